@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "core/containers/SHashString.h"
+
+namespace {
+
+constexpr int KeyCount = 10000;
+
+// Member-like names, 6 to 20 bytes.
+std::vector<std::string> MakeKeys() {
+    std::mt19937 random(4);
+    std::vector<std::string> keys;
+    for (int i = 0; i < KeyCount; i++) {
+        std::string key(6 + random() % 10, ' ');
+        for (char& c : key)
+            c = char('a' + random() % 26);
+        keys.push_back(key + std::to_string(i));
+    }
+    return keys;
+}
+
+void OursInsert(benchmark::State& state) {
+    const std::vector<std::string> keys = MakeKeys();
+    for (auto _ : state) {
+        SHashString<int> table;
+        for (int i = 0; i < KeyCount; i++)
+            table.Add(keys[i], i);
+        benchmark::DoNotOptimize(table.GetCount());
+    }
+    SetBatch(state, KeyCount);
+}
+
+void StdInsert(benchmark::State& state) {
+    const std::vector<std::string> keys = MakeKeys();
+    for (auto _ : state) {
+        std::unordered_map<std::string, int> table;
+        for (int i = 0; i < KeyCount; i++)
+            table.try_emplace(keys[i], i);
+        benchmark::DoNotOptimize(table.size());
+    }
+    SetBatch(state, KeyCount);
+}
+
+void OursFind(benchmark::State& state) {
+    const std::vector<std::string> keys = MakeKeys();
+    SHashString<int> table;
+    for (int i = 0; i < KeyCount; i++)
+        table.Add(keys[i], i);
+    for (auto _ : state) {
+        int sum = 0, value = 0;
+        for (const std::string& key : keys)
+            sum += table.Find(key, value) ? value : 0;
+        benchmark::DoNotOptimize(sum);
+    }
+    SetBatch(state, KeyCount);
+}
+
+void StdFind(benchmark::State& state) {
+    const std::vector<std::string> keys = MakeKeys();
+    std::unordered_map<std::string, int> table;
+    for (int i = 0; i < KeyCount; i++)
+        table.try_emplace(keys[i], i);
+    for (auto _ : state) {
+        int sum = 0;
+        for (const std::string& key : keys) {
+            auto entry = table.find(key);
+            sum += entry != table.end() ? entry->second : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetBatch(state, KeyCount);
+}
+
+} // namespace
+
+BENCHMARK(OursInsert)->Name("SHashString<int>::Add, 10000 keys/ours");
+BENCHMARK(StdInsert)->Name("SHashString<int>::Add, 10000 keys/std");
+BENCHMARK(OursFind)->Name("SHashString<int>::Find/ours");
+BENCHMARK(StdFind)->Name("SHashString<int>::Find/std");

@@ -1,0 +1,164 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cctype>
+#include <compare>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "core/text/SString.h"
+
+namespace {
+
+constexpr int CharCount = 1024;
+constexpr int ChunkCount = 256;
+constexpr int PairCount = 512;
+
+const char OneChar[16][2] = {"a", "b", "c", "d", "e", "f", "g", "h",
+                             "i", "j", "k", "l", "m", "n", "o", "p"};
+const char Chunk[] = "0123456789abcdef";
+
+// Pairs of texts 8 to 64 bytes long that agree up to a random place; in
+// mixed-case pairs the second text also has some letters in the other case.
+struct Pairs {
+    std::vector<std::string> first, second;
+    std::vector<SString> ourFirst, ourSecond;
+};
+
+Pairs MakePairs(bool mixedCase) {
+    std::mt19937 random(1);
+    Pairs pairs;
+    for (int i = 0; i < PairCount; i++) {
+        std::string a(8 + random() % 57, ' ');
+        for (char& c : a)
+            c = char('a' + random() % 26);
+        std::string b = a;
+        if (mixedCase)
+            for (char& c : b)
+                if (random() % 3 == 0) c = char(std::toupper(c));
+        b[random() % b.size()] = char('a' + random() % 26);
+        pairs.first.push_back(a);
+        pairs.second.push_back(b);
+        pairs.ourFirst.emplace_back(a.c_str());
+        pairs.ourSecond.emplace_back(b.c_str());
+    }
+    return pairs;
+}
+
+void OursAppendChar(benchmark::State& state) {
+    for (auto _ : state) {
+        SString text;
+        for (int i = 0; i < CharCount; i++)
+            text.Append(OneChar[i & 15]);
+        benchmark::DoNotOptimize(text.GetBuffer());
+    }
+    SetBatch(state, CharCount);
+}
+
+void StdAppendChar(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string text;
+        for (int i = 0; i < CharCount; i++)
+            text.append(OneChar[i & 15]);
+        benchmark::DoNotOptimize(text.data());
+    }
+    SetBatch(state, CharCount);
+}
+
+void OursAppendChunk(benchmark::State& state) {
+    for (auto _ : state) {
+        SString text;
+        for (int i = 0; i < ChunkCount; i++)
+            text.Append(Chunk);
+        benchmark::DoNotOptimize(text.GetBuffer());
+    }
+    SetBatch(state, ChunkCount);
+}
+
+void StdAppendChunk(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string text;
+        for (int i = 0; i < ChunkCount; i++)
+            text.append(Chunk);
+        benchmark::DoNotOptimize(text.data());
+    }
+    SetBatch(state, ChunkCount);
+}
+
+void OursCompare(benchmark::State& state, bool caseSensitive) {
+    const Pairs pairs = MakePairs(!caseSensitive);
+    for (auto _ : state) {
+        int sum = 0;
+        for (int i = 0; i < PairCount; i++)
+            sum += pairs.ourFirst[i].Compare(pairs.ourSecond[i], caseSensitive);
+        benchmark::DoNotOptimize(sum);
+    }
+    SetBatch(state, PairCount);
+}
+
+void StdCompare(benchmark::State& state) {
+    const Pairs pairs = MakePairs(false);
+    for (auto _ : state) {
+        int sum = 0;
+        for (int i = 0; i < PairCount; i++)
+            sum += pairs.first[i].compare(pairs.second[i]) < 0;
+        benchmark::DoNotOptimize(sum);
+    }
+    SetBatch(state, PairCount);
+}
+
+void StdCompareNoCase(benchmark::State& state) {
+    const Pairs pairs = MakePairs(true);
+    auto noCase = [](unsigned char x, unsigned char y) {
+        return std::tolower(x) <=> std::tolower(y);
+    };
+    for (auto _ : state) {
+        int sum = 0;
+        for (int i = 0; i < PairCount; i++) {
+            const std::string &a = pairs.first[i], &b = pairs.second[i];
+            sum += std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
+                                                          noCase) < 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetBatch(state, PairCount);
+}
+
+// A 4 KB text with the needle near its end.
+std::string MakeHaystack() {
+    std::mt19937 random(2);
+    std::string text(4096, ' ');
+    for (char& c : text)
+        c = char('a' + random() % 26);
+    text.replace(4000, 8, "varnokid");
+    return text;
+}
+
+void OursFind(benchmark::State& state) {
+    const SString text(MakeHaystack().c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.Find("varnokid"));
+    SetBatch(state, 1);
+}
+
+void StdFind(benchmark::State& state) {
+    const std::string text = MakeHaystack();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.find("varnokid"));
+    SetBatch(state, 1);
+}
+
+} // namespace
+
+BENCHMARK(OursAppendChar)->Name("SString::Append, one char/ours");
+BENCHMARK(StdAppendChar)->Name("SString::Append, one char/std");
+BENCHMARK(OursAppendChunk)->Name("SString::Append, 16-byte chunk/ours");
+BENCHMARK(StdAppendChunk)->Name("SString::Append, 16-byte chunk/std");
+BENCHMARK_CAPTURE(OursCompare, caseSensitive, true)->Name("SString::Compare, case-sensitive/ours");
+BENCHMARK(StdCompare)->Name("SString::Compare, case-sensitive/std");
+BENCHMARK_CAPTURE(OursCompare, noCase, false)->Name("SString::Compare, ignoring case/ours");
+BENCHMARK(StdCompareNoCase)->Name("SString::Compare, ignoring case/std");
+BENCHMARK(OursFind)->Name("SString::Find, 8 bytes in 4 KB/ours");
+BENCHMARK(StdFind)->Name("SString::Find, 8 bytes in 4 KB/std");

@@ -1,0 +1,6 @@
+#pragma once
+#include "core/containers/ID.h"
+#include "core/containers/SHash.h"
+
+// A hash table keyed by identifiers, hashed as their 32-bit values.
+template <class V> class SHashID : public SHash<ID, V> {};

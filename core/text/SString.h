@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+// The system's 8-bit (Windows-1252) string: one owned, zero-terminated buffer
+// whose capacity is the smallest power of two above the length, at least 8.
+class SString {
+public:
+    // Construction.
+    SString() = default;
+    SString(const SString& other);
+    SString(SString&& other) noexcept;
+    SString(const char* text);
+    SString(std::string text);
+    explicit SString(char c);
+    explicit SString(int value);
+    SString(int value, int width);
+    explicit SString(float value);
+    virtual ~SString();
+
+    // Assignment.
+    SString& Assign(const SString& other, bool textOnly);
+    SString& operator=(const SString& other) { return Assign(other, /*textOnly=*/true); }
+    SString& operator=(SString&& other) noexcept;
+    SString& operator=(const char* text);
+    SString& AssignText(const SString& other);
+    SString& SetN(const char* text, int n);
+    SString& SetChar(char c);
+
+    // Buffer and length.
+    char* GetBuffer() { return m_text; }
+    const char* GetBuffer() const { return m_text; }
+    // The text, or "" when there is no buffer: for callers that need a C string.
+    const char* GetText() const { return m_text ? m_text : ""; }
+    int GetLength() const { return m_length; }
+    int GetCapacity() const { return m_capacity; }
+    bool IsEmpty() const { return m_length == 0; }
+    char GetFirstChar() const { return m_text ? m_text[0] : 0; }
+    void SetLength(int n) { Resize(n, /*keep=*/true); }
+    void Resize(int n, bool keep);
+    void FreeBuffer();
+    SString& SetAt(int index, char c);
+
+    // The owner's per-string data; 0 after construction.
+    int GetTag(int index) const { return m_tag[index]; }
+    void SetTag(int index, int value) { m_tag[index] = value; }
+
+    // Tracked strings are freed at framework shutdown.
+    bool IsTracked() const { return m_tracked; }
+    void SetTracked(bool tracked);
+
+    // Editing in place.
+    SString& Append(const char* text);
+    SString& Append(const SString& other);
+    SString& Insert(const char* text, int index);
+    SString& InsertChars(char c, int index, int n);
+    int Delete(int start, int count);
+    SString& ReplaceRange(const char* text, int start, int end);
+    int ReplaceChar(char from, char to);
+    int Replace(const char* find, const char* with, bool wholeWord);
+    SString& operator+=(const char* text) { return Append(text); }
+    SString& operator+=(const SString& other) { return Append(other); }
+
+    // Sub-strings.
+    SString Mid(int index, int len = -1) const;
+    SString Left(int n) const;
+    SString Right(int n) const;
+    SString GetRange(int start, int end) const;
+    SString UpToChar(char c) const;
+    SString BeforeChar(char c) const;
+    SString AfterChar(char c) const;
+    SString Abbreviate() const;
+    SString ValueOrZero() const;
+
+    // Search; each answers an index or -1.
+    int FindChar(char c, int start = 0) const;
+    int Find(const char* text, int start = 0, int count = -1, bool wholeWord = false) const;
+    int FindNoCase(const char* text, int start = 0, int count = -1, bool returnEnd = false,
+                   bool wholeWord = false) const;
+    // Searches backwards from start (-1: the last byte) for each character in turn
+    // and answers the position of the first one that occurs.
+    int ReverseFindChars(int start, std::initializer_list<char> chars) const;
+
+    // Trimming and case.
+    int TrimLeft(int n = -1, bool spacesOnly = false, bool lineBreaksToo = false);
+    int TrimRight(int n = -1, bool spacesOnly = false, bool lineBreaksToo = false);
+    SString& MakeLower();
+    SString& MakeUpper();
+    SString Lower() const;
+    SString Upper() const;
+
+    // Comparison in the system's text order.
+    int Compare(const char* text, bool caseSensitive = true) const;
+    int Compare(const SString& other, bool caseSensitive = true) const;
+    bool Equals(const char* text) const;
+    bool Differs(const char* text) const { return !Equals(text); }
+
+    // Formatting and number text.
+    SString& Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    SString& FormatV(const char* format, va_list args);
+    static SString FromIntGrouped(int value);
+    SString& FromHex(uint64_t value, int width);
+    static SString FromBool(bool value);
+    uint64_t HexValue() const;
+
+    // Character sets and encodings.
+    SString& ToUtf8();
+    SString GetUtf8() const;
+    SString& FromUtf8();
+    SString& FromWide(const char16_t* text);
+    SString& RemoveAccents();
+    SString& EscapeJson();
+    bool Quote();
+    bool UnquoteWith(char quote);
+
+private:
+    void CopyIn(const char* text, int n);
+    void Adopt(char* buffer, int length, int capacity);
+    int TrimCount(bool fromLeft, bool spacesOnly, bool lineBreaksToo) const;
+
+    bool m_tracked = false;
+    char* m_text = nullptr;
+    int m_length = 0;
+    int m_capacity = 0;
+    int m_tag[2] = {0, 0};
+};
+
+SString operator+(const SString& left, const SString& right);
+SString operator+(const char* left, const SString& right);
+SString operator+(const SString& left, const char* right);
+
+// Fills n bytes at p with zero.
+void ZeroMemory(void* p, int n);
+
+// Text to number; invalid text gives 0 (or false).
+int ParseInt(const char* text);
+double ParseDouble(const char* text);
+bool ParseBool(const char* text);
+int ParseHex(const char* text);

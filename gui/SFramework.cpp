@@ -1,0 +1,23 @@
+#include "gui/SFramework.h"
+
+#include "core/system/SAPPSTATE.h"
+
+uint32_t GuiControlSerial = 0;
+bool GuiFocusMarks = false;
+
+bool InitFramework(int argc, char** argv, float defaultFontSize) {
+    AppState = new SAPPSTATE;
+    AppState->serviceBits = 7;
+    AppState->defaultFontSize = defaultFontSize;
+    AppState->arguments.assign(argv, argv + argc);
+    InitFrameworkWindows();
+    return true;
+}
+
+void InitFrameworkWindows() {
+    InitAppState();
+    GuiControlSerial = *GetReservedId(7);
+    GuiFocusMarks = (AppState->serviceBits & 4) != 0;
+}
+
+void ShutdownFrameworkWindows() { ShutdownAppState(); }

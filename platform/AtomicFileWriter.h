@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Writes a whole file through a temporary file beside it, renamed over the target
+// only once every byte has been written, flushed and synced. The old file stays
+// intact until then, also when the disk fills up.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter() { Discard(); }
+
+    // Starts writing path (an internal path). Fails when its folder is missing, when
+    // it names a folder or a read-only file. A link is replaced through: the file
+    // it points to receives the content. An existing file keeps its permissions.
+    bool Open(const char* path);
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // Appends bytes; false when the write failed.
+    bool Write(const void* data, std::size_t size);
+    // The temporary file, for writers that use stdio themselves; null when closed.
+    std::FILE* GetFile() const { return m_file; }
+
+    // Replaces the target with what was written. False, with the target as it was,
+    // when any write, the flush, the sync, the close or the rename failed.
+    bool Commit();
+    // Drops what was written; the target stays as it was.
+    void Discard();
+
+private:
+    std::FILE* m_file = nullptr;
+    std::string m_target;    // OS path
+    std::string m_temporary; // OS path
+};
+
+// Writes size bytes as the whole content of path through an AtomicFileWriter.
+bool WriteFileAtomic(const char* path, const void* data, std::size_t size);
+
+} // namespace platform

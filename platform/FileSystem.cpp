@@ -1,0 +1,600 @@
+#include "platform/FileSystem.h"
+
+#include "platform/AtomicFileWriter.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The Windows-1252 capital of a byte.
+unsigned char ToUpper(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    switch (c) {
+    case 0x9A:
+        return 0x8A; // š
+    case 0x9C:
+        return 0x8C; // œ
+    case 0x9E:
+        return 0x8E; // ž
+    case 0xFF:
+        return 0x9F; // ÿ
+    default:
+        return c;
+    }
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return ToUpper(static_cast<unsigned char>(x)) ==
+                      ToUpper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string ToUtf8(std::string_view text) {
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(Cp1252ToUtf8(text.data(), static_cast<int>(text.size()), utf8.data()));
+    return utf8;
+}
+
+// Converts only when the UTF-8 text comes back unchanged and holds no '\', which
+// would read as a separator.
+bool ToCp1252Exactly(std::string_view utf8, std::string& text) {
+    if (utf8.find('\\') != std::string_view::npos) return false;
+    text.resize(utf8.size());
+    text.resize(Utf8ToCp1252(utf8.data(), static_cast<int>(utf8.size()), text.data()));
+    return ToUtf8(text) == utf8;
+}
+
+// Separators become '/', the text UTF-8; the disk is not consulted.
+std::string ToOsPathText(std::string_view path) {
+    std::string os = ToUtf8(path);
+    std::replace(os.begin(), os.end(), '\\', '/');
+    return os;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !IsSeparator(path[i])) continue;
+        if (i > start) parts.push_back(path.substr(start, i - start));
+        start = i + 1;
+    }
+    return parts;
+}
+
+std::string JoinOsPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+bool Exists(const std::string& osPath) {
+    struct stat status;
+    return lstat(osPath.c_str(), &status) == 0;
+}
+
+// The on-disk name in osFolder that equals name without regard to case, or "".
+// Of several, the smallest, so that the answer does not depend on listing order.
+std::string FindNameIgnoringCase(const std::string& osFolder, std::string_view name) {
+    DIR* folder = opendir(osFolder.empty() ? "." : osFolder.c_str());
+    if (!folder) return {};
+    std::string found;
+    std::string text;
+    while (const dirent* entry = readdir(folder)) {
+        std::string_view onDisk = entry->d_name;
+        if (onDisk == "." || onDisk == "..") continue;
+        if (!ToCp1252Exactly(onDisk, text) || !EqualsIgnoringCase(text, name)) continue;
+        if (found.empty() || onDisk < found) found = onDisk;
+    }
+    closedir(folder);
+    return found;
+}
+
+// The OS path of an internal path. Components that exist under another case take
+// their on-disk names; from the first missing one on, they stay as given. With
+// resolveLast false, the last component stays as given (a new name).
+std::string ResolveOsPath(const char* path, bool resolveLast) {
+    if (!path || !*path) return {};
+    std::string_view text = path;
+    std::string exact = ToOsPathText(text);
+    if (Exists(exact)) return exact;
+
+    std::vector<std::string_view> parts = SplitPath(text);
+    std::string resolved = IsSeparator(text.front()) ? "/" : "";
+    bool missing = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string candidate = JoinOsPath(resolved, ToUtf8(parts[i]));
+        bool keepAsGiven = missing || (!resolveLast && i + 1 == parts.size());
+        if (!keepAsGiven && !Exists(candidate)) {
+            std::string found = FindNameIgnoringCase(resolved, parts[i]);
+            if (found.empty())
+                missing = true;
+            else
+                candidate = JoinOsPath(resolved, found);
+        }
+        resolved = std::move(candidate);
+    }
+    if (IsSeparator(text.back()) && !parts.empty()) resolved += '/';
+    return resolved;
+}
+
+std::string WithoutTrailingSlash(std::string osPath) {
+    while (osPath.size() > 1 && osPath.back() == '/')
+        osPath.pop_back();
+    return osPath;
+}
+
+std::string_view LastName(std::string_view osPath) {
+    while (osPath.size() > 1 && osPath.back() == '/')
+        osPath.remove_suffix(1);
+    size_t slash = osPath.rfind('/');
+    return slash == std::string_view::npos ? osPath : osPath.substr(slash + 1);
+}
+
+bool IsHiddenName(std::string_view name) {
+    return !name.empty() && name.front() == '.' && name != "." && name != "..";
+}
+
+bool IsReadOnly(const struct stat& status) {
+    return (status.st_mode & S_IWUSR) == 0;
+}
+
+std::string ToFolderText(std::string path) {
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path;
+}
+
+std::string FolderFromOs(const char* osPath) {
+    return ToFolderText(ToInternalPath(osPath));
+}
+
+bool IsFolderOnDisk(const std::string& osPath) {
+    struct stat status;
+    return stat(osPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Whole seconds of a time in milliseconds, rounded down also before 1970.
+std::int64_t FloorSeconds(std::int64_t time) {
+    return time / 1000 - (time % 1000 < 0 ? 1 : 0);
+}
+
+std::int64_t ToMilliseconds(std::int64_t seconds, std::int64_t nanoseconds) {
+    return seconds * 1000 + nanoseconds / 1000000;
+}
+
+FileInfo ToFileInfo(const struct statx& status, std::string_view name) {
+    FileInfo info;
+    info.isFolder = S_ISDIR(status.stx_mode);
+    info.size = static_cast<std::int64_t>(status.stx_size);
+    if ((status.stx_mode & S_IWUSR) == 0) info.attributes |= kAttributeReadOnly;
+    if (IsHiddenName(name)) info.attributes |= kAttributeHidden;
+    info.lastWriteTime = ToMilliseconds(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec);
+    info.creationTime = (status.stx_mask & STATX_BTIME)
+                            ? ToMilliseconds(status.stx_btime.tv_sec, status.stx_btime.tv_nsec)
+                            : info.lastWriteTime;
+    return info;
+}
+
+// The mask as Windows' find-first-file reads it: '?' is a DOS question mark, a '*'
+// before a '.' a DOS star, a '.' before a wildcard or at the end a DOS dot.
+enum class MaskToken : char { Letter, Star, DosStar, DosQuestion, DosDot };
+
+struct MaskItem {
+    MaskToken token;
+    unsigned char letter; // upper case
+};
+
+std::vector<MaskItem> ReadMask(std::string_view mask) {
+    std::vector<MaskItem> items;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        char next = i + 1 < mask.size() ? mask[i + 1] : '\0';
+        MaskToken token = MaskToken::Letter;
+        if (mask[i] == '*')
+            token = next == '.' ? MaskToken::DosStar : MaskToken::Star;
+        else if (mask[i] == '?')
+            token = MaskToken::DosQuestion;
+        else if (mask[i] == '.' && (next == '*' || next == '?' || next == '\0'))
+            token = MaskToken::DosDot;
+        items.push_back({token, ToUpper(static_cast<unsigned char>(mask[i]))});
+    }
+    return items;
+}
+
+// Matches a name against a mask, remembering each (mask item, name position) tried.
+class MaskMatcher {
+public:
+    MaskMatcher(const std::vector<MaskItem>& mask, std::string_view name)
+        : m_mask(mask), m_name(name), m_lastDot(name.rfind('.')),
+          m_tried((mask.size() + 1) * (name.size() + 1), 0) {}
+
+    bool Matches(size_t item, size_t at) {
+        char& tried = m_tried[item * (m_name.size() + 1) + at];
+        if (!tried) tried = MatchesUncached(item, at) ? 2 : 1;
+        return tried == 2;
+    }
+
+private:
+    bool MatchesUncached(size_t item, size_t at) {
+        bool atEnd = at == m_name.size();
+        if (item == m_mask.size()) return atEnd;
+        const MaskItem& m = m_mask[item];
+        switch (m.token) {
+        case MaskToken::Star:
+            return Matches(item + 1, at) || (!atEnd && Matches(item, at + 1));
+        case MaskToken::DosStar:
+            // Runs up to the name's last '.', never past it.
+            return Matches(item + 1, at) || (!atEnd && at != m_lastDot && Matches(item, at + 1));
+        case MaskToken::DosQuestion:
+            if (atEnd || m_name[at] == '.') return Matches(SkipQuestionMarks(item), at);
+            return Matches(item + 1, at + 1);
+        case MaskToken::DosDot:
+            if (atEnd) return Matches(item + 1, at);
+            return m_name[at] == '.' && Matches(item + 1, at + 1);
+        case MaskToken::Letter:
+            return !atEnd && ToUpper(static_cast<unsigned char>(m_name[at])) == m.letter &&
+                   Matches(item + 1, at + 1);
+        }
+        return false;
+    }
+
+    size_t SkipQuestionMarks(size_t item) const {
+        while (item < m_mask.size() && m_mask[item].token == MaskToken::DosQuestion)
+            ++item;
+        return item;
+    }
+
+    const std::vector<MaskItem>& m_mask;
+    std::string_view m_name;
+    size_t m_lastDot;
+    std::vector<char> m_tried;
+};
+
+bool MatchesMask(const std::vector<MaskItem>& mask, std::string_view name) {
+    return MaskMatcher(mask, name).Matches(0, 0);
+}
+
+// NTFS order: by the capitals' Unicode values; names equal so are ordered by bytes.
+bool PrecedesInListing(const FolderEntry& a, const FolderEntry& b) {
+    auto lessIgnoringCase = [](char x, char y) {
+        return Cp1252ToUnicode(ToUpper(static_cast<unsigned char>(x))) <
+               Cp1252ToUnicode(ToUpper(static_cast<unsigned char>(y)));
+    };
+    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                     lessIgnoringCase))
+        return true;
+    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
+                                     lessIgnoringCase))
+        return false;
+    return a.name < b.name;
+}
+
+// Fills the entry's kind from its directory record; false when it vanished meanwhile.
+bool ReadEntryKind(int folder, const dirent& found, FolderEntry& entry) {
+    struct stat status;
+    unsigned char type = found.d_type;
+    if (type == DT_UNKNOWN) {
+        if (fstatat(folder, found.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        type = S_ISLNK(status.st_mode) ? DT_LNK : S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
+    }
+    entry.isLink = type == DT_LNK;
+    entry.isFolder = type == DT_DIR;
+    if (entry.isLink)
+        entry.isFolder = fstatat(folder, found.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    return true;
+}
+
+std::vector<FolderEntry> ListMatching(const std::string& osFolder,
+                                      const std::vector<MaskItem>& mask) {
+    std::vector<FolderEntry> entries;
+    DIR* folder = opendir(osFolder.empty() ? "." : osFolder.c_str());
+    if (!folder) return entries;
+    while (const dirent* found = readdir(folder)) {
+        std::string_view onDisk = found->d_name;
+        FolderEntry entry;
+        if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, entry.name)) continue;
+        if (!MatchesMask(mask, entry.name) || !ReadEntryKind(dirfd(folder), *found, entry))
+            continue;
+        entry.isHidden = IsHiddenName(onDisk);
+        entries.push_back(std::move(entry));
+    }
+    closedir(folder);
+    std::sort(entries.begin(), entries.end(), PrecedesInListing);
+    return entries;
+}
+
+// A mask without wildcards names one entry: look it up rather than list the folder.
+std::vector<FolderEntry> FindNamed(const char* pattern) {
+    std::string os = ResolveOsPath(pattern, /*resolveLast=*/true);
+    struct stat status;
+    if (lstat(os.c_str(), &status) != 0) return {};
+    FolderEntry entry;
+    std::string_view onDisk = LastName(os);
+    if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, entry.name)) return {};
+    entry.isLink = S_ISLNK(status.st_mode);
+    entry.isFolder = entry.isLink ? IsFolderOnDisk(os) : S_ISDIR(status.st_mode);
+    entry.isHidden = IsHiddenName(onDisk);
+    return {entry};
+}
+
+std::string ReadDocumentsSetting(const std::string& osHome) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string config = configHome && *configHome ? configHome : osHome + "/.config";
+    std::ifstream settings(config + "/user-dirs.dirs");
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; std::getline(settings, line);) {
+        if (line.compare(0, kKey.size(), kKey) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) value = osHome + value.substr(5);
+        return value;
+    }
+    return {};
+}
+
+std::string GetOsHomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return found->pw_dir;
+}
+
+} // namespace
+
+std::string ToInternalPath(const char* osPath) {
+    std::string text;
+    if (!osPath || !ToCp1252Exactly(osPath, text)) return {};
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+std::string ToOsPath(const char* path) {
+    return ResolveOsPath(path, /*resolveLast=*/true);
+}
+
+std::string GetFullPath(const char* path) {
+    if (!path || !*path) return {};
+    std::string_view text = path;
+    std::string base = IsSeparator(text.front()) ? "" : GetCurrentFolder();
+    if (base.empty() && !IsSeparator(text.front())) return {};
+    std::vector<std::string_view> parts;
+    for (std::string_view source : {std::string_view(base), text}) {
+        for (std::string_view part : SplitPath(source)) {
+            if (part == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else if (part != ".") {
+                parts.push_back(part);
+            }
+        }
+    }
+    std::string full;
+    for (std::string_view part : parts)
+        full.append("\\").append(part);
+    if (full.empty() || IsSeparator(text.back())) full += '\\';
+    return full;
+}
+
+std::string GetCurrentFolder() {
+    char* folder = getcwd(nullptr, 0);
+    if (!folder) return {};
+    std::string text = FolderFromOs(folder);
+    std::free(folder);
+    return text;
+}
+
+bool SetCurrentFolder(const char* path) {
+    std::string os = ToOsPath(path);
+    return !os.empty() && chdir(os.c_str()) == 0;
+}
+
+std::string GetHomeFolder() {
+    return FolderFromOs(GetOsHomeFolder().c_str());
+}
+
+std::string GetDocumentsFolder() {
+    std::string home = GetOsHomeFolder();
+    if (home.empty()) return {};
+    for (const std::string& folder : {ReadDocumentsSetting(home), home + "/Documents"})
+        if (!folder.empty() && IsFolderOnDisk(folder)) return FolderFromOs(folder.c_str());
+    return FolderFromOs(home.c_str());
+}
+
+std::string GetTempFolder() {
+    const char* temp = std::getenv("TMPDIR");
+    return FolderFromOs(temp && *temp && IsFolderOnDisk(temp) ? temp : "/tmp");
+}
+
+std::string GetExecutablePath() {
+    std::string path(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
+    path.resize(static_cast<size_t>(length));
+    return ToInternalPath(path.c_str());
+}
+
+std::optional<FileInfo> GetFileInfo(const char* path) {
+    std::string os = ToOsPath(path);
+    if (os.empty()) return std::nullopt;
+    struct statx status;
+    if (statx(AT_FDCWD, os.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+        return std::nullopt;
+    return ToFileInfo(status, LastName(os));
+}
+
+bool SetReadOnly(const char* path, bool readOnly) {
+    std::string os = ToOsPath(path);
+    struct stat status;
+    if (os.empty() || stat(os.c_str(), &status) != 0) return false;
+    mode_t mode = status.st_mode & 07777;
+    mode = readOnly ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+    return chmod(os.c_str(), mode) == 0;
+}
+
+bool SetLastWriteTime(const char* path, std::int64_t time) {
+    std::string os = ToOsPath(path);
+    if (os.empty()) return false;
+    std::int64_t seconds = FloorSeconds(time);
+    timespec times[2] = {{0, UTIME_OMIT}, {}};
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = static_cast<long>((time - seconds * 1000) * 1000000);
+    return utimensat(AT_FDCWD, os.c_str(), times, 0) == 0;
+}
+
+bool IsSameFile(const char* path, const char* otherPath) {
+    std::string os = ToOsPath(path);
+    std::string otherOs = ToOsPath(otherPath);
+    struct stat status;
+    struct stat otherStatus;
+    return !os.empty() && !otherOs.empty() && stat(os.c_str(), &status) == 0 &&
+           stat(otherOs.c_str(), &otherStatus) == 0 && status.st_dev == otherStatus.st_dev &&
+           status.st_ino == otherStatus.st_ino;
+}
+
+LocalDateTime ToLocalDateTime(std::int64_t time) {
+    std::int64_t seconds = FloorSeconds(time);
+    time_t clock = static_cast<time_t>(seconds);
+    tm fields{};
+    localtime_r(&clock, &fields);
+    LocalDateTime local;
+    local.year = fields.tm_year + 1900;
+    local.month = fields.tm_mon + 1;
+    local.day = fields.tm_mday;
+    local.hour = fields.tm_hour;
+    local.minute = fields.tm_min;
+    local.second = fields.tm_sec;
+    local.milliseconds = static_cast<int>(time - seconds * 1000);
+    return local;
+}
+
+std::vector<FolderEntry> ListFolder(const char* pattern) {
+    std::string_view text = pattern ? pattern : "";
+    size_t split = text.find_last_of("\\/") + 1; // 0 without a separator
+    std::string_view mask = text.substr(split);
+    if (mask.empty()) return {};
+    if (mask.find_first_of("*?") == std::string_view::npos) return FindNamed(pattern);
+    std::string folder(text.substr(0, split));
+    return ListMatching(ToOsPath(folder.c_str()), ReadMask(mask));
+}
+
+FolderCreation CreateFolder(const char* path) {
+    std::string os = ToOsPath(path);
+    if (os.empty()) return FolderCreation::Failed;
+    if (mkdir(os.c_str(), 0777) == 0) return FolderCreation::Created;
+    return errno == ENOENT ? FolderCreation::ParentMissing : FolderCreation::Failed;
+}
+
+bool RemoveFolder(const char* path) {
+    std::string os = WithoutTrailingSlash(ToOsPath(path));
+    struct stat status;
+    if (os.empty() || lstat(os.c_str(), &status) != 0) return false;
+    if (S_ISLNK(status.st_mode)) return IsFolderOnDisk(os) && unlink(os.c_str()) == 0;
+    return S_ISDIR(status.st_mode) && rmdir(os.c_str()) == 0;
+}
+
+bool DeleteFile(const char* path) {
+    std::string os = ToOsPath(path);
+    struct stat status;
+    if (os.empty() || lstat(os.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    if (!S_ISLNK(status.st_mode) && IsReadOnly(status)) {
+        errno = EACCES;
+        return false;
+    }
+    return unlink(os.c_str()) == 0;
+}
+
+bool RenamePath(const char* path, const char* newPath) {
+    std::string os = WithoutTrailingSlash(ToOsPath(path));
+    std::string newOs = WithoutTrailingSlash(ResolveOsPath(newPath, /*resolveLast=*/false));
+    struct stat status;
+    if (os.empty() || newOs.empty() || lstat(os.c_str(), &status) != 0) return false;
+    // The new name may exist only as this very entry, in another case.
+    std::string taken = WithoutTrailingSlash(ToOsPath(newPath));
+    struct stat takenStatus;
+    if (lstat(taken.c_str(), &takenStatus) == 0 &&
+        (takenStatus.st_dev != status.st_dev || takenStatus.st_ino != status.st_ino)) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(os.c_str(), newOs.c_str()) == 0;
+}
+
+bool CopyFile(const char* path, const char* newPath) {
+    std::FILE* source = OpenFile(path, "rb");
+    if (!source) return false;
+    struct stat status;
+    AtomicFileWriter target;
+    bool copied = fstat(fileno(source), &status) == 0 && target.Open(newPath);
+    char buffer[65536];
+    while (copied) {
+        size_t count = std::fread(buffer, 1, sizeof buffer, source);
+        if (count == 0) break;
+        copied = target.Write(buffer, count);
+    }
+    copied = copied && !std::ferror(source) && target.Commit();
+    std::fclose(source);
+    if (!copied) return false;
+    std::string newOs = ToOsPath(newPath);
+    timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+    return utimensat(AT_FDCWD, newOs.c_str(), times, 0) == 0 &&
+           chmod(newOs.c_str(), status.st_mode & 07777) == 0;
+}
+
+std::string CreateTempFile() {
+    std::string os = ToOsPath(GetTempFolder().c_str());
+    if (os.empty()) return {};
+    std::string name = JoinOsPath(os, "tmpXXXXXX.tmp");
+    int file = mkostemps(name.data(), 4, O_CLOEXEC);
+    if (file < 0) return {};
+    close(file);
+    std::string path = ToInternalPath(name.c_str());
+    if (path.empty()) unlink(name.c_str());
+    return path;
+}
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+    std::string os = ToOsPath(path);
+    if (os.empty() || !mode || !*mode) return nullptr;
+    struct stat status;
+    bool writes = std::strpbrk(mode, "wa+") != nullptr;
+    if (writes && stat(os.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
+        IsReadOnly(status)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(os.c_str(), (std::string(mode) + 'e').c_str());
+    if (!file) return nullptr;
+    // stdio opens a folder for reading; Windows refuses, and so do we.
+    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+bool ResizeOpenFile(std::FILE* file, std::int64_t size) {
+    return file && size >= 0 && std::fflush(file) == 0 &&
+           ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The program's one door to the file system. Every path given and answered is an
+// internal path: Windows-1252 text with '\' separators ('/' is taken too); an
+// absolute one starts with '\', the root of the file system. A component that does
+// not exist with the exact case is looked up without regard to case, so projects
+// made on Windows open; a new name is made inside the folder that exists already.
+// Null paths count as empty. Nothing here runs a command.
+namespace platform {
+
+// Edges: paths that come from or go to the command line, the environment, dialogs
+// and other programs.
+// The internal form of an OS path; "" when a name holds a character Windows-1252
+// lacks, a '\' or malformed UTF-8, since such a path cannot be given back.
+std::string ToInternalPath(const char* osPath);
+// The OS path (UTF-8, '/') of an internal path, existing components in their
+// on-disk case.
+std::string ToOsPath(const char* path);
+
+// The absolute form of a path, made on the text alone: a relative path is taken
+// from the current folder, "." and ".." parts are resolved, separators become '\'
+// and repeated ones one. A trailing separator stays. "" for an empty path.
+std::string GetFullPath(const char* path);
+
+// Folders of the process and the user, each ending with '\'; "" when unknown or
+// when Windows-1252 cannot hold them.
+std::string GetCurrentFolder();
+bool SetCurrentFolder(const char* path);
+std::string GetHomeFolder();
+std::string GetDocumentsFolder(); // XDG documents folder, else ~/Documents, else home
+std::string GetTempFolder();      // $TMPDIR, else /tmp
+std::string GetExecutablePath();  // the program file itself
+
+// Attribute bits, as Windows numbers them. Hidden: the name begins with '.'.
+// Read-only: the owner may not write. No file is a system file here.
+constexpr int kAttributeReadOnly = 0x1;
+constexpr int kAttributeHidden = 0x2;
+constexpr int kAttributeSystem = 0x4;
+
+// File times are milliseconds since 1970-01-01 00:00 UTC.
+struct FileInfo {
+    bool isFolder = false;         // a folder, or a link to one
+    std::int64_t size = 0;         // bytes
+    int attributes = 0;            // kAttribute... bits
+    std::int64_t creationTime = 0; // the last-write time where the file system keeps none
+    std::int64_t lastWriteTime = 0;
+};
+
+// Links are followed; nothing when the path does not exist.
+std::optional<FileInfo> GetFileInfo(const char* path);
+bool SetReadOnly(const char* path, bool readOnly);
+bool SetLastWriteTime(const char* path, std::int64_t time);
+// True when both paths name the same existing file or folder.
+bool IsSameFile(const char* path, const char* otherPath);
+
+// A file time in the local time zone, as calendar fields.
+struct LocalDateTime {
+    int year = 0;
+    int month = 0; // 1 to 12
+    int day = 0;   // 1 to 31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int milliseconds = 0;
+};
+LocalDateTime ToLocalDateTime(std::int64_t time);
+
+struct FolderEntry {
+    std::string name;      // Windows-1252
+    bool isFolder = false; // a folder, or a link to one
+    bool isHidden = false;
+    bool isLink = false; // a symbolic link: a walk must not descend into it
+};
+
+// The entries that a pattern (folder part followed by a mask) matches, as Windows'
+// find-first-file finds them: the mask is matched without regard to case, '*'
+// matches any run of characters, '?' one character (none before a '.' or at the
+// end), "*.*" everything and "*." names without a dot. "." and "..", and names
+// the internal form cannot hold, are left out. Sorted by name without regard to
+// case, as NTFS lists them. Empty when the folder is missing or the mask is empty.
+std::vector<FolderEntry> ListFolder(const char* pattern);
+
+// Changes. Each answers whether it succeeded.
+enum class FolderCreation { Created, ParentMissing, Failed };
+// Makes one folder; Failed also when the name exists.
+FolderCreation CreateFolder(const char* path);
+// Removes an empty folder, or a link to a folder (the link only).
+bool RemoveFolder(const char* path);
+// Deletes a file; fails on a folder and on a read-only file, as Windows does.
+bool DeleteFile(const char* path);
+// Renames a file or folder. Fails when another file or folder has the new name;
+// a change of letter case alone is done.
+bool RenamePath(const char* path, const char* newPath);
+// Copies a file over the target through a temporary beside it; keeps the source's
+// permissions and last-write time. Fails when the target is read-only.
+bool CopyFile(const char* path, const char* newPath);
+// Makes a new empty file "tmp<unique>.tmp" in the temp folder and answers its
+// path, or "". The caller deletes it.
+std::string CreateTempFile();
+
+// Open files. mode is a C stdio mode ("rb", "w+b", "r+b", "wb", "a+b"). Fails on a
+// folder, and for writing on a read-only file. The file is not inherited by child
+// processes.
+std::FILE* OpenFile(const char* path, const char* mode);
+// Truncates or extends an open file to size bytes.
+bool ResizeOpenFile(std::FILE* file, std::int64_t size);
+
+} // namespace platform

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include "core/system/SAPPSTATE.h"
+#include "core/text/CharOrder.h"
+#include "core/text/SString.h"
+
+namespace {
+
+TEST(SStringStorage, DefaultHasNoBuffer) {
+    SString s;
+    EXPECT_EQ(s.GetLength(), 0);
+    EXPECT_EQ(s.GetBuffer(), nullptr);
+    EXPECT_EQ(s.GetCapacity(), 0);
+    EXPECT_EQ(s.GetFirstChar(), 0);
+    s.Append("");
+    EXPECT_EQ(s.GetBuffer(), nullptr);
+    s = static_cast<const char*>(nullptr);
+    ASSERT_NE(s.GetBuffer(), nullptr);
+    EXPECT_STREQ(s.GetBuffer(), "");
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
+TEST(SStringStorage, CapacityIsPowerOfTwoAboveLength) {
+    const struct {
+        int length, capacity;
+    } cases[] = {{0, 8}, {7, 8}, {8, 16}, {15, 16}, {16, 32}, {31, 32}, {32, 64}, {1000, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        SString s(std::string(size_t(c.length), 'x'));
+        EXPECT_EQ(s.GetLength(), c.length);
+        EXPECT_EQ(s.GetCapacity(), c.capacity);
+        EXPECT_EQ(s.GetBuffer()[c.length], 0);
+    }
+}
+
+TEST(SStringStorage, ShrinksWithItsCapacityClass) {
+    SString s("0123456789abcdef");
+    EXPECT_EQ(s.GetCapacity(), 32);
+    EXPECT_EQ(s.Delete(0, 9), 9);
+    EXPECT_STREQ(s.GetBuffer(), "9abcdef");
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
+TEST(SStringStorage, CutsWithoutResizing) {
+    SString s("0123456789abcdef");
+    s.SetAt(3, 0);
+    EXPECT_EQ(s.GetLength(), 3);
+    EXPECT_EQ(s.GetCapacity(), 32);
+    s.SetAt(5, 'x'); // beyond the length: ignored
+    EXPECT_STREQ(s.GetBuffer(), "012");
+    s.Append("!");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    EXPECT_STREQ(s.GetBuffer(), "012!");
+}
+
+TEST(SStringStorage, TagTravelsOnlyWithFullAssign) {
+    SString source("x");
+    source.SetTag(0, 5);
+    source.SetTag(1, 7);
+    SString copy(source);
+    EXPECT_EQ(copy.GetTag(0), 0);
+    EXPECT_EQ(copy.GetTag(1), 0);
+    copy = source;
+    EXPECT_EQ(copy.GetTag(0), 0);
+    copy.Assign(source, /*textOnly=*/false);
+    EXPECT_EQ(copy.GetTag(0), 5);
+    EXPECT_EQ(copy.GetTag(1), 7);
+    SString moved(std::move(copy));
+    EXPECT_EQ(moved.GetTag(0), 0);
+}
+
+TEST(SStringStorage, SelfReferencesAreCopiedFirst) {
+    SString s("abcdefg");
+    s.Append(s);
+    EXPECT_STREQ(s.GetBuffer(), "abcdefgabcdefg");
+    s.Insert(s.GetBuffer() + 7, 0);
+    EXPECT_STREQ(s.GetBuffer(), "abcdefgabcdefgabcdefg");
+    s = s.GetBuffer() + 14;
+    EXPECT_STREQ(s.GetBuffer(), "abcdefg");
+    s.ReplaceRange(s.GetBuffer() + 5, 0, 1);
+    EXPECT_STREQ(s.GetBuffer(), "fgbcdefg");
+}
+
+TEST(SStringAssign, SetNAndSetChar) {
+    SString s;
+    s.SetN("abcdef", 3);
+    EXPECT_STREQ(s.GetBuffer(), "abc");
+    s.SetN("abcdef", -1);
+    EXPECT_STREQ(s.GetBuffer(), "abcdef");
+    s.SetN(nullptr, 4);
+    EXPECT_STREQ(s.GetBuffer(), "");
+    s.SetChar('q');
+    EXPECT_STREQ(s.GetBuffer(), "q");
+    s.SetChar(0);
+    EXPECT_EQ(s.GetLength(), 0);
+    SString cut("abc");
+    cut.SetAt(1, 0);
+    SString text;
+    text.AssignText(cut);
+    EXPECT_STREQ(text.GetBuffer(), "a");
+    EXPECT_STREQ((SString("ab") + "cd" + SString("ef")).GetBuffer(), "abcdef");
+    EXPECT_STREQ(("x" + SString()).GetBuffer(), "x");
+}
+
+TEST(SStringEdit, InsertAndInsertChars) {
+    const struct {
+        const char* text;
+        int index;
+        const char* expected;
+    } inserts[] = {
+        {"x", 3, "abcx"}, {"x", 4, "abc"}, {"x", -1, "abcx"}, {"xy", 0, "xyabc"}, {"", 1, "abc"}, {"x", 1, "axbc"},
+    };
+    for (const auto& c : inserts) {
+        SCOPED_TRACE(c.index);
+        SString s("abc");
+        s.Insert(c.text, c.index);
+        EXPECT_STREQ(s.GetBuffer(), c.expected);
+    }
+    SString s("abc");
+    s.InsertChars('-', 1, 3);
+    EXPECT_STREQ(s.GetBuffer(), "a---bc");
+    s.InsertChars('-', 1, 0);
+    s.InsertChars('-', 7, 2);
+    s.InsertChars('!', -1, 2);
+    EXPECT_STREQ(s.GetBuffer(), "a---bc!!");
+}
+
+TEST(SStringEdit, Delete) {
+    const struct {
+        int start, count, removed;
+        const char* expected;
+    } cases[] = {
+        {2, -1, 4, "ab"}, {6, 1, 0, "abcdef"}, {-3, 2, 2, "cdef"}, {4, 10, 2, "abcd"}, {1, 0, 0, "abcdef"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        SString s("abcdef");
+        EXPECT_EQ(s.Delete(c.start, c.count), c.removed);
+        EXPECT_STREQ(s.GetBuffer(), c.expected);
+    }
+}
+
+TEST(SStringEdit, ReplaceRange) {
+    const struct {
+        const char* source;
+        const char* text;
+        int start, end;
+        const char* expected;
+    } cases[] = {
+        {"abc", "XY", 1, 2, "aXYc"}, {"abc", "XY", 3, 4, "abc"},   {"abc", "XY", 1, 1, "aXYbc"},
+        {"abc", "XY", 2, 1, "abc"},  {"abc", "X", 0, -1, "X"},     {"abcdef", "", 1, 5, "af"},
+        {"", "XY", -1, -1, "XY"},    {"abc", "XY", -4, 9, "XY"},   {"abcdef", "X", 1, 4, "aXef"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source << " " << c.start << " " << c.end);
+        SString s(c.source);
+        s.ReplaceRange(c.text, c.start, c.end);
+        EXPECT_STREQ(s.GetText(), c.expected);
+    }
+}
+
+TEST(SStringEdit, ReplaceCharCountsEveryOccurrence) {
+    SString s("banana");
+    EXPECT_EQ(s.ReplaceChar('a', 0), 3);
+    EXPECT_STREQ(s.GetBuffer(), "b");
+    SString t("banana");
+    EXPECT_EQ(t.ReplaceChar('a', 'o'), 3);
+    EXPECT_STREQ(t.GetBuffer(), "bonono");
+    EXPECT_EQ(t.ReplaceChar('z', 'o'), 0);
+}
+
+TEST(SStringEdit, Replace) {
+    const struct {
+        const char* source;
+        const char* find;
+        const char* with;
+        bool wholeWord;
+        int count;
+        const char* expected;
+    } cases[] = {
+        {"aXa", "a", "aa", false, 2, "aaXaa"},
+        {"id ids id_x", "id", "key", true, 2, "key ids key_x"},
+        {"aaa", "a", "", false, 3, ""},
+        {"abc", "", "x", false, 0, "abc"},
+        {"", "a", "x", false, 0, ""},
+        {"one two one", "one", "three", false, 2, "three two three"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        SString s(c.source);
+        EXPECT_EQ(s.Replace(c.find, c.with, c.wholeWord), c.count);
+        EXPECT_STREQ(s.GetText(), c.expected);
+    }
+}
+
+TEST(SStringSub, Ranges) {
+    SString s("abcdef");
+    const struct {
+        SString result;
+        const char* expected;
+    } cases[] = {
+        {s.Mid(-3, 2), "ab"},     {s.Mid(4, 10), "ef"},    {s.Mid(6, 1), ""},      {s.Mid(2, 0), ""},
+        {s.Mid(2), "cdef"},       {s.Left(2), "ab"},       {s.Left(9), "abcdef"},  {s.Left(-1), ""},
+        {s.Right(2), "ef"},       {s.Right(9), "abcdef"},  {s.Right(0), ""},       {s.GetRange(1, 3), "bc"},
+        {s.GetRange(-1, -1), "abcdef"}, {s.GetRange(3, 3), ""}, {s.GetRange(6, 9), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ASSERT_NE(c.result.GetBuffer(), nullptr);
+        EXPECT_STREQ(c.result.GetBuffer(), c.expected);
+    }
+    EXPECT_EQ(s.Mid(6, 1).GetCapacity(), 8);
+}
+
+TEST(SStringSub, AroundACharacter) {
+    SString s("key=value=x");
+    EXPECT_STREQ(s.UpToChar('=').GetText(), "key");
+    EXPECT_STREQ(s.BeforeChar('=').GetText(), "key");
+    EXPECT_STREQ(s.AfterChar('=').GetText(), "value=x");
+    EXPECT_STREQ(s.UpToChar('#').GetText(), "key=value=x");
+    EXPECT_STREQ(s.BeforeChar('#').GetText(), "");
+    EXPECT_STREQ(s.AfterChar('#').GetText(), "");
+}
+
+TEST(SStringSub, AbbreviateAndValueOrZero) {
+    EXPECT_STREQ(SString("0123456789abcdef").Abbreviate().GetText(), "0123456789abcdef");
+    SString abbreviated = SString("0123456789abcdefg").Abbreviate();
+    EXPECT_STREQ(abbreviated.GetText(), "0123456789abcdef...");
+    EXPECT_EQ(abbreviated.GetLength(), 19);
+    EXPECT_STREQ(SString("").ValueOrZero().GetText(), "0");
+    EXPECT_STREQ(SString().ValueOrZero().GetText(), "0");
+    EXPECT_STREQ(SString("12").ValueOrZero().GetText(), "12");
+}
+
+TEST(SStringSearch, FindChar) {
+    SString s("a.b.c");
+    EXPECT_EQ(s.FindChar('.'), 1);
+    EXPECT_EQ(s.FindChar('.', 2), 3);
+    EXPECT_EQ(s.FindChar('.', -5), 1);
+    EXPECT_EQ(s.FindChar('.', 5), -1);
+    EXPECT_EQ(s.FindChar('z'), -1);
+    EXPECT_EQ(SString().FindChar('a', -1), -1);
+}
+
+TEST(SStringSearch, FindWithWholeWordRule) {
+    const struct {
+        const char* text;
+        const char* needle;
+        int start, count;
+        bool wholeWord;
+        int expected;
+    } cases[] = {
+        {"ids id", "id", 0, -1, true, 4},  {"id_x id", "id", 0, -1, true, 0}, {"a(x", "(x", 0, -1, true, 1},
+        {"xid", "id", 0, -1, true, -1},    {"xid", "id", 0, -1, false, 1},    {"abcabc", "abc", 1, -1, false, 3},
+        {"abcabc", "abc", 1, 4, false, -1}, {"abcabc", "abc", 1, 5, false, 3}, {"abc", "", 0, -1, false, -1},
+        {"abc", "abc", 3, -1, false, -1},  {"ab", "abc", 0, -1, false, -1},   {"x.y", "x.", 0, -1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " / " << c.needle);
+        EXPECT_EQ(SString(c.text).Find(c.needle, c.start, c.count, c.wholeWord), c.expected);
+    }
+}
+
+TEST(SStringSearch, FindNoCase) {
+    const struct {
+        const char* text;
+        const char* needle;
+        bool returnEnd, wholeWord;
+        int expected;
+    } cases[] = {
+        {"xab ab", "ab", false, true, 4}, {"xab ab", "ab", true, true, 6}, {"xAB", "ab", false, false, 1},
+        {"a(x (x", "(x", false, true, 4}, {"ABC", "abcd", false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " / " << c.needle);
+        EXPECT_EQ(SString(c.text).FindNoCase(c.needle, 0, -1, c.returnEnd, c.wholeWord), c.expected);
+    }
+}
+
+TEST(SStringSearch, ReverseFindCharsPrefersArgumentOrder) {
+    SString path("a/b\\c/d");
+    EXPECT_EQ(path.ReverseFindChars(-1, {'\\', '/'}), 3);
+    EXPECT_EQ(path.ReverseFindChars(-1, {'/', '\\'}), 5);
+    EXPECT_EQ(path.ReverseFindChars(2, {'\\', '/'}), 1);
+    EXPECT_EQ(path.ReverseFindChars(-1, {'#'}), -1);
+    EXPECT_EQ(path.ReverseFindChars(7, {'/'}), -1);
+    EXPECT_EQ(SString("").ReverseFindChars(-1, {'/'}), -1);
+}
+
+TEST(SStringTrim, Blanks) {
+    const struct {
+        const char* text;
+        bool left, spacesOnly, lineBreaksToo;
+        int removed;
+        const char* expected;
+    } cases[] = {
+        {"\t  x", true, false, false, 3, "x"},   {"\t  x", true, true, false, 0, "\t  x"},
+        {"x \r\n", false, false, true, 3, "x"},  {"x \r\n", false, false, false, 0, "x \r\n"},
+        {"x \t ", false, false, false, 3, "x"},  {"   ", true, false, false, 3, ""},
+        {"  x  ", false, true, false, 2, "  x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SString s(c.text);
+        int removed = c.left ? s.TrimLeft(-1, c.spacesOnly, c.lineBreaksToo)
+                             : s.TrimRight(-1, c.spacesOnly, c.lineBreaksToo);
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_STREQ(s.GetText(), c.expected);
+    }
+}
+
+TEST(SStringTrim, Counts) {
+    SString s("abcdef");
+    EXPECT_EQ(s.TrimLeft(2), 0);
+    EXPECT_STREQ(s.GetText(), "cdef");
+    EXPECT_EQ(s.TrimRight(1), 0);
+    EXPECT_STREQ(s.GetText(), "cde");
+    s.TrimLeft(0);
+    EXPECT_STREQ(s.GetText(), "cde");
+    s.TrimLeft(3);
+    EXPECT_STREQ(s.GetText(), "");
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
+TEST(SStringCase, ConvertsAsciiAndWesternLetters) {
+    SString upper("\xE9\xFF\xE6\xF0\xF7\xF8\xFE" "abcZ");
+    upper.MakeUpper();
+    EXPECT_STREQ(upper.GetText(), "\xC9\xFF\xE6\xF0\xF7\xF8\xFE" "ABCZ");
+    SString lower("\xC0\xC5\xC6\xC7\xD0\xD1\xD7\xD8\xDD\xDE\xDF" "ABCz");
+    lower.MakeLower();
+    EXPECT_STREQ(lower.GetText(), "\xE0\xE5\xC6\xE7\xD0\xF1\xD7\xD8\xFD\xDE\xDF" "abcz");
+    SString source("MiXeD");
+    EXPECT_STREQ(source.Lower().GetText(), "mixed");
+    EXPECT_STREQ(source.Upper().GetText(), "MIXED");
+    EXPECT_STREQ(source.GetText(), "MiXeD");
+}
+
+TEST(SStringCompare, SystemOrder) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool caseSensitive;
+        int expected;
+    } cases[] = {
+        {"ABC", "abc", true, -1}, {"ABC", "abc", false, 0}, {"a1", "aa", true, -1},  {"_", "0", true, -1},
+        {"ab", "abc", true, -1},  {"abc", "ab", true, 1},   {"", "", true, 0},       {"Z", "a", true, -1},
+        {"@", "1", true, -1},     {"~", "0", true, -1},     {"z", "\xE9", true, -1}, {"b", "A", false, 1},
+        {"/", ":", true, -1},     {" ", "!", true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+        EXPECT_EQ(SString(c.a).Compare(c.b, c.caseSensitive), c.expected);
+    }
+    EXPECT_EQ(SString().Compare(""), 0);
+    EXPECT_EQ(SString().Compare("a"), -1);
+}
+
+TEST(SStringCompare, OrderTablesArePermutations) {
+    bool seen[256] = {};
+    for (int i = 0; i < 256; i++) seen[CharOrder[i]] = true;
+    for (int i = 0; i < 256; i++) EXPECT_TRUE(seen[i]) << i;
+    for (int i = 0; i < 256; i++) {
+        bool small = i >= 'a' && i <= 'z';
+        EXPECT_EQ(CharOrderNoCase[i], small ? CharOrder[i - 32] : CharOrder[i]) << i;
+    }
+}
+
+TEST(SStringCompare, EqualsIsExact) {
+    EXPECT_FALSE(SString("ABC").Equals("abc"));
+    EXPECT_TRUE(SString("abc").Equals("abc"));
+    EXPECT_FALSE(SString("abc").Equals("abcd"));
+    EXPECT_FALSE(SString("abcd").Equals("abc"));
+    EXPECT_TRUE(SString().Equals(""));
+    EXPECT_TRUE(SString("abc").Differs("abd"));
+}
+
+TEST(SStringTracked, ListStaysSortedAndFollowsLifetime) {
+    int before = AppState->trackedStrings.GetCount();
+    {
+        SString a, b, c;
+        for (SString* s : {&c, &a, &b}) s->SetTracked(true);
+        a.SetTracked(true);
+        EXPECT_EQ(AppState->trackedStrings.GetCount(), before + 3);
+        const SArray<SString*>& list = AppState->trackedStrings;
+        for (int i = 1; i < list.GetCount(); i++) EXPECT_LT(list[i - 1], list[i]);
+        b.SetTracked(false);
+        EXPECT_FALSE(b.IsTracked());
+        EXPECT_EQ(list.FindSorted(&b), -1);
+        SString copy(a);
+        EXPECT_FALSE(copy.IsTracked());
+    }
+    EXPECT_EQ(AppState->trackedStrings.GetCount(), before);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/system/SAPPSTATE.h"
+#include "gui/SFramework.h"
+
+namespace {
+
+// Starts the framework with a given command line and shuts it down afterwards.
+class SFrameworkTest : public testing::Test {
+protected:
+    void Start(std::vector<std::string> arguments) {
+        m_arguments = std::move(arguments);
+        for (std::string& argument : m_arguments) m_argv.push_back(argument.data());
+        ASSERT_TRUE(InitFramework(int(m_argv.size()), m_argv.data(), 12.0f));
+    }
+    void TearDown() override {
+        if (!AppState) return;
+        ShutdownFrameworkWindows();
+        delete AppState;
+        AppState = nullptr;
+    }
+
+    std::vector<std::string> m_arguments;
+    std::vector<char*> m_argv;
+};
+
+TEST_F(SFrameworkTest, FillsReservedIdentifiersAndControlSerial) {
+    Start({"/opt/varnok/VarnokStudio"});
+    const uint32_t expected[8] = {0, 1, 2, 3, 4, 5, 31, 32};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
+    EXPECT_EQ(GuiControlSerial, 32u);
+    EXPECT_TRUE(GuiFocusMarks);
+    EXPECT_EQ(AppState->threadMap.size(), 1u);
+}
+
+TEST_F(SFrameworkTest, BuildsSortedCharacterSetsAndCapitalMap) {
+    Start({"VarnokStudio"});
+    EXPECT_EQ(AppState->latinSet.GetCount(), 157);
+    EXPECT_EQ(AppState->cyrillicSet.GetCount(), 66);
+    EXPECT_EQ(AppState->vietnameseSet.GetCount(), 102);
+    const SArray<char16_t>& all = AppState->allCharacters;
+    ASSERT_EQ(all.GetCount(), 325);
+    for (int i = 1; i < all.GetCount(); i++) EXPECT_LT(all[i - 1], all[i]);
+    EXPECT_EQ(all.FindSorted(u'\u20AC'), all.GetCount() - 1);
+    EXPECT_EQ(all.FindSorted(u'<'), -1);
+
+    EXPECT_EQ(AppState->capitalMap.size(), 89u);
+    EXPECT_EQ(AppState->capitalMap.at(u'q'), u'Q');
+    EXPECT_EQ(AppState->capitalMap.at(u'\u00E3'), u'\u00C3');
+    EXPECT_EQ(AppState->capitalMap.at(u'\u0131'), u'\u0130');
+    EXPECT_EQ(AppState->capitalMap.at(u'\u044F'), u'\u042F');
+    EXPECT_EQ(AppState->capitalMap.count(u'\u00E5'), 0u);
+}
+
+TEST_F(SFrameworkTest, FillsLocaleRecords) {
+    Start({"VarnokStudio"});
+    const SLOCALE& english = AppState->locales[1];
+    EXPECT_EQ(english.decimalSeparator, '.');
+    EXPECT_EQ(english.thousandSeparator, ',');
+    EXPECT_STREQ(english.weekdays[0], "Sunday");
+    EXPECT_STREQ(english.months[11], "December");
+    const SLOCALE& french = AppState->locales[2];
+    EXPECT_EQ(french.option, 1);
+    EXPECT_EQ(french.thousandSeparator, ' ');
+    EXPECT_STREQ(french.months[7], "Ao\xFBt");
+    EXPECT_STREQ(french.seasons[1], "Et\xE9");
+    EXPECT_EQ(AppState->currentLocale, 0);
+}
+
+TEST_F(SFrameworkTest, ReadsExecutablePathAndArguments) {
+    Start({"/opt/varnok/VarnokStudio", "/home/me/My Game/", "-build", "caf\xC3\xA9"});
+    EXPECT_STREQ(AppState->executablePath.GetText(), "\\opt\\varnok\\VarnokStudio");
+    EXPECT_STREQ(AppState->applicationFolder.GetText(), "\\opt\\varnok\\");
+    EXPECT_EQ(AppState->argumentCount, 4);
+    EXPECT_STREQ(GetCommandLineArg(0).GetText(), "/home/me/My Game/");
+    EXPECT_STREQ(GetCommandLineArg(1).GetText(), "-build");
+    EXPECT_STREQ(GetCommandLineArg(2).GetText(), "caf\xE9");
+    EXPECT_TRUE(GetCommandLineArg(3).IsEmpty());
+    EXPECT_TRUE(GetCommandLineArg(-1).IsEmpty());
+}
+
+TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
+    Start({"/opt/varnok/VarnokStudio"});
+    SString* extra = new SString("long-lived");
+    extra->SetTracked(true);
+    EXPECT_EQ(AppState->trackedStrings.GetCount(), 3);
+    EXPECT_TRUE(AppState->executablePath.IsTracked());
+
+    ShutdownFrameworkWindows();
+    EXPECT_EQ(AppState->trackedStrings.GetCount(), 0);
+    EXPECT_EQ(AppState->trackedStrings.GetCapacity(), 0);
+    for (const SString* s : {extra, &AppState->executablePath, &AppState->applicationFolder}) {
+        EXPECT_EQ(s->GetBuffer(), nullptr);
+        EXPECT_EQ(s->GetCapacity(), 0);
+        EXPECT_FALSE(s->IsTracked());
+    }
+    EXPECT_EQ(AppState->emptyString.GetBuffer(), nullptr);
+    EXPECT_TRUE(AppState->threadMap.empty());
+    delete extra;
+    delete AppState;
+    AppState = nullptr;
+}
+
+} // namespace

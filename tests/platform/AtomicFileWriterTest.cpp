@@ -1,0 +1,121 @@
+#include "platform/AtomicFileWriter.h"
+
+#include "TempTree.h"
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+
+using namespace platform;
+
+namespace {
+
+// Makes every write past limit bytes of a file fail, as on a full disk.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit reduced = m_saved;
+        reduced.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = nullptr;
+};
+
+} // namespace
+
+class AtomicFileWriterTree : public TempTree {
+protected:
+    void SetUp() override {
+        TempTree::SetUp();
+        MakeFolder("Game");
+        MakeFile("Game/Project.varnok", "old");
+    }
+    std::vector<std::string> GameNames() const { return OsNames("Game"); }
+};
+
+TEST_F(AtomicFileWriterTree, TargetKeepsItsContentUntilCommit) {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(Path("game\\PROJECT.varnok").c_str()));
+    EXPECT_TRUE(writer.Write("new ", 4));
+    EXPECT_GT(std::fputs("content", writer.GetFile()), -1);
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "old");
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "new content");
+    EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
+    EXPECT_FALSE(writer.Commit());
+}
+
+TEST_F(AtomicFileWriterTree, DiscardedWritesLeaveNothingBehind) {
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(Path("Game\\Project.varnok").c_str()));
+        EXPECT_TRUE(writer.Write("new", 3));
+        EXPECT_EQ(GameNames().size(), 2u); // the hidden temporary beside the target
+    }
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "old");
+    EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
+}
+
+TEST_F(AtomicFileWriterTree, NewFilesAreWrittenWhole) {
+    EXPECT_TRUE(WriteFileAtomic(Path("GAME\\caf\xE9.txt").c_str(), "abc", 3));
+    EXPECT_EQ(ReadFile("Game/caf\xC3\xA9.txt"), "abc");
+    EXPECT_TRUE(WriteFileAtomic(Path("Game\\empty").c_str(), nullptr, 0));
+    EXPECT_EQ(ReadFile("Game/empty"), "");
+    EXPECT_EQ(GameNames(),
+              (std::vector<std::string>{"Project.varnok", "caf\xC3\xA9.txt", "empty"}));
+}
+
+TEST_F(AtomicFileWriterTree, RefusedTargetsAreLeftAlone) {
+    MakeFolder("Game/Folder");
+    MakeFile("Game/Locked.txt", "locked");
+    chmod(Os("Game/Locked.txt").c_str(), 0444);
+    const char* targets[] = {"Missing\\Project.varnok", "Game\\Folder", "Game\\Folder\\",
+                             "Game\\Locked.txt", ""};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        AtomicFileWriter writer;
+        EXPECT_FALSE(writer.Open(Path(target).c_str()));
+        EXPECT_FALSE(writer.Write("x", 1));
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_FALSE(WriteFileAtomic(nullptr, "x", 1));
+    EXPECT_FALSE(OsExists("Missing"));
+    EXPECT_EQ(ReadFile("Game/Locked.txt"), "locked");
+    EXPECT_EQ(GameNames(), (std::vector<std::string>{"Folder", "Locked.txt", "Project.varnok"}));
+}
+
+TEST_F(AtomicFileWriterTree, FullDiskKeepsTheOldFile) {
+    const std::string big(65536, 'x');
+    {
+        ScopedFileSizeLimit full(1024);
+        // A write that fails at once.
+        EXPECT_FALSE(WriteFileAtomic(Path("Game\\Project.varnok").c_str(), big.data(), big.size()));
+        // A write that stdio buffers, failing only when flushed at commit.
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(Path("Game\\Project.varnok").c_str()));
+        EXPECT_TRUE(writer.Write(big.data(), 2000));
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "old");
+    EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
+}
+
+TEST_F(AtomicFileWriterTree, PermissionsAndLinksSurvive) {
+    chmod(Os("Game/Project.varnok").c_str(), 0640);
+    std::filesystem::create_symlink(Os("Game/Project.varnok"), Os("Link.varnok"));
+    EXPECT_TRUE(WriteFileAtomic(Path("link.varnok").c_str(), "through", 7));
+    EXPECT_TRUE(std::filesystem::is_symlink(Os("Link.varnok")));
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "through");
+    EXPECT_EQ(ModeOf("Game/Project.varnok"), 0640u);
+}

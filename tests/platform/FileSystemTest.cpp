@@ -1,0 +1,498 @@
+#include "platform/FileSystem.h"
+
+#include "TempTree.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+        if (const char* old = getenv(name)) m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+        tzset();
+    }
+    ~ScopedEnvironment() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+        tzset();
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+std::vector<std::string> NamesOf(const std::vector<FolderEntry>& entries) {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : entries)
+        names.push_back(entry.name);
+    return names;
+}
+
+std::string ReadAll(std::FILE* file) {
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+} // namespace
+
+TEST(FileSystemPaths, ConvertsBetweenInternalAndOsForm) {
+    struct Case {
+        const char* os;
+        const char* internal;
+    };
+    const Case cases[] = {
+        {"/varnok-none/me/Game/ASSET/ROLE/", "\\varnok-none\\me\\Game\\ASSET\\ROLE\\"},
+        {"/varnok-none/caf\xC3\xA9 \xE2\x82\xAC.txt", "\\varnok-none\\caf\xE9 \x80.txt"},
+        {"/varnok-none/\xC2\x81\xC5\x93", "\\varnok-none\\\x81\x9C"}, // undefined byte, oe
+        {"varnok-none/x", "varnok-none\\x"},
+        {"/", "\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.os);
+        EXPECT_EQ(ToInternalPath(c.os), c.internal);
+        EXPECT_EQ(ToOsPath(c.internal), c.os);
+    }
+}
+
+TEST(FileSystemPaths, OsPathsThatCannotComeBackGiveNothing) {
+    const char* cases[] = {
+        "/tmp/\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80", // Cyrillic
+        "/tmp/a\\b",                                             // '\' inside a name
+        "/tmp/\xC3",                                             // malformed UTF-8
+        "/tmp/\x80",
+    };
+    for (const char* os : cases) {
+        SCOPED_TRACE(os);
+        EXPECT_EQ(ToInternalPath(os), "");
+    }
+    EXPECT_EQ(ToInternalPath(nullptr), "");
+}
+
+TEST(FileSystemPaths, FullPathIsResolvedOnTheTextAgainstTheCurrentFolder) {
+    std::string base = GetCurrentFolder();
+    ASSERT_GT(base.size(), 1u);
+    std::string withoutSeparator = base.substr(0, base.size() - 1);
+    std::string parent = withoutSeparator.substr(0, withoutSeparator.rfind('\\'));
+    struct Case {
+        const char* path;
+        std::string full;
+    };
+    const Case cases[] = {
+        {"a\\b", base + "a\\b"},
+        {"a/b/", base + "a\\b\\"},
+        {".", withoutSeparator},
+        {"..", parent.empty() ? "\\" : parent},
+        {"\\x\\.\\y\\..\\z", "\\x\\z"},
+        {"\\x\\\\y//z\\", "\\x\\y\\z\\"},
+        {"\\x\\..\\", "\\"},
+        {"\\..", "\\"},
+        {"\\", "\\"},
+        {"/x/caf\xE9", "\\x\\caf\xE9"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(GetFullPath(c.path), c.full);
+    }
+    EXPECT_EQ(GetFullPath(nullptr), "");
+}
+
+class FileSystemTree : public TempTree {
+protected:
+    void SetUp() override {
+        TempTree::SetUp();
+        MakeFolder("Game/ASSET/Role");
+        MakeFile("Game/ASSET/Role/Hero.PNG", "hero");
+        MakeFile("Game/ASSET/Role/.secret", "s");
+        MakeFile("Game/Notes.txt", "notes");
+    }
+};
+
+TEST_F(FileSystemTree, ExistingComponentsAreFoundWithoutRegardToCase) {
+    std::string path = Path("game\\asset\\ROLE\\hero.png");
+    EXPECT_EQ(ToOsPath(path.c_str()), Os("Game/ASSET/Role/Hero.PNG"));
+    std::optional<FileInfo> info = GetFileInfo(path.c_str());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 4);
+    EXPECT_FALSE(info->isFolder);
+    std::FILE* file = OpenFile(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadAll(file), "hero");
+    std::fclose(file);
+
+    // The missing rest stays as given, below the folders that exist.
+    EXPECT_EQ(ToOsPath(Path("GAME\\Missing\\x.txt").c_str()), Os("Game/Missing/x.txt"));
+    EXPECT_FALSE(GetFileInfo(Path("game\\missing\\x.txt").c_str()));
+}
+
+TEST_F(FileSystemTree, NewFilesGoIntoTheFolderThatExists) {
+    std::FILE* file = OpenFile(Path("GAME\\asset\\New.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    std::fclose(file);
+    EXPECT_EQ(ReadFile("Game/ASSET/New.txt"), "new");
+    EXPECT_EQ(OsNames(""), std::vector<std::string>{"Game"});
+
+    // Writing an existing file under another case writes that file.
+    file = OpenFile(Path("game\\asset\\role\\HERO.png").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("rewritten", file);
+    std::fclose(file);
+    EXPECT_EQ(ReadFile("Game/ASSET/Role/Hero.PNG"), "rewritten");
+    EXPECT_EQ(OsNames("Game/ASSET/Role"), (std::vector<std::string>{".secret", "Hero.PNG"}));
+}
+
+TEST_F(FileSystemTree, AnExactNameWinsOverOthersOfAnotherCase) {
+    MakeFile("Foo", "1");
+    MakeFile("foo", "2");
+    MakeFile("FOO", "3");
+    EXPECT_EQ(ToOsPath(Path("foo").c_str()), Os("foo"));
+    EXPECT_EQ(ToOsPath(Path("Foo").c_str()), Os("Foo"));
+    EXPECT_EQ(ToOsPath(Path("fOO").c_str()), Os("FOO")); // the smallest of the three
+}
+
+TEST_F(FileSystemTree, AccentedNamesRoundTripAndIgnoreCase) {
+    std::FILE* file = OpenFile(Path("caf\xE9.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_TRUE(OsExists("caf\xC3\xA9.txt"));
+    EXPECT_TRUE(GetFileInfo(Path("CAF\xC9.TXT").c_str()));
+
+    MakeFile("\xC5\x93uvre", "oe"); // Windows-1252 0x9C, capital 0x8C
+    EXPECT_TRUE(GetFileInfo(Path("\x8CUVRE").c_str()));
+    EXPECT_EQ(NamesOf(ListFolder(Path("*").c_str())),
+              (std::vector<std::string>{"caf\xE9.txt", "Game", "\x9Cuvre"}));
+}
+
+TEST_F(FileSystemTree, NamesWindows1252CannotHoldAreLeftOutOfListings) {
+    MakeFolder("\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0"); // Cyrillic folder
+    MakeFile("\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/x.txt", "x");
+    MakeFile("\xE6\x97\xA5.txt", "cjk");
+    EXPECT_EQ(NamesOf(ListFolder(Path("*.*").c_str())), std::vector<std::string>{"Game"});
+    EXPECT_EQ(ToInternalPath(Os("\xE6\x97\xA5.txt").c_str()), "");
+    // Dropping the letters would name another file; a lookup must not find "\.txt".
+    EXPECT_FALSE(GetFileInfo(Path(".txt").c_str()));
+}
+
+TEST_F(FileSystemTree, AttributesFollowNamesAndPermissions) {
+    struct Case {
+        const char* path;
+        int attributes;
+        bool isFolder;
+    };
+    chmod(Os("Game/Notes.txt").c_str(), 0444);
+    const Case cases[] = {
+        {"Game\\ASSET\\Role\\Hero.PNG", 0, false},
+        {"Game\\ASSET\\Role\\.secret", kAttributeHidden, false},
+        {"Game\\Notes.txt", kAttributeReadOnly, false},
+        {"game\\asset\\", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::optional<FileInfo> info = GetFileInfo(Path(c.path).c_str());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->attributes, c.attributes);
+        EXPECT_EQ(info->isFolder, c.isFolder);
+    }
+    EXPECT_FALSE(GetFileInfo(Path("Game\\Notes.txt\\").c_str())); // a file is no folder
+    EXPECT_FALSE(GetFileInfo(Path("nothing").c_str()));
+    EXPECT_FALSE(GetFileInfo(""));
+
+    EXPECT_TRUE(SetReadOnly(Path("game\\notes.txt").c_str(), false));
+    EXPECT_EQ(GetFileInfo(Path("Game\\Notes.txt").c_str())->attributes, 0);
+    EXPECT_TRUE(SetReadOnly(Path("game\\notes.txt").c_str(), true));
+    EXPECT_EQ(ModeOf("Game/Notes.txt") & 0222, 0u);
+    EXPECT_FALSE(SetReadOnly(Path("nothing").c_str(), true));
+}
+
+// Tests run as root, whom permission bits do not stop: the layer itself must.
+TEST_F(FileSystemTree, ReadOnlyFilesAreNotWrittenOrDeleted) {
+    std::string path = Path("game\\notes.txt");
+    ASSERT_TRUE(SetReadOnly(path.c_str(), true));
+    for (const char* mode : {"r+b", "wb", "w+b", "ab", "a+b"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(OpenFile(path.c_str(), mode), nullptr);
+    }
+    std::FILE* file = OpenFile(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_FALSE(DeleteFile(path.c_str()));
+    EXPECT_FALSE(CopyFile(Path("Game\\ASSET\\Role\\Hero.PNG").c_str(), path.c_str()));
+    EXPECT_EQ(ReadFile("Game/Notes.txt"), "notes");
+
+    ASSERT_TRUE(SetReadOnly(path.c_str(), false));
+    EXPECT_TRUE(DeleteFile(path.c_str()));
+    EXPECT_FALSE(OsExists("Game/Notes.txt"));
+}
+
+using FileSystemListing = TempTree;
+
+TEST_F(FileSystemListing, MasksMatchAsWindowsFindsFiles) {
+    for (const char* name :
+         {"Readme", "a.png", "b.PNG", "c.png.bak", "x.tar.gz", ".hidden", "FONT1.png", "FONT12.png",
+          "file.txt", "file1.txt", "\xC3\xA9t\xC3\xA9.png"})
+        MakeFile(name, "");
+    MakeFolder("sub");
+    using Names = std::vector<std::string>;
+    const Names all = {".hidden",  "a.png",     "b.PNG",     "c.png.bak",
+                       "file.txt", "file1.txt", "FONT1.png", "FONT12.png",
+                       "Readme",   "sub",       "x.tar.gz",  "\xE9t\xE9.png"};
+    struct Case {
+        const char* mask;
+        Names names;
+    };
+    const Case cases[] = {
+        {"*", all},
+        {"*.*", all},
+        {"*.png", {"a.png", "b.PNG", "FONT1.png", "FONT12.png", "\xE9t\xE9.png"}},
+        {"*.PNG", {"a.png", "b.PNG", "FONT1.png", "FONT12.png", "\xE9t\xE9.png"}},
+        {"*.", {"Readme", "sub"}},
+        {"FONT*.png", {"FONT1.png", "FONT12.png"}},
+        {"FONT?.png", {"FONT1.png"}},
+        {"file?.txt", {"file.txt", "file1.txt"}},
+        {"*.gz", {"x.tar.gz"}},
+        {"x.*", {"x.tar.gz"}},
+        {"*.png.*", {"a.png", "b.PNG", "c.png.bak", "FONT1.png", "FONT12.png", "\xE9t\xE9.png"}},
+        {".*", {".hidden"}},
+        {"\xC9T\xC9.PNG", {"\xE9t\xE9.png"}},
+        {"SUB", {"sub"}},
+        {"missing.txt", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(NamesOf(ListFolder(Path(c.mask).c_str())), c.names);
+    }
+}
+
+TEST_F(FileSystemTree, ListingsResolveTheFolderAndMarkEntries) {
+    std::vector<FolderEntry> entries = ListFolder(Path("GAME\\asset\\role\\*.*").c_str());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, ".secret");
+    EXPECT_TRUE(entries[0].isHidden);
+    EXPECT_EQ(entries[1].name, "Hero.PNG");
+    EXPECT_FALSE(entries[1].isHidden || entries[1].isFolder);
+
+    entries = ListFolder(Path("game\\*").c_str());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "ASSET");
+    EXPECT_TRUE(entries[0].isFolder);
+
+    EXPECT_TRUE(ListFolder(Path("nowhere\\*").c_str()).empty());
+    EXPECT_TRUE(ListFolder(Path("Game\\").c_str()).empty());
+    EXPECT_TRUE(ListFolder(nullptr).empty());
+}
+
+TEST_F(FileSystemTree, LinksToFoldersAreListedAsLinksAndRemovedAlone) {
+    std::filesystem::create_directory_symlink(Os("Game/ASSET"), Os("Linked"));
+    std::vector<FolderEntry> entries = ListFolder(Path("linked").c_str());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Linked");
+    EXPECT_TRUE(entries[0].isFolder && entries[0].isLink);
+    EXPECT_TRUE(ListFolder(Path("*").c_str())[1].isLink);
+
+    EXPECT_TRUE(RemoveFolder(Path("LINKED\\").c_str()));
+    EXPECT_FALSE(OsExists("Linked"));
+    EXPECT_TRUE(OsExists("Game/ASSET/Role/Hero.PNG"));
+}
+
+TEST_F(FileSystemTree, FoldersAreCreatedOneAtATime) {
+    EXPECT_EQ(CreateFolder(Path("New").c_str()), FolderCreation::Created);
+    EXPECT_EQ(CreateFolder(Path("new\\").c_str()), FolderCreation::Failed); // exists
+    EXPECT_EQ(CreateFolder(Path("a\\b\\c").c_str()), FolderCreation::ParentMissing);
+    EXPECT_EQ(CreateFolder(Path("Game\\Notes.txt").c_str()), FolderCreation::Failed);
+    EXPECT_EQ(CreateFolder(Path("GAME\\Levels").c_str()), FolderCreation::Created);
+    EXPECT_TRUE(OsExists("Game/Levels"));
+    EXPECT_EQ(CreateFolder(""), FolderCreation::Failed);
+}
+
+TEST_F(FileSystemTree, OnlyEmptyFoldersAreRemoved) {
+    MakeFolder("Game/Empty");
+    EXPECT_FALSE(RemoveFolder(Path("game").c_str()));
+    EXPECT_FALSE(RemoveFolder(Path("game\\notes.txt").c_str()));
+    EXPECT_FALSE(DeleteFile(Path("game\\empty").c_str()));
+    EXPECT_TRUE(RemoveFolder(Path("game\\EMPTY\\").c_str()));
+    EXPECT_FALSE(OsExists("Game/Empty"));
+    EXPECT_FALSE(RemoveFolder(Path("game\\empty").c_str()));
+}
+
+TEST_F(FileSystemTree, RenamesNeverReplaceAnotherEntry) {
+    MakeFile("Game/Other.txt", "other");
+    EXPECT_FALSE(RenamePath(Path("game\\notes.txt").c_str(), Path("game\\OTHER.TXT").c_str()));
+    EXPECT_EQ(ReadFile("Game/Notes.txt"), "notes");
+    EXPECT_EQ(ReadFile("Game/Other.txt"), "other");
+
+    EXPECT_TRUE(RenamePath(Path("game\\notes.txt").c_str(), Path("GAME\\NOTES.TXT").c_str()));
+    EXPECT_EQ(OsNames("Game"), (std::vector<std::string>{"ASSET", "NOTES.TXT", "Other.txt"}));
+
+    EXPECT_TRUE(RenamePath(Path("game\\asset").c_str(), Path("game\\Assets\\").c_str()));
+    EXPECT_TRUE(OsExists("Game/Assets/Role/Hero.PNG"));
+    EXPECT_FALSE(RenamePath(Path("game\\other.txt").c_str(), Path("none\\x.txt").c_str()));
+    EXPECT_FALSE(RenamePath(Path("missing").c_str(), Path("x").c_str()));
+}
+
+TEST_F(FileSystemTree, CopiesKeepContentPermissionsAndLastWriteTime) {
+    const std::int64_t time = 1700000000123;
+    chmod(Os("Game/Notes.txt").c_str(), 0640);
+    ASSERT_TRUE(SetLastWriteTime(Path("Game\\Notes.txt").c_str(), time));
+    MakeFile("Copy.txt", "older and longer content");
+
+    EXPECT_TRUE(CopyFile(Path("game\\NOTES.txt").c_str(), Path("copy.TXT").c_str()));
+    EXPECT_EQ(OsNames(""), (std::vector<std::string>{"Copy.txt", "Game"}));
+    EXPECT_EQ(ReadFile("Copy.txt"), "notes");
+    EXPECT_EQ(ModeOf("Copy.txt"), 0640u);
+    EXPECT_EQ(GetFileInfo(Path("Copy.txt").c_str())->lastWriteTime, time);
+
+    chmod(Os("Game/Notes.txt").c_str(), 0444); // a read-only source gives a read-only copy
+    EXPECT_TRUE(CopyFile(Path("game\\notes.txt").c_str(), Path("Second.txt").c_str()));
+    EXPECT_EQ(GetFileInfo(Path("Second.txt").c_str())->attributes, kAttributeReadOnly);
+
+    EXPECT_FALSE(CopyFile(Path("missing.txt").c_str(), Path("x.txt").c_str()));
+    EXPECT_FALSE(CopyFile(Path("game").c_str(), Path("x.txt").c_str()));
+    EXPECT_FALSE(CopyFile(Path("game\\notes.txt").c_str(), Path("none\\x.txt").c_str()));
+    EXPECT_FALSE(OsExists("x.txt"));
+}
+
+TEST_F(FileSystemTree, FileTimesAreMilliseconds) {
+    const std::int64_t time = 951782400123; // 2000-02-29 00:00:00.123 UTC
+    std::string path = Path("game\\notes.txt");
+    ASSERT_TRUE(SetLastWriteTime(path.c_str(), time));
+    std::optional<FileInfo> info = GetFileInfo(path.c_str());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->lastWriteTime, time);
+    EXPECT_GE(info->creationTime, time); // made now, or the last-write time where none is kept
+    EXPECT_FALSE(SetLastWriteTime(Path("missing").c_str(), time));
+}
+
+TEST(FileSystemTimes, LocalDateTimeTakesTheTimeZone) {
+    struct Case {
+        const char* zone;
+        std::int64_t time;
+        LocalDateTime local;
+    };
+    const Case cases[] = {
+        {"UTC", 951782400123, {2000, 2, 29, 0, 0, 0, 123}},
+        {"UTC", 0, {1970, 1, 1, 0, 0, 0, 0}},
+        {"UTC", -1, {1969, 12, 31, 23, 59, 59, 999}},
+        {"CET-1", 951782399999, {2000, 2, 29, 0, 59, 59, 999}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        ScopedEnvironment zone("TZ", c.zone);
+        LocalDateTime local = ToLocalDateTime(c.time);
+        EXPECT_EQ(local.year, c.local.year);
+        EXPECT_EQ(local.month, c.local.month);
+        EXPECT_EQ(local.day, c.local.day);
+        EXPECT_EQ(local.hour, c.local.hour);
+        EXPECT_EQ(local.minute, c.local.minute);
+        EXPECT_EQ(local.second, c.local.second);
+        EXPECT_EQ(local.milliseconds, c.local.milliseconds);
+    }
+}
+
+TEST_F(FileSystemTree, SameFileIsRecognisedUnderAnyCase) {
+    MakeFile("Game/Other.txt", "notes");
+    EXPECT_TRUE(IsSameFile(Path("game\\NOTES.txt").c_str(), Path("Game\\Notes.txt").c_str()));
+    EXPECT_TRUE(IsSameFile(Path("GAME").c_str(), Path("game\\").c_str()));
+    EXPECT_FALSE(IsSameFile(Path("Game\\Notes.txt").c_str(), Path("Game\\Other.txt").c_str()));
+    EXPECT_FALSE(IsSameFile(Path("missing").c_str(), Path("missing").c_str()));
+}
+
+TEST_F(FileSystemTree, OpenFilesAreFilesAndCanBeResized) {
+    EXPECT_EQ(OpenFile(Path("game").c_str(), "rb"), nullptr);
+    EXPECT_EQ(OpenFile(Path("missing.txt").c_str(), "rb"), nullptr);
+    EXPECT_EQ(OpenFile(Path("Game\\Notes.txt").c_str(), ""), nullptr);
+
+    std::FILE* file = OpenFile(Path("game\\notes.txt").c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(ResizeOpenFile(file, 2));
+    EXPECT_EQ(GetFileInfo(Path("Game\\Notes.txt").c_str())->size, 2);
+    std::fseek(file, 0, SEEK_END);
+    std::fputs("!", file);
+    EXPECT_TRUE(ResizeOpenFile(file, 5));
+    std::fclose(file);
+    EXPECT_EQ(ReadFile("Game/Notes.txt"), std::string("no!\0\0", 5));
+    EXPECT_FALSE(ResizeOpenFile(nullptr, 0));
+}
+
+class FileSystemFolders : public TempTree {
+protected:
+    void SetUp() override {
+        TempTree::SetUp();
+        MakeFolder("home/.config");
+        MakeFolder("tmp");
+    }
+};
+
+TEST_F(FileSystemFolders, UserFoldersComeFromTheEnvironment) {
+    ScopedEnvironment home("HOME", Os("home").c_str());
+    ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(GetHomeFolder(), Path("home\\"));
+    EXPECT_EQ(GetDocumentsFolder(), Path("home\\"));
+
+    MakeFolder("home/Documents");
+    EXPECT_EQ(GetDocumentsFolder(), Path("home\\Documents\\"));
+
+    MakeFolder("home/Dokumente");
+    MakeFile("home/.config/user-dirs.dirs", "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(GetDocumentsFolder(), Path("home\\Dokumente\\"));
+
+    MakeFolder("config");
+    MakeFile("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + Os("tmp") + "\"\n");
+    ScopedEnvironment otherConfig("XDG_CONFIG_HOME", Os("config").c_str());
+    EXPECT_EQ(GetDocumentsFolder(), Path("tmp\\"));
+}
+
+TEST_F(FileSystemFolders, TempFilesAreNewAndEmpty) {
+    ScopedEnvironment temp("TMPDIR", Os("tmp").c_str());
+    EXPECT_EQ(GetTempFolder(), Path("tmp\\"));
+    std::string first = CreateTempFile();
+    std::string second = CreateTempFile();
+    EXPECT_NE(first, second);
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path.rfind(Path("tmp\\tmp"), 0), 0u);
+        EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
+        std::optional<FileInfo> info = GetFileInfo(path.c_str());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->size, 0);
+    }
+
+    ScopedEnvironment missing("TMPDIR", Os("nothing").c_str());
+    EXPECT_EQ(GetTempFolder(), "\\tmp\\");
+}
+
+TEST_F(FileSystemFolders, CurrentFolderIsSetWithoutRegardToCase) {
+    std::string saved = GetCurrentFolder();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(SetCurrentFolder(Path("HOME").c_str()));
+    EXPECT_EQ(GetCurrentFolder(), Path("home\\"));
+    EXPECT_EQ(GetFullPath("x\\..\\y"), Path("home\\y"));
+    EXPECT_FALSE(SetCurrentFolder(Path("nothing").c_str()));
+    EXPECT_TRUE(SetCurrentFolder(saved.c_str()));
+}
+
+TEST(FileSystemProgram, ExecutablePathNamesThisProgram) {
+    std::string path = GetExecutablePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '\\');
+    EXPECT_EQ(path.substr(path.rfind('\\') + 1), "platform_tests");
+    EXPECT_TRUE(GetFileInfo(path.c_str()));
+}
