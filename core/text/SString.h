@@ -97,6 +97,29 @@ public:
     bool Equals(const char* text) const;
     bool Differs(const char* text) const { return !Equals(text); }
 
+    // Lines, words and identifiers. A line break is CR LF, CR or LF; a blank is a
+    // space, TAB, CR or LF; an identifier byte is an ASCII letter, digit or '_'.
+    // Reads count lines from start; the break that ends the last one is left out.
+    SString GetLines(int start, int& next, bool& endedByBreak, int count = 1) const;
+    // Appends each line, after prefix when given; a break that ends the text adds
+    // one last empty line. Answers the number appended.
+    int SplitLines(class SStringArray* array, bool skipEmpty, const char* prefix = nullptr) const;
+    SString GetWord(int start, int& next) const;
+    int CountWords() const;
+    // Flags: bits 0 and 1 align (0 left, 2 right, 1 centre, 3 justify), bit 2
+    // indents paragraphs. A width below 1 takes the longest line.
+    SString& WrapText(int flags, int width, bool padRight);
+    SString& RemoveLineBreaks();
+    int SpaceBeforeCapitals();
+    bool IsIdentifier() const;
+    // Searches skip text inside double quotes; FindWord also skips line comments.
+    int FindOutsideQuotes(const char* text, int start, bool caseSensitive) const;
+    int FindWord(const char* name, int start, char stopChar, bool caseSensitive) const;
+    // Answers the number replaced, or -1 when a name is not an identifier.
+    int ReplaceWord(const char* name, const char* newName, char prefixChar, bool caseSensitive);
+    // Removes the blanks outside quotes that do not separate two identifiers.
+    SString& RemoveBlanks(const char* keepNextTo, bool onlyRuns);
+
     // Formatting and number text.
     SString& Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     SString& FormatV(const char* format, va_list args);

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+
+#include "core/text/SString.h"
+
+class SStringArray;
+
+// The file-system object: existence tests, filtered listings, folder and file
+// creation, renaming and deletion, the documents folder and temporary files. It
+// holds one path: the absolute path of what the last existence test found.
+class SDisk {
+public:
+    // Flags of ListFiles.
+    static constexpr uint32_t kListDescend = 0x1; // wildcard masks only
+    static constexpr uint32_t kListFolders = 0x2;
+    static constexpr uint32_t kListFiles = 0x4;
+    static constexpr uint32_t kListSkipHidden = 0x8;           // and do not descend into them
+    static constexpr uint32_t kListSkipWithFiles = 0x10;       // folders holding a file
+    static constexpr uint32_t kListSkipWithoutFiles = 0x20;    // folders holding no file
+    static constexpr uint32_t kListSkipWithFolders = 0x40;     // folders holding a folder
+    static constexpr uint32_t kListSkipWithoutFolders = 0x80;  // folders holding no folder
+    static constexpr uint32_t kListFirstOnly = 0x100;
+
+    // The longest absolute path that an existence test finds.
+    static constexpr int kMaxPath = 1024;
+
+    virtual ~SDisk() = default;
+
+    // Existence tests. Each leaves in GetPath the absolute path found, or "".
+    bool Exists(const char* path);
+    bool FileExists(const char* path);
+    bool FolderExists(const char* path); // a trailing separator is allowed
+    bool HasFiles(const char* folder);   // the folder path ends with a separator
+    // Finds a file or folder and keeps its absolute path; false when it is missing
+    // or its absolute path is longer than kMaxPath.
+    bool ResolvePath(const char* path);
+    const SString& GetPath() const { return m_path; }
+
+    // Lists what the pattern (a folder part and a mask) matches; answers the number
+    // of entries listed. Folder entries end with '\'. The relative list gets each
+    // entry without its first cut characters, its first tag set to its place in
+    // discovery order.
+    int ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags,
+                  int* fileCount = nullptr, int* folderCount = nullptr,
+                  SStringArray* relativeList = nullptr, int cut = 0, bool sorted = false);
+
+    // Folders.
+    bool CreateFolder(const char* path); // with every missing parent
+    bool DeleteFolder(const char* path, bool deleteContents, bool removeFolder);
+    bool ResetFolder(const char* path); // exists and is empty afterwards
+    bool RenameFolder(const char* path, const char* newPath);
+
+    // Files.
+    int DeleteFiles(const char* pattern); // answers how many were deleted
+    // A change of letter case alone is not done.
+    bool RenameFile(const char* path, const char* newPath);
+
+    // Special folders; each answers "" on failure.
+    SString GetDocumentsFolder(); // ends with '\'
+    // A new empty file that the caller deletes.
+    SString MakeTempFilePath();
+
+private:
+    // Deletes every file of the tree, then its folders, deepest first.
+    bool DeleteContents(const SString& folder);
+
+    SString m_path;
+};
+
+// The read-only (1), hidden (2) and system (4) attribute bits, or -1 when the
+// path cannot be read.
+int GetPathAttributes(const char* path);
+// Deletes a file, clearing its read-only attribute when that is what stands in
+// the way.
+bool DeleteFileForce(const char* path);
