@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "core/text/SString.h"
+
+class SJsonArray;
+class SJsonObj;
+class SJsonValue;
+
+// The base of the JSON document model: an object, an array or a value. Every item
+// lives on the heap and is owned by exactly one container, or by the code that
+// made it while it is a root or detached.
+class SJsonItem {
+public:
+    static constexpr uint8_t KindObj = 1;
+    static constexpr uint8_t KindArray = 2;
+    static constexpr uint8_t KindValue = 3;
+
+    SJsonItem(const SJsonItem&) = delete;
+    SJsonItem& operator=(const SJsonItem&) = delete;
+    virtual ~SJsonItem() = default;
+
+    // Kind and casts; a cast of an item of another kind, or of null, gives null.
+    uint8_t GetKind() const { return m_kind; }
+    bool IsObj() const { return m_kind == KindObj; }
+    bool IsArray() const { return m_kind == KindArray; }
+    bool IsValue() const { return m_kind == KindValue; }
+    static SJsonObj* AsObj(SJsonItem* item);
+    static SJsonArray* AsArray(SJsonItem* item);
+    static SJsonValue* AsValue(SJsonItem* item);
+    static const SJsonObj* AsObj(const SJsonItem* item);
+    static const SJsonArray* AsArray(const SJsonItem* item);
+    static const SJsonValue* AsValue(const SJsonItem* item);
+
+    // Copies and tests.
+    virtual std::unique_ptr<SJsonItem> Clone() const = 0;
+    // The text of a value; empty for containers.
+    virtual SString GetText() const = 0;
+    virtual bool IsNull() const { return false; }
+    virtual bool IsTrue() const { return false; }
+    virtual bool IsFalse() const { return false; }
+    // A value: "", 0, 0.0 or false (never null). An object: no members, or with
+    // deep, every member empty. An array: no items, deep or not.
+    virtual bool IsEmpty(bool deep) const = 0;
+    // Removes and deletes a direct member or element; false when it is not one.
+    virtual bool Remove(SJsonItem* item);
+
+protected:
+    explicit SJsonItem(uint8_t kind) : m_kind(kind) {}
+
+private:
+    friend class SJsonObj;
+
+    const uint8_t m_kind;
+    // The position in the object that holds the item, which makes finding a
+    // member by its address a constant-time check. Only objects keep it.
+    int m_slot = -1;
+};
