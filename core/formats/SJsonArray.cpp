@@ -21,6 +21,10 @@ std::string_view StringMember(const SJsonObj* obj, const char* key) {
 
 SJsonArray::SJsonArray() : SJsonItem(KindArray) {}
 
+SJsonArray::SJsonArray(const SJsonItem& source) : SJsonItem(KindArray) {
+    CopyThroughText(source);
+}
+
 std::unique_ptr<SJsonArray> SJsonArray::New(const JSON_HOOK& hook) {
     auto array = std::make_unique<SJsonArray>();
     array->m_hook = hook;
@@ -38,15 +42,8 @@ SJsonItem* SJsonArray::GetItemAt(int position) const {
     return m_items[position];
 }
 
-std::unique_ptr<SJsonObj> SJsonArray::NewObj() const {
-    auto obj = std::make_unique<SJsonObj>();
-    obj->SetHook(m_hook);
-    m_hook.Call(obj.get(), JSON_HOOK::Created);
-    return obj;
-}
-
 SJsonObj* SJsonArray::AddObj(int position) {
-    SJsonObj* obj = NewObj().release();
+    SJsonObj* obj = SJsonObj::New(m_hook).release();
     m_items.Insert(obj, position);
     return obj;
 }
@@ -59,7 +56,7 @@ SJsonObj* SJsonArray::GetObjAt(int position) {
     SJsonItem* item = GetItemAt(position);
     if (!item) return AddObj(-1);
     if (item->IsObj()) return static_cast<SJsonObj*>(item);
-    SJsonObj* obj = NewObj().release();
+    SJsonObj* obj = SJsonObj::New(m_hook).release();
     m_items[position] = obj;
     delete item;
     return obj;

@@ -12,8 +12,11 @@ class SJsonValue;
 // finding an item by address or content is a linear search.
 class SJsonArray : public SJsonItem {
 public:
-    // Construction. New calls the hook with the new array.
+    // Construction. The copies go through the text form, as SJsonObj's do.
+    // New calls the hook with the new array.
     SJsonArray();
+    explicit SJsonArray(const SJsonItem& source);
+    SJsonArray(const SJsonArray& source) : SJsonArray(static_cast<const SJsonItem&>(source)) {}
     static std::unique_ptr<SJsonArray> New(const JSON_HOOK& hook);
     ~SJsonArray() override;
 
@@ -68,7 +71,8 @@ public:
     bool IsEmpty(bool) const override { return GetCount() == 0; }
 
 private:
-    std::unique_ptr<SJsonObj> NewObj() const;
+    friend class SJsonParser;
+
     // Deletes the item at the position and closes its slot.
     void DeleteAt(int position);
 

@@ -1,8 +1,13 @@
 #include "core/formats/SJsonItem.h"
 
+#include <cstring>
+
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonParser.h"
 #include "core/formats/SJsonValue.h"
+#include "core/formats/SJsonWriter.h"
+#include "core/io/SMem.h"
 
 SJsonObj* SJsonItem::AsObj(SJsonItem* item) {
     return item && item->IsObj() ? static_cast<SJsonObj*>(item) : nullptr;
@@ -30,4 +35,69 @@ const SJsonValue* SJsonItem::AsValue(const SJsonItem* item) {
 
 bool SJsonItem::Remove(SJsonItem*) {
     return false;
+}
+
+bool SJsonItem::Write(SStream* stream, int indent, uint32_t flags) const {
+    if (!stream) return false;
+    SJsonWriter writer(stream);
+    writer.WriteItem(*this, indent, flags);
+    return writer.Finish();
+}
+
+void SJsonItem::WriteCompact(SString& text, uint32_t flags) const {
+    SJsonWriter writer(&text);
+    writer.WriteItem(*this, -1, flags);
+    writer.Finish();
+}
+
+SString SJsonItem::ToText(uint32_t flags) const {
+    SString text;
+    SJsonWriter writer(&text);
+    writer.WriteItem(*this, 1, flags);
+    writer.Finish();
+    return text;
+}
+
+SString SJsonItem::ToString(uint32_t flags) const {
+    SString text;
+    WriteCompact(text, flags);
+    return text;
+}
+
+SString SJsonItem::ToEscapedString(uint32_t flags) const {
+    SString text = ToString(flags);
+    text.EscapeJson();
+    return text;
+}
+
+bool SJsonItem::Parse(const char* text, const char** end) {
+    if (!text) text = "";
+    SJsonParser parser(text, text + strlen(text));
+    return parser.Parse(*this, end);
+}
+
+bool SJsonItem::Read(SStream* stream, int count) {
+    if (!stream) return false;
+    if (SMem* mem = stream->AsMem()) {
+        if (!mem->GetBuffer()) return false;
+        const char* data = reinterpret_cast<const char*>(mem->GetBuffer());
+        const char* begin = data + mem->Tell();
+        const char* limit = data + mem->GetSize();
+        // The data holds no zero byte at its end; one inside it ends the text.
+        const void* zero = memchr(begin, 0, size_t(limit - begin));
+        SJsonParser parser(begin, zero ? static_cast<const char*>(zero) : limit);
+        const char* end = begin;
+        bool parsed = parser.Parse(*this, &end);
+        mem->Seek(int(end - data));
+        return parsed;
+    }
+    SString text = stream->ReadString(count);
+    return Parse(text.GetText(), nullptr);
+}
+
+bool SJsonItem::CopyThroughText(const SJsonItem& source) {
+    SMem mem;
+    if (!source.Write(&mem, 0, 0)) return false;
+    mem.Rewind();
+    return Read(&mem, -1);
 }

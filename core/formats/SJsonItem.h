@@ -7,6 +7,7 @@
 class SJsonArray;
 class SJsonObj;
 class SJsonValue;
+class SStream;
 
 // The base of the JSON document model: an object, an array or a value. Every item
 // lives on the heap and is owned by exactly one container, or by the code that
@@ -33,6 +34,31 @@ public:
     static const SJsonArray* AsArray(const SJsonItem* item);
     static const SJsonValue* AsValue(const SJsonItem* item);
 
+    // Text form. Indent below 0 gives the compact layout, 0 one member or
+    // element per line with CR LF, n > 0 the same with the members indented by
+    // n TABs. Flags: SkipEmpty leaves out object members that are empty, by the
+    // deep test with DeepEmpty too. Write answers false when the stream is null
+    // or took fewer bytes than it was given.
+    static constexpr uint32_t SkipEmpty = 1;
+    static constexpr uint32_t DeepEmpty = 2;
+    bool Write(SStream* stream, int indent, uint32_t flags) const;
+    // Appends the compact layout.
+    void WriteCompact(SString& text, uint32_t flags) const;
+    SString ToText(uint32_t flags) const;   // indent 1
+    SString ToString(uint32_t flags) const; // compact
+    // The compact layout escaped again, to be the body of a JSON string.
+    SString ToEscapedString(uint32_t flags) const;
+
+    // Parsing, for objects and arrays (values answer false). The content is
+    // replaced by what is parsed; on failure what was parsed so far stays.
+    // Parse reads a zero-terminated text from its opening bracket; end, when
+    // given, receives the position past the closing bracket or where parsing
+    // stopped. Read parses a memory stream in place from its position and moves
+    // the position past what was consumed; another stream has count bytes (< 0:
+    // the rest) read first.
+    bool Parse(const char* text, const char** end);
+    bool Read(SStream* stream, int count);
+
     // Copies and tests.
     virtual std::unique_ptr<SJsonItem> Clone() const = 0;
     // The text of a value; empty for containers.
@@ -48,6 +74,10 @@ public:
 
 protected:
     explicit SJsonItem(uint8_t kind) : m_kind(kind) {}
+
+    // Writes the source (indent 0, flags 0) into memory and reads it back into
+    // this object or array.
+    bool CopyThroughText(const SJsonItem& source);
 
 private:
     friend class SJsonObj;

@@ -20,6 +20,15 @@ std::string_view ViewOf(const SString& key) {
 
 SJsonObj::SJsonObj() : SJsonItem(KindObj) {}
 
+SJsonObj::SJsonObj(const SJsonItem& source) : SJsonItem(KindObj) {
+    CopyFrom(source);
+}
+
+SJsonObj* SJsonObj::CopyFrom(const SJsonItem& source) {
+    CopyThroughText(source);
+    return this;
+}
+
 SJsonObj::~SJsonObj() {
     m_keyIndex.reset();
     m_keys.Free();
@@ -73,17 +82,17 @@ SJsonItem* SJsonObj::Get(const char* key) const {
     return GetItemAt(FindKey(key));
 }
 
-std::unique_ptr<SJsonObj> SJsonObj::NewObj() const {
+std::unique_ptr<SJsonObj> SJsonObj::New(const JSON_HOOK& hook) {
     auto obj = std::make_unique<SJsonObj>();
-    obj->m_hook = m_hook;
-    m_hook.Call(obj.get(), JSON_HOOK::Created);
+    obj->m_hook = hook;
+    hook.Call(obj.get(), JSON_HOOK::Created);
     return obj;
 }
 
 SJsonObj* SJsonObj::GetObj(const char* key) {
     int p = FindKey(key);
     if (p >= 0 && m_values[p]->IsObj()) return static_cast<SJsonObj*>(m_values[p]);
-    SJsonObj* obj = NewObj().release();
+    SJsonObj* obj = New(m_hook).release();
     if (p < 0)
         AppendMember(ViewOf(key), obj);
     else
@@ -276,7 +285,7 @@ void SJsonObj::Clear() {
 }
 
 std::unique_ptr<SJsonItem> SJsonObj::Clone() const {
-    std::unique_ptr<SJsonObj> copy = NewObj();
+    std::unique_ptr<SJsonObj> copy = New(m_hook);
     for (int p = 0; p < GetCount(); p++)
         copy->AppendMember(ViewOf(m_keys[p]), m_values[p]->Clone().release());
     return copy;

@@ -17,9 +17,15 @@ class SJsonValue;
 // answer "", 0, 0.0 or false for what is absent or of another type.
 class SJsonObj : public SJsonItem {
 public:
-    // Construction; the hook stays null.
+    // Construction. The copies go through the text form (indent 0, flags 0):
+    // floats keep six decimals, and a source that is not an object leaves this
+    // one empty. New calls the hook with the new object.
     SJsonObj();
+    explicit SJsonObj(const SJsonItem& source);
+    SJsonObj(const SJsonObj& source) : SJsonObj(static_cast<const SJsonItem&>(source)) {}
+    static std::unique_ptr<SJsonObj> New(const JSON_HOOK& hook);
     ~SJsonObj() override;
+    SJsonObj* CopyFrom(const SJsonItem& source);
 
     const JSON_HOOK& GetHook() const { return m_hook; }
     void SetHook(const JSON_HOOK& hook) { m_hook = hook; }
@@ -95,6 +101,8 @@ public:
     bool IsEmpty(bool deep) const override;
 
 private:
+    friend class SJsonParser;
+
     // Objects of up to this many members are searched by key without an index.
     static constexpr int IndexThreshold = 16;
 
@@ -107,7 +115,6 @@ private:
     SJsonItem* DetachMember(int position);
     // The value member of the key after the setting rule.
     SJsonValue* SetValue(const char* key);
-    std::unique_ptr<SJsonObj> NewObj() const;
     void BuildKeyIndex() const;
 
     JSON_HOOK m_hook;

@@ -55,6 +55,11 @@ public:
     int FormatNumber(char* out) const;
 
 private:
+    friend class SJsonParser;
+
+    // Only the readers make null values.
+    void SetNull() { m_type = TypeNull; }
+
     uint8_t m_type = TypeString;
     bool m_bool = false;
     float m_float = 0;
