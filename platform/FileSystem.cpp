@@ -597,4 +597,12 @@ bool ResizeOpenFile(std::FILE* file, std::int64_t size) {
            ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 
+bool SeekOpenFile(std::FILE* file, std::int64_t offset, int origin) {
+    return file && fseeko(file, static_cast<off_t>(offset), origin) == 0;
+}
+
+std::int64_t TellOpenFile(std::FILE* file) {
+    return file ? std::int64_t(ftello(file)) : -1;
+}
+
 } // namespace platform

@@ -109,5 +109,9 @@ std::string CreateTempFile();
 std::FILE* OpenFile(const char* path, const char* mode);
 // Truncates or extends an open file to size bytes.
 bool ResizeOpenFile(std::FILE* file, std::int64_t size);
+// 64-bit positions of an open file; origin is SEEK_SET, SEEK_CUR or SEEK_END.
+bool SeekOpenFile(std::FILE* file, std::int64_t offset, int origin);
+// -1 when the position cannot be told.
+std::int64_t TellOpenFile(std::FILE* file);
 
 } // namespace platform
