@@ -327,7 +327,7 @@ std::vector<FolderEntry> FindNamed(const char* pattern) {
     if (lstat(os.c_str(), &status) != 0) return {};
     FolderEntry entry;
     std::string_view onDisk = LastName(os);
-    if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, entry.name)) return {};
+    if (!ToCp1252Exactly(onDisk, entry.name)) return {};
     entry.isLink = S_ISLNK(status.st_mode);
     entry.isFolder = entry.isLink ? IsFolderOnDisk(os) : S_ISDIR(status.st_mode);
     entry.isHidden = IsHiddenName(onDisk);
@@ -487,11 +487,14 @@ LocalDateTime ToLocalDateTime(std::int64_t time) {
 }
 
 std::vector<FolderEntry> ListFolder(const char* pattern) {
-    std::string_view text = pattern ? pattern : "";
-    size_t split = text.find_last_of("\\/") + 1; // 0 without a separator
+    // "." and ".." parts are resolved on the text first, as Windows does: a named
+    // ".." is the folder above, and the root names no entry.
+    std::string full = GetFullPath(pattern);
+    std::string_view text = full;
+    size_t split = text.find_last_of('\\') + 1;
     std::string_view mask = text.substr(split);
     if (mask.empty()) return {};
-    if (mask.find_first_of("*?") == std::string_view::npos) return FindNamed(pattern);
+    if (mask.find_first_of("*?") == std::string_view::npos) return FindNamed(full.c_str());
     std::string folder(text.substr(0, split));
     return ListMatching(ToOsPath(folder.c_str()), ReadMask(mask));
 }
