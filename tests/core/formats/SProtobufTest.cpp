@@ -8,9 +8,9 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "common/TempTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
-#include "platform/TempTree.h"
 
 extern char** environ;
 
