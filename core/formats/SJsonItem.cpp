@@ -95,6 +95,16 @@ bool SJsonItem::Read(SStream* stream, int count) {
     return Parse(text.GetText(), nullptr);
 }
 
+bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags) const {
+    SMem mem;
+    return Write(&mem, indent, flags) && mem.SaveFile(path);
+}
+
+bool SJsonItem::LoadFile(const char* path) {
+    SMem mem;
+    return mem.LoadFile(path) && Read(&mem, -1);
+}
+
 bool SJsonItem::CopyThroughText(const SJsonItem& source) {
     SMem mem;
     if (!source.Write(&mem, 0, 0)) return false;

@@ -59,6 +59,12 @@ public:
     bool Parse(const char* text, const char** end);
     bool Read(SStream* stream, int count);
 
+    // Whole files. SaveFile writes the text form through a temporary file that
+    // replaces the target only once every byte is on disk, so a failed save
+    // leaves the old file as it was. LoadFile reads the file whole, then parses it.
+    bool SaveFile(const char* path, int indent, uint32_t flags) const;
+    bool LoadFile(const char* path);
+
     // Copies and tests.
     virtual std::unique_ptr<SJsonItem> Clone() const = 0;
     // The text of a value; empty for containers.
