@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonBinary.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonParser.h"
 #include "core/formats/SJsonValue.h"
@@ -103,6 +104,42 @@ bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags) const {
 bool SJsonItem::LoadFile(const char* path) {
     SMem mem;
     return mem.LoadFile(path) && Read(&mem, -1);
+}
+
+bool SJsonItem::WriteBinary(SStream* stream) const {
+    return stream && SJsonBinary(*stream).Write(*this);
+}
+
+bool SJsonItem::ReadBinary(SStream* stream) {
+    if (!stream) return false;
+    if (SJsonObj* obj = AsObj(this)) return SJsonBinary(*stream).Read(*obj);
+    if (SJsonArray* array = AsArray(this)) return SJsonBinary(*stream).Read(*array);
+    return false;
+}
+
+int64_t SJsonItem::GetBinaryTag(int keyLength) const {
+    int code = SJsonBinary::CodeObj;
+    if (IsArray()) {
+        code = SJsonBinary::CodeArray;
+    } else if (const SJsonValue* value = AsValue(this)) {
+        switch (value->GetType()) {
+        case SJsonValue::TypeString:
+            code = SJsonBinary::CodeString;
+            break;
+        case SJsonValue::TypeInt:
+            code = SJsonBinary::CodeInt;
+            break;
+        case SJsonValue::TypeFloat:
+            code = SJsonBinary::CodeFloat;
+            break;
+        case SJsonValue::TypeBool:
+            code = value->GetBool() ? SJsonBinary::CodeTrue : SJsonBinary::CodeFalse;
+            break;
+        default:
+            code = SJsonBinary::CodeNull;
+        }
+    }
+    return int64_t(keyLength) * 8 + code;
 }
 
 bool SJsonItem::CopyThroughText(const SJsonItem& source) {

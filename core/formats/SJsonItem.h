@@ -65,6 +65,15 @@ public:
     bool SaveFile(const char* path, int indent, uint32_t flags) const;
     bool LoadFile(const char* path);
 
+    // Binary form. An object or array writes its body, a value its payload;
+    // false when the stream is null or took fewer bytes than it was given.
+    // Reading, for objects and arrays (values answer false), replaces the
+    // content; an object read with no members answers false.
+    bool WriteBinary(SStream* stream) const;
+    bool ReadBinary(SStream* stream);
+    // keyLength * 8 + the type code of the item.
+    int64_t GetBinaryTag(int keyLength) const;
+
     // Copies and tests.
     virtual std::unique_ptr<SJsonItem> Clone() const = 0;
     // The text of a value; empty for containers.

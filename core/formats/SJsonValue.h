@@ -55,6 +55,7 @@ public:
     int FormatNumber(char* out) const;
 
 private:
+    friend class SJsonBinary;
     friend class SJsonParser;
 
     // Only the readers make null values.
