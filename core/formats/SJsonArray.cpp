@@ -5,6 +5,7 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
+#include "core/text/SStringParser.h"
 
 namespace {
 
@@ -147,6 +148,42 @@ void SJsonArray::DeleteAt(int position) {
 void SJsonArray::Clear() {
     m_items.DeleteAll();
     m_items.Free();
+}
+
+SJsonObj* SJsonArray::AddTreePath(const char* path) {
+    SStringParser parts(path);
+    bool network =
+        parts.GetLength() >= 2 && parts.GetText()[0] == '\\' && parts.GetText()[1] == '\\';
+    if (network) parts.Delete(0, 2);
+    bool endsWithFile = parts.GetLength() > 0 && parts.GetText()[parts.GetLength() - 1] != '\\';
+    int count = parts.Split("\\");
+    if (count <= 0) return nullptr;
+    SJsonArray* list = this;
+    SJsonObj* entry = nullptr;
+    for (int i = 0; i < count; i++) {
+        SString part = parts.GetToken(i);
+        if (i == 0 && network) part.Insert("\\\\", 0);
+        bool isFile = endsWithFile && i == count - 1;
+        if (isFile) {
+            entry = list->Add(SJsonObj::New(list->m_hook));
+            part = part.UpToChar('.');
+        } else {
+            entry = list->FindOrAddFolder(part);
+        }
+        entry->SetBool("dir", !isFile);
+        entry->SetString("name", part);
+        if (i < count - 1) list = entry->GetArray("sub");
+    }
+    return entry;
+}
+
+// An entry with a true "dir" and no string "name" counts as a folder with the empty name.
+SJsonObj* SJsonArray::FindOrAddFolder(const SString& name) {
+    for (int i = 0; i < GetCount(); i++) {
+        SJsonObj* entry = GetObjAt(i);
+        if (entry->GetBool("dir") && entry->GetString("name").Equals(name.GetText())) return entry;
+    }
+    return Add(SJsonObj::New(m_hook));
 }
 
 std::unique_ptr<SJsonItem> SJsonArray::Clone() const {

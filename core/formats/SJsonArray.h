@@ -65,6 +65,13 @@ public:
     // Deletes every item.
     void Clear();
 
+    // Adds a backslash-separated path to a folder tree of entry objects ("dir",
+    // "name", and "sub" for a folder's entries) rooted in this array: folders
+    // are found or made, the file (a last part without a trailing backslash)
+    // always gets a new entry, named up to its first full stop. Answers the
+    // entry of the last part, or null for an empty path.
+    SJsonObj* AddTreePath(const char* path);
+
     // Copies and tests.
     std::unique_ptr<SJsonItem> Clone() const override;
     SString GetText() const override { return SString(); }
@@ -73,6 +80,8 @@ public:
 private:
     friend class SJsonParser;
 
+    // The first folder entry of the name, or a new one at the end.
+    SJsonObj* FindOrAddFolder(const SString& name);
     // Deletes the item at the position and closes its slot.
     void DeleteAt(int position);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/containers/SArray.h"
 #include "core/text/SString.h"
 
 class SJsonArray;
@@ -74,6 +75,38 @@ public:
     // keyLength * 8 + the type code of the item.
     int64_t GetBinaryTag(int keyLength) const;
 
+    // Walks over the whole tree below the item, depth first in document order.
+    // Keys and texts compare byte for byte; lists receive items they do not own.
+    // The value at a path of space-separated member keys and array positions
+    // ("scenes 0 name"); null when a step is missing or the path ends on a container.
+    SJsonValue* FindValueByPath(const char* path);
+    // Renames the members keyed oldKey in this object and, when recursive, in
+    // every object below; answers the number renamed.
+    int RenameKeyAll(const char* oldKey, const char* newKey, bool recursive);
+    // Append every value (array) member whose key equals the key, any key when
+    // null; array elements have no key and are never collected. Answer the count.
+    int CollectValues(SArray<SJsonItem*>& list, const char* key);
+    int CollectArrays(SArray<SJsonItem*>& list, const char* key);
+    // Appends every object member stored under "text", outer ones first.
+    int CollectTexts(SArray<SJsonItem*>& list);
+    // Whether other lies anywhere below the item (never the item itself).
+    bool Contains(const SJsonItem* other) const;
+    // The container at or below the item that holds other directly, with
+    // other's position in it; null when other is not below the item.
+    SJsonItem* FindParent(const SJsonItem* other, int* position);
+    // The key of other when an object holds it; empty otherwise.
+    SString GetKeyOf(const SJsonItem* other);
+    // The first object whose value member "id" has the number; a member "id"
+    // that is not an integer counts as 0.
+    SJsonObj* FindById(uint32_t id);
+    // Appends the items from this one down to the target, both included; false
+    // when the target is not at or below this item (this item stays appended).
+    bool GetChain(SArray<SJsonItem*>& list, const SJsonItem* target);
+    // Appends the sibling objects from this one to last, in the container of
+    // root's tree that holds this one; false when a non-object or the end of
+    // the container comes first (the objects before it stay appended).
+    bool CollectRange(SArray<SJsonItem*>& list, SJsonItem* root, const SJsonItem* last);
+
     // Copies and tests.
     virtual std::unique_ptr<SJsonItem> Clone() const = 0;
     // The text of a value; empty for containers.
@@ -96,6 +129,14 @@ protected:
 
 private:
     friend class SJsonObj;
+
+    enum class _Collect { Values, Arrays, Texts };
+    int Collect(SArray<SJsonItem*>& list, const char* key, _Collect what);
+    // The direct members or elements of a container, in order; none for a value.
+    int GetChildCount() const;
+    SJsonItem* GetChildAt(int index) const;
+    // The position of a direct member or element, or -1.
+    int FindChild(const SJsonItem* other) const;
 
     const uint8_t m_kind;
     // The position in the object that holds the item, which makes finding a

@@ -204,3 +204,74 @@ TEST(SJsonArrayEmptiness, OnlyAnArrayWithoutItemsIsEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+// The tree as text: folders as name/ {...}, files as their name.
+std::string TreeText(const SJsonArray& list) {
+    std::string text;
+    for (int i = 0; i < list.GetCount(); i++) {
+        const SJsonObj* entry = SJsonItem::AsObj(list.GetItemAt(i));
+        if (i > 0) text += " ";
+        text += entry->GetString("name").GetText();
+        if (entry->GetBool("dir")) {
+            text += "/";
+            const SJsonArray* sub = SJsonItem::AsArray(entry->Get("sub"));
+            if (sub) text += "{" + TreeText(*sub) + "}";
+        }
+    }
+    return text;
+}
+
+TEST(SJsonArrayTree, AddTreePathBuildsFoldersAndAlwaysANewFile) {
+    SJsonArray tree;
+    SJsonObj* file = tree.AddTreePath("A\\B\\c.library");
+    ASSERT_NE(file, nullptr);
+    EXPECT_STREQ(file->ToString(0).GetText(), "{\"dir\":false,\"name\":\"c\"}");
+    EXPECT_EQ(TreeText(tree), "A/{B/{c}}");
+    EXPECT_STREQ(tree.ToString(0).GetText(),
+                 "[{\"dir\":true,\"name\":\"A\",\"sub\":[{\"dir\":true,\"name\":\"B\",\"sub\":"
+                 "[{\"dir\":false,\"name\":\"c\"}]}]}]");
+
+    tree.AddTreePath("A\\D\\e.library");
+    EXPECT_EQ(TreeText(tree), "A/{B/{c} D/{e}}");
+    SJsonObj* again = tree.AddTreePath("A\\B\\c.library");
+    EXPECT_NE(again, file);
+    EXPECT_EQ(TreeText(tree), "A/{B/{c c} D/{e}}");
+
+    EXPECT_EQ(tree.AddTreePath(""), nullptr);
+    EXPECT_EQ(tree.AddTreePath(nullptr), nullptr);
+}
+
+TEST(SJsonArrayTree, NetworkPathsTrailingBackslashesAndOddNames) {
+    SJsonArray tree;
+    tree.AddTreePath("\\\\srv\\x.library");
+    EXPECT_EQ(TreeText(tree), "\\\\srv/{x}");
+
+    SJsonArray folders;
+    SJsonObj* last = folders.AddTreePath("A\\\\B\\");
+    EXPECT_EQ(TreeText(folders), "A/{/{B/{/}}}");
+    EXPECT_TRUE(last->GetBool("dir"));
+    EXPECT_TRUE(last->GetString("name").IsEmpty());
+
+    SJsonArray files;
+    files.AddTreePath(".hidden");
+    files.AddTreePath("a.b.library");
+    files.AddTreePath("plain");
+    EXPECT_EQ(TreeText(files), " a plain");
+}
+
+TEST(SJsonArrayTree, FolderSearchReplacesEntriesThatAreNotObjects) {
+    SJsonArray tree;
+    tree.AddInt(5);
+    tree.AddObj(-1)->SetBool("dir", true);
+    tree.AddTreePath("A\\f");
+    EXPECT_TRUE(tree.GetItemAt(0)->IsObj());
+    EXPECT_EQ(tree.GetCount(), 3);
+    EXPECT_EQ(TreeText(tree), " / A/{f}")
+        << "a folder entry without a name counts as the empty name";
+    tree.AddTreePath("\\g");
+    EXPECT_EQ(TreeText(tree), " /{g} A/{f}");
+}
+
+} // namespace
