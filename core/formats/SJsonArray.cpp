@@ -38,11 +38,6 @@ SJsonArray::~SJsonArray() {
     m_hook.Call(this, JSON_HOOK::Destroyed);
 }
 
-SJsonItem* SJsonArray::GetItemAt(int position) const {
-    if (position < 0 || position >= GetCount()) return nullptr;
-    return m_items[position];
-}
-
 SJsonObj* SJsonArray::AddObj(int position) {
     SJsonObj* obj = SJsonObj::New(m_hook).release();
     m_items.Insert(obj, position);

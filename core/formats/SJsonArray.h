@@ -25,7 +25,9 @@ public:
 
     // Items by position; null outside 0..count-1.
     int GetCount() const { return m_items.GetCount(); }
-    SJsonItem* GetItemAt(int position) const;
+    SJsonItem* GetItemAt(int position) const {
+        return position >= 0 && position < GetCount() ? m_items[position] : nullptr;
+    }
 
     // Adding. Add appends the item and answers it; a null item adds nothing.
     template <class T> T* Add(std::unique_ptr<T>&& item) {

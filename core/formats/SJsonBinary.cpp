@@ -19,10 +19,10 @@ bool SJsonBinary::Write(const SJsonItem& item) {
     if (const SJsonObj* obj = SJsonItem::AsObj(&item)) {
         WriteUnsigned(uint64_t(obj->GetCount()));
         for (int p = 0; p < obj->GetCount() && !m_failed; p++) {
-            const SString& key = obj->GetKeyAt(p);
+            int keyLength = obj->GetKeyLength(p);
             const SJsonItem& member = *obj->GetItemAt(p);
-            WriteUnsigned(uint64_t(member.GetBinaryTag(key.GetLength())));
-            WriteBytes(key.GetText(), key.GetLength());
+            WriteUnsigned(uint64_t(member.GetBinaryTag(keyLength)));
+            WriteBytes(obj->GetKeyAt(p), keyLength);
             Write(member);
         }
     } else if (const SJsonArray* array = SJsonItem::AsArray(&item)) {

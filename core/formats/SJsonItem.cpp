@@ -6,9 +6,34 @@
 #include "core/formats/SJsonBinary.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonParser.h"
+#include "core/formats/SJsonPool.h"
 #include "core/formats/SJsonValue.h"
 #include "core/formats/SJsonWriter.h"
 #include "core/io/SMem.h"
+#include "platform/AtomicFileWriter.h"
+
+namespace {
+
+// Sanitizer builds give every item its own allocation, so that a use after
+// free or a leaked item is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PooledItems = false;
+#else
+constexpr bool PooledItems = true;
+#endif
+
+} // namespace
+
+void* SJsonItem::operator new(std::size_t size) {
+    return PooledItems ? SJsonPool::Allocate(size) : ::operator new(size);
+}
+
+void SJsonItem::operator delete(void* block, std::size_t size) {
+    if (PooledItems)
+        SJsonPool::Free(block, size);
+    else
+        ::operator delete(block);
+}
 
 SJsonObj* SJsonItem::AsObj(SJsonItem* item) {
     return item && item->IsObj() ? static_cast<SJsonObj*>(item) : nullptr;
@@ -97,8 +122,11 @@ bool SJsonItem::Read(SStream* stream, int count) {
 }
 
 bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags) const {
-    SMem mem;
-    return Write(&mem, indent, flags) && mem.SaveFile(path);
+    platform::AtomicFileWriter file;
+    if (!path || !*path || !file.Open(path)) return false;
+    SJsonWriter writer(&file);
+    writer.WriteItem(*this, indent, flags);
+    return writer.Finish() && file.Commit();
 }
 
 bool SJsonItem::LoadFile(const char* path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +23,10 @@ public:
     SJsonItem(const SJsonItem&) = delete;
     SJsonItem& operator=(const SJsonItem&) = delete;
     virtual ~SJsonItem() = default;
+
+    // Items come from SJsonPool, except in sanitizer builds.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     // Kind and casts; a cast of an item of another kind, or of null, gives null.
     uint8_t GetKind() const { return m_kind; }
@@ -60,7 +65,7 @@ public:
     bool Parse(const char* text, const char** end);
     bool Read(SStream* stream, int count);
 
-    // Whole files. SaveFile writes the text form through a temporary file that
+    // Whole files. SaveFile streams the text form into a temporary file that
     // replaces the target only once every byte is on disk, so a failed save
     // leaves the old file as it was. LoadFile reads the file whole, then parses it.
     bool SaveFile(const char* path, int indent, uint32_t flags) const;

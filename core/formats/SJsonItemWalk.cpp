@@ -1,9 +1,19 @@
 #include "core/formats/SJsonItem.h"
 
+#include <cstring>
+
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SStringParser.h"
+
+namespace {
+
+bool IsKey(const char* key, const char* text) {
+    return strcmp(key, text ? text : "") == 0;
+}
+
+} // namespace
 
 int SJsonItem::GetChildCount() const {
     if (const SJsonObj* obj = AsObj(this)) return obj->GetCount();
@@ -44,7 +54,7 @@ int SJsonItem::RenameKeyAll(const char* oldKey, const char* newKey, bool recursi
     int count = 0;
     if (SJsonObj* obj = AsObj(this)) {
         for (int p = 0; p < obj->GetCount(); p++)
-            if (obj->GetKeyAt(p).Equals(oldKey) && obj->RenameKey(oldKey, newKey)) count++;
+            if (IsKey(obj->GetKeyAt(p), oldKey) && obj->RenameKey(oldKey, newKey)) count++;
     }
     if (!recursive) return count;
     for (int i = 0; i < GetChildCount(); i++)
@@ -72,7 +82,7 @@ int SJsonItem::Collect(SArray<SJsonItem*>& list, const char* key, _Collect what)
         bool wanted = what == _Collect::Values   ? child->IsValue()
                       : what == _Collect::Arrays ? child->IsArray()
                                                  : child->IsObj();
-        if (obj && wanted && (!key || obj->GetKeyAt(i).Equals(key))) {
+        if (obj && wanted && (!key || IsKey(obj->GetKeyAt(i), key))) {
             list.Add(child);
             count++;
         }
@@ -104,7 +114,7 @@ SJsonItem* SJsonItem::FindParent(const SJsonItem* other, int* position) {
 SString SJsonItem::GetKeyOf(const SJsonItem* other) {
     int position = -1;
     const SJsonObj* holder = AsObj(FindParent(other, &position));
-    return holder ? holder->GetKeyAt(position) : SString();
+    return SString(holder ? holder->GetKeyAt(position) : "");
 }
 
 SJsonObj* SJsonItem::FindById(uint32_t id) {
@@ -112,7 +122,7 @@ SJsonObj* SJsonItem::FindById(uint32_t id) {
     for (int i = 0; i < GetChildCount(); i++) {
         SJsonItem* child = GetChildAt(i);
         const SJsonValue* value = AsValue(child);
-        if (obj && value && obj->GetKeyAt(i).Equals("id")) {
+        if (obj && value && IsKey(obj->GetKeyAt(i), "id")) {
             bool isInt = value->GetType() == SJsonValue::TypeInt;
             if ((isInt ? uint32_t(uint64_t(value->GetInt64())) : 0) == id) return obj;
         }

@@ -1,19 +1,16 @@
 #include "core/formats/SJsonObj.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
-#include "core/system/SAPPSTATE.h"
 
 namespace {
 
 std::string_view ViewOf(const char* key) {
     return key ? std::string_view(key) : std::string_view();
-}
-
-std::string_view ViewOf(const SString& key) {
-    return std::string_view(key.GetText(), size_t(key.GetLength()));
 }
 
 } // namespace
@@ -31,19 +28,14 @@ SJsonObj* SJsonObj::CopyFrom(const SJsonItem& source) {
 
 SJsonObj::~SJsonObj() {
     m_keyIndex.reset();
-    m_keys.Free();
-    m_values.DeleteAll();
+    for (int p = 0; p < GetCount(); p++)
+        delete m_members[p].item;
     m_hook.Call(this, JSON_HOOK::Destroyed);
 }
 
-const SString& SJsonObj::GetKeyAt(int position) const {
-    if (position < 0 || position >= GetCount()) return AppState->emptyString;
-    return m_keys[position];
-}
-
-SJsonItem* SJsonObj::GetItemAt(int position) const {
-    if (position < 0 || position >= GetCount()) return nullptr;
-    return m_values[position];
+std::string_view SJsonObj::KeyView(int position) const {
+    const _MEMBER& member = m_members[position];
+    return std::string_view(m_keyText.get() + member.keyOffset, size_t(member.keyLength));
 }
 
 int SJsonObj::FindKey(const char* key) const {
@@ -58,9 +50,9 @@ int SJsonObj::FindKey(std::string_view key) const {
         return m_keyIndex->Find(key, position) ? position : -1;
     }
     for (int p = 0; p < count; p++) {
-        const SString& candidate = m_keys[p];
-        if (size_t(candidate.GetLength()) == key.size() &&
-            memcmp(candidate.GetText(), key.data(), key.size()) == 0)
+        const _MEMBER& member = m_members[p];
+        if (size_t(member.keyLength) == key.size() &&
+            memcmp(m_keyText.get() + member.keyOffset, key.data(), key.size()) == 0)
             return p;
     }
     return -1;
@@ -69,13 +61,13 @@ int SJsonObj::FindKey(std::string_view key) const {
 void SJsonObj::BuildKeyIndex() const {
     m_keyIndex = std::make_unique<SHash<std::string_view, int>>();
     for (int p = 0; p < GetCount(); p++)
-        m_keyIndex->Add(ViewOf(m_keys[p]), p);
+        m_keyIndex->Add(KeyView(p), p);
 }
 
 int SJsonObj::FindItem(const SJsonItem* item) const {
     if (!item) return -1;
     int p = item->m_slot;
-    return p >= 0 && p < GetCount() && m_values[p] == item ? p : -1;
+    return p >= 0 && p < GetCount() && m_members[p].item == item ? p : -1;
 }
 
 SJsonItem* SJsonObj::Get(const char* key) const {
@@ -91,7 +83,7 @@ std::unique_ptr<SJsonObj> SJsonObj::New(const JSON_HOOK& hook) {
 
 SJsonObj* SJsonObj::GetObj(const char* key) {
     int p = FindKey(key);
-    if (p >= 0 && m_values[p]->IsObj()) return static_cast<SJsonObj*>(m_values[p]);
+    if (p >= 0 && m_members[p].item->IsObj()) return static_cast<SJsonObj*>(m_members[p].item);
     SJsonObj* obj = New(m_hook).release();
     if (p < 0)
         AppendMember(ViewOf(key), obj);
@@ -102,7 +94,7 @@ SJsonObj* SJsonObj::GetObj(const char* key) {
 
 SJsonArray* SJsonObj::GetArray(const char* key) {
     int p = FindKey(key);
-    if (p >= 0 && m_values[p]->IsArray()) return static_cast<SJsonArray*>(m_values[p]);
+    if (p >= 0 && m_members[p].item->IsArray()) return static_cast<SJsonArray*>(m_members[p].item);
     SJsonArray* array = SJsonArray::New(m_hook).release();
     if (p < 0)
         AppendMember(ViewOf(key), array);
@@ -144,7 +136,7 @@ bool SJsonObj::GetTags(SString& tag0, SString& tag1, SString& tag2, SString& tag
 
 SJsonValue* SJsonObj::SetValue(const char* key) {
     int p = FindKey(key);
-    if (p >= 0 && m_values[p]->IsValue()) return static_cast<SJsonValue*>(m_values[p]);
+    if (p >= 0 && m_members[p].item->IsValue()) return static_cast<SJsonValue*>(m_members[p].item);
     auto* value = new SJsonValue();
     if (p < 0)
         AppendMember(ViewOf(key), value);
@@ -207,13 +199,53 @@ bool SJsonObj::AddItem(const char* key, SJsonItem* item) {
     return true;
 }
 
+void SJsonObj::ReserveKeyText(int n) {
+    if (m_keyUsed + n <= m_keyCapacity) return;
+    int capacity = std::max({32, m_keyCapacity * 2, m_keyUsed + n});
+    auto text = std::make_unique<char[]>(size_t(capacity));
+    if (m_keyUsed > 0) memcpy(text.get(), m_keyText.get(), size_t(m_keyUsed));
+    m_keyText = std::move(text);
+    m_keyCapacity = capacity;
+    m_keyIndex.reset(); // its views pointed into the old text
+}
+
 void SJsonObj::AppendMember(std::string_view key, SJsonItem* item) {
     int p = GetCount();
-    m_keys.SetSize(p + 1, /*keep=*/true);
-    m_keys[p].SetN(key.data(), int(key.size()));
-    m_values.Add(item);
+    int length = int(key.size());
+    ReserveKeyText(length + 1);
+    char* text = m_keyText.get() + m_keyUsed;
+    if (length > 0) memcpy(text, key.data(), key.size());
+    text[length] = 0;
+    m_members.Add(_MEMBER{item, m_keyUsed, length});
+    m_keyUsed += length + 1;
     item->m_slot = p;
-    if (m_keyIndex) m_keyIndex->Add(ViewOf(m_keys[p]), p);
+    if (m_keyIndex) m_keyIndex->Add(KeyView(p), p);
+}
+
+void SJsonObj::AppendMembers(const _MEMBER* members, int count, const char* keyText) {
+    if (count <= 0) return;
+    if (GetCount() > 0) {
+        for (int i = 0; i < count; i++) {
+            std::string_view key(keyText + members[i].keyOffset, size_t(members[i].keyLength));
+            AppendMember(key, members[i].item);
+        }
+        return;
+    }
+    // The common case of a parsed object: each store sized once.
+    int bytes = 0;
+    for (int i = 0; i < count; i++)
+        bytes += members[i].keyLength + 1;
+    ReserveKeyText(bytes);
+    m_members.SetSize(count, /*keep=*/false);
+    for (int i = 0; i < count; i++) {
+        const _MEMBER& source = members[i];
+        char* text = m_keyText.get() + m_keyUsed;
+        memcpy(text, keyText + source.keyOffset, size_t(source.keyLength));
+        text[source.keyLength] = 0;
+        m_members[i] = _MEMBER{source.item, m_keyUsed, source.keyLength};
+        source.item->m_slot = i;
+        m_keyUsed += source.keyLength + 1;
+    }
 }
 
 bool SJsonObj::ReplaceItem(const char* key, SJsonItem* item) {
@@ -224,23 +256,28 @@ bool SJsonObj::ReplaceItem(const char* key, SJsonItem* item) {
 }
 
 void SJsonObj::ReplaceAt(int position, SJsonItem* item) {
-    SJsonItem* old = m_values[position];
-    m_values[position] = item;
+    SJsonItem* old = m_members[position].item;
+    m_members[position].item = item;
     item->m_slot = position;
     delete old;
 }
 
 SJsonItem* SJsonObj::DetachMember(int position) {
     if (position < 0 || position >= GetCount()) return nullptr;
-    SJsonItem* item = m_values[position];
+    _MEMBER removed = m_members[position];
     m_keyIndex.reset();
-    m_keys[position].FreeBuffer();
-    m_keys.RemoveAt(position);
-    m_values.RemoveAt(position);
-    for (int p = position; p < GetCount(); p++)
-        m_values[p]->m_slot = p;
-    item->m_slot = -1;
-    return item;
+    // The key text closes over the removed key.
+    int gap = removed.keyLength + 1;
+    int tail = removed.keyOffset + gap;
+    memmove(m_keyText.get() + removed.keyOffset, m_keyText.get() + tail, size_t(m_keyUsed - tail));
+    m_keyUsed -= gap;
+    m_members.RemoveAt(position);
+    for (int p = position; p < GetCount(); p++) {
+        m_members[p].keyOffset -= gap;
+        m_members[p].item->m_slot = p;
+    }
+    removed.item->m_slot = -1;
+    return removed.item;
 }
 
 bool SJsonObj::RemoveAt(int position) {
@@ -263,9 +300,21 @@ bool SJsonObj::RenameKey(const char* oldKey, const char* newKey) {
     int other = FindKey(newKey);
     if (other == p) return true;
     if (other >= 0) return false;
-    if (m_keyIndex) m_keyIndex->Remove(ViewOf(m_keys[p]));
-    m_keys[p].SetN(newKey, -1);
-    if (m_keyIndex) m_keyIndex->Add(ViewOf(m_keys[p]), p);
+    // The key text is rebuilt with the new key in its place.
+    std::string_view key = ViewOf(newKey);
+    std::string keys;
+    keys.reserve(size_t(m_keyUsed) + key.size() + 1);
+    for (int i = 0; i < GetCount(); i++) {
+        std::string_view text = i == p ? key : KeyView(i);
+        m_members[i].keyOffset = int(keys.size());
+        m_members[i].keyLength = int(text.size());
+        keys.append(text);
+        keys.push_back(0);
+    }
+    m_keyText = std::make_unique<char[]>(keys.size());
+    memcpy(m_keyText.get(), keys.data(), keys.size());
+    m_keyUsed = m_keyCapacity = int(keys.size());
+    m_keyIndex.reset();
     return true;
 }
 
@@ -279,21 +328,24 @@ bool SJsonObj::CopyMemberTo(const char* key, SJsonObj* other) const {
 
 void SJsonObj::Clear() {
     m_keyIndex.reset();
-    m_keys.Free();
-    m_values.DeleteAll();
-    m_values.Free();
+    for (int p = 0; p < GetCount(); p++)
+        delete m_members[p].item;
+    m_members.Free();
+    m_keyText.reset();
+    m_keyUsed = m_keyCapacity = 0;
 }
 
 std::unique_ptr<SJsonItem> SJsonObj::Clone() const {
     std::unique_ptr<SJsonObj> copy = New(m_hook);
+    copy->ReserveKeyText(m_keyUsed);
     for (int p = 0; p < GetCount(); p++)
-        copy->AppendMember(ViewOf(m_keys[p]), m_values[p]->Clone().release());
+        copy->AppendMember(KeyView(p), m_members[p].item->Clone().release());
     return copy;
 }
 
 bool SJsonObj::IsEmpty(bool deep) const {
     if (!deep) return GetCount() == 0;
     for (int p = 0; p < GetCount(); p++)
-        if (!m_values[p]->IsEmpty(true)) return false;
+        if (!m_members[p].item->IsEmpty(true)) return false;
     return true;
 }

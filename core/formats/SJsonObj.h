@@ -30,12 +30,19 @@ public:
     const JSON_HOOK& GetHook() const { return m_hook; }
     void SetHook(const JSON_HOOK& hook) { m_hook = hook; }
 
-    // Members by position.
-    int GetCount() const { return m_values.GetCount(); }
-    // The shared empty string outside 0..count-1.
-    const SString& GetKeyAt(int position) const;
+    // Members by position. A key stays valid until the object's keys change;
+    // outside 0..count-1 it is "" of length 0.
+    int GetCount() const { return m_members.GetCount(); }
+    const char* GetKeyAt(int position) const {
+        return IsPosition(position) ? m_keyText.get() + m_members[position].keyOffset : "";
+    }
+    int GetKeyLength(int position) const {
+        return IsPosition(position) ? m_members[position].keyLength : 0;
+    }
     // Null outside 0..count-1.
-    SJsonItem* GetItemAt(int position) const;
+    SJsonItem* GetItemAt(int position) const {
+        return IsPosition(position) ? m_members[position].item : nullptr;
+    }
     // Position or -1.
     int FindKey(const char* key) const;
     int FindItem(const SJsonItem* item) const;
@@ -106,11 +113,24 @@ private:
     // Objects of up to this many members are searched by key without an index.
     static constexpr int IndexThreshold = 16;
 
+    struct _MEMBER {
+        SJsonItem* item; // owned
+        int keyOffset;   // into the key text
+        int keyLength;
+    };
+
+    bool IsPosition(int position) const { return position >= 0 && position < GetCount(); }
+    std::string_view KeyView(int position) const;
     int FindKey(std::string_view key) const;
     bool AddItem(const char* key, SJsonItem* item);
     bool ReplaceItem(const char* key, SJsonItem* item);
     // Appends without looking for the key first.
     void AppendMember(std::string_view key, SJsonItem* item);
+    // Appends members whose keys lie in keyText at their offsets, without
+    // looking for their keys, taking their items.
+    void AppendMembers(const _MEMBER* members, int count, const char* keyText);
+    // Room for n more key bytes, each key with its zero byte.
+    void ReserveKeyText(int n);
     void ReplaceAt(int position, SJsonItem* item);
     SJsonItem* DetachMember(int position);
     // The value member of the key after the setting rule.
@@ -118,9 +138,12 @@ private:
     void BuildKeyIndex() const;
 
     JSON_HOOK m_hook;
-    SArray<SString> m_keys;
-    SArray<SJsonItem*> m_values; // owned
-    // Key -> position, over the key strings' own buffers; built only for objects
-    // above IndexThreshold members and dropped when positions shift.
+    SArray<_MEMBER> m_members;
+    // Every key followed by a zero byte, in member order.
+    std::unique_ptr<char[]> m_keyText;
+    int m_keyUsed = 0;
+    int m_keyCapacity = 0;
+    // Key -> position, over the key text; built only for objects above
+    // IndexThreshold members, dropped when positions shift or the text moves.
     mutable std::unique_ptr<SHash<std::string_view, int>> m_keyIndex;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -134,7 +135,7 @@ bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
     } else if (SJsonArray* array = SJsonItem::AsArray(&target)) {
         array->Clear();
         if (m_begin < m_end && *m_begin == '[')
-            end = ParseJsonArray(m_begin + 1, *array, nullptr, 1);
+            end = ParseArrayBody(m_begin + 1, *array, 1);
         else
             Fail(m_begin);
     } else {
@@ -145,38 +146,58 @@ bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
 }
 
 const char* SJsonParser::ParseJsonObject(const char* p, SJsonObj& obj, int depth) {
+    _LEVEL level{obj, &obj, m_waiting.size(), /*direct=*/false};
     enum { NoKey, KeyRead, ValueRead } state = NoKey;
     std::string_view key;
-    for (;;) {
-        if (p == m_end) return Fail(p);
+    while (p) {
+        if (p == m_end) {
+            p = Fail(p);
+            break;
+        }
         char c = *p;
         if (Is(c, Blank)) {
             p++;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            if (state != NoKey) return Fail(p);
+        } else if (c == '"' && state == NoKey) {
             p = ReadKey(p + 1, key);
             state = KeyRead;
-            break;
-        case ':':
-            if (state != KeyRead) return Fail(p);
-            p = ParseJsonArray(p + 1, obj, &key, depth);
+        } else if (c == ':' && state == KeyRead) {
+            p = ParseJsonArray(p + 1, level, &key, depth);
             state = ValueRead;
-            break;
-        case ',':
-            if (state != ValueRead) return Fail(p);
+        } else if (c == ',' && state == ValueRead) {
             p++;
             state = NoKey;
+        } else if ((c == '}' || c == ']') && state != KeyRead) {
             break;
-        case '}':
-        case ']':
-            return state == KeyRead ? Fail(p) : p;
-        default:
-            return Fail(p);
+        } else {
+            p = Fail(p);
         }
-        if (!p) return nullptr;
+    }
+    Commit(level);
+    return p;
+}
+
+const char* SJsonParser::ParseArrayBody(const char* p, SJsonArray& array, int depth) {
+    _LEVEL level{array, nullptr, m_waiting.size(), /*direct=*/false};
+    p = ParseJsonArray(p, level, nullptr, depth);
+    Commit(level);
+    return p;
+}
+
+void SJsonParser::Commit(_LEVEL& level) {
+    size_t count = m_waiting.size() - level.mark;
+    if (count > 0) {
+        const SJsonObj::_MEMBER* members = &m_waiting[level.mark];
+        if (level.obj) {
+            level.obj->AppendMembers(members, int(count), m_waitingKeys.data());
+            m_waitingKeys.resize(size_t(members[0].keyOffset));
+        } else {
+            SArray<SJsonItem*>& items = static_cast<SJsonArray&>(level.container).m_items;
+            int first = items.GetCount();
+            items.SetSize(first + int(count), /*keep=*/true);
+            for (size_t i = 0; i < count; i++)
+                items[first + int(i)] = members[i].item;
+        }
+        m_waiting.resize(level.mark);
     }
 }
 
@@ -209,7 +230,7 @@ const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
     return q + 1;
 }
 
-const char* SJsonParser::ParseJsonArray(const char* p, SJsonItem& container, Key key, int depth) {
+const char* SJsonParser::ParseJsonArray(const char* p, _LEVEL& level, Key key, int depth) {
     bool valueRead = false;
     for (;;) {
         if (p == m_end) return Fail(p);
@@ -228,13 +249,13 @@ const char* SJsonParser::ParseJsonArray(const char* p, SJsonItem& container, Key
         if (c == '}' || c == ']') return p;
         if (valueRead) return Fail(p);
         if (c == '"')
-            p = ParseJsonString(p + 1, container, key);
+            p = ParseJsonString(p + 1, level, key);
         else if (c == '-' || (c >= '0' && c <= '9'))
-            p = ParseJsonNumber(p, container, key);
+            p = ParseJsonNumber(p, level, key);
         else if (c == 't' || c == 'f' || c == 'n')
-            p = ParseJsonLiteral(p, container, key);
+            p = ParseJsonLiteral(p, level, key);
         else if (c == '[' || c == '{')
-            p = ParseContainer(p, container, key, c == '{', depth);
+            p = ParseContainer(p, level, key, c == '{', depth);
         else
             return Fail(p);
         if (!p) return nullptr;
@@ -244,25 +265,25 @@ const char* SJsonParser::ParseJsonArray(const char* p, SJsonItem& container, Key
 
 // A nested object or array: made with the enclosing container's hook, added,
 // then filled; answers the position past its closing bracket.
-const char* SJsonParser::ParseContainer(const char* p, SJsonItem& container, Key key, bool isObj,
+const char* SJsonParser::ParseContainer(const char* p, _LEVEL& level, Key key, bool isObj,
                                         int depth) {
-    if (depth >= MaxDepth || IsDuplicate(container, key)) return Fail(p);
-    const JSON_HOOK& hook = container.IsObj() ? static_cast<SJsonObj&>(container).GetHook()
-                                              : static_cast<SJsonArray&>(container).GetHook();
+    if (depth >= MaxDepth || IsDuplicate(level, key)) return Fail(p);
+    const JSON_HOOK& hook =
+        level.obj ? level.obj->GetHook() : static_cast<SJsonArray&>(level.container).GetHook();
     const char* end;
     if (isObj) {
         SJsonObj* nested = SJsonObj::New(hook).release();
-        Insert(container, key, nested);
+        Insert(level, key, nested);
         end = ParseJsonObject(p + 1, *nested, depth + 1);
     } else {
         SJsonArray* nested = SJsonArray::New(hook).release();
-        Insert(container, key, nested);
-        end = ParseJsonArray(p + 1, *nested, nullptr, depth + 1);
+        Insert(level, key, nested);
+        end = ParseArrayBody(p + 1, *nested, depth + 1);
     }
     return end ? end + 1 : nullptr;
 }
 
-const char* SJsonParser::ParseJsonString(const char* p, SJsonItem& container, Key key) {
+const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) {
     const char* q = p;
     while (q < m_end && !Is(*q, StringStop))
         q++;
@@ -292,7 +313,7 @@ const char* SJsonParser::ParseJsonString(const char* p, SJsonItem& container, Ke
     }
     const char* end = SkipToSeparator(q + 1, /*refuseQuotes=*/true);
     if (!end) return nullptr;
-    return AddItem(container, key, std::make_unique<SJsonValue>(std::move(text))) ? end : Fail(end);
+    return AddItem(level, key, std::make_unique<SJsonValue>(std::move(text))) ? end : Fail(end);
 }
 
 const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
@@ -304,7 +325,7 @@ const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
     return Fail(p);
 }
 
-const char* SJsonParser::ParseJsonNumber(const char* p, SJsonItem& container, Key key) {
+const char* SJsonParser::ParseJsonNumber(const char* p, _LEVEL& level, Key key) {
     const char* q = p;
     bool blanks = false;
     for (;; q++) {
@@ -326,10 +347,10 @@ const char* SJsonParser::ParseJsonNumber(const char* p, SJsonItem& container, Ke
     if (!IsValidNumber(text, hasPoint)) return Fail(p);
     auto value = hasPoint ? std::make_unique<SJsonValue>(ToFloat(text))
                           : std::make_unique<SJsonValue>(ToInteger(text));
-    return AddItem(container, key, std::move(value)) ? q : Fail(q);
+    return AddItem(level, key, std::move(value)) ? q : Fail(q);
 }
 
-const char* SJsonParser::ParseJsonLiteral(const char* p, SJsonItem& container, Key key) {
+const char* SJsonParser::ParseJsonLiteral(const char* p, _LEVEL& level, Key key) {
     std::string_view rest(p, size_t(m_end - p));
     auto value = std::make_unique<SJsonValue>();
     int length = 4;
@@ -345,22 +366,37 @@ const char* SJsonParser::ParseJsonLiteral(const char* p, SJsonItem& container, K
     }
     const char* end = SkipToSeparator(p + length, /*refuseQuotes=*/false);
     if (!end) return nullptr;
-    return AddItem(container, key, std::move(value)) ? end : Fail(end);
+    return AddItem(level, key, std::move(value)) ? end : Fail(end);
 }
 
-bool SJsonParser::IsDuplicate(const SJsonItem& container, Key key) const {
-    return key && static_cast<const SJsonObj&>(container).FindKey(*key) >= 0;
+bool SJsonParser::IsDuplicate(const _LEVEL& level, Key key) const {
+    if (!key) return false;
+    if (level.direct) return level.obj->FindKey(*key) >= 0;
+    for (size_t i = level.mark; i < m_waiting.size(); i++) {
+        const SJsonObj::_MEMBER& member = m_waiting[i];
+        if (size_t(member.keyLength) == key->size() &&
+            memcmp(m_waitingKeys.data() + member.keyOffset, key->data(), key->size()) == 0)
+            return true;
+    }
+    return false;
 }
 
-bool SJsonParser::AddItem(SJsonItem& container, Key key, std::unique_ptr<SJsonItem> item) {
-    if (IsDuplicate(container, key)) return false;
-    Insert(container, key, item.release());
+bool SJsonParser::AddItem(_LEVEL& level, Key key, std::unique_ptr<SJsonItem> item) {
+    if (IsDuplicate(level, key)) return false;
+    Insert(level, key, item.release());
     return true;
 }
 
-void SJsonParser::Insert(SJsonItem& container, Key key, SJsonItem* item) {
-    if (key)
-        static_cast<SJsonObj&>(container).AppendMember(*key, item);
-    else
-        static_cast<SJsonArray&>(container).m_items.Add(item);
+void SJsonParser::Insert(_LEVEL& level, Key key, SJsonItem* item) {
+    if (key && !level.direct && m_waiting.size() - level.mark >= SJsonObj::IndexThreshold) {
+        Commit(level);
+        level.direct = true;
+    }
+    if (level.direct) {
+        level.obj->AppendMember(*key, item);
+        return;
+    }
+    int offset = int(m_waitingKeys.size());
+    if (key) m_waitingKeys.append(*key);
+    m_waiting.push_back(SJsonObj::_MEMBER{item, offset, key ? int(key->size()) : 0});
 }

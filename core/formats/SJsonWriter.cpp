@@ -8,6 +8,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SStream.h"
+#include "platform/AtomicFileWriter.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ constexpr std::array<char, 256> MakeEscapes() {
 }
 constexpr std::array<char, 256> Escapes = MakeEscapes();
 
+// Whether any of eight bytes may need an escape: a quotation mark, a backslash
+// or a byte below 0x0E (the escaped control bytes are among those; the others
+// are then checked one by one).
+bool MayNeedEscape(uint64_t word) {
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    auto hasZero = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
+    return hasZero(word ^ (Ones * '"')) | hasZero(word ^ (Ones * '\\')) |
+           ((word - Ones * 0x0E) & ~word & Highs);
+}
+
 bool IsLeftOut(const SJsonItem& item, uint32_t flags) {
     return (flags & SJsonItem::SkipEmpty) && item.IsEmpty(flags & SJsonItem::DeepEmpty);
 }
@@ -37,6 +49,9 @@ SJsonWriter::SJsonWriter(SStream* stream)
 SJsonWriter::SJsonWriter(SString* text)
     : m_text(text), m_buffer(std::make_unique<char[]>(BufferSize)) {}
 
+SJsonWriter::SJsonWriter(platform::AtomicFileWriter* file)
+    : m_file(file), m_buffer(std::make_unique<char[]>(BufferSize)) {}
+
 SJsonWriter::~SJsonWriter() = default;
 
 bool SJsonWriter::Finish() {
@@ -48,6 +63,8 @@ void SJsonWriter::Flush() {
     if (m_used == 0) return;
     if (m_stream) {
         if (m_stream->WriteData(m_buffer.get(), m_used) != m_used) m_failed = true;
+    } else if (m_file) {
+        if (!m_file->Write(m_buffer.get(), size_t(m_used))) m_failed = true;
     } else if (m_text) {
         int length = m_text->GetLength();
         m_text->Resize(length + m_used, /*keep=*/true);
@@ -112,9 +129,10 @@ void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
     int inner = indent > 0 ? indent + 1 : indent;
     for (int p = 0; p <= last; p++) {
         const SJsonItem& member = *obj.GetItemAt(p);
+        // The items lie apart in memory: fetching the next one hides the wait.
+        if (p < last) __builtin_prefetch(obj.GetItemAt(p + 1));
         if (p < last && IsLeftOut(member, flags)) continue;
-        const SString& key = obj.GetKeyAt(p);
-        WriteQuoted(key.GetText(), key.GetLength());
+        WriteQuoted(obj.GetKeyAt(p), obj.GetKeyLength(p));
         if (indent < 0)
             Put(':');
         else
@@ -133,6 +151,7 @@ void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags
     int inner = indent > 0 ? indent + 1 : indent;
     int last = array.GetCount() - 1;
     for (int i = 0; i <= last; i++) {
+        if (i < last) __builtin_prefetch(array.GetItemAt(i + 1));
         WriteItem(*array.GetItemAt(i), inner, flags);
         EndEntry(i == last, indent);
     }
@@ -167,8 +186,15 @@ void SJsonWriter::WriteQuoted(const char* text, int length) {
         int n = length < Piece ? length : Piece;
         char* out = Reserve(2 * n);
         char* start = out;
-        for (int i = 0; i < n; i++) {
-            char c = text[i];
+        for (int i = 0; i < n;) {
+            uint64_t word;
+            if (i + 8 <= n && (memcpy(&word, text + i, 8), !MayNeedEscape(word))) {
+                memcpy(out, &word, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+            char c = text[i++];
             char escape = Escapes[static_cast<unsigned char>(c)];
             if (escape) {
                 *out++ = '\\';

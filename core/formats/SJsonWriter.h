@@ -9,6 +9,10 @@ class SJsonValue;
 class SStream;
 class SString;
 
+namespace platform {
+class AtomicFileWriter;
+}
+
 // Writes the JSON text form of a tree into a stream, or appends it to a string,
 // through a buffer of its own. Indent below 0 gives the compact layout, 0 one
 // member or element per line, n > 0 the same indented with TABs; the flags are
@@ -17,13 +21,14 @@ class SJsonWriter {
 public:
     explicit SJsonWriter(SStream* stream);
     explicit SJsonWriter(SString* text);
+    explicit SJsonWriter(platform::AtomicFileWriter* file);
     SJsonWriter(const SJsonWriter&) = delete;
     SJsonWriter& operator=(const SJsonWriter&) = delete;
     ~SJsonWriter();
 
     void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
-    // Hands over what is still buffered; false when the stream took fewer bytes
-    // than it was given, at any time.
+    // Hands over what is still buffered; false when the stream or file took
+    // fewer bytes than it was given, at any time.
     bool Finish();
 
 private:
@@ -47,6 +52,7 @@ private:
 
     SStream* m_stream = nullptr;
     SString* m_text = nullptr;
+    platform::AtomicFileWriter* m_file = nullptr;
     std::unique_ptr<char[]> m_buffer;
     int m_used = 0;
     bool m_failed = false;

@@ -24,9 +24,8 @@ inline testing::AssertionResult Same(const SJsonItem& a, const SJsonItem& b,
         if (x->GetCount() != y->GetCount())
             return testing::AssertionFailure() << path << ": member counts differ";
         for (int p = 0; p < x->GetCount(); p++) {
-            std::string key = x->GetKeyAt(p).GetText();
-            if (!x->GetKeyAt(p).Equals(y->GetKeyAt(p).GetText()) ||
-                x->GetKeyAt(p).GetLength() != y->GetKeyAt(p).GetLength())
+            std::string key(x->GetKeyAt(p), size_t(x->GetKeyLength(p)));
+            if (key != std::string(y->GetKeyAt(p), size_t(y->GetKeyLength(p))))
                 return testing::AssertionFailure() << path << ": key " << p << " differs";
             auto same = Same(*x->GetItemAt(p), *y->GetItemAt(p), path + "." + key);
             if (!same) return same;

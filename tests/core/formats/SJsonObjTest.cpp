@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> KeysOf(const SJsonObj& obj) {
     std::vector<std::string> keys;
     for (int p = 0; p < obj.GetCount(); p++)
-        keys.emplace_back(obj.GetKeyAt(p).GetText());
+        keys.emplace_back(obj.GetKeyAt(p), size_t(obj.GetKeyLength(p)));
     return keys;
 }
 
@@ -199,7 +199,9 @@ TEST_P(SJsonObjSizes, RenamingKeepsPositionAndItem) {
     EXPECT_EQ(obj->Get("k3"), nullptr);
     EXPECT_EQ(obj->Get("renamed"), item);
     EXPECT_EQ(obj->FindKey("renamed"), 3);
-    EXPECT_STREQ(obj->GetKeyAt(3).GetText(), "renamed");
+    EXPECT_STREQ(obj->GetKeyAt(3), "renamed");
+    EXPECT_EQ(obj->GetKeyLength(3), 7);
+    EXPECT_STREQ(obj->GetKeyAt(n), "");
     EXPECT_TRUE(obj->RenameKey("renamed", "renamed"));
     EXPECT_FALSE(obj->RenameKey("absent", "other"));
 }

@@ -133,6 +133,36 @@ TEST(SJsonParserStrings, EscapesInValuesAndKeys) {
                   });
 }
 
+TEST(SJsonParserStructure, LargeObjectsKeepOrderAndFindDuplicates) {
+    std::string members;
+    for (int i = 0; i < 40; i++)
+        members += "\"k" + std::to_string(i) +
+                   "\":" + (i == 20 ? "{\"x\":[1,{}]}" : std::to_string(i)) + ",";
+    SJsonObj obj;
+    ASSERT_TRUE(ParseExact(obj, "{" + members + "}"));
+    ASSERT_EQ(obj.GetCount(), 40);
+    for (int i = 0; i < 40; i++) {
+        SCOPED_TRACE(i);
+        std::string key = "k" + std::to_string(i);
+        EXPECT_STREQ(obj.GetKeyAt(i), key.c_str());
+        EXPECT_EQ(obj.FindKey(key.c_str()), i);
+        EXPECT_EQ(obj.FindItem(obj.GetItemAt(i)), i);
+    }
+    EXPECT_STREQ(obj.GetObj("k20")->ToString(0).GetText(), "{\"x\":[1,{}]}");
+
+    for (const char* again : {"k3", "k30"}) {
+        SCOPED_TRACE(again);
+        EXPECT_FALSE(ParseExact(obj, "{" + members + "\"" + again + "\":0}"));
+        EXPECT_EQ(obj.GetCount(), 40) << "every member before the duplicate stays";
+    }
+}
+
+TEST(SJsonParserStructure, AFailureDeepInsideKeepsWhatCameBefore) {
+    SJsonArray array;
+    EXPECT_FALSE(ParseExact(array, "[1,{\"a\":[2,3,{\"b\":true,\"c\":x"));
+    EXPECT_STREQ(array.ToString(0).GetText(), "[1,{\"a\":[2,3,{\"b\":true}]}]");
+}
+
 TEST(SJsonParserNumbers, IntegersAndFloats) {
     struct NumberCase {
         const char* text;
