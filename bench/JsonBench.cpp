@@ -157,6 +157,7 @@ void NlohmannParse(benchmark::State& state) {
 void OursWrite(benchmark::State& state, int indent, uint32_t flags, bool reuse) {
     Project& project = GetProject();
     SMem reused;
+    if (reuse) project.document.Write(&reused, indent, flags); // grown before the timing
     int64_t bytes = 0;
     for (auto _ : state) {
         SMem fresh;
@@ -173,12 +174,18 @@ void OursWrite(benchmark::State& state, int indent, uint32_t flags, bool reuse) 
 template <class Writer> void RapidJsonWrite(benchmark::State& state, bool reuse) {
     Project& project = GetProject();
     rapidjson::StringBuffer reused;
+    if (reuse) {
+        Writer writer(reused);
+        project.rapid.Accept(writer);
+    }
     int64_t bytes = 0;
     for (auto _ : state) {
         rapidjson::StringBuffer fresh;
         rapidjson::StringBuffer& buffer = reuse ? reused : fresh;
         buffer.Clear();
         Writer writer(buffer);
+        if constexpr (requires { writer.SetIndent(' ', 0); })
+            writer.SetIndent(' ', 0); // one value per line without indentation, as ours at indent 0
         project.rapid.Accept(writer);
         bytes += int64_t(buffer.GetSize());
         benchmark::DoNotOptimize(buffer.GetString());

@@ -1,6 +1,7 @@
 #include "core/formats/SJsonWriter.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -26,14 +27,14 @@ constexpr std::array<char, 256> MakeEscapes() {
 }
 constexpr std::array<char, 256> Escapes = MakeEscapes();
 
-// Whether any of eight bytes may need an escape: a quotation mark, a backslash
-// or a byte below 0x0E (the escaped control bytes are among those; the others
-// are then checked one by one).
-bool MayNeedEscape(uint64_t word) {
+// The bytes of a word that may need an escape, as bit 7 of each: a quotation
+// mark, a backslash or a byte below 0x0E (the escaped control bytes are among
+// those). Bits above the lowest one may be false; the lowest is exact.
+uint64_t MayNeedEscape(uint64_t word) {
     constexpr uint64_t Ones = 0x0101010101010101u;
     constexpr uint64_t Highs = 0x8080808080808080u;
-    auto hasZero = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
-    return hasZero(word ^ (Ones * '"')) | hasZero(word ^ (Ones * '\\')) |
+    auto zeros = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
+    return zeros(word ^ (Ones * '"')) | zeros(word ^ (Ones * '\\')) |
            ((word - Ones * 0x0E) & ~word & Highs);
 }
 
@@ -187,12 +188,17 @@ void SJsonWriter::WriteQuoted(const char* text, int length) {
         char* out = Reserve(2 * n);
         char* start = out;
         for (int i = 0; i < n;) {
-            uint64_t word;
-            if (i + 8 <= n && (memcpy(&word, text + i, 8), !MayNeedEscape(word))) {
+            if (i + 8 <= n) {
+                // Eight bytes at a time up to the first that may need an escape;
+                // the whole word is stored, as the buffer has room for twice n.
+                uint64_t word;
+                memcpy(&word, text + i, 8);
                 memcpy(out, &word, 8);
-                out += 8;
-                i += 8;
-                continue;
+                uint64_t special = MayNeedEscape(word);
+                int plain = special ? std::countr_zero(special) / 8 : 8;
+                out += plain;
+                i += plain;
+                if (plain == 8) continue;
             }
             char c = text[i++];
             char escape = Escapes[static_cast<unsigned char>(c)];
