@@ -7,11 +7,10 @@
 
 #include "core/containers/SArray.h"
 #include "core/text/SString.h"
+#include "platform/Messages.h"
 
 class SGui;
 class SWnd;
-struct HWND__;
-using HWND = HWND__*; // a window of the platform layer
 
 // Number and date texts of one locale.
 struct SLOCALE {
