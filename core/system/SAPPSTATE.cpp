@@ -161,6 +161,7 @@ void InitAppState() {
 void ShutdownAppState() {
     for (auto& [id, record] : AppState->threadMap) delete record;
     AppState->threadMap.clear();
+    AppState->swndMap.clear();
     AppState->capitalMap.clear();
     AppState->allCharacters.Free();
     AppState->latinSet.Free();

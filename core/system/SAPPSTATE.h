@@ -44,7 +44,9 @@ struct SAPPSTATE {
     float defaultFontSize = 12.0f;
 
     std::recursive_mutex windowMapLock;
+    // Every hidden message window; taken before threadMapLock when both are needed.
     std::recursive_mutex swndMapLock;
+    std::map<HWND, SWnd*> swndMap;
     uint32_t reservedIds[8] = {};
     float dpiScale = 1.0f;
     std::recursive_mutex threadMapLock;

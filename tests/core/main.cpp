@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/system/SAPPSTATE.h"
+#include "core/system/SWnd.h"
 
 // Core code reads the application state, so it is set up as the framework does.
 int main(int argc, char** argv) {
@@ -8,7 +9,9 @@ int main(int argc, char** argv) {
     AppState = new SAPPSTATE;
     AppState->arguments.assign(argv, argv + argc);
     InitAppState();
+    SWnd::RegisterWindowClass();
     int result = RUN_ALL_TESTS();
+    SWnd::UnregisterWindowClass();
     ShutdownAppState();
     delete AppState;
     return result;
