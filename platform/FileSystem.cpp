@@ -394,6 +394,16 @@ std::string GetFullPath(const char* path) {
     return full;
 }
 
+std::string GetCanonicalPath(const char* path) {
+    std::string os = ToOsPath(path);
+    if (os.empty()) return {};
+    char* real = realpath(os.c_str(), nullptr);
+    if (!real) return {};
+    std::string text = ToInternalPath(real);
+    std::free(real);
+    return text;
+}
+
 std::string GetCurrentFolder() {
     char* folder = getcwd(nullptr, 0);
     if (!folder) return {};

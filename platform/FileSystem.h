@@ -27,6 +27,10 @@ std::string ToOsPath(const char* path);
 // and repeated ones one. A trailing separator stays. "" for an empty path.
 std::string GetFullPath(const char* path);
 
+// The absolute path of an existing file or folder with every link resolved and
+// each name as it is on disk; "" when it does not exist.
+std::string GetCanonicalPath(const char* path);
+
 // Folders of the process and the user, each ending with '\'; "" when unknown or
 // when Windows-1252 cannot hold them.
 std::string GetCurrentFolder();

@@ -310,6 +310,30 @@ TEST_F(FileSystemTree, LinksToFoldersAreListedAsLinksAndRemovedAlone) {
     EXPECT_TRUE(OsExists("Game/ASSET/Role/Hero.PNG"));
 }
 
+TEST_F(FileSystemTree, CanonicalPathsResolveLinksDotsAndCase) {
+    std::filesystem::create_directory_symlink(Os("Game/ASSET"), Os("Linked"));
+    std::string hero = Path("Game\\ASSET\\Role\\Hero.PNG");
+    struct CASE {
+        std::string path;
+        std::string canonical;
+    } cases[] = {
+        {Path("game\\asset\\role\\hero.png"), hero},
+        {Path("linked\\Role\\HERO.png"), hero},
+        {Path("Game\\ASSET\\..\\ASSET\\.\\Role\\Hero.PNG"), hero},
+        {Path("Linked\\"), Path("Game\\ASSET")},
+        {Path("Game\\Missing.txt"), ""},
+        {"", ""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The tree itself may sit below a link (/tmp), so compare with its own canonical form.
+        std::string expected = c.canonical;
+        std::string root = GetCanonicalPath(m_root.c_str());
+        if (!expected.empty()) expected = root + expected.substr(m_root.size() - 1);
+        EXPECT_EQ(GetCanonicalPath(c.path.c_str()), expected);
+    }
+}
+
 TEST_F(FileSystemTree, FoldersAreCreatedOneAtATime) {
     EXPECT_EQ(CreateFolder(Path("New").c_str()), FolderCreation::Created);
     EXPECT_EQ(CreateFolder(Path("new\\").c_str()), FolderCreation::Failed); // exists
