@@ -3,6 +3,7 @@
 
 #include "core/text/SString.h"
 
+class SStream;
 class SStringArray;
 
 // The file-system object: existence tests, filtered listings, folder and file
@@ -60,6 +61,35 @@ public:
     // A new empty file that the caller deletes.
     SString MakeTempFilePath();
 
+    // Shell operations and child processes; none uses the path buffer. A program
+    // gets an argument vector, never a shell: parameters are split as Windows
+    // programs split their command line, and reach it unchanged.
+    // Show modes. Other programs' windows are their own here: the mode is taken
+    // and not applied.
+    static constexpr int kShowHide = 0;
+    static constexpr int kShowNormal = 1;
+    // Runs an executable file or a program name found in PATH with the parameters;
+    // a document, folder or address opens with the user's application. Verbs:
+    // "open" (also null or ""), "runas" (run as "open": nothing here needs a
+    // higher right) and "explore"; others are refused. With wait, true only when
+    // the program ended with status 0.
+    static bool ShellRun(const char* file, const char* parameters, bool wait, bool startInFolder,
+                         int showMode, const char* verb);
+    // The program (quoted when it holds spaces) and its parameters, run through
+    // ShellRun with "open", waiting.
+    static bool RunCommandLine(const char* commandLine);
+    // Runs the command line's program with input (may be null) on its standard
+    // input while its standard output and error go to output; byteCount counts
+    // them. True when the program ran and ended with status 0.
+    static bool RunProcess(const char* commandLine, SStream* input, SStream* output,
+                           int* byteCount);
+    // Moves a file or folder (a trailing separator is allowed) to the trash.
+    static bool MoveToRecycleBin(const char* path);
+    // Writes the program's resource of that number and type ("BINARY" when null)
+    // to a file; false when there is no such resource or it could not be written.
+    static bool ExtractResource(const char* path, bool overwrite, bool makeFolder, int id,
+                                const char* type);
+
 private:
     // Deletes every file of the tree, then its folders, deepest first.
     bool DeleteContents(const SString& folder);
@@ -73,3 +103,6 @@ int GetPathAttributes(const char* path);
 // Deletes a file, clearing its read-only attribute when that is what stands in
 // the way.
 bool DeleteFileForce(const char* path);
+// Saves a launcher for the target at shortcutPath, adding the launcher extension
+// when the path has another one.
+bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
