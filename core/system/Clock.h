@@ -4,3 +4,5 @@
 void SetClockOrigin();
 // Seconds since the clock origin.
 float GetTime();
+// Seeds the C library's random numbers with the fraction of a second of GetTime.
+void SeedRandom();

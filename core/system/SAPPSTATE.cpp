@@ -1,8 +1,7 @@
 #include "core/system/SAPPSTATE.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/system/Clock.h"
 #include "platform/Threads.h"
@@ -57,15 +56,8 @@ void InitCharacterSets() {
     for (char16_t c = 0x430; c <= 0x44F; c++) capitals[c] = char16_t(c - 0x20);
 }
 
-void InitThreadMap() {
-    auto* record = new STHREADREC;
-    record->threadId = GetCurrentThreadId();
-    AppState->threadMap[record->threadId] = record;
-}
-
 void InitClock() {
-    float time = GetTime();
-    srand(unsigned((time - std::floor(time)) * 1000000.0f));
+    SeedRandom();
     SetClockOrigin();
 }
 
@@ -142,8 +134,23 @@ SString GetCommandLineArg(int index) {
     return argument;
 }
 
+void RegisterThread(uint32_t threadId) {
+    auto record = std::make_unique<STHREADREC>();
+    record->threadId = threadId;
+    std::lock_guard lock(AppState->threadMapLock);
+    if (AppState->threadMap.emplace(threadId, record.get()).second) record.release();
+}
+
+void UnregisterThread(uint32_t threadId) {
+    std::lock_guard lock(AppState->threadMapLock);
+    auto found = AppState->threadMap.find(threadId);
+    if (found == AppState->threadMap.end()) return;
+    delete found->second;
+    AppState->threadMap.erase(found);
+}
+
 void InitAppState() {
-    InitThreadMap();
+    RegisterThread(GetCurrentThreadId());
     InitLocale();
     InitClock();
     AppState->emptyString = "";

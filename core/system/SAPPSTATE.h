@@ -75,6 +75,11 @@ void InitAppState();
 // Frees what InitAppState made, tracked strings last.
 void ShutdownAppState();
 
+// Enters a record for the thread in the thread map, under the thread lock.
+void RegisterThread(uint32_t threadId);
+// Removes the thread's record from the thread map and frees it.
+void UnregisterThread(uint32_t threadId);
+
 void InitLocale();
 // Copies each name of a comma-separated list into consecutive 16-byte slots.
 void SplitNameList(char (*firstSlot)[16], const char* list);

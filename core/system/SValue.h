@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "core/text/SString.h"
+#include "core/text/SUniString.h"
+
+// A small record of texts and numbers that a worker thread object carries for its
+// owner.
+class SValue {
+public:
+    SValue() { Clear(); }
+    virtual ~SValue() = default;
+
+    // Back to the defaults: empty texts, the second number 1, everything else 0.
+    void Clear();
+
+    SString firstText;
+    SString secondText;
+    int firstNumber = 0;
+    int secondNumber = 1;
+    bool flag = false;
+    int64_t wideNumber = 0;
+    int thirdNumber = 0;
+    SString thirdText;
+    SUniString wideText;
+};
