@@ -49,11 +49,11 @@ void InitCharacterSets() {
     FillCharacterSet(AppState->latinSet, LatinRanges);
     FillCharacterSet(AppState->cyrillicSet, CyrillicRanges);
     FillCharacterSet(AppState->vietnameseSet, VietnameseRanges);
-    std::map<char16_t, char16_t>& capitals = AppState->capitalMap;
-    for (char16_t c = 'a'; c <= 'z'; c++) capitals[c] = char16_t(c - 0x20);
-    for (char16_t c : AccentedSmallLetters) capitals[c] = char16_t(c - 0x20);
-    for (const CHARRANGE& pair : OtherCapitals) capitals[pair.first] = pair.last;
-    for (char16_t c = 0x430; c <= 0x44F; c++) capitals[c] = char16_t(c - 0x20);
+    SMap<char16_t, char16_t>& capitals = AppState->capitalMap;
+    for (char16_t c = 'a'; c <= 'z'; c++) capitals.Add(c, char16_t(c - 0x20));
+    for (char16_t c : AccentedSmallLetters) capitals.Add(c, char16_t(c - 0x20));
+    for (const CHARRANGE& pair : OtherCapitals) capitals.Add(pair.first, pair.last);
+    for (char16_t c = 0x430; c <= 0x44F; c++) capitals.Add(c, char16_t(c - 0x20));
 }
 
 void InitClock() {
@@ -138,15 +138,15 @@ void RegisterThread(uint32_t threadId) {
     auto record = std::make_unique<STHREADREC>();
     record->threadId = threadId;
     std::lock_guard lock(AppState->threadMapLock);
-    if (AppState->threadMap.emplace(threadId, record.get()).second) record.release();
+    if (AppState->threadMap.Add(threadId, record.get())) record.release();
 }
 
 void UnregisterThread(uint32_t threadId) {
     std::lock_guard lock(AppState->threadMapLock);
-    auto found = AppState->threadMap.find(threadId);
-    if (found == AppState->threadMap.end()) return;
-    delete found->second;
-    AppState->threadMap.erase(found);
+    STHREADREC** record = AppState->threadMap.Find(threadId);
+    if (!record) return;
+    delete *record;
+    AppState->threadMap.Remove(threadId);
 }
 
 void InitAppState() {
@@ -166,9 +166,10 @@ void InitAppState() {
 }
 
 void ShutdownAppState() {
-    for (auto& [id, record] : AppState->threadMap) delete record;
-    AppState->threadMap.clear();
-    AppState->capitalMap.clear();
+    SMap<uint32_t, STHREADREC*>& threads = AppState->threadMap;
+    for (threads.Begin(); threads.Next();) delete *threads.GetValue();
+    threads.RemoveAll();
+    AppState->capitalMap.RemoveAll();
     AppState->allCharacters.Free();
     AppState->latinSet.Free();
     AppState->cyrillicSet.Free();

@@ -18,13 +18,13 @@ using namespace std::chrono_literals;
 
 bool IsRegistered(uint32_t threadId) {
     std::lock_guard lock(AppState->threadMapLock);
-    auto found = AppState->threadMap.find(threadId);
-    return found != AppState->threadMap.end() && found->second->threadId == threadId;
+    STHREADREC** record = AppState->threadMap.Find(threadId);
+    return record && (*record)->threadId == threadId;
 }
 
-size_t RegisteredCount() {
+int RegisteredCount() {
     std::lock_guard lock(AppState->threadMapLock);
-    return AppState->threadMap.size();
+    return AppState->threadMap.GetCount();
 }
 
 // Records what its thread saw, in the order it happened.
@@ -166,7 +166,7 @@ TEST(SThread, WaitFromTheThreadItselfDoesNotBlock) {
 }
 
 TEST(SThread, ManyReusedWorkersAllRunAndUnregister) {
-    size_t registeredBefore = RegisteredCount();
+    int registeredBefore = RegisteredCount();
     constexpr int kWorkers = 4;
     constexpr int kRounds = 50;
     std::atomic<int> done = 0;
