@@ -4,5 +4,3 @@
 void SetClockOrigin();
 // Seconds since the clock origin.
 float GetTime();
-// Seeds the C library's random numbers with the fraction of a second of GetTime.
-void SeedRandom();

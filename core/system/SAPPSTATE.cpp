@@ -1,5 +1,7 @@
 #include "core/system/SAPPSTATE.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -103,6 +105,11 @@ char SeparatorChar(const std::string& utf8, char fallback) {
 }
 
 } // namespace
+
+void SeedRandom() {
+    float time = GetTime();
+    srand(unsigned((time - std::floor(time)) * 1000000.0f));
+}
 
 void SplitNameList(char (*firstSlot)[16], const char* list) {
     for (const char* name = list; *name; firstSlot++) {

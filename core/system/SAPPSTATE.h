@@ -76,6 +76,9 @@ void InitAppState();
 // Frees what InitAppState made, tracked strings last.
 void ShutdownAppState();
 
+// Seeds the C library's random numbers with the fraction of a second of GetTime;
+// every thread does so as it starts.
+void SeedRandom();
 // Enters a record for the thread in the thread map, under the thread lock.
 void RegisterThread(uint32_t threadId);
 // Removes the thread's record from the thread map and frees it.

@@ -4,14 +4,13 @@
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
 
-// A small record of texts and numbers that a worker thread object carries for its
-// owner.
+// A small record of texts and numbers that a worker thread object carries.
 class SValue {
 public:
     SValue() { Clear(); }
     virtual ~SValue() = default;
 
-    // Back to the defaults: empty texts, the second number 1, everything else 0.
+    // Empty texts, the second number 1, everything else 0 or false.
     void Clear();
 
     SString firstText;

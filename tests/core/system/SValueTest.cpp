@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 void ExpectDefaults(const SValue& value) {
     for (const SString* text : {&value.firstText, &value.secondText, &value.thirdText}) {
-        EXPECT_TRUE(text->IsEmpty());
+        EXPECT_EQ(text->GetLength(), 0);
         EXPECT_EQ(text->GetCapacity(), 8);
+        EXPECT_STREQ(text->GetText(), "");
     }
     EXPECT_EQ(value.firstNumber, 0);
     EXPECT_EQ(value.secondNumber, 1);
@@ -17,18 +20,24 @@ void ExpectDefaults(const SValue& value) {
     EXPECT_EQ(value.wideText.GetLength(), 0);
 }
 
-TEST(SValue, StartsAndClearsToDefaults) {
-    SValue value;
-    ExpectDefaults(value);
+} // namespace
 
-    value.firstText = "splash";
-    value.thirdText = "a much longer text than eight bytes";
-    value.secondNumber = 7;
-    value.flag = true;
-    value.wideNumber = 1LL << 40;
-    value.wideText.SetUtf8("x");
-    value.Clear();
+TEST(SValue, StartsAtItsDefaults) {
+    SValue value;
     ExpectDefaults(value);
 }
 
-} // namespace
+TEST(SValue, ClearResetsEveryMember) {
+    auto value = std::make_unique<SValue>();
+    value->firstText = "a long first text that needs a larger buffer";
+    value->secondText = "second";
+    value->thirdText = "third";
+    value->firstNumber = -4;
+    value->secondNumber = 9;
+    value->flag = true;
+    value->wideNumber = 0x123456789ABCDEFLL;
+    value->thirdNumber = 77;
+    value->wideText.SetUtf8("wide");
+    value->Clear();
+    ExpectDefaults(*value);
+}
