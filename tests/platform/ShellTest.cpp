@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/TempTree.h"
+#include "common/ScopedEnvironment.h"
+#include "common/TempTree.h"
 
 namespace {
 
@@ -31,21 +33,14 @@ class MoveToTrashTest : public TempTree {
 protected:
     void SetUp() override {
         TempTree::SetUp();
-        const char* dataHome = getenv("XDG_DATA_HOME");
-        m_hadDataHome = dataHome != nullptr;
-        if (dataHome) m_dataHome = dataHome;
-        setenv("XDG_DATA_HOME", Os("data").c_str(), 1);
+        m_dataHome.emplace("XDG_DATA_HOME", Os("data").c_str());
     }
     void TearDown() override {
-        if (m_hadDataHome)
-            setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
         TempTree::TearDown();
     }
 
-    bool m_hadDataHome = false;
-    std::string m_dataHome;
+    std::optional<ScopedEnvironment> m_dataHome;
 };
 
 TEST_F(MoveToTrashTest, AnItemOnAnotherFileSystemGoesToTheTrashAtItsTop) {

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "common/ScopedEnvironment.h"
+#include "common/TempTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/io/SResourceModule.h"
 #include "platform/Shell.h"
-#include "platform/TempTree.h"
 
 namespace {
 
@@ -43,19 +44,13 @@ class SDiskShellTest : public TempTree {
 protected:
     void SetUp() override {
         TempTree::SetUp();
-        const char* dataHome = std::getenv("XDG_DATA_HOME");
-        m_hadDataHome = dataHome != nullptr;
-        if (dataHome) m_dataHome = dataHome;
-        setenv("XDG_DATA_HOME", Os("data").c_str(), 1);
+        m_dataHome.emplace("XDG_DATA_HOME", Os("data").c_str());
         WriteScript("opener.sh", "printf '%s|%s\\n' \"$#\" \"$1\" >> '" + Os("opened.txt") + "'\n");
         platform::SetOpenerProgram(Path("opener.sh").c_str());
     }
     void TearDown() override {
         platform::SetOpenerProgram(nullptr);
-        if (m_hadDataHome)
-            setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
         TempTree::TearDown();
     }
 
@@ -72,8 +67,7 @@ protected:
     }
     SString P(const std::string& relative) const { return SString(Path(relative).c_str()); }
 
-    bool m_hadDataHome = false;
-    std::string m_dataHome;
+    std::optional<ScopedEnvironment> m_dataHome;
 };
 
 // --- RunProcess

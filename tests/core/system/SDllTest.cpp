@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/system/SAPPSTATE.h"
-#include "platform/TempTree.h"
+#include "common/TempTree.h"
 
 namespace {
 
