@@ -32,10 +32,12 @@ void SWnd::UnregisterWindowClass() {
 }
 
 SWnd::~SWnd() {
-    if (m_window) platform::DestroyWindow(m_window);
+    if (!m_window) return;
+    HWND window = m_window;
+    platform::DestroyWindow(window);
     // A window that another thread owns cannot be destroyed here; it must at
     // least no longer lead to this object.
-    Unregister();
+    Unregister(window);
 }
 
 bool SWnd::Create(const char* name, HWND parent) {
@@ -74,34 +76,31 @@ LRESULT SWnd::SWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM
     SWnd* object = nullptr;
     if (AppState) {
         std::lock_guard lock(AppState->swndMapLock);
-        auto found = AppState->swndMap.find(window);
-        if (found != AppState->swndMap.end()) object = found->second;
+        if (SWnd** found = AppState->swndMap.Find(window)) object = *found;
     }
     // Messages of the window's creation come before it is entered in the map.
     if (!object) return platform::DefWindowProc(window, message, wParam, lParam);
     LRESULT result = object->WindowProc(message, wParam, lParam);
-    if (message == WM_DESTROY) object->Unregister();
+    if (message == WM_DESTROY) object->Unregister(window);
     return result;
 }
 
 void SWnd::Register() {
     std::lock_guard windows(AppState->swndMapLock);
     std::lock_guard threads(AppState->threadMapLock);
-    AppState->swndMap[m_window] = this;
-    auto record = AppState->threadMap.find(m_threadId);
-    if (record != AppState->threadMap.end()) record->second->wnds[m_window] = this;
+    AppState->swndMap.Add(m_window, this);
+    if (STHREADREC** record = AppState->threadMap.Find(m_threadId))
+        (*record)->wnds[m_window] = this;
 }
 
-// The handle is gone by the time the window is destroyed, so entries are found
-// by the object.
-void SWnd::Unregister() {
+void SWnd::Unregister(HWND window) {
     if (!AppState) return;
     std::lock_guard windows(AppState->swndMapLock);
     std::lock_guard threads(AppState->threadMapLock);
-    auto isThis = [this](const auto& entry) { return entry.second == this; };
-    std::erase_if(AppState->swndMap, isThis);
-    auto record = AppState->threadMap.find(m_threadId);
-    if (record != AppState->threadMap.end()) std::erase_if(record->second->wnds, isThis);
+    SWnd** found = AppState->swndMap.Find(window);
+    if (!found || *found != this) return;
+    AppState->swndMap.Remove(window);
+    if (STHREADREC** record = AppState->threadMap.Find(m_threadId)) (*record)->wnds.erase(window);
 }
 
 LRESULT SWnd::OpenTransfer(std::uint64_t tag, std::uint32_t length) {

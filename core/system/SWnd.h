@@ -57,7 +57,8 @@ private:
     // The procedure of the window class: finds the object of the window.
     static LRESULT SWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     void Register();
-    void Unregister();
+    // Takes the window out of the maps, when it leads to this object.
+    void Unregister(HWND window);
 
     LRESULT OpenTransfer(std::uint64_t tag, std::uint32_t length);
     void AppendToTransfer(WPARAM handle, std::uint32_t word);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/system/SAPPSTATE.h"
+#include "core/system/SThread.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -52,11 +53,10 @@ std::uint64_t ReadLittleEndian(const std::vector<std::uint8_t>& bytes, int at, i
 
 bool IsInWindowMaps(SWnd* window, HWND handle) {
     std::lock_guard lock(AppState->swndMapLock);
-    auto found = AppState->swndMap.find(handle);
-    bool inMap = found != AppState->swndMap.end() && found->second == window;
-    auto record = AppState->threadMap.find(GetCurrentThreadId());
-    bool inRecord = record != AppState->threadMap.end() && record->second->wnds.count(handle) &&
-                    record->second->wnds.at(handle) == window;
+    SWnd** found = AppState->swndMap.Find(handle);
+    bool inMap = found && *found == window;
+    STHREADREC** record = AppState->threadMap.Find(GetCurrentThreadId());
+    bool inRecord = record && (*record)->wnds.count(handle) && (*record)->wnds.at(handle) == window;
     EXPECT_EQ(inMap, inRecord);
     return inMap;
 }
@@ -80,7 +80,7 @@ TEST(SWnd, CreateMakesOneWindowEnteredInTheMaps) {
     EXPECT_FALSE(platform::IsWindow(handle));
     EXPECT_FALSE(IsInWindowMaps(nullptr, handle));
     std::lock_guard lock(AppState->swndMapLock);
-    EXPECT_EQ(AppState->swndMap.count(handle), 0u);
+    EXPECT_EQ(AppState->swndMap.Find(handle), nullptr);
 }
 
 TEST(SWnd, DestroyedWindowLeavesTheObjectWithoutHandleAndOutOfTheMaps) {
@@ -100,9 +100,26 @@ TEST(SWnd, WindowMadeOnAThreadWithoutRecordIsInTheWindowMapOnly) {
         SWnd window;
         ASSERT_TRUE(window.Create("worker", HWND_MESSAGE));
         std::lock_guard lock(AppState->swndMapLock);
-        EXPECT_EQ(AppState->swndMap.at(window.GetHandle()), &window);
-        EXPECT_EQ(AppState->threadMap.count(GetCurrentThreadId()), 0u);
+        ASSERT_NE(AppState->swndMap.Find(window.GetHandle()), nullptr);
+        EXPECT_EQ(*AppState->swndMap.Find(window.GetHandle()), &window);
+        EXPECT_EQ(AppState->threadMap.Find(GetCurrentThreadId()), nullptr);
     }).join();
+}
+
+TEST(SWnd, WindowMadeOnAWorkerIsInItsThreadRecordWhileItLives) {
+    SThread worker;
+    bool listed = false;
+    worker.SetCallback([&] {
+        SWnd window;
+        ASSERT_TRUE(window.Create("worker", HWND_MESSAGE));
+        listed = IsInWindowMaps(&window, window.GetHandle());
+        HWND handle = window.GetHandle();
+        platform::DestroyWindow(handle);
+        EXPECT_FALSE(IsInWindowMaps(&window, handle));
+    });
+    ASSERT_TRUE(worker.Start());
+    worker.Wait();
+    EXPECT_TRUE(listed);
 }
 
 TEST(SWnd, MessagesReachTheObject) {
