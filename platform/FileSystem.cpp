@@ -327,7 +327,7 @@ std::vector<FolderEntry> FindNamed(const char* pattern) {
     if (lstat(os.c_str(), &status) != 0) return {};
     FolderEntry entry;
     std::string_view onDisk = LastName(os);
-    if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, entry.name)) return {};
+    if (!ToCp1252Exactly(onDisk, entry.name)) return {};
     entry.isLink = S_ISLNK(status.st_mode);
     entry.isFolder = entry.isLink ? IsFolderOnDisk(os) : S_ISDIR(status.st_mode);
     entry.isHidden = IsHiddenName(onDisk);
@@ -487,11 +487,14 @@ LocalDateTime ToLocalDateTime(std::int64_t time) {
 }
 
 std::vector<FolderEntry> ListFolder(const char* pattern) {
-    std::string_view text = pattern ? pattern : "";
-    size_t split = text.find_last_of("\\/") + 1; // 0 without a separator
+    // "." and ".." parts are resolved on the text first, as Windows does: a named
+    // ".." is the folder above, and the root names no entry.
+    std::string full = GetFullPath(pattern);
+    std::string_view text = full;
+    size_t split = text.find_last_of('\\') + 1;
     std::string_view mask = text.substr(split);
     if (mask.empty()) return {};
-    if (mask.find_first_of("*?") == std::string_view::npos) return FindNamed(pattern);
+    if (mask.find_first_of("*?") == std::string_view::npos) return FindNamed(full.c_str());
     std::string folder(text.substr(0, split));
     return ListMatching(ToOsPath(folder.c_str()), ReadMask(mask));
 }
@@ -595,6 +598,14 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 bool ResizeOpenFile(std::FILE* file, std::int64_t size) {
     return file && size >= 0 && std::fflush(file) == 0 &&
            ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
+bool SeekOpenFile(std::FILE* file, std::int64_t offset, int origin) {
+    return file && fseeko(file, static_cast<off_t>(offset), origin) == 0;
+}
+
+std::int64_t TellOpenFile(std::FILE* file) {
+    return file ? std::int64_t(ftello(file)) : -1;
 }
 
 } // namespace platform

@@ -83,6 +83,8 @@ struct FolderEntry {
 // end), "*.*" everything and "*." names without a dot. "." and "..", and names
 // the internal form cannot hold, are left out. Sorted by name without regard to
 // case, as NTFS lists them. Empty when the folder is missing or the mask is empty.
+// The pattern's own "." and ".." parts are resolved on its text first, so a named
+// ".." finds the folder above.
 std::vector<FolderEntry> ListFolder(const char* pattern);
 
 // Changes. Each answers whether it succeeded.
@@ -109,5 +111,9 @@ std::string CreateTempFile();
 std::FILE* OpenFile(const char* path, const char* mode);
 // Truncates or extends an open file to size bytes.
 bool ResizeOpenFile(std::FILE* file, std::int64_t size);
+// 64-bit positions of an open file; origin is SEEK_SET, SEEK_CUR or SEEK_END.
+bool SeekOpenFile(std::FILE* file, std::int64_t offset, int origin);
+// -1 when the position cannot be told.
+std::int64_t TellOpenFile(std::FILE* file);
 
 } // namespace platform

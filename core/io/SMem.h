@@ -53,7 +53,13 @@ public:
     int FindData(const void* bytes, int count, bool after) override;
     bool Equals(const SMem& other) const;
 
-    // Loading.
+    // Loading and saving whole files.
+    // False leaves the stream as it was when the file cannot be opened; a failed
+    // read empties it. The position ends at 0.
+    bool LoadFile(const char* path);
+    // Writes the whole data, whatever the position, through a temporary file that
+    // replaces the target only once every byte is on disk.
+    bool SaveFile(const char* path) const;
     // Empties the stream, then fills it with the resource; the position ends at 0.
     bool LoadResource(const char* type, int id, const SResourceModule* module);
 

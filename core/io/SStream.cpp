@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/text/SUniString.h"
 
@@ -38,6 +39,10 @@ uint8_t ReadVarintByte(SStream& stream) {
 
 SMem* SStream::AsMem() {
     return m_isMem ? static_cast<SMem*>(this) : nullptr;
+}
+
+SFile* SStream::AsFile() {
+    return m_isMem ? nullptr : static_cast<SFile*>(this);
 }
 
 int SStream::WriteU16(uint16_t value) {

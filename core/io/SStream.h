@@ -3,6 +3,7 @@
 
 #include "core/text/SString.h"
 
+class SFile;
 class SMem;
 class SUniString;
 
@@ -23,6 +24,7 @@ public:
     virtual void Close() = 0;
     bool IsMem() const { return m_isMem; }
     SMem* AsMem();
+    SFile* AsFile();
     ProgressCallback GetProgressCallback() const { return m_progress; }
     void SetProgressCallback(ProgressCallback callback) { m_progress = callback; }
     // A label for streams handed out together (a zip entry's name); no stream

@@ -3,7 +3,9 @@
 
 #include "core/text/SString.h"
 
+class SPath;
 class SStringArray;
+class STimer;
 
 // The file-system object: existence tests, filtered listings, folder and file
 // creation, renaming and deletion, the documents folder and temporary files. It
@@ -60,7 +62,29 @@ public:
     // A new empty file that the caller deletes.
     SString MakeTempFilePath();
 
+    // Copying. A target is replaced only once its copy is complete; a read-only
+    // target is replaced too, and stays as it was when the copy fails.
+
+    // True when the destination differs from the source in size or last-write
+    // time, or exists while the source does not.
+    bool NeedsCopy(const char* source, const char* destination);
+    bool CopyFile(const char* source, const char* destination, bool makeFolder);
+    // False, touching nothing, when no copy is needed or the source is missing.
+    bool CopyFileIfNewer(const char* source, const char* destination);
+    // Copies the files that the pattern lists (no descent) and that need it into
+    // the folder, which ends with a separator. False when a copy failed.
+    bool CopyChangedFiles(const char* pattern, const char* destinationFolder);
+    // Copies every file of the tree, hidden and read-only ones included, and
+    // recreates its empty folders. False when a path is no folder path, the
+    // source is missing, or a file or folder could not be made.
+    bool CopyFolder(const char* source, const char* destination, bool onlyChanged);
+    // The times of the file (or of the first match of a pattern) in local time;
+    // a time that is no valid date leaves its timer alone. Either timer may be null.
+    bool GetFileTimes(STimer* creationTime, STimer* lastWriteTime, const char* path);
+
 private:
+    // Sets a local folder path; the others mean nothing to this file system.
+    static bool SetLocalFolder(SPath& folder, const char* path);
     // Deletes every file of the tree, then its folders, deepest first.
     bool DeleteContents(const SString& folder);
 

@@ -8,7 +8,7 @@
 
 #include "core/system/Clock.h"
 #include "core/system/SAPPSTATE.h"
-#include "platform/ScopedTimeZone.h"
+#include "common/ScopedTimeZone.h"
 
 namespace {
 

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "core/io/SStream.h"
+
+// The stream over a file on disk, on buffered stdio. Reads and writes may be
+// mixed freely: the stream repositions between them as stdio requires.
+class SFile : public SStream {
+public:
+    // Construction.
+    SFile();
+    // Opens with truncation when writing; IsOpen tells the outcome.
+    SFile(const char* path, bool write, bool read);
+    ~SFile() override;
+
+    // Opening. Each closes first; false leaves the stream closed. Other handles
+    // may use the file meanwhile, shared or not: nothing here locks it.
+    bool Open(const char* path, bool write, bool truncate, bool read, bool shared);
+    // Makes the folders of the path first when createFolder is true.
+    bool Create(const char* path, bool createFolder);
+    // The file must exist; it keeps its content.
+    bool OpenReadWrite(const char* path);
+    const SString& GetPath() const { return m_path; }
+
+    // State.
+    bool IsOpen() const override { return m_file != nullptr; }
+    void Close() override;
+
+    // Writing.
+    int WriteReversed(const void* bytes, int count) override;
+    int WriteString(const char* text, int length) override;
+    int WriteData(const void* bytes, int count) override;
+    int WriteWide(const char16_t* text, int count) override;
+    int WriteLine(const char* text) override;
+
+    // Reading. CR and zero bytes inside a line are dropped.
+    SString ReadString(int count) override;
+    int ReadData(void* buffer, int count) override;
+    SUniString ReadWide(int count) override;
+    SString ReadLine(bool keepSpaces, int maxLength, bool* breakFound) override;
+    SString ReadStringZ(bool keep) override;
+
+    // Position and size.
+    int Seek(int position) override;
+    int Tell() const override;
+    bool SetSize(int size) override;
+    int GetSize() const override { return int(GetSize64()); }
+    // 0 when closed or when the position cannot be told.
+    int64_t GetSize64() const;
+    bool IsEnd() const override;
+
+    // Search. On a miss the position ends one byte past the last place the
+    // pattern still fitted.
+    int FindData(const void* bytes, int count, bool after) override;
+
+private:
+    enum class _Direction { None, Reading, Writing };
+
+    // stdio needs a repositioning between a write and a read, and back.
+    void PrepareFor(_Direction direction) const;
+    // The position, or -1 when it cannot be told.
+    int64_t TellRaw() const;
+    // The next byte, or EOF.
+    int ReadByte();
+
+    std::FILE* m_file = nullptr;
+    SString m_path;
+    mutable _Direction m_direction = _Direction::None;
+};
