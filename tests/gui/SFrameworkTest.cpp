@@ -4,6 +4,7 @@
 
 #include "core/system/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ class SFrameworkTest : public testing::Test {
 protected:
     void Start(std::vector<std::string> arguments) {
         m_arguments = std::move(arguments);
-        for (std::string& argument : m_arguments) m_argv.push_back(argument.data());
+        for (std::string& argument : m_arguments)
+            m_argv.push_back(argument.data());
         ASSERT_TRUE(InitFramework(int(m_argv.size()), m_argv.data(), 12.0f));
     }
     void TearDown() override {
@@ -29,7 +31,8 @@ protected:
 TEST_F(SFrameworkTest, FillsReservedIdentifiersAndControlSerial) {
     Start({"/opt/varnok/VarnokStudio"});
     const uint32_t expected[8] = {0, 1, 2, 3, 4, 5, 31, 32};
-    for (int i = 0; i < 8; i++) EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
     EXPECT_EQ(GuiControlSerial, 32u);
     EXPECT_TRUE(GuiFocusMarks);
     EXPECT_EQ(AppState->threadMap.GetCount(), 1);
@@ -42,7 +45,8 @@ TEST_F(SFrameworkTest, BuildsSortedCharacterSetsAndCapitalMap) {
     EXPECT_EQ(AppState->vietnameseSet.GetCount(), 102);
     const SArray<char16_t>& all = AppState->allCharacters;
     ASSERT_EQ(all.GetCount(), 325);
-    for (int i = 1; i < all.GetCount(); i++) EXPECT_LT(all[i - 1], all[i]);
+    for (int i = 1; i < all.GetCount(); i++)
+        EXPECT_LT(all[i - 1], all[i]);
     EXPECT_EQ(all.FindSorted(u'\u20AC'), all.GetCount() - 1);
     EXPECT_EQ(all.FindSorted(u'<'), -1);
 
@@ -79,6 +83,14 @@ TEST_F(SFrameworkTest, ReadsExecutablePathAndArguments) {
     EXPECT_STREQ(GetCommandLineArg(2).GetText(), "caf\xE9");
     EXPECT_TRUE(GetCommandLineArg(3).IsEmpty());
     EXPECT_TRUE(GetCommandLineArg(-1).IsEmpty());
+}
+
+TEST_F(SFrameworkTest, RelativeProgramNameIsLookedUp) {
+    Start({"VarnokStudio"});
+    EXPECT_STREQ(AppState->executablePath.GetText(), platform::GetExecutablePath().c_str());
+    EXPECT_EQ(AppState->applicationFolder.GetFirstChar(), '\\');
+    EXPECT_STREQ(AppState->executablePath.Left(AppState->applicationFolder.GetLength()).GetText(),
+                 AppState->applicationFolder.GetText());
 }
 
 TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
