@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/text/SString.h"
 
@@ -79,6 +80,9 @@ public:
     int64_t ReadSignedVarint();
     // Reads the whole stream into text and keeps the position.
     void GetContent(SString& text);
+    // Reads the whole stream from 0; the position ends after what was read.
+    // Empty when not every byte could be read.
+    std::vector<uint8_t> ReadAll();
 
     // Position and size.
     // A negative position or one beyond the size goes to the end.
@@ -102,6 +106,17 @@ public:
     // Copies count bytes (< 0: all) from the source's position to this
     // stream's position; answers the bytes copied.
     int CopyFrom(SStream* source, int count);
+
+    // Whole-stream compression, written at the target's position.
+    // The zlib form of the whole stream; answers the bytes written, or 0.
+    int Compress(SStream* target);
+    // Inflates a whole zlib stream whose checksum agrees; answers the bytes
+    // written, or 0 with nothing written.
+    int Uncompress(SStream* target);
+    // Adds the key stream's bytes, repeated, to every byte from the position to
+    // the end, calling the progress callback per 1000 bytes; false when the
+    // callback stops it or a read or write falls short.
+    bool Scramble(SStream* key);
 
 protected:
     explicit SStream(bool isMem) : m_isMem(isMem) {}
