@@ -89,9 +89,27 @@ struct _Entry {
     uint32_t offset = 0;
 };
 
-// The zlib form of the whole source; the raw deflate data lies between its
-// 2-byte header and 4-byte Adler-32.
-bool CompressSource(SStream& source, std::vector<uint8_t>& zlibForm) {
+// Raw deflate at zlib's default level: the bytes that sit between the 2-byte
+// header and the 4-byte Adler-32 of the one-call zlib form. One stream serves
+// every entry, so its large tables are set up once per archive.
+class _Deflater {
+public:
+    _Deflater() = default;
+    _Deflater(const _Deflater&) = delete;
+    _Deflater& operator=(const _Deflater&) = delete;
+    ~_Deflater() {
+        if (m_ready) deflateEnd(&m_stream);
+    }
+
+    // The whole source, compressed into data.
+    bool Compress(SStream& source, std::vector<uint8_t>& data);
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+bool _Deflater::Compress(SStream& source, std::vector<uint8_t>& data) {
     int size = source.GetSize();
     std::vector<uint8_t> copy;
     const uint8_t* bytes = nullptr;
@@ -102,13 +120,19 @@ bool CompressSource(SStream& source, std::vector<uint8_t>& zlibForm) {
         if (int(copy.size()) != size) return false;
         bytes = copy.data();
     }
-    uLongf length = uLongf(size) + uLongf(size) / 10 + 22;
-    zlibForm.resize(length);
-    static const uint8_t Nothing = 0;
-    if (compress(zlibForm.data(), &length, size ? bytes : &Nothing, uLong(size)) != Z_OK ||
-        length < 6 || length - 6 > INT_MAX)
+    if (!m_ready && deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                                 Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
-    zlibForm.resize(length);
+    m_ready = true;
+    if (deflateReset(&m_stream) != Z_OK) return false;
+    data.resize(deflateBound(&m_stream, uLong(size)));
+    static const uint8_t Nothing = 0;
+    m_stream.next_in = const_cast<Bytef*>(size ? bytes : &Nothing);
+    m_stream.avail_in = uInt(size);
+    m_stream.next_out = data.data();
+    m_stream.avail_out = uInt(data.size());
+    if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END || m_stream.total_out > INT_MAX) return false;
+    data.resize(m_stream.total_out);
     return true;
 }
 
@@ -137,6 +161,7 @@ private:
     const bool m_storeOnly;
     std::vector<_Entry> m_entries;
     ZIP_DOS_TIME m_time;
+    _Deflater m_deflater;
 };
 
 int _ZipWriter::Write() {
@@ -174,17 +199,26 @@ bool _ZipWriter::Prepare() {
 
 bool _ZipWriter::WriteEntry(int index) {
     _Entry& entry = m_entries[size_t(index)];
+    const bool compress = !m_storeOnly && (!m_compress || (*m_compress)[index]);
     SFile file;
+    SMem loaded;
     SStream* source = nullptr;
     if (m_paths) {
         const SString& path = m_paths->GetAt(index);
         char last = path.IsEmpty() ? 0 : path.GetText()[path.GetLength() - 1];
         if (last != '\\' && last != '/') {
-            if (!file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
-                           /*shared=*/true) ||
-                file.GetSize64() > INT_MAX)
-                return false;
-            source = &file;
+            // A file to compress is held whole in memory anyway: reading it in
+            // one go spares a file stream's seeks. Stored files are streamed.
+            if (compress) {
+                if (!loaded.LoadFile(path.GetText())) return false;
+                source = &loaded;
+            } else {
+                if (!file.Open(path.GetText(), /*write=*/false, /*truncate=*/false,
+                               /*read=*/true, /*shared=*/true) ||
+                    file.GetSize64() > INT_MAX)
+                    return false;
+                source = &file;
+            }
         }
     } else {
         source = (*m_sources)[index];
@@ -192,17 +226,16 @@ bool _ZipWriter::WriteEntry(int index) {
     }
 
     entry.uncompressedSize = source ? uint32_t(source->GetSize()) : 0;
-    entry.compressed = source && !m_storeOnly && (!m_compress || (*m_compress)[index]);
-    std::vector<uint8_t> zlibForm;
-    if (entry.compressed && !CompressSource(*source, zlibForm)) return false;
-    entry.compressedSize =
-        entry.compressed ? uint32_t(zlibForm.size() - 6) : entry.uncompressedSize;
+    entry.compressed = source && compress;
+    std::vector<uint8_t> deflated;
+    if (entry.compressed && !m_deflater.Compress(*source, deflated)) return false;
+    entry.compressedSize = entry.compressed ? uint32_t(deflated.size()) : entry.uncompressedSize;
     entry.crc = source ? GetCRC32(source) : 0;
     entry.offset = uint32_t(m_target.Tell());
 
     if (!WriteLocalHeader(entry)) return false;
     if (entry.compressed)
-        return m_target.WriteData(zlibForm.data() + 2, int(entry.compressedSize)) ==
+        return m_target.WriteData(deflated.data(), int(entry.compressedSize)) ==
                int(entry.compressedSize);
     if (source) {
         source->Seek(0);

@@ -285,6 +285,35 @@ TEST_F(SStreamZipFileTest, FilesAndFoldersFromPaths) {
     EXPECT_EQ(ReadArchive(unnamed)[1].name, expected.GetText());
 }
 
+// Compressed data is the one-call zlib form without its header and Adler-32;
+// stored files are copied as they are.
+TEST_F(SStreamZipFileTest, EntryDataIsTheZlibFormsDeflateOrTheFileItself) {
+    const std::string text = RandomBytes(3000, 5) + std::string(3000, 'q');
+    MakeFile("t.bin", text);
+    SStringArray paths;
+    paths.Add(P("t.bin").GetText());
+    for (bool storeOnly : {false, true}) {
+        SCOPED_TRACE(storeOnly);
+        SMem zip;
+        ASSERT_GT(zip.WriteZip(&paths, nullptr, nullptr, nullptr, storeOnly), 0);
+        std::vector<Written> entries = ReadArchive(zip);
+        ASSERT_EQ(entries.size(), 1u);
+        const char* data =
+            reinterpret_cast<const char*>(zip.GetBuffer()) + 30 + entries[0].name.size();
+        std::string written(data, entries[0].compressedSize);
+        std::string expected = text;
+        if (!storeOnly) {
+            uLongf length = compressBound(uLong(text.size()));
+            std::string zlibForm(length, 0);
+            compress(reinterpret_cast<Bytef*>(zlibForm.data()), &length,
+                     reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+            expected = zlibForm.substr(2, length - 6);
+        }
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(entries[0].crc, CrcOf(text));
+    }
+}
+
 TEST_F(SStreamZipFileTest, MissingSourceFileFailsTheArchive) {
     MakeFile("a.txt", "a");
     SStringArray paths;
