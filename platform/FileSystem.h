@@ -83,6 +83,8 @@ struct FolderEntry {
 // end), "*.*" everything and "*." names without a dot. "." and "..", and names
 // the internal form cannot hold, are left out. Sorted by name without regard to
 // case, as NTFS lists them. Empty when the folder is missing or the mask is empty.
+// The pattern's own "." and ".." parts are resolved on its text first, so a named
+// ".." finds the folder above.
 std::vector<FolderEntry> ListFolder(const char* pattern);
 
 // Changes. Each answers whether it succeeded.

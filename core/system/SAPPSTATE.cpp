@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/system/Clock.h"
 #include "platform/Threads.h"
@@ -50,22 +51,15 @@ void InitCharacterSets() {
     FillCharacterSet(AppState->latinSet, LatinRanges);
     FillCharacterSet(AppState->cyrillicSet, CyrillicRanges);
     FillCharacterSet(AppState->vietnameseSet, VietnameseRanges);
-    std::map<char16_t, char16_t>& capitals = AppState->capitalMap;
-    for (char16_t c = 'a'; c <= 'z'; c++) capitals[c] = char16_t(c - 0x20);
-    for (char16_t c : AccentedSmallLetters) capitals[c] = char16_t(c - 0x20);
-    for (const CHARRANGE& pair : OtherCapitals) capitals[pair.first] = pair.last;
-    for (char16_t c = 0x430; c <= 0x44F; c++) capitals[c] = char16_t(c - 0x20);
-}
-
-void InitThreadMap() {
-    auto* record = new STHREADREC;
-    record->threadId = GetCurrentThreadId();
-    AppState->threadMap[record->threadId] = record;
+    SMap<char16_t, char16_t>& capitals = AppState->capitalMap;
+    for (char16_t c = 'a'; c <= 'z'; c++) capitals.Add(c, char16_t(c - 0x20));
+    for (char16_t c : AccentedSmallLetters) capitals.Add(c, char16_t(c - 0x20));
+    for (const CHARRANGE& pair : OtherCapitals) capitals.Add(pair.first, pair.last);
+    for (char16_t c = 0x430; c <= 0x44F; c++) capitals.Add(c, char16_t(c - 0x20));
 }
 
 void InitClock() {
-    float time = GetTime();
-    srand(unsigned((time - std::floor(time)) * 1000000.0f));
+    SeedRandom();
     SetClockOrigin();
 }
 
@@ -112,6 +106,11 @@ char SeparatorChar(const std::string& utf8, char fallback) {
 
 } // namespace
 
+void SeedRandom() {
+    float time = GetTime();
+    srand(unsigned((time - std::floor(time)) * 1000000.0f));
+}
+
 void SplitNameList(char (*firstSlot)[16], const char* list) {
     for (const char* name = list; *name; firstSlot++) {
         const char* end = strchr(name, ',');
@@ -142,8 +141,23 @@ SString GetCommandLineArg(int index) {
     return argument;
 }
 
+void RegisterThread(uint32_t threadId) {
+    auto record = std::make_unique<STHREADREC>();
+    record->threadId = threadId;
+    std::lock_guard lock(AppState->threadMapLock);
+    if (AppState->threadMap.Add(threadId, record.get())) record.release();
+}
+
+void UnregisterThread(uint32_t threadId) {
+    std::lock_guard lock(AppState->threadMapLock);
+    STHREADREC** record = AppState->threadMap.Find(threadId);
+    if (!record) return;
+    delete *record;
+    AppState->threadMap.Remove(threadId);
+}
+
 void InitAppState() {
-    InitThreadMap();
+    RegisterThread(GetCurrentThreadId());
     InitLocale();
     InitClock();
     AppState->emptyString = "";
@@ -159,9 +173,10 @@ void InitAppState() {
 }
 
 void ShutdownAppState() {
-    for (auto& [id, record] : AppState->threadMap) delete record;
-    AppState->threadMap.clear();
-    AppState->capitalMap.clear();
+    SMap<uint32_t, STHREADREC*>& threads = AppState->threadMap;
+    for (threads.Begin(); threads.Next();) delete *threads.GetValue();
+    threads.RemoveAll();
+    AppState->capitalMap.RemoveAll();
     AppState->allCharacters.Free();
     AppState->latinSet.Free();
     AppState->cyrillicSet.Free();

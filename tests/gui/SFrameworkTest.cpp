@@ -32,7 +32,7 @@ TEST_F(SFrameworkTest, FillsReservedIdentifiersAndControlSerial) {
     for (int i = 0; i < 8; i++) EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
     EXPECT_EQ(GuiControlSerial, 32u);
     EXPECT_TRUE(GuiFocusMarks);
-    EXPECT_EQ(AppState->threadMap.size(), 1u);
+    EXPECT_EQ(AppState->threadMap.GetCount(), 1);
 }
 
 TEST_F(SFrameworkTest, BuildsSortedCharacterSetsAndCapitalMap) {
@@ -46,12 +46,12 @@ TEST_F(SFrameworkTest, BuildsSortedCharacterSetsAndCapitalMap) {
     EXPECT_EQ(all.FindSorted(u'\u20AC'), all.GetCount() - 1);
     EXPECT_EQ(all.FindSorted(u'<'), -1);
 
-    EXPECT_EQ(AppState->capitalMap.size(), 89u);
-    EXPECT_EQ(AppState->capitalMap.at(u'q'), u'Q');
-    EXPECT_EQ(AppState->capitalMap.at(u'\u00E3'), u'\u00C3');
-    EXPECT_EQ(AppState->capitalMap.at(u'\u0131'), u'\u0130');
-    EXPECT_EQ(AppState->capitalMap.at(u'\u044F'), u'\u042F');
-    EXPECT_EQ(AppState->capitalMap.count(u'\u00E5'), 0u);
+    EXPECT_EQ(AppState->capitalMap.GetCount(), 89);
+    EXPECT_EQ(*AppState->capitalMap.Find(u'q'), u'Q');
+    EXPECT_EQ(*AppState->capitalMap.Find(u'\u00E3'), u'\u00C3');
+    EXPECT_EQ(*AppState->capitalMap.Find(u'\u0131'), u'\u0130');
+    EXPECT_EQ(*AppState->capitalMap.Find(u'\u044F'), u'\u042F');
+    EXPECT_EQ(AppState->capitalMap.Find(u'\u00E5'), nullptr);
 }
 
 TEST_F(SFrameworkTest, FillsLocaleRecords) {
@@ -97,7 +97,7 @@ TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
         EXPECT_FALSE(s->IsTracked());
     }
     EXPECT_EQ(AppState->emptyString.GetBuffer(), nullptr);
-    EXPECT_TRUE(AppState->threadMap.empty());
+    EXPECT_EQ(AppState->threadMap.GetCount(), 0);
     delete extra;
     delete AppState;
     AppState = nullptr;

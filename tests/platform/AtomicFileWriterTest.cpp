@@ -1,6 +1,6 @@
 #include "platform/AtomicFileWriter.h"
 
-#include "TempTree.h"
+#include "common/TempTree.h"
 
 #include <csignal>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
-#include "TempTree.h"
+#include "common/ScopedEnvironment.h"
+#include "common/TempTree.h"
 
 #include <cstdio>
 #include <ctime>
@@ -11,30 +12,6 @@
 using namespace platform;
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
-        if (const char* old = getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-        tzset();
-    }
-    ~ScopedEnvironment() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-        tzset();
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 std::vector<std::string> NamesOf(const std::vector<FolderEntry>& entries) {
     std::vector<std::string> names;
@@ -298,6 +275,26 @@ TEST_F(FileSystemTree, ListingsResolveTheFolderAndMarkEntries) {
     EXPECT_TRUE(ListFolder(Path("nowhere\\*").c_str()).empty());
     EXPECT_TRUE(ListFolder(Path("Game\\").c_str()).empty());
     EXPECT_TRUE(ListFolder(nullptr).empty());
+}
+
+TEST_F(FileSystemTree, DotPartsOfAPatternAreResolvedOnItsText) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"Game\\ASSET\\..", {"Game"}},
+        {"game\\asset\\role\\..\\..", {"Game"}},
+        {"Game\\.\\ASSET", {"ASSET"}},
+        {"Game\\ASSET\\.", {"ASSET"}},
+        {"Game\\missing\\..\\Notes.txt", {"Notes.txt"}},
+        {"Game\\missing\\..\\*.txt", {"Notes.txt"}},
+        {"Game\\ASSET\\Role\\..\\..\\..\\..\\..\\..\\..\\..", {}}, // the root
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(NamesOf(ListFolder(Path(c.pattern).c_str())), c.names);
+    }
 }
 
 TEST_F(FileSystemTree, LinksToFoldersAreListedAsLinksAndRemovedAlone) {

@@ -4,7 +4,7 @@
 
 #include "core/io/SMem.h"
 #include "core/text/SUniString.h"
-#include "platform/TempTree.h"
+#include "common/TempTree.h"
 
 namespace {
 
