@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "common/TempTree.h"
 #include "core/formats/MD5_CTX.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
-#include "platform/TempTree.h"
 
 namespace {
 

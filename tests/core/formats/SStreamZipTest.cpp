@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ZipBuilder.h"
+#include "common/TempTree.h"
 #include "core/containers/SArray.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/ZipDosTime.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
-#include "platform/TempTree.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ZipBuilder.h"
+#include "common/TempTree.h"
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
-#include "platform/TempTree.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 #include <zlib.h>
 
+#include "common/TempTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
-#include "platform/TempTree.h"
 
 namespace {
 
