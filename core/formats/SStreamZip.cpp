@@ -11,6 +11,7 @@
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -326,13 +327,14 @@ bool SStream::UnzipToFolder(const char* folder) {
     _OpenArchive archive;
     if (!OpenArchive(*this, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
+    // The reader's base is the root: a relative folder is taken from the current one.
+    SString base(folder && *folder ? platform::GetFullPath(folder) : platform::GetCurrentFolder());
     bool whole = true;
     const int count = CountEntries(reader);
     for (int i = 0; i < count && whole; i++) {
         ZIP_ITEM item;
         whole = GetZipEntry(reader, i, &item) == kZipOk &&
-                UnzipEntryToFile(reader, i,
-                                 (SString(folder ? folder : "") + item.name).GetText()) == kZipOk;
+                UnzipEntryToFile(reader, i, (base + item.name).GetText()) == kZipOk;
     }
     CloseZip(std::move(archive.handle));
     return whole;

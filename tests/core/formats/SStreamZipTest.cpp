@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ZipBuilder.h"
 #include "common/TempTree.h"
+#include "common/ZipBuilder.h"
 #include "core/containers/SArray.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/ZipDosTime.h"
@@ -359,6 +359,24 @@ TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
     EXPECT_EQ(ReadFile("x/pages/0.png"), big);
     EXPECT_EQ(ReadFile("x/desc.jsn"), std::string(7000, 't'));
     EXPECT_TRUE(OsExists("x/empty.txt"));
+}
+
+TEST_F(SStreamZipFileTest, RelativeFolderIsTakenFromTheCurrentOne) {
+    SMem zip;
+    SStringArray names;
+    names.Add("a.txt");
+    SArray<SMem*> sources;
+    SMem content;
+    content.WriteString("hello", -1);
+    sources.Add(&content);
+    ASSERT_GT(zip.WriteZip(nullptr, &names, nullptr, &sources, false), 0);
+    std::string previous = platform::GetCurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(m_root.c_str()));
+    zip.Seek(0);
+    bool unpacked = zip.UnzipToFolder("rel\\");
+    platform::SetCurrentFolder(previous.c_str());
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(ReadFile("rel/a.txt"), "hello");
 }
 
 TEST_F(SStreamZipFileTest, UnzipToArrayIsAllOrNothing) {

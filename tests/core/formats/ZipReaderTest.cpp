@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ZipBuilder.h"
 #include "common/TempTree.h"
+#include "common/ZipBuilder.h"
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
 
