@@ -1,0 +1,33 @@
+#pragma once
+#include "core/text/SString.h"
+#include "platform/Registry.h"
+
+class SStream;
+
+// Root keys of the registry.
+using HKEY = platform::RegistryRoot;
+inline constexpr HKEY HKEY_CLASSES_ROOT = platform::RegistryRoot::ClassesRoot;
+inline constexpr HKEY HKEY_CURRENT_USER = platform::RegistryRoot::CurrentUser;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = platform::RegistryRoot::LocalMachine;
+
+// Access to the registry: texts under any root key, the saved-layout generation
+// and compressed values under the current user's keys.
+class SRegistry {
+public:
+    // The generation of saved window layouts that this program writes.
+    static constexpr int kLayoutVersion = 3;
+
+    virtual ~SRegistry() = default;
+
+    // Writing; a null or empty sub-key writes nothing.
+    bool SetString(HKEY root, const char* subKey, const char* name, const char* text);
+    bool SetLayoutVersion(const char* subKey);
+
+    // Reading under HKEY_CURRENT_USER; a missing key or value gives 0 or "".
+    int GetLayoutVersion(const char* subKey);
+    // Whatever the stored type, the text is every byte of the value but the last.
+    SString GetString(const char* subKey, const char* name);
+};
+
+// Makes the program at that path the one that opens project files.
+bool RegisterFileAssociation(const char* programPath);
