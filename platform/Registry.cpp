@@ -3,6 +3,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/XdgFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -65,13 +66,6 @@ std::string Escape(std::string_view bytes) {
     return text;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Nothing when a '%' is not followed by two hexadecimal digits.
 std::optional<std::string> Unescape(std::string_view text) {
     std::string bytes;
@@ -80,10 +74,12 @@ std::optional<std::string> Unescape(std::string_view text) {
             bytes += text[i];
             continue;
         }
-        int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes += char(high * 16 + low);
+        const char* digits = text.data() + i + 1;
+        const char* last = digits + std::min<size_t>(2, text.size() - i - 1);
+        unsigned char byte = 0;
+        auto [end, error] = std::from_chars(digits, last, byte, 16);
+        if (error != std::errc() || end != digits + 2) return std::nullopt;
+        bytes += char(byte);
         i += 2;
     }
     return bytes;
