@@ -48,24 +48,18 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string ToUtf8(std::string_view text) {
-    std::string utf8(text.size() * 3, '\0');
-    utf8.resize(Cp1252ToUtf8(text.data(), static_cast<int>(text.size()), utf8.data()));
-    return utf8;
-}
-
 // Converts only when the UTF-8 text comes back unchanged and holds no '\', which
 // would read as a separator.
 bool ToCp1252Exactly(std::string_view utf8, std::string& text) {
     if (utf8.find('\\') != std::string_view::npos) return false;
     text.resize(utf8.size());
     text.resize(Utf8ToCp1252(utf8.data(), static_cast<int>(utf8.size()), text.data()));
-    return ToUtf8(text) == utf8;
+    return Cp1252ToUtf8Text(text) == utf8;
 }
 
 // Separators become '/', the text UTF-8; the disk is not consulted.
 std::string ToOsPathText(std::string_view path) {
-    std::string os = ToUtf8(path);
+    std::string os = Cp1252ToUtf8Text(path);
     std::replace(os.begin(), os.end(), '\\', '/');
     return os;
 }
@@ -121,7 +115,7 @@ std::string ResolveOsPath(const char* path, bool resolveLast) {
     std::string resolved = IsSeparator(text.front()) ? "/" : "";
     bool missing = false;
     for (size_t i = 0; i < parts.size(); ++i) {
-        std::string candidate = JoinOsPath(resolved, ToUtf8(parts[i]));
+        std::string candidate = JoinOsPath(resolved, Cp1252ToUtf8Text(parts[i]));
         bool keepAsGiven = missing || (!resolveLast && i + 1 == parts.size());
         if (!keepAsGiven && !Exists(candidate)) {
             std::string found = FindNameIgnoringCase(resolved, parts[i]);

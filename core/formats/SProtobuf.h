@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+class SStream;
+
+// Turns the text that the protocol-buffer compiler prints in its raw-decode
+// mode (field numbers, no names) back into the binary wire format.
+class SProtobuf {
+public:
+    SProtobuf();
+    ~SProtobuf();
+    SProtobuf(const SProtobuf&) = delete;
+    SProtobuf& operator=(const SProtobuf&) = delete;
+
+    // Reads the whole text, then writes the message at the output's position.
+    // False when a line cannot be parsed (nothing is written then), when a
+    // stream is null, or when not every byte could be written.
+    bool TextToBinary(SStream* text, SStream* output);
+
+private:
+    struct _SItem;
+    class _SItemArray;
+
+    // False on a line that cannot be parsed; a '}' line ends the array.
+    bool ParseText(SStream* text, _SItemArray* items, int depth);
+    void WriteItems(SStream* output, const _SItemArray& items);
+    static int64_t GetItemsSize(const _SItemArray& items);
+
+    std::unique_ptr<_SItemArray> m_root; // the message being transcoded
+};
