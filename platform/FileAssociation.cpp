@@ -1,18 +1,14 @@
 #include "platform/FileAssociation.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/DesktopEntry.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/XdgFolders.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -40,27 +36,6 @@ std::string EscapeXml(std::string_view text) {
     return escaped;
 }
 
-// One argument of an Exec key, quoted, with '%' doubled so it is no field code.
-std::string QuoteExecArgument(std::string_view argument) {
-    std::string quoted = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        if (c == '%') quoted += '%';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-// A desktop-entry string value: its backslashes are escaped once more.
-std::string EscapeDesktopString(std::string_view text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '\\') escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 bool HasControlCharacter(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
@@ -72,45 +47,23 @@ bool WriteWholeFile(const std::string& folder, const std::string& name, const st
            writer.Write(text.data(), text.size()) && writer.Commit();
 }
 
-// Runs the tool with the folder as its one argument, silently, and waits for it.
-void RunQuietly(const char* tool, const std::string& folder) {
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return;
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string program = tool;
-    std::string argument = folder;
-    char* arguments[] = {program.data(), argument.data(), nullptr};
-    pid_t child;
-    if (posix_spawnp(&child, tool, &actions, nullptr, arguments, environ) == 0) {
-        int status;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
-
 } // namespace
 
 bool WriteMimeType(const char* mimeType, const char* extension, const char* description,
                    const char* parentType) {
     std::string data = GetDataHome();
     if (data.empty() || !mimeType || !*mimeType || !extension || !*extension) return false;
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"" +
-        EscapeXml(mimeType) + "\">\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    text += "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    text += "  <mime-type type=\"" + EscapeXml(mimeType) + "\">\n";
     if (description) text += "    <comment>" + EscapeXml(description) + "</comment>\n";
     if (parentType) text += "    <sub-class-of type=\"" + EscapeXml(parentType) + "\"/>\n";
-    text += "    <glob pattern=\"*." + EscapeXml(extension) +
-            "\"/>\n"
-            "  </mime-type>\n"
-            "</mime-info>\n";
+    text += "    <glob pattern=\"*." + EscapeXml(extension) + "\"/>\n";
+    text += "  </mime-type>\n</mime-info>\n";
     std::string file = mimeType;
     std::replace(file.begin(), file.end(), '/', '-');
     if (!WriteWholeFile(data + "/mime/packages", file + ".xml", text)) return false;
-    RunQuietly("update-mime-database", data + "/mime");
+    RunOsProgram({"update-mime-database", data + "/mime"}, nullptr, /*wait=*/true);
     return true;
 }
 
@@ -120,19 +73,11 @@ bool WriteDesktopEntry(const char* name, const char* programPath, const char* mi
     if (data.empty() || !name || !*name || !mimeType || program.empty() ||
         HasControlCharacter(program))
         return false;
-    std::string text = "[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=" +
-                       EscapeDesktopString(name) +
-                       "\n"
-                       "Exec=" +
-                       EscapeDesktopString(QuoteExecArgument(program)) +
-                       " %f\n"
-                       "MimeType=" +
-                       EscapeDesktopString(mimeType) +
-                       ";\n"
-                       "Terminal=false\n"
-                       "Categories=Development;\n";
+    std::string text = "[Desktop Entry]\nType=Application\n";
+    text += "Name=" + EscapeDesktopValue(name) + "\n";
+    text += "Exec=" + EscapeDesktopValue(QuoteExecArgument(program)) + " %f\n";
+    text += "MimeType=" + EscapeDesktopValue(mimeType) + ";\n";
+    text += "Terminal=false\nCategories=Development;\n";
     return WriteWholeFile(data + "/applications", std::string(name) + ".desktop", text);
 }
 
