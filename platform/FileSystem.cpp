@@ -451,22 +451,6 @@ bool IsSameFile(const char* path, const char* otherPath) {
            status.st_ino == otherStatus.st_ino;
 }
 
-LocalDateTime ToLocalDateTime(std::int64_t time) {
-    std::int64_t seconds = FloorSeconds(time);
-    time_t clock = static_cast<time_t>(seconds);
-    tm fields{};
-    localtime_r(&clock, &fields);
-    LocalDateTime local;
-    local.year = fields.tm_year + 1900;
-    local.month = fields.tm_mon + 1;
-    local.day = fields.tm_mday;
-    local.hour = fields.tm_hour;
-    local.minute = fields.tm_min;
-    local.second = fields.tm_sec;
-    local.milliseconds = static_cast<int>(time - seconds * 1000);
-    return local;
-}
-
 std::vector<FolderEntry> ListFolder(const char* pattern) {
     // "." and ".." parts are resolved on the text first, as Windows does: a named
     // ".." is the folder above, and the root names no entry.

@@ -58,18 +58,6 @@ bool SetLastWriteTime(const char* path, std::int64_t time);
 // True when both paths name the same existing file or folder.
 bool IsSameFile(const char* path, const char* otherPath);
 
-// A file time in the local time zone, as calendar fields.
-struct LocalDateTime {
-    int year = 0;
-    int month = 0; // 1 to 12
-    int day = 0;   // 1 to 31
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int milliseconds = 0;
-};
-LocalDateTime ToLocalDateTime(std::int64_t time);
-
 struct FolderEntry {
     std::string name;      // Windows-1252
     bool isFolder = false; // a folder, or a link to one

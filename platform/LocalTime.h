@@ -3,22 +3,20 @@
 
 namespace platform {
 
-// A calendar date and time in the user's time zone.
-struct SLocalTime {
+// A moment in the local time zone, as calendar fields.
+struct LocalDateTime {
     int year = 0;
-    int month = 1; // 1-12
-    int day = 1;   // 1-31
+    int month = 0; // 1 to 12
+    int day = 0;   // 1 to 31
     int hour = 0;
     int minute = 0;
     int second = 0;
     int milliseconds = 0;
 };
 
+// The local date and time of a moment in milliseconds since 1970 (UTC).
+LocalDateTime ToLocalDateTime(std::int64_t time);
 // The current local date and time.
-SLocalTime GetLocalTimeNow();
-// The local date and time of a moment given in seconds since 1970 (UTC) and
-// milliseconds; all zero fields (day and month 1) when the C library cannot
-// represent it.
-SLocalTime ToLocalTime(int64_t unixSeconds, int milliseconds);
+LocalDateTime GetLocalDateTimeNow();
 
 } // namespace platform

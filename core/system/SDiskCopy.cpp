@@ -10,6 +10,7 @@
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "platform/FileSystem.h"
+#include "platform/LocalTime.h"
 
 namespace {
 

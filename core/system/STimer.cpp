@@ -108,7 +108,7 @@ void STimer::FormatDuration(SString* text) const {
 }
 
 void STimer::SetDateToNow() {
-    platform::SLocalTime now = platform::GetLocalTimeNow();
+    platform::LocalDateTime now = platform::GetLocalDateTimeNow();
     milliseconds = now.milliseconds;
     second = now.second;
     minute = now.minute;

@@ -378,32 +378,6 @@ TEST_F(FileSystemTree, FileTimesAreMilliseconds) {
     EXPECT_FALSE(SetLastWriteTime(Path("missing").c_str(), time));
 }
 
-TEST(FileSystemTimes, LocalDateTimeTakesTheTimeZone) {
-    struct Case {
-        const char* zone;
-        std::int64_t time;
-        LocalDateTime local;
-    };
-    const Case cases[] = {
-        {"UTC", 951782400123, {2000, 2, 29, 0, 0, 0, 123}},
-        {"UTC", 0, {1970, 1, 1, 0, 0, 0, 0}},
-        {"UTC", -1, {1969, 12, 31, 23, 59, 59, 999}},
-        {"CET-1", 951782399999, {2000, 2, 29, 0, 59, 59, 999}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.time);
-        ScopedEnvironment zone("TZ", c.zone);
-        LocalDateTime local = ToLocalDateTime(c.time);
-        EXPECT_EQ(local.year, c.local.year);
-        EXPECT_EQ(local.month, c.local.month);
-        EXPECT_EQ(local.day, c.local.day);
-        EXPECT_EQ(local.hour, c.local.hour);
-        EXPECT_EQ(local.minute, c.local.minute);
-        EXPECT_EQ(local.second, c.local.second);
-        EXPECT_EQ(local.milliseconds, c.local.milliseconds);
-    }
-}
-
 TEST_F(FileSystemTree, SameFileIsRecognisedUnderAnyCase) {
     MakeFile("Game/Other.txt", "notes");
     EXPECT_TRUE(IsSameFile(Path("game\\NOTES.txt").c_str(), Path("Game\\Notes.txt").c_str()));

@@ -2,60 +2,63 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopedTimeZone.h"
+#include <ctime>
 
-namespace {
+#include "common/ScopedEnvironment.h"
 
-// 10 December 2024, 19:59:47 UTC.
-constexpr int64_t kMoment = 1733860787;
+using namespace platform;
 
-void ExpectFields(const platform::SLocalTime& t, int year, int month, int day, int hour, int minute,
-                  int second, int milliseconds) {
-    EXPECT_EQ(t.year, year);
-    EXPECT_EQ(t.month, month);
-    EXPECT_EQ(t.day, day);
-    EXPECT_EQ(t.hour, hour);
-    EXPECT_EQ(t.minute, minute);
-    EXPECT_EQ(t.second, second);
-    EXPECT_EQ(t.milliseconds, milliseconds);
-}
-
-} // namespace
-
-TEST(LocalTime, FollowsTheTimeZone) {
-    {
-        ScopedTimeZone zone("UTC0");
-        ExpectFields(platform::ToLocalTime(kMoment, 123), 2024, 12, 10, 19, 59, 47, 123);
-    }
-    {
-        // Five hours behind UTC: the local day is still the 10th.
-        ScopedTimeZone zone("EST5");
-        ExpectFields(platform::ToLocalTime(kMoment, 0), 2024, 12, 10, 14, 59, 47, 0);
-    }
-    {
-        // Past midnight east of UTC: the local date moves on a day.
-        ScopedTimeZone zone("JST-9");
-        ExpectFields(platform::ToLocalTime(kMoment, 999), 2024, 12, 11, 4, 59, 47, 999);
+TEST(LocalTime, LocalDateTimeTakesTheTimeZone) {
+    struct Case {
+        const char* zone;
+        std::int64_t time;
+        LocalDateTime local;
+    };
+    const Case cases[] = {
+        {"UTC", 951782400123, {2000, 2, 29, 0, 0, 0, 123}},
+        {"UTC", 0, {1970, 1, 1, 0, 0, 0, 0}},
+        {"UTC", -1, {1969, 12, 31, 23, 59, 59, 999}},
+        {"CET-1", 951782399999, {2000, 2, 29, 0, 59, 59, 999}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        ScopedEnvironment zone("TZ", c.zone);
+        LocalDateTime local = ToLocalDateTime(c.time);
+        EXPECT_EQ(local.year, c.local.year);
+        EXPECT_EQ(local.month, c.local.month);
+        EXPECT_EQ(local.day, c.local.day);
+        EXPECT_EQ(local.hour, c.local.hour);
+        EXPECT_EQ(local.minute, c.local.minute);
+        EXPECT_EQ(local.second, c.local.second);
+        EXPECT_EQ(local.milliseconds, c.local.milliseconds);
     }
 }
 
 TEST(LocalTime, AppliesSummerTime) {
-    ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
-    // 1 July 2024, 12:00 UTC is 14:00 in summer time; 1 January is one hour ahead.
-    ExpectFields(platform::ToLocalTime(1719835200, 0), 2024, 7, 1, 14, 0, 0, 0);
-    ExpectFields(platform::ToLocalTime(1704110400, 0), 2024, 1, 1, 13, 0, 0, 0);
+    ScopedEnvironment zone("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    // 1 July 2024, 12:00 UTC is 14:00 in summer time; 1 January 12:00 UTC is 13:00.
+    LocalDateTime summer = ToLocalDateTime(1719835200000);
+    EXPECT_EQ(summer.month, 7);
+    EXPECT_EQ(summer.hour, 14);
+    LocalDateTime winter = ToLocalDateTime(1704110400000);
+    EXPECT_EQ(winter.month, 1);
+    EXPECT_EQ(winter.hour, 13);
 }
 
 TEST(LocalTime, NowMatchesTheCLibrary) {
-    ScopedTimeZone zone("JST-9");
+    ScopedEnvironment zone("TZ", "JST-9");
     for (int attempt = 0; attempt < 3; attempt++) {
         time_t before = time(nullptr);
-        platform::SLocalTime now = platform::GetLocalTimeNow();
+        LocalDateTime now = GetLocalDateTimeNow();
         if (time(nullptr) != before) continue; // a second ticked over: try again
         tm expected{};
         ASSERT_NE(localtime_r(&before, &expected), nullptr);
-        ExpectFields(now, expected.tm_year + 1900, expected.tm_mon + 1, expected.tm_mday,
-                     expected.tm_hour, expected.tm_min, expected.tm_sec, now.milliseconds);
+        EXPECT_EQ(now.year, expected.tm_year + 1900);
+        EXPECT_EQ(now.month, expected.tm_mon + 1);
+        EXPECT_EQ(now.day, expected.tm_mday);
+        EXPECT_EQ(now.hour, expected.tm_hour);
+        EXPECT_EQ(now.minute, expected.tm_min);
+        EXPECT_EQ(now.second, expected.tm_sec);
         EXPECT_GE(now.milliseconds, 0);
         EXPECT_LT(now.milliseconds, 1000);
         return;

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include "common/ScopedEnvironment.h"
 #include "core/system/Clock.h"
 #include "core/system/SAPPSTATE.h"
-#include "platform/ScopedTimeZone.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(STimerDate, InvalidMonthHasNoName) {
 }
 
 TEST(STimer, SetsTheDateToTheLocalTimeNow) {
-    ScopedTimeZone zone("JST-9");
+    ScopedEnvironment zone("TZ", "JST-9");
     for (int attempt = 0; attempt < 3; attempt++) {
         time_t before = time(nullptr);
         STimer timer;
