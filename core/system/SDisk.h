@@ -5,7 +5,9 @@
 
 class SPath;
 class SStream;
+class SMem;
 class SStringArray;
+template <class T> class SArray;
 class STimer;
 
 // The file-system object: existence tests, filtered listings, folder and file
@@ -17,11 +19,11 @@ public:
     static constexpr uint32_t kListDescend = 0x1; // wildcard masks only
     static constexpr uint32_t kListFolders = 0x2;
     static constexpr uint32_t kListFiles = 0x4;
-    static constexpr uint32_t kListSkipHidden = 0x8;           // and do not descend into them
-    static constexpr uint32_t kListSkipWithFiles = 0x10;       // folders holding a file
-    static constexpr uint32_t kListSkipWithoutFiles = 0x20;    // folders holding no file
-    static constexpr uint32_t kListSkipWithFolders = 0x40;     // folders holding a folder
-    static constexpr uint32_t kListSkipWithoutFolders = 0x80;  // folders holding no folder
+    static constexpr uint32_t kListSkipHidden = 0x8;          // and do not descend into them
+    static constexpr uint32_t kListSkipWithFiles = 0x10;      // folders holding a file
+    static constexpr uint32_t kListSkipWithoutFiles = 0x20;   // folders holding no file
+    static constexpr uint32_t kListSkipWithFolders = 0x40;    // folders holding a folder
+    static constexpr uint32_t kListSkipWithoutFolders = 0x80; // folders holding no folder
     static constexpr uint32_t kListFirstOnly = 0x100;
 
     // The longest absolute path that an existence test finds.
@@ -130,3 +132,10 @@ bool DeleteFileForce(const char* path);
 // Saves a launcher for the target at shortcutPath, adding the launcher extension
 // when the path has another one.
 bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
+// Writes a zip archive of the files or memory streams (as SStream::WriteZip takes
+// them) to path; answers the archive's size, 0 on failure, when no file is left.
+int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
+                  const SArray<SMem*>* sources);
+// Unpacks every entry of the archive under the folder; what was unpacked before a
+// failure stays.
+bool UnzipFile(const char* path, const char* folder);
