@@ -1,5 +1,6 @@
 #include "core/system/SRegistry.h"
 
+#include "core/io/SMem.h"
 #include "platform/FileAssociation.h"
 
 namespace {
@@ -30,6 +31,17 @@ bool SRegistry::SetLayoutVersion(const char* subKey) {
     return platform::WriteRegistryValue(HKEY_CURRENT_USER, subKey, "layout", value);
 }
 
+bool SRegistry::SetCompressed(const char* subKey, const char* name, SStream* input) {
+    if (!subKey || !*subKey || !input) return false;
+    SMem packed;
+    if (input->GetSize() > 0 && input->Compress(&packed) == 0) return false;
+    platform::RegistryValue value{platform::kRegistryBinary, {}};
+    if (packed.GetSize() > 0)
+        value.data.assign(reinterpret_cast<const char*>(packed.GetBuffer()),
+                          size_t(packed.GetSize()));
+    return platform::WriteRegistryValue(HKEY_CURRENT_USER, subKey, name, value);
+}
+
 int SRegistry::GetLayoutVersion(const char* subKey) {
     std::optional<platform::RegistryValue> value = ReadUserValue(subKey, "layout");
     if (!value || value->data.size() > 4) return 0;
@@ -45,6 +57,17 @@ SString SRegistry::GetString(const char* subKey, const char* name) {
     SString text;
     text.SetN(value->data.data(), int(value->data.size()) - 1);
     return text;
+}
+
+bool SRegistry::GetCompressed(const char* subKey, const char* name, SStream* output) {
+    if (!output) return false;
+    std::optional<platform::RegistryValue> value = ReadUserValue(subKey, name);
+    if (!value) return false;
+    if (value->data.empty()) return true;
+    SMem packed;
+    packed.WriteData(value->data.data(), int(value->data.size()));
+    packed.Rewind();
+    return packed.Uncompress(output) > 0;
 }
 
 bool RegisterFileAssociation(const char* programPath) {

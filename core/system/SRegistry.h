@@ -22,11 +22,18 @@ public:
     // Writing; a null or empty sub-key writes nothing.
     bool SetString(HKEY root, const char* subKey, const char* name, const char* text);
     bool SetLayoutVersion(const char* subKey);
+    // Stores the whole input stream in the zlib form as a binary value under
+    // HKEY_CURRENT_USER; an empty stream as an empty value.
+    bool SetCompressed(const char* subKey, const char* name, SStream* input);
 
     // Reading under HKEY_CURRENT_USER; a missing key or value gives 0 or "".
     int GetLayoutVersion(const char* subKey);
     // Whatever the stored type, the text is every byte of the value but the last.
     SString GetString(const char* subKey, const char* name);
+    // Inflates the value into the output at its position. True when it did, or
+    // when the value is empty (the output is then untouched); false when the value
+    // is missing or does not inflate.
+    bool GetCompressed(const char* subKey, const char* name, SStream* output);
 };
 
 // Makes the program at that path the one that opens project files.

@@ -1,6 +1,7 @@
 #include "core/system/SRegistry.h"
 
 #include "common/UserFoldersTree.h"
+#include "core/io/SMem.h"
 
 #include <cstdlib>
 #include <string>
@@ -86,6 +87,65 @@ TEST_F(SRegistryTree, OtherRootsAreNotReadAsTheUsers) {
     EXPECT_TRUE(m_registry.GetString(kKey, "").IsEmpty());
     EXPECT_EQ(platform::ReadRegistryValue(HKEY_CLASSES_ROOT, kKey, "")->data,
               std::string("classes") + '\0');
+}
+
+namespace {
+
+std::string Content(const SMem& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
+}
+
+} // namespace
+
+TEST_F(SRegistryTree, CompressedValuesInflateAtTheOutputsPosition) {
+    SMem input;
+    std::string placements;
+    for (int i = 0; i < 200; ++i)
+        placements += "window " + std::to_string(i) + " at 10,20\r\n";
+    input.WriteData(placements.data(), int(placements.size()));
+    ASSERT_TRUE(m_registry.SetCompressed(kKey, "Placements", &input));
+    std::optional<platform::RegistryValue> stored = ReadUserValue(kKey, "Placements");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->type, platform::kRegistryBinary);
+    EXPECT_LT(stored->data.size(), placements.size());
+    EXPECT_EQ(uint8_t(stored->data[0]), 0x78);
+
+    SMem output;
+    output.WriteData("head", 4);
+    EXPECT_TRUE(m_registry.GetCompressed(kKey, "Placements", &output));
+    EXPECT_EQ(Content(output), "head" + placements);
+}
+
+TEST_F(SRegistryTree, EmptyCompressedValueLeavesTheOutputAlone) {
+    SMem empty;
+    ASSERT_TRUE(m_registry.SetCompressed(kKey, "Empty", &empty));
+    EXPECT_EQ(ReadUserValue(kKey, "Empty")->data, "");
+    SMem output;
+    output.WriteData("kept", 4);
+    EXPECT_TRUE(m_registry.GetCompressed(kKey, "Empty", &output));
+    EXPECT_EQ(Content(output), "kept");
+    EXPECT_EQ(output.Tell(), 4);
+}
+
+TEST_F(SRegistryTree, MissingOrDamagedCompressedValuesFail) {
+    SMem input;
+    input.WriteData("some preferences", 16);
+    ASSERT_TRUE(m_registry.SetCompressed(kKey, "Good", &input));
+    std::string damaged = ReadUserValue(kKey, "Good")->data;
+    damaged[damaged.size() / 2] ^= 0x55;
+    ASSERT_TRUE(platform::WriteRegistryValue(HKEY_CURRENT_USER, kKey, "Damaged",
+                                             {platform::kRegistryBinary, damaged}));
+    ASSERT_TRUE(platform::WriteRegistryValue(HKEY_CURRENT_USER, kKey, "Plain",
+                                             {platform::kRegistryBinary, "not zlib data"}));
+    SMem output;
+    for (const char* name : {"Damaged", "Plain", "Missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m_registry.GetCompressed(kKey, name, &output));
+        EXPECT_EQ(output.GetSize(), 0);
+    }
+    EXPECT_FALSE(m_registry.GetCompressed(kKey, "Good", nullptr));
+    EXPECT_FALSE(m_registry.SetCompressed(kKey, "Null", nullptr));
+    EXPECT_FALSE(m_registry.SetCompressed("", "Good", &input));
 }
 
 class FileAssociationTree : public UserFoldersTree {
