@@ -19,7 +19,7 @@ void EnumerateFontFamilies(const std::function<bool(const char* family)>& visit)
 bool HasFontFamily(const char* family);
 
 // Fonts of a file (an internal path) that only this process sees. Each addition
-// of a file needs its own removal; False when the file holds no font or was not
+// of a file needs its own removal. False when the file holds no font or was not
 // added.
 bool AddPrivateFont(const char* path);
 bool RemovePrivateFont(const char* path);
