@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/CodePage.h"
+#include "platform/XdgFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -329,9 +329,7 @@ std::vector<FolderEntry> FindNamed(const char* pattern) {
 }
 
 std::string ReadDocumentsSetting(const std::string& osHome) {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    std::string config = configHome && *configHome ? configHome : osHome + "/.config";
-    std::ifstream settings(config + "/user-dirs.dirs");
+    std::ifstream settings(GetConfigHome() + "/user-dirs.dirs");
     constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
     for (std::string line; std::getline(settings, line);) {
         if (line.compare(0, kKey.size(), kKey) != 0 || line.back() != '"') continue;
@@ -340,17 +338,6 @@ std::string ReadDocumentsSetting(const std::string& osHome) {
         return value;
     }
     return {};
-}
-
-std::string GetOsHomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry;
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return {};
-    return found->pw_dir;
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/CodePage.h"
+#include "platform/DesktopEntry.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/XdgFolders.h"
 
 #include <cctype>
 #include <cerrno>
@@ -109,14 +111,6 @@ std::string FindTopFolder(const std::string& osPath, dev_t device) {
     return folder;
 }
 
-std::string GetDataHome() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return dataHome;
-    std::string home = ToOsPath(GetHomeFolder().c_str());
-    if (home.empty()) return {};
-    return Join(home, ".local/share");
-}
-
 // The home trash when it is on the item's file system; else $top/.Trash/$uid when
 // $top/.Trash is a sticky folder, not a link; else $top/.Trash-$uid.
 bool FindTrash(const std::string& osPath, dev_t device, TRASH& trash) {
@@ -189,42 +183,6 @@ bool MoveIntoTrash(const std::string& osPath, const TRASH& trash) {
     return false;
 }
 
-// A string value of a desktop entry.
-std::string EscapeValue(std::string_view text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        case '\t':
-            escaped += "\\t";
-            break;
-        case '\r':
-            escaped += "\\r";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    if (!escaped.empty() && escaped[0] == ' ') escaped.replace(0, 1, "\\s");
-    return escaped;
-}
-
-// One quoted argument of an Exec key, before the string escaping.
-std::string QuoteExecArgument(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        quoted += c;
-        if (c == '%') quoted += '%';
-    }
-    return quoted + '"';
-}
-
 // The shortcut's file name without the launcher extension, as UTF-8.
 std::string GetShortcutName(std::string_view path) {
     std::string_view name = path.substr(path.find_last_of("\\/") + 1);
@@ -293,13 +251,13 @@ bool WriteShortcut(const char* shortcutPath, const char* targetPath, const char*
     std::string entry = "[Desktop Entry]\nVersion=1.0\n";
     bool program = IsExecutableFile(target);
     entry += program ? "Type=Application\n" : "Type=Link\n";
-    entry += "Name=" + EscapeValue(GetShortcutName(shortcutPath)) + "\n";
+    entry += "Name=" + EscapeDesktopValue(GetShortcutName(shortcutPath)) + "\n";
     if (description && *description)
-        entry += "Comment=" + EscapeValue(Cp1252ToUtf8Text(description)) + "\n";
+        entry += "Comment=" + EscapeDesktopValue(Cp1252ToUtf8Text(description)) + "\n";
     if (program) {
-        entry += "Exec=" + EscapeValue(QuoteExecArgument(target)) + "\n";
+        entry += "Exec=" + EscapeDesktopValue(QuoteExecArgument(target)) + "\n";
         std::string folder = WithoutTrailingSlash(ToOsPath(workingFolder));
-        if (!folder.empty()) entry += "Path=" + EscapeValue(folder) + "\n";
+        if (!folder.empty()) entry += "Path=" + EscapeDesktopValue(folder) + "\n";
         entry += "Terminal=false\n";
     } else {
         entry += "URL=file://" + EncodePath(target) + "\n";

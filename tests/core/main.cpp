@@ -3,6 +3,8 @@
 #include "core/system/SAPPSTATE.h"
 #include "core/system/SWnd.h"
 
+#include "common/LeakSuppressions.h"
+
 // Core code reads the application state, so it is set up as the framework does.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
