@@ -1,6 +1,7 @@
 #include "gui/SFramework.h"
 
 #include "core/system/SAPPSTATE.h"
+#include "core/system/SWnd.h"
 
 uint32_t GuiControlSerial = 0;
 bool GuiFocusMarks = false;
@@ -16,8 +17,12 @@ bool InitFramework(int argc, char** argv, float defaultFontSize) {
 
 void InitFrameworkWindows() {
     InitAppState();
+    SWnd::RegisterWindowClass();
     GuiControlSerial = *GetReservedId(7);
     GuiFocusMarks = (AppState->serviceBits & 4) != 0;
 }
 
-void ShutdownFrameworkWindows() { ShutdownAppState(); }
+void ShutdownFrameworkWindows() {
+    SWnd::UnregisterWindowClass();
+    ShutdownAppState();
+}

@@ -42,8 +42,11 @@ std::string FindWrittenFile(const std::string& osPath) {
 } // namespace
 
 bool AtomicFileWriter::Open(const char* path) {
+    return OpenOsPath(ToOsPath(path));
+}
+
+bool AtomicFileWriter::OpenOsPath(const std::string& os) {
     Discard();
-    std::string os = ToOsPath(path);
     if (os.empty() || os.back() == '/') return false;
     std::string target = FindWrittenFile(os);
     struct stat status;

@@ -19,6 +19,8 @@ public:
     // it names a folder or a read-only file. A link is replaced through: the file
     // it points to receives the content. An existing file keeps its permissions.
     bool Open(const char* path);
+    // The same for an OS path (UTF-8, '/'): the platform layer's own files.
+    bool OpenOsPath(const std::string& osPath);
     bool IsOpen() const { return m_file != nullptr; }
 
     // Appends bytes; false when the write failed.

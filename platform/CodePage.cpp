@@ -215,3 +215,9 @@ int Utf16ToCp1252(const char16_t* src, int n, char* dst) {
     }
     return static_cast<int>(out - dst);
 }
+
+std::string Cp1252ToUtf8Text(std::string_view text) {
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(size_t(Cp1252ToUtf8(text.data(), int(text.size()), utf8.data())));
+    return utf8;
+}

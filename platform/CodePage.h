@@ -27,3 +27,9 @@ int Cp1252Utf8Length(const char* src, int n);
 // In-place use: Utf8ToCp1252 may write over its own source (dst == src), and
 // Cp1252ToUtf8 may convert a source that was moved to the end of the room its
 // result needs (src == dst + Cp1252Utf8Length(src, n) - n).
+
+#include <string>
+#include <string_view>
+
+// The UTF-8 form of Windows-1252 text.
+std::string Cp1252ToUtf8Text(std::string_view text);

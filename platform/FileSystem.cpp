@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/CodePage.h"
+#include "platform/XdgFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,24 +48,18 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string ToUtf8(std::string_view text) {
-    std::string utf8(text.size() * 3, '\0');
-    utf8.resize(Cp1252ToUtf8(text.data(), static_cast<int>(text.size()), utf8.data()));
-    return utf8;
-}
-
 // Converts only when the UTF-8 text comes back unchanged and holds no '\', which
 // would read as a separator.
 bool ToCp1252Exactly(std::string_view utf8, std::string& text) {
     if (utf8.find('\\') != std::string_view::npos) return false;
     text.resize(utf8.size());
     text.resize(Utf8ToCp1252(utf8.data(), static_cast<int>(utf8.size()), text.data()));
-    return ToUtf8(text) == utf8;
+    return Cp1252ToUtf8Text(text) == utf8;
 }
 
 // Separators become '/', the text UTF-8; the disk is not consulted.
 std::string ToOsPathText(std::string_view path) {
-    std::string os = ToUtf8(path);
+    std::string os = Cp1252ToUtf8Text(path);
     std::replace(os.begin(), os.end(), '\\', '/');
     return os;
 }
@@ -121,7 +115,7 @@ std::string ResolveOsPath(const char* path, bool resolveLast) {
     std::string resolved = IsSeparator(text.front()) ? "/" : "";
     bool missing = false;
     for (size_t i = 0; i < parts.size(); ++i) {
-        std::string candidate = JoinOsPath(resolved, ToUtf8(parts[i]));
+        std::string candidate = JoinOsPath(resolved, Cp1252ToUtf8Text(parts[i]));
         bool keepAsGiven = missing || (!resolveLast && i + 1 == parts.size());
         if (!keepAsGiven && !Exists(candidate)) {
             std::string found = FindNameIgnoringCase(resolved, parts[i]);
@@ -335,9 +329,7 @@ std::vector<FolderEntry> FindNamed(const char* pattern) {
 }
 
 std::string ReadDocumentsSetting(const std::string& osHome) {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    std::string config = configHome && *configHome ? configHome : osHome + "/.config";
-    std::ifstream settings(config + "/user-dirs.dirs");
+    std::ifstream settings(GetConfigHome() + "/user-dirs.dirs");
     constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
     for (std::string line; std::getline(settings, line);) {
         if (line.compare(0, kKey.size(), kKey) != 0 || line.back() != '"') continue;
@@ -346,17 +338,6 @@ std::string ReadDocumentsSetting(const std::string& osHome) {
         return value;
     }
     return {};
-}
-
-std::string GetOsHomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry;
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return {};
-    return found->pw_dir;
 }
 
 } // namespace
@@ -392,6 +373,16 @@ std::string GetFullPath(const char* path) {
         full.append("\\").append(part);
     if (full.empty() || IsSeparator(text.back())) full += '\\';
     return full;
+}
+
+std::string GetCanonicalPath(const char* path) {
+    std::string os = ToOsPath(path);
+    if (os.empty()) return {};
+    char* real = realpath(os.c_str(), nullptr);
+    if (!real) return {};
+    std::string text = ToInternalPath(real);
+    std::free(real);
+    return text;
 }
 
 std::string GetCurrentFolder() {
@@ -468,22 +459,6 @@ bool IsSameFile(const char* path, const char* otherPath) {
     return !os.empty() && !otherOs.empty() && stat(os.c_str(), &status) == 0 &&
            stat(otherOs.c_str(), &otherStatus) == 0 && status.st_dev == otherStatus.st_dev &&
            status.st_ino == otherStatus.st_ino;
-}
-
-LocalDateTime ToLocalDateTime(std::int64_t time) {
-    std::int64_t seconds = FloorSeconds(time);
-    time_t clock = static_cast<time_t>(seconds);
-    tm fields{};
-    localtime_r(&clock, &fields);
-    LocalDateTime local;
-    local.year = fields.tm_year + 1900;
-    local.month = fields.tm_mon + 1;
-    local.day = fields.tm_mday;
-    local.hour = fields.tm_hour;
-    local.minute = fields.tm_min;
-    local.second = fields.tm_sec;
-    local.milliseconds = static_cast<int>(time - seconds * 1000);
-    return local;
 }
 
 std::vector<FolderEntry> ListFolder(const char* pattern) {

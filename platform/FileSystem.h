@@ -27,6 +27,10 @@ std::string ToOsPath(const char* path);
 // and repeated ones one. A trailing separator stays. "" for an empty path.
 std::string GetFullPath(const char* path);
 
+// The absolute path of an existing file or folder with every link resolved and
+// each name as it is on disk; "" when it does not exist.
+std::string GetCanonicalPath(const char* path);
+
 // Folders of the process and the user, each ending with '\'; "" when unknown or
 // when Windows-1252 cannot hold them.
 std::string GetCurrentFolder();
@@ -57,18 +61,6 @@ bool SetReadOnly(const char* path, bool readOnly);
 bool SetLastWriteTime(const char* path, std::int64_t time);
 // True when both paths name the same existing file or folder.
 bool IsSameFile(const char* path, const char* otherPath);
-
-// A file time in the local time zone, as calendar fields.
-struct LocalDateTime {
-    int year = 0;
-    int month = 0; // 1 to 12
-    int day = 0;   // 1 to 31
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int milliseconds = 0;
-};
-LocalDateTime ToLocalDateTime(std::int64_t time);
 
 struct FolderEntry {
     std::string name;      // Windows-1252

@@ -41,7 +41,8 @@ template <class T> void SArray<T>::Resize(int count, bool keep) {
     int capacity = count <= 4 ? 4 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(count)));
     if (capacity == m_capacity && m_items) return;
     T* items = new T[capacity];
-    if (keep) std::move(m_items, m_items + std::min(oldCount, count), items);
+    int kept = std::min(oldCount, count);
+    if (keep && kept > 0) std::move(m_items, m_items + kept, items);
     delete[] m_items;
     m_items = items;
     m_capacity = capacity;

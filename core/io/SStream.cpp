@@ -165,6 +165,15 @@ void SStream::GetContent(SString& text) {
     Seek(position);
 }
 
+std::vector<uint8_t> SStream::ReadAll() {
+    int size = GetSize();
+    if (size <= 0) return {};
+    std::vector<uint8_t> bytes(size_t(size), 0);
+    Seek(0);
+    if (ReadData(bytes.data(), size) != size) return {};
+    return bytes;
+}
+
 int SStream::Skip(int n) {
     int64_t target = int64_t(Tell()) + n;
     return Seek(target > INT_MAX ? -1 : int(target));

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/text/SString.h"
 
 class SFile;
 class SMem;
+class SStringArray;
 class SUniString;
+template <class T> class SArray;
 
 // The byte stream every reader and writer of the system talks to: a memory
 // buffer (SMem) or a file. Integers are little-endian; positions, sizes and
@@ -79,6 +82,9 @@ public:
     int64_t ReadSignedVarint();
     // Reads the whole stream into text and keeps the position.
     void GetContent(SString& text);
+    // Reads the whole stream from 0; the position ends after what was read.
+    // Empty when not every byte could be read.
+    std::vector<uint8_t> ReadAll();
 
     // Position and size.
     // A negative position or one beyond the size goes to the end.
@@ -102,6 +108,31 @@ public:
     // Copies count bytes (< 0: all) from the source's position to this
     // stream's position; answers the bytes copied.
     int CopyFrom(SStream* source, int count);
+
+    // Whole-stream compression, written at the target's position.
+    // The zlib form of the whole stream; answers the bytes written, or 0.
+    int Compress(SStream* target);
+    // Inflates a whole zlib stream whose checksum agrees; answers the bytes
+    // written, or 0 with nothing written.
+    int Uncompress(SStream* target);
+    // Adds the key stream's bytes, repeated, to every byte from the position to
+    // the end, calling the progress callback per 1000 bytes; false when the
+    // callback stops it or a read or write falls short.
+    bool Scramble(SStream* key);
+
+    // Zip archives held in this stream or written into it.
+    // Appends a memory stream per file entry, named by its path in the archive;
+    // all or nothing.
+    bool UnzipToArray(SArray<SMem*>* streams);
+    // Unpacks every entry to the folder text followed by its name; what was
+    // unpacked before a failure stays.
+    bool UnzipToFolder(const char* folder);
+    // Writes an archive of the files (a path ending with a separator is a folder
+    // entry) or, without paths, of the memory streams, at the position. names
+    // and compress, when given, hold one item per entry. Answers the archive's
+    // length, or 0.
+    int WriteZip(const SStringArray* paths, const SStringArray* names, const SArray<bool>* compress,
+                 const SArray<SMem*>* sources, bool storeOnly);
 
 protected:
     explicit SStream(bool isMem) : m_isMem(isMem) {}

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/containers/SArray.h"
+#include "core/containers/SMap.h"
 #include "core/text/SString.h"
+#include "platform/Messages.h"
 
 class SGui;
 class SWnd;
-struct HWND__;
-using HWND = HWND__*; // a window of the platform layer
 
 // Number and date texts of one locale.
 struct SLOCALE {
@@ -45,11 +45,13 @@ struct SAPPSTATE {
     float defaultFontSize = 12.0f;
 
     std::recursive_mutex windowMapLock;
+    // Every hidden message window; taken before threadMapLock when both are needed.
     std::recursive_mutex swndMapLock;
+    SMap<HWND, SWnd*> swndMap;
     uint32_t reservedIds[8] = {};
     float dpiScale = 1.0f;
     std::recursive_mutex threadMapLock;
-    std::map<uint32_t, STHREADREC*> threadMap;
+    SMap<uint32_t, STHREADREC*> threadMap; // owns its records
 
     int currentLocale = 0;
     SLOCALE locales[3];
@@ -59,7 +61,7 @@ struct SAPPSTATE {
     SArray<char16_t> latinSet;
     SArray<char16_t> cyrillicSet;
     SArray<char16_t> vietnameseSet;
-    std::map<char16_t, char16_t> capitalMap;
+    SMap<char16_t, char16_t> capitalMap;
 
     SAPPSTATE() = default;
     SAPPSTATE(const SAPPSTATE&) = delete;
@@ -74,6 +76,14 @@ extern SAPPSTATE* AppState;
 void InitAppState();
 // Frees what InitAppState made, tracked strings last.
 void ShutdownAppState();
+
+// Seeds the C library's random numbers with the fraction of a second of GetTime;
+// every thread does so as it starts.
+void SeedRandom();
+// Enters a record for the thread in the thread map, under the thread lock.
+void RegisterThread(uint32_t threadId);
+// Removes the thread's record from the thread map and frees it.
+void UnregisterThread(uint32_t threadId);
 
 void InitLocale();
 // Copies each name of a comma-separated list into consecutive 16-byte slots.

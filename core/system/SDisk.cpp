@@ -133,12 +133,11 @@ private:
     ListingOutput m_output;
 };
 
-// Sets a local folder path; the others mean nothing to this file system.
-bool SetLocalFolder(SPath& folder, const char* path) {
+} // namespace
+
+bool SDisk::SetLocalFolder(SPath& folder, const char* path) {
     return path && *path && folder.SetFolder(path) == SPath::kLocal && folder.IsFolder();
 }
-
-} // namespace
 
 bool SDisk::ResolvePath(const char* path) {
     m_path = "";

@@ -3,7 +3,12 @@
 
 #include "core/text/SString.h"
 
+class SPath;
+class SStream;
+class SMem;
 class SStringArray;
+template <class T> class SArray;
+class STimer;
 
 // The file-system object: existence tests, filtered listings, folder and file
 // creation, renaming and deletion, the documents folder and temporary files. It
@@ -14,11 +19,11 @@ public:
     static constexpr uint32_t kListDescend = 0x1; // wildcard masks only
     static constexpr uint32_t kListFolders = 0x2;
     static constexpr uint32_t kListFiles = 0x4;
-    static constexpr uint32_t kListSkipHidden = 0x8;           // and do not descend into them
-    static constexpr uint32_t kListSkipWithFiles = 0x10;       // folders holding a file
-    static constexpr uint32_t kListSkipWithoutFiles = 0x20;    // folders holding no file
-    static constexpr uint32_t kListSkipWithFolders = 0x40;     // folders holding a folder
-    static constexpr uint32_t kListSkipWithoutFolders = 0x80;  // folders holding no folder
+    static constexpr uint32_t kListSkipHidden = 0x8;          // and do not descend into them
+    static constexpr uint32_t kListSkipWithFiles = 0x10;      // folders holding a file
+    static constexpr uint32_t kListSkipWithoutFiles = 0x20;   // folders holding no file
+    static constexpr uint32_t kListSkipWithFolders = 0x40;    // folders holding a folder
+    static constexpr uint32_t kListSkipWithoutFolders = 0x80; // folders holding no folder
     static constexpr uint32_t kListFirstOnly = 0x100;
 
     // The longest absolute path that an existence test finds.
@@ -60,7 +65,58 @@ public:
     // A new empty file that the caller deletes.
     SString MakeTempFilePath();
 
+    // Copying. A target is replaced only once its copy is complete; a read-only
+    // target is replaced too, and stays as it was when the copy fails.
+
+    // True when the destination differs from the source in size or last-write
+    // time, or exists while the source does not.
+    bool NeedsCopy(const char* source, const char* destination);
+    bool CopyFile(const char* source, const char* destination, bool makeFolder);
+    // False, touching nothing, when no copy is needed or the source is missing.
+    bool CopyFileIfNewer(const char* source, const char* destination);
+    // Copies the files that the pattern lists (no descent) and that need it into
+    // the folder, which ends with a separator. False when a copy failed.
+    bool CopyChangedFiles(const char* pattern, const char* destinationFolder);
+    // Copies every file of the tree, hidden and read-only ones included, and
+    // recreates its empty folders. False when a path is no folder path, the
+    // source is missing, or a file or folder could not be made.
+    bool CopyFolder(const char* source, const char* destination, bool onlyChanged);
+    // The times of the file (or of the first match of a pattern) in local time;
+    // a time that is no valid date leaves its timer alone. Either timer may be null.
+    bool GetFileTimes(STimer* creationTime, STimer* lastWriteTime, const char* path);
+
+    // Shell operations and child processes; none uses the path buffer. A program
+    // gets an argument vector, never a shell: parameters are split as Windows
+    // programs split their command line, and reach it unchanged.
+    // Show modes. Other programs' windows are their own here: the mode is taken
+    // and not applied.
+    static constexpr int kShowHide = 0;
+    static constexpr int kShowNormal = 1;
+    // Runs an executable file or a program name found in PATH with the parameters;
+    // a document, folder or address opens with the user's application. Verbs:
+    // "open" (also null or ""), "runas" (run as "open": nothing here needs a
+    // higher right) and "explore"; others are refused. With wait, true only when
+    // the program ended with status 0.
+    static bool ShellRun(const char* file, const char* parameters, bool wait, bool startInFolder,
+                         int showMode, const char* verb);
+    // The program (quoted when it holds spaces) and its parameters, run through
+    // ShellRun with "open", waiting.
+    static bool RunCommandLine(const char* commandLine);
+    // Runs the command line's program with input (may be null) on its standard
+    // input while its standard output and error go to output; byteCount counts
+    // them. True when the program ran and ended with status 0.
+    static bool RunProcess(const char* commandLine, SStream* input, SStream* output,
+                           int* byteCount);
+    // Moves a file or folder (a trailing separator is allowed) to the trash.
+    static bool MoveToRecycleBin(const char* path);
+    // Writes the program's resource of that number and type ("BINARY" when null)
+    // to a file; false when there is no such resource or it could not be written.
+    static bool ExtractResource(const char* path, bool overwrite, bool makeFolder, int id,
+                                const char* type);
+
 private:
+    // Sets a local folder path; the others mean nothing to this file system.
+    static bool SetLocalFolder(SPath& folder, const char* path);
     // Deletes every file of the tree, then its folders, deepest first.
     bool DeleteContents(const SString& folder);
 
@@ -73,3 +129,13 @@ int GetPathAttributes(const char* path);
 // Deletes a file, clearing its read-only attribute when that is what stands in
 // the way.
 bool DeleteFileForce(const char* path);
+// Saves a launcher for the target at shortcutPath, adding the launcher extension
+// when the path has another one.
+bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
+// Writes a zip archive of the files or memory streams (as SStream::WriteZip takes
+// them) to path; answers the archive's size, 0 on failure, when no file is left.
+int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
+                  const SArray<SMem*>* sources);
+// Unpacks every entry of the archive under the folder; what was unpacked before a
+// failure stays.
+bool UnzipFile(const char* path, const char* folder);

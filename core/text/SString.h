@@ -142,6 +142,12 @@ public:
     bool Quote();
     bool UnquoteWith(char quote);
 
+    // Scrambling of a private value with the address of the machine's first
+    // network adapter, so that it reads back only there. Without an adapter
+    // address the text becomes empty; an empty text stays empty.
+    SString& ScrambleWithMachineKey();
+    SString& UnscrambleWithMachineKey();
+
 private:
     void CopyIn(const char* text, int n);
     void Adopt(char* buffer, int length, int capacity);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/system/SAPPSTATE.h"
+#include "core/system/SWnd.h"
+
+#include "common/LeakSuppressions.h"
 
 // Core code reads the application state, so it is set up as the framework does.
 int main(int argc, char** argv) {
@@ -8,7 +11,9 @@ int main(int argc, char** argv) {
     AppState = new SAPPSTATE;
     AppState->arguments.assign(argv, argv + argc);
     InitAppState();
+    SWnd::RegisterWindowClass();
     int result = RUN_ALL_TESTS();
+    SWnd::UnregisterWindowClass();
     ShutdownAppState();
     delete AppState;
     return result;

@@ -4,6 +4,7 @@
 
 #include "core/system/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ class SFrameworkTest : public testing::Test {
 protected:
     void Start(std::vector<std::string> arguments) {
         m_arguments = std::move(arguments);
-        for (std::string& argument : m_arguments) m_argv.push_back(argument.data());
+        for (std::string& argument : m_arguments)
+            m_argv.push_back(argument.data());
         ASSERT_TRUE(InitFramework(int(m_argv.size()), m_argv.data(), 12.0f));
     }
     void TearDown() override {
@@ -29,10 +31,11 @@ protected:
 TEST_F(SFrameworkTest, FillsReservedIdentifiersAndControlSerial) {
     Start({"/opt/varnok/VarnokStudio"});
     const uint32_t expected[8] = {0, 1, 2, 3, 4, 5, 31, 32};
-    for (int i = 0; i < 8; i++) EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
     EXPECT_EQ(GuiControlSerial, 32u);
     EXPECT_TRUE(GuiFocusMarks);
-    EXPECT_EQ(AppState->threadMap.size(), 1u);
+    EXPECT_EQ(AppState->threadMap.GetCount(), 1);
 }
 
 TEST_F(SFrameworkTest, BuildsSortedCharacterSetsAndCapitalMap) {
@@ -42,16 +45,17 @@ TEST_F(SFrameworkTest, BuildsSortedCharacterSetsAndCapitalMap) {
     EXPECT_EQ(AppState->vietnameseSet.GetCount(), 102);
     const SArray<char16_t>& all = AppState->allCharacters;
     ASSERT_EQ(all.GetCount(), 325);
-    for (int i = 1; i < all.GetCount(); i++) EXPECT_LT(all[i - 1], all[i]);
+    for (int i = 1; i < all.GetCount(); i++)
+        EXPECT_LT(all[i - 1], all[i]);
     EXPECT_EQ(all.FindSorted(u'\u20AC'), all.GetCount() - 1);
     EXPECT_EQ(all.FindSorted(u'<'), -1);
 
-    EXPECT_EQ(AppState->capitalMap.size(), 89u);
-    EXPECT_EQ(AppState->capitalMap.at(u'q'), u'Q');
-    EXPECT_EQ(AppState->capitalMap.at(u'\u00E3'), u'\u00C3');
-    EXPECT_EQ(AppState->capitalMap.at(u'\u0131'), u'\u0130');
-    EXPECT_EQ(AppState->capitalMap.at(u'\u044F'), u'\u042F');
-    EXPECT_EQ(AppState->capitalMap.count(u'\u00E5'), 0u);
+    EXPECT_EQ(AppState->capitalMap.GetCount(), 89);
+    EXPECT_EQ(*AppState->capitalMap.Find(u'q'), u'Q');
+    EXPECT_EQ(*AppState->capitalMap.Find(u'\u00E3'), u'\u00C3');
+    EXPECT_EQ(*AppState->capitalMap.Find(u'\u0131'), u'\u0130');
+    EXPECT_EQ(*AppState->capitalMap.Find(u'\u044F'), u'\u042F');
+    EXPECT_EQ(AppState->capitalMap.Find(u'\u00E5'), nullptr);
 }
 
 TEST_F(SFrameworkTest, FillsLocaleRecords) {
@@ -81,6 +85,14 @@ TEST_F(SFrameworkTest, ReadsExecutablePathAndArguments) {
     EXPECT_TRUE(GetCommandLineArg(-1).IsEmpty());
 }
 
+TEST_F(SFrameworkTest, RelativeProgramNameIsLookedUp) {
+    Start({"VarnokStudio"});
+    EXPECT_STREQ(AppState->executablePath.GetText(), platform::GetExecutablePath().c_str());
+    EXPECT_EQ(AppState->applicationFolder.GetFirstChar(), '\\');
+    EXPECT_STREQ(AppState->executablePath.Left(AppState->applicationFolder.GetLength()).GetText(),
+                 AppState->applicationFolder.GetText());
+}
+
 TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
     Start({"/opt/varnok/VarnokStudio"});
     SString* extra = new SString("long-lived");
@@ -97,7 +109,7 @@ TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
         EXPECT_FALSE(s->IsTracked());
     }
     EXPECT_EQ(AppState->emptyString.GetBuffer(), nullptr);
-    EXPECT_TRUE(AppState->threadMap.empty());
+    EXPECT_EQ(AppState->threadMap.GetCount(), 0);
     delete extra;
     delete AppState;
     AppState = nullptr;

@@ -310,6 +310,30 @@ TEST_F(FileSystemTree, LinksToFoldersAreListedAsLinksAndRemovedAlone) {
     EXPECT_TRUE(OsExists("Game/ASSET/Role/Hero.PNG"));
 }
 
+TEST_F(FileSystemTree, CanonicalPathsResolveLinksDotsAndCase) {
+    std::filesystem::create_directory_symlink(Os("Game/ASSET"), Os("Linked"));
+    std::string hero = Path("Game\\ASSET\\Role\\Hero.PNG");
+    struct CASE {
+        std::string path;
+        std::string canonical;
+    } cases[] = {
+        {Path("game\\asset\\role\\hero.png"), hero},
+        {Path("linked\\Role\\HERO.png"), hero},
+        {Path("Game\\ASSET\\..\\ASSET\\.\\Role\\Hero.PNG"), hero},
+        {Path("Linked\\"), Path("Game\\ASSET")},
+        {Path("Game\\Missing.txt"), ""},
+        {"", ""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The tree itself may sit below a link (/tmp), so compare with its own canonical form.
+        std::string expected = c.canonical;
+        std::string root = GetCanonicalPath(m_root.c_str());
+        if (!expected.empty()) expected = root + expected.substr(m_root.size() - 1);
+        EXPECT_EQ(GetCanonicalPath(c.path.c_str()), expected);
+    }
+}
+
 TEST_F(FileSystemTree, FoldersAreCreatedOneAtATime) {
     EXPECT_EQ(CreateFolder(Path("New").c_str()), FolderCreation::Created);
     EXPECT_EQ(CreateFolder(Path("new\\").c_str()), FolderCreation::Failed); // exists
@@ -376,32 +400,6 @@ TEST_F(FileSystemTree, FileTimesAreMilliseconds) {
     EXPECT_EQ(info->lastWriteTime, time);
     EXPECT_GE(info->creationTime, time); // made now, or the last-write time where none is kept
     EXPECT_FALSE(SetLastWriteTime(Path("missing").c_str(), time));
-}
-
-TEST(FileSystemTimes, LocalDateTimeTakesTheTimeZone) {
-    struct Case {
-        const char* zone;
-        std::int64_t time;
-        LocalDateTime local;
-    };
-    const Case cases[] = {
-        {"UTC", 951782400123, {2000, 2, 29, 0, 0, 0, 123}},
-        {"UTC", 0, {1970, 1, 1, 0, 0, 0, 0}},
-        {"UTC", -1, {1969, 12, 31, 23, 59, 59, 999}},
-        {"CET-1", 951782399999, {2000, 2, 29, 0, 59, 59, 999}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.time);
-        ScopedEnvironment zone("TZ", c.zone);
-        LocalDateTime local = ToLocalDateTime(c.time);
-        EXPECT_EQ(local.year, c.local.year);
-        EXPECT_EQ(local.month, c.local.month);
-        EXPECT_EQ(local.day, c.local.day);
-        EXPECT_EQ(local.hour, c.local.hour);
-        EXPECT_EQ(local.minute, c.local.minute);
-        EXPECT_EQ(local.second, c.local.second);
-        EXPECT_EQ(local.milliseconds, c.local.milliseconds);
-    }
 }
 
 TEST_F(FileSystemTree, SameFileIsRecognisedUnderAnyCase) {

@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <zlib.h>
+
+#include "RatioReporter.h"
+#include "core/formats/Checksum.h"
+#include "core/io/SMem.h"
+
+namespace {
+
+// The "std" side of CRC-32 is zlib's crc32; MD5 has no reference to compare with.
+constexpr int BlockSize = 64 * 1024;
+
+// 64 KB of random bytes in a memory stream.
+SMem& Block() {
+    static SMem block;
+    if (!block.IsOpen()) {
+        block.Alloc(BlockSize);
+        std::mt19937 random(7);
+        for (int i = 0; i < BlockSize; i++)
+            block.GetBuffer()[i] = uint8_t(random());
+    }
+    return block;
+}
+
+void OursCrc32(benchmark::State& state) {
+    SMem& block = Block();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetCRC32Mem(&block, 0));
+    state.SetBytesProcessed(state.iterations() * BlockSize);
+    SetBatch(state, 1);
+}
+
+void ZlibCrc32(benchmark::State& state) {
+    const SMem& block = Block();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc32(crc32(0, nullptr, 0), block.GetBuffer(), BlockSize));
+    state.SetBytesProcessed(state.iterations() * BlockSize);
+    SetBatch(state, 1);
+}
+
+void OursMd5(benchmark::State& state) {
+    SMem& block = Block();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetMD5Mem(&block));
+    state.SetBytesProcessed(state.iterations() * BlockSize);
+    SetBatch(state, 1);
+}
+
+} // namespace
+
+BENCHMARK(OursCrc32)->Name("CRC-32 of 64 KB/ours");
+BENCHMARK(ZlibCrc32)->Name("CRC-32 of 64 KB/std");
+BENCHMARK(OursMd5)->Name("MD5 of 64 KB/ours");

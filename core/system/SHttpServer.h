@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <set>
+
+#include "core/containers/SHashString.h"
+#include "core/text/SPath.h"
+#include "core/text/SString.h"
+#include "platform/Socket.h"
+
+class SFile;
+
+// A small HTTP/1.0 server of the files of one folder, for previews in a browser
+// on the same machine. It has no thread of its own: its sockets report to a
+// hidden window made by the constructor, and each connection carries one
+// request, answered on that window's thread and then closed.
+class SHttpServer {
+public:
+    static constexpr int kDefaultPort = 80;
+    // Only the first line of a request is read; one that does not end within
+    // this many bytes is refused.
+    static constexpr int kMaxRequestSize = 16384;
+
+    SHttpServer();
+    SHttpServer(const SHttpServer&) = delete;
+    SHttpServer& operator=(const SHttpServer&) = delete;
+    virtual ~SHttpServer();
+
+    // Serving. Start serves a folder, replacing what was served before: it
+    // listens at the port when it can and otherwise at a free port that the
+    // system picks, which GetPort tells. False when the folder does not exist or
+    // no socket could be opened.
+    bool Start(const char* folder, int port = kDefaultPort);
+    void Stop();
+    int GetPort() const { return m_port; } // 0 while not listening
+    // The address listened at: "127.0.0.1" unless a setting opens the server to
+    // other machines with "0.0.0.0". Applies from the next Start.
+    void SetAddress(const char* address) { m_address = address; }
+
+    // Called with the first line of every request: true serves it; false sends
+    // response as it stands, or "HTTP/1.0 500 Server Error" when it is empty.
+    virtual bool OnRequest(const SString& firstLine, SString& response);
+    // Answers one request on a connected socket; sends only.
+    void HandleRequest(platform::SocketHandle socket, const SString& request);
+
+private:
+    class _SWnd;
+
+    void OnAccept(platform::SocketHandle listener);
+    void OnRead(platform::SocketHandle connection);
+    void CloseConnection(platform::SocketHandle connection);
+
+    // The canonical path of the file that a request names, or "" when it is
+    // not a file inside the served folder.
+    SString FindFile(const SString& requestPath) const;
+    void SendHead(platform::SocketHandle socket, const SString& prefix, const SString& path);
+    void SendFile(platform::SocketHandle socket, const SString& prefix, const SString& path);
+    // The type and encoding lines of a file's answer.
+    SString GetContentHeaders(const SString& path) const;
+    void StreamRest(platform::SocketHandle socket, SFile& file, std::int64_t left);
+
+    SHashString<SString> m_mimeTypes; // extension (lower case) to content type
+    SPath m_root;
+    std::unique_ptr<_SWnd> m_window;
+    SString m_address = "127.0.0.1";
+    platform::SocketHandle m_socket = 0;
+    int m_port = 0;
+    std::set<platform::SocketHandle> m_connections; // accepted, not yet answered
+};

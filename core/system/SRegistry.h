@@ -1,0 +1,40 @@
+#pragma once
+#include "core/text/SString.h"
+#include "platform/Registry.h"
+
+class SStream;
+
+// Root keys of the registry.
+using HKEY = platform::RegistryRoot;
+inline constexpr HKEY HKEY_CLASSES_ROOT = platform::RegistryRoot::ClassesRoot;
+inline constexpr HKEY HKEY_CURRENT_USER = platform::RegistryRoot::CurrentUser;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = platform::RegistryRoot::LocalMachine;
+
+// Access to the registry: texts under any root key, the saved-layout generation
+// and compressed values under the current user's keys.
+class SRegistry {
+public:
+    // The generation of saved window layouts that this program writes.
+    static constexpr int kLayoutVersion = 3;
+
+    virtual ~SRegistry() = default;
+
+    // Writing; a null or empty sub-key writes nothing.
+    bool SetString(HKEY root, const char* subKey, const char* name, const char* text);
+    bool SetLayoutVersion(const char* subKey);
+    // Stores the whole input stream in the zlib form as a binary value under
+    // HKEY_CURRENT_USER; an empty stream as an empty value.
+    bool SetCompressed(const char* subKey, const char* name, SStream* input);
+
+    // Reading under HKEY_CURRENT_USER; a missing key or value gives 0 or "".
+    int GetLayoutVersion(const char* subKey);
+    // Whatever the stored type, the text is every byte of the value but the last.
+    SString GetString(const char* subKey, const char* name);
+    // Inflates the value into the output at its position. True when it did, or
+    // when the value is empty (the output is then untouched); false when the value
+    // is missing or does not inflate.
+    bool GetCompressed(const char* subKey, const char* name, SStream* output);
+};
+
+// Makes the program at that path the one that opens project files.
+bool RegisterFileAssociation(const char* programPath);

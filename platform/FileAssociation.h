@@ -1,0 +1,18 @@
+#pragma once
+
+// The current user's file associations, kept as the freedesktop.org rules say
+// under $XDG_DATA_HOME (default ~/.local/share); nothing needs elevated rights.
+namespace platform {
+
+// Declares the MIME type of files whose names end with '.' and the extension, in
+// mime/packages, as a kind of parentType (may be null), then refreshes the user's
+// MIME database with update-mime-database where that is installed. The refresh
+// does not count towards the result: desktops also rebuild the database.
+bool WriteMimeType(const char* mimeType, const char* extension, const char* description,
+                   const char* parentType);
+
+// Writes applications/<name>.desktop, with which the program (an internal path)
+// opens one file of the MIME type. False for a path holding a control character.
+bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType);
+
+} // namespace platform

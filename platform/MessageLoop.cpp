@@ -1,0 +1,226 @@
+#include "platform/MessageLoop.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/MessageSystem.h"
+#include "platform/Threads.h"
+#include "platform/Window.h"
+
+namespace platform {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Which messages GetMessage and PeekMessage take.
+struct FILTER {
+    HWND window = nullptr;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    bool inputOnly = false;
+
+    bool Matches(HWND target, std::uint32_t message) const {
+        if (window == HWND_THREAD_ONLY ? target != nullptr : window && target != window)
+            return false;
+        if (inputOnly && !IsInput(message)) return false;
+        return (first == 0 && last == 0) || (message >= first && message <= last);
+    }
+    static bool IsInput(std::uint32_t message) {
+        return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+               (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+    }
+};
+
+// A filter window must be one of the calling thread's.
+bool IsFilterValid(MessageSystem& system, HWND window) {
+    return !window || window == HWND_THREAD_ONLY || system.FindOwnWindow(window);
+}
+
+TIMERREC* FindNextTimer(THREADQUEUE& queue, const FILTER& filter) {
+    TIMERREC* next = nullptr;
+    for (TIMERREC& timer : queue.timers)
+        if (filter.Matches(timer.window, WM_TIMER) && (!next || timer.due < next->due))
+            next = &timer;
+    return next;
+}
+
+// Posted messages in order, then WM_QUIT, then the timer due first.
+bool TakeMessage(THREADQUEUE& queue, MSG& msg, const FILTER& filter, bool remove) {
+    auto posted = std::find_if(queue.posted.begin(), queue.posted.end(),
+                               [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
+    if (posted != queue.posted.end()) {
+        msg = *posted;
+        if (remove) queue.posted.erase(posted);
+        return true;
+    }
+    if (queue.quit && filter.Matches(nullptr, WM_QUIT)) {
+        msg = {nullptr, WM_QUIT, WPARAM(queue.exitCode), 0, GetMessageClock()};
+        if (remove) queue.quit = false;
+        return true;
+    }
+    TIMERREC* timer = FindNextTimer(queue, filter);
+    MessageTime now = steady_clock::now();
+    if (!timer || timer->due > now) return false;
+    msg = {timer->window, WM_TIMER, timer->id, 0, GetMessageClock()};
+    if (remove) timer->due = now + milliseconds(timer->interval);
+    return true;
+}
+
+// Milliseconds until the next timer of the filter is due; -1 for none.
+int GetWaitTime(THREADQUEUE& queue, const FILTER& filter) {
+    TIMERREC* timer = FindNextTimer(queue, filter);
+    if (!timer) return -1;
+    auto wait = std::chrono::ceil<milliseconds>(timer->due - steady_clock::now()).count();
+    return int(std::clamp<decltype(wait)>(wait, 0, 0x7FFFFFFF));
+}
+
+// Lets the thread's message source post what has arrived, waiting at most
+// timeout milliseconds; false when the thread has no source.
+bool PumpSource(std::unique_lock<std::mutex>& lock, THREADQUEUE& queue, int timeout) {
+    MessageSource* source = queue.source;
+    if (!source) return false;
+    lock.unlock();
+    source->Pump(timeout);
+    lock.lock();
+    return true;
+}
+
+} // namespace
+
+bool PostMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    THREADQUEUE* queue = nullptr;
+    if (!window) {
+        queue = &system.GetCurrentQueue();
+    } else if (WINDOWREC* record = system.FindWindow(window)) {
+        queue = system.FindQueue(record->threadId);
+    }
+    return queue && system.Post(*queue, {window, message, wParam, lParam});
+}
+
+bool PostThreadMessage(std::uint32_t threadId, std::uint32_t message, WPARAM wParam,
+                       LPARAM lParam) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    THREADQUEUE* queue = system.FindQueue(threadId);
+    return queue && system.Post(*queue, {nullptr, message, wParam, lParam});
+}
+
+void PostQuitMessage(int exitCode) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    THREADQUEUE& queue = system.GetCurrentQueue();
+    queue.quit = true;
+    queue.exitCode = exitCode;
+    queue.Notify();
+}
+
+LRESULT SendMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    WINDOWREC* record = system.FindWindow(window);
+    if (!record) return 0;
+    if (record->threadId == GetCurrentThreadId()) {
+        WNDPROC procedure = record->procedure;
+        lock.unlock();
+        return procedure(window, message, wParam, lParam);
+    }
+    THREADQUEUE* target = system.FindQueue(record->threadId);
+    if (!target) return 0;
+    THREADQUEUE& own = system.GetCurrentQueue();
+    SENTMESSAGE sent{{window, message, wParam, lParam, GetMessageClock()}, &own};
+    target->sent.push_back(&sent);
+    target->Notify();
+    // Answering what others send meanwhile keeps two threads that send to each
+    // other from waiting forever.
+    for (;;) {
+        system.AnswerSent(lock, own);
+        if (sent.done) return sent.result;
+        own.wake.wait(lock);
+    }
+}
+
+int GetMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    THREADQUEUE& queue = system.GetCurrentQueue();
+    if (!IsFilterValid(system, window)) return -1;
+    const FILTER filter{window, first, last};
+    for (;;) {
+        system.AnswerSent(lock, queue);
+        if (TakeMessage(queue, msg, filter, /*remove=*/true)) return msg.message == WM_QUIT ? 0 : 1;
+        int wait = GetWaitTime(queue, filter);
+        if (PumpSource(lock, queue, wait)) continue;
+        if (wait < 0)
+            queue.wake.wait(lock);
+        else
+            queue.wake.wait_for(lock, milliseconds(wait));
+    }
+}
+
+bool PeekMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last,
+                 std::uint32_t flags) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    THREADQUEUE& queue = system.GetCurrentQueue();
+    if (!IsFilterValid(system, window)) return false;
+    const FILTER filter{window, first, last, (flags & PM_QS_INPUT) == PM_QS_INPUT};
+    const bool remove = (flags & PM_REMOVE) != 0;
+    // Looking at input alone leaves what other threads send waiting, as Windows does.
+    if (!filter.inputOnly) system.AnswerSent(lock, queue);
+    if (TakeMessage(queue, msg, filter, remove)) return true;
+    if (!PumpSource(lock, queue, 0)) return false;
+    if (!filter.inputOnly) system.AnswerSent(lock, queue);
+    return TakeMessage(queue, msg, filter, remove);
+}
+
+LRESULT DispatchMessage(const MSG& msg) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    WINDOWREC* record = system.FindOwnWindow(msg.hwnd);
+    if (!record) return 0;
+    WNDPROC procedure = record->procedure;
+    lock.unlock();
+    return procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+bool SetTimer(HWND window, std::uintptr_t id, std::uint32_t interval) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    if (!system.FindOwnWindow(window)) return false;
+    THREADQUEUE& queue = system.GetCurrentQueue();
+    interval = std::clamp<std::uint32_t>(interval, kMinTimerInterval, 0x7FFFFFFF);
+    MessageTime due = steady_clock::now() + milliseconds(interval);
+    auto same = [&](const TIMERREC& timer) { return timer.window == window && timer.id == id; };
+    auto timer = std::find_if(queue.timers.begin(), queue.timers.end(), same);
+    if (timer != queue.timers.end())
+        *timer = {window, id, interval, due};
+    else
+        queue.timers.push_back({window, id, interval, due});
+    return true;
+}
+
+bool KillTimer(HWND window, std::uintptr_t id) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    if (!system.FindOwnWindow(window)) return false;
+    return std::erase_if(system.GetCurrentQueue().timers, [&](const TIMERREC& timer) {
+               return timer.window == window && timer.id == id;
+           }) > 0;
+}
+
+std::uint32_t GetMessageClock() {
+    static const MessageTime origin = steady_clock::now();
+    return std::uint32_t(
+        std::chrono::duration_cast<milliseconds>(steady_clock::now() - origin).count());
+}
+
+void SetMessageSource(MessageSource* source) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    system.GetCurrentQueue().source = source;
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/MessageLoop.h"
+
+// Inside the window and message layer: the windows, classes and queues of the
+// process, all under one lock. Window procedures are always called without it.
+namespace platform {
+
+using MessageTime = std::chrono::steady_clock::time_point;
+
+struct THREADQUEUE;
+
+// A message sent from another thread; its sender waits until it is done.
+struct SENTMESSAGE {
+    MSG msg;
+    THREADQUEUE* sender = nullptr;
+    LRESULT result = 0;
+    bool done = false;
+};
+
+struct TIMERREC {
+    HWND window = nullptr;
+    std::uintptr_t id = 0;
+    std::uint32_t interval = 0;
+    MessageTime due;
+};
+
+// The queue of one thread.
+struct THREADQUEUE {
+    std::uint32_t threadId = 0;
+    std::deque<MSG> posted;
+    std::deque<SENTMESSAGE*> sent;
+    std::vector<TIMERREC> timers;
+    bool quit = false;
+    int exitCode = 0;
+    MessageSource* source = nullptr;
+    std::condition_variable wake;
+
+    // Wakes the thread where it waits for messages.
+    void Notify();
+};
+
+struct WINDOWREC {
+    WNDPROC procedure = nullptr;
+    std::uint32_t threadId = 0;
+    HWND parent = nullptr;
+    std::uint32_t style = 0;
+    std::string text;
+    bool destroying = false;
+};
+
+class MessageSystem {
+public:
+    static MessageSystem& Get();
+
+    std::mutex& GetLock() { return m_lock; }
+
+    // Everything below expects the lock held.
+    WNDPROC FindClass(const char* className) const;
+    bool AddClass(const char* className, WNDPROC procedure);
+    bool RemoveClass(const char* className);
+
+    // The calling thread's queue, made on first use and ended with the thread.
+    THREADQUEUE& GetCurrentQueue();
+    THREADQUEUE* FindQueue(std::uint32_t threadId);
+
+    HWND AddWindow(WINDOWREC record);
+    WINDOWREC* FindWindow(HWND window);
+    // The window's record when it belongs to the calling thread.
+    WINDOWREC* FindOwnWindow(HWND window);
+    std::vector<HWND> FindChildren(HWND window) const;
+    // Forgets the window with its queued messages and timers.
+    void RemoveWindow(HWND window);
+
+    // Queues a message; false when the queue is full.
+    bool Post(THREADQUEUE& queue, MSG msg);
+    // Answers the messages that other threads sent to this thread, unlocking
+    // around each window procedure.
+    void AnswerSent(std::unique_lock<std::mutex>& lock, THREADQUEUE& queue);
+
+    // The thread of the queue has ended: its senders get 0, its windows go.
+    void EndThread(THREADQUEUE& queue);
+
+private:
+    MessageSystem() = default;
+
+    std::mutex m_lock;
+    std::map<std::string, WNDPROC> m_classes;
+    std::map<HWND, WINDOWREC> m_windows;
+    std::map<std::uint32_t, THREADQUEUE*> m_queues;
+    std::uintptr_t m_lastHandle = 0;
+};
+
+} // namespace platform

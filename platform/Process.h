@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+// Child processes, started with an argument vector and never through a shell.
+// arguments[0] is the program: an internal path, or a name without separators
+// looked up in PATH. Every argument is Windows-1252 text, handed over as UTF-8.
+// The child starts with default signal handling and no signal blocked.
+namespace platform {
+
+// The argument vector as the OS takes it: the program's OS path (a name stays a
+// name), every text in UTF-8.
+std::vector<std::string> ToOsArguments(const std::vector<std::string>& arguments);
+
+// Starts a program in folder (an internal path; null or "" keeps the current
+// one). With wait, true when it ran and exited with status 0; without, true once
+// it started: it is reaped in the background.
+bool RunProgram(const std::vector<std::string>& arguments, const char* folder, bool wait);
+// The same with an argument vector in the OS's form.
+bool RunOsProgram(const std::vector<std::string>& osArguments, const char* folder, bool wait);
+
+// Receives each block of a child's output.
+using OutputSink = std::function<void(const void* bytes, int count)>;
+
+// Runs a program with input (null: an empty standard input) written to its
+// standard input while its standard output and error, merged, go to output in
+// blocks of at most 4,096 bytes, so that neither side waits on the other. True
+// when it ran, its output ended and it exited with status 0.
+bool RunPiped(const std::vector<std::string>& arguments, const void* input, int inputSize,
+              const OutputSink& output);
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Messages.h"
+
+// Window classes and window handles. A window belongs to the thread that
+// creates it: its messages are answered on that thread, and only that thread
+// may destroy it. A window whose parent is HWND_MESSAGE is a hidden
+// message-only window; no window here is shown on screen.
+
+// The parent of message-only windows.
+inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-3));
+
+// Window styles.
+constexpr std::uint32_t WS_POPUP = 0x80000000;
+
+namespace platform {
+
+// A class gives its windows their procedure. False when the name is taken.
+bool RegisterWindowClass(const char* className, WNDPROC procedure);
+// Windows already made keep their procedure. False when the class is unknown.
+bool UnregisterWindowClass(const char* className);
+
+// Makes a window of a registered class on the calling thread and sends it
+// WM_CREATE; null when the class is unknown, the parent is no window (nor null,
+// nor HWND_MESSAGE) or WM_CREATE answers -1.
+HWND CreateWindow(const char* className, const char* name, std::uint32_t style, HWND parent);
+// Sends WM_DESTROY, destroys the child windows, then drops the window's queued
+// messages and timers. False when the window does not exist, belongs to another
+// thread or is being destroyed already.
+bool DestroyWindow(HWND window);
+
+bool IsWindow(HWND window);
+// The identifier of the thread that owns the window, or 0.
+std::uint32_t GetWindowThreadId(HWND window);
+bool SetWindowText(HWND window, const char* text);
+std::string GetWindowText(HWND window); // "" for no window
+
+// What a window procedure answers for messages it leaves alone: WM_CLOSE
+// destroys the window, everything else answers 0.
+LRESULT DefWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
+} // namespace platform

@@ -1,0 +1,186 @@
+#include "platform/Registry.h"
+
+#include "common/UserFoldersTree.h"
+
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kKey = "Software\\Tolmar Varnok\\Varnok\\2";
+
+// Every byte from first on; names and keys are C strings, so they start at 1.
+std::string AllBytes(int first) {
+    std::string bytes;
+    for (int c = first; c < 256; ++c)
+        bytes += char(c);
+    return bytes;
+}
+
+} // namespace
+
+class RegistryStore : public UserFoldersTree {
+protected:
+    bool Write(const char* key, const char* name, uint32_t type, const std::string& data) {
+        return WriteRegistryValue(RegistryRoot::CurrentUser, key, name, {type, data});
+    }
+    std::optional<RegistryValue> Read(const char* key, const char* name) {
+        return ReadRegistryValue(RegistryRoot::CurrentUser, key, name);
+    }
+    std::string Store() const { return ReadFile("config/VarnokStudio/registry"); }
+    void SetStore(const std::string& text) {
+        MakeFolder("config/VarnokStudio");
+        MakeFile("config/VarnokStudio/registry", text);
+    }
+};
+
+TEST_F(RegistryStore, StoreFileLivesInTheConfigFolder) {
+    EXPECT_EQ(GetRegistryStorePath(), Os("config/VarnokStudio/registry"));
+    ScopedEnvironment relative("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(GetRegistryStorePath(), Os("home/.config/VarnokStudio/registry"));
+}
+
+TEST_F(RegistryStore, ValuesOfAnyBytesSurvive) {
+    struct Case {
+        const char* label;
+        std::string key, name, data;
+    } cases[] = {
+        {"every byte in the data", kKey, "blob", AllBytes(0)},
+        {"every byte in the name", kKey, AllBytes(1), "x"},
+        {"every byte in the key", "Software\\" + AllBytes(1), "n", "y"},
+        {"default value, empty data", kKey, "", ""},
+        {"line-like data", kKey, "text", "[Key]\r\nname=1:%41\n"},
+        {"Windows-1252 text", kKey, "Recent0", std::string("/Caf\xE9/P.varnok") + '\0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Write(c.key.c_str(), c.name.c_str(), kRegistryBinary, c.data));
+        std::optional<RegistryValue> value = Read(c.key.c_str(), c.name.c_str());
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->type, kRegistryBinary);
+        EXPECT_EQ(value->data, c.data);
+    }
+    for (unsigned char c : Store())
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << int(c);
+}
+
+TEST_F(RegistryStore, StoreFileIsReadableText) {
+    ASSERT_TRUE(Write(kKey, "layout", kRegistryNumber, std::string("\3\0\0\0", 4)));
+    ASSERT_TRUE(Write(kKey, "Tool Path", kRegistryText, std::string("/usr/bin/a=b\0", 13)));
+    EXPECT_EQ(Store(), "VarnokStudio registry 1\n"
+                       "[HKEY_CURRENT_USER\\Software\\Tolmar Varnok\\Varnok\\2]\n"
+                       "layout=4:%03%00%00%00\n"
+                       "Tool Path=1:/usr/bin/a%3Db%00\n");
+}
+
+TEST_F(RegistryStore, OnlyTheOwnerMayReadIt) {
+    ASSERT_TRUE(Write(kKey, "key", kRegistryText, "secret"));
+    EXPECT_EQ(ModeOf("config/VarnokStudio/registry"), 0600u);
+    EXPECT_EQ(ModeOf("config/VarnokStudio"), 0700u);
+    chmod(Os("config/VarnokStudio/registry").c_str(), 0644);
+    ASSERT_TRUE(Write(kKey, "key", kRegistryText, "other"));
+    EXPECT_EQ(ModeOf("config/VarnokStudio/registry"), 0600u);
+}
+
+TEST_F(RegistryStore, KeysAndNamesIgnoreCaseAndKeepTheirFirstSpelling) {
+    ASSERT_TRUE(Write("Software\\Tolmar", "Layout", kRegistryText, "a"));
+    ASSERT_TRUE(Write("SOFTWARE\\tolmar", "LAYOUT", kRegistryText, "b"));
+    std::optional<RegistryValue> value = Read("software\\TOLMAR", "layout");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->data, "b");
+    EXPECT_EQ(Store(),
+              "VarnokStudio registry 1\n[HKEY_CURRENT_USER\\Software\\Tolmar]\nLayout=1:b\n");
+}
+
+TEST_F(RegistryStore, RootsAreSeparate) {
+    ASSERT_TRUE(WriteRegistryValue(RegistryRoot::ClassesRoot, ".varnok", "", {1, "C"}));
+    ASSERT_TRUE(WriteRegistryValue(RegistryRoot::LocalMachine, ".varnok", "", {1, "M"}));
+    EXPECT_FALSE(Read(".varnok", ""));
+    EXPECT_EQ(ReadRegistryValue(RegistryRoot::ClassesRoot, ".varnok", "")->data, "C");
+    EXPECT_EQ(ReadRegistryValue(RegistryRoot::LocalMachine, ".varnok", "")->data, "M");
+}
+
+TEST_F(RegistryStore, MissingKeysValuesAndStoreGiveNothing) {
+    EXPECT_FALSE(Read(kKey, "layout"));
+    ASSERT_TRUE(Write(kKey, "a", kRegistryText, "1"));
+    EXPECT_FALSE(Read(kKey, "b"));
+    EXPECT_FALSE(Read("Software", "a"));
+    EXPECT_FALSE(Read(nullptr, nullptr));
+}
+
+TEST_F(RegistryStore, HandEditedLinesThatDoNotParseArePassedOver) {
+    SetStore("VarnokStudio registry 1\r\n"
+             "loose=1:before any key\n"
+             "[HKEY_CURRENT_USER\\A]\r\n"
+             "good=3:%41%42\r\n"
+             "bad escape=3:%4\n"
+             "no type=:x\n"
+             "negative=-3:x\n"
+             "no colon=3\n"
+             "\n"
+             "good=3:later wins\n"
+             "[HKEY_CURRENT_USER\\B%ZZ]\n"
+             "lost=1:x\n");
+    EXPECT_EQ(Read("A", "good")->data, "later wins");
+    for (const char* name : {"loose", "bad escape", "no type", "negative", "no colon", "lost"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Read("A", name));
+    }
+    ASSERT_TRUE(Write("A", "new", kRegistryText, "n"));
+    EXPECT_EQ(Store(),
+              "VarnokStudio registry 1\n[HKEY_CURRENT_USER\\A]\ngood=3:later wins\nnew=1:n\n");
+}
+
+TEST_F(RegistryStore, EmptyStoreFileIsAnEmptyStore) {
+    SetStore("");
+    EXPECT_FALSE(Read(kKey, "a"));
+    EXPECT_TRUE(Write(kKey, "a", kRegistryText, "1"));
+    EXPECT_EQ(Read(kKey, "a")->data, "1");
+}
+
+TEST_F(RegistryStore, ForeignFileIsNeitherReadNorReplaced) {
+    const std::string foreign = "VarnokStudio registry 2\n[HKEY_CURRENT_USER\\A]\nx=1:y\n";
+    SetStore(foreign);
+    EXPECT_FALSE(Read("A", "x"));
+    EXPECT_FALSE(Write("A", "x", kRegistryText, "z"));
+    EXPECT_EQ(Store(), foreign);
+}
+
+TEST_F(RegistryStore, ReadOnlyStoreIsNotWritten) {
+    ASSERT_TRUE(Write(kKey, "a", kRegistryText, "1"));
+    chmod(Os("config/VarnokStudio/registry").c_str(), 0400);
+    EXPECT_FALSE(Write(kKey, "a", kRegistryText, "2"));
+    EXPECT_EQ(Read(kKey, "a")->data, "1");
+}
+
+TEST_F(RegistryStore, WritersOfTwoProcessesLoseNoValue) {
+    constexpr int kValues = 40;
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            bool written = true;
+            for (int i = 0; i < kValues; ++i) {
+                std::string name = "p" + std::to_string(p) + "v" + std::to_string(i);
+                written = Write(kKey, name.c_str(), kRegistryText, name) && written;
+            }
+            _exit(written ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kValues; ++i) {
+            std::string name = "p" + std::to_string(p) + "v" + std::to_string(i);
+            std::optional<RegistryValue> value = Read(kKey, name.c_str());
+            ASSERT_TRUE(value) << name;
+            EXPECT_EQ(value->data, name);
+        }
+}

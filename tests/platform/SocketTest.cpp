@@ -1,0 +1,192 @@
+#include "platform/Socket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TestWindows.h"
+#include "common/LoopbackClient.h"
+#include "platform/MessageLoop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kListenMessage = WM_APP + 1;
+constexpr std::uint32_t kConnectionMessage = WM_APP + 2;
+
+class SocketTest : public TestWindows {
+protected:
+    void SetUp() override {
+        TestWindows::SetUp();
+        m_window = Make();
+        m_listener = platform::OpenListeningSocket("127.0.0.1", 0, 16, &m_port);
+        ASSERT_NE(m_listener, 0u);
+        ASSERT_GT(m_port, 0);
+        ASSERT_TRUE(platform::SelectSocketMessages(m_listener, m_window, kListenMessage,
+                                                   platform::FD_ACCEPT));
+    }
+    void TearDown() override {
+        platform::CloseSocket(m_listener);
+        TestWindows::TearDown();
+    }
+
+    // The next message of a number, waiting at most timeout; false when none came.
+    bool WaitForMessage(std::uint32_t message, MSG& msg, std::chrono::milliseconds timeout = 5s) {
+        Clock::time_point deadline = Clock::now() + timeout;
+        do {
+            if (platform::PeekMessage(msg, nullptr, message, message)) return true;
+            std::this_thread::sleep_for(1ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
+    // Accepts the connection that a client has made, with its messages wanted.
+    platform::SocketHandle AcceptOne() {
+        MSG msg;
+        if (!WaitForMessage(kListenMessage, msg)) return 0;
+        EXPECT_EQ(msg.wParam, m_listener);
+        EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_ACCEPT);
+        platform::SocketHandle connection = platform::AcceptConnection(m_listener);
+        platform::SelectSocketMessages(connection, m_window, kConnectionMessage,
+                                       platform::FD_READ | platform::FD_CLOSE);
+        return connection;
+    }
+
+    HWND m_window = nullptr;
+    platform::SocketHandle m_listener = 0;
+    int m_port = 0;
+};
+
+TEST_F(SocketTest, ListeningNeedsAFreePortAndAnAddress) {
+    int port = 0;
+    EXPECT_EQ(platform::OpenListeningSocket("127.0.0.1", m_port, 4, &port), 0u);
+    EXPECT_EQ(platform::OpenListeningSocket("localhost", 0, 4, &port), 0u);
+    EXPECT_EQ(platform::OpenListeningSocket(nullptr, 0, 4, &port), 0u);
+    EXPECT_EQ(platform::OpenListeningSocket("127.0.0.1", 70000, 4, &port), 0u);
+    platform::SocketHandle other = platform::OpenListeningSocket("127.0.0.1", 0, 4, &port);
+    EXPECT_NE(other, 0u);
+    EXPECT_NE(other, m_listener);
+    EXPECT_NE(port, m_port);
+    platform::CloseSocket(other);
+}
+
+TEST_F(SocketTest, AcceptIsNotifiedOnceUntilAnswered) {
+    LoopbackClient first(m_port);
+    LoopbackClient second(m_port);
+    ASSERT_TRUE(first.IsConnected() && second.IsConnected());
+    MSG msg;
+    ASSERT_TRUE(WaitForMessage(kListenMessage, msg));
+    EXPECT_FALSE(WaitForMessage(kListenMessage, msg, 100ms));
+    platform::SocketHandle one = platform::AcceptConnection(m_listener);
+    EXPECT_NE(one, 0u);
+    ASSERT_TRUE(WaitForMessage(kListenMessage, msg));
+    platform::SocketHandle two = platform::AcceptConnection(m_listener);
+    EXPECT_NE(two, 0u);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(platform::AcceptConnection(m_listener), 0u);
+    platform::CloseSocket(one);
+    platform::CloseSocket(two);
+}
+
+TEST_F(SocketTest, DataAndTheEndOfAConnectionAreNotified) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    ASSERT_NE(connection, 0u);
+    ASSERT_TRUE(client.Send("hello"));
+
+    MSG msg;
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+    EXPECT_EQ(msg.wParam, connection);
+    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_READ);
+    EXPECT_EQ(platform::WaitSocketData(connection, 1000), 5);
+    char buffer[16] = {};
+    EXPECT_EQ(platform::ReceiveAll(connection, buffer, 5, 1000), 5);
+    EXPECT_STREQ(buffer, "hello");
+
+    client.Close();
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_CLOSE);
+    // A closed peer ends the wait at once.
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(platform::WaitSocketData(connection, 3000), 0);
+    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_FALSE(WaitForMessage(kConnectionMessage, msg, 100ms));
+    platform::CloseSocket(connection);
+}
+
+TEST_F(SocketTest, ReceivingAsksForTheNextReadNotification) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    ASSERT_TRUE(client.Send("ab"));
+    MSG msg;
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+    ASSERT_TRUE(client.Send("cd"));
+    EXPECT_FALSE(WaitForMessage(kConnectionMessage, msg, 100ms));
+    char buffer[4];
+    EXPECT_EQ(platform::ReceiveAll(connection, buffer, 1, 1000), 1);
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_READ);
+    EXPECT_EQ(platform::WaitSocketData(connection, 0), 3);
+    platform::CloseSocket(connection);
+}
+
+TEST_F(SocketTest, WaitsEndWithTheirTimeOut) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(platform::WaitSocketData(connection, 100), 0);
+    char buffer[4];
+    EXPECT_EQ(platform::ReceiveAll(connection, buffer, 4, 100), 0);
+    EXPECT_GE(Clock::now() - start, 200ms);
+    EXPECT_LT(Clock::now() - start, 2s);
+    platform::CloseSocket(connection);
+}
+
+TEST_F(SocketTest, SentBytesArriveWholeAndClosingEndsTheConnectionCleanly) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    std::string big(3 << 20, 'x');
+    for (size_t i = 0; i < big.size(); i += 4096)
+        big[i] = char('a' + i / 4096 % 26);
+    std::string received;
+    std::thread reader([&] { received = client.ReceiveAll(); });
+    // Bytes the client sent and nobody read must not turn the end into a reset.
+    ASSERT_TRUE(client.Send("unread request"));
+    EXPECT_EQ(platform::SendAll(connection, big.data(), int(big.size()), 5000), int(big.size()));
+    platform::CloseSocket(connection);
+    reader.join();
+    EXPECT_FALSE(client.WasReset());
+    EXPECT_TRUE(received == big);
+}
+
+TEST_F(SocketTest, SendingToAClosedPeerFailsQuietly) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    client.Close();
+    std::string data(1 << 20, 'x');
+    int sent = 0;
+    for (int i = 0; i < 8 && sent < int(data.size()); i++)
+        sent = platform::SendAll(connection, data.data(), int(data.size()), 200);
+    EXPECT_LT(sent, int(data.size()));
+    platform::CloseSocket(connection);
+}
+
+TEST_F(SocketTest, ClosedSocketsAreUnknown) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    platform::CloseSocket(connection);
+    char buffer[4];
+    EXPECT_EQ(platform::WaitSocketData(connection, 1000), 0);
+    EXPECT_EQ(platform::ReceiveAll(connection, buffer, 4, 1000), 0);
+    EXPECT_EQ(platform::SendAll(connection, "x", 1, 1000), 0);
+    EXPECT_FALSE(platform::SelectSocketMessages(connection, m_window, kConnectionMessage,
+                                                platform::FD_READ));
+    EXPECT_EQ(platform::AcceptConnection(connection), 0u);
+    platform::CloseSocket(connection);
+    EXPECT_TRUE(client.ReceiveAll().empty());
+    EXPECT_FALSE(client.WasReset());
+}
+
+} // namespace
