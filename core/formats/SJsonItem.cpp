@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonBinary.h"
 #include "core/formats/SJsonObj.h"
@@ -94,6 +95,10 @@ SString SJsonItem::ToEscapedString(uint32_t flags) const {
     SString text = ToString(flags);
     text.EscapeJson();
     return text;
+}
+
+SString SJsonItem::GetMD5() const {
+    return ::GetMD5(ToString(0).GetText());
 }
 
 bool SJsonItem::Parse(const char* text, const char** end) {

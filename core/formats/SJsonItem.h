@@ -54,6 +54,8 @@ public:
     SString ToString(uint32_t flags) const; // compact
     // The compact layout escaped again, to be the body of a JSON string.
     SString ToEscapedString(uint32_t flags) const;
+    // The MD5 of the compact layout with every member: 32 lowercase hexadecimal digits.
+    SString GetMD5() const;
 
     // Parsing, for objects and arrays (values answer false). The content is
     // replaced by what is parsed; on failure what was parsed so far stays.

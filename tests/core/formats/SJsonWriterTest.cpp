@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileLikeStream.h"
+#include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
@@ -213,6 +214,14 @@ TEST(SJsonWriterStreams, WritesAtTheStreamPosition) {
     EXPECT_TRUE(array.Write(&mem, -1, 0));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize())),
               "head:[1]");
+}
+
+TEST(SJsonWriterValues, TheDigestIsThatOfTheCompactText) {
+    SJsonObj obj;
+    obj.SetString("k", "v");
+    obj.SetString("empty", "");
+    EXPECT_STREQ(obj.GetMD5().GetText(), GetMD5("{\"k\":\"v\",\"empty\":\"\"}").GetText());
+    EXPECT_STREQ(SJsonObj().GetMD5().GetText(), "99914b932bd37a50b983c5e7c90ae93b"); // MD5 of {}
 }
 
 TEST(SJsonWriterValues, EscapedStringCanBeTheBodyOfAJsonString) {
