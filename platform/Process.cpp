@@ -153,13 +153,14 @@ private:
 };
 
 // Moves the input into the child and its output out until the output ends and
-// the input is written or refused. False when reading the output failed.
+// the input is written or refused. An output end of -1: there is no output to
+// read. False when reading the output failed.
 bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, int outputEnd,
                   const OutputSink& output) {
     PipeSignalBlock signalBlock;
     int written = 0;
     if (inputEnd.Get() >= 0 && inputSize <= 0) inputEnd.Close();
-    bool outputOpen = true;
+    bool outputOpen = outputEnd >= 0;
     char buffer[kBlockSize];
     while (outputOpen || inputEnd.Get() >= 0) {
         pollfd watched[2];
@@ -192,6 +193,46 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
     return true;
 }
 
+// Runs the program with its standard input fed from input (null: empty) and its
+// standard output, and with mergeErrors its standard error, going to output
+// (null: to nowhere). Whatever does not go to output goes to /dev/null.
+bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input, int inputSize,
+                  const OutputSink* output, bool mergeErrors) {
+    FileDescriptor outputRead, outputWrite, inputRead, inputWrite;
+    if (output && !OpenPipe(outputRead, outputWrite)) return false;
+    if (input && !OpenPipe(inputRead, inputWrite)) return false;
+
+    SpawnActions actions;
+    if (input)
+        posix_spawn_file_actions_adddup2(actions.Get(), inputRead.Get(), STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (output)
+        posix_spawn_file_actions_adddup2(actions.Get(), outputWrite.Get(), STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (output && mergeErrors)
+        posix_spawn_file_actions_adddup2(actions.Get(), outputWrite.Get(), STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = Spawn(osArguments, nullptr, actions);
+    if (pid < 0) return false;
+    // Only the child holds its ends now, so the output ends when the child's does.
+    outputWrite.Close();
+    inputRead.Close();
+
+    static const OutputSink kNoOutput;
+    bool exchanged = (!output || SetNonBlocking(outputRead.Get())) &&
+                     (!input || SetNonBlocking(inputWrite.Get())) &&
+                     ExchangeData(inputWrite, static_cast<const char*>(input), inputSize,
+                                  outputRead.Get(), output ? *output : kNoOutput);
+    // Unblocks a child that still writes when the exchange broke off.
+    outputRead.Close();
+    inputWrite.Close();
+    bool exited = WaitForExit(pid);
+    return exchanged && exited;
+}
+
 } // namespace
 
 std::vector<std::string> ToOsArguments(const std::vector<std::string>& arguments) {
@@ -218,32 +259,13 @@ bool RunOsProgram(const std::vector<std::string>& osArguments, const char* folde
 
 bool RunPiped(const std::vector<std::string>& arguments, const void* input, int inputSize,
               const OutputSink& output) {
-    FileDescriptor outputRead, outputWrite, inputRead, inputWrite;
-    if (!OpenPipe(outputRead, outputWrite)) return false;
-    if (input && !OpenPipe(inputRead, inputWrite)) return false;
+    return RunWithPipes(ToOsArguments(arguments), input, inputSize, &output,
+                        /*mergeErrors=*/true);
+}
 
-    SpawnActions actions;
-    if (input)
-        posix_spawn_file_actions_adddup2(actions.Get(), inputRead.Get(), STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.Get(), outputWrite.Get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(actions.Get(), outputWrite.Get(), STDERR_FILENO);
-    pid_t pid = Spawn(ToOsArguments(arguments), nullptr, actions);
-    if (pid < 0) return false;
-    // Only the child holds its ends now, so the output ends when the child's does.
-    outputWrite.Close();
-    inputRead.Close();
-
-    bool exchanged = SetNonBlocking(outputRead.Get()) &&
-                     (!input || SetNonBlocking(inputWrite.Get())) &&
-                     ExchangeData(inputWrite, static_cast<const char*>(input), inputSize,
-                                  outputRead.Get(), output);
-    // Unblocks a child that still writes when the exchange broke off.
-    outputRead.Close();
-    inputWrite.Close();
-    bool exited = WaitForExit(pid);
-    return exchanged && exited;
+bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
+                    const OutputSink* output) {
+    return RunWithPipes(osArguments, input, inputSize, output, /*mergeErrors=*/false);
 }
 
 } // namespace platform

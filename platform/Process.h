@@ -29,5 +29,11 @@ using OutputSink = std::function<void(const void* bytes, int count)>;
 // when it ran, its output ended and it exited with status 0.
 bool RunPiped(const std::vector<std::string>& arguments, const void* input, int inputSize,
               const OutputSink& output);
+// The same for a program whose output is data: only its standard output goes to
+// output, its standard error is dropped. A null output drops the standard output
+// too, for programs that leave a child in the background holding their handles.
+// The argument vector is in the OS's form.
+bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
+                    const OutputSink* output);
 
 } // namespace platform

@@ -109,6 +109,10 @@ public:
                            int* byteCount);
     // Moves a file or folder (a trailing separator is allowed) to the trash.
     static bool MoveToRecycleBin(const char* path);
+    // Shows a folder in the file manager; false, without asking it, when the path
+    // names no folder, and when the opener could not be started. The opener is not
+    // waited for. This one uses the path buffer.
+    bool OpenFolder(const char* path);
     // Writes the program's resource of that number and type ("BINARY" when null)
     // to a file; false when there is no such resource or it could not be written.
     static bool ExtractResource(const char* path, bool overwrite, bool makeFolder, int id,

@@ -157,6 +157,11 @@ bool SDisk::MoveToRecycleBin(const char* path) {
     return platform::MoveToTrash(full.GetText());
 }
 
+bool SDisk::OpenFolder(const char* path) {
+    if (!FolderExists(path)) return false;
+    return ShellRun(path, nullptr, /*wait=*/false, /*startInFolder=*/false, kShowNormal, "open");
+}
+
 bool SDisk::ExtractResource(const char* path, bool overwrite, bool makeFolder, int id,
                             const char* type) {
     if (!path || !*path) return false;

@@ -254,6 +254,35 @@ TEST_F(SDiskShellRun, TheOpenerFailingWhileWaitedForIsAFailure) {
                                  SDisk::kShowNormal, "open"));
 }
 
+using SDiskOpenFolder = SDiskShellTest;
+
+TEST_F(SDiskOpenFolder, AFolderGoesToTheOpenerWithoutWaiting) {
+    MakeFolder("My Folder");
+    WriteScript("opener.sh", "sleep 10 &\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + Os("opened.txt") +
+                                 "'\nwait\n");
+    auto start = std::chrono::steady_clock::now();
+    SDisk disk;
+    EXPECT_TRUE(disk.OpenFolder(P("my folder\\").GetText()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    while (ReadFile("opened.txt").empty() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string opened = ReadFile("opened.txt");
+    EXPECT_EQ(opened.substr(0, opened.find_last_not_of("/\n") + 1), "1|" + Os("My Folder"));
+}
+
+TEST_F(SDiskOpenFolder, WhatIsNoFolderIsRefusedWithoutTheOpener) {
+    MakeFile("doc.txt", "text");
+    SDisk disk;
+    for (std::string path : {Path("doc.txt"), Path("missing\\"), std::string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(disk.OpenFolder(path.c_str()));
+    }
+    EXPECT_FALSE(disk.OpenFolder(nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(OsExists("opened.txt"));
+}
+
 using SDiskRunCommandLine = SDiskShellTest;
 
 TEST_F(SDiskRunCommandLine, RunsTheQuotedOrFirstWordAsTheProgram) {

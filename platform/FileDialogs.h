@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The desktop's dialogs for choosing files and folders, shown by the zenity
+// program. Each waits until the user answers and gives internal paths; a cancel,
+// a failure, a missing program or no display (neither DISPLAY nor
+// WAYLAND_DISPLAY set) give an empty answer. Chosen names that the internal form
+// cannot hold are left out.
+namespace platform {
+
+// The dialog program: an internal path or a name looked up in PATH; "zenity"
+// unless set, null or "" sets it back.
+void SetDialogProgram(const char* program);
+std::string GetDialogProgram();
+
+// One entry of a dialog's file type list; the first one is selected.
+struct FileFilter {
+    std::string description; // Windows-1252
+    // Windows' form: masks separated by ';' ("*.bmp;*.jpg"), matched without
+    // regard to case. Empty: the entry matches nothing.
+    std::string patterns;
+};
+
+// Existing files only. Without multiple, at most one path.
+std::vector<std::string> ChooseFilesToOpen(const std::vector<FileFilter>& filters, bool multiple);
+// Asks before an existing file is overwritten.
+std::string ChooseFileToSave(const std::vector<FileFilter>& filters);
+// An existing folder, without a trailing separator unless it is the root. The
+// title may be empty; the dialog opens at startFolder when it is not empty.
+std::string ChooseFolder(const char* title, const char* startFolder);
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <sys/stat.h>
+
+#include "common/TempTree.h"
+
+namespace {
+
+class RunOsForOutputTest : public TempTree {
+protected:
+    // The OS argument vector of a script written into the tree.
+    std::vector<std::string> Script(const std::string& body) const {
+        MakeFile("tool.sh", "#!/bin/sh\n" + body);
+        chmod(Os("tool.sh").c_str(), 0755);
+        return {Os("tool.sh")};
+    }
+};
+
+TEST_F(RunOsForOutputTest, OnlyTheStandardOutputReachesTheSink) {
+    std::vector<std::string> arguments = Script("echo data\necho noise >&2\ncat\n");
+    std::string output;
+    platform::OutputSink sink = [&output](const void* bytes, int count) {
+        output.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    ASSERT_TRUE(platform::RunOsForOutput(arguments, "input", 5, &sink));
+    EXPECT_EQ(output, "data\ninput");
+}
+
+TEST_F(RunOsForOutputTest, TheExitStatusDecides) {
+    std::string output;
+    platform::OutputSink sink = [&output](const void* bytes, int count) {
+        output.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    EXPECT_FALSE(platform::RunOsForOutput(Script("echo partial\nexit 1\n"), nullptr, 0, &sink));
+    EXPECT_EQ(output, "partial\n");
+    EXPECT_FALSE(platform::RunOsForOutput({Os("missing.sh")}, nullptr, 0, &sink));
+}
+
+// Programs such as clipboard owners read their input, leave a child behind that
+// keeps the handles they were given, and exit: without an output nothing waits
+// for that child.
+TEST_F(RunOsForOutputTest, WithoutAnOutputABackgroundChildIsNotWaitedFor) {
+    std::vector<std::string> arguments =
+        Script("cat > '" + Os("stored.txt") + "'\nsleep 30 &\nexit 0\n");
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(platform::RunOsForOutput(arguments, "content", 7, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(ReadFile("stored.txt"), "content");
+}
+
+} // namespace
