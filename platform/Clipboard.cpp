@@ -1,0 +1,136 @@
+#include "platform/Clipboard.h"
+
+#include "platform/Process.h"
+
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
+#include <lodepng.h>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+constexpr const char* kDefaultProgram = "xclip";
+// Offered by every X program that holds text, and the one SDL asks for.
+constexpr const char* kTextTarget = "UTF8_STRING";
+constexpr const char* kOtherTextTarget = "text/plain;charset=utf-8";
+constexpr const char* kImageTarget = "image/png";
+
+std::mutex ProgramLock;
+std::string ClipboardProgram = kDefaultProgram;
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+std::vector<std::string> MakeArguments(const char* target, const char* direction) {
+    std::vector<std::string> arguments = ToOsArguments({GetClipboardProgram()});
+    arguments.insert(arguments.end(), {"-selection", "clipboard", "-t", target, direction});
+    return arguments;
+}
+
+// The program stays in the background to serve the content, so it gets no
+// output handles that would keep us waiting for it.
+bool WriteTarget(const char* target, const void* bytes, size_t size) {
+    if (!HasDisplay() || size > size_t(INT_MAX)) return false;
+    return RunOsForOutput(MakeArguments(target, "-i"), bytes, int(size), nullptr);
+}
+
+bool ReadTarget(const char* target, std::string& content) {
+    content.clear();
+    if (!HasDisplay()) return false;
+    OutputSink append = [&content](const void* bytes, int count) {
+        content.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    if (RunOsForOutput(MakeArguments(target, "-o"), nullptr, 0, &append)) return true;
+    content.clear();
+    return false;
+}
+
+// The first of the wanted targets that the clipboard's owner offers, or null.
+// Asked first, since xclip, when it owns the clipboard, answers every target
+// with the one content it holds.
+const char* FindOfferedTarget(std::initializer_list<const char*> wanted) {
+    std::string list;
+    if (!ReadTarget("TARGETS", list)) return nullptr;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view offered = rest.substr(0, end);
+        for (const char* target : wanted)
+            if (offered == target) return target;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return nullptr;
+}
+
+struct FreeDeleter {
+    void operator()(unsigned char* memory) const { std::free(memory); }
+};
+using LodeBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
+
+// The size of a PNG from its header; false when it is no PNG.
+bool InspectPng(const std::string& png, unsigned& width, unsigned& height) {
+    LodePNGState state;
+    lodepng_state_init(&state);
+    unsigned error = lodepng_inspect(
+        &width, &height, &state, reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    lodepng_state_cleanup(&state);
+    return error == 0;
+}
+
+} // namespace
+
+void SetClipboardProgram(const char* program) {
+    std::lock_guard<std::mutex> lock(ProgramLock);
+    ClipboardProgram = program && *program ? program : kDefaultProgram;
+}
+
+std::string GetClipboardProgram() {
+    std::lock_guard<std::mutex> lock(ProgramLock);
+    return ClipboardProgram;
+}
+
+bool SetClipboardText(std::string_view utf8) {
+    return WriteTarget(kTextTarget, utf8.data(), utf8.size());
+}
+
+bool GetClipboardText(std::string& utf8) {
+    utf8.clear();
+    const char* target = FindOfferedTarget({kTextTarget, kOtherTextTarget});
+    return target && ReadTarget(target, utf8);
+}
+
+bool SetClipboardImage(const std::uint8_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    unsigned char* encoded = nullptr;
+    size_t size = 0;
+    unsigned error = lodepng_encode32(&encoded, &size, pixels, unsigned(width), unsigned(height));
+    LodeBuffer png(encoded);
+    return error == 0 && WriteTarget(kImageTarget, png.get(), size);
+}
+
+bool GetClipboardImage(ClipboardImage& image) {
+    image = {};
+    std::string png;
+    unsigned width = 0, height = 0;
+    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png) ||
+        !InspectPng(png, width, height))
+        return false;
+    // Another program's image must not overflow the sizes kept in 32 bits.
+    if (width == 0 || height == 0 || uint64_t(width) * height * 4 > uint64_t(INT_MAX)) return false;
+    unsigned char* decoded = nullptr;
+    unsigned error = lodepng_decode32(
+        &decoded, &width, &height, reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    LodeBuffer pixels(decoded);
+    if (error != 0) return false;
+    image.pixels.assign(pixels.get(), pixels.get() + size_t(width) * height * 4);
+    image.width = int(width);
+    image.height = int(height);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The desktop's clipboard (the X selection "CLIPBOARD"), reached through the
+// xclip program: text as UTF-8 (target UTF8_STRING; text/plain;charset=utf-8 is
+// read too), images as PNG (target image/png). Setting replaces every earlier
+// content, as only one target is offered at a time; reading asks for the
+// offered targets first. Without a display (DISPLAY unset) or the program,
+// every operation fails, the former without running anything.
+namespace platform {
+
+// The clipboard program: an internal path or a name looked up in PATH; "xclip"
+// unless set, null or "" sets it back. It is run with "-selection clipboard",
+// "-t" and the target, and "-i" (content on its standard input) or "-o" (content
+// on its standard output, a failure status when nothing is offered); the target
+// TARGETS lists the offered targets a line each.
+void SetClipboardProgram(const char* program);
+std::string GetClipboardProgram();
+
+bool SetClipboardText(std::string_view utf8);
+// False when the clipboard offers no text.
+bool GetClipboardText(std::string& utf8);
+
+// 4 bytes a pixel, red, green, blue, straight alpha, rows from the top.
+struct ClipboardImage {
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// False for an image without pixels.
+bool SetClipboardImage(const std::uint8_t* pixels, int width, int height);
+// False when the clipboard offers no PNG image that can be decoded, or one whose
+// byte size does not fit a signed 32-bit count.
+bool GetClipboardImage(ClipboardImage& image);
+
+} // namespace platform
