@@ -9,23 +9,10 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SStream.h"
+#include "core/text/JsonEscapes.h"
 #include "platform/AtomicFileWriter.h"
 
 namespace {
-
-// The letter written after a backslash for each byte that is escaped, else 0.
-constexpr std::array<char, 256> MakeEscapes() {
-    std::array<char, 256> escapes = {};
-    escapes['\b'] = 'b';
-    escapes['\t'] = 't';
-    escapes['\n'] = 'n';
-    escapes['\f'] = 'f';
-    escapes['\r'] = 'r';
-    escapes['"'] = '"';
-    escapes['\\'] = '\\';
-    return escapes;
-}
-constexpr std::array<char, 256> Escapes = MakeEscapes();
 
 // The bytes of a word that may need an escape, as bit 7 of each: a quotation
 // mark, a backslash or a byte below 0x0E (the escaped control bytes are among
@@ -201,7 +188,7 @@ void SJsonWriter::WriteQuoted(const char* text, int length) {
                 if (plain == 8) continue;
             }
             char c = text[i++];
-            char escape = Escapes[static_cast<unsigned char>(c)];
+            char escape = kJsonEscapes[static_cast<unsigned char>(c)];
             if (escape) {
                 *out++ = '\\';
                 *out++ = escape;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/text/JsonEscapes.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -48,19 +49,6 @@ constexpr auto kUnaccented = [] {
     map(0xF9, 0xFC, 'u');
     map(0xFD, 0xFD, 'y');
     map(0xFF, 0xFF, 'y');
-    return table;
-}();
-
-// The letter that follows the backslash for each byte a JSON body escapes, else 0.
-constexpr auto kJsonEscapes = [] {
-    std::array<char, 256> table{};
-    table['\b'] = 'b';
-    table['\t'] = 't';
-    table['\n'] = 'n';
-    table['\f'] = 'f';
-    table['\r'] = 'r';
-    table['"'] = '"';
-    table['\\'] = '\\';
     return table;
 }();
 
