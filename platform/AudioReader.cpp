@@ -1,7 +1,6 @@
 #include "platform/AudioReader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -13,112 +12,59 @@ extern "C" {
 
 namespace platform {
 
-namespace {
-
-constexpr int INPUT_BUFFER_SIZE = 32768;
-
-} // namespace
-
-AudioReader::AudioReader() {
-    // Failures are answered by results; the decoders' own messages would only
-    // clutter the terminal.
-    av_log_set_level(AV_LOG_QUIET);
-}
+AudioReader::AudioReader(std::unique_ptr<MediaInput> input)
+    : m_input(std::move(input)), m_container(*m_input) {}
 
 AudioReader::~AudioReader() {
-    Close();
+    swr_free(&m_converter);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    avcodec_free_context(&m_decoder);
 }
 
-bool AudioReader::Open(std::unique_ptr<Source> source) {
-    Close();
-    if (!source) return false;
-    m_source = std::move(source);
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(INPUT_BUFFER_SIZE));
-    if (!buffer) return false;
-    m_io = avio_alloc_context(buffer, INPUT_BUFFER_SIZE, 0, this, ReadInput, nullptr, SeekInput);
-    if (!m_io) {
-        av_free(buffer);
-        Close();
-        return false;
-    }
-    m_format = avformat_alloc_context();
-    if (!m_format) {
-        Close();
-        return false;
-    }
-    m_format->pb = m_io;
-    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // On failure the context is freed and set to null.
-    if (avformat_open_input(&m_format, nullptr, nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(m_format, nullptr) < 0) {
-        Close();
-        return false;
-    }
-    for (unsigned i = 0; i < m_format->nb_streams; i++) {
-        AVStream* stream = m_format->streams[i];
+std::unique_ptr<AudioReader> AudioReader::Open(std::unique_ptr<MediaInput> input) {
+    if (!input) return nullptr;
+    std::unique_ptr<AudioReader> reader(new AudioReader(std::move(input)));
+    if (!reader->OpenStream()) return nullptr;
+    return reader;
+}
+
+bool AudioReader::OpenStream() {
+    if (!m_container.Open()) return false;
+    AVFormatContext* format = m_container.GetContext();
+    for (unsigned i = 0; i < format->nb_streams; i++) {
+        AVStream* stream = format->streams[i];
         if (m_stream < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             m_stream = int(i);
         else
             stream->discard = AVDISCARD_ALL;
     }
-    if (m_stream < 0) {
-        Close();
-        return false;
-    }
-    const AVCodecParameters* parameters = m_format->streams[m_stream]->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-    m_codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+    if (m_stream < 0) return false;
+    const AVCodecParameters* parameters = format->streams[m_stream]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    m_decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
-    if (!m_codec || !m_packet || !m_frame ||
-        avcodec_parameters_to_context(m_codec, parameters) < 0 ||
-        avcodec_open2(m_codec, decoder, nullptr) < 0) {
-        Close();
-        return false;
-    }
-    return true;
-}
-
-void AudioReader::Close() {
-    swr_free(&m_converter);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_codec);
-    avformat_close_input(&m_format); // leaves a custom input alone
-    if (m_io) {
-        av_freep(&m_io->buffer);
-        avio_context_free(&m_io);
-    }
-    m_source.reset();
-    m_position = 0;
-    m_stream = -1;
-    m_outputChannels = 0;
-    m_outputRate = 0;
-    m_inputFormat = -1;
-    m_inputRate = 0;
-    m_inputChannels = 0;
-    m_inputEnded = false;
-    m_decoderEnded = false;
-    m_ended = false;
-    m_pending.clear();
-    m_pendingOffset = 0;
+    return m_decoder && m_packet && m_frame &&
+           avcodec_parameters_to_context(m_decoder, parameters) >= 0 &&
+           avcodec_open2(m_decoder, codec, nullptr) >= 0;
 }
 
 bool AudioReader::SetPcmOutput(int channels, int sampleRate) {
-    if (!IsOpen() || channels < 1 || channels > 2 || sampleRate <= 0) return false;
+    if (channels < 1 || channels > 2 || sampleRate <= 0) return false;
     m_outputChannels = channels;
     m_outputRate = sampleRate;
-    return MakeConverter(m_codec->ch_layout, m_codec->sample_fmt, m_codec->sample_rate);
+    return MakeConverter(m_decoder->ch_layout, m_decoder->sample_fmt, m_decoder->sample_rate);
 }
 
-std::int64_t AudioReader::GetDuration() const {
-    if (!m_format) return -1;
+int64_t AudioReader::GetDuration() const {
     // The stream's own count is exact where the container's is rounded.
-    const AVStream* stream = m_format->streams[m_stream];
+    const AVFormatContext* format = m_container.GetContext();
+    const AVStream* stream = format->streams[m_stream];
     if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0)
         return av_rescale_q(stream->duration, stream->time_base, AVRational{1, 10'000'000});
-    if (m_format->duration != AV_NOPTS_VALUE && m_format->duration >= 0)
-        return av_rescale(m_format->duration, 10'000'000, AV_TIME_BASE);
+    if (format->duration != AV_NOPTS_VALUE && format->duration >= 0)
+        return av_rescale(format->duration, 10'000'000, AV_TIME_BASE);
     return -1;
 }
 
@@ -141,7 +87,7 @@ AudioReader::ReadResult AudioReader::ReadSample(void* buffer, int capacity, int*
 
 AudioReader::ReadResult AudioReader::DecodeFrame() {
     while (!m_decoderEnded) {
-        int result = avcodec_receive_frame(m_codec, m_frame);
+        int result = avcodec_receive_frame(m_decoder, m_frame);
         if (result == AVERROR(EAGAIN)) {
             if (!SendPacket()) return ReadResult::Failed;
             continue;
@@ -168,15 +114,15 @@ AudioReader::ReadResult AudioReader::DecodeFrame() {
 bool AudioReader::SendPacket() {
     if (m_inputEnded) return false;
     for (;;) {
-        int result = av_read_frame(m_format, m_packet);
+        int result = av_read_frame(m_container.GetContext(), m_packet);
         if (result == AVERROR_EOF) {
             m_inputEnded = true;
-            return avcodec_send_packet(m_codec, nullptr) >= 0;
+            return avcodec_send_packet(m_decoder, nullptr) >= 0;
         }
         if (result < 0) return false;
         bool ours = m_packet->stream_index == m_stream;
         // A damaged packet is skipped, as players do.
-        bool sent = ours && avcodec_send_packet(m_codec, m_packet) >= 0;
+        bool sent = ours && avcodec_send_packet(m_decoder, m_packet) >= 0;
         av_packet_unref(m_packet);
         if (sent) return true;
     }
@@ -189,9 +135,9 @@ bool AudioReader::Convert(const AVFrame* frame) {
     size_t frameBytes = size_t(m_outputChannels) * 2;
     m_pending.resize(size_t(room) * frameBytes);
     m_pendingOffset = 0;
-    std::uint8_t* output = m_pending.data();
+    uint8_t* output = m_pending.data();
     int made = swr_convert(m_converter, &output, room,
-                           frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                           frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
                            inputSamples);
     m_pending.resize(size_t(std::max(made, 0)) * frameBytes);
     return made >= 0;
@@ -227,35 +173,6 @@ bool AudioReader::MakeConverter(const AVChannelLayout& layout, int format, int r
     av_channel_layout_uninit(&input);
     av_channel_layout_uninit(&output);
     return made;
-}
-
-int AudioReader::ReadInput(void* opaque, std::uint8_t* buffer, int size) {
-    auto* reader = static_cast<AudioReader*>(opaque);
-    int count = reader->m_source->Read(buffer, size);
-    if (count <= 0) return AVERROR_EOF;
-    reader->m_position += count;
-    return count;
-}
-
-std::int64_t AudioReader::SeekInput(void* opaque, std::int64_t offset, int whence) {
-    auto* reader = static_cast<AudioReader*>(opaque);
-    std::int64_t size = reader->m_source->GetSize();
-    if (whence & AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
-    std::int64_t target = -1;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET:
-        target = offset;
-        break;
-    case SEEK_CUR:
-        target = reader->m_position + offset;
-        break;
-    case SEEK_END:
-        target = size + offset;
-        break;
-    }
-    if (target < 0 || !reader->m_source->Seek(target)) return AVERROR(EINVAL);
-    reader->m_position = target;
-    return target;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "core/io/SMem.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/io/SResourceModule.h"
@@ -201,14 +202,28 @@ bool SMem::SetSize(int size) {
     return true;
 }
 
+void SMem::_FreeBuffer::operator()(uint8_t* buffer) const {
+    std::free(buffer);
+}
+
+SMem::_Buffer SMem::AllocateBuffer(int capacity) {
+    auto* buffer = static_cast<uint8_t*>(std::malloc(size_t(capacity)));
+    if (!buffer) std::abort(); // as an exhausted operator new would end the program
+    return _Buffer(buffer);
+}
+
 void SMem::Resize(int size, bool keep) {
     if (size < 0) size = 0;
     int capacity = CapacityFor(size);
     if (!m_buffer || capacity != m_capacity) {
-        auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size_t(capacity));
-        int kept = size < m_size ? size : m_size;
-        if (keep && m_buffer && kept > 0) memcpy(buffer.get(), m_buffer.get(), size_t(kept));
-        m_buffer = std::move(buffer);
+        if (keep && m_buffer) {
+            auto* grown = static_cast<uint8_t*>(std::realloc(m_buffer.get(), size_t(capacity)));
+            if (!grown) std::abort();
+            (void)m_buffer.release();
+            m_buffer.reset(grown);
+        } else {
+            m_buffer = AllocateBuffer(capacity);
+        }
         m_capacity = capacity;
     }
     m_size = size;
@@ -246,7 +261,7 @@ bool SMem::Equals(const SMem& other) const {
 
 bool SMem::LoadResource(const char* type, int id, const SResourceModule* module) {
     if (!m_buffer || m_capacity != MinCapacity) {
-        m_buffer = std::make_unique_for_overwrite<uint8_t[]>(MinCapacity);
+        m_buffer = AllocateBuffer(MinCapacity);
         m_capacity = MinCapacity;
     }
     m_size = 0;
@@ -257,7 +272,7 @@ bool SMem::LoadResource(const char* type, int id, const SResourceModule* module)
 }
 
 void SMem::Rebuild(int size, int gap, int skip) {
-    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size_t(CapacityFor(size)));
+    _Buffer buffer = AllocateBuffer(CapacityFor(size));
     if (m_position > 0) memcpy(buffer.get(), m_buffer.get(), size_t(m_position));
     int tail = m_size - m_position - skip;
     if (tail > 0)

@@ -82,7 +82,14 @@ private:
     // plus skip.
     void Rebuild(int size, int gap, int skip);
 
-    std::unique_ptr<uint8_t[]> m_buffer;
+    // malloc'ed, so that growth can extend the block in place.
+    struct _FreeBuffer {
+        void operator()(uint8_t* buffer) const;
+    };
+    using _Buffer = std::unique_ptr<uint8_t[], _FreeBuffer>;
+    static _Buffer AllocateBuffer(int capacity);
+
+    _Buffer m_buffer;
     int m_size = 0;
     int m_capacity = 0;
     int m_position = 0;

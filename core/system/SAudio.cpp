@@ -5,8 +5,8 @@
 #include <cstring>
 #include <thread>
 
-#include "core/io/SFile.h"
 #include "core/system/SAPPSTATE.h"
+#include "core/system/SMediaFile.h"
 #include "core/system/SThread.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioReader.h"
@@ -18,22 +18,6 @@ constexpr int RING_BYTES = 16 * BYTES_PER_SECOND;   // 2,822,400
 constexpr int STAGING_BYTES = 8 * BYTES_PER_SECOND; // 1,411,200: the queue kept ahead
 
 } // namespace
-
-// The file's bytes for the decoder, read through the file stream.
-class SAudio::_SSource : public platform::AudioReader::Source {
-public:
-    explicit _SSource(const char* path) : m_file(path, /*write=*/false, /*read=*/true) {}
-    bool IsOpen() const { return m_file.IsOpen(); }
-
-    int Read(void* buffer, int size) override { return m_file.ReadData(buffer, size); }
-    bool Seek(std::int64_t position) override {
-        return position <= m_file.GetSize64() && m_file.Seek(int(position)) == position;
-    }
-    std::int64_t GetSize() override { return m_file.GetSize64(); }
-
-private:
-    SFile m_file;
-};
 
 // The pump: decodes into the ring ahead of the play position, counts the time
 // played, follows the owner's pause and stop request, and ends when the sound
@@ -186,9 +170,10 @@ SAudio::~SAudio() {
 
 bool SAudio::Play(const char* path) {
     Stop();
-    auto source = std::make_unique<_SSource>(path ? path : "");
-    auto reader = std::make_unique<platform::AudioReader>();
-    if (!source->IsOpen() || !reader->Open(std::move(source))) return false;
+    auto file = std::make_unique<SMediaFile>(path ? path : "");
+    if (!file->IsOpen()) return false;
+    std::unique_ptr<platform::AudioReader> reader = platform::AudioReader::Open(std::move(file));
+    if (!reader) return false;
     {
         CRITICAL_LOCK::Guard guard(m_lock);
         m_reader = std::move(reader);

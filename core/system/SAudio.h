@@ -65,7 +65,6 @@ protected:
 
 private:
     class _SThread;
-    class _SSource;
 
     // Under the lock: the play position moved by bytes.
     void AddPlayed(int bytes);

@@ -126,6 +126,10 @@ public:
     static SString FromIntGrouped(int value);
     SString& FromHex(uint64_t value, int width);
     static SString FromBool(bool value);
+    // Writes the text of SString(float) into out, which must hold
+    // FloatTextSize bytes; answers its length. No zero byte is written.
+    static constexpr int FloatTextSize = 64;
+    static int FormatFloat(float value, char* out);
     uint64_t HexValue() const;
 
     // Character sets and encodings.

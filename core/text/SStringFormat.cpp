@@ -524,14 +524,19 @@ SString::SString(int value, int width) {
 }
 
 SString::SString(float value) {
-    char text[64];
-    char* end = std::to_chars(text, std::end(text), double(value), std::chars_format::fixed, 6).ptr;
+    char text[FloatTextSize];
+    SetN(text, FormatFloat(value, text));
+}
+
+int SString::FormatFloat(float value, char* out) {
+    char* end =
+        std::to_chars(out, out + FloatTextSize, double(value), std::chars_format::fixed, 6).ptr;
     // Cut the trailing zeros of the six decimals, keeping one after the point.
     char* last = end;
-    while (last > text && last[-1] == '0')
+    while (last > out && last[-1] == '0')
         --last;
-    if (last > text && last[-1] == '.') ++last;
-    SetN(text, int(last - text));
+    if (last > out && last[-1] == '.') ++last;
+    return int(last - out);
 }
 
 SString& SString::Format(const char* format, ...) {

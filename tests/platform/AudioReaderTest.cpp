@@ -11,33 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/MemoryInput.h"
 #include "common/WaveFile.h"
 
 namespace {
 
 using ReadResult = platform::AudioReader::ReadResult;
-
-// A file held in memory.
-class MemorySource : public platform::AudioReader::Source {
-public:
-    explicit MemorySource(std::string bytes) : m_bytes(std::move(bytes)) {}
-    int Read(void* buffer, int size) override {
-        int count = int(std::min<size_t>(size_t(size), m_bytes.size() - m_position));
-        std::memcpy(buffer, m_bytes.data() + m_position, size_t(count));
-        m_position += size_t(count);
-        return count;
-    }
-    bool Seek(std::int64_t position) override {
-        if (position < 0 || size_t(position) > m_bytes.size()) return false;
-        m_position = size_t(position);
-        return true;
-    }
-    std::int64_t GetSize() override { return std::int64_t(m_bytes.size()); }
-
-private:
-    std::string m_bytes;
-    size_t m_position = 0;
-};
 
 std::string ReadFixture(const char* name) {
     std::ifstream file(std::string(VARNOK_TEST_DATA) + "/sound/" + name, std::ios::binary);
@@ -46,19 +25,21 @@ std::string ReadFixture(const char* name) {
 
 class AudioReaderTest : public testing::Test {
 protected:
-    bool Open(std::string bytes) {
-        return m_reader.Open(std::make_unique<MemorySource>(std::move(bytes))) &&
-               m_reader.SetPcmOutput(2, 44100);
+    bool Open(std::string bytes, int failAfter = -1) {
+        m_reader =
+            platform::AudioReader::Open(std::make_unique<MemoryInput>(std::move(bytes), failAfter));
+        return m_reader && m_reader->SetPcmOutput(2, 44100);
     }
     // Every sample up to the end, read in pieces of at most capacity bytes.
-    std::vector<std::int16_t> ReadAll(int capacity = 65536) {
+    std::vector<std::int16_t> ReadAll(int capacity = 65536,
+                                      ReadResult expectedEnd = ReadResult::End) {
         std::vector<std::int16_t> samples;
         std::vector<std::uint8_t> buffer(static_cast<size_t>(capacity));
         for (;;) {
             int bytes = -1;
-            ReadResult result = m_reader.ReadSample(buffer.data(), capacity, &bytes);
+            ReadResult result = m_reader->ReadSample(buffer.data(), capacity, &bytes);
             if (result != ReadResult::Sample) {
-                EXPECT_EQ(result, ReadResult::End);
+                EXPECT_EQ(result, expectedEnd);
                 EXPECT_EQ(bytes, 0);
                 return samples;
             }
@@ -70,13 +51,13 @@ protected:
         }
     }
 
-    platform::AudioReader m_reader;
+    std::unique_ptr<platform::AudioReader> m_reader;
 };
 
 TEST_F(AudioReaderTest, StreamInTheOutputFormatPassesUnchanged) {
     const int frames = 100'000;
     ASSERT_TRUE(Open(MakeWaveFile(2, 44100, 16, frames, IndexSample)));
-    EXPECT_EQ(m_reader.GetDuration(), (std::int64_t(frames) * 10'000'000 + 22050) / 44100);
+    EXPECT_EQ(m_reader->GetDuration(), (std::int64_t(frames) * 10'000'000 + 22050) / 44100);
     for (int capacity : {65536, 6}) {
         SCOPED_TRACE(capacity);
         ASSERT_TRUE(Open(MakeWaveFile(2, 44100, 16, frames, IndexSample)));
@@ -86,7 +67,7 @@ TEST_F(AudioReaderTest, StreamInTheOutputFormatPassesUnchanged) {
             ASSERT_EQ(IndexOfFrame(samples[frame * 2], samples[frame * 2 + 1]), frame);
         int bytes = -1;
         std::uint8_t buffer[4];
-        EXPECT_EQ(m_reader.ReadSample(buffer, 4, &bytes), ReadResult::End);
+        EXPECT_EQ(m_reader->ReadSample(buffer, 4, &bytes), ReadResult::End);
     }
 }
 
@@ -108,7 +89,7 @@ TEST_F(AudioReaderTest, OtherFormatsBecomeStereoAt44100) {
         int frames = c.rate / 2;
         ASSERT_TRUE(Open(
             MakeWaveFile(c.channels, c.rate, c.bits, frames, [&c](int, int) { return c.value; })));
-        EXPECT_EQ(m_reader.GetDuration(), 5'000'000);
+        EXPECT_EQ(m_reader->GetDuration(), 5'000'000);
         std::vector<std::int16_t> samples = ReadAll();
         EXPECT_NEAR(double(samples.size()) / 2, 22050, 50);
         // Away from the edges, where a resampler fades in and out.
@@ -126,7 +107,7 @@ TEST_F(AudioReaderTest, DecodesCompressedSounds) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Open(ReadFixture(c.name)));
-        EXPECT_NEAR(double(m_reader.GetDuration()), double(c.duration), 300'000);
+        EXPECT_NEAR(double(m_reader->GetDuration()), double(c.duration), 300'000);
         std::vector<std::int16_t> samples = ReadAll();
         EXPECT_NEAR(double(samples.size()) / 2, 44100, 2500);
         std::int16_t loudest = *std::max_element(samples.begin(), samples.end());
@@ -136,7 +117,7 @@ TEST_F(AudioReaderTest, DecodesCompressedSounds) {
 
 TEST_F(AudioReaderTest, EmptyOrShortStreamsEnd) {
     ASSERT_TRUE(Open(MakeWaveFile(2, 44100, 16, 0, IndexSample)));
-    EXPECT_EQ(m_reader.GetDuration(), -1); // nothing to measure it by
+    EXPECT_EQ(m_reader->GetDuration(), -1); // nothing to measure it by
     EXPECT_TRUE(ReadAll().empty());
 
     // The header promises 1000 frames, the file holds 400.
@@ -150,26 +131,31 @@ TEST_F(AudioReaderTest, RefusesWhatIsNoSound) {
     const std::string cases[] = {"", "plain text, not a sound at all\n", std::string(4096, '\0')};
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.size());
-        EXPECT_FALSE(m_reader.Open(std::make_unique<MemorySource>(bytes)));
-        EXPECT_FALSE(m_reader.IsOpen());
+        EXPECT_EQ(platform::AudioReader::Open(std::make_unique<MemoryInput>(bytes)), nullptr);
     }
-    EXPECT_FALSE(m_reader.Open(nullptr));
-    EXPECT_FALSE(m_reader.SetPcmOutput(2, 44100));
-    EXPECT_EQ(m_reader.GetDuration(), -1);
+    EXPECT_EQ(platform::AudioReader::Open(nullptr), nullptr);
 }
 
 TEST_F(AudioReaderTest, ReadingNeedsAnOutputFormat) {
-    ASSERT_TRUE(
-        m_reader.Open(std::make_unique<MemorySource>(MakeWaveFile(2, 44100, 16, 10, IndexSample))));
+    m_reader = platform::AudioReader::Open(
+        std::make_unique<MemoryInput>(MakeWaveFile(2, 44100, 16, 10, IndexSample)));
+    ASSERT_NE(m_reader, nullptr);
     std::uint8_t buffer[64];
     int bytes = -1;
-    EXPECT_EQ(m_reader.ReadSample(buffer, 64, &bytes), ReadResult::Failed);
+    EXPECT_EQ(m_reader->ReadSample(buffer, 64, &bytes), ReadResult::Failed);
     EXPECT_EQ(bytes, 0);
-    EXPECT_FALSE(m_reader.SetPcmOutput(3, 44100));
-    ASSERT_TRUE(m_reader.SetPcmOutput(2, 44100));
-    EXPECT_EQ(m_reader.ReadSample(buffer, 3, &bytes), ReadResult::Failed); // less than a frame
-    EXPECT_EQ(m_reader.ReadSample(buffer, 64, &bytes), ReadResult::Sample);
+    EXPECT_FALSE(m_reader->SetPcmOutput(3, 44100));
+    ASSERT_TRUE(m_reader->SetPcmOutput(2, 44100));
+    EXPECT_EQ(m_reader->ReadSample(buffer, 3, &bytes), ReadResult::Failed); // less than a frame
+    EXPECT_EQ(m_reader->ReadSample(buffer, 64, &bytes), ReadResult::Sample);
     EXPECT_EQ(bytes, 40);
+}
+
+TEST_F(AudioReaderTest, UnreadableInputFails) {
+    const int frames = 50'000;
+    ASSERT_TRUE(Open(MakeWaveFile(2, 44100, 16, frames, IndexSample), 100'000));
+    std::vector<std::int16_t> samples = ReadAll(65536, ReadResult::Failed);
+    EXPECT_LT(samples.size(), size_t(frames) * 2);
 }
 
 } // namespace

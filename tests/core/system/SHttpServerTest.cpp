@@ -4,48 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <thread>
 
 #include "common/LoopbackClient.h"
+#include "common/ServerThread.h"
 #include "common/TempTree.h"
-#include "platform/MessageLoop.h"
 #include "platform/Socket.h"
-#include "platform/Threads.h"
 
 namespace {
-
-// Runs a server on a thread of its own with a message loop, as the program's
-// main thread does; the server is made on that thread.
-class ServerThread {
-public:
-    using Factory = std::function<std::unique_ptr<SHttpServer>()>;
-
-    explicit ServerThread(const std::string& folder, Factory factory = nullptr) {
-        std::promise<int> started;
-        m_thread = std::thread([&] {
-            m_threadId = GetCurrentThreadId();
-            std::unique_ptr<SHttpServer> server =
-                factory ? factory() : std::make_unique<SHttpServer>();
-            started.set_value(server->Start(folder.c_str(), 0) ? server->GetPort() : 0);
-            MSG msg;
-            while (platform::GetMessage(msg) > 0)
-                platform::DispatchMessage(msg);
-        });
-        m_port = started.get_future().get();
-    }
-    ~ServerThread() {
-        platform::PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
-        m_thread.join();
-    }
-    int GetPort() const { return m_port; }
-
-private:
-    std::thread m_thread;
-    std::uint32_t m_threadId = 0;
-    int m_port = 0;
-};
 
 // The output of a command.
 std::string RunCommand(const std::string& command) {

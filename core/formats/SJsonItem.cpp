@@ -1,0 +1,183 @@
+#include "core/formats/SJsonItem.h"
+
+#include <cstring>
+
+#include "core/formats/Checksum.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonBinary.h"
+#include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonParser.h"
+#include "core/formats/SJsonPool.h"
+#include "core/formats/SJsonValue.h"
+#include "core/formats/SJsonWriter.h"
+#include "core/io/SMem.h"
+#include "platform/AtomicFileWriter.h"
+
+namespace {
+
+// Sanitizer builds give every item its own allocation, so that a use after
+// free or a leaked item is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PooledItems = false;
+#else
+constexpr bool PooledItems = true;
+#endif
+
+} // namespace
+
+void* SJsonItem::operator new(std::size_t size) {
+    return PooledItems ? SJsonPool::Allocate(size) : ::operator new(size);
+}
+
+void SJsonItem::operator delete(void* block, std::size_t size) {
+    if (PooledItems)
+        SJsonPool::Free(block, size);
+    else
+        ::operator delete(block);
+}
+
+SJsonObj* SJsonItem::AsObj(SJsonItem* item) {
+    return item && item->IsObj() ? static_cast<SJsonObj*>(item) : nullptr;
+}
+
+SJsonArray* SJsonItem::AsArray(SJsonItem* item) {
+    return item && item->IsArray() ? static_cast<SJsonArray*>(item) : nullptr;
+}
+
+SJsonValue* SJsonItem::AsValue(SJsonItem* item) {
+    return item && item->IsValue() ? static_cast<SJsonValue*>(item) : nullptr;
+}
+
+const SJsonObj* SJsonItem::AsObj(const SJsonItem* item) {
+    return item && item->IsObj() ? static_cast<const SJsonObj*>(item) : nullptr;
+}
+
+const SJsonArray* SJsonItem::AsArray(const SJsonItem* item) {
+    return item && item->IsArray() ? static_cast<const SJsonArray*>(item) : nullptr;
+}
+
+const SJsonValue* SJsonItem::AsValue(const SJsonItem* item) {
+    return item && item->IsValue() ? static_cast<const SJsonValue*>(item) : nullptr;
+}
+
+bool SJsonItem::Remove(SJsonItem*) {
+    return false;
+}
+
+bool SJsonItem::Write(SStream* stream, int indent, uint32_t flags) const {
+    if (!stream) return false;
+    SJsonWriter writer(stream);
+    writer.WriteItem(*this, indent, flags);
+    return writer.Finish();
+}
+
+void SJsonItem::WriteCompact(SString& text, uint32_t flags) const {
+    SJsonWriter writer(&text);
+    writer.WriteItem(*this, -1, flags);
+    writer.Finish();
+}
+
+SString SJsonItem::ToText(uint32_t flags) const {
+    SString text;
+    SJsonWriter writer(&text);
+    writer.WriteItem(*this, 1, flags);
+    writer.Finish();
+    return text;
+}
+
+SString SJsonItem::ToString(uint32_t flags) const {
+    SString text;
+    WriteCompact(text, flags);
+    return text;
+}
+
+SString SJsonItem::ToEscapedString(uint32_t flags) const {
+    SString text = ToString(flags);
+    text.EscapeJson();
+    return text;
+}
+
+SString SJsonItem::GetMD5() const {
+    return ::GetMD5(ToString(0).GetText());
+}
+
+bool SJsonItem::Parse(const char* text, const char** end) {
+    if (!text) text = "";
+    SJsonParser parser(text, text + strlen(text));
+    return parser.Parse(*this, end);
+}
+
+bool SJsonItem::Read(SStream* stream, int count) {
+    if (!stream) return false;
+    if (SMem* mem = stream->AsMem()) {
+        if (!mem->GetBuffer()) return false;
+        const char* data = reinterpret_cast<const char*>(mem->GetBuffer());
+        const char* begin = data + mem->Tell();
+        const char* limit = data + mem->GetSize();
+        // The data holds no zero byte at its end; one inside it ends the text.
+        const void* zero = memchr(begin, 0, size_t(limit - begin));
+        SJsonParser parser(begin, zero ? static_cast<const char*>(zero) : limit);
+        const char* end = begin;
+        bool parsed = parser.Parse(*this, &end);
+        mem->Seek(int(end - data));
+        return parsed;
+    }
+    SString text = stream->ReadString(count);
+    return Parse(text.GetText(), nullptr);
+}
+
+bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags) const {
+    platform::AtomicFileWriter file;
+    if (!path || !*path || !file.Open(path)) return false;
+    SJsonWriter writer(&file);
+    writer.WriteItem(*this, indent, flags);
+    return writer.Finish() && file.Commit();
+}
+
+bool SJsonItem::LoadFile(const char* path) {
+    SMem mem;
+    return mem.LoadFile(path) && Read(&mem, -1);
+}
+
+bool SJsonItem::WriteBinary(SStream* stream) const {
+    return stream && SJsonBinary(*stream).Write(*this);
+}
+
+bool SJsonItem::ReadBinary(SStream* stream) {
+    if (!stream) return false;
+    if (SJsonObj* obj = AsObj(this)) return SJsonBinary(*stream).Read(*obj);
+    if (SJsonArray* array = AsArray(this)) return SJsonBinary(*stream).Read(*array);
+    return false;
+}
+
+int64_t SJsonItem::GetBinaryTag(int keyLength) const {
+    int code = SJsonBinary::CodeObj;
+    if (IsArray()) {
+        code = SJsonBinary::CodeArray;
+    } else if (const SJsonValue* value = AsValue(this)) {
+        switch (value->GetType()) {
+        case SJsonValue::TypeString:
+            code = SJsonBinary::CodeString;
+            break;
+        case SJsonValue::TypeInt:
+            code = SJsonBinary::CodeInt;
+            break;
+        case SJsonValue::TypeFloat:
+            code = SJsonBinary::CodeFloat;
+            break;
+        case SJsonValue::TypeBool:
+            code = value->GetBool() ? SJsonBinary::CodeTrue : SJsonBinary::CodeFalse;
+            break;
+        default:
+            code = SJsonBinary::CodeNull;
+        }
+    }
+    return int64_t(keyLength) * 8 + code;
+}
+
+bool SJsonItem::CopyThroughText(const SJsonItem& source) {
+    SMem mem;
+    if (!source.Write(&mem, 0, 0)) return false;
+    mem.Rewind();
+    return Read(&mem, -1);
+}

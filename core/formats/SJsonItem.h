@@ -1,0 +1,152 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/containers/SArray.h"
+#include "core/text/SString.h"
+
+class SJsonArray;
+class SJsonObj;
+class SJsonValue;
+class SStream;
+
+// The base of the JSON document model: an object, an array or a value. Every item
+// lives on the heap and is owned by exactly one container, or by the code that
+// made it while it is a root or detached.
+class SJsonItem {
+public:
+    static constexpr uint8_t KindObj = 1;
+    static constexpr uint8_t KindArray = 2;
+    static constexpr uint8_t KindValue = 3;
+
+    SJsonItem(const SJsonItem&) = delete;
+    SJsonItem& operator=(const SJsonItem&) = delete;
+    virtual ~SJsonItem() = default;
+
+    // Items come from SJsonPool, except in sanitizer builds.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
+    // Kind and casts; a cast of an item of another kind, or of null, gives null.
+    uint8_t GetKind() const { return m_kind; }
+    bool IsObj() const { return m_kind == KindObj; }
+    bool IsArray() const { return m_kind == KindArray; }
+    bool IsValue() const { return m_kind == KindValue; }
+    static SJsonObj* AsObj(SJsonItem* item);
+    static SJsonArray* AsArray(SJsonItem* item);
+    static SJsonValue* AsValue(SJsonItem* item);
+    static const SJsonObj* AsObj(const SJsonItem* item);
+    static const SJsonArray* AsArray(const SJsonItem* item);
+    static const SJsonValue* AsValue(const SJsonItem* item);
+
+    // Text form. Indent below 0 gives the compact layout, 0 one member or
+    // element per line with CR LF, n > 0 the same with the members indented by
+    // n TABs. Flags: SkipEmpty leaves out object members that are empty, by the
+    // deep test with DeepEmpty too. Write answers false when the stream is null
+    // or took fewer bytes than it was given.
+    static constexpr uint32_t SkipEmpty = 1;
+    static constexpr uint32_t DeepEmpty = 2;
+    bool Write(SStream* stream, int indent, uint32_t flags) const;
+    // Appends the compact layout.
+    void WriteCompact(SString& text, uint32_t flags) const;
+    SString ToText(uint32_t flags) const;   // indent 1
+    SString ToString(uint32_t flags) const; // compact
+    // The compact layout escaped again, to be the body of a JSON string.
+    SString ToEscapedString(uint32_t flags) const;
+    // The MD5 of the compact layout with every member: 32 lowercase hexadecimal digits.
+    SString GetMD5() const;
+
+    // Parsing, for objects and arrays (values answer false). The content is
+    // replaced by what is parsed; on failure what was parsed so far stays.
+    // Parse reads a zero-terminated text from its opening bracket; end, when
+    // given, receives the position past the closing bracket or where parsing
+    // stopped. Read parses a memory stream in place from its position and moves
+    // the position past what was consumed; another stream has count bytes (< 0:
+    // the rest) read first.
+    bool Parse(const char* text, const char** end);
+    bool Read(SStream* stream, int count);
+
+    // Whole files. SaveFile streams the text form into a temporary file that
+    // replaces the target only once every byte is on disk, so a failed save
+    // leaves the old file as it was. LoadFile reads the file whole, then parses it.
+    bool SaveFile(const char* path, int indent, uint32_t flags) const;
+    bool LoadFile(const char* path);
+
+    // Binary form. An object or array writes its body, a value its payload;
+    // false when the stream is null or took fewer bytes than it was given.
+    // Reading, for objects and arrays (values answer false), replaces the
+    // content; an object read with no members answers false.
+    bool WriteBinary(SStream* stream) const;
+    bool ReadBinary(SStream* stream);
+    // keyLength * 8 + the type code of the item.
+    int64_t GetBinaryTag(int keyLength) const;
+
+    // Walks over the whole tree below the item, depth first in document order.
+    // Keys and texts compare byte for byte; lists receive items they do not own.
+    // The value at a path of space-separated member keys and array positions
+    // ("scenes 0 name"); null when a step is missing or the path ends on a container.
+    SJsonValue* FindValueByPath(const char* path);
+    // Renames the members keyed oldKey in this object and, when recursive, in
+    // every object below; answers the number renamed.
+    int RenameKeyAll(const char* oldKey, const char* newKey, bool recursive);
+    // Append every value (array) member whose key equals the key, any key when
+    // null; array elements have no key and are never collected. Answer the count.
+    int CollectValues(SArray<SJsonItem*>& list, const char* key);
+    int CollectArrays(SArray<SJsonItem*>& list, const char* key);
+    // Appends every object member stored under "text", outer ones first.
+    int CollectTexts(SArray<SJsonItem*>& list);
+    // Whether other lies anywhere below the item (never the item itself).
+    bool Contains(const SJsonItem* other) const;
+    // The container at or below the item that holds other directly, with
+    // other's position in it; null when other is not below the item.
+    SJsonItem* FindParent(const SJsonItem* other, int* position);
+    // The key of other when an object holds it; empty otherwise.
+    SString GetKeyOf(const SJsonItem* other);
+    // The first object whose value member "id" has the number; a member "id"
+    // that is not an integer counts as 0.
+    SJsonObj* FindById(uint32_t id);
+    // Appends the items from this one down to the target, both included; false
+    // when the target is not at or below this item (this item stays appended).
+    bool GetChain(SArray<SJsonItem*>& list, const SJsonItem* target);
+    // Appends the sibling objects from this one to last, in the container of
+    // root's tree that holds this one; false when a non-object or the end of
+    // the container comes first (the objects before it stay appended).
+    bool CollectRange(SArray<SJsonItem*>& list, SJsonItem* root, const SJsonItem* last);
+
+    // Copies and tests.
+    virtual std::unique_ptr<SJsonItem> Clone() const = 0;
+    // The text of a value; empty for containers.
+    virtual SString GetText() const = 0;
+    virtual bool IsNull() const { return false; }
+    virtual bool IsTrue() const { return false; }
+    virtual bool IsFalse() const { return false; }
+    // A value: "", 0, 0.0 or false (never null). An object: no members, or with
+    // deep, every member empty. An array: no items, deep or not.
+    virtual bool IsEmpty(bool deep) const = 0;
+    // Removes and deletes a direct member or element; false when it is not one.
+    virtual bool Remove(SJsonItem* item);
+
+protected:
+    explicit SJsonItem(uint8_t kind) : m_kind(kind) {}
+
+    // Writes the source (indent 0, flags 0) into memory and reads it back into
+    // this object or array.
+    bool CopyThroughText(const SJsonItem& source);
+
+private:
+    friend class SJsonObj;
+
+    enum class _Collect { Values, Arrays, Texts };
+    int Collect(SArray<SJsonItem*>& list, const char* key, _Collect what);
+    // The direct members or elements of a container, in order; none for a value.
+    int GetChildCount() const;
+    SJsonItem* GetChildAt(int index) const;
+    // The position of a direct member or element, or -1.
+    int FindChild(const SJsonItem* other) const;
+
+    const uint8_t m_kind;
+    // The position in the object that holds the item, which makes finding a
+    // member by its address a constant-time check. Only objects keep it.
+    int m_slot = -1;
+};

@@ -1,0 +1,161 @@
+#include "core/formats/SJsonItem.h"
+
+#include <cstring>
+
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
+#include "core/text/SStringParser.h"
+
+namespace {
+
+bool IsKey(const char* key, const char* text) {
+    return strcmp(key, text ? text : "") == 0;
+}
+
+} // namespace
+
+int SJsonItem::GetChildCount() const {
+    if (const SJsonObj* obj = AsObj(this)) return obj->GetCount();
+    if (const SJsonArray* array = AsArray(this)) return array->GetCount();
+    return 0;
+}
+
+SJsonItem* SJsonItem::GetChildAt(int index) const {
+    if (const SJsonObj* obj = AsObj(this)) return obj->GetItemAt(index);
+    if (const SJsonArray* array = AsArray(this)) return array->GetItemAt(index);
+    return nullptr;
+}
+
+int SJsonItem::FindChild(const SJsonItem* other) const {
+    if (const SJsonObj* obj = AsObj(this)) return obj->FindItem(other);
+    if (const SJsonArray* array = AsArray(this)) return array->IndexOf(other);
+    return -1;
+}
+
+SJsonValue* SJsonItem::FindValueByPath(const char* path) {
+    if (IsValue()) return nullptr;
+    SStringParser parser(path);
+    if (parser.Split(" ") <= 0) return nullptr;
+    SJsonItem* current = this;
+    for (int i = 0; i < parser.GetCount() && current; i++) {
+        const SString& token = parser.GetTokens().GetAt(i);
+        if (SJsonObj* obj = AsObj(current))
+            current = obj->Get(token.GetText());
+        else if (SJsonArray* array = AsArray(current))
+            current = array->GetItemAt(ParseInt(token.GetText()));
+        else
+            current = nullptr;
+    }
+    return AsValue(current);
+}
+
+int SJsonItem::RenameKeyAll(const char* oldKey, const char* newKey, bool recursive) {
+    int count = 0;
+    if (SJsonObj* obj = AsObj(this)) {
+        for (int p = 0; p < obj->GetCount(); p++)
+            if (IsKey(obj->GetKeyAt(p), oldKey) && obj->RenameKey(oldKey, newKey)) count++;
+    }
+    if (!recursive) return count;
+    for (int i = 0; i < GetChildCount(); i++)
+        count += GetChildAt(i)->RenameKeyAll(oldKey, newKey, true);
+    return count;
+}
+
+int SJsonItem::CollectValues(SArray<SJsonItem*>& list, const char* key) {
+    return Collect(list, key, _Collect::Values);
+}
+
+int SJsonItem::CollectArrays(SArray<SJsonItem*>& list, const char* key) {
+    return Collect(list, key, _Collect::Arrays);
+}
+
+int SJsonItem::CollectTexts(SArray<SJsonItem*>& list) {
+    return Collect(list, "text", _Collect::Texts);
+}
+
+int SJsonItem::Collect(SArray<SJsonItem*>& list, const char* key, _Collect what) {
+    const SJsonObj* obj = AsObj(this);
+    int count = 0;
+    for (int i = 0; i < GetChildCount(); i++) {
+        SJsonItem* child = GetChildAt(i);
+        bool wanted = what == _Collect::Values   ? child->IsValue()
+                      : what == _Collect::Arrays ? child->IsArray()
+                                                 : child->IsObj();
+        if (obj && wanted && (!key || IsKey(obj->GetKeyAt(i), key))) {
+            list.Add(child);
+            count++;
+        }
+        count += child->Collect(list, key, what);
+    }
+    return count;
+}
+
+bool SJsonItem::Contains(const SJsonItem* other) const {
+    if (!other || other == this) return false;
+    if (FindChild(other) >= 0) return true;
+    for (int i = 0; i < GetChildCount(); i++)
+        if (GetChildAt(i)->Contains(other)) return true;
+    return false;
+}
+
+SJsonItem* SJsonItem::FindParent(const SJsonItem* other, int* position) {
+    if (!other || other == this) return nullptr;
+    int found = FindChild(other);
+    if (found >= 0) {
+        if (position) *position = found;
+        return this;
+    }
+    for (int i = 0; i < GetChildCount(); i++)
+        if (SJsonItem* parent = GetChildAt(i)->FindParent(other, position)) return parent;
+    return nullptr;
+}
+
+SString SJsonItem::GetKeyOf(const SJsonItem* other) {
+    int position = -1;
+    const SJsonObj* holder = AsObj(FindParent(other, &position));
+    return SString(holder ? holder->GetKeyAt(position) : "");
+}
+
+SJsonObj* SJsonItem::FindById(uint32_t id) {
+    SJsonObj* obj = AsObj(this);
+    for (int i = 0; i < GetChildCount(); i++) {
+        SJsonItem* child = GetChildAt(i);
+        const SJsonValue* value = AsValue(child);
+        if (obj && value && IsKey(obj->GetKeyAt(i), "id")) {
+            bool isInt = value->GetType() == SJsonValue::TypeInt;
+            if ((isInt ? uint32_t(uint64_t(value->GetInt64())) : 0) == id) return obj;
+        }
+        if (SJsonObj* found = child->FindById(id)) return found;
+    }
+    return nullptr;
+}
+
+bool SJsonItem::GetChain(SArray<SJsonItem*>& list, const SJsonItem* target) {
+    if (!target) return false;
+    list.Add(this);
+    if (this == target) return true;
+    for (int i = 0; i < GetChildCount(); i++) {
+        SArray<SJsonItem*> chain;
+        if (GetChildAt(i)->GetChain(chain, target)) {
+            for (int k = 0; k < chain.GetCount(); k++)
+                list.Add(chain[k]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SJsonItem::CollectRange(SArray<SJsonItem*>& list, SJsonItem* root, const SJsonItem* last) {
+    if (!root || !last || root == this) return false;
+    int position = -1;
+    SJsonItem* holder = root->FindParent(this, &position);
+    if (!holder) return false;
+    for (int i = position; i < holder->GetChildCount(); i++) {
+        SJsonItem* item = holder->GetChildAt(i);
+        if (!item->IsObj()) return false;
+        list.Add(item);
+        if (item == last) return true;
+    }
+    return false;
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "core/containers/ID.h"
+#include "core/containers/SArray.h"
+#include "core/containers/SHash.h"
+#include "core/formats/JSON_HOOK.h"
+#include "core/formats/SJsonItem.h"
+
+class SJsonValue;
+
+// A JSON object: members in insertion order under unique keys, compared byte for
+// byte (Name and name are two keys). Finding a member by key or by its item's
+// address takes constant time. Typed getters never convert between types and
+// answer "", 0, 0.0 or false for what is absent or of another type.
+class SJsonObj : public SJsonItem {
+public:
+    // Construction. The copies go through the text form (indent 0, flags 0):
+    // floats keep six decimals, and a source that is not an object leaves this
+    // one empty. New calls the hook with the new object.
+    SJsonObj();
+    explicit SJsonObj(const SJsonItem& source);
+    SJsonObj(const SJsonObj& source) : SJsonObj(static_cast<const SJsonItem&>(source)) {}
+    static std::unique_ptr<SJsonObj> New(const JSON_HOOK& hook);
+    ~SJsonObj() override;
+    SJsonObj* CopyFrom(const SJsonItem& source);
+
+    const JSON_HOOK& GetHook() const { return m_hook; }
+    void SetHook(const JSON_HOOK& hook) { m_hook = hook; }
+
+    // Members by position. A key stays valid until the object's keys change;
+    // outside 0..count-1 it is "" of length 0.
+    int GetCount() const { return m_members.GetCount(); }
+    const char* GetKeyAt(int position) const {
+        return IsPosition(position) ? m_keyText.get() + m_members[position].keyOffset : "";
+    }
+    int GetKeyLength(int position) const {
+        return IsPosition(position) ? m_members[position].keyLength : 0;
+    }
+    // Null outside 0..count-1.
+    SJsonItem* GetItemAt(int position) const {
+        return IsPosition(position) ? m_members[position].item : nullptr;
+    }
+    // Position or -1.
+    int FindKey(const char* key) const;
+    int FindItem(const SJsonItem* item) const;
+
+    // Getting by key.
+    SJsonItem* Get(const char* key) const;
+    // The member object or array; a missing one is added, one of another kind
+    // replaced (and deleted).
+    SJsonObj* GetObj(const char* key);
+    SJsonArray* GetArray(const char* key);
+    SString GetString(const char* key) const;
+    // The low 32 bits of an integer member.
+    int GetInt(const char* key) const;
+    float GetFloat(const char* key) const;
+    bool GetBool(const char* key) const;
+    // The texts of the first four items of "tags" (made when missing).
+    bool GetTags(SString& tag0, SString& tag1, SString& tag2, SString& tag3);
+
+    // Setting by key. A value member changes in place (same item, same position),
+    // a container member is replaced by a new value, a missing key is appended.
+    SJsonValue* SetString(const char* key, const char* text);
+    SJsonValue* SetString(const char* key, const SString& text);
+    SJsonValue* SetInt(const char* key, int32_t value);
+    SJsonValue* SetInt64(const char* key, int64_t value);
+    // The member "id", holding the identifier as an unsigned number.
+    SJsonValue* SetId(ID id);
+    SJsonValue* SetFloat(const char* key, float value);
+    SJsonValue* SetBool(const char* key, bool value);
+    SJsonValue* SetTrue(const char* key) { return SetBool(key, true); }
+    SJsonValue* SetFalse(const char* key) { return SetBool(key, false); }
+    // "tags" becomes an array of exactly these four strings.
+    SJsonArray* SetTags(const SString& tag0, const SString& tag1, const SString& tag2,
+                        const SString& tag3);
+
+    // Adding and removing. Add appends under a new key; Replace puts the item in
+    // the place of the key's member, which is deleted. Both take the item only
+    // when they answer it; on null (no item, key present for Add, key absent for
+    // Replace) the caller keeps it.
+    template <class T> T* Add(const char* key, std::unique_ptr<T>&& item) {
+        if (!item || !AddItem(key, item.get())) return nullptr;
+        return item.release();
+    }
+    template <class T> T* Replace(const char* key, std::unique_ptr<T>&& item) {
+        if (!item || !ReplaceItem(key, item.get())) return nullptr;
+        return item.release();
+    }
+    // Removes and deletes the member at the position; false outside 0..count-1.
+    bool RemoveAt(int position);
+    // Removes the member at the position and hands its item over; null outside.
+    std::unique_ptr<SJsonItem> DetachAt(int position);
+    bool Remove(SJsonItem* item) override;
+    // The member keeps its position and item under the new key. Refused (false)
+    // when the old key is absent or the new key belongs to another member.
+    bool RenameKey(const char* oldKey, const char* newKey);
+    // Adds a clone of this object's member to other when other lacks the key.
+    bool CopyMemberTo(const char* key, SJsonObj* other) const;
+    // Deletes every member; the object's own hook is not called.
+    void Clear();
+
+    // Copies and tests.
+    std::unique_ptr<SJsonItem> Clone() const override;
+    SString GetText() const override { return SString(); }
+    bool IsEmpty(bool deep) const override;
+
+private:
+    friend class SJsonParser;
+
+    // Objects of up to this many members are searched by key without an index.
+    static constexpr int IndexThreshold = 16;
+
+    struct _MEMBER {
+        SJsonItem* item; // owned
+        int keyOffset;   // into the key text
+        int keyLength;
+    };
+
+    bool IsPosition(int position) const { return position >= 0 && position < GetCount(); }
+    std::string_view KeyView(int position) const;
+    int FindKey(std::string_view key) const;
+    bool AddItem(const char* key, SJsonItem* item);
+    bool ReplaceItem(const char* key, SJsonItem* item);
+    // Appends without looking for the key first.
+    void AppendMember(std::string_view key, SJsonItem* item);
+    // Appends members whose keys lie in keyText at their offsets, without
+    // looking for their keys, taking their items.
+    void AppendMembers(const _MEMBER* members, int count, const char* keyText);
+    // Room for n more key bytes, each key with its zero byte.
+    void ReserveKeyText(int n);
+    void ReplaceAt(int position, SJsonItem* item);
+    SJsonItem* DetachMember(int position);
+    // The value member of the key after the setting rule.
+    SJsonValue* SetValue(const char* key);
+    void BuildKeyIndex() const;
+
+    JSON_HOOK m_hook;
+    SArray<_MEMBER> m_members;
+    // Every key followed by a zero byte, in member order.
+    std::unique_ptr<char[]> m_keyText;
+    int m_keyUsed = 0;
+    int m_keyCapacity = 0;
+    // Key -> position, over the key text; built only for objects above
+    // IndexThreshold members, dropped when positions shift or the text moves.
+    mutable std::unique_ptr<SHash<std::string_view, int>> m_keyIndex;
+};

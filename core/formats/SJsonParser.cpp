@@ -1,0 +1,402 @@
+#include "core/formats/SJsonParser.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
+
+namespace {
+
+enum CharClass : uint8_t {
+    Blank = 1,      // space, TAB, LF, CR
+    StringStop = 2, // ends a run of plain bytes in a string value
+    KeyStop = 4,    // ends a run of plain bytes in a key
+    NumberChar = 8, // collected into a number's text
+    Separator = 16, // ends a number, string or literal: , ] }
+};
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+    std::array<uint8_t, 256> classes = {};
+    for (char c : {' ', '\t', '\n', '\r'})
+        classes[uint8_t(c)] |= Blank;
+    for (char c : {'"', '\\', '\t', '\n', '\r'})
+        classes[uint8_t(c)] |= StringStop;
+    for (char c : {'"', '\\'})
+        classes[uint8_t(c)] |= KeyStop;
+    for (char c : {'+', '-', '.', 'E', 'e'})
+        classes[uint8_t(c)] |= NumberChar;
+    for (char c = '0'; c <= '9'; c++)
+        classes[uint8_t(c)] |= NumberChar;
+    for (char c : {',', ']', '}'})
+        classes[uint8_t(c)] |= Separator;
+    return classes;
+}
+constexpr std::array<uint8_t, 256> Classes = MakeClasses();
+
+bool Is(char c, CharClass charClass) {
+    return Classes[static_cast<unsigned char>(c)] & charClass;
+}
+
+// The byte an escape letter stands for, or 0 when it is not an escape. The
+// slash is one in string values only.
+char Unescape(char letter, bool allowSlash) {
+    switch (letter) {
+    case '"':
+    case '\\':
+        return letter;
+    case '/':
+        return allowSlash ? '/' : 0;
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    default:
+        return 0;
+    }
+}
+
+// A minus sign first or not at all, at most one full stop, digits otherwise,
+// and neither sign nor stop last.
+bool IsValidNumber(std::string_view text, bool& hasPoint) {
+    hasPoint = false;
+    if (text.empty() || text.back() == '-' || text.back() == '.') return false;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (c == '-' && i == 0) continue;
+        if (c == '.' && !hasPoint) {
+            hasPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// Base 10 as strtoll reads it: beyond the range, the largest or smallest value.
+int64_t ToInteger(std::string_view text) {
+    bool negative = text[0] == '-';
+    uint64_t limit = negative ? uint64_t(1) << 63 : uint64_t(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
+    for (size_t i = negative ? 1 : 0; i < text.size(); i++) {
+        uint64_t digit = uint64_t(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+}
+
+// Rounded once to single precision, as strtof does: beyond the range an
+// infinity of its sign, below it a zero of its sign.
+float ToFloat(std::string_view text) {
+    float value = 0;
+    auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec == std::errc()) return value;
+    bool negative = text[0] == '-';
+    bool large = false;
+    for (char c : text.substr(negative ? 1 : 0)) {
+        if (c == '.') break;
+        if (c != '0') large = true;
+    }
+    float magnitude = large ? std::numeric_limits<float>::infinity() : 0.0f;
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+const char* SJsonParser::Fail(const char* p) {
+    m_failure = p;
+    return nullptr;
+}
+
+bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
+    const char* end = nullptr;
+    if (SJsonObj* obj = SJsonItem::AsObj(&target)) {
+        obj->Clear();
+        if (m_begin < m_end && *m_begin == '{')
+            end = ParseJsonObject(m_begin + 1, *obj, 1);
+        else
+            Fail(m_begin);
+    } else if (SJsonArray* array = SJsonItem::AsArray(&target)) {
+        array->Clear();
+        if (m_begin < m_end && *m_begin == '[')
+            end = ParseArrayBody(m_begin + 1, *array, 1);
+        else
+            Fail(m_begin);
+    } else {
+        Fail(m_begin);
+    }
+    if (stop) *stop = end ? end + 1 : m_failure;
+    return end != nullptr;
+}
+
+const char* SJsonParser::ParseJsonObject(const char* p, SJsonObj& obj, int depth) {
+    _LEVEL level{obj, &obj, m_waiting.size(), /*direct=*/false};
+    enum { NoKey, KeyRead, ValueRead } state = NoKey;
+    std::string_view key;
+    while (p) {
+        if (p == m_end) {
+            p = Fail(p);
+            break;
+        }
+        char c = *p;
+        if (Is(c, Blank)) {
+            p++;
+        } else if (c == '"' && state == NoKey) {
+            p = ReadKey(p + 1, key);
+            state = KeyRead;
+        } else if (c == ':' && state == KeyRead) {
+            p = ParseJsonArray(p + 1, level, &key, depth);
+            state = ValueRead;
+        } else if (c == ',' && state == ValueRead) {
+            p++;
+            state = NoKey;
+        } else if ((c == '}' || c == ']') && state != KeyRead) {
+            break;
+        } else {
+            p = Fail(p);
+        }
+    }
+    Commit(level);
+    return p;
+}
+
+const char* SJsonParser::ParseArrayBody(const char* p, SJsonArray& array, int depth) {
+    _LEVEL level{array, nullptr, m_waiting.size(), /*direct=*/false};
+    p = ParseJsonArray(p, level, nullptr, depth);
+    Commit(level);
+    return p;
+}
+
+void SJsonParser::Commit(_LEVEL& level) {
+    size_t count = m_waiting.size() - level.mark;
+    if (count > 0) {
+        const SJsonObj::_MEMBER* members = &m_waiting[level.mark];
+        if (level.obj) {
+            level.obj->AppendMembers(members, int(count), m_waitingKeys.data());
+            m_waitingKeys.resize(size_t(members[0].keyOffset));
+        } else {
+            SArray<SJsonItem*>& items = static_cast<SJsonArray&>(level.container).m_items;
+            int first = items.GetCount();
+            items.SetSize(first + int(count), /*keep=*/true);
+            for (size_t i = 0; i < count; i++)
+                items[first + int(i)] = members[i].item;
+        }
+        m_waiting.resize(level.mark);
+    }
+}
+
+const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
+    const char* q = p;
+    while (q < m_end && !Is(*q, KeyStop))
+        q++;
+    if (q == m_end) return Fail(q);
+    if (*q == '"') {
+        key = std::string_view(p, size_t(q - p));
+        return q + 1;
+    }
+    m_keyBuffer.assign(p, q);
+    for (;;) {
+        if (q == m_end) return Fail(q);
+        if (*q == '"') break;
+        if (*q == '\\') {
+            char c = q + 1 < m_end ? Unescape(q[1], /*allowSlash=*/false) : 0;
+            if (!c) return Fail(q);
+            m_keyBuffer += c;
+            q += 2;
+            continue;
+        }
+        const char* run = q;
+        while (q < m_end && !Is(*q, KeyStop))
+            q++;
+        m_keyBuffer.append(run, q);
+    }
+    key = m_keyBuffer;
+    return q + 1;
+}
+
+const char* SJsonParser::ParseJsonArray(const char* p, _LEVEL& level, Key key, int depth) {
+    bool valueRead = false;
+    for (;;) {
+        if (p == m_end) return Fail(p);
+        char c = *p;
+        if (Is(c, Blank)) {
+            p++;
+            continue;
+        }
+        if (c == ',') {
+            if (!valueRead) return Fail(p);
+            if (key) return p;
+            p++;
+            valueRead = false;
+            continue;
+        }
+        if (c == '}' || c == ']') return p;
+        if (valueRead) return Fail(p);
+        if (c == '"')
+            p = ParseJsonString(p + 1, level, key);
+        else if (c == '-' || (c >= '0' && c <= '9'))
+            p = ParseJsonNumber(p, level, key);
+        else if (c == 't' || c == 'f' || c == 'n')
+            p = ParseJsonLiteral(p, level, key);
+        else if (c == '[' || c == '{')
+            p = ParseContainer(p, level, key, c == '{', depth);
+        else
+            return Fail(p);
+        if (!p) return nullptr;
+        valueRead = true;
+    }
+}
+
+// A nested object or array: made with the enclosing container's hook, added,
+// then filled; answers the position past its closing bracket.
+const char* SJsonParser::ParseContainer(const char* p, _LEVEL& level, Key key, bool isObj,
+                                        int depth) {
+    if (depth >= MaxDepth || IsDuplicate(level, key)) return Fail(p);
+    const JSON_HOOK& hook =
+        level.obj ? level.obj->GetHook() : static_cast<SJsonArray&>(level.container).GetHook();
+    const char* end;
+    if (isObj) {
+        SJsonObj* nested = SJsonObj::New(hook).release();
+        Insert(level, key, nested);
+        end = ParseJsonObject(p + 1, *nested, depth + 1);
+    } else {
+        SJsonArray* nested = SJsonArray::New(hook).release();
+        Insert(level, key, nested);
+        end = ParseArrayBody(p + 1, *nested, depth + 1);
+    }
+    return end ? end + 1 : nullptr;
+}
+
+const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) {
+    const char* q = p;
+    while (q < m_end && !Is(*q, StringStop))
+        q++;
+    if (q == m_end || (*q != '"' && *q != '\\')) return Fail(q);
+    SString text;
+    if (*q == '"') {
+        text.SetN(p, int(q - p));
+    } else {
+        m_textBuffer.assign(p, q);
+        for (;;) {
+            if (q == m_end) return Fail(q);
+            if (*q == '"') break;
+            if (*q == '\\') {
+                char c = q + 1 < m_end ? Unescape(q[1], /*allowSlash=*/true) : 0;
+                if (!c) return Fail(q);
+                m_textBuffer += c;
+                q += 2;
+                continue;
+            }
+            if (Is(*q, StringStop)) return Fail(q); // a raw TAB, LF or CR
+            const char* run = q;
+            while (q < m_end && !Is(*q, StringStop))
+                q++;
+            m_textBuffer.append(run, q);
+        }
+        text.SetN(m_textBuffer.data(), int(m_textBuffer.size()));
+    }
+    const char* end = SkipToSeparator(q + 1, /*refuseQuotes=*/true);
+    if (!end) return nullptr;
+    return AddItem(level, key, std::make_unique<SJsonValue>(std::move(text))) ? end : Fail(end);
+}
+
+const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
+    for (; p < m_end; p++) {
+        char c = *p;
+        if (Is(c, Separator)) return p;
+        if (refuseQuotes && (c == '"' || c == '\\')) return Fail(p);
+    }
+    return Fail(p);
+}
+
+const char* SJsonParser::ParseJsonNumber(const char* p, _LEVEL& level, Key key) {
+    const char* q = p;
+    bool blanks = false;
+    for (;; q++) {
+        if (q == m_end) return Fail(q);
+        char c = *q;
+        if (Is(c, NumberChar)) continue;
+        if (Is(c, Separator)) break;
+        if (!Is(c, Blank)) return Fail(q);
+        blanks = true;
+    }
+    std::string_view text(p, size_t(q - p));
+    if (blanks) {
+        m_textBuffer.clear();
+        for (char c : text)
+            if (!Is(c, Blank)) m_textBuffer += c;
+        text = m_textBuffer;
+    }
+    bool hasPoint;
+    if (!IsValidNumber(text, hasPoint)) return Fail(p);
+    auto value = hasPoint ? std::make_unique<SJsonValue>(ToFloat(text))
+                          : std::make_unique<SJsonValue>(ToInteger(text));
+    return AddItem(level, key, std::move(value)) ? q : Fail(q);
+}
+
+const char* SJsonParser::ParseJsonLiteral(const char* p, _LEVEL& level, Key key) {
+    std::string_view rest(p, size_t(m_end - p));
+    auto value = std::make_unique<SJsonValue>();
+    int length = 4;
+    if (rest.starts_with("true")) {
+        value->SetBool(true);
+    } else if (rest.starts_with("false")) {
+        value->SetBool(false);
+        length = 5;
+    } else if (rest.starts_with("null")) {
+        value->SetNull();
+    } else {
+        return Fail(p);
+    }
+    const char* end = SkipToSeparator(p + length, /*refuseQuotes=*/false);
+    if (!end) return nullptr;
+    return AddItem(level, key, std::move(value)) ? end : Fail(end);
+}
+
+bool SJsonParser::IsDuplicate(const _LEVEL& level, Key key) const {
+    if (!key) return false;
+    if (level.direct) return level.obj->FindKey(*key) >= 0;
+    for (size_t i = level.mark; i < m_waiting.size(); i++) {
+        const SJsonObj::_MEMBER& member = m_waiting[i];
+        if (size_t(member.keyLength) == key->size() &&
+            memcmp(m_waitingKeys.data() + member.keyOffset, key->data(), key->size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool SJsonParser::AddItem(_LEVEL& level, Key key, std::unique_ptr<SJsonItem> item) {
+    if (IsDuplicate(level, key)) return false;
+    Insert(level, key, item.release());
+    return true;
+}
+
+void SJsonParser::Insert(_LEVEL& level, Key key, SJsonItem* item) {
+    if (key && !level.direct && m_waiting.size() - level.mark >= SJsonObj::IndexThreshold) {
+        Commit(level);
+        level.direct = true;
+    }
+    if (level.direct) {
+        level.obj->AppendMember(*key, item);
+        return;
+    }
+    int offset = int(m_waitingKeys.size());
+    if (key) m_waitingKeys.append(*key);
+    m_waiting.push_back(SJsonObj::_MEMBER{item, offset, key ? int(key->size()) : 0});
+}

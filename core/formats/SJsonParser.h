@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/formats/SJsonObj.h"
+
+class SJsonArray;
+class SJsonItem;
+class SJsonValue;
+
+// Reads JSON text into an object or an array: a recursive descent over 8-bit
+// text that accepts what the writer produces and is lenient in a few places
+// (trailing commas, either closing bracket, text after a string or literal up
+// to the next separator). It never looks past the end it is given, and refuses
+// containers nested deeper than MaxDepth.
+class SJsonParser {
+public:
+    static constexpr int MaxDepth = 512;
+
+    SJsonParser(const char* begin, const char* end) : m_begin(begin), m_end(end) {}
+
+    // Empties the target (an object or array), then fills it from the text,
+    // which must start with its opening bracket. stop, when given, receives the
+    // position past the closing bracket, or where parsing failed. What was added
+    // before a failure stays in the target.
+    bool Parse(SJsonItem& target, const char** stop);
+
+private:
+    // A member key, or none inside an array.
+    using Key = const std::string_view*;
+
+    // An object or array being filled. Its members wait on the parser's stack
+    // until it closes, and then go in at once; an object with many members
+    // takes them directly, so that its key index finds duplicates.
+    struct _LEVEL {
+        SJsonItem& container;
+        SJsonObj* obj; // null for an array
+        size_t mark;   // its first waiting member
+        bool direct;
+    };
+
+    // Each answers the position where its caller goes on (for the bodies: their
+    // closing bracket), or null on failure.
+    const char* ParseJsonObject(const char* p, SJsonObj& obj, int depth);
+    const char* ParseJsonArray(const char* p, _LEVEL& level, Key key, int depth);
+    const char* ParseJsonString(const char* p, _LEVEL& level, Key key);
+    const char* ParseJsonNumber(const char* p, _LEVEL& level, Key key);
+    const char* ParseJsonLiteral(const char* p, _LEVEL& level, Key key);
+
+    const char* ParseArrayBody(const char* p, SJsonArray& array, int depth);
+    const char* ReadKey(const char* p, std::string_view& key);
+    const char* ParseContainer(const char* p, _LEVEL& level, Key key, bool isObj, int depth);
+    // Past the bytes that may follow a string or literal before the separator.
+    const char* SkipToSeparator(const char* p, bool refuseQuotes);
+    bool IsDuplicate(const _LEVEL& level, Key key) const;
+    // Adds the item under the key or at the end; false (deleting it) for a
+    // key the object has.
+    bool AddItem(_LEVEL& level, Key key, std::unique_ptr<SJsonItem> item);
+    // The same without looking for the key.
+    void Insert(_LEVEL& level, Key key, SJsonItem* item);
+    // Hands the level's waiting members to its container.
+    void Commit(_LEVEL& level);
+    const char* Fail(const char* p);
+
+    const char* m_begin;
+    const char* m_end;
+    const char* m_failure = nullptr;
+    std::string m_keyBuffer;  // a key with escapes, decoded
+    std::string m_textBuffer; // a string with escapes or a number with blanks, decoded
+    std::vector<SJsonObj::_MEMBER> m_waiting; // members of the open levels, innermost last
+    std::string m_waitingKeys;                // their keys, which the members point into
+};

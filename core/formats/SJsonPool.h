@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+
+// Storage for JSON items, which a large project holds by the million. Each
+// thread keeps a free list per 16-byte size class; a list that grows long hands
+// a batch of blocks to a shared depot, and an empty one takes a batch back
+// before it carves a new 64 KB slab, so that blocks freed on one thread serve
+// the others. Slabs are kept for the life of the process: what one document
+// frees serves the next without a trip through the general allocator. Larger
+// sizes go to plain new and delete.
+class SJsonPool {
+public:
+    static void* Allocate(std::size_t size);
+    // The size must be the one the block was allocated with.
+    static void Free(void* block, std::size_t size);
+    // What the slabs made so far hold, in use or free.
+    static std::size_t GetReservedBytes();
+};

@@ -1,0 +1,5 @@
+#include "core/system/SImage.h"
+
+void SImage::Free() {
+    pixels.reset();
+}

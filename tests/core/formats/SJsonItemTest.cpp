@@ -1,0 +1,73 @@
+#include "core/formats/SJsonItem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/TempTree.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
+#include "core/io/SFile.h"
+
+namespace {
+
+TEST(SJsonItemKinds, CastsAnswerOnlyTheirKind) {
+    SJsonObj obj;
+    SJsonArray array;
+    SJsonValue value;
+    SJsonItem* items[] = {&obj, &array, &value};
+    for (SJsonItem* item : items) {
+        SCOPED_TRACE(int(item->GetKind()));
+        EXPECT_EQ(SJsonItem::AsObj(item) != nullptr, item->GetKind() == SJsonItem::KindObj);
+        EXPECT_EQ(SJsonItem::AsArray(item) != nullptr, item->GetKind() == SJsonItem::KindArray);
+        EXPECT_EQ(SJsonItem::AsValue(item) != nullptr, item->GetKind() == SJsonItem::KindValue);
+    }
+    EXPECT_EQ(SJsonItem::AsArray(static_cast<SJsonItem*>(nullptr)), nullptr);
+}
+
+class SJsonItemFiles : public TempTree {};
+
+TEST_F(SJsonItemFiles, SaveAndLoadAWholeDocument) {
+    SJsonObj obj;
+    obj.SetString("name", "A\\B");
+    obj.GetArray("list")->AddInt(3);
+    obj.SetString("empty", "");
+    ASSERT_TRUE(obj.SaveFile(Path("doc.varnok").c_str(), 0, 3));
+    EXPECT_EQ(ReadFile("doc.varnok"), "{\r\n\"name\": \"A\\\\B\",\r\n\"list\": [\r\n3\r\n]\r\n}");
+
+    SJsonObj loaded;
+    loaded.SetInt("stale", 1);
+    ASSERT_TRUE(loaded.LoadFile(Path("doc.varnok").c_str()));
+    EXPECT_STREQ(loaded.ToString(0).GetText(), "{\"name\":\"A\\\\B\",\"list\":[3]}");
+
+    SFile file(Path("doc.varnok").c_str(), /*write=*/false, /*read=*/true);
+    SJsonObj read;
+    ASSERT_TRUE(read.Read(&file, -1));
+    EXPECT_STREQ(read.ToString(0).GetText(), loaded.ToString(0).GetText());
+}
+
+TEST_F(SJsonItemFiles, AFailedSaveKeepsTheOldFile) {
+    MakeFile("doc.varnok", "{\"old\":1}");
+    MakeFolder("folder");
+    SJsonObj obj;
+    obj.SetInt("new", 2);
+    EXPECT_FALSE(obj.SaveFile(Path("folder").c_str(), 0, 0));
+    EXPECT_FALSE(obj.SaveFile(Path("missing\\doc.varnok").c_str(), 0, 0));
+    EXPECT_EQ(ReadFile("doc.varnok"), "{\"old\":1}");
+}
+
+TEST_F(SJsonItemFiles, LoadingFailsOnMissingOrBrokenFiles) {
+    SJsonObj obj;
+    EXPECT_FALSE(obj.LoadFile(Path("missing.varnok").c_str()));
+    MakeFile("broken.varnok", "{\"a\":1,\"b\":");
+    EXPECT_FALSE(obj.LoadFile(Path("broken.varnok").c_str()));
+    EXPECT_EQ(obj.GetInt("a"), 1) << "what was parsed stays";
+    MakeFile("array.jsn", "[1]");
+    EXPECT_FALSE(obj.LoadFile(Path("array.jsn").c_str()));
+    SJsonArray array;
+    EXPECT_TRUE(array.LoadFile(Path("array.jsn").c_str()));
+    EXPECT_EQ(array.GetCount(), 1);
+}
+
+} // namespace
