@@ -1,5 +1,7 @@
 #include "gui/SFramework.h"
 
+#include <memory>
+
 #include "core/system/SAPPSTATE.h"
 #include "core/system/SWnd.h"
 
@@ -15,14 +17,26 @@ bool InitFramework(int argc, char** argv, float defaultFontSize) {
     return true;
 }
 
+namespace {
+
+// A machine without sound output still runs the program, silently.
+void OpenAudioDevice() {
+    auto device = std::make_unique<platform::AudioDevice>();
+    if (device->Open()) AppState->audioDevice = std::move(device);
+}
+
+} // namespace
+
 void InitFrameworkWindows() {
     InitAppState();
     SWnd::RegisterWindowClass();
+    OpenAudioDevice();
     GuiControlSerial = *GetReservedId(7);
     GuiFocusMarks = (AppState->serviceBits & 4) != 0;
 }
 
 void ShutdownFrameworkWindows() {
+    AppState->audioDevice.reset();
     SWnd::UnregisterWindowClass();
     ShutdownAppState();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/containers/SArray.h"
 #include "core/containers/SMap.h"
 #include "core/text/SString.h"
+#include "platform/AudioDevice.h"
 #include "platform/Messages.h"
 
 class SGui;
@@ -62,6 +64,8 @@ struct SAPPSTATE {
     SArray<char16_t> cyrillicSet;
     SArray<char16_t> vietnameseSet;
     SMap<char16_t, char16_t> capitalMap;
+    // The sound output opened at framework start-up; null when the machine has none.
+    std::unique_ptr<platform::AudioDevice> audioDevice;
 
     SAPPSTATE() = default;
     SAPPSTATE(const SAPPSTATE&) = delete;

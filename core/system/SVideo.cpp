@@ -5,27 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/io/SFile.h"
 #include "core/system/SImage.h"
+#include "core/system/SMediaFile.h"
 #include "platform/VideoReader.h"
-
-// The video file as the decoder reads it, through the file stream.
-class SVideo::_SInput : public platform::MediaInput {
-public:
-    explicit _SInput(const char* path) : m_file(path, /*write=*/false, /*read=*/true) {}
-
-    bool IsOpen() const { return m_file.IsOpen(); }
-
-    int Read(uint8_t* buffer, int count) override { return m_file.ReadData(buffer, count); }
-    bool Seek(int64_t position) override {
-        return position <= m_file.GetSize64() && position <= INT_MAX &&
-               m_file.Seek(int(position)) == position;
-    }
-    int64_t GetSize() const override { return m_file.GetSize64(); }
-
-private:
-    SFile m_file;
-};
 
 namespace {
 
@@ -43,7 +25,7 @@ SVideo::~SVideo() {
 
 std::unique_ptr<platform::VideoReader> SVideo::OpenReader(const char* path) {
     if (!path || !*path) return nullptr;
-    auto input = std::make_unique<_SInput>(path);
+    auto input = std::make_unique<SMediaFile>(path);
     if (!input->IsOpen()) return nullptr;
     return platform::VideoReader::Open(std::move(input));
 }

@@ -47,8 +47,6 @@ public:
     int GetFramesPerSecond() const { return m_framesPerSecond; }
 
 private:
-    class _SInput;
-
     // Null when the file cannot be opened or has no video stream.
     static std::unique_ptr<platform::VideoReader> OpenReader(const char* path);
     // Gives the image the video's size as an opaque image, black.

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "common/ScopedEnvironment.h"
 #include "core/system/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "platform/AudioDevice.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -113,6 +115,23 @@ TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
     delete extra;
     delete AppState;
     AppState = nullptr;
+}
+
+TEST_F(SFrameworkTest, OpensTheSoundOutputWhenThereIsOne) {
+    Start({"VarnokStudio"});
+    ASSERT_NE(AppState->audioDevice, nullptr);
+    EXPECT_TRUE(AppState->audioDevice->IsOpen());
+    ShutdownFrameworkWindows();
+    EXPECT_EQ(AppState->audioDevice, nullptr);
+    delete AppState;
+    AppState = nullptr;
+}
+
+TEST_F(SFrameworkTest, StartsWithoutSoundOutput) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "nosuchdriver");
+    Start({"VarnokStudio"});
+    EXPECT_EQ(AppState->audioDevice, nullptr);
+    EXPECT_EQ(*GetReservedId(7), 32u);
 }
 
 } // namespace
