@@ -57,7 +57,10 @@ std::string ToFilterArgument(const FileFilter& filter) {
             mask.remove_prefix(1);
         while (!mask.empty() && mask.back() == ' ')
             mask.remove_suffix(1);
-        if (!mask.empty()) argument += " " + ToDialogPattern(mask);
+        if (!mask.empty()) {
+            argument += ' ';
+            argument += ToDialogPattern(mask);
+        }
         masks = end == std::string_view::npos ? std::string_view() : masks.substr(end + 1);
     }
     return argument;

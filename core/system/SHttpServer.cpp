@@ -236,9 +236,9 @@ void SHttpServer::SendFile(platform::SocketHandle socket, const SString& prefix,
     SString head;
     head.Format("%s200 OK\r\n%sContent-Length: %lld\r\n\r\n", prefix.GetText(),
                 GetContentHeaders(path).GetText(), static_cast<long long>(size));
-    int first = int(std::min<std::int64_t>(size, kPieceSize));
+    int first = int(std::clamp<std::int64_t>(size, 0, kPieceSize));
     std::vector<char> answer(head.GetText(), head.GetText() + head.GetLength());
-    answer.resize(answer.size() + size_t(first));
+    answer.insert(answer.end(), size_t(first), '\0');
     if (file.ReadData(answer.data() + head.GetLength(), first) != first) return;
     int length = int(answer.size());
     if (platform::SendAll(socket, answer.data(), length, kSendTimeout) < length) return;
