@@ -39,13 +39,18 @@ bool WriteTarget(const char* target, const void* bytes, size_t size) {
     return RunOsForOutput(MakeArguments(target, "-i"), bytes, int(size), nullptr);
 }
 
+// An owner that never answers would keep xclip, and us, waiting: coreutils'
+// timeout ends it after a few seconds.
 bool ReadTarget(const char* target, std::string& content) {
     content.clear();
     if (!HasDisplay()) return false;
     OutputSink append = [&content](const void* bytes, int count) {
         content.append(static_cast<const char*>(bytes), size_t(count));
     };
-    if (RunOsForOutput(MakeArguments(target, "-o"), nullptr, 0, &append)) return true;
+    std::vector<std::string> arguments = {"timeout", "5"};
+    std::vector<std::string> xclip = MakeArguments(target, "-o");
+    arguments.insert(arguments.end(), xclip.begin(), xclip.end());
+    if (RunOsForOutput(arguments, nullptr, 0, &append)) return true;
     content.clear();
     return false;
 }

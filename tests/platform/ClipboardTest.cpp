@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,15 @@ TEST_F(ClipboardTest, TextGoesAndComesAsUtf8String) {
                               "-selection clipboard -t TARGETS -o\n"
                               "-selection clipboard -t UTF8_STRING -o\n";
     EXPECT_EQ(Log(), round + round);
+}
+
+TEST_F(ClipboardTest, AnOwnerThatNeverAnswersIsGivenUpOn) {
+    MakeFile("xclip.sh", "#!/bin/sh\nexec sleep 60\n");
+    auto start = std::chrono::steady_clock::now();
+    std::string text = "stale";
+    EXPECT_FALSE(platform::GetClipboardText(text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST_F(ClipboardTest, PlainTextOfOtherProgramsIsReadToo) {
