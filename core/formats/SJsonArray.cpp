@@ -120,6 +120,8 @@ bool SJsonArray::Swap(SJsonItem* a, SJsonItem* b) {
 bool SJsonArray::MoveItem(int position, SJsonArray* target, int targetPosition) {
     SJsonItem* item = GetItemAt(position);
     if (!target || !item) return false;
+    // Into itself or below itself the item would own itself and be lost.
+    if (target == item || item->Contains(target)) return false;
     if (targetPosition < 0 || targetPosition > target->GetCount())
         targetPosition = target->GetCount();
     target->m_items.Insert(item, targetPosition);

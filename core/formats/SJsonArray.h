@@ -61,7 +61,8 @@ public:
     // Order and removal.
     bool Swap(SJsonItem* a, SJsonItem* b);
     // Moves the item at position to targetPosition of target (this array or
-    // another; a negative position or one past the end appends).
+    // another; a negative position or one past the end appends). False when the
+    // target is the item or lies below it.
     bool MoveItem(int position, SJsonArray* target, int targetPosition);
     bool Remove(SJsonItem* item) override;
     // Deletes every item.

@@ -87,9 +87,13 @@ void SJsonWriter::WriteItem(const SJsonItem& item, int indent, uint32_t flags) {
 
 void SJsonWriter::PutLine(const char* text, int tabs) {
     Put(text, int(strlen(text)));
-    if (tabs <= 0) return;
-    memset(Reserve(tabs), '\t', size_t(tabs));
-    m_used += tabs;
+    // In pieces: a deep or wide indent may not fit the buffer at once.
+    while (tabs > 0) {
+        int piece = tabs < BufferSize ? tabs : BufferSize;
+        memset(Reserve(piece), '\t', size_t(piece));
+        m_used += piece;
+        tabs -= piece;
+    }
 }
 
 // What follows a member or element: a comma before the next one and, in the

@@ -157,6 +157,23 @@ TEST(SJsonArrayOrder, MoveItemToAnotherArray) {
     EXPECT_FALSE(source.MoveItem(0, nullptr, 0));
 }
 
+TEST(SJsonArrayOrder, AnItemIsNotMovedIntoItself) {
+    // [A, [x, {"sub": []}]]: the inner array may not go into itself or below itself.
+    SJsonArray root;
+    AddTexts(root, {"A"});
+    SJsonArray* group = root.Add(std::make_unique<SJsonArray>());
+    AddTexts(*group, {"x"});
+    SJsonArray* below = group->AddObj(-1)->GetArray("sub");
+    EXPECT_FALSE(root.MoveItem(1, group, 0));
+    EXPECT_FALSE(root.MoveItem(1, below, 0));
+    EXPECT_EQ(root.GetItemAt(1), group);
+    EXPECT_EQ(group->GetCount(), 2);
+    EXPECT_EQ(below->GetCount(), 0);
+    // Moving a sibling in is still fine.
+    EXPECT_TRUE(root.MoveItem(0, below, 0));
+    EXPECT_EQ(TextsOf(*below), (std::vector<std::string>{"A"}));
+}
+
 TEST(SJsonArrayOrder, SwapAndRemoveFindItemsByAddress) {
     SJsonArray array;
     AddTexts(array, {"A", "B", "C"});

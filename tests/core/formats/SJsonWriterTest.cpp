@@ -93,6 +93,19 @@ TEST(SJsonWriterLayouts, ArraysOfContainersAtIndentZeroAndOne) {
     EXPECT_EQ(Written(array, 1, 0), "[\r\n\t{\r\n\t\t\"a\": 1\r\n\t},\r\n\t[\r\n\t\t]\r\n]");
 }
 
+TEST(SJsonWriterLayouts, IndentsWiderThanTheBufferAreWrittenWhole) {
+    const int indent = 100000;
+    SJsonArray array;
+    array.AddInt(7);
+    std::string tabs(indent, '\t');
+    std::string expected = "[\r\n" + tabs + "7" + "\r\n" + tabs.substr(1) + "]";
+    EXPECT_EQ(Written(array, indent, 0), expected);
+    SJsonObj obj;
+    obj.SetInt("a", 7);
+    expected = "{\r\n" + tabs + "\"a\": 7\r\n" + tabs.substr(1) + "}";
+    EXPECT_EQ(Written(obj, indent, 0), expected);
+}
+
 TEST(SJsonWriterEmptiness, FlagsLeaveOutEmptyMembers) {
     SJsonObj obj;
     obj.SetString("s", "");
