@@ -137,6 +137,8 @@ protected:
 private:
     friend class SJsonObj;
 
+    // RenameKeyAll on keys of its own.
+    int RenameKeys(const char* oldKey, const char* newKey, bool recursive);
     enum class _Collect { Values, Arrays, Texts };
     int Collect(SArray<SJsonItem*>& list, const char* key, _Collect what);
     // The direct members or elements of a container, in order; none for a value.

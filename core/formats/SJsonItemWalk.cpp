@@ -1,6 +1,7 @@
 #include "core/formats/SJsonItem.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -51,6 +52,12 @@ SJsonValue* SJsonItem::FindValueByPath(const char* path) {
 }
 
 int SJsonItem::RenameKeyAll(const char* oldKey, const char* newKey, bool recursive) {
+    // The keys may point into a key text of the tree, which a rename rebuilds.
+    const std::string oldText(oldKey ? oldKey : ""), newText(newKey ? newKey : "");
+    return RenameKeys(oldText.c_str(), newText.c_str(), recursive);
+}
+
+int SJsonItem::RenameKeys(const char* oldKey, const char* newKey, bool recursive) {
     int count = 0;
     if (SJsonObj* obj = AsObj(this)) {
         for (int p = 0; p < obj->GetCount(); p++)
@@ -58,7 +65,7 @@ int SJsonItem::RenameKeyAll(const char* oldKey, const char* newKey, bool recursi
     }
     if (!recursive) return count;
     for (int i = 0; i < GetChildCount(); i++)
-        count += GetChildAt(i)->RenameKeyAll(oldKey, newKey, true);
+        count += GetChildAt(i)->RenameKeys(oldKey, newKey, true);
     return count;
 }
 

@@ -65,6 +65,16 @@ TEST(SJsonItemRenaming, RenameKeyAllReachesEveryObjectBelow) {
     EXPECT_EQ(array.RenameKeyAll("k", "j", /*recursive=*/true), 1);
 }
 
+TEST(SJsonItemRenaming, KeysTakenFromTheTreeItselfStayValid) {
+    // A key picked in the tree is renamed everywhere, though the first rename
+    // rebuilds the key text it points into.
+    auto obj = Parsed("{\"sub\":{\"scale\":1,\"b\":{\"scale\":2}},\"new\":0,\"scale\":3}");
+    SJsonObj* sub = obj->GetObj("sub");
+    EXPECT_EQ(obj->RenameKeyAll(sub->GetKeyAt(0), obj->GetKeyAt(1), /*recursive=*/true), 2);
+    EXPECT_STREQ(obj->ToString(0).GetText(),
+                 "{\"sub\":{\"new\":1,\"b\":{\"new\":2}},\"new\":0,\"scale\":3}");
+}
+
 TEST(SJsonItemCollecting, ValuesArraysAndTextsInDocumentOrder) {
     auto obj = Parsed("{\"name\":\"root\",\"list\":[{\"name\":\"a\",\"tags\":[]},\"name\","
                       "{\"name\":\"b\",\"sub\":{\"tags\":[1]}}],\"tags\":[]}");
