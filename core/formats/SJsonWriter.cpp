@@ -32,13 +32,13 @@ bool IsLeftOut(const SJsonItem& item, uint32_t flags) {
 } // namespace
 
 SJsonWriter::SJsonWriter(SStream* stream)
-    : m_stream(stream), m_buffer(std::make_unique<char[]>(BufferSize)) {}
+    : m_stream(stream), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
 
 SJsonWriter::SJsonWriter(SString* text)
-    : m_text(text), m_buffer(std::make_unique<char[]>(BufferSize)) {}
+    : m_text(text), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
 
 SJsonWriter::SJsonWriter(platform::AtomicFileWriter* file)
-    : m_file(file), m_buffer(std::make_unique<char[]>(BufferSize)) {}
+    : m_file(file), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
 
 SJsonWriter::~SJsonWriter() = default;
 

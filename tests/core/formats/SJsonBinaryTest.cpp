@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,50 @@ TEST(SJsonBinaryDamage, EveryTruncationFails) {
         SCOPED_TRACE(n);
         SJsonObj obj;
         EXPECT_FALSE(Decode(obj, Bytes(bytes.begin(), bytes.begin() + long(n))));
+    }
+}
+
+TEST(SJsonBinaryDamage, DamagedBytesReadOnlyWhatIsThere) {
+    // Random damage to an encoded tree: the readers end, and what they kept
+    // encodes to bytes that read back into the same bytes.
+    JsonTrees::Generator generator(11);
+    SJsonObj tree;
+    generator.Fill(tree, 3);
+    SJsonObj* wide = tree.GetObj("wide");
+    for (int i = 0; i < 20; i++)
+        wide->SetInt64(("k" + std::to_string(i)).c_str(), std::numeric_limits<int64_t>::min() + i);
+    tree.GetArray("floats")->Add(std::make_unique<SJsonValue>(-0.0f));
+    const Bytes bytes = Encode(tree);
+    std::mt19937 random(12345);
+    for (int round = 0; round < 1000; round++) {
+        Bytes damaged = bytes;
+        for (int edits = 1 + int(random() % 3); edits > 0 && !damaged.empty(); edits--) {
+            size_t at = random() % damaged.size();
+            switch (random() % 4) {
+            case 0:
+                damaged[at] = uint8_t(random());
+                break;
+            case 1:
+                damaged.erase(damaged.begin() + long(at),
+                              damaged.begin() + long(std::min(damaged.size(), at + 4)));
+                break;
+            case 2:
+                damaged.insert(damaged.begin() + long(at), uint8_t(0x80 | random()));
+                break;
+            default:
+                damaged.resize(at);
+            }
+        }
+        SJsonObj obj;
+        Decode(obj, damaged);
+        SJsonArray array;
+        Decode(array, damaged);
+        SJsonObj objAgain;
+        Decode(objAgain, Encode(obj));
+        ASSERT_EQ(Encode(objAgain), Encode(obj)) << round;
+        SJsonArray arrayAgain;
+        ASSERT_TRUE(Decode(arrayAgain, Encode(array))) << round;
+        ASSERT_EQ(Encode(arrayAgain), Encode(array)) << round;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,60 @@ TEST(SJsonParserLimits, NestingIsBoundedWithoutExhaustingTheStack) {
         objects += "{\"a\":";
     SJsonObj obj;
     EXPECT_FALSE(ParseExact(obj, objects));
+}
+
+TEST(SJsonParserLimits, DamagedDocumentsStayInsideTheirBytes) {
+    // Random damage to a document: the parse stays within the bytes it is given,
+    // ends, and what it kept writes a text that reads back into the same text.
+    JsonTrees::Generator generator(3);
+    SJsonObj tree;
+    generator.Fill(tree, 3);
+    SJsonObj* wide = tree.GetObj("wide");
+    for (int i = 0; i < 20; i++)
+        wide->SetString(("k" + std::to_string(i)).c_str(), "a\"b\\c");
+    generator.Fill(*tree.GetObj("more"), 2);
+    tree.GetArray("numbers")->Parse("[-0.0,1.5,-9223372036854775808,9223372036854775807,true]",
+                                    nullptr);
+    const std::string text = Text(tree.ToString(0));
+    const char pieces[] = "{}[]\",:\\ -.0123456789tfnuE\t";
+    std::mt19937 random(12345);
+    for (int round = 0; round < 1000; round++) {
+        std::string damaged = text;
+        for (int edits = 1 + int(random() % 3); edits > 0 && !damaged.empty(); edits--) {
+            size_t at = random() % damaged.size();
+            switch (random() % 4) {
+            case 0:
+                damaged[at] = pieces[random() % (sizeof pieces - 1)];
+                break;
+            case 1:
+                damaged.erase(at, 1 + random() % 8);
+                break;
+            case 2:
+                damaged.insert(at, damaged.substr(random() % damaged.size(), random() % 16));
+                break;
+            default:
+                damaged.resize(at);
+            }
+        }
+        SJsonObj obj;
+        SJsonArray array;
+        int end = -1;
+        ParseExact(obj, damaged, &end);
+        ASSERT_LE(end, int(damaged.size())) << damaged;
+        ParseExact(array, damaged);
+        for (const SJsonItem* kept :
+             {static_cast<const SJsonItem*>(&obj), static_cast<const SJsonItem*>(&array)}) {
+            SString written = kept->ToString(0);
+            std::unique_ptr<SJsonItem> again;
+            if (kept->IsObj())
+                again = std::make_unique<SJsonObj>();
+            else
+                again = std::make_unique<SJsonArray>();
+            ASSERT_TRUE(again->Parse(written.GetText(), nullptr)) << damaged;
+            // Floats aside (six decimals), the same tree: the same text.
+            ASSERT_EQ(Text(again->ToString(0)), Text(written)) << damaged;
+        }
+    }
 }
 
 TEST(SJsonParserHooks, NestedContainersTakeTheReceiversHook) {
