@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -72,6 +75,54 @@ TEST(SJsonPool, BlocksFreedOnOneThreadServeAnother) {
     }
     EXPECT_LE(SJsonPool::GetReservedBytes(), reserved + 64 * 1024 * 16)
         << "at most a slab per size class beyond the first round";
+}
+
+TEST(SJsonPool, ThreadsFreeEachOthersBlocksAtTheSameTime) {
+    // Makers and freers run at once and trade blocks through a queue; a block
+    // handed out twice shows as a changed fill.
+    std::mutex lock;
+    std::deque<Block> queue;
+    constexpr int PerMaker = 20000;
+    auto maker = [&](int seed) {
+        for (int i = 0; i < PerMaker; i++) {
+            std::size_t size = 8 + std::size_t(i * seed) % 120;
+            void* address = SJsonPool::Allocate(size);
+            memset(address, (i + seed) & 0xFF, size);
+            std::lock_guard<std::mutex> guard(lock);
+            queue.push_back({address, size});
+        }
+    };
+    std::atomic<int> damaged{0};
+    auto freer = [&](int count) {
+        while (count > 0) {
+            Block block{nullptr, 0};
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!queue.empty()) {
+                    block = queue.front();
+                    queue.pop_front();
+                }
+            }
+            if (!block.address) {
+                std::this_thread::yield();
+                continue;
+            }
+            const auto* bytes = static_cast<const unsigned char*>(block.address);
+            for (std::size_t k = 1; k < block.size; k++)
+                if (bytes[k] != bytes[0]) damaged++;
+            SJsonPool::Free(block.address, block.size);
+            count--;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t <= 3; t++) {
+        threads.emplace_back(maker, t);
+        threads.emplace_back(freer, PerMaker);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(damaged, 0);
 }
 
 } // namespace
