@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +196,8 @@ void SHttpServer::HandleRequest(platform::SocketHandle socket, const SString& re
 // says, only a file whose canonical path lies inside the served folder's is
 // served, so no "..", link or absolute path leads out of it.
 SString SHttpServer::FindFile(const SString& requestPath) const {
+    // A NUL byte would end the path early and name another file than asked.
+    if (std::memchr(requestPath.GetText(), 0, size_t(requestPath.GetLength()))) return SString("");
     SString root = m_root.GetFullPath();
     SString text = root.Left(root.GetLength() - 1) + requestPath;
     if (requestPath.GetLength() > 0 && requestPath.GetText()[requestPath.GetLength() - 1] == '/')

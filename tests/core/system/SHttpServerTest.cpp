@@ -160,6 +160,59 @@ TEST_F(SHttpServerTest, NeverServesAFileOutsideTheFolder) {
     }
 }
 
+TEST_F(SHttpServerTest, HostileRequestPathsNeverLeaveTheFolder) {
+    ServerThread server(m_site);
+    std::string climb;
+    for (int i = 0; i < 3000; i++)
+        climb += "../";
+    std::string descent;
+    for (int i = 0; i < 2000; i++)
+        descent += "a/";
+    const std::string paths[] = {
+        std::string("/a.txt\0/../../secret.txt", 24),
+        "/../secret.txt%00.txt",
+        "/%2e%2e/%2e%2e/secret.txt",
+        "/%252e%252e/secret.txt",
+        "/..%5csecret.txt",
+        "/%5c..%5csecret.txt",
+        "/..\\..\\secret.txt",
+        "\\..\\secret.txt",
+        "//..//secret.txt",
+        "/./../secret.txt",
+        "/.../secret.txt",
+        "/SUB/../../SECRET.TXT",
+        "/../SITE/../secret.txt",
+        "/../Other/a.txt",
+        "/OUT/secret.txt",
+        "/Secret-Link.txt",
+        "/sub/..\xc0\xae/secret.txt",
+        "/\x81/../../secret.txt",
+        "/\xe9/../../secret.txt",
+        "/" + std::string(5000, 'a'),
+        "/" + std::string(300, 'a') + "/../../secret.txt",
+        "/" + climb + "secret.txt",
+        "/" + climb + Os("secret.txt").substr(1),
+        "/" + descent + climb + "secret.txt",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.substr(0, 80));
+        for (const char* method : {"GET ", "HEAD "}) {
+            std::string answer = Exchange(server.GetPort(), method + path + " HTTP/1.0\r\n\r\n");
+            EXPECT_TRUE(answer == "HTTP/1.0 404 Not Found" || answer == "HTTP/1.0 500 Server Error")
+                << answer;
+        }
+    }
+    EXPECT_EQ(Exchange(server.GetPort(), "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15),
+              "HTTP/1.0 200 OK");
+}
+
+TEST_F(SHttpServerTest, NamesWithAccentsAreServed) {
+    MakeFile("site/caf\xc3\xa9.txt", "coffee");
+    ServerThread server(m_site);
+    EXPECT_EQ(Exchange(server.GetPort(), "GET /caf\xe9.txt HTTP/1.0\r\n\r\n"),
+              "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\ncoffee");
+}
+
 TEST_F(SHttpServerTest, LargeFilesArriveWhole) {
     std::string big = Bytes(5 << 19, 1); // 2.5 MiB
     MakeFile("site/big.bin", big);
