@@ -145,6 +145,15 @@ void SHttpServer::OnAccept(platform::SocketHandle listener) {
         return;
     }
     m_connections.insert(connection);
+    // A client may open connections and send nothing: the oldest such one goes,
+    // so that they cannot use up the program's files.
+    if (m_connections.size() > size_t(kMaxConnections)) {
+        auto idle = std::find_if(m_connections.begin(), m_connections.end(),
+                                 [](platform::SocketHandle held) {
+                                     return platform::WaitSocketData(held, 0) == 0;
+                                 });
+        if (idle != m_connections.end()) CloseConnection(*idle);
+    }
 }
 
 void SHttpServer::OnRead(platform::SocketHandle connection) {

@@ -323,6 +323,50 @@ TEST_F(SHttpServerTest, BadClientsDoNotStopTheServer) {
               "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello");
 }
 
+TEST_F(SHttpServerTest, ClientsThatLeaveMidAnswerDoNotHoldTheServer) {
+    MakeFile("site/big.bin", Bytes(16 << 20, 4));
+    ServerThread server(m_site);
+    int port = server.GetPort();
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        {
+            LoopbackClient client(port);
+            ASSERT_TRUE(client.Send("GET /big.bin HTTP/1.0\r\n\r\n"));
+            char some[65536];
+            ASSERT_GT(recv(client.GetFd(), some, sizeof some, 0), 0);
+            if (reset) {
+                linger abort{1, 0};
+                setsockopt(client.GetFd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            }
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15), "HTTP/1.0 200 OK");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+}
+
+// Connections that never send a request must not pile up until the program
+// has no files left: past the limit the oldest idle one is closed.
+TEST_F(SHttpServerTest, IdleConnectionsAreBounded) {
+    ServerThread server(m_site);
+    int port = server.GetPort();
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (int i = 0; i < SHttpServer::kMaxConnections + 50; i++) {
+        idle.push_back(std::make_unique<LoopbackClient>(port));
+        ASSERT_TRUE(idle.back()->IsConnected());
+    }
+    // Accepted in order, so every idle connection is accepted once this is answered.
+    EXPECT_EQ(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15), "HTTP/1.0 200 OK");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int closed = 0;
+    for (auto& client : idle) {
+        char byte;
+        closed += recv(client->GetFd(), &byte, 1, MSG_DONTWAIT) == 0 ? 1 : 0;
+    }
+    EXPECT_GE(closed, 50);
+    EXPECT_LE(closed, 51);
+}
+
 // Answers every request itself, or leaves the answer empty.
 class HookedServer : public SHttpServer {
 public:
