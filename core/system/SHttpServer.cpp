@@ -148,10 +148,9 @@ void SHttpServer::OnAccept(platform::SocketHandle listener) {
     // A client may open connections and send nothing: the oldest such one goes,
     // so that they cannot use up the program's files.
     if (m_connections.size() > size_t(kMaxConnections)) {
-        auto idle = std::find_if(m_connections.begin(), m_connections.end(),
-                                 [](platform::SocketHandle held) {
-                                     return platform::WaitSocketData(held, 0) == 0;
-                                 });
+        auto idle = std::find_if(
+            m_connections.begin(), m_connections.end(),
+            [](platform::SocketHandle held) { return platform::WaitSocketData(held, 0) == 0; });
         if (idle != m_connections.end()) CloseConnection(*idle);
     }
 }
