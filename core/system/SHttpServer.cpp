@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,12 +147,13 @@ void SHttpServer::OnAccept(platform::SocketHandle listener) {
     }
     m_connections.insert(connection);
     // A client may open connections and send nothing: the oldest such one goes,
-    // so that they cannot use up the program's files.
+    // so that they cannot use up the program's files. The new one gets its chance.
     if (m_connections.size() > size_t(kMaxConnections)) {
-        auto idle = std::find_if(
-            m_connections.begin(), m_connections.end(),
-            [](platform::SocketHandle held) { return platform::WaitSocketData(held, 0) == 0; });
-        if (idle != m_connections.end()) CloseConnection(*idle);
+        auto newest = std::prev(m_connections.end());
+        auto idle = std::find_if(m_connections.begin(), newest, [](platform::SocketHandle held) {
+            return platform::WaitSocketData(held, 0) == 0;
+        });
+        if (idle != newest) CloseConnection(*idle);
     }
 }
 
