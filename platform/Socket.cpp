@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/MessageLoop.h"
+#include "platform/Window.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 // Bytes that closing reads and drops at most.
 constexpr int kMaxDrainedBytes = 1 << 20;
+// Milliseconds between tries to post an event that found its queue full.
+constexpr int kRetryInterval = 10;
 
 struct SOCKETREC {
     int fd = -1;
@@ -32,6 +35,7 @@ struct SOCKETREC {
     int events = 0;
     bool armed = false; // the next event may be posted
     bool ended = false; // the peer has closed: nothing more to watch
+    int unposted = 0;   // the event reported and not posted yet
 };
 
 // The process's sockets, and the thread that turns their events into messages.
@@ -73,6 +77,7 @@ public:
         record.message = message;
         record.events = events;
         record.armed = true;
+        record.unposted = 0;
         Wake();
         return true;
     }
@@ -121,7 +126,7 @@ private:
                     }
                 }
             }
-            if (poll(polls.data(), polls.size(), -1) < 0) continue;
+            if (poll(polls.data(), polls.size(), m_retry ? kRetryInterval : -1) < 0) continue;
             if (polls[0].revents) {
                 std::uint64_t count;
                 [[maybe_unused]] ssize_t got = read(m_wakeFd, &count, sizeof count);
@@ -129,10 +134,11 @@ private:
             std::lock_guard lock(m_lock);
             for (size_t i = 1; i < polls.size(); i++)
                 if (polls[i].revents) Report(handles[i], polls[i].fd);
+            m_retry = PostEvents();
         }
     }
 
-    // Posts the event that a ready socket stands for, then waits for its answer.
+    // Takes the event that a ready socket stands for, then waits for its answer.
     void Report(SocketHandle socket, int fd) {
         auto found = m_sockets.find(socket);
         if (found == m_sockets.end() || found->second.fd != fd) return;
@@ -153,13 +159,30 @@ private:
                 if (record.events & FD_CLOSE) event = FD_CLOSE;
             }
         }
-        if (event) PostMessage(record.window, record.message, socket, event);
+        record.unposted = event;
+    }
+
+    // Posts the events reported and not posted yet; true when some found their
+    // queue full. Such an event is kept, not lost, or its socket would never be
+    // reported again.
+    bool PostEvents() {
+        bool left = false;
+        for (auto& [handle, record] : m_sockets) {
+            if (!record.unposted) continue;
+            if (PostMessage(record.window, record.message, handle, record.unposted) ||
+                !IsWindow(record.window))
+                record.unposted = 0;
+            else
+                left = true;
+        }
+        return left;
     }
 
     std::mutex m_lock;
     std::map<SocketHandle, SOCKETREC> m_sockets;
     SocketHandle m_lastHandle = 0;
     int m_wakeFd = -1;
+    bool m_retry = false; // some event waits for room in its queue
     std::thread m_watcher;
 };
 

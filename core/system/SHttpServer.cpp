@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +146,15 @@ void SHttpServer::OnAccept(platform::SocketHandle listener) {
         return;
     }
     m_connections.insert(connection);
+    // A client may open connections and send nothing: the oldest such one goes,
+    // so that they cannot use up the program's files. The new one gets its chance.
+    if (m_connections.size() > size_t(kMaxConnections)) {
+        auto newest = std::prev(m_connections.end());
+        auto idle = std::find_if(m_connections.begin(), newest, [](platform::SocketHandle held) {
+            return platform::WaitSocketData(held, 0) == 0;
+        });
+        if (idle != newest) CloseConnection(*idle);
+    }
 }
 
 void SHttpServer::OnRead(platform::SocketHandle connection) {
@@ -195,6 +206,8 @@ void SHttpServer::HandleRequest(platform::SocketHandle socket, const SString& re
 // says, only a file whose canonical path lies inside the served folder's is
 // served, so no "..", link or absolute path leads out of it.
 SString SHttpServer::FindFile(const SString& requestPath) const {
+    // A NUL byte would end the path early and name another file than asked.
+    if (std::memchr(requestPath.GetText(), 0, size_t(requestPath.GetLength()))) return SString("");
     SString root = m_root.GetFullPath();
     SString text = root.Left(root.GetLength() - 1) + requestPath;
     if (requestPath.GetLength() > 0 && requestPath.GetText()[requestPath.GetLength() - 1] == '/')

@@ -19,6 +19,9 @@ public:
     // Only the first line of a request is read; one that does not end within
     // this many bytes is refused.
     static constexpr int kMaxRequestSize = 16384;
+    // Connections held while their request is awaited; past it the oldest that
+    // has sent nothing is closed.
+    static constexpr int kMaxConnections = 128;
 
     SHttpServer();
     SHttpServer(const SHttpServer&) = delete;

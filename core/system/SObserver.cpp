@@ -21,6 +21,13 @@ void SObserver::Watch(HWND window, std::uint64_t firstParameter, std::int64_t se
 }
 
 bool SObserver::Start() {
+    // A thread still watching waits on its folders: it is woken to end, or
+    // starting anew would wait for it forever.
+    {
+        CRITICAL_LOCK::Guard guard(m_lock);
+        m_thread.RequestStop();
+        m_watch.Wake();
+    }
     return m_thread.Start();
 }
 
@@ -87,6 +94,8 @@ bool SObserver::Arm(std::vector<_ITEM>& armed) {
     CRITICAL_LOCK::Guard guard(m_lock);
     m_watch.Clear();
     armed.clear();
+    // Clearing took any wake meant to end the thread.
+    if (m_thread.IsStopRequested()) return false;
     for (const _ITEM& item : m_items)
         if (m_watch.Add(item.path.GetText(), item.subtree) >= 0) armed.push_back(item);
     return !armed.empty();

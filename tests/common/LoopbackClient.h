@@ -26,6 +26,7 @@ public:
     LoopbackClient& operator=(const LoopbackClient&) = delete;
 
     bool IsConnected() const { return m_connected; }
+    int GetFd() const { return m_fd; }
     bool Send(const std::string& bytes) {
         size_t sent = 0;
         while (sent < bytes.size()) {

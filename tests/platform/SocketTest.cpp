@@ -90,6 +90,26 @@ TEST_F(SocketTest, AcceptIsNotifiedOnceUntilAnswered) {
     platform::CloseSocket(two);
 }
 
+// A notification that finds the window's queue full is not lost: it comes once
+// there is room again, or the server would never accept another connection.
+TEST_F(SocketTest, ANotificationThatFindsTheQueueFullComesLater) {
+    constexpr std::uint32_t kFiller = WM_APP + 3;
+    int posted = 0;
+    while (platform::PostMessage(m_window, kFiller, 0, 0))
+        posted++;
+    ASSERT_EQ(posted, platform::kMaxPostedMessages);
+    LoopbackClient client(m_port);
+    ASSERT_TRUE(client.IsConnected());
+    std::this_thread::sleep_for(200ms);
+    MSG msg;
+    while (platform::PeekMessage(msg, nullptr, kFiller, kFiller)) {
+    }
+    ASSERT_TRUE(WaitForMessage(kListenMessage, msg));
+    platform::SocketHandle connection = platform::AcceptConnection(m_listener);
+    EXPECT_NE(connection, 0u);
+    platform::CloseSocket(connection);
+}
+
 TEST_F(SocketTest, DataAndTheEndOfAConnectionAreNotified) {
     LoopbackClient client(m_port);
     platform::SocketHandle connection = AcceptOne();

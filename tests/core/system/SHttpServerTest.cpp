@@ -160,6 +160,59 @@ TEST_F(SHttpServerTest, NeverServesAFileOutsideTheFolder) {
     }
 }
 
+TEST_F(SHttpServerTest, HostileRequestPathsNeverLeaveTheFolder) {
+    ServerThread server(m_site);
+    std::string climb;
+    for (int i = 0; i < 3000; i++)
+        climb += "../";
+    std::string descent;
+    for (int i = 0; i < 2000; i++)
+        descent += "a/";
+    const std::string paths[] = {
+        std::string("/a.txt\0/../../secret.txt", 24),
+        "/../secret.txt%00.txt",
+        "/%2e%2e/%2e%2e/secret.txt",
+        "/%252e%252e/secret.txt",
+        "/..%5csecret.txt",
+        "/%5c..%5csecret.txt",
+        "/..\\..\\secret.txt",
+        "\\..\\secret.txt",
+        "//..//secret.txt",
+        "/./../secret.txt",
+        "/.../secret.txt",
+        "/SUB/../../SECRET.TXT",
+        "/../SITE/../secret.txt",
+        "/../Other/a.txt",
+        "/OUT/secret.txt",
+        "/Secret-Link.txt",
+        "/sub/..\xc0\xae/secret.txt",
+        "/\x81/../../secret.txt",
+        "/\xe9/../../secret.txt",
+        "/" + std::string(5000, 'a'),
+        "/" + std::string(300, 'a') + "/../../secret.txt",
+        "/" + climb + "secret.txt",
+        "/" + climb + Os("secret.txt").substr(1),
+        "/" + descent + climb + "secret.txt",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.substr(0, 80));
+        for (const char* method : {"GET ", "HEAD "}) {
+            std::string answer = Exchange(server.GetPort(), method + path + " HTTP/1.0\r\n\r\n");
+            EXPECT_TRUE(answer == "HTTP/1.0 404 Not Found" || answer == "HTTP/1.0 500 Server Error")
+                << answer;
+        }
+    }
+    EXPECT_EQ(Exchange(server.GetPort(), "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15),
+              "HTTP/1.0 200 OK");
+}
+
+TEST_F(SHttpServerTest, NamesWithAccentsAreServed) {
+    MakeFile("site/caf\xc3\xa9.txt", "coffee");
+    ServerThread server(m_site);
+    EXPECT_EQ(Exchange(server.GetPort(), "GET /caf\xe9.txt HTTP/1.0\r\n\r\n"),
+              "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\ncoffee");
+}
+
 TEST_F(SHttpServerTest, LargeFilesArriveWhole) {
     std::string big = Bytes(5 << 19, 1); // 2.5 MiB
     MakeFile("site/big.bin", big);
@@ -268,6 +321,50 @@ TEST_F(SHttpServerTest, BadClientsDoNotStopTheServer) {
     }
     EXPECT_EQ(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n"),
               "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello");
+}
+
+TEST_F(SHttpServerTest, ClientsThatLeaveMidAnswerDoNotHoldTheServer) {
+    MakeFile("site/big.bin", Bytes(16 << 20, 4));
+    ServerThread server(m_site);
+    int port = server.GetPort();
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        {
+            LoopbackClient client(port);
+            ASSERT_TRUE(client.Send("GET /big.bin HTTP/1.0\r\n\r\n"));
+            char some[65536];
+            ASSERT_GT(recv(client.GetFd(), some, sizeof some, 0), 0);
+            if (reset) {
+                linger abort{1, 0};
+                setsockopt(client.GetFd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            }
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15), "HTTP/1.0 200 OK");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+}
+
+// Connections that never send a request must not pile up until the program
+// has no files left: past the limit the oldest idle one is closed.
+TEST_F(SHttpServerTest, IdleConnectionsAreBounded) {
+    ServerThread server(m_site);
+    int port = server.GetPort();
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (int i = 0; i < SHttpServer::kMaxConnections + 50; i++) {
+        idle.push_back(std::make_unique<LoopbackClient>(port));
+        ASSERT_TRUE(idle.back()->IsConnected());
+    }
+    // Accepted in order, so every idle connection is accepted once this is answered.
+    EXPECT_EQ(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15), "HTTP/1.0 200 OK");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int closed = 0;
+    for (auto& client : idle) {
+        char byte;
+        closed += recv(client->GetFd(), &byte, 1, MSG_DONTWAIT) == 0 ? 1 : 0;
+    }
+    EXPECT_GE(closed, 50);
+    EXPECT_LE(closed, 51);
 }
 
 // Answers every request itself, or leaves the answer empty.

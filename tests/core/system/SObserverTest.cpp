@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "common/TempTree.h"
@@ -149,6 +150,24 @@ TEST_F(SObserverTest, WatchingAgainAfterStop) {
     m_observer.Watch(m_window.GetHandle(), 2, 0, Path("b").c_str(), false);
     StartWatching();
     MakeFile("a/x.txt", "x");
+    MakeFile("b/y.txt", "y");
+    std::vector<MSG> messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].wParam, 2u);
+}
+
+// Starting again while watching must end the running thread first, not wait
+// on it forever, and then watch the folders added meanwhile too.
+TEST_F(SObserverTest, StartingAgainWhileWatchingRestartsTheThread) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), false);
+    StartWatching();
+    m_observer.Watch(m_window.GetHandle(), 2, 0, Path("b").c_str(), false);
+    auto restarted = std::async(std::launch::async, [this] { return m_observer.Start(); });
+    ASSERT_EQ(restarted.wait_for(5s), std::future_status::ready) << "Start never returned";
+    ASSERT_TRUE(restarted.get());
+    Clock::time_point deadline = Clock::now() + 5s;
+    while (!m_observer.IsRunning() && Clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     MakeFile("b/y.txt", "y");
     std::vector<MSG> messages = WaitForFirst();
     ASSERT_FALSE(messages.empty());
