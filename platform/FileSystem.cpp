@@ -554,8 +554,13 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     if (os.empty() || !mode || !*mode) return nullptr;
     struct stat status;
     bool writes = std::strpbrk(mode, "wa+") != nullptr;
-    if (writes && stat(os.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
-        IsReadOnly(status)) {
+    bool exists = stat(os.c_str(), &status) == 0;
+    // Opening a named pipe waits for a writer that may never come; Windows has none.
+    if (exists && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (writes && exists && !S_ISDIR(status.st_mode) && IsReadOnly(status)) {
         errno = EACCES;
         return nullptr;
     }

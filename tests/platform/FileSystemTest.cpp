@@ -199,6 +199,14 @@ TEST_F(FileSystemTree, AttributesFollowNamesAndPermissions) {
     EXPECT_FALSE(SetReadOnly(Path("nothing").c_str(), true));
 }
 
+TEST_F(FileSystemTree, NamedPipesAreNotOpened) {
+    ASSERT_EQ(mkfifo(Os("pipe").c_str(), 0644), 0);
+    for (const char* mode : {"rb", "wb", "r+b", "a+b"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(OpenFile(Path("pipe").c_str(), mode), nullptr);
+    }
+}
+
 // Tests run as root, whom permission bits do not stop: the layer itself must.
 TEST_F(FileSystemTree, ReadOnlyFilesAreNotWrittenOrDeleted) {
     std::string path = Path("game\\notes.txt");
