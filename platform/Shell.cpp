@@ -239,6 +239,12 @@ bool MoveToTrash(const char* path) {
     std::string os = WithoutTrailingSlash(ToOsPath(path));
     struct stat status;
     if (os.size() < 2 || os[0] != '/' || lstat(os.c_str(), &status) != 0) return false;
+    // The folders above as they really are: a link on the way would put the top of
+    // the file system, and so the trash and the path it records, in the wrong place.
+    char* parent = realpath(ParentOf(os).c_str(), nullptr);
+    if (!parent) return false;
+    os = Join(parent, os.substr(os.rfind('/') + 1));
+    std::free(parent);
     TRASH trash;
     return FindTrash(os, status.st_dev, trash) && MoveIntoTrash(os, trash);
 }

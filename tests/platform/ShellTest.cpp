@@ -72,4 +72,38 @@ TEST_F(MoveToTrashTest, AnItemOnAnotherFileSystemGoesToTheTrashAtItsTop) {
     EXPECT_FALSE(keptInHome);
 }
 
+// Reached through a link, the item still goes to the trash at the top of the file
+// system it is on, where a file manager looks for it to restore it.
+TEST_F(MoveToTrashTest, AnItemReachedThroughALinkGoesToTheTrashAtTheTopOfItsFileSystem) {
+    const std::string top = "/dev/shm";
+    if (!std::filesystem::is_directory(top) || DeviceOf(top) == DeviceOf(m_os) ||
+        access(top.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system at " << top;
+    char folder[] = "/dev/shm/varnok-trash-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string name = std::string(folder).substr(top.size() + 1);
+    std::string file = name + ".txt"; // unique in the shared trash
+    std::ofstream(std::string(folder) + "/" + file) << "item";
+    std::filesystem::create_directory_symlink(folder, Os("linked"));
+    std::string trash = top + "/.Trash-" + std::to_string(getuid());
+    bool trashExisted = std::filesystem::exists(trash);
+
+    bool moved = platform::MoveToTrash(Path("linked\\" + file).c_str());
+    std::string info = ReadOsFile(trash + "/info/" + file + ".trashinfo");
+    std::string item = ReadOsFile(trash + "/files/" + file);
+    bool leftBeside = std::filesystem::exists(std::string(folder) + "/.Trash-" +
+                                              std::to_string(getuid()));
+
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(trash + "/files/" + file);
+    std::filesystem::remove(trash + "/info/" + file + ".trashinfo");
+    if (!trashExisted) std::filesystem::remove_all(trash);
+
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(leftBeside);
+    EXPECT_EQ(item, "item");
+    EXPECT_EQ(info.substr(0, info.find("DeletionDate")),
+              "[Trash Info]\nPath=" + name + "/" + file + "\n");
+}
+
 } // namespace
