@@ -91,8 +91,8 @@ TEST_F(MoveToTrashTest, AnItemReachedThroughALinkGoesToTheTrashAtTheTopOfItsFile
     bool moved = platform::MoveToTrash(Path("linked\\" + file).c_str());
     std::string info = ReadOsFile(trash + "/info/" + file + ".trashinfo");
     std::string item = ReadOsFile(trash + "/files/" + file);
-    bool leftBeside = std::filesystem::exists(std::string(folder) + "/.Trash-" +
-                                              std::to_string(getuid()));
+    bool leftBeside =
+        std::filesystem::exists(std::string(folder) + "/.Trash-" + std::to_string(getuid()));
 
     std::filesystem::remove_all(folder);
     std::filesystem::remove(trash + "/files/" + file);
