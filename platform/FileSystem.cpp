@@ -513,7 +513,12 @@ bool RenamePath(const char* path, const char* newPath) {
         errno = EEXIST;
         return false;
     }
-    return rename(os.c_str(), newOs.c_str()) == 0;
+    struct stat newStatus;
+    if (lstat(newOs.c_str(), &newStatus) == 0) return rename(os.c_str(), newOs.c_str()) == 0;
+    // A name another program takes meanwhile is still not replaced.
+    if (renameat2(AT_FDCWD, os.c_str(), AT_FDCWD, newOs.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    return errno == EINVAL && rename(os.c_str(), newOs.c_str()) == 0;
 }
 
 bool CopyFile(const char* path, const char* newPath) {

@@ -140,7 +140,7 @@ void Parse(std::string_view text, Store& store) {
 // A missing or empty file is an empty store. False when the file cannot be read
 // or does not begin with the header.
 bool Load(const std::string& path, Store& store) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
     if (!file) return errno == ENOENT;
     std::string text;
     char buffer[65536];
