@@ -173,6 +173,13 @@ TEST_F(ZipReaderTest, EntriesThatShareBytesAreRefused) {
     EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipOk); // alone it is sound
     EXPECT_EQ(GetZipEntry(reader, 0, &item), kZipBadLocalHeader);
     EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipOk);
+    CloseZip(std::move(m_handle));
+
+    m_handle = OpenZipFromMemory(m_bytes.data(), uint32_t(m_bytes.size()));
+    ASSERT_NE(m_handle, nullptr);
+    reader = m_handle->reader.get();
+    EXPECT_EQ(GetZipEntry(reader, 0, &item), kZipOk);
+    EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipBadLocalHeader);
 }
 
 TEST_F(ZipReaderTest, DamagedArchivesGiveTheirCodes) {
