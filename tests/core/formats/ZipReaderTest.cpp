@@ -202,6 +202,8 @@ TEST_F(ZipReaderTest, DamagedArchivesGiveTheirCodes) {
         {"LZMA", RawZipEntry("f", "abc").Method(14), kZipBadLocalHeader, kZipBadLocalHeader},
         {"size larger than the data", RawZipEntry("f", "abc").Deflated().UncompressedSize(10),
          kZipOk, kZipBadData},
+        {"size smaller than the data", RawZipEntry("f", data).Deflated().UncompressedSize(10),
+         kZipOk, kZipBadData},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
