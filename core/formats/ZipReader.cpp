@@ -1,6 +1,8 @@
 #include "core/formats/ZipReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <minizip/unzip.h>
 #include <vector>
 
@@ -111,6 +113,12 @@ _Target SplitTarget(const char* target) {
     return parts;
 }
 
+// The bytes that one entry's data occupies in the archive.
+struct _Span {
+    uint64_t end = 0;
+    int index = 0;
+};
+
 } // namespace
 
 struct ZIP_READER {
@@ -126,6 +134,7 @@ struct ZIP_READER {
     int cachedIndex = -1;
     std::unique_ptr<uint8_t[]> readBuffer;
     SString baseFolder = "\\";
+    std::map<uint64_t, _Span> spans; // of the entries described, by where their data starts
 };
 
 namespace {
@@ -148,9 +157,10 @@ uint32_t GoToEntry(ZIP_READER* reader, int index) {
 }
 
 // The local header must agree with the central directory, and its extra field
-// must lie inside the archive.
-uint32_t CheckLocalHeader(unzFile archive) {
+// must lie inside the archive. dataStart receives where the entry's data begins.
+uint32_t CheckLocalHeader(unzFile archive, uint64_t& dataStart) {
     if (unzOpenCurrentFile(archive) != UNZ_OK) return kZipBadLocalHeader;
+    dataStart = unzGetCurrentFileZStreamPos64(archive);
     uint32_t result = kZipOk;
     int extraSize = unzGetLocalExtrafield(archive, nullptr, 0);
     if (extraSize > 0) {
@@ -162,6 +172,22 @@ uint32_t CheckLocalHeader(unzFile archive) {
     return result;
 }
 
+// True when the entry's data overlaps another entry's: a few records pointing
+// into the same deflated bytes would unpack to far more than the archive holds.
+bool SharesBytes(ZIP_READER* reader, uint64_t start, uint64_t size) {
+    uint64_t end = start + std::min<uint64_t>(size, reader->source.length);
+    if (end == start) return false;
+    auto next = reader->spans.lower_bound(start);
+    if (next != reader->spans.end() && next->first < end && next->second.index != reader->current)
+        return true;
+    if (next != reader->spans.begin()) {
+        auto before = std::prev(next);
+        if (before->second.end > start && before->second.index != reader->current) return true;
+    }
+    reader->spans.emplace(start, _Span{end, reader->current});
+    return false;
+}
+
 uint32_t DescribeCurrent(ZIP_READER* reader, ZIP_ITEM* item) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(reader->archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
@@ -171,7 +197,9 @@ uint32_t DescribeCurrent(ZIP_READER* reader, ZIP_ITEM* item) {
     if (unzGetCurrentFileInfo64(reader->archive, &info, stored.data(), info.size_filename, nullptr,
                                 0, nullptr, 0) != UNZ_OK)
         return kZipBadLocalHeader;
-    if (uint32_t result = CheckLocalHeader(reader->archive)) return result;
+    uint64_t dataStart = 0;
+    if (uint32_t result = CheckLocalHeader(reader->archive, dataStart)) return result;
+    if (SharesBytes(reader, dataStart, info.compressed_size)) return kZipBadLocalHeader;
 
     SString name(stored.data());
     if (info.flag & Utf8NameFlag) name.FromUtf8();

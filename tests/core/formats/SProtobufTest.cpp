@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
@@ -301,6 +302,14 @@ TEST_F(SProtobufCompiler, EmbeddedMessages) {
     Message message;
     message.Embedded(1, middle).Varint(2, 1).Embedded(100000, middle).Embedded(3, leaf);
     ExpectRoundTrip(message);
+}
+
+TEST(SProtobuf, RandomlyDamagedTextIsReadSafely) {
+    Mutations damaged("1: 150\n2: \"a\\001\\x7f\\n\\\"b\"\n3 {\n  4: 0x0000002a\n  5 {\n"
+                      "    6: 0x000000000000002a\n  }\n}\n7: -1\n");
+    std::string bytes;
+    for (int round = 0; round < 3000; round++)
+        Transcode(damaged.Next(), bytes);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "common/ZipBuilder.h"
 #include "core/containers/SArray.h"
@@ -525,6 +526,25 @@ TEST_F(SStreamZipFileTest, ArchivesMadeByZipOpen) {
                 EXPECT_EQ(ContentOf(*streams[i]), big);
             }
     }
+}
+
+TEST_F(SStreamZipFileTest, RandomlyDamagedArchivesStayInsideTheirFolder) {
+    std::vector<uint8_t> valid = BuildZip({
+        RawZipEntry("x/").Attributes(0x41ED0000),
+        RawZipEntry("x/y/z.txt", "z"),
+        RawZipEntry("a./b..c/d.txt", std::string(500, 'd')).Deflated(),
+        RawZipEntry("e\\f.txt", "f").Flags(0x800),
+    });
+    MakeFolder("deep/deeper/out");
+    Mutations damaged(std::string(valid.begin(), valid.end()));
+    for (int round = 0; round < 1500; round++) {
+        SMem mem;
+        Fill(mem, damaged.Next());
+        mem.UnzipToFolder(Path("deep\\deeper\\out\\").c_str());
+    }
+    EXPECT_EQ(OsNames(""), std::vector<std::string>{"deep"});
+    EXPECT_EQ(OsNames("deep"), std::vector<std::string>{"deeper"});
+    EXPECT_EQ(OsNames("deep/deeper"), std::vector<std::string>{"out"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "common/Mutations.h"
 #include "core/io/SMem.h"
 
 namespace {
@@ -276,6 +277,13 @@ TEST_F(XmlDocumentTest, ResetNamesTheRoot) {
         EXPECT_STREQ(m_document.version.GetText(), "1.0");
         EXPECT_STREQ(m_document.encoding.GetText(), "UTF-8");
     }
+}
+
+TEST_F(XmlDocumentTest, RandomlyDamagedDocumentsAreReadSafely) {
+    Mutations damaged("<?xml version=\"1.0\"?><!-- feed --><rss v=\"2\"><item url=\"a&amp;b\">"
+                      "t&#233;&#x1F600;<![CDATA[x]]></item><e/><f a=\"1\" b=\"2\">x</f></rss>");
+    for (int round = 0; round < 3000; round++)
+        Parse(damaged.Next());
 }
 
 } // namespace

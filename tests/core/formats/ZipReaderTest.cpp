@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "common/ZipBuilder.h"
 #include "core/containers/SArray.h"
@@ -36,6 +37,30 @@ TEST(CleanZipEntryName, DropsDrivesLeadingSeparatorsAndClimbs) {
         EXPECT_STREQ(CleanZipEntryName(c.stored).GetText(), c.cleaned);
     }
     EXPECT_STREQ(CleanZipEntryName(nullptr).GetText(), "");
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+void WriteU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; i++)
+        bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+// The archive with its central directory written twice over: every entry then
+// has a twin whose record points at the same local header.
+std::vector<uint8_t> WithTwinRecords(std::vector<uint8_t> zip) {
+    const size_t end = zip.size() - 22;
+    const uint32_t start = ReadU32(zip, end + 16);
+    const uint32_t size = ReadU32(zip, end + 12);
+    std::vector<uint8_t> records(zip.begin() + start, zip.begin() + start + size);
+    zip.insert(zip.begin() + start + size, records.begin(), records.end());
+    const size_t moved = end + size;
+    const uint32_t counts = ReadU32(zip, moved + 8);
+    WriteU32(zip, moved + 8, (counts & 0xFFFF) * 2 | (counts >> 16) * 2 << 16);
+    WriteU32(zip, moved + 12, size * 2);
+    return zip;
 }
 
 // An archive in memory, opened; the bytes live as long as the fixture.
@@ -116,6 +141,47 @@ TEST_F(ZipReaderTest, NamesThatClimbOutAreRefused) {
     }
 }
 
+// A few kilobytes that unpack to gigabytes: many records sharing one entry's
+// data, or one entry's data quoting the next entry whole.
+TEST_F(ZipReaderTest, EntriesThatShareBytesAreRefused) {
+    const std::string zeros(100000, '0');
+    m_bytes = WithTwinRecords(BuildZip({RawZipEntry("a.bin", zeros).Deflated()}));
+    m_handle = OpenZipFromMemory(m_bytes.data(), uint32_t(m_bytes.size()));
+    ASSERT_NE(m_handle, nullptr);
+    ZIP_READER* reader = m_handle->reader.get();
+    ZIP_ITEM item;
+    ASSERT_EQ(GetZipEntry(reader, -1, &item), kZipOk);
+    ASSERT_EQ(item.index, 2);
+    SArray<SMem*> streams;
+    EXPECT_EQ(GetZipEntry(reader, 0, &item), kZipOk);
+    EXPECT_EQ(UnzipEntryToMemory(reader, 0, "a.bin", &streams), kZipOk);
+    EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipBadLocalHeader);
+    EXPECT_EQ(UnzipEntryToMemory(reader, 1, "a.bin", &streams), kZipBadLocalHeader);
+    EXPECT_EQ(streams.GetCount(), 1);
+    streams.DeleteItems();
+    CloseZip(std::move(m_handle));
+
+    // "b" stored inside "a": b's record is pointed at the copy in a's data.
+    std::vector<uint8_t> inner = BuildZip({RawZipEntry("b", zeros)});
+    const std::string quoted(inner.begin(), inner.begin() + ReadU32(inner, inner.size() - 22 + 16));
+    m_bytes = BuildZip({RawZipEntry("a", quoted), RawZipEntry("b", zeros)});
+    const size_t central = ReadU32(m_bytes, m_bytes.size() - 22 + 16);
+    WriteU32(m_bytes, central + 46 + 1 + 42, 30 + 1);
+    m_handle = OpenZipFromMemory(m_bytes.data(), uint32_t(m_bytes.size()));
+    ASSERT_NE(m_handle, nullptr);
+    reader = m_handle->reader.get();
+    EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipOk); // alone it is sound
+    EXPECT_EQ(GetZipEntry(reader, 0, &item), kZipBadLocalHeader);
+    EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipOk);
+    CloseZip(std::move(m_handle));
+
+    m_handle = OpenZipFromMemory(m_bytes.data(), uint32_t(m_bytes.size()));
+    ASSERT_NE(m_handle, nullptr);
+    reader = m_handle->reader.get();
+    EXPECT_EQ(GetZipEntry(reader, 0, &item), kZipOk);
+    EXPECT_EQ(GetZipEntry(reader, 1, &item), kZipBadLocalHeader);
+}
+
 TEST_F(ZipReaderTest, DamagedArchivesGiveTheirCodes) {
     const std::string data(40000, 'd');
     const struct {
@@ -135,6 +201,8 @@ TEST_F(ZipReaderTest, DamagedArchivesGiveTheirCodes) {
         {"bzip2", RawZipEntry("f", "abc").Method(12), kZipOk, kZipBadData},
         {"LZMA", RawZipEntry("f", "abc").Method(14), kZipBadLocalHeader, kZipBadLocalHeader},
         {"size larger than the data", RawZipEntry("f", "abc").Deflated().UncompressedSize(10),
+         kZipOk, kZipBadData},
+        {"size smaller than the data", RawZipEntry("f", data).Deflated().UncompressedSize(10),
          kZipOk, kZipBadData},
     };
     for (const auto& c : cases) {
@@ -216,6 +284,33 @@ TEST(ZipHandle, RefusesWhatIsNotAnArchiveAndNullHandles) {
     handle->mode = 2;
     EXPECT_EQ(SetZipBaseFolder(handle.get(), "x"), kZipNotReading);
     handle->mode = 1;
+}
+
+TEST(ZipReaderDamage, RandomlyDamagedArchivesAreReadSafely) {
+    std::vector<uint8_t> valid = BuildZip({
+        RawZipEntry("a/").Attributes(0x41ED0000),
+        RawZipEntry("a/b.txt", std::string(3000, 'b') + "end").Deflated(),
+        RawZipEntry("c.txt", "stored"),
+    });
+    Mutations damaged(std::string(valid.begin(), valid.end()));
+    for (int round = 0; round < 3000; round++) {
+        std::string bytes = damaged.Next();
+        auto handle = OpenZipFromMemory(bytes.data(), uint32_t(bytes.size()));
+        if (!handle) continue;
+        ZIP_READER* reader = handle->reader.get();
+        ZIP_ITEM item;
+        ASSERT_EQ(GetZipEntry(reader, -1, &item), kZipOk);
+        for (int i = 0, count = item.index; i < count && i < 8; i++) {
+            if (GetZipEntry(reader, i, &item) != kZipOk) continue;
+            SArray<SMem*> streams;
+            if (UnzipEntryToMemory(reader, i, item.name.GetText(), &streams) == kZipOk &&
+                streams.GetCount() == 1) {
+                EXPECT_EQ(uint32_t(streams[0]->GetSize()), item.uncompressedSize);
+            }
+            streams.DeleteItems();
+        }
+        EXPECT_EQ(CloseZip(std::move(handle)), kZipOk);
+    }
 }
 
 } // namespace

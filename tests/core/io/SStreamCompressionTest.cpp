@@ -8,6 +8,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
@@ -273,6 +274,20 @@ TEST_F(SStreamCompressionFileTest, FileStreamsScrambleAndUnpackInPlace) {
     SMem unpacked;
     EXPECT_EQ(file.Uncompress(&unpacked), int(original.size()));
     EXPECT_EQ(ContentOf(unpacked), original);
+}
+
+TEST(SStreamUncompress, RandomlyDamagedDataIsReadSafely) {
+    Bytes original = RandomBytes(300, 3);
+    original.resize(3300, 'a');
+    const Bytes good = Compressed(original);
+    Mutations damaged(std::string(good.begin(), good.end()));
+    for (int round = 0; round < 3000; round++) {
+        std::string bytes = damaged.Next();
+        SMem packed, target;
+        Fill(packed, Bytes(bytes.begin(), bytes.end()));
+        int written = packed.Uncompress(&target);
+        EXPECT_EQ(written, target.GetSize());
+    }
 }
 
 } // namespace

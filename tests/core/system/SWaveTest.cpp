@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "core/io/SFile.h"
 
@@ -58,6 +59,15 @@ protected:
     SWave m_wave;
     uint32_t m_dataSize = 0xDEADBEEF;
 };
+
+TEST_F(SWaveTest, RandomlyDamagedHeadersAreReadSafely) {
+    Mutations damaged(Wave(Chunk("LIST", "info") + Chunk("fmt ", PcmFormat(16)) +
+                           Chunk("fact", "abcd") + Data(4)));
+    for (int round = 0; round < 3000; round++) {
+        if (!Load(damaged.Next())) continue;
+        EXPECT_LE(m_stream.Tell(), m_stream.GetSize());
+    }
+}
 
 } // namespace
 
