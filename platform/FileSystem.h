@@ -98,8 +98,8 @@ bool CopyFile(const char* path, const char* newPath);
 std::string CreateTempFile();
 
 // Open files. mode is a C stdio mode ("rb", "w+b", "r+b", "wb", "a+b"). Fails on a
-// folder, a named pipe or a socket, and for writing on a read-only file. The file is not inherited by child
-// processes.
+// folder, a named pipe or a socket, and for writing on a read-only file. The file is not inherited
+// by child processes.
 std::FILE* OpenFile(const char* path, const char* mode);
 // Truncates or extends an open file to size bytes.
 bool ResizeOpenFile(std::FILE* file, std::int64_t size);

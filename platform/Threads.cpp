@@ -2,4 +2,6 @@
 
 #include <unistd.h>
 
-uint32_t GetCurrentThreadId() { return static_cast<uint32_t>(gettid()); }
+uint32_t GetCurrentThreadId() {
+    return static_cast<uint32_t>(gettid());
+}

@@ -92,7 +92,8 @@ void UnregisterThread(uint32_t threadId);
 void InitLocale();
 // Copies each name of a comma-separated list into consecutive 16-byte slots.
 void SplitNameList(char (*firstSlot)[16], const char* list);
-// Reserved identifier values: 0 none, 1 first, 2 second, 3 third, 4 last, 5 all, 31 root, 32 first free.
+// Reserved identifier values: 0 none, 1 first, 2 second, 3 third, 4 last, 5 all, 31 root, 32 first
+// free.
 const uint32_t* GetReservedId(int index);
 // Argument index + 1 of the command line in 8-bit text; empty when out of range.
 SString GetCommandLineArg(int index);

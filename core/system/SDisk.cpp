@@ -15,7 +15,9 @@ namespace {
 constexpr uint32_t kContentFilters = SDisk::kListSkipWithFiles | SDisk::kListSkipWithoutFiles |
                                      SDisk::kListSkipWithFolders | SDisk::kListSkipWithoutFolders;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool EndsWithSeparator(const char* path) {
     size_t length = strlen(path);
@@ -108,7 +110,8 @@ private:
         ListingOutput counters;
         counters.fileCount = &files;
         counters.folderCount = &folders;
-        uint32_t flags = SDisk::kListFolders | SDisk::kListFiles | (m_flags & SDisk::kListSkipHidden);
+        uint32_t flags =
+            SDisk::kListFolders | SDisk::kListFiles | (m_flags & SDisk::kListSkipHidden);
         FolderListing(flags, counters).List((folder + "\\*.*").GetText());
         if (Has(SDisk::kListSkipWithoutFolders) && folders == 0) return false;
         if (Has(SDisk::kListSkipWithFiles) && files > 0) return false;
@@ -149,7 +152,9 @@ bool SDisk::ResolvePath(const char* path) {
     return !m_path.IsEmpty();
 }
 
-bool SDisk::Exists(const char* path) { return ResolvePath(path); }
+bool SDisk::Exists(const char* path) {
+    return ResolvePath(path);
+}
 
 bool SDisk::FolderExists(const char* path) {
     if (!ResolvePath(path)) return false;
@@ -234,7 +239,8 @@ bool SDisk::DeleteContents(const SString& folder) {
 
 bool SDisk::ResetFolder(const char* path) {
     if (!path || !*path) return false;
-    if (FolderExists(path)) return DeleteFolder(path, /*deleteContents=*/true, /*removeFolder=*/false);
+    if (FolderExists(path))
+        return DeleteFolder(path, /*deleteContents=*/true, /*removeFolder=*/false);
     return CreateFolder(path);
 }
 

@@ -17,22 +17,34 @@ bool HoldsRefused(const char* text, const char* refused) {
     return false;
 }
 
-bool IsValidPathText(const char* text) { return !HoldsRefused(text, "\"*<>?"); }
+bool IsValidPathText(const char* text) {
+    return !HoldsRefused(text, "\"*<>?");
+}
 
-bool IsValidName(const char* text) { return !HoldsRefused(text, "\"*/:<>?\\"); }
+bool IsValidName(const char* text) {
+    return !HoldsRefused(text, "\"*/:<>?\\");
+}
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 } // namespace
 
-SPath::SPath(const char* text) { Set(text); }
-
-SPath::SPath(SString text, bool folder) {
-    if (folder) SetFolder(text.GetText());
-    else Set(text.GetText());
+SPath::SPath(const char* text) {
+    Set(text);
 }
 
-SPath::SPath(const SPath& other) { *this = other; }
+SPath::SPath(SString text, bool folder) {
+    if (folder)
+        SetFolder(text.GetText());
+    else
+        Set(text.GetText());
+}
+
+SPath::SPath(const SPath& other) {
+    *this = other;
+}
 
 SPath& SPath::operator=(const SPath& other) {
     if (&other == this) return *this;
@@ -94,11 +106,17 @@ bool SPath::IsNetworkPath(const char* text) {
     return text && text[0] == '\\' && text[1] == '\\';
 }
 
-int SPath::GetLastSeparator() const { return m_pathText.ReverseFindChars(-1, {GetSeparator()}); }
+int SPath::GetLastSeparator() const {
+    return m_pathText.ReverseFindChars(-1, {GetSeparator()});
+}
 
-bool SPath::IsFile() const { return !GetFileName().IsEmpty(); }
+bool SPath::IsFile() const {
+    return !GetFileName().IsEmpty();
+}
 
-bool SPath::IsFolder() const { return !GetFolders().IsEmpty() && GetFileName().IsEmpty(); }
+bool SPath::IsFolder() const {
+    return !GetFolders().IsEmpty() && GetFileName().IsEmpty();
+}
 
 SString SPath::GetFullPath() const {
     if (m_kind == kInvalid) return SString("");
@@ -131,7 +149,9 @@ SString SPath::GetFolders() const {
     return m_pathText.Mid(rootLength, (m_keepSeparator ? last + 1 : last) - rootLength);
 }
 
-SString SPath::GetFolderPath() const { return GetRoot() + GetFolders(); }
+SString SPath::GetFolderPath() const {
+    return GetRoot() + GetFolders();
+}
 
 SString SPath::GetFileName() const {
     if (m_kind == kInvalid) return SString("");

@@ -10,13 +10,17 @@
 namespace {
 
 // The smallest power of two above n, at least 8.
-int CapacityFor(int n) { return n < 8 ? 8 : int(std::bit_ceil(unsigned(n) + 1)); }
+int CapacityFor(int n) {
+    return n < 8 ? 8 : int(std::bit_ceil(unsigned(n) + 1));
+}
 
 bool IsAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
 
 bool IsBlank(char c, bool spacesOnly, bool lineBreaksToo) {
     if (c == ' ') return true;
@@ -24,7 +28,9 @@ bool IsBlank(char c, bool spacesOnly, bool lineBreaksToo) {
     return c == '\t' || (lineBreaksToo && (c == '\r' || c == '\n'));
 }
 
-int Length(const char* text) { return text ? int(strlen(text)) : 0; }
+int Length(const char* text) {
+    return text ? int(strlen(text)) : 0;
+}
 
 // Index of the first byte at which a and b differ, or n.
 int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
@@ -35,7 +41,8 @@ int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
         memcpy(&y, b + i, 8);
         if (x != y) return i + std::countr_zero(x ^ y) / 8;
     }
-    while (i < n && a[i] == b[i]) i++;
+    while (i < n && a[i] == b[i])
+        i++;
     return i;
 }
 
@@ -56,7 +63,9 @@ int CompareRanks(const char* left, int leftLength, const char* right, int rightL
 
 } // namespace
 
-SString::SString(const SString& other) { Assign(other, /*textOnly=*/true); }
+SString::SString(const SString& other) {
+    Assign(other, /*textOnly=*/true);
+}
 
 SString::SString(SString&& other) noexcept
     : m_text(other.m_text), m_length(other.m_length), m_capacity(other.m_capacity) {
@@ -65,11 +74,17 @@ SString::SString(SString&& other) noexcept
     other.m_capacity = 0;
 }
 
-SString::SString(const char* text) { SetN(text, -1); }
+SString::SString(const char* text) {
+    SetN(text, -1);
+}
 
-SString::SString(std::string text) { CopyIn(text.data(), int(text.size())); }
+SString::SString(std::string text) {
+    CopyIn(text.data(), int(text.size()));
+}
 
-SString::SString(char c) { SetChar(c); }
+SString::SString(char c) {
+    SetChar(c);
+}
 
 SString::~SString() {
     m_tag[0] = m_tag[1] = 0;
@@ -117,18 +132,26 @@ SString& SString::operator=(SString&& other) noexcept {
     return *this;
 }
 
-SString& SString::operator=(const char* text) { return SetN(text, -1); }
+SString& SString::operator=(const char* text) {
+    return SetN(text, -1);
+}
 
-SString& SString::AssignText(const SString& other) { return SetN(other.GetText(), -1); }
+SString& SString::AssignText(const SString& other) {
+    return SetN(other.GetText(), -1);
+}
 
 SString& SString::SetN(const char* text, int n) {
-    if (!text) n = 0;
-    else if (n < 0) n = Length(text);
+    if (!text)
+        n = 0;
+    else if (n < 0)
+        n = Length(text);
     CopyIn(text, n);
     return *this;
 }
 
-SString& SString::SetChar(char c) { return SetN(&c, c ? 1 : 0); }
+SString& SString::SetChar(char c) {
+    return SetN(&c, c ? 1 : 0);
+}
 
 void SString::Resize(int n, bool keep) {
     if (n < 0) n = 0;
@@ -163,8 +186,10 @@ void SString::SetTracked(bool tracked) {
     m_tracked = tracked;
     SArray<SString*>& list = AppState->trackedStrings;
     int index = list.FindSorted(this);
-    if (tracked && index < 0) list.AddSorted(this);
-    else if (!tracked && index >= 0) list.RemoveAt(index);
+    if (tracked && index < 0)
+        list.AddSorted(this);
+    else if (!tracked && index >= 0)
+        list.RemoveAt(index);
 }
 
 SString& SString::Append(const char* text) {
@@ -173,8 +198,10 @@ SString& SString::Append(const char* text) {
     if (m_text && text >= m_text && text < m_text + m_capacity) return Append(SString(text));
     int oldLength = m_length;
     int newLength = oldLength + n;
-    if (m_text && newLength < m_capacity && CapacityFor(newLength) == m_capacity) m_length = newLength;
-    else Resize(newLength, /*keep=*/true);
+    if (m_text && newLength < m_capacity && CapacityFor(newLength) == m_capacity)
+        m_length = newLength;
+    else
+        Resize(newLength, /*keep=*/true);
     memcpy(m_text + oldLength, text, size_t(n));
     m_text[newLength] = 0;
     return *this;
@@ -194,7 +221,8 @@ SString& SString::Insert(const char* text, int index) {
     if (index < 0) index = m_length;
     int n = Length(text);
     if (n == 0) return *this;
-    if (m_text && text >= m_text && text < m_text + m_capacity) return Insert(SString(text).m_text, index);
+    if (m_text && text >= m_text && text < m_text + m_capacity)
+        return Insert(SString(text).m_text, index);
     int oldLength = m_length;
     Resize(oldLength + n, /*keep=*/true);
     memmove(m_text + index + n, m_text + index, size_t(oldLength - index));
@@ -223,8 +251,10 @@ int SString::Delete(int start, int count) {
 }
 
 SString& SString::ReplaceRange(const char* text, int start, int end) {
-    if (start < 0) start = 0;
-    else if (start >= m_length) return *this;
+    if (start < 0)
+        start = 0;
+    else if (start >= m_length)
+        return *this;
     if (end < 0 || end > m_length) end = m_length;
     if (end < start) return *this;
     int n = Length(text);
@@ -246,8 +276,10 @@ int SString::ReplaceChar(char from, char to) {
     for (int i = 0; i < m_length; i++) {
         if (m_text[i] != from) continue;
         count++;
-        if (to) m_text[i] = to;
-        else if (cut < 0) cut = i;
+        if (to)
+            m_text[i] = to;
+        else if (cut < 0)
+            cut = i;
     }
     if (cut >= 0) SetAt(cut, 0);
     return count;
@@ -269,13 +301,17 @@ int SString::Replace(const char* find, const char* with, bool wholeWord) {
 SString SString::Mid(int index, int len) const {
     if (index < 0) index = 0;
     SString result;
-    if (index >= m_length || len == 0) len = 0;
-    else if (len < 0 || len > m_length - index) len = m_length - index;
+    if (index >= m_length || len == 0)
+        len = 0;
+    else if (len < 0 || len > m_length - index)
+        len = m_length - index;
     result.SetN(len ? m_text + index : "", len);
     return result;
 }
 
-SString SString::Left(int n) const { return n <= 0 ? Mid(0, 0) : Mid(0, n); }
+SString SString::Left(int n) const {
+    return n <= 0 ? Mid(0, 0) : Mid(0, n);
+}
 
 SString SString::Right(int n) const {
     if (n <= 0) return Mid(0, 0);
@@ -312,7 +348,9 @@ SString SString::Abbreviate() const {
     return result;
 }
 
-SString SString::ValueOrZero() const { return m_length == 0 ? SString("0") : SString(*this); }
+SString SString::ValueOrZero() const {
+    return m_length == 0 ? SString("0") : SString(*this);
+}
 
 int SString::FindChar(char c, int start) const {
     if (start < 0) start = 0;
@@ -353,7 +391,8 @@ int SString::FindNoCase(const char* text, int start, int count, bool returnEnd,
     for (int i = start; i <= start + count - m; i++) {
         if (FoldCase(m_text[i]) != first) continue;
         int j = 1;
-        while (j < m && FoldCase(m_text[i + j]) == FoldCase(text[j])) j++;
+        while (j < m && FoldCase(m_text[i + j]) == FoldCase(text[j]))
+            j++;
         if (j < m) continue;
         if (wholeWord && (IsAlnum(m_text[i + m]) || (i > 0 && IsAlnum(m_text[i - 1])))) continue;
         return returnEnd ? i + m : i;
@@ -381,8 +420,10 @@ int SString::TrimCount(bool fromLeft, bool spacesOnly, bool lineBreaksToo) const
 int SString::TrimLeft(int n, bool spacesOnly, bool lineBreaksToo) {
     if (n == 0) return 0;
     if (n > 0) {
-        if (n >= m_length) SetN("", 0);
-        else Delete(0, n);
+        if (n >= m_length)
+            SetN("", 0);
+        else
+            Delete(0, n);
         return 0;
     }
     int count = TrimCount(/*fromLeft=*/true, spacesOnly, lineBreaksToo);
@@ -393,8 +434,10 @@ int SString::TrimLeft(int n, bool spacesOnly, bool lineBreaksToo) {
 int SString::TrimRight(int n, bool spacesOnly, bool lineBreaksToo) {
     if (n == 0) return 0;
     if (n > 0) {
-        if (n >= m_length) SetN("", 0);
-        else SetLength(m_length - n);
+        if (n >= m_length)
+            SetN("", 0);
+        else
+            SetLength(m_length - n);
         return 0;
     }
     int count = TrimCount(/*fromLeft=*/false, spacesOnly, lineBreaksToo);
@@ -405,8 +448,8 @@ int SString::TrimRight(int n, bool spacesOnly, bool lineBreaksToo) {
 SString& SString::MakeLower() {
     for (int i = 0; i < m_length; i++) {
         unsigned char c = static_cast<unsigned char>(m_text[i]);
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDD && c != 0xC6 && c != 0xD0 && c != 0xD7 &&
-                                       c != 0xD8))
+        if ((c >= 'A' && c <= 'Z') ||
+            (c >= 0xC0 && c <= 0xDD && c != 0xC6 && c != 0xD0 && c != 0xD7 && c != 0xD8))
             m_text[i] = char(c + 0x20);
     }
     return *this;
@@ -415,8 +458,8 @@ SString& SString::MakeLower() {
 SString& SString::MakeUpper() {
     for (int i = 0; i < m_length; i++) {
         unsigned char c = static_cast<unsigned char>(m_text[i]);
-        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFD && c != 0xE6 && c != 0xF0 && c != 0xF7 &&
-                                       c != 0xF8))
+        if ((c >= 'a' && c <= 'z') ||
+            (c >= 0xE0 && c <= 0xFD && c != 0xE6 && c != 0xF0 && c != 0xF7 && c != 0xF8))
             m_text[i] = char(c - 0x20);
     }
     return *this;
@@ -457,8 +500,14 @@ SString operator+(const SString& left, const SString& right) {
     return result;
 }
 
-SString operator+(const char* left, const SString& right) { return SString(left) + right; }
+SString operator+(const char* left, const SString& right) {
+    return SString(left) + right;
+}
 
-SString operator+(const SString& left, const char* right) { return left + SString(right); }
+SString operator+(const SString& left, const char* right) {
+    return left + SString(right);
+}
 
-void ZeroMemory(void* p, int n) { memset(p, 0, size_t(n)); }
+void ZeroMemory(void* p, int n) {
+    memset(p, 0, size_t(n));
+}

@@ -13,22 +13,30 @@ constexpr int kAlignJustify = 3;
 constexpr int kIndentParagraphs = 4;
 constexpr int kTabWidth = 4;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 bool IsIdentifierByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
 
 bool SameByte(char a, char b, bool caseSensitive) {
     return caseSensitive ? a == b : LowerAscii(a) == LowerAscii(b);
 }
 
 // True when c is a byte of the (possibly null) set.
-bool Holds(const char* set, char c) { return set && c && strchr(set, c); }
+bool Holds(const char* set, char c) {
+    return set && c && strchr(set, c);
+}
 
 int SkipBlanks(const char* text, int length, int i) {
     while (i < length && IsBlank(text[i]))
@@ -95,8 +103,10 @@ void AppendAligned(SString& out, SString line, int n, int alignment, bool padRig
         if (padRight) out.InsertChars(' ', -1, n - n / 2);
         break;
     case kAlignJustify:
-        if (lastOfLine) line.InsertChars(' ', -1, n);
-        else Justify(line, n);
+        if (lastOfLine)
+            line.InsertChars(' ', -1, n);
+        else
+            Justify(line, n);
         out.Append(line);
         break;
     default:
@@ -133,8 +143,10 @@ SString GetWrapLine(const SString& source, int start, int& next) {
 int GetLongestLine(const char* text, int length) {
     int longest = 0, current = 0;
     for (int i = 0; i < length; i++) {
-        if (text[i] == '\r' || text[i] == '\n') current = 0;
-        else if (++current > longest) longest = current;
+        if (text[i] == '\r' || text[i] == '\n')
+            current = 0;
+        else if (++current > longest)
+            longest = current;
     }
     return longest;
 }
@@ -144,10 +156,14 @@ bool IsInLineComment(const char* text, int index) {
     if (index < 2) return false;
     bool inQuotes = false;
     for (int i = index - 1; i >= 0; i--) {
-        if (text[i] == '"') inQuotes = !inQuotes;
-        else if (inQuotes) continue;
-        else if (text[i] == '\n') return false;
-        else if (text[i] == '/' && i > 0 && text[i - 1] == '/') return true;
+        if (text[i] == '"')
+            inQuotes = !inQuotes;
+        else if (inQuotes)
+            continue;
+        else if (text[i] == '\n')
+            return false;
+        else if (text[i] == '/' && i > 0 && text[i - 1] == '/')
+            return true;
     }
     return false;
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/TempTree.h"
 #include "core/io/SMem.h"
 #include "core/text/SUniString.h"
-#include "common/TempTree.h"
 
 namespace {
 

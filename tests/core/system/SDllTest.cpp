@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/system/SAPPSTATE.h"
 #include "common/TempTree.h"
+#include "core/system/SAPPSTATE.h"
 
 namespace {
 

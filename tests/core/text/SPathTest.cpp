@@ -18,7 +18,9 @@ std::vector<std::string> PartsOf(const SPath& path) {
     return texts;
 }
 
-std::string Text(const SString& s) { return s.GetText(); }
+std::string Text(const SString& s) {
+    return s.GetText();
+}
 
 TEST(SPathLocal, FileParts) {
     SPath path("\\Games\\Demo\\Demo.varnok");
@@ -31,8 +33,7 @@ TEST(SPathLocal, FileParts) {
     EXPECT_EQ(Text(path.GetTitle()), "Demo");
     EXPECT_EQ(Text(path.GetExtension()), "varnok");
     EXPECT_EQ(Text(path.GetFolderName()), "Demo");
-    EXPECT_EQ(PartsOf(path),
-              (std::vector<std::string>{"\\", "Games\\", "Demo\\", "Demo.varnok"}));
+    EXPECT_EQ(PartsOf(path), (std::vector<std::string>{"\\", "Games\\", "Demo\\", "Demo.varnok"}));
     EXPECT_EQ(path.GetFolderCount(), 4);
     EXPECT_EQ(path.GetDepth(), 2);
     EXPECT_EQ(Text(path.GetFolderAt(0)), "Games");
@@ -154,10 +155,10 @@ TEST(SPathSet, RefusedCharacters) {
         const char* text;
         int kind;
     } cases[] = {
-        {"\\a?.txt", SPath::kInvalid}, {"\\a*.txt", SPath::kInvalid},
-        {"\\a\".txt", SPath::kInvalid}, {"\\a<.txt", SPath::kInvalid},
-        {"\\a>.txt", SPath::kInvalid}, {"\\a\t.txt", SPath::kInvalid},
-        {"\\a\x1F.txt", SPath::kInvalid}, {"\\a|.txt", SPath::kLocal},
+        {"\\a?.txt", SPath::kInvalid},        {"\\a*.txt", SPath::kInvalid},
+        {"\\a\".txt", SPath::kInvalid},       {"\\a<.txt", SPath::kInvalid},
+        {"\\a>.txt", SPath::kInvalid},        {"\\a\t.txt", SPath::kInvalid},
+        {"\\a\x1F.txt", SPath::kInvalid},     {"\\a|.txt", SPath::kLocal},
         {"\\a:b\xE9\x7F.txt", SPath::kLocal}, {"scheme://h/a?b", SPath::kInvalid},
     };
     for (const auto& c : cases) {
@@ -258,11 +259,8 @@ TEST(SPathNames, TitleAndExtension) {
         const char* title;
         const char* extension;
     } cases[] = {
-        {"a.tar.GZ", "a.tar", "gz"},
-        {".hidden", "", "hidden"},
-        {"README", "README", ""},
-        {"x.\xC9T\xC9", "x", "\xE9t\xE9"},
-        {"dot.", "dot", ""},
+        {"a.tar.GZ", "a.tar", "gz"},       {".hidden", "", "hidden"}, {"README", "README", ""},
+        {"x.\xC9T\xC9", "x", "\xE9t\xE9"}, {"dot.", "dot", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,8 +276,8 @@ TEST(SPathCompose, SetExtension) {
         bool done;
         const char* path;
     } cases[] = {
-        {".png", true, "\\a\\b.png"}, {"png", true, "\\a\\b.png"}, {"", true, "\\a\\b"},
-        {".", true, "\\a\\b"},         {"p/g", false, "\\a\\b.jpg"}, {nullptr, false, "\\a\\b.jpg"},
+        {".png", true, "\\a\\b.png"}, {"png", true, "\\a\\b.png"},  {"", true, "\\a\\b"},
+        {".", true, "\\a\\b"},        {"p/g", false, "\\a\\b.jpg"}, {nullptr, false, "\\a\\b.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension ? c.extension : "null");
@@ -298,8 +296,10 @@ TEST(SPathCompose, SetFileName) {
         bool done;
         const char* path;
     } cases[] = {
-        {"gui.h", true, "\\a\\gui.h"}, {"a:b", false, "\\a\\b.jpg"},
-        {"x\\y", false, "\\a\\b.jpg"}, {"x?", false, "\\a\\b.jpg"},
+        {"gui.h", true, "\\a\\gui.h"},
+        {"a:b", false, "\\a\\b.jpg"},
+        {"x\\y", false, "\\a\\b.jpg"},
+        {"x?", false, "\\a\\b.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +342,10 @@ TEST(SPathCompose, ParentFolders) {
         bool keepSeparator;
         const char* parent;
     } cases[] = {
-        {"\\a\\b\\c\\", true, "\\a\\b\\"}, {"\\a\\b\\c\\", false, "\\a\\b"},
-        {"\\a\\", true, "\\"},             {"\\a\\", false, "\\"},
+        {"\\a\\b\\c\\", true, "\\a\\b\\"},
+        {"\\a\\b\\c\\", false, "\\a\\b"},
+        {"\\a\\", true, "\\"},
+        {"\\a\\", false, "\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.folder << " keep " << c.keepSeparator);

@@ -142,8 +142,8 @@ TEST(SStringIdentifiers, IsIdentifier) {
     const struct {
         const char* text;
         bool identifier;
-    } cases[] = {{"", false},   {"_a1", true},   {"9lives", true}, {"a-b", false},
-                 {"a b", false}, {"\xE9t\xE9", false}};
+    } cases[] = {{"", false},    {"_a1", true},  {"9lives", true},
+                 {"a-b", false}, {"a b", false}, {"\xE9t\xE9", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SString(c.text).IsIdentifier(), c.identifier);
@@ -207,7 +207,7 @@ TEST(SStringIdentifiers, ReplaceWordRefusesNamesThatAreNotIdentifiers) {
         const char* name;
         const char* newName;
         char prefixChar;
-    } cases[] = {{"", "b", 0},     {"a", "", 0},     {"a b", "c", 0},
+    } cases[] = {{"", "b", 0},    {"a", "", 0},    {"a b", "c", 0},
                  {"a", "b-c", 0}, {"#a", "#b", 0}, {"a#", "b", '#'}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " -> " << c.newName);

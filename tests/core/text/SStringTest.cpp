@@ -108,7 +108,8 @@ TEST(SStringEdit, InsertAndInsertChars) {
         int index;
         const char* expected;
     } inserts[] = {
-        {"x", 3, "abcx"}, {"x", 4, "abc"}, {"x", -1, "abcx"}, {"xy", 0, "xyabc"}, {"", 1, "abc"}, {"x", 1, "axbc"},
+        {"x", 3, "abcx"},   {"x", 4, "abc"}, {"x", -1, "abcx"},
+        {"xy", 0, "xyabc"}, {"", 1, "abc"},  {"x", 1, "axbc"},
     };
     for (const auto& c : inserts) {
         SCOPED_TRACE(c.index);
@@ -130,7 +131,8 @@ TEST(SStringEdit, Delete) {
         int start, count, removed;
         const char* expected;
     } cases[] = {
-        {2, -1, 4, "ab"}, {6, 1, 0, "abcdef"}, {-3, 2, 2, "cdef"}, {4, 10, 2, "abcd"}, {1, 0, 0, "abcdef"},
+        {2, -1, 4, "ab"},   {6, 1, 0, "abcdef"}, {-3, 2, 2, "cdef"},
+        {4, 10, 2, "abcd"}, {1, 0, 0, "abcdef"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
@@ -147,9 +149,9 @@ TEST(SStringEdit, ReplaceRange) {
         int start, end;
         const char* expected;
     } cases[] = {
-        {"abc", "XY", 1, 2, "aXYc"}, {"abc", "XY", 3, 4, "abc"},   {"abc", "XY", 1, 1, "aXYbc"},
-        {"abc", "XY", 2, 1, "abc"},  {"abc", "X", 0, -1, "X"},     {"abcdef", "", 1, 5, "af"},
-        {"", "XY", -1, -1, "XY"},    {"abc", "XY", -4, 9, "XY"},   {"abcdef", "X", 1, 4, "aXef"},
+        {"abc", "XY", 1, 2, "aXYc"}, {"abc", "XY", 3, 4, "abc"}, {"abc", "XY", 1, 1, "aXYbc"},
+        {"abc", "XY", 2, 1, "abc"},  {"abc", "X", 0, -1, "X"},   {"abcdef", "", 1, 5, "af"},
+        {"", "XY", -1, -1, "XY"},    {"abc", "XY", -4, 9, "XY"}, {"abcdef", "X", 1, 4, "aXef"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source << " " << c.start << " " << c.end);
@@ -199,10 +201,21 @@ TEST(SStringSub, Ranges) {
         SString result;
         const char* expected;
     } cases[] = {
-        {s.Mid(-3, 2), "ab"},     {s.Mid(4, 10), "ef"},    {s.Mid(6, 1), ""},      {s.Mid(2, 0), ""},
-        {s.Mid(2), "cdef"},       {s.Left(2), "ab"},       {s.Left(9), "abcdef"},  {s.Left(-1), ""},
-        {s.Right(2), "ef"},       {s.Right(9), "abcdef"},  {s.Right(0), ""},       {s.GetRange(1, 3), "bc"},
-        {s.GetRange(-1, -1), "abcdef"}, {s.GetRange(3, 3), ""}, {s.GetRange(6, 9), ""},
+        {s.Mid(-3, 2), "ab"},
+        {s.Mid(4, 10), "ef"},
+        {s.Mid(6, 1), ""},
+        {s.Mid(2, 0), ""},
+        {s.Mid(2), "cdef"},
+        {s.Left(2), "ab"},
+        {s.Left(9), "abcdef"},
+        {s.Left(-1), ""},
+        {s.Right(2), "ef"},
+        {s.Right(9), "abcdef"},
+        {s.Right(0), ""},
+        {s.GetRange(1, 3), "bc"},
+        {s.GetRange(-1, -1), "abcdef"},
+        {s.GetRange(3, 3), ""},
+        {s.GetRange(6, 9), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -250,10 +263,12 @@ TEST(SStringSearch, FindWithWholeWordRule) {
         bool wholeWord;
         int expected;
     } cases[] = {
-        {"ids id", "id", 0, -1, true, 4},  {"id_x id", "id", 0, -1, true, 0}, {"a(x", "(x", 0, -1, true, 1},
-        {"xid", "id", 0, -1, true, -1},    {"xid", "id", 0, -1, false, 1},    {"abcabc", "abc", 1, -1, false, 3},
-        {"abcabc", "abc", 1, 4, false, -1}, {"abcabc", "abc", 1, 5, false, 3}, {"abc", "", 0, -1, false, -1},
-        {"abc", "abc", 3, -1, false, -1},  {"ab", "abc", 0, -1, false, -1},   {"x.y", "x.", 0, -1, true, 0},
+        {"ids id", "id", 0, -1, true, 4},   {"id_x id", "id", 0, -1, true, 0},
+        {"a(x", "(x", 0, -1, true, 1},      {"xid", "id", 0, -1, true, -1},
+        {"xid", "id", 0, -1, false, 1},     {"abcabc", "abc", 1, -1, false, 3},
+        {"abcabc", "abc", 1, 4, false, -1}, {"abcabc", "abc", 1, 5, false, 3},
+        {"abc", "", 0, -1, false, -1},      {"abc", "abc", 3, -1, false, -1},
+        {"ab", "abc", 0, -1, false, -1},    {"x.y", "x.", 0, -1, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " / " << c.needle);
@@ -268,12 +283,14 @@ TEST(SStringSearch, FindNoCase) {
         bool returnEnd, wholeWord;
         int expected;
     } cases[] = {
-        {"xab ab", "ab", false, true, 4}, {"xab ab", "ab", true, true, 6}, {"xAB", "ab", false, false, 1},
-        {"a(x (x", "(x", false, true, 4}, {"ABC", "abcd", false, false, -1},
+        {"xab ab", "ab", false, true, 4},  {"xab ab", "ab", true, true, 6},
+        {"xAB", "ab", false, false, 1},    {"a(x (x", "(x", false, true, 4},
+        {"ABC", "abcd", false, false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " / " << c.needle);
-        EXPECT_EQ(SString(c.text).FindNoCase(c.needle, 0, -1, c.returnEnd, c.wholeWord), c.expected);
+        EXPECT_EQ(SString(c.text).FindNoCase(c.needle, 0, -1, c.returnEnd, c.wholeWord),
+                  c.expected);
     }
 }
 
@@ -323,12 +340,16 @@ TEST(SStringTrim, Counts) {
 }
 
 TEST(SStringCase, ConvertsAsciiAndWesternLetters) {
-    SString upper("\xE9\xFF\xE6\xF0\xF7\xF8\xFE" "abcZ");
+    SString upper("\xE9\xFF\xE6\xF0\xF7\xF8\xFE"
+                  "abcZ");
     upper.MakeUpper();
-    EXPECT_STREQ(upper.GetText(), "\xC9\xFF\xE6\xF0\xF7\xF8\xFE" "ABCZ");
-    SString lower("\xC0\xC5\xC6\xC7\xD0\xD1\xD7\xD8\xDD\xDE\xDF" "ABCz");
+    EXPECT_STREQ(upper.GetText(), "\xC9\xFF\xE6\xF0\xF7\xF8\xFE"
+                                  "ABCZ");
+    SString lower("\xC0\xC5\xC6\xC7\xD0\xD1\xD7\xD8\xDD\xDE\xDF"
+                  "ABCz");
     lower.MakeLower();
-    EXPECT_STREQ(lower.GetText(), "\xE0\xE5\xC6\xE7\xD0\xF1\xD7\xD8\xFD\xDE\xDF" "abcz");
+    EXPECT_STREQ(lower.GetText(), "\xE0\xE5\xC6\xE7\xD0\xF1\xD7\xD8\xFD\xDE\xDF"
+                                  "abcz");
     SString source("MiXeD");
     EXPECT_STREQ(source.Lower().GetText(), "mixed");
     EXPECT_STREQ(source.Upper().GetText(), "MIXED");
@@ -342,9 +363,10 @@ TEST(SStringCompare, SystemOrder) {
         bool caseSensitive;
         int expected;
     } cases[] = {
-        {"ABC", "abc", true, -1}, {"ABC", "abc", false, 0}, {"a1", "aa", true, -1},  {"_", "0", true, -1},
-        {"ab", "abc", true, -1},  {"abc", "ab", true, 1},   {"", "", true, 0},       {"Z", "a", true, -1},
-        {"@", "1", true, -1},     {"~", "0", true, -1},     {"z", "\xE9", true, -1}, {"b", "A", false, 1},
+        {"ABC", "abc", true, -1}, {"ABC", "abc", false, 0}, {"a1", "aa", true, -1},
+        {"_", "0", true, -1},     {"ab", "abc", true, -1},  {"abc", "ab", true, 1},
+        {"", "", true, 0},        {"Z", "a", true, -1},     {"@", "1", true, -1},
+        {"~", "0", true, -1},     {"z", "\xE9", true, -1},  {"b", "A", false, 1},
         {"/", ":", true, -1},     {" ", "!", true, -1},
     };
     for (const auto& c : cases) {
@@ -357,8 +379,10 @@ TEST(SStringCompare, SystemOrder) {
 
 TEST(SStringCompare, OrderTablesArePermutations) {
     bool seen[256] = {};
-    for (int i = 0; i < 256; i++) seen[CharOrder[i]] = true;
-    for (int i = 0; i < 256; i++) EXPECT_TRUE(seen[i]) << i;
+    for (int i = 0; i < 256; i++)
+        seen[CharOrder[i]] = true;
+    for (int i = 0; i < 256; i++)
+        EXPECT_TRUE(seen[i]) << i;
     for (int i = 0; i < 256; i++) {
         bool small = i >= 'a' && i <= 'z';
         EXPECT_EQ(CharOrderNoCase[i], small ? CharOrder[i - 32] : CharOrder[i]) << i;
@@ -378,11 +402,13 @@ TEST(SStringTracked, ListStaysSortedAndFollowsLifetime) {
     int before = AppState->trackedStrings.GetCount();
     {
         SString a, b, c;
-        for (SString* s : {&c, &a, &b}) s->SetTracked(true);
+        for (SString* s : {&c, &a, &b})
+            s->SetTracked(true);
         a.SetTracked(true);
         EXPECT_EQ(AppState->trackedStrings.GetCount(), before + 3);
         const SArray<SString*>& list = AppState->trackedStrings;
-        for (int i = 1; i < list.GetCount(); i++) EXPECT_LT(list[i - 1], list[i]);
+        for (int i = 1; i < list.GetCount(); i++)
+            EXPECT_LT(list[i - 1], list[i]);
         b.SetTracked(false);
         EXPECT_FALSE(b.IsTracked());
         EXPECT_EQ(list.FindSorted(&b), -1);
