@@ -192,6 +192,9 @@ void SJsonWriter::WriteQuoted(const char* text, int length) {
                 if (plain == 8) continue;
             }
             char c = text[i++];
+            // A zero byte has no escape and would end the text for every reader,
+            // leaving the whole file unreadable: it is left out.
+            if (c == 0) continue;
             char escape = kJsonEscapes[static_cast<unsigned char>(c)];
             if (escape) {
                 *out++ = '\\';

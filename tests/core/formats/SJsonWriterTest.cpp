@@ -173,6 +173,14 @@ TEST(SJsonWriterEscapes, SevenBytesAreEscapedAndTheOthersPassAsTheyAre) {
     EXPECT_EQ(Written(obj, -1, 0), "{" + expected + ":" + expected + "}");
 }
 
+TEST(SJsonWriterEscapes, ZeroBytesAreLeftOutSoTheTextStaysReadable) {
+    SString text;
+    text.SetN("a\0b\0\0cdefghijk\0", 15);
+    SJsonObj obj;
+    obj.SetString("k", text);
+    EXPECT_EQ(Written(obj, -1, 0), "{\"k\":\"abcdefghijk\"}");
+}
+
 TEST(SJsonWriterEscapes, LongTextsCrossTheBuffer) {
     // Every byte escaped: twice the length, past several buffer fills.
     std::string quotes(100000, '"');
