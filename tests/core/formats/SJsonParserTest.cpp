@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "FileLikeStream.h"
+#include "common/FileLikeStream.h"
 #include "HookLog.h"
 #include "JsonTrees.h"
 #include "core/formats/SJsonArray.h"

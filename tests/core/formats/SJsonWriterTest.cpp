@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "FileLikeStream.h"
+#include "common/FileLikeStream.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"

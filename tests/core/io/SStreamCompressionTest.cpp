@@ -8,24 +8,13 @@
 #include <vector>
 #include <zlib.h>
 
+#include "common/MemBytes.h"
 #include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes ContentOf(const SMem& mem) {
-    return Bytes(mem.GetBuffer(), mem.GetBuffer() + mem.GetSize());
-}
-
-void Fill(SMem& mem, const Bytes& bytes) {
-    mem.Alloc(int(bytes.size()));
-    if (!bytes.empty()) mem.Write(bytes.data(), int(bytes.size()));
-    mem.Rewind();
-}
 
 Bytes RandomBytes(size_t count, unsigned seed) {
     std::mt19937 random(seed);

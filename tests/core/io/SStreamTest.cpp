@@ -6,56 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "common/FileLikeStream.h"
+#include "common/MemBytes.h"
 #include "core/io/SMem.h"
 #include "core/text/SUniString.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes ContentOf(const SMem& mem) {
-    return Bytes(mem.GetBuffer(), mem.GetBuffer() + mem.GetSize());
-}
-
-void Fill(SMem& mem, const Bytes& bytes) {
-    mem.Alloc(int(bytes.size()));
-    if (!bytes.empty()) mem.Write(bytes.data(), int(bytes.size()));
-    mem.Rewind();
-}
 
 void Fill(SMem& mem, const std::string& text) {
     Fill(mem, Bytes(text.begin(), text.end()));
 }
 
 // A stream that is not a memory stream, for the paths that treat the two kinds
-// apart.
-class OtherStream : public SStream {
+// apart; it records the size of every read.
+class OtherStream : public FileLikeStream {
 public:
-    OtherStream() : SStream(/*isMem=*/false) {}
-    SMem data;
-
-    bool IsOpen() const override { return data.IsOpen(); }
-    void Close() override { data.Close(); }
-    int WriteReversed(const void* b, int n) override { return data.WriteReversed(b, n); }
-    int WriteString(const char* t, int n) override { return data.WriteString(t, n); }
-    int WriteData(const void* b, int n) override { return data.WriteData(b, n); }
-    int WriteWide(const char16_t* t, int n) override { return data.WriteWide(t, n); }
-    int WriteLine(const char* t) override { return data.WriteLine(t); }
-    SString ReadString(int n) override { return data.ReadString(n); }
     int ReadData(void* b, int n) override {
         readSizes.push_back(n);
-        return data.ReadData(b, n);
+        return FileLikeStream::ReadData(b, n);
     }
-    SUniString ReadWide(int n) override { return data.ReadWide(n); }
-    SString ReadLine(bool k, int m, bool* f) override { return data.ReadLine(k, m, f); }
-    SString ReadStringZ(bool k) override { return data.ReadStringZ(k); }
-    int Seek(int p) override { return data.Seek(p); }
-    int Tell() const override { return data.Tell(); }
-    bool SetSize(int n) override { return data.SetSize(n); }
-    int GetSize() const override { return data.GetSize(); }
-    bool IsEnd() const override { return data.IsEnd(); }
-    int FindData(const void* b, int n, bool a) override { return data.FindData(b, n, a); }
-
     std::vector<int> readSizes;
 };
 
