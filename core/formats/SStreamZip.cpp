@@ -152,6 +152,9 @@ private:
     bool Prepare();
     bool WriteEntry(int index);
     bool WriteLocalHeader(const _Entry& entry);
+    // The fields the local header and the central record share, from the version
+    // needed to the extra field length.
+    void AddSharedFields(_Record& record, const _Entry& entry) const;
     bool WriteCentralDirectory();
 
     SStream& m_target;
@@ -245,9 +248,7 @@ bool _ZipWriter::WriteEntry(int index) {
     return true;
 }
 
-bool _ZipWriter::WriteLocalHeader(const _Entry& entry) {
-    _Record record;
-    record.U32(LocalHeaderSignature);
+void _ZipWriter::AddSharedFields(_Record& record, const _Entry& entry) const {
     record.U16(VersionNeeded);
     record.U16(0); // flags
     record.U16(entry.compressed ? MethodDeflated : MethodStored);
@@ -258,6 +259,12 @@ bool _ZipWriter::WriteLocalHeader(const _Entry& entry) {
     record.U32(entry.uncompressedSize);
     record.U16(uint32_t(entry.name.GetLength()));
     record.U16(0); // extra field length
+}
+
+bool _ZipWriter::WriteLocalHeader(const _Entry& entry) {
+    _Record record;
+    record.U32(LocalHeaderSignature);
+    AddSharedFields(record, entry);
     record.Text(entry.name);
     return record.WriteTo(m_target);
 }
@@ -268,16 +275,7 @@ bool _ZipWriter::WriteCentralDirectory() {
         _Record record;
         record.U32(CentralRecordSignature);
         record.U16(0); // made by MS-DOS, version 0
-        record.U16(VersionNeeded);
-        record.U16(0); // flags
-        record.U16(entry.compressed ? MethodDeflated : MethodStored);
-        record.U16(m_time.time);
-        record.U16(m_time.date);
-        record.U32(entry.crc);
-        record.U32(entry.compressedSize);
-        record.U32(entry.uncompressedSize);
-        record.U16(uint32_t(entry.name.GetLength()));
-        record.U16(0); // extra field length
+        AddSharedFields(record, entry);
         record.U16(0); // comment length
         record.U16(0); // disk number start
         record.U16(InternalAttributes);
