@@ -21,7 +21,7 @@ bool ShellOpen(const char* target, const std::vector<std::string>& arguments, co
                bool wait);
 
 // Moves a file or folder (an absolute path; a link is moved itself) to the trash
-// of the freedesktop.org specification: the home trash under $XDG_DATA_HOME, or,
+// laid out as freedesktop.org desktops expect: the home trash under $XDG_DATA_HOME, or,
 // on another file system, the trash at the top of that file system. False leaves
 // it where it was.
 bool MoveToTrash(const char* path);
