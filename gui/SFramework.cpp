@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "core/desktop/SWnd.h"
 #include "core/system/SAPPSTATE.h"
-#include "core/system/SWnd.h"
 
 uint32_t GuiControlSerial = 0;
 bool GuiFocusMarks = false;

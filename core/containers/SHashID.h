@@ -1,5 +1,5 @@
 #pragma once
-#include "core/containers/ID.h"
+#include "core/base/ID.h"
 #include "core/containers/SHash.h"
 
 // A hash table keyed by identifiers, hashed as their 32-bit values.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/containers/ID.h"
+#include "core/base/ID.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SHash.h"
 #include "core/formats/JSON_HOOK.h"

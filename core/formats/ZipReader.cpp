@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/containers/SArray.h"
+#include "core/disk/SDisk.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
-#include "core/system/SDisk.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/system/SDisk.h"
+#include "core/disk/SDisk.h"
 #include "core/text/SPath.h"
 #include "core/text/SUniString.h"
 #include "platform/FileSystem.h"

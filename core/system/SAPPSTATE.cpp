@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/system/Clock.h"
+#include "core/time/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Threads.h"
 #include "platform/UserLocale.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "core/system/SHttpServer.h"
+#include "core/net/SHttpServer.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/desktop/SWnd.h"
 #include "core/system/SAPPSTATE.h"
-#include "core/system/SWnd.h"
 
 #include "common/LeakSuppressions.h"
 

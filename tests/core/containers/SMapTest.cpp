@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Counted.h"
-#include "core/containers/SMapString.h"
+#include "core/text/SMapString.h"
 
 namespace {
 

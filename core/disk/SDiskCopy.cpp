@@ -1,0 +1,142 @@
+// The copy operations of SDisk and the file times they decide by.
+#include "core/disk/SDisk.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/text/SPath.h"
+#include "core/text/SStringArray.h"
+#include "core/time/Clock.h"
+#include "core/time/STimer.h"
+#include "platform/FileSystem.h"
+#include "platform/LocalTime.h"
+
+namespace {
+
+// Copies over the destination. A read-only destination is made writable for the
+// copy and made read-only again when the copy fails; a file copied onto itself is
+// left as it is.
+bool CopyOver(const char* source, const char* destination) {
+    if (!source || !*source || !destination || !*destination) return false;
+    if (platform::IsSameFile(source, destination)) return true;
+    std::optional<platform::FileInfo> target = platform::GetFileInfo(destination);
+    bool unlocked = target && !target->isFolder &&
+                    (target->attributes & platform::kAttributeReadOnly) &&
+                    platform::SetReadOnly(destination, false);
+    if (platform::CopyFile(source, destination)) return true;
+    if (unlocked) platform::SetReadOnly(destination, true);
+    return false;
+}
+
+// The file or folder that a path names, or the first match of a pattern.
+std::optional<platform::FileInfo> FindFirst(const char* path) {
+    if (!path || !*path) return std::nullopt;
+    if (!strpbrk(path, "*?")) return platform::GetFileInfo(path);
+    std::vector<platform::FolderEntry> entries = platform::ListFolder(path);
+    if (entries.empty()) return std::nullopt;
+    const char* mask = path;
+    for (const char* c = path; *c; c++)
+        if (*c == '\\' || *c == '/') mask = c + 1;
+    SString found;
+    found.SetN(path, int(mask - path));
+    found += entries.front().name.c_str();
+    return platform::GetFileInfo(found.GetText());
+}
+
+bool IsValidDateTime(const platform::LocalDateTime& t) {
+    return t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= GetDaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour < 24 &&
+           t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60 &&
+           t.milliseconds >= 0 && t.milliseconds < 1000;
+}
+
+void StoreLocalTime(STimer* timer, int64_t time) {
+    if (!timer) return;
+    platform::LocalDateTime local = platform::ToLocalDateTime(time);
+    if (!IsValidDateTime(local)) return;
+    timer->milliseconds = local.milliseconds;
+    timer->second = local.second;
+    timer->minute = local.minute;
+    timer->hour = local.hour;
+    timer->day = local.day;
+    timer->month = local.month;
+    timer->year = local.year;
+}
+
+} // namespace
+
+bool SDisk::GetFileTimes(STimer* creationTime, STimer* lastWriteTime, const char* path) {
+    std::optional<platform::FileInfo> info = FindFirst(path);
+    if (!info) return false;
+    StoreLocalTime(creationTime, info->creationTime);
+    StoreLocalTime(lastWriteTime, info->lastWriteTime);
+    return true;
+}
+
+// Creation times are left out: a copy cannot be given its source's creation time
+// here. Times are compared as moments, so an hour that the clock repeats in autumn
+// does not hide a change.
+bool SDisk::NeedsCopy(const char* source, const char* destination) {
+    bool sourceFound = ResolvePath(source);
+    bool destinationFound = ResolvePath(destination);
+    if (!sourceFound) return destinationFound;
+    if (!destinationFound) return true;
+    std::optional<platform::FileInfo> from = platform::GetFileInfo(source);
+    std::optional<platform::FileInfo> to = platform::GetFileInfo(destination);
+    if (!from || !to) return false;
+    return from->size != to->size || from->lastWriteTime != to->lastWriteTime;
+}
+
+bool SDisk::CopyFile(const char* source, const char* destination, bool makeFolder) {
+    if (makeFolder && destination && *destination)
+        CreateFolder(SPath(destination).GetFolderPath().GetText());
+    return CopyOver(source, destination);
+}
+
+bool SDisk::CopyFileIfNewer(const char* source, const char* destination) {
+    if (!ResolvePath(source) || !NeedsCopy(source, destination)) return false;
+    return CopyOver(source, destination);
+}
+
+bool SDisk::CopyChangedFiles(const char* pattern, const char* destinationFolder) {
+    SStringArray files;
+    ListFiles(&files, pattern, kListFiles);
+    bool copied = true;
+    for (int i = 0; i < files.GetCount(); i++) {
+        const char* file = files[i]->GetText();
+        SString target = SString(destinationFolder) + SPath(file).GetFileName();
+        if (NeedsCopy(file, target.GetText())) copied = CopyOver(file, target.GetText()) && copied;
+    }
+    return copied;
+}
+
+bool SDisk::CopyFolder(const char* source, const char* destination, bool onlyChanged) {
+    SPath sourceFolder;
+    SPath destinationFolder;
+    if (!SetLocalFolder(sourceFolder, source) || !SetLocalFolder(destinationFolder, destination))
+        return false;
+    SString from = sourceFolder.GetFullPath();
+    SString to = destinationFolder.GetFullPath();
+    if (!FolderExists(from.GetText())) return false;
+
+    // Every file of the tree and the folders that hold nothing, each also as its
+    // path below the source.
+    SStringArray entries;
+    SStringArray relatives;
+    constexpr uint32_t kTreeFlags =
+        kListDescend | kListFolders | kListFiles | kListSkipWithFiles | kListSkipWithFolders;
+    ListFiles(&entries, (from + "*.*").GetText(), kTreeFlags, nullptr, nullptr, &relatives,
+              from.GetLength());
+
+    bool copied = CreateFolder(to.GetText());
+    for (int i = 0; i < entries.GetCount(); i++) {
+        const SString& entry = *entries[i];
+        SString target = to + *relatives[i];
+        if (entry.GetText()[entry.GetLength() - 1] == '\\')
+            copied = CreateFolder(target.GetText()) && copied;
+        else if (!onlyChanged || NeedsCopy(entry.GetText(), target.GetText()))
+            copied = CopyFile(entry.GetText(), target.GetText(), /*makeFolder=*/true) && copied;
+    }
+    return copied;
+}

@@ -1,0 +1,5 @@
+#include "core/media/SImage.h"
+
+void SImage::Free() {
+    pixels.reset();
+}

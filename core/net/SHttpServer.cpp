@@ -1,0 +1,290 @@
+#include "core/net/SHttpServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/desktop/SWnd.h"
+#include "core/disk/SDisk.h"
+#include "core/io/SFile.h"
+#include "core/text/SStringParser.h"
+#include "platform/FileSystem.h"
+#include "platform/Window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kServerError = "HTTP/1.0 500 Server Error";
+constexpr int kReadTimeout = 5000; // ms for a request to arrive
+constexpr int kSendTimeout = 5000; // ms a stalled send is waited for
+constexpr int kBacklog = 4096;     // the system caps it at its own limit
+constexpr int kPieceSize = 1 << 20;
+
+void Send(platform::SocketHandle socket, const SString& text) {
+    platform::SendAll(socket, text.GetText(), text.GetLength(), kSendTimeout);
+}
+
+bool HasLineEnd(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// What has arrived of a request. While its first line has no end, more is
+// awaited, up to the size limit and the time-out. Empty when nothing came.
+std::string ReadRequest(platform::SocketHandle connection) {
+    std::string text;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReadTimeout);
+    while (int(text.size()) < SHttpServer::kMaxRequestSize) {
+        int left =
+            int(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        int waiting = platform::WaitSocketData(connection, std::max(left, 0));
+        if (waiting <= 0) break;
+        size_t start = text.size();
+        text.resize(start + size_t(std::min(waiting, SHttpServer::kMaxRequestSize - int(start))));
+        int got = platform::ReceiveAll(connection, text.data() + start, int(text.size() - start),
+                                       std::max(left, 0));
+        text.resize(start + size_t(std::max(got, 0)));
+        if (got <= 0 || HasLineEnd(text)) break;
+    }
+    return text;
+}
+
+// Reads and drops what the client sent meanwhile, so that it never fills up.
+void DrainConnection(platform::SocketHandle socket) {
+    char dropped[65536];
+    int waiting = platform::WaitSocketData(socket, 1);
+    while (waiting > 0) {
+        int count = std::min(waiting, int(sizeof dropped));
+        if (platform::ReceiveAll(socket, dropped, count, 1) < count) return;
+        waiting -= count;
+    }
+}
+
+} // namespace
+
+// The hidden window that the server's sockets report to.
+class SHttpServer::_SWnd : public SWnd {
+public:
+    explicit _SWnd(SHttpServer& server) : m_server(server) {}
+
+    LRESULT WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        int event = int(lParam & 0xFFFF);
+        switch (message) {
+        case WM_SOCKET_ACCEPT:
+            if (event == platform::FD_ACCEPT) m_server.OnAccept(wParam);
+            return 0;
+        case WM_SOCKET_READ:
+            if (event == platform::FD_READ) m_server.OnRead(wParam);
+            if (event == platform::FD_CLOSE) m_server.CloseConnection(wParam);
+            return 0;
+        }
+        return SWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    SHttpServer& m_server;
+};
+
+SHttpServer::SHttpServer() : m_window(std::make_unique<_SWnd>(*this)) {
+    const char* types[][2] = {
+        {"css", "text/css"},          {"htm", "text/html"},
+        {"html", "text/html"},        {"js", "application/javascript"},
+        {"json", "application/json"}, {"txt", "text/plain"},
+        {"xml", "text/xml"},          {"webmanifest", "application/json"},
+    };
+    for (const auto& [extension, type] : types)
+        m_mimeTypes.Add(extension, type);
+    m_window->Create("", HWND_MESSAGE);
+}
+
+SHttpServer::~SHttpServer() {
+    Stop();
+}
+
+bool SHttpServer::Start(const char* folder, int port) {
+    Stop();
+    if (!SDisk().FolderExists(folder) || m_root.SetFolder(folder) == SPath::kInvalid) return false;
+    int bound = 0;
+    platform::SocketHandle socket =
+        platform::OpenListeningSocket(m_address.GetText(), port, kBacklog, &bound);
+    if (!socket && port != 0)
+        socket = platform::OpenListeningSocket(m_address.GetText(), 0, kBacklog, &bound);
+    if (!socket) return false;
+    if (!platform::SelectSocketMessages(socket, m_window->GetHandle(), WM_SOCKET_ACCEPT,
+                                        platform::FD_ACCEPT)) {
+        platform::CloseSocket(socket);
+        return false;
+    }
+    m_socket = socket;
+    m_port = bound;
+    return true;
+}
+
+void SHttpServer::Stop() {
+    if (m_socket) platform::CloseSocket(m_socket);
+    m_socket = 0;
+    m_port = 0;
+    for (platform::SocketHandle connection : m_connections)
+        platform::CloseSocket(connection);
+    m_connections.clear();
+}
+
+bool SHttpServer::OnRequest(const SString&, SString&) {
+    return true;
+}
+
+void SHttpServer::OnAccept(platform::SocketHandle listener) {
+    platform::SocketHandle connection = platform::AcceptConnection(listener);
+    if (!connection) return;
+    if (!platform::SelectSocketMessages(connection, m_window->GetHandle(), WM_SOCKET_READ,
+                                        platform::FD_READ | platform::FD_CLOSE)) {
+        platform::CloseSocket(connection);
+        return;
+    }
+    m_connections.insert(connection);
+    // A client may open connections and send nothing: the oldest such one goes,
+    // so that they cannot use up the program's files. The new one gets its chance.
+    if (m_connections.size() > size_t(kMaxConnections)) {
+        auto newest = std::prev(m_connections.end());
+        auto idle = std::find_if(m_connections.begin(), newest, [](platform::SocketHandle held) {
+            return platform::WaitSocketData(held, 0) == 0;
+        });
+        if (idle != newest) CloseConnection(*idle);
+    }
+}
+
+void SHttpServer::OnRead(platform::SocketHandle connection) {
+    if (!m_connections.contains(connection)) return;
+    std::string request = ReadRequest(connection);
+    if (!HasLineEnd(request) && int(request.size()) >= kMaxRequestSize)
+        Send(connection, kServerError);
+    else if (!request.empty())
+        HandleRequest(connection, SString(request));
+    CloseConnection(connection);
+}
+
+void SHttpServer::CloseConnection(platform::SocketHandle connection) {
+    if (m_connections.erase(connection)) platform::CloseSocket(connection);
+}
+
+void SHttpServer::HandleRequest(platform::SocketHandle socket, const SString& request) {
+    if (m_root.GetKind() == SPath::kInvalid) return;
+    int next = 0;
+    bool ended = false;
+    SString firstLine = request.GetLines(0, next, ended);
+    SString response;
+    if (!OnRequest(firstLine, response)) {
+        Send(socket, response.IsEmpty() ? SString(kServerError) : response);
+        return;
+    }
+    SStringParser parser(firstLine);
+    SString method = parser.Split(" ", SStringParser::Trim) == 3 ? parser.GetToken(0) : SString();
+    if (!method.Equals("GET") && !method.Equals("HEAD")) {
+        Send(socket, kServerError);
+        return;
+    }
+    // Every answer carries the client's own version text.
+    SString prefix = parser.GetToken(2) + " ";
+    if (!prefix.Left(7).Equals("HTTP/1.")) {
+        Send(socket, prefix + "500 Server Error");
+        return;
+    }
+    SString path = FindFile(parser.GetToken(1));
+    if (path.IsEmpty())
+        Send(socket, prefix + "404 Not Found");
+    else if (method.Equals("HEAD"))
+        SendHead(socket, prefix, path);
+    else
+        SendFile(socket, prefix, path);
+}
+
+// The request path is taken as it stands, without decoding. Whatever the text
+// says, only a file whose canonical path lies inside the served folder's is
+// served, so no "..", link or absolute path leads out of it.
+SString SHttpServer::FindFile(const SString& requestPath) const {
+    // A NUL byte would end the path early and name another file than asked.
+    if (std::memchr(requestPath.GetText(), 0, size_t(requestPath.GetLength()))) return SString("");
+    SString root = m_root.GetFullPath();
+    SString text = root.Left(root.GetLength() - 1) + requestPath;
+    if (requestPath.GetLength() > 0 && requestPath.GetText()[requestPath.GetLength() - 1] == '/')
+        text += "index.html";
+    SPath path;
+    if (path.Set(text.GetText()) != SPath::kLocal) return SString("");
+    std::string file = platform::GetCanonicalPath(path.GetFullPath().GetText());
+    std::string folder = platform::GetCanonicalPath(root.GetText());
+    if (file.empty() || folder.empty()) return SString("");
+    if (folder.back() != '\\') folder += '\\';
+    if (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
+        return SString("");
+    return SString(file);
+}
+
+void SHttpServer::SendHead(platform::SocketHandle socket, const SString& prefix,
+                           const SString& path) {
+    SFile file(path.GetText(), /*write=*/false, /*read=*/true);
+    if (!file.IsOpen()) {
+        Send(socket, prefix + "404 Not Found");
+        return;
+    }
+    SString head;
+    head.Format("%s200 OK\r\nContent-Length: %lld\r\n\r\n", prefix.GetText(),
+                static_cast<long long>(file.GetSize64()));
+    Send(socket, head);
+}
+
+// The headers go out with the first piece of the file, the rest in pieces, so
+// that memory stays bounded by one piece whatever the file's size.
+void SHttpServer::SendFile(platform::SocketHandle socket, const SString& prefix,
+                           const SString& path) {
+    SFile file(path.GetText(), /*write=*/false, /*read=*/true);
+    if (!file.IsOpen()) {
+        Send(socket, prefix + "404 Not Found");
+        return;
+    }
+    std::int64_t size = file.GetSize64();
+    SString head;
+    head.Format("%s200 OK\r\n%sContent-Length: %lld\r\n\r\n", prefix.GetText(),
+                GetContentHeaders(path).GetText(), static_cast<long long>(size));
+    int first = int(std::clamp<std::int64_t>(size, 0, kPieceSize));
+    std::vector<char> answer(head.GetText(), head.GetText() + head.GetLength());
+    answer.insert(answer.end(), size_t(first), '\0');
+    if (file.ReadData(answer.data() + head.GetLength(), first) != first) return;
+    int length = int(answer.size());
+    if (platform::SendAll(socket, answer.data(), length, kSendTimeout) < length) return;
+    StreamRest(socket, file, size - first);
+}
+
+SString SHttpServer::GetContentHeaders(const SString& path) const {
+    SPath file(path.GetText());
+    SString extension = file.GetExtension();
+    SString type;
+    if (m_mimeTypes.Find(extension.GetText(), type)) return "Content-Type: " + type + "\r\n";
+    SString title = file.GetTitle();
+    int dot = title.ReverseFindChars(-1, {'.'});
+    SString innerExtension = dot < 0 ? SString("") : title.Mid(dot + 1).Lower();
+    bool gzip = extension.Equals("gz");
+    bool wasm = (gzip ? innerExtension : extension).Equals("wasm");
+    const char* encoding = gzip ? "gzip" : "8bit";
+    SString headers;
+    headers.Format("Content-Type: %s\r\nContent-Transfer-Encoding: %s\r\nContent-Encoding: %s\r\n",
+                   wasm ? "application/wasm" : "application/octet-stream", encoding, encoding);
+    return headers;
+}
+
+// A piece that cannot be read whole, or sent whole, ends the answer: the client
+// then sees fewer bytes than announced rather than wrong ones.
+void SHttpServer::StreamRest(platform::SocketHandle socket, SFile& file, std::int64_t left) {
+    std::vector<char> piece(size_t(std::min<std::int64_t>(left, kPieceSize)));
+    while (left > 0) {
+        DrainConnection(socket);
+        int count = int(std::min<std::int64_t>(left, kPieceSize));
+        if (file.ReadData(piece.data(), count) != count) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (platform::SendAll(socket, piece.data(), count, kSendTimeout) < count) return;
+        left -= count;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+
+#include "core/disk/SDisk.h"
+#include "core/text/SString.h"
+
+class SStream;
+
+namespace platform {
+class HttpDownload;
+}
+
+// Fetches one resource over HTTP or HTTPS into a stream, with notifications for
+// the start, the progress and the end that a subclass overrides. The transfer
+// runs on the calling thread; callers that must not wait run it on a worker.
+// One object serves one download at a time.
+class SNetwork {
+public:
+    // Statuses given to OnEnd.
+    static constexpr int kStatusDone = 0;
+    static constexpr int kStatusBadArguments = 1; // no target stream, no address
+    static constexpr int kStatusNoSession = 2;
+    static constexpr int kStatusNotFound = 4; // neither an address that opened nor a local file
+    static constexpr int kStatusFailed = 5;   // reading failed, or OnProgress stopped it
+
+    // Decisions of OnProgress; any other value writes the block.
+    static constexpr int kStop = 1;
+    static constexpr int kConsumed = 2; // the override used the block: it is not written
+
+    static constexpr int kBlockSize = 1024;
+    static constexpr int kMaxFailuresInRow = 10;
+    static constexpr int kMaxRecoveries = 5;
+    static constexpr int kDefaultTimeout = 30000;
+
+    SNetwork();
+    virtual ~SNetwork();
+    SNetwork(const SNetwork&) = delete;
+    SNetwork& operator=(const SNetwork&) = delete;
+
+    // Notifications, on the calling thread. The user value is the caller's,
+    // handed through unchanged.
+    // Called first by every download.
+    virtual void OnBegin(uint64_t userValue, const char* address);
+    // Called with each block that arrived; total is the announced length, 0 when
+    // the server gave none, and done the bytes before this block. Answers kStop,
+    // kConsumed, or anything else to write the block.
+    virtual int32_t OnProgress(int64_t total, int64_t done, int length, const uint8_t* bytes,
+                               SStream* target, uint64_t userValue);
+    // Called last by every download, once.
+    virtual void OnEnd(int status, uint64_t userValue);
+
+    // Writes the resource at the target's position, in the order received. An
+    // address that cannot be opened but names an existing local file copies that
+    // file. True exactly when the status is kStatusDone; after kStatusFailed part
+    // of the resource may be in the stream.
+    bool Download(SStream* target, const char* address, uint64_t userValue);
+
+    // How long opening, and then each read, waits for the server before it
+    // fails; a read that fails is tried again.
+    void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
+
+private:
+    // The status of a download from the address.
+    int Fetch(SStream* target, const char* address, uint64_t userValue);
+    // Reads the opened answer into the target.
+    int Transfer(platform::HttpDownload& http, SStream* target, uint64_t userValue);
+    // Copies a local file that the address names.
+    int CopyLocalFile(SStream* target, const char* address);
+
+    SDisk m_disk;
+    SString m_userAgent;
+    int m_timeout = kDefaultTimeout;
+};

@@ -1,5 +1,0 @@
-#include "core/system/SImage.h"
-
-void SImage::Free() {
-    pixels.reset();
-}

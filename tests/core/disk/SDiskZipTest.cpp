@@ -1,0 +1,86 @@
+#include "core/disk/SDisk.h"
+
+#include <gtest/gtest.h>
+
+#include "common/TempTree.h"
+#include "common/ZipBuilder.h"
+#include "core/containers/SArray.h"
+#include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
+
+namespace {
+
+class SDiskZipTest : public TempTree {
+protected:
+    void WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+        MakeFile(relative, std::string(bytes.begin(), bytes.end()));
+    }
+};
+
+TEST_F(SDiskZipTest, FilesRoundTripThroughAnArchiveOnDisk) {
+    MakeFolder("src/sub");
+    MakeFile("src/a.txt", std::string(5000, 'a'));
+    MakeFile("src/sub/b.bin", std::string("\0\1\2", 3));
+    SStringArray paths;
+    SStringArray names;
+    for (const char* name : {"a.txt", "sub\\", "sub\\b.bin"}) {
+        paths.Add(Path(std::string("src\\") + name).c_str());
+        names.Add(name);
+    }
+    int size = CreateZipFile(Path("out.zip").c_str(), &paths, &names, nullptr);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(int(ReadFile("out.zip").size()), size);
+
+    ASSERT_TRUE(UnzipFile(Path("out.zip").c_str(), Path("dest\\").c_str()));
+    EXPECT_EQ(ReadFile("dest/a.txt"), std::string(5000, 'a'));
+    EXPECT_EQ(ReadFile("dest/sub/b.bin"), std::string("\0\1\2", 3));
+}
+
+TEST_F(SDiskZipTest, MemoryStreamsBecomeEntries) {
+    SMem first;
+    first.WriteString("one", -1);
+    SArray<SMem*> sources;
+    sources.Add(&first);
+    ASSERT_GT(CreateZipFile(Path("m.zip").c_str(), nullptr, nullptr, &sources), 0);
+    ASSERT_TRUE(UnzipFile(Path("m.zip").c_str(), Path("d").c_str()));
+    EXPECT_EQ(ReadFile("d/0.dat"), "one");
+}
+
+TEST_F(SDiskZipTest, FailedWriteLeavesNoArchive) {
+    SStringArray paths;
+    paths.Add(Path("missing.txt").c_str());
+    EXPECT_EQ(CreateZipFile(Path("bad.zip").c_str(), &paths, nullptr, nullptr), 0);
+    EXPECT_FALSE(OsExists("bad.zip"));
+    EXPECT_EQ(CreateZipFile(Path("no\\such\\x.zip").c_str(), &paths, nullptr, nullptr), 0);
+}
+
+TEST_F(SDiskZipTest, WhatIsNoArchiveUnpacksNothing) {
+    MakeFile("short.zip", "PK\3");
+    MakeFile("text.zip", "this is not an archive at all");
+    for (const char* name : {"short.zip", "text.zip", "missing.zip"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(UnzipFile(Path(name).c_str(), Path("dest\\").c_str()));
+        EXPECT_FALSE(OsExists("dest"));
+    }
+}
+
+TEST_F(SDiskZipTest, EntriesCannotClimbOutOfTheFolder) {
+    WriteBytes("evil.zip",
+               BuildZip({RawZipEntry("ok.txt", "fine"), RawZipEntry("../escaped.txt", "boo")}));
+    MakeFolder("dest");
+    EXPECT_FALSE(UnzipFile(Path("evil.zip").c_str(), Path("dest\\").c_str()));
+    EXPECT_EQ(ReadFile("dest/ok.txt"), "fine");
+    EXPECT_FALSE(OsExists("escaped.txt"));
+}
+
+TEST_F(SDiskZipTest, RelativeFolderIsTakenFromTheCurrentOne) {
+    WriteBytes("r.zip", BuildZip({RawZipEntry("x.txt", "here")}));
+    std::string previous = platform::GetCurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(m_root.c_str()));
+    bool unpacked = UnzipFile("r.zip", "rel");
+    platform::SetCurrentFolder(previous.c_str());
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(ReadFile("rel/x.txt"), "here");
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "core/disk/SObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "common/TempTree.h"
+#include "core/desktop/SWnd.h"
+#include "platform/MessageLoop.h"
+#include "platform/Window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Two watched folders and a window on the test's thread that receives the
+// watcher's messages.
+class SObserverTest : public TempTree {
+protected:
+    void SetUp() override {
+        TempTree::SetUp();
+        MakeFolder("a/sub");
+        MakeFolder("b/sub");
+        ASSERT_TRUE(m_window.Create("owner", HWND_MESSAGE));
+    }
+    void TearDown() override {
+        m_observer.Stop();
+        TempTree::TearDown();
+    }
+
+    // Starts the watcher and waits until it watches.
+    void StartWatching() {
+        ASSERT_TRUE(m_observer.Start());
+        Clock::time_point deadline = Clock::now() + 5s;
+        while (!m_observer.IsRunning() && Clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(m_observer.IsRunning());
+    }
+    // The watcher's messages that arrive within the time, or until the first
+    // one when first is set.
+    std::vector<MSG> Collect(std::chrono::milliseconds time, bool first = false) {
+        std::vector<MSG> messages;
+        Clock::time_point deadline = Clock::now() + time;
+        do {
+            MSG msg;
+            while (platform::PeekMessage(msg, m_window.GetHandle(), WM_TASK_DONE, WM_TASK_DONE))
+                messages.push_back(msg);
+            if (first && !messages.empty()) break;
+            std::this_thread::sleep_for(1ms);
+        } while (Clock::now() < deadline);
+        return messages;
+    }
+    std::vector<MSG> WaitForFirst() { return Collect(5s, /*first=*/true); }
+
+    SWnd m_window;
+    SObserver m_observer;
+};
+
+TEST_F(SObserverTest, WrittenFileReachesTheWindowWithTheFoldersParameters) {
+    m_observer.Watch(m_window.GetHandle(), 4, -7, Path("a").c_str(), false);
+    StartWatching();
+    MakeFile("a/new.txt", "x");
+    std::vector<MSG> messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    for (const MSG& msg : messages) {
+        EXPECT_EQ(msg.hwnd, m_window.GetHandle());
+        EXPECT_EQ(msg.message, 34788u);
+        EXPECT_EQ(msg.wParam, 4u);
+        EXPECT_EQ(msg.lParam, -7);
+    }
+    // Nothing more happens, so nothing more is reported.
+    Collect(50ms);
+    EXPECT_TRUE(Collect(200ms).empty());
+}
+
+TEST_F(SObserverTest, FoldersThatCannotBeWatchedAreSkipped) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("missing").c_str(), false);
+    m_observer.Watch(m_window.GetHandle(), 2, 0, Path("b").c_str(), false);
+    StartWatching();
+    MakeFile("b/x.txt", "x");
+    std::vector<MSG> messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].wParam, 2u);
+}
+
+TEST_F(SObserverTest, WithNothingToWatchTheThreadEndsAtOnce) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("missing").c_str(), true);
+    ASSERT_TRUE(m_observer.Start());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(m_observer.IsRunning());
+    MakeFolder("missing");
+    MakeFile("missing/x.txt", "x");
+    EXPECT_TRUE(Collect(100ms).empty());
+}
+
+TEST_F(SObserverTest, OnlySubtreesSeeChangesInSubFolders) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), true);
+    m_observer.Watch(m_window.GetHandle(), 2, 0, Path("b").c_str(), false);
+    StartWatching();
+    MakeFile("b/sub/x.txt", "x");
+    MakeFile("a/sub/y.txt", "y");
+    std::vector<MSG> messages = Collect(300ms);
+    ASSERT_FALSE(messages.empty());
+    for (const MSG& msg : messages)
+        EXPECT_EQ(msg.wParam, 1u);
+}
+
+TEST_F(SObserverTest, ChangesDuringAPauseAreNotReported) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), false);
+    StartWatching();
+    m_observer.SetPause(true);
+    MakeFile("a/own.txt", "written by the owner");
+    MakeFile("a/own2.txt", "written by the owner");
+    EXPECT_TRUE(Collect(200ms).empty());
+    m_observer.SetPause(false);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(Collect(50ms).empty());
+    MakeFile("a/theirs.txt", "written by another program");
+    EXPECT_FALSE(WaitForFirst().empty());
+}
+
+TEST_F(SObserverTest, StopEndsTheThreadPausedOrNot) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        m_observer.Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), false);
+        StartWatching();
+        if (paused) {
+            // A change seen while paused leaves the thread waiting for the pause to end.
+            m_observer.SetPause(true);
+            MakeFile("a/own.txt", "x");
+            std::this_thread::sleep_for(50ms);
+        }
+        Clock::time_point start = Clock::now();
+        m_observer.Stop();
+        EXPECT_LT(Clock::now() - start, 500ms);
+        EXPECT_FALSE(m_observer.IsRunning());
+        MakeFile("a/after.txt", "x");
+        EXPECT_TRUE(Collect(100ms).empty());
+        m_observer.SetPause(false);
+    }
+}
+
+TEST_F(SObserverTest, WatchingAgainAfterStop) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), false);
+    StartWatching();
+    m_observer.Stop();
+    m_observer.Watch(m_window.GetHandle(), 2, 0, Path("b").c_str(), false);
+    StartWatching();
+    MakeFile("a/x.txt", "x");
+    MakeFile("b/y.txt", "y");
+    std::vector<MSG> messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].wParam, 2u);
+}
+
+// Starting again while watching must end the running thread first, not wait
+// on it forever, and then watch the folders added meanwhile too.
+TEST_F(SObserverTest, StartingAgainWhileWatchingRestartsTheThread) {
+    m_observer.Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), false);
+    StartWatching();
+    m_observer.Watch(m_window.GetHandle(), 2, 0, Path("b").c_str(), false);
+    auto restarted = std::async(std::launch::async, [this] { return m_observer.Start(); });
+    ASSERT_EQ(restarted.wait_for(5s), std::future_status::ready) << "Start never returned";
+    ASSERT_TRUE(restarted.get());
+    Clock::time_point deadline = Clock::now() + 5s;
+    while (!m_observer.IsRunning() && Clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    MakeFile("b/y.txt", "y");
+    std::vector<MSG> messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].wParam, 2u);
+}
+
+TEST_F(SObserverTest, DestroyingAWatchingObserverEndsItsThread) {
+    auto observer = std::make_unique<SObserver>();
+    observer->Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), true);
+    ASSERT_TRUE(observer->Start());
+    std::this_thread::sleep_for(20ms);
+    Clock::time_point start = Clock::now();
+    observer.reset();
+    EXPECT_LT(Clock::now() - start, 500ms);
+}
+
+} // namespace

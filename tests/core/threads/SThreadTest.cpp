@@ -1,0 +1,192 @@
+#include "core/threads/SThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/system/SAPPSTATE.h"
+#include "platform/Threads.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool IsRegistered(uint32_t threadId) {
+    std::lock_guard lock(AppState->threadMapLock);
+    STHREADREC** record = AppState->threadMap.Find(threadId);
+    return record && (*record)->threadId == threadId;
+}
+
+int RegisteredCount() {
+    std::lock_guard lock(AppState->threadMapLock);
+    return AppState->threadMap.GetCount();
+}
+
+// Records what its thread saw, in the order it happened.
+class RecordingThread : public SThread {
+public:
+    ~RecordingThread() override { Wait(); }
+
+    std::vector<std::string> steps;
+    uint32_t seenId = 0;
+    bool wasRegistered = false;
+    bool sawStopClear = false;
+
+protected:
+    void OnStart() override {
+        seenId = GetCurrentThreadId();
+        wasRegistered = IsRegistered(seenId);
+        sawStopClear = !IsStopRequested();
+        steps.push_back("start");
+    }
+    void Run() override { steps.push_back("run"); }
+};
+
+// Runs until asked to stop.
+class LoopingThread : public SThread {
+public:
+    ~LoopingThread() override { Wait(); }
+
+    std::atomic<int> runs = 0;
+    std::atomic<bool> running = false;
+
+protected:
+    void Run() override {
+        runs++;
+        running = true;
+        while (!IsStopRequested())
+            std::this_thread::sleep_for(1ms);
+        running = false;
+    }
+};
+
+void WaitUntil(const std::atomic<bool>& flag) {
+    while (!flag)
+        std::this_thread::sleep_for(1ms);
+}
+
+TEST(SThread, WaitWithoutThreadReturnsAtOnce) {
+    SThread thread;
+    EXPECT_FALSE(thread.HasThread());
+    thread.Wait();
+    EXPECT_FALSE(thread.HasThread());
+    EXPECT_EQ(thread.GetThreadId(), 0u);
+}
+
+TEST(SThread, RunsStartCallbackThenRunOnARegisteredThread) {
+    RecordingThread thread;
+    thread.SetCallback([&] { thread.steps.push_back("callback"); });
+    ASSERT_TRUE(thread.Start());
+    thread.Wait();
+
+    EXPECT_EQ(thread.steps, (std::vector<std::string>{"start", "callback", "run"}));
+    EXPECT_NE(thread.seenId, GetCurrentThreadId());
+    EXPECT_TRUE(thread.wasRegistered);
+    EXPECT_TRUE(thread.sawStopClear);
+    EXPECT_FALSE(IsRegistered(thread.seenId));
+}
+
+TEST(SThread, FinishedThreadIsHeldUntilWait) {
+    SThread thread;
+    uint32_t workerId = 0;
+    thread.SetCallback([&] { workerId = GetCurrentThreadId(); });
+    ASSERT_TRUE(thread.Start());
+    EXPECT_EQ(thread.GetCreatorId(), GetCurrentThreadId());
+    while (thread.GetThreadId() != 0)
+        std::this_thread::sleep_for(1ms);
+
+    EXPECT_TRUE(thread.HasThread());
+    EXPECT_FALSE(IsRegistered(workerId));
+    thread.Wait();
+    EXPECT_FALSE(thread.HasThread());
+    EXPECT_EQ(thread.GetCreatorId(), 0u);
+}
+
+TEST(SThread, IdentifiersAreSetWhileTheWorkRuns) {
+    std::atomic<bool> release = false;
+    uint32_t idSeenInside = 0;
+    SThread thread;
+    thread.SetCallback([&] {
+        idSeenInside = GetCurrentThreadId();
+        WaitUntil(release);
+    });
+    ASSERT_TRUE(thread.Start());
+    uint32_t idOutside = thread.GetThreadId();
+    EXPECT_NE(idOutside, 0u);
+    EXPECT_EQ(thread.GetCreatorId(), GetCurrentThreadId());
+    release = true;
+    thread.Wait();
+    EXPECT_EQ(idSeenInside, idOutside);
+    EXPECT_EQ(thread.GetThreadId(), 0u);
+}
+
+TEST(SThread, StartStopsAndReplacesARunningThread) {
+    LoopingThread thread;
+    ASSERT_TRUE(thread.Start());
+    WaitUntil(thread.running);
+    ASSERT_TRUE(thread.Start());
+    WaitUntil(thread.running);
+    EXPECT_EQ(thread.runs, 2);
+    EXPECT_FALSE(thread.IsStopRequested());
+    thread.RequestStop();
+    thread.Wait();
+    EXPECT_FALSE(thread.running);
+    EXPECT_FALSE(thread.IsStopRequested());
+}
+
+TEST(SThread, DestructionStopsAndJoinsARunningThread) {
+    std::atomic<bool> ended = false;
+    {
+        auto thread = std::make_unique<SThread>();
+        thread->SetCallback([&, raw = thread.get()] {
+            while (!raw->IsStopRequested())
+                std::this_thread::sleep_for(1ms);
+            ended = true;
+        });
+        ASSERT_TRUE(thread->Start());
+    }
+    EXPECT_TRUE(ended);
+}
+
+TEST(SThread, WaitFromTheThreadItselfDoesNotBlock) {
+    SThread thread;
+    bool restarted = true;
+    thread.SetCallback([&] {
+        thread.Wait();
+        restarted = thread.Start();
+    });
+    ASSERT_TRUE(thread.Start());
+    thread.Wait();
+    EXPECT_FALSE(restarted);
+}
+
+TEST(SThread, ManyReusedWorkersAllRunAndUnregister) {
+    int registeredBefore = RegisteredCount();
+    constexpr int kWorkers = 4;
+    constexpr int kRounds = 50;
+    std::atomic<int> done = 0;
+    SThread workers[kWorkers];
+    for (SThread& worker : workers)
+        worker.SetCallback([&] { done++; });
+    for (int round = 0; round < kRounds; round++) {
+        for (SThread& worker : workers)
+            ASSERT_TRUE(worker.Start());
+    }
+    for (SThread& worker : workers)
+        worker.Wait();
+    EXPECT_EQ(done, kWorkers * kRounds);
+    EXPECT_EQ(RegisteredCount(), registeredBefore);
+}
+
+TEST(SThread, NewThreadObjectHasADefaultValueRecord) {
+    SThread thread;
+    EXPECT_EQ(thread.GetValue().secondNumber, 1);
+    EXPECT_TRUE(thread.GetValue().firstText.IsEmpty());
+}
+
+} // namespace
