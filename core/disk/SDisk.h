@@ -136,7 +136,7 @@ bool DeleteFileForce(const char* path);
 // Saves a launcher for the target at shortcutPath, adding the launcher extension
 // when the path has another one.
 bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
-// Writes a zip archive of the files or memory streams (as SStream::WriteZip takes
+// Writes a zip archive of the files or memory streams (as WriteZip takes
 // them) to path; answers the archive's size, 0 on failure, when no file is left.
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
                   const SArray<SMem*>* sources);
