@@ -1,7 +1,6 @@
 #pragma once
+#include "core/desktop/Forward.h"
 #include "core/desktop/SWindowMap.h"
-
-class SWnd;
 
 // Every hidden message window of the process. The framework owns the one instance; it is
 // current from its construction to its destruction. Its lock comes before the thread map's.

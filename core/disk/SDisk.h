@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/containers/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SPath;
-class SStream;
-class SMem;
-class SStringArray;
-template <class T> class SArray;
-class STimer;
+#include "core/time/Forward.h"
 
 // The file-system object: existence tests, filtered listings, folder and file
 // creation, renaming and deletion, the documents folder and temporary files. It

@@ -1,9 +1,7 @@
 #pragma once
 #include "core/containers/SArray.h"
-
-class SMem;
-class SStream;
-class SStringArray;
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 
 // Zip archives held in a stream or written into it.
 

@@ -2,13 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/containers/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SFile;
-class SMem;
-class SStringArray;
-class SUniString;
-template <class T> class SArray;
 
 // The byte stream every reader and writer of the system talks to: a memory
 // buffer (SMem) or a file. Integers are little-endian; positions, sizes and
