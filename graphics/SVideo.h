@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/media/Forward.h"
+#include "graphics/Forward.h"
 #include "core/text/SString.h"
 #include "platform/Forward.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/media/Forward.h"
+#include "graphics/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
 
