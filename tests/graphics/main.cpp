@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "core/desktop/SWnd.h"
 #include "core/desktop/SWndMap.h"
 #include "core/media/SAudioOutput.h"
@@ -7,13 +9,17 @@
 #include "core/threads/SThreadMap.h"
 #include "core/time/Clock.h"
 #include "core/time/Random.h"
+#include "graphics/SGpuApp.h"
 #include "platform/Threads.h"
 
 #include "common/LeakSuppressions.h"
 
-// The core's process-wide records, set up as the framework sets them up.
+// The core's process-wide records and the graphics device, set up as the framework
+// sets them up.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Windows live in memory unless a display is chosen.
+    setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
     STextState text;
     SThreadMap threads;
     SWndMap messageWindows;
@@ -23,6 +29,8 @@ int main(int argc, char** argv) {
     SeedRandom();
     SetClockOrigin();
     SWnd::RegisterWindowClass();
+    SGpuApp gpu;
+    gpu.CreateDevice();
     int result = RUN_ALL_TESTS();
     SWnd::UnregisterWindowClass();
     return result;
