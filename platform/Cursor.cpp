@@ -85,15 +85,19 @@ HCURSOR CreateCursor(int hotX, int hotY, int width, int height, const std::uint8
                   std::vector<std::uint8_t>(andMask, andMask + size),
                   std::vector<std::uint8_t>(xorMask, xorMask + size)};
     if (InitVideo()) {
-        // The display's masks: data = NOT (AND XOR XOR), mask = NOT AND.
         std::vector<std::uint8_t> data(size), mask(size);
-        for (size_t i = 0; i < size; i++) {
-            data[i] = std::uint8_t(~(andMask[i] ^ xorMask[i]));
-            mask[i] = std::uint8_t(~andMask[i]);
-        }
+        ConvertCursorMasks(andMask, xorMask, size, data.data(), mask.data());
         made->cursor = SDL_CreateCursor(data.data(), mask.data(), width, height, hotX, hotY);
     }
     return made;
+}
+
+void ConvertCursorMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask, size_t size,
+                        std::uint8_t* data, std::uint8_t* mask) {
+    for (size_t i = 0; i < size; i++) {
+        data[i] = std::uint8_t(~(andMask[i] ^ xorMask[i]));
+        mask[i] = std::uint8_t(~andMask[i]);
+    }
 }
 
 bool DestroyCursor(HCURSOR cursor) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,10 @@ HCURSOR LoadSystemCursor(SystemCursor kind);
 // above 256, or a hot spot outside the picture.
 HCURSOR CreateCursor(int hotX, int hotY, int width, int height, const std::uint8_t* andMask,
                      const std::uint8_t* xorMask);
+// The display's form of the masks, size bytes each: data = NOT (AND XOR XOR),
+// mask = NOT AND.
+void ConvertCursorMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask, size_t size,
+                        std::uint8_t* data, std::uint8_t* mask);
 // False for null and for system cursors, which stay.
 bool DestroyCursor(HCURSOR cursor);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/GlyphPath.h"
 #include "platform/TextFormat.h"
 
 struct _PangoFont;
@@ -10,8 +11,6 @@ struct _PangoFont;
 // the font's design metrics and glyph outlines, and belongs to the thread that
 // made it.
 namespace platform {
-
-class GlyphPath;
 
 // Design units of the font.
 struct FONTMETRICS {
