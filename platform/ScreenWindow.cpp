@@ -39,7 +39,12 @@ std::shared_ptr<SCREENWINDOW> FindScreenWindow(HWND window, bool* existing = nul
 
 bool InitVideo() {
     static std::once_flag once;
-    std::call_once(once, [] { videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    std::call_once(once, [] {
+        // Pixels go straight to the display: a renderer behind the window surface
+        // would make the window again, losing its place.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    });
     return videoStarted;
 }
 
