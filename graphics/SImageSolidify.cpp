@@ -30,20 +30,22 @@ bool SImageSolidify::Fill(uint8_t* buffer, int width, int height, int regionWidt
         return false;
     m_width = width;
     m_height = height;
+    m_rowCells = width + 2;
+    for (int n = 0; n < 8; n++)
+        m_neighbours[n] = kNeighbourY[n] * m_rowCells + kNeighbourX[n];
     bool changed = false;
     if (Load(buffer)) {
         FindFirstSweep();
         while (m_unfilled > 0 && !m_sweep.empty()) {
             m_pendingColors.clear();
-            for (int index : m_sweep)
-                FillPixel(index);
+            for (int cell : m_sweep)
+                FillPixel(cell);
             ApplyPending();
             FindNextSweep();
         }
         changed = WriteBack(buffer, regionWidth, regionHeight);
     }
-    m_filled.reset();
-    m_queued.reset();
+    m_state.reset();
     m_colors.reset();
     m_sweep = {};
     m_filledBefore = {};
@@ -52,61 +54,56 @@ bool SImageSolidify::Fill(uint8_t* buffer, int width, int height, int regionWidt
 }
 
 bool SImageSolidify::Load(const uint8_t* buffer) {
-    size_t count = size_t(m_width) * size_t(m_height);
-    m_filled = TryAllocate<uint8_t>(count);
-    m_queued = TryAllocate<uint8_t>(count);
-    m_colors = TryAllocate<float>(count * kChannels);
-    if (!m_filled || !m_queued || !m_colors) return false;
+    size_t cells = size_t(m_rowCells) * size_t(m_height + 2);
+    m_state = TryAllocate<uint8_t>(cells);
+    m_colors = TryAllocate<float>(cells * kChannels);
+    if (!m_state || !m_colors) return false;
+    std::fill(m_state.get(), m_state.get() + cells, kEdge);
     m_unfilled = 0;
-    for (size_t i = 0; i < count; i++) {
-        const uint8_t* pixel = buffer + i * kBytesPerPixel;
-        for (int c = 0; c < kChannels; c++)
-            m_colors[i * kChannels + size_t(c)] = float(pixel[c]);
-        m_filled[i] = pixel[3] != 0;
-        m_unfilled += !m_filled[i];
-    }
-    return size_t(m_unfilled) < count;
+    for (int y = 0; y < m_height; y++)
+        for (int x = 0; x < m_width; x++) {
+            const uint8_t* pixel =
+                buffer + (size_t(y) * size_t(m_width) + size_t(x)) * kBytesPerPixel;
+            size_t cell = size_t(CellOf(x, y));
+            for (int c = 0; c < kChannels; c++)
+                m_colors[cell * kChannels + size_t(c)] = float(pixel[c]);
+            m_state[cell] = pixel[3] != 0 ? kFilled : kUnfilled;
+            m_unfilled += pixel[3] == 0;
+        }
+    return m_unfilled < m_width * m_height;
 }
 
-void SImageSolidify::Queue(int index) {
-    if (m_filled[size_t(index)] || m_queued[size_t(index)]) return;
-    m_queued[size_t(index)] = 1;
-    m_sweep.push_back(index);
+void SImageSolidify::QueueNeighbours(int cell) {
+    for (int offset : m_neighbours) {
+        int neighbour = cell + offset;
+        if (m_state[size_t(neighbour)] != kUnfilled) continue;
+        m_state[size_t(neighbour)] = kQueued;
+        m_sweep.push_back(neighbour);
+    }
 }
 
 void SImageSolidify::FindFirstSweep() {
     m_sweep.clear();
     for (int y = 0; y < m_height; y++)
         for (int x = 0; x < m_width; x++) {
-            if (!m_filled[size_t(y) * size_t(m_width) + size_t(x)]) continue;
-            for (int n = 0; n < 8; n++) {
-                int nx = x + kNeighbourX[n], ny = y + kNeighbourY[n];
-                if (nx >= 0 && ny >= 0 && nx < m_width && ny < m_height) Queue(ny * m_width + nx);
-            }
+            int cell = CellOf(x, y);
+            if (m_state[size_t(cell)] == kFilled) QueueNeighbours(cell);
         }
 }
 
 void SImageSolidify::FindNextSweep() {
     m_filledBefore.swap(m_sweep);
     m_sweep.clear();
-    for (int index : m_filledBefore) {
-        int x = index % m_width, y = index / m_width;
-        for (int n = 0; n < 8; n++) {
-            int nx = x + kNeighbourX[n], ny = y + kNeighbourY[n];
-            if (nx >= 0 && ny >= 0 && nx < m_width && ny < m_height) Queue(ny * m_width + nx);
-        }
-    }
+    for (int cell : m_filledBefore)
+        QueueNeighbours(cell);
 }
 
-void SImageSolidify::FillPixel(int index) {
-    int x = index % m_width, y = index / m_width;
+void SImageSolidify::FillPixel(int cell) {
     float sum[kChannels] = {};
     int counted = 0;
-    for (int n = 0; n < 8; n++) {
-        int nx = x + kNeighbourX[n], ny = y + kNeighbourY[n];
-        if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height) continue;
-        size_t neighbour = size_t(ny) * size_t(m_width) + size_t(nx);
-        if (!m_filled[neighbour]) continue;
+    for (int offset : m_neighbours) {
+        size_t neighbour = size_t(cell + offset);
+        if (m_state[neighbour] != kFilled) continue;
         for (int c = 0; c < kChannels; c++)
             sum[c] += m_colors[neighbour * kChannels + size_t(c)];
         counted++;
@@ -122,25 +119,25 @@ void SImageSolidify::FillPixel(int index) {
 
 void SImageSolidify::ApplyPending() {
     for (size_t i = 0; i < m_sweep.size(); i++) {
-        size_t index = size_t(m_sweep[i]);
+        size_t cell = size_t(m_sweep[i]);
         const _COLOR& color = m_pendingColors[i];
-        m_colors[index * kChannels] = color.red;
-        m_colors[index * kChannels + 1] = color.green;
-        m_colors[index * kChannels + 2] = color.blue;
-        m_filled[index] = 1;
-        m_unfilled--;
+        m_colors[cell * kChannels] = color.red;
+        m_colors[cell * kChannels + 1] = color.green;
+        m_colors[cell * kChannels + 2] = color.blue;
+        m_state[cell] = kFilled;
     }
+    m_unfilled -= int(m_sweep.size());
 }
 
 bool SImageSolidify::WriteBack(uint8_t* buffer, int regionWidth, int regionHeight) const {
     bool changed = false;
     for (int y = 0; y < regionHeight; y++)
         for (int x = 0; x < regionWidth; x++) {
-            size_t index = size_t(y) * size_t(m_width) + size_t(x);
-            uint8_t* pixel = buffer + index * kBytesPerPixel;
+            uint8_t* pixel = buffer + (size_t(y) * size_t(m_width) + size_t(x)) * kBytesPerPixel;
             if (pixel[3] != 0) continue;
+            size_t cell = size_t(CellOf(x, y));
             for (int c = 0; c < kChannels; c++) {
-                uint8_t value = uint8_t(m_colors[index * kChannels + size_t(c)]);
+                uint8_t value = uint8_t(m_colors[cell * kChannels + size_t(c)]);
                 changed |= pixel[c] != value;
                 pixel[c] = value;
             }

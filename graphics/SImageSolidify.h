@@ -23,6 +23,8 @@ public:
     bool Fill(uint8_t* buffer, int width, int height, int regionWidth, int regionHeight);
 
 private:
+    enum _STATE : uint8_t { kUnfilled, kQueued, kFilled, kEdge };
+
     // The colour found for a pixel of the current sweep.
     struct _COLOR {
         float red = 0, green = 0, blue = 0;
@@ -32,22 +34,27 @@ private:
     bool Load(const uint8_t* buffer);
     // The unfilled pixels that touch a filled one.
     void FindFirstSweep();
-    // Appends the mean of the pixel's filled neighbours to the pending colours.
-    void FillPixel(int index);
-    // Gives the sweep's pixels their pending colours.
+    // Appends the mean of the cell's filled neighbours to the pending colours.
+    void FillPixel(int cell);
+    // Gives the sweep's cells their pending colours.
     void ApplyPending();
-    // The unfilled pixels that touch one filled in the sweep just applied.
+    // The unfilled cells that touch one filled in the sweep just applied.
     void FindNextSweep();
+    // Adds the cell's unfilled neighbours to the sweep.
+    void QueueNeighbours(int cell);
     bool WriteBack(uint8_t* buffer, int regionWidth, int regionHeight) const;
-    void Queue(int index);
+    int CellOf(int x, int y) const { return (y + 1) * m_rowCells + x + 1; }
 
     int m_width = 0;
     int m_height = 0;
     int m_unfilled = 0;
-    std::unique_ptr<uint8_t[]> m_filled; // per pixel
-    std::unique_ptr<uint8_t[]> m_queued; // per pixel: in this or the next sweep
-    std::unique_ptr<float[]> m_colors;   // red, green, blue per pixel
-    std::vector<int> m_sweep;            // the pixels this sweep fills
-    std::vector<int> m_filledBefore;     // the pixels the sweep before filled
-    std::vector<_COLOR> m_pendingColors; // one per pixel of the sweep
+    // The pixels are cells of a grid one cell wider on every side, whose edge
+    // cells are never filled: neighbours need no bounds checks.
+    int m_rowCells = 0;
+    int m_neighbours[8] = {};
+    std::unique_ptr<uint8_t[]> m_state;  // per cell, a _STATE
+    std::unique_ptr<float[]> m_colors;   // red, green, blue per cell
+    std::vector<int> m_sweep;            // the cells this sweep fills
+    std::vector<int> m_filledBefore;     // the cells the sweep before filled
+    std::vector<_COLOR> m_pendingColors; // one per cell of the sweep
 };
