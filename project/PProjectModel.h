@@ -203,6 +203,8 @@ private:
     void LoadCustomLanguages();
     void LoadPalette();
     void RegisterAssets();
+    // A member object of project.game, made with its path when missing.
+    SJsonObj* GetGameObj(const char* key);
     // A member object of project.game, without making anything; null when absent.
     const SJsonObj* FindGameMember(const char* key) const;
     SString GetGameString(const char* key) const;

@@ -43,9 +43,13 @@ SJsonObj* PProjectModel::GetGameJson() {
     return project ? project->GetObj("game") : nullptr;
 }
 
-SJsonObj* PProjectModel::GetSavegameJson() {
+SJsonObj* PProjectModel::GetGameObj(const char* key) {
     SJsonObj* game = GetGameJson();
-    return game ? game->GetObj("savegame") : nullptr;
+    return game ? game->GetObj(key) : nullptr;
+}
+
+SJsonObj* PProjectModel::GetSavegameJson() {
+    return GetGameObj("savegame");
 }
 
 SJsonArray* PProjectModel::GetBuilds() {
@@ -54,18 +58,15 @@ SJsonArray* PProjectModel::GetBuilds() {
 }
 
 SJsonObj* PProjectModel::GetLanguagesJson() {
-    SJsonObj* game = GetGameJson();
-    return game ? game->GetObj("languages") : nullptr;
+    return GetGameObj("languages");
 }
 
 SJsonObj* PProjectModel::GetCreditsJson() {
-    SJsonObj* game = GetGameJson();
-    return game ? game->GetObj("credits") : nullptr;
+    return GetGameObj("credits");
 }
 
 SJsonObj* PProjectModel::GetScriptsJson() {
-    SJsonObj* game = GetGameJson();
-    return game ? game->GetObj("scripts") : nullptr;
+    return GetGameObj("scripts");
 }
 
 const SJsonObj* PProjectModel::FindGameMember(const char* key) const {
