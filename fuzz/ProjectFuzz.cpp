@@ -6,8 +6,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/text/STextState.h"
+#include "core/threads/SThreadMap.h"
 #include "platform/FileSystem.h"
+#include "platform/Threads.h"
 #include "project/PProjectModel.h"
 #include "project/VOCABULARY.h"
 
@@ -15,14 +17,16 @@ namespace {
 
 // The process state a project needs, and a folder of its own for the file.
 struct FuzzSetup {
+    STextState text;
+    SThreadMap threads;
     VOCABULARY vocabulary;
     std::filesystem::path folder;
     std::string osPath;
     std::string path;
 
     FuzzSetup() {
-        AppState = new SAPPSTATE;
-        InitAppState();
+        threads.Register(GetCurrentThreadId());
+        text.Init();
         FillVocabulary(vocabulary);
         Vocabulary = &vocabulary;
         folder = std::filesystem::temp_directory_path() /

@@ -2,13 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/media/Forward.h"
 #include "core/text/SString.h"
-
-class SImage;
-
-namespace platform {
-class VideoReader;
-}
+#include "platform/Forward.h"
 
 // What a video file tells of itself.
 struct VIDEO_INFO {
