@@ -1,7 +1,6 @@
 #pragma once
+#include "core/formats/Forward.h"
 #include "core/text/SString.h"
-
-class SJsonObj;
 
 // Asset kinds, numbered as the kind letters R, S, D, O, P, C, E; -1 is none.
 constexpr int kAssetRole = 0;

@@ -1,8 +1,7 @@
 #pragma once
+#include "core/formats/Forward.h"
 #include "core/text/LanguageStrings.h"
 #include "project/Forward.h"
-
-class SJsonObj;
 
 // A text in every language is held in memory as one string per language slot,
 // and in the document as an object of one member per language code ("en").

@@ -1,10 +1,9 @@
 #pragma once
 #include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
 #include "core/text/SMapString.h"
 #include "core/text/SString.h"
 #include "core/threads/CRITICAL_LOCK.h"
-
-class SJsonObj;
 
 // The open project's asset map (exact name -> asset object in the document) and
 // its scene list, with the asset lock that guards both. Every change and every

@@ -2,9 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/formats/Forward.h"
 #include "project/LANGUAGE.h"
-
-class SJsonObj;
 
 // The application's 17 language slots and the runtime's interface texts (the
 // term table). The built-in languages are loaded once at start-up from the

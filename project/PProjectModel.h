@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
 #include "core/formats/SJsonObj.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
@@ -12,8 +13,6 @@
 #include "project/PAssetRegistry.h"
 #include "project/PLanguageTable.h"
 #include "project/PVersioning.h"
-
-class SJsonArray;
 
 // The open project: its document, asset registry, settings and languages, and
 // opening, saving and closing. The application object derives from it; the

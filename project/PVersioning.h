@@ -1,8 +1,6 @@
 #pragma once
-
+#include "core/formats/Forward.h"
 #include "project/Forward.h"
-
-class SJsonObj;
 
 // Brings a parsed project document of an older format version up to the
 // current one, or refuses it with a message to the author.
