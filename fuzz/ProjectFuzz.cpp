@@ -15,7 +15,7 @@
 
 namespace {
 
-// The process state a project needs, and a folder of its own for the file.
+// The process state a project needs, and a folder of its own for the file, removed at exit.
 struct FuzzSetup {
     STextState text;
     SThreadMap threads;
@@ -34,6 +34,11 @@ struct FuzzSetup {
         std::filesystem::create_directories(folder);
         osPath = (folder / "Fuzz.varnok").string();
         path = platform::ToInternalPath(osPath.c_str());
+    }
+    ~FuzzSetup() {
+        Vocabulary = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 };
 
