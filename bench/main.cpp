@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "core/system/SAPPSTATE.h"
+#include "gui/SFramework.h"
 
-// Core code reads the application state, so it is set up as the framework does.
+// Core code reads the framework's process-wide records, so the framework runs throughout.
 // The defaults (three short repetitions, medians only) keep a run under half a
 // minute on a busy machine; flags on the command line override them.
 int main(int argc, char** argv) {
@@ -16,14 +16,10 @@ int main(int argc, char** argv) {
     argc = static_cast<int>(arguments.size());
     argv = arguments.data();
     benchmark::Initialize(&argc, argv);
-    AppState = new SAPPSTATE;
-    AppState->arguments.assign(argv, argv + argc);
-    InitAppState();
+    SFramework framework(argc, argv, 12.0f);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
     benchmark::Shutdown();
-    ShutdownAppState();
-    delete AppState;
     return 0;
 }

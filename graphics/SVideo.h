@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "core/text/SString.h"
-
-class SImage;
-
-namespace platform {
-class VideoReader;
-}
+#include "graphics/Forward.h"
+#include "platform/Forward.h"
 
 // What a video file tells of itself.
 struct VIDEO_INFO {

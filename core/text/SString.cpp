@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
+#include "core/text/STextState.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ SString::SString(char c) {
 SString::~SString() {
     m_tag[0] = m_tag[1] = 0;
     FreeBuffer();
-    if (m_tracked && AppState) SetTracked(false);
+    if (m_tracked) SetTracked(false);
 }
 
 // Takes n bytes; the source may lie inside this string's own buffer.
@@ -184,12 +184,11 @@ SString& SString::SetAt(int index, char c) {
 
 void SString::SetTracked(bool tracked) {
     m_tracked = tracked;
-    SArray<SString*>& list = AppState->trackedStrings;
-    int index = list.FindSorted(this);
-    if (tracked && index < 0)
-        list.AddSorted(this);
-    else if (!tracked && index >= 0)
-        list.RemoveAt(index);
+    if (!TextState) return;
+    if (tracked)
+        TextState->Track(this);
+    else
+        TextState->Untrack(this);
 }
 
 SString& SString::Append(const char* text) {

@@ -1,7 +1,6 @@
 #pragma once
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SStringArray;
 
 // The hardware address of the machine's first network adapter, as text:
 // "%02X:%02X:%02X:%02X:%02X:%02X".

@@ -1,4 +1,4 @@
-#include "core/net/MacAddress.h"
+#include "core/text/MacAddress.h"
 
 #include "common/SysfsTree.h"
 #include "core/text/SStringArray.h"

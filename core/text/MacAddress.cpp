@@ -1,4 +1,4 @@
-#include "core/net/MacAddress.h"
+#include "core/text/MacAddress.h"
 
 #include "core/text/SStringArray.h"
 #include "platform/NetworkAdapters.h"
