@@ -23,9 +23,11 @@ std::unique_ptr<uint8_t[]> AllocatePixels(int width, int height) {
     return TryAllocate<uint8_t>(size_t(size));
 }
 
+// trunc(sum + 0.5) in double precision, clamped to a byte. Clamping first
+// lets the conversion truncate, which is the same for values of 0 and more.
 uint8_t ToByte(float sum) {
-    double rounded = std::trunc(double(sum) + 0.5);
-    return uint8_t(std::clamp(rounded, 0.0, 255.0));
+    double rounded = std::min(std::max(double(sum) + 0.5, 0.0), 255.0);
+    return uint8_t(int(rounded));
 }
 
 } // namespace
