@@ -7,19 +7,13 @@
 #include <stdlib.h>
 #include <string>
 
+#include "common/ImagePixels.h"
 #include "core/io/SMem.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 
 // Reading back what a context drew. With VARNOK_PICTURES naming a folder, the
 // pictures the tests draw are also saved there as PNG files, to be looked at.
-
-// The pixel at (x, y) as 0xAABBGGRR, from a straight R, G, B, A image.
-inline uint32_t PixelAt(const SImage& image, int x, int y) {
-    const uint8_t* pixel = image.pixels.get() + size_t(y) * image.stride + size_t(x) * 4;
-    return uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 |
-           uint32_t(pixel[3]) << 24;
-}
 
 // The context's whole picture.
 inline std::unique_ptr<SImage> ReadAll(SGpu& gpu) {

@@ -114,9 +114,9 @@ TEST(SCursor, PicturesDrawnForLooking) {
                                  : pixel == 'o' ? 0xFFFFFFFF
                                  : pixel == '~' ? 0xFF0000FF
                                                 : 0xFF808080;
-                sheet.PlotPixel(2 + i * (kSide + 4) + x, 2 + y, color, 0, 0);
+                SetPixel(sheet, 2 + i * (kSide + 4) + x, 2 + y, color);
             }
-        sheet.PlotPixel(2 + i * (kSide + 4) + info.hotX, 2 + info.hotY, 0xFF00FF00, 0, 0);
+        SetPixel(sheet, 2 + i * (kSide + 4) + info.hotX, 2 + info.hotY, 0xFF00FF00);
     }
     SavePicture(sheet, "cursors");
     EXPECT_EQ(PixelAt(sheet, 2 + 2 * (kSide + 4) + 7, 2), 0xFF00FF00u);

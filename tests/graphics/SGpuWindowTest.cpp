@@ -118,7 +118,7 @@ TEST_F(SGpuWindowTest, EndDrawPutsThePictureInTheWindow) {
     ASSERT_TRUE(picture.Create(width, height, SImage::kKindOpaque));
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
-            picture.PlotPixel(x, y, 0xFF000000 | RgbAt(shown, width, x, y), 0, 0);
+            SetPixel(picture, x, y, 0xFF000000 | RgbAt(shown, width, x, y));
     SavePicture(picture, OnX11() ? "window-x11" : "window");
 
     if (!OnX11()) return;
@@ -130,7 +130,7 @@ TEST_F(SGpuWindowTest, EndDrawPutsThePictureInTheWindow) {
     ASSERT_TRUE(shot.Create(160, 120, SImage::kKindOpaque));
     for (int y = 0; y < 120; y++)
         for (int x = 0; x < 160; x++)
-            shot.PlotPixel(x, y, 0xFF000000 | RgbAt(screen, screenWidth, x, y), 0, 0);
+            SetPixel(shot, x, y, 0xFF000000 | RgbAt(screen, screenWidth, x, y));
     SavePicture(shot, "screen-x11");
     EXPECT_EQ(RgbAt(screen, screenWidth, kLeft + 15, kTop + 15), kRed);
     EXPECT_EQ(RgbAt(screen, screenWidth, kLeft + 40, kTop + 5), kWhite);
