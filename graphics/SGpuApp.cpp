@@ -20,19 +20,6 @@ constexpr float kZeroSide = 1e-7f;
 } // namespace
 
 SGpuApp::SGpuApp() {
-    deviceLock.Init();
-    layoutLock.Init();
-    GpuApp = this;
-}
-
-SGpuApp::~SGpuApp() {
-    ReleaseDevice();
-    if (GpuApp == this) GpuApp = nullptr;
-}
-
-void SGpuApp::CreateDevice() {
-    if (m_created) return;
-    platform::InitFonts();
     using platform::DashStyle;
     using platform::LineCap;
     using platform::LineJoin;
@@ -59,12 +46,23 @@ void SGpuApp::CreateDevice() {
                      kMiterLimit,
                      DashStyle::Solid,
                      {}};
+    deviceLock.Init();
+    layoutLock.Init();
+    GpuApp = this;
+}
+
+SGpuApp::~SGpuApp() {
+    ReleaseDevice();
+    if (GpuApp == this) GpuApp = nullptr;
+}
+
+void SGpuApp::CreateDevice() {
+    if (m_created) return;
+    platform::InitFonts();
     m_created = true;
 }
 
 void SGpuApp::ReleaseDevice() {
-    if (!m_created) return;
-    solidStroke = dotStroke = dashStroke = outlineStroke = {};
     m_created = false;
 }
 
