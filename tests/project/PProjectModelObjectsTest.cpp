@@ -7,6 +7,7 @@
 
 #include "ProjectFixture.h"
 #include "core/formats/SJsonArray.h"
+#include "project/ObjectQueries.h"
 
 namespace {
 
@@ -70,6 +71,46 @@ TEST_F(ObjectAndDialogQueries, AnimsAndSubsFollowOneClone) {
     SStringArray none;
     EXPECT_FALSE(project.ListObjectAnims(nullptr, none, false));
     EXPECT_FALSE(project.ListObjectSubs(nullptr, none));
+}
+
+// Every query, given another kind of asset or ill-typed members, answers neutrally
+// and leaves the asset as it was.
+TEST_F(ObjectAndDialogQueries, ForeignAndIllTypedAssetsGiveNeutralAnswers) {
+    const char* assets[] = {
+        nullptr,
+        R"({"uid":"D_TALK","anims":[{"name":"WALK"}],"subs":[{"name":"hat"}]})",
+        R"({"uid":"S_YARD","objects":"O_KEY","dialog":{"sentence":{"sentences":[{"id":3}]}}})",
+        R"({"uid":"O_ODD","object":"x","anims":"WALK","subs":{"name":"hat"}})",
+        R"({"uid":"O_ODD","object":{"clone":7},"anims":[3,null,{"dirs":"LEFT"},{"dirs":[1]}]})",
+        R"({"uid":"D_ODD","dialog":{"sentence":{"sentences":"x"}}})",
+        R"({"uid":"D_ODD","dialog":{"sentence":{"sentences":[{"id":"3"},7,{"id":4,"text":"x",
+            "sentences":{"id":5}}]}}})",
+        R"({"uid":"D_ODD","dialog":"x"})",
+    };
+    for (const char* json : assets) {
+        SCOPED_TRACE(json ? json : "null");
+        SJsonObj asset;
+        if (json) ASSERT_TRUE(asset.Parse(json, nullptr));
+        const SJsonObj* tested = json ? &asset : nullptr;
+        std::string before = asset.ToString(0).GetText();
+        SStringArray anims, perDirection, subs, sentences, choices;
+        project.ListObjectAnims(tested, anims, false);
+        project.ListObjectAnims(tested, perDirection, true);
+        project.ListObjectSubs(tested, subs);
+        project.ListDialogSentences(tested, sentences);
+        project.ListDialogChoices(tested, choices);
+        for (const std::string& entry : Entries(anims))
+            EXPECT_EQ(entry, "") << "only unnamed animations";
+        EXPECT_TRUE(Entries(perDirection).empty());
+        EXPECT_TRUE(Entries(subs).empty());
+        for (const std::string& entry : Entries(sentences))
+            EXPECT_EQ(entry, "4") << "only the numbered sentence of a dialog";
+        EXPECT_TRUE(Entries(choices).empty());
+        bool object = asset.GetString("uid").GetFirstChar() == 'O';
+        EXPECT_STREQ(project.GetObjectAdjustment(tested).GetText(), object ? "Night" : "");
+        EXPECT_FALSE(HasTurningAnim(tested));
+        EXPECT_EQ(asset.ToString(0).GetText(), before);
+    }
 }
 
 TEST_F(ObjectAndDialogQueries, UnnamedAnimationAddsTheEmptyNameOnce) {
