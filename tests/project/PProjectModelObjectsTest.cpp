@@ -5,20 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ProjectFixture.h"
+#include "QueriesFixture.h"
 #include "core/formats/SJsonArray.h"
 #include "project/ObjectQueries.h"
 
 namespace {
-
-using Names = std::vector<std::string>;
-
-Names Entries(const SStringArray& list) {
-    Names entries;
-    for (int i = 0; i < list.GetCount(); i++)
-        entries.emplace_back(list.GetAt(i).GetText());
-    return entries;
-}
 
 std::vector<int> Tags(const SStringArray& list) {
     std::vector<int> tags;
@@ -27,12 +18,8 @@ std::vector<int> Tags(const SStringArray& list) {
     return tags;
 }
 
-class ObjectAndDialogQueries : public ProjectFixture {
+class ObjectAndDialogQueries : public QueriesFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        ASSERT_TRUE(OpenFixture("Queries.varnok"));
-    }
     SJsonObj* Asset(const char* name) {
         SJsonObj* asset = project.FindAsset(name);
         EXPECT_TRUE(asset) << name;

@@ -6,24 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "ProjectFixture.h"
+#include "QueriesFixture.h"
 #include "core/formats/SJsonArray.h"
 
 namespace {
 
-class SceneSettings : public ProjectFixture {
-protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        ASSERT_TRUE(OpenFixture("Queries.varnok"));
-        yard = project.FindAsset("S_YARD");
-        hall = project.FindAsset("S_HALL");
-        ASSERT_TRUE(yard && hall);
-    }
-
-    SJsonObj* yard = nullptr;
-    SJsonObj* hall = nullptr;
-};
+using SceneSettings = QueriesFixture;
 
 TEST_F(SceneSettings, EffectAndAdjustmentsFallBackToTheGame) {
     struct CASE {

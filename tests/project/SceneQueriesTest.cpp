@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ProjectFixture.h"
+#include "QueriesFixture.h"
 #include "core/formats/SJsonArray.h"
 #include "core/text/SStringArray.h"
 
@@ -25,15 +25,6 @@ std::unique_ptr<SJsonObj> SceneWithDepths(const std::string& depths, int y = 300
     return ParseAsset(R"({"uid":"S_A","objects":[{"uid":"O_X"},{"uid":"O_KEY","x":40,"y":)" +
                       std::to_string(y) + R"(,"depths":)" + depths + "}]}");
 }
-
-std::vector<std::string> Entries(const SStringArray& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.GetCount(); i++)
-        entries.emplace_back(list.GetAt(i).GetText());
-    return entries;
-}
-
-using Names = std::vector<std::string>;
 
 TEST(SceneObjectScale, FollowsTheDepthCurve) {
     struct CASE {
@@ -272,22 +263,12 @@ TEST(SceneQueries, EmptyNameFindsTheFirstObjectWithoutUid) {
 }
 
 // Copies between the scenes of a project, whose still pictures lie in its folders.
-class SceneItemCopy : public ProjectFixture {
+class SceneItemCopy : public QueriesFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        ASSERT_TRUE(OpenFixture("Queries.varnok"));
-        yard = project.FindAsset("S_YARD");
-        hall = project.FindAsset("S_HALL");
-        ASSERT_TRUE(yard && hall);
-    }
     static SJsonObj* Item(SJsonObj* scene, const char* array, int index) {
         return scene->GetArray(array)->GetObjAt(index);
     }
     static std::string Text(const SJsonObj* item) { return item->ToString(0).GetText(); }
-
-    SJsonObj* yard = nullptr;
-    SJsonObj* hall = nullptr;
 };
 
 TEST_F(SceneItemCopy, LabelReplacesTheOneOfItsNameAndKeepsItsId) {
