@@ -1,58 +1,32 @@
 // Opens a project file of arbitrary bytes, queries it, saves it and closes it.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "core/text/STextState.h"
-#include "core/threads/SThreadMap.h"
-#include "platform/FileSystem.h"
-#include "platform/Threads.h"
+#include "fuzz/common/FuzzProjectFolder.h"
 #include "project/PProjectModel.h"
 #include "project/VOCABULARY.h"
 
 namespace {
 
-// The process state a project needs, and a folder of its own for the file, removed at exit.
+// The name lists a project needs, and the folder of the project file.
 struct FuzzSetup {
-    STextState text;
-    SThreadMap threads;
+    FuzzProjectFolder folder{"project"};
     VOCABULARY vocabulary;
-    std::filesystem::path folder;
-    std::string osPath;
-    std::string path;
+    std::string path = folder.GetPath("Fuzz.varnok");
 
     FuzzSetup() {
-        threads.Register(GetCurrentThreadId());
-        text.Init();
         FillVocabulary(vocabulary);
         Vocabulary = &vocabulary;
-        folder = std::filesystem::temp_directory_path() /
-                 ("varnok-fuzz-project-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        osPath = (folder / "Fuzz.varnok").string();
-        path = platform::ToInternalPath(osPath.c_str());
     }
-    ~FuzzSetup() {
-        Vocabulary = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ~FuzzSetup() { Vocabulary = nullptr; }
 };
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup setup;
-    return setup;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetup& setup = GetSetup();
-    std::ofstream(setup.osPath, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    static FuzzSetup setup;
+    setup.folder.Write("Fuzz.varnok", data, size);
     PProjectModel project;
     project.LoadBuiltInLanguages();
     if (!project.OpenProject(setup.path.c_str(), false)) return 0;
