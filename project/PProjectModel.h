@@ -299,7 +299,7 @@ private:
     SJsonObj* FindPlayBuild(const char* platform, const char* name, const char* distribution) const;
     LANGUAGE* GetChosenLanguage(const char* member) const;
     // Queries and repair.
-    const SJsonObj* FindCloneSource(const SJsonObj* object) const;
+    const SJsonObj* GetCloneSource(const SJsonObj* object) const;
     void CollectSentences(const SJsonArray* sentences, SStringArray& list, bool choicesOnly,
                           const SString& languageKey) const;
     void FixSceneIds(SJsonObj* scene);

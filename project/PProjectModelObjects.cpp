@@ -30,7 +30,7 @@ void NumberEntries(SStringArray& list) {
 
 } // namespace
 
-const SJsonObj* PProjectModel::FindCloneSource(const SJsonObj* object) const {
+const SJsonObj* PProjectModel::GetCloneSource(const SJsonObj* object) const {
     if (GetAssetKind(object) != kAssetObject) return nullptr;
     SString clone = GetObjectClone(object);
     return clone.IsEmpty() ? object : FindObject(clone.GetText());
@@ -38,7 +38,7 @@ const SJsonObj* PProjectModel::FindCloneSource(const SJsonObj* object) const {
 
 bool PProjectModel::ListObjectAnims(const SJsonObj* object, SStringArray& list,
                                     bool perDirection) const {
-    const SJsonObj* source = FindCloneSource(object);
+    const SJsonObj* source = GetCloneSource(object);
     if (!source) return false;
     const SJsonArray* anims = ReadArray(source, "anims");
     for (int i = 0; i < CountOf(anims); i++) {
@@ -61,7 +61,7 @@ bool PProjectModel::ListObjectAnims(const SJsonObj* object, SStringArray& list,
 }
 
 bool PProjectModel::ListObjectSubs(const SJsonObj* object, SStringArray& list) const {
-    const SJsonObj* source = FindCloneSource(object);
+    const SJsonObj* source = GetCloneSource(object);
     if (!source) return false;
     const SJsonArray* subs = ReadArray(source, "subs");
     for (int i = 0; i < CountOf(subs); i++) {
