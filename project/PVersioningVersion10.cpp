@@ -39,7 +39,8 @@ constexpr const char* kObjectFolder = "ASSET\\OBJECT\\";
 constexpr const char* kFramePatterns[] = {"LEFT_*.png", "RIGHT_*.png", "FRONT_*.png", "BACK_*.png",
                                           "BR_*.png",   "BL_*.png",    "FR_*.png",    "FL_*.png"};
 constexpr uint32_t kFrameListing = SDisk::kListFiles | SDisk::kListDescend | SDisk::kListSkipHidden;
-constexpr const char* kFrameExtension = ".png";
+constexpr char kFrameExtension[] = ".png";
+constexpr int kFrameExtensionLength = int(sizeof kFrameExtension) - 1;
 constexpr int kFrameDigits = 3;
 
 bool IsDroppedArray(const char* key) {
@@ -121,7 +122,7 @@ void AddSplineCurves(SJsonObj& document) {
 // The frame file's path with its number in at least three digits: the digits
 // after its last '_', leading zeros dropped, or 0 when none begin there.
 SString GetRenumberedFramePath(const SString& path) {
-    SString stem = path.Left(path.GetLength() - int(sizeof ".png" - 1));
+    SString stem = path.Left(path.GetLength() - kFrameExtensionLength);
     int underscore = stem.ReverseFindChars(-1, {'_'});
     const char* text = stem.GetText() + underscore + 1;
     int digits = 0;

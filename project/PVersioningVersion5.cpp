@@ -56,8 +56,8 @@ void AddDeviceBuild(SJsonArray& builds, const char* platform, const char* name,
     CopyText(build, "cmd", postbuild, name);
 }
 
-// Both web builds; the old record called the distribution "webStore", a name
-// nothing reads: the build record and the Play command use "distribution".
+// Both web builds, each with the "distribution" that the build record and the
+// Play command read.
 void AddWebBuild(SJsonArray& builds, const char* name, const char* distribution,
                  const OLD_SETTINGS& old) {
     SJsonObj& build = AddBuild(builds, "WEB", name);
