@@ -1,32 +1,33 @@
 // Opens a project file of arbitrary bytes, queries it, saves it and closes it.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
-#include "fuzz/common/FuzzProjectFolder.h"
+#include "FuzzProjectState.h"
+#include "platform/FileSystem.h"
 #include "project/PProjectModel.h"
-#include "project/VOCABULARY.h"
 
 namespace {
 
-// The name lists a project needs, and the folder of the project file.
+// The project file in the target's folder, as the OS and as the program name it.
 struct FuzzSetup {
-    FuzzProjectFolder folder{"project"};
-    VOCABULARY vocabulary;
-    std::string path = folder.GetPath("Fuzz.varnok");
-
-    FuzzSetup() {
-        FillVocabulary(vocabulary);
-        Vocabulary = &vocabulary;
-    }
-    ~FuzzSetup() { Vocabulary = nullptr; }
+    FuzzProjectState state{"project"};
+    std::string osPath = (state.GetFolder() / "Fuzz.varnok").string();
+    std::string path = platform::ToInternalPath(osPath.c_str());
 };
+
+FuzzSetup& GetSetup() {
+    static FuzzSetup setup;
+    return setup;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzSetup setup;
-    setup.folder.Write("Fuzz.varnok", data, size);
+    FuzzSetup& setup = GetSetup();
+    std::ofstream(setup.osPath, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     PProjectModel project;
     project.LoadBuiltInLanguages();
     if (!project.OpenProject(setup.path.c_str(), false)) return 0;

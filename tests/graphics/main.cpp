@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "common/CoreRecords.h"
+#include "common/LeakSuppressions.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    CoreRecords records;
+    return RUN_ALL_TESTS();
+}
