@@ -77,7 +77,9 @@ TEST_F(ObjectAndDialogQueries, ForeignAndIllTypedAssetsGiveNeutralAnswers) {
     for (const char* json : assets) {
         SCOPED_TRACE(json ? json : "null");
         SJsonObj asset;
-        if (json) ASSERT_TRUE(asset.Parse(json, nullptr));
+        if (json) {
+            ASSERT_TRUE(asset.Parse(json, nullptr));
+        }
         const SJsonObj* tested = json ? &asset : nullptr;
         std::string before = asset.ToString(0).GetText();
         SStringArray anims, perDirection, subs, sentences, choices;
