@@ -13,6 +13,9 @@ public:
     std::vector<std::string> calls;
     // What the scenario page answers when asked to load the graph.
     bool scenarioLoads = true;
+    // What the scenario page answers for its box scripts, and the object rebuild.
+    bool boxScriptsChange = false;
+    bool objectsUpdate = true;
 
     // Removes and answers the calls recorded so far.
     std::vector<std::string> TakeCalls() {
@@ -73,6 +76,28 @@ protected:
     void ShowStartPage() override { Record("ShowStartPage"); }
     void ShowGameSettings() override { Record("ShowGameSettings"); }
     void RefreshSceneChoice(const char* role) override { Record("RefreshSceneChoice", role); }
+
+    // Scenario renaming and project repair.
+    bool RenameBoxScriptReferences(const char* oldName, const char* newName) override {
+        Record("RenameBoxScriptReferences", std::string(oldName) + " " + newName);
+        return boxScriptsChange;
+    }
+    void CloseAssetEditors(bool discard) override { Record("CloseAssetEditors", discard); }
+    void SetProgressText(const char* text) override { Record("SetProgressText", text); }
+    void SetStatusText(const char* text) override { Record("SetStatusText", text); }
+    void PackStills(SJsonObj* scene, bool flag) override {
+        Record("PackStills", GetAssetUid(scene).GetText() + std::string(flag ? " 1" : " 0"));
+    }
+    bool UpdateObject(SJsonObj* object, bool force, bool silent) override {
+        Record("UpdateObject", GetAssetUid(object).GetText() + std::string(force ? " force" : "") +
+                                   (silent ? " silent" : ""));
+        return objectsUpdate;
+    }
+    void MakeThumbnail(const char* name, const char* folder) override {
+        Record("MakeThumbnail", std::string(name) + " " + folder);
+    }
+    void RefreshAssetPreviews() override { Record("RefreshAssetPreviews"); }
+    void CleanProjectBinaries() override { Record("CleanProjectBinaries"); }
 
 private:
     void Record(const char* name) { calls.emplace_back(name); }
