@@ -46,3 +46,13 @@ SArray<SJsonObj*> PAssetRegistry::CopyScenes() const {
     CRITICAL_LOCK::Guard guard(m_lock);
     return m_scenes;
 }
+
+SArray<SJsonObj*> PAssetRegistry::CopyAssets() const {
+    SArray<SJsonObj*> assets;
+    CRITICAL_LOCK::Guard guard(m_lock);
+    m_map.ForEach([&](const SString&, SJsonObj* asset) {
+        assets.Add(asset);
+        return true;
+    });
+    return assets;
+}

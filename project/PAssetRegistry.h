@@ -30,6 +30,8 @@ public:
     SString FindUidBySid(int sid) const;
     // A copy of the scene list taken under the lock, in list order.
     SArray<SJsonObj*> CopyScenes() const;
+    // A copy of every asset taken under the lock, in name order.
+    SArray<SJsonObj*> CopyAssets() const;
 
 private:
     mutable CRITICAL_LOCK m_lock;

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ public:
     std::vector<std::string> calls;
     // What the scenario page answers when asked to load the graph.
     bool scenarioLoads = true;
+    // What the scenario page answers for its box scripts, and the object rebuild.
+    bool boxScriptsChange = false;
+    bool objectsUpdate = true;
 
     // Removes and answers the calls recorded so far.
     std::vector<std::string> TakeCalls() {
@@ -31,6 +35,16 @@ public:
     void UpdateTitle() override { Record("UpdateTitle"); }
     void ShowMessage(const char* text) override { Record("ShowMessage", text); }
     void OpenWebSite(const char* address) override { Record("OpenWebSite", address); }
+
+    // The answers of the upgrade's questions, taken in order; No once none are left.
+    std::deque<bool> answers;
+    bool AskYesNo(const char* text) override {
+        Record("AskYesNo", text);
+        if (answers.empty()) return false;
+        bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 
 protected:
     void OnModifiedChanged(bool modified) override { Record("OnModifiedChanged", modified); }
@@ -62,6 +76,28 @@ protected:
     void ShowStartPage() override { Record("ShowStartPage"); }
     void ShowGameSettings() override { Record("ShowGameSettings"); }
     void RefreshSceneChoice(const char* role) override { Record("RefreshSceneChoice", role); }
+
+    // Scenario renaming and project repair.
+    bool RenameBoxScriptReferences(const char* oldName, const char* newName) override {
+        Record("RenameBoxScriptReferences", std::string(oldName) + " " + newName);
+        return boxScriptsChange;
+    }
+    void CloseAssetEditors(bool discard) override { Record("CloseAssetEditors", discard); }
+    void SetProgressText(const char* text) override { Record("SetProgressText", text); }
+    void SetStatusText(const char* text) override { Record("SetStatusText", text); }
+    void PackStills(SJsonObj* scene, bool flag) override {
+        Record("PackStills", GetAssetUid(scene).GetText() + std::string(flag ? " 1" : " 0"));
+    }
+    bool UpdateObject(SJsonObj* object, bool force, bool silent) override {
+        Record("UpdateObject", GetAssetUid(object).GetText() + std::string(force ? " force" : "") +
+                                   (silent ? " silent" : ""));
+        return objectsUpdate;
+    }
+    void MakeThumbnail(const char* name, const char* folder) override {
+        Record("MakeThumbnail", std::string(name) + " " + folder);
+    }
+    void RefreshAssetPreviews() override { Record("RefreshAssetPreviews"); }
+    void CleanProjectBinaries() override { Record("CleanProjectBinaries"); }
 
 private:
     void Record(const char* name) { calls.emplace_back(name); }
