@@ -7,9 +7,11 @@
 
 #include "Pictures.h"
 #include "graphics/SGpu.h"
+#include "platform/Input.h"
 #include "platform/Process.h"
 #include "platform/ScreenWindow.h"
 #include "platform/Window.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 
@@ -75,9 +77,9 @@ protected:
         ASSERT_TRUE(platform::InitVideo()) << "no display";
         platform::RegisterWindowClass(kClass, platform::DefWindowProc);
         m_window = platform::CreateWindow(kClass, "drawn", WS_POPUP, nullptr);
-        ASSERT_TRUE(platform::CreateScreenWindow(m_window, 60, 40));
         ASSERT_TRUE(platform::MoveWindow(m_window, kLeft, kTop, 60, 40));
-        ASSERT_TRUE(platform::ShowWindow(m_window, true));
+        ASSERT_TRUE(platform::CreateScreenWindow(m_window));
+        platform::ShowWindow(m_window, platform::SW_SHOWNA);
     }
     void TearDown() override {
         m_gpu.Reset();
