@@ -1,5 +1,6 @@
 #include "gui/SWndApp.h"
 
+#include "gui/core/SGui.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
@@ -26,9 +27,9 @@ LRESULT SWndApp::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam)
             ScreenToClient(point);
             SendToCaptureWindow(lost, WM_CAPTURE_LOST, point);
         }
+    } else if (message == WM_APP_REQUEST && wParam == kRequestMainWindowEvent && mainWindow) {
+        mainWindow->OnMessage(kGuiMainWindowRequest, 0, 0, nullptr);
     }
-    // FIXME: WM_APP_REQUEST with kRequestMainWindowEvent becomes event 1023 of the
-    // main window's OnMessage once SGui exists; until then no main window is set.
     return SWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -298,7 +298,8 @@ bool ScreenToClient(HWND window, int& x, int& y) {
 
 bool GetWorkArea(HWND window, WINDOWRECT& area) {
     WINDOWRECT rect;
-    return GetWindowRect(window, rect) && GetDisplayWorkArea(rect, area);
+    GetWindowRect(window, rect);
+    return GetDisplayWorkArea(rect, area);
 }
 
 bool InvalidateWindow(HWND window) {

@@ -59,7 +59,8 @@ bool GetClientSize(HWND window, int& width, int& height);
 bool ClientToScreen(HWND window, int& x, int& y);
 bool ScreenToClient(HWND window, int& x, int& y);
 // The usable part of the display nearest the window (without the panels of the
-// desktop); false when the display does not tell.
+// desktop), of the display at the origin for no window; false when the display
+// does not tell.
 bool GetWorkArea(HWND window, WINDOWRECT& area);
 
 // Painting: an invalid window that is shown gets WM_PAINT from its thread's
