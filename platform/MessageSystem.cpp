@@ -1,5 +1,6 @@
 #include "platform/MessageSystem.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <memory>
 
@@ -10,11 +11,14 @@
 namespace platform {
 namespace {
 
-// Ends the thread's queue when the thread ends.
+// Ends the thread's queue when the thread ends, and frees what the display keeps
+// for the thread (such as its last error), which only the thread itself can free.
 struct QUEUEOWNER {
     std::unique_ptr<THREADQUEUE> queue;
     ~QUEUEOWNER() {
-        if (queue) MessageSystem::Get().EndThread(*queue);
+        if (!queue) return;
+        MessageSystem::Get().EndThread(*queue);
+        SDL_TLSCleanup();
     }
 };
 

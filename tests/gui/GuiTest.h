@@ -11,6 +11,7 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "platform/Window.h"
 
 // An event or notification a window, page or control got.
 struct EVENT {
@@ -91,6 +92,10 @@ protected:
         DispatchWaiting();
         m_framework.reset();
         Events().clear();
+    }
+    // Destroys the window's handle while the framework runs.
+    static void Destroy(SGui& window) {
+        if (window.handle) platform::DestroyWindow(window.handle);
     }
     // A created control in a new control cell appended to a line cell.
     static RecordingControl* AddControl(SGuiCell& line, int size, uint32_t controlId = 0) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <set>
 #include <string>
@@ -341,6 +343,49 @@ TEST_F(DisplayEventsTest, PostsFromOtherThreadsWakeTheWaitingLoop) {
     ASSERT_EQ(platform::GetMessage(msg, m_windows[0], WM_USER, WM_USER), 1);
     EXPECT_EQ(msg.wParam, 7u);
     poster.join();
+}
+
+TEST_F(DisplayEventsTest, AWindowOfAnotherThreadGetsItsMessagesInItsOwnQueue) {
+    std::atomic<HWND> worker{nullptr};
+    std::atomic<bool> stop{false};
+    std::vector<MSG> got;
+    std::thread thread([&] {
+        HWND window = platform::CreateWindow(kClass, "worker", WS_POPUP, nullptr);
+        platform::MoveWindow(window, 600, 400, 50, 50);
+        platform::CreateScreenWindow(window);
+        platform::ShowWindow(window, platform::SW_SHOWNA);
+        worker = window;
+        MSG msg;
+        while (!stop) {
+            while (platform::PeekMessage(msg, window)) {
+                if (msg.message == WM_MOUSEMOVE) got.push_back(msg);
+                platform::DispatchMessage(msg);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        platform::DestroyWindow(window);
+    });
+    while (!worker)
+        std::this_thread::yield();
+    // The main thread takes the event; the hit test is answered on the worker.
+    PushMotion(worker, 10, 30);
+    DispatchWaiting();
+    for (int i = 0; i < 1000 && got.empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    thread.join();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].lParam, MakePointParam(10, 30));
+}
+
+TEST(DisplayEvents, TheDisplayLeavesTheSignalsAlone) {
+    ASSERT_TRUE(platform::StartDisplayEvents());
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
+    platform::StopDisplayEvents();
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         platform::ReleaseCapture();
         PushButton(nullptr, SDL_BUTTON_LEFT, /*down=*/false, -1000, -1000);
-        m_window.ClearControls();
+        Destroy(m_window);
         GuiTest::TearDown();
     }
     // Content of a size in the control's 200 x 100 area, with the bars it needs.

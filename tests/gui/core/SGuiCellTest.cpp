@@ -19,7 +19,7 @@ protected:
         m_window.SetClientSize(400, 300);
     }
     void TearDown() override {
-        m_window.ClearControls();
+        Destroy(m_window);
         GuiTest::TearDown();
     }
     SGuiCell& Root() { return m_window.rootCell; }

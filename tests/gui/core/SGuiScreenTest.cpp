@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override {
         if (!OnX11()) return;
-        m_window.ClearControls();
+        Destroy(m_window);
         GuiTest::TearDown();
     }
 
@@ -164,6 +164,33 @@ TEST_F(SGuiScreenTest, ClicksOfThePointerArriveAsWindowsMessages) {
     std::vector<MSG> doubles = m_window.Received(WM_NCLBUTTONDBLCLK);
     ASSERT_EQ(doubles.size(), 1u);
     EXPECT_EQ(doubles[0].wParam, WPARAM(HTCAPTION));
+}
+
+TEST_F(SGuiScreenTest, ToolAndTopmostWindowsTellTheWindowManager) {
+    RecordingGui tool;
+    ASSERT_TRUE(tool.Create(SGui::kStyleBorder | SGui::kStyleToolWindow | SGui::kStyleTopmost,
+                            nullptr, 0, false));
+    tool.SetCaption("Varnok tool");
+    tool.SetClientSize(50, 40);
+    tool.Show(true);
+    PumpFor(200);
+    std::string properties =
+        RunForText({"xprop", "-name", "Varnok tool", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"});
+    EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("_NET_WM_STATE_ABOVE"), std::string::npos) << properties;
+    // A child window takes neither.
+    RecordingGui child;
+    ASSERT_TRUE(child.Create(SGui::kStyleChild | SGui::kStyleToolWindow | SGui::kStyleTopmost,
+                             m_window.handle, 0, false));
+    child.SetCaption("Varnok child");
+    child.SetClientSize(20, 20);
+    child.Show(true);
+    PumpFor(200);
+    properties = RunForText({"xprop", "-name", "Varnok child", "_NET_WM_WINDOW_TYPE"});
+    EXPECT_EQ(properties.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << properties;
+    Destroy(tool);
+    Destroy(child);
 }
 
 } // namespace
