@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -36,7 +38,15 @@ public:
     void SetSize(int count, bool keep);
 
     // Adding and removing.
-    int Add(T item) { return Insert(std::move(item), -1); }
+    int Add(T item) {
+        // One more item in the buffer's own capacity class needs no resize step.
+        if (m_count < m_capacity && (m_count >= m_capacity / 2 || m_capacity == 4)) {
+            int index = m_count++;
+            CopyItem(m_items + index, item, index);
+            return index;
+        }
+        return Insert(std::move(item), -1);
+    }
     int Insert(T item, int index);
     int InsertN(const T& item, int index, int n);
     int AddN(const T& item, int n) { return InsertN(item, -1, n); }
@@ -75,6 +85,10 @@ public:
     bool AllEqual100() const requires std::is_same_v<T, int>;
 
 private:
+    // Plain items live in a malloc buffer, which realloc can grow in place; their
+    // new slots are undefined either way.
+    static constexpr bool PlainItems = std::is_trivial_v<T>;
+
     static int CompareBuiltIn(const T& a, const T& b, uint32_t flags);
     static void DeleteObject(T& item);
     static void FreeRecord(T& item);

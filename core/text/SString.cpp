@@ -1,7 +1,9 @@
 #include "core/text/SString.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "core/system/SAPPSTATE.h"
@@ -9,9 +11,11 @@
 
 namespace {
 
-// The smallest power of two above n, at least 8.
-int CapacityFor(int n) {
-    return n < 8 ? 8 : int(std::bit_ceil(unsigned(n) + 1));
+// Buffers come from malloc, so that a buffer that grows can grow in place.
+char* Reallocate(char* buffer, int capacity) {
+    auto* grown = static_cast<char*>(std::realloc(buffer, size_t(capacity)));
+    if (!grown) throw std::bad_alloc();
+    return grown;
 }
 
 bool IsAlnum(char c) {
@@ -105,7 +109,7 @@ void SString::CopyIn(const char* text, int n) {
 }
 
 void SString::Adopt(char* buffer, int length, int capacity) {
-    delete[] m_text;
+    std::free(m_text);
     m_text = buffer;
     m_length = length;
     m_capacity = capacity;
@@ -122,7 +126,7 @@ SString& SString::Assign(const SString& other, bool textOnly) {
 
 SString& SString::operator=(SString&& other) noexcept {
     if (&other == this) return *this;
-    delete[] m_text;
+    std::free(m_text);
     m_text = other.m_text;
     m_length = other.m_length;
     m_capacity = other.m_capacity;
@@ -157,10 +161,12 @@ void SString::Resize(int n, bool keep) {
     if (n < 0) n = 0;
     int capacity = CapacityFor(n);
     if (!m_text || capacity != m_capacity) {
-        char* buffer = new char[size_t(capacity)];
-        if (keep && m_text) memcpy(buffer, m_text, size_t(m_length < n ? m_length : n));
-        delete[] m_text;
-        m_text = buffer;
+        // A buffer whose text is not kept is not copied either.
+        if (!keep) {
+            std::free(m_text);
+            m_text = nullptr;
+        }
+        m_text = Reallocate(m_text, capacity);
         m_capacity = capacity;
     }
     m_length = n;
@@ -168,7 +174,7 @@ void SString::Resize(int n, bool keep) {
 }
 
 void SString::FreeBuffer() {
-    delete[] m_text;
+    std::free(m_text);
     m_text = nullptr;
     m_length = 0;
     m_capacity = 0;
@@ -192,27 +198,14 @@ void SString::SetTracked(bool tracked) {
         list.RemoveAt(index);
 }
 
-SString& SString::Append(const char* text) {
-    int n = Length(text);
+SString& SString::AppendResized(const char* text, int n) {
     if (n == 0) return *this;
-    if (m_text && text >= m_text && text < m_text + m_capacity) return Append(SString(text));
+    // The text may lie in this string's own buffer, which the resize can move.
+    bool own = m_text && text >= m_text && text < m_text + m_capacity;
+    ptrdiff_t offset = own ? text - m_text : 0;
     int oldLength = m_length;
-    int newLength = oldLength + n;
-    if (m_text && newLength < m_capacity && CapacityFor(newLength) == m_capacity)
-        m_length = newLength;
-    else
-        Resize(newLength, /*keep=*/true);
-    memcpy(m_text + oldLength, text, size_t(n));
-    m_text[newLength] = 0;
-    return *this;
-}
-
-SString& SString::Append(const SString& other) {
-    if (other.m_length == 0) return *this;
-    if (&other == this) return Append(SString(other));
-    int oldLength = m_length;
-    Resize(oldLength + other.m_length, /*keep=*/true);
-    memcpy(m_text + oldLength, other.m_text, size_t(other.m_length));
+    Resize(oldLength + n, /*keep=*/true);
+    memcpy(m_text + oldLength, own ? m_text + offset : text, size_t(n));
     return *this;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
 #include "core/text/SString.h"
@@ -51,6 +53,48 @@ TEST(SStringStorage, CutsWithoutResizing) {
     s.Append("!");
     EXPECT_EQ(s.GetCapacity(), 8);
     EXPECT_STREQ(s.GetBuffer(), "012!");
+}
+
+// Appends grow the buffer in place where they can; the capacity must still be
+// the class of the length after every one, whatever the buffer held before.
+TEST(SStringStorage, AppendsKeepTheCapacityClass) {
+    const struct {
+        const char* name;
+        void (*prepare)(SString&);
+    } cases[] = {
+        {"no buffer", [](SString&) {}},
+        {"empty", [](SString& s) { s = ""; }},
+        // A buffer of exactly length + 1 bytes.
+        {"escaped", [](SString& s) { s.SetN("a\"b", -1).EscapeJson(); }},
+        // Cut without a resize: 2 bytes in a 32-byte buffer.
+        {"cut", [](SString& s) { s.SetN("0123456789abcdefghij", -1).SetAt(2, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SString s;
+        c.prepare(s);
+        std::string expected = s.GetText();
+        for (int i = 0; i < 300; i++) {
+            const char* piece = i % 3 == 0 ? "x" : i % 3 == 1 ? "0123456789abcdef" : "";
+            s.Append(piece);
+            expected += piece;
+            ASSERT_EQ(s.GetLength(), int(expected.size()));
+            ASSERT_EQ(s.GetCapacity(), SString::CapacityFor(s.GetLength())) << i;
+            ASSERT_STREQ(s.GetBuffer(), expected.c_str());
+        }
+        s.Append(SString("tail"));
+        EXPECT_EQ(s.GetCapacity(), SString::CapacityFor(s.GetLength()));
+    }
+}
+
+TEST(SStringStorage, AppendsOfItsOwnTextSurviveTheBufferMoving) {
+    SString s("0123456");
+    for (int round = 0; round < 6; round++) {
+        std::string expected = std::string(s.GetText()) + (s.GetText() + 1);
+        s.Append(s.GetBuffer() + 1); // from inside the buffer that the append may move
+        EXPECT_STREQ(s.GetBuffer(), expected.c_str());
+        EXPECT_EQ(s.GetCapacity(), SString::CapacityFor(s.GetLength()));
+    }
 }
 
 TEST(SStringStorage, TagTravelsOnlyWithFullAssign) {
