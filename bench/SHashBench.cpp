@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "Pairs.h"
 #include "core/containers/SHashString.h"
 
 namespace {
@@ -77,9 +77,10 @@ void StdFind(benchmark::State& state) {
     SetBatch(state, KeyCount);
 }
 
-} // namespace
+const bool Registered = [] {
+    RegisterPair("SHashString<int>::Add, 10000 keys", 0, OursInsert, StdInsert);
+    RegisterPair("SHashString<int>::Find", 0, OursFind, StdFind);
+    return true;
+}();
 
-BENCHMARK(OursInsert)->Name("SHashString<int>::Add, 10000 keys/ours");
-BENCHMARK(StdInsert)->Name("SHashString<int>::Add, 10000 keys/std");
-BENCHMARK(OursFind)->Name("SHashString<int>::Find/ours");
-BENCHMARK(StdFind)->Name("SHashString<int>::Find/std");
+} // namespace

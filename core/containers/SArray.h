@@ -1,11 +1,13 @@
 #pragma once
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <type_traits>
 #include <utility>
+
+#include "core/base/HeapBuffer.h"
 
 // The growable array of the whole system. Capacity is 4 times a power of two and
 // follows the count both up and down. Pointer items are never deleted except
@@ -39,11 +41,16 @@ public:
 
     // Adding and removing.
     int Add(T item) {
-        // One more item in the buffer's own capacity class needs no resize step.
-        if (m_count < m_capacity && (m_count >= m_capacity / 2 || m_capacity == 4)) {
-            int index = m_count++;
-            CopyItem(m_items + index, item, index);
-            return index;
+        // A count in the upper half of the buffer is in its capacity class, so
+        // one more item there needs no resize step (the few adds below half of
+        // a buffer of 4 take the long way, to the same result). The count is
+        // read unsigned, as a plain load that the processor can forward from
+        // the last add's store at no cost.
+        unsigned count = unsigned(m_count), half = unsigned(m_capacity) / 2;
+        if (count - half < half) {
+            m_count = int(count + 1);
+            CopyItem(m_items + count, item, int(count));
+            return int(count);
         }
         return Insert(std::move(item), -1);
     }
@@ -85,8 +92,8 @@ public:
     bool AllEqual100() const requires std::is_same_v<T, int>;
 
 private:
-    // Plain items live in a malloc buffer, which realloc can grow in place; their
-    // new slots are undefined either way.
+    // Plain items live in a malloc buffer, which a large array grows in place;
+    // their new slots are undefined either way.
     static constexpr bool PlainItems = std::is_trivial_v<T>;
 
     static int CompareBuiltIn(const T& a, const T& b, uint32_t flags);

@@ -44,13 +44,8 @@ template <class T> void SArray<T>::Resize(int count, bool keep) {
     int capacity = count <= 4 ? 4 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(count)));
     if (capacity == m_capacity && m_items) return;
     if constexpr (PlainItems) {
-        if (!keep) {
-            std::free(m_items);
-            m_items = nullptr;
-        }
-        void* items = std::realloc(m_items, sizeof(T) * size_t(capacity));
-        if (!items) throw std::bad_alloc();
-        m_items = static_cast<T*>(items);
+        size_t kept = keep ? sizeof(T) * size_t(std::min(oldCount, count)) : 0;
+        m_items = static_cast<T*>(ResizeHeapBuffer(m_items, kept, sizeof(T) * size_t(capacity)));
     } else {
         T* items = new T[capacity];
         int kept = std::min(oldCount, count);

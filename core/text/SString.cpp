@@ -3,20 +3,17 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/base/HeapBuffer.h"
 #include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
 
 namespace {
-
-// Buffers come from malloc, so that a buffer that grows can grow in place.
-char* Reallocate(char* buffer, int capacity) {
-    auto* grown = static_cast<char*>(std::realloc(buffer, size_t(capacity)));
-    if (!grown) throw std::bad_alloc();
-    return grown;
-}
 
 bool IsAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -36,9 +33,18 @@ int Length(const char* text) {
     return text ? int(strlen(text)) : 0;
 }
 
-// Index of the first byte at which a and b differ, or n.
-int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
+// Index of the first byte at which a and b differ, or n. Inlined: a compare
+// spends most of its time here.
+[[gnu::always_inline]] inline int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
     int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        unsigned differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+        if (differ) return i + std::countr_zero(differ);
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t x, y;
         memcpy(&x, a + i, 8);
@@ -51,18 +57,32 @@ int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
 }
 
 // Texts compare by the ranks of their bytes; equal bytes have equal ranks, so
-// only the bytes that differ are ranked. A shorter text sorts before its extensions.
-int CompareRanks(const char* left, int leftLength, const char* right, int rightLength,
-                 bool caseSensitive) {
-    const std::array<unsigned char, 256>& order = caseSensitive ? CharOrder : CharOrderNoCase;
+// only the bytes that differ are ranked. A shorter text sorts before its
+// extensions. Results come without a branch: which side ranks higher is
+// anybody's guess.
+int CompareFrom(const unsigned char* a, int leftLength, const unsigned char* b, int rightLength,
+                int i, const unsigned char* order) {
+    int n = leftLength < rightLength ? leftLength : rightLength;
+    for (; i < n; i += 1 + Mismatch(a + i + 1, b + i + 1, n - i - 1)) {
+        int x = order[a[i]], y = order[b[i]];
+        if (x != y) return int(x > y) - int(x < y);
+    }
+    return int(leftLength > rightLength) - int(leftLength < rightLength);
+}
+
+// The first difference decides, except where the case-insensitive order ranks
+// two bytes alike; those go on in CompareFrom, which keeps this path short.
+[[gnu::always_inline]] inline int CompareRanks(const char* left, int leftLength, const char* right,
+                                               int rightLength, bool caseSensitive) {
+    const unsigned char* order = (caseSensitive ? CharOrder : CharOrderNoCase).data();
     const auto* a = reinterpret_cast<const unsigned char*>(left);
     const auto* b = reinterpret_cast<const unsigned char*>(right);
     int n = leftLength < rightLength ? leftLength : rightLength;
-    for (int i = Mismatch(a, b, n); i < n; i += 1 + Mismatch(a + i + 1, b + i + 1, n - i - 1)) {
-        unsigned char x = order[a[i]], y = order[b[i]];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return leftLength < rightLength ? -1 : leftLength > rightLength ? 1 : 0;
+    int i = Mismatch(a, b, n);
+    if (i >= n) return int(leftLength > rightLength) - int(leftLength < rightLength);
+    int x = order[a[i]], y = order[b[i]];
+    if (x != y) return int(x > y) - int(x < y);
+    return CompareFrom(a, leftLength, b, rightLength, i + 1, order);
 }
 
 } // namespace
@@ -161,12 +181,8 @@ void SString::Resize(int n, bool keep) {
     if (n < 0) n = 0;
     int capacity = CapacityFor(n);
     if (!m_text || capacity != m_capacity) {
-        // A buffer whose text is not kept is not copied either.
-        if (!keep) {
-            std::free(m_text);
-            m_text = nullptr;
-        }
-        m_text = Reallocate(m_text, capacity);
+        size_t kept = keep && m_text ? size_t(m_length < n ? m_length : n) : 0;
+        m_text = static_cast<char*>(ResizeHeapBuffer(m_text, kept, size_t(capacity)));
         m_capacity = capacity;
     }
     m_length = n;

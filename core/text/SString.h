@@ -168,10 +168,15 @@ public:
 
 private:
     // Only while the capacity stays that of the new length.
+    // The fields are read before the bytes are written, which may alias them;
+    // the length is read unsigned, as a plain load that the processor can
+    // forward from the last append's store at no cost.
     void AppendInPlace(const char* text, int n) {
-        if (n > 0) std::memcpy(m_text + m_length, text, size_t(n));
-        m_length += n;
-        m_text[m_length] = 0;
+        char* buffer = m_text;
+        unsigned length = unsigned(m_length);
+        if (n > 0) std::memcpy(buffer + length, text, size_t(n));
+        buffer[length + unsigned(n)] = 0;
+        m_length = int(length + unsigned(n));
     }
     SString& AppendResized(const char* text, int n);
     void CopyIn(const char* text, int n);

@@ -114,7 +114,7 @@ SString& SString::EscapeJson() {
     int newLength = m_length;
     for (int i = 0; i < m_length; ++i)
         if (kJsonEscapes[static_cast<unsigned char>(m_text[i])]) ++newLength;
-    auto* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(newLength) + 1));
+    auto* buffer = static_cast<char*>(std::malloc(size_t(unsigned(newLength)) + 1));
     if (!buffer) throw std::bad_alloc();
     char* out = buffer;
     for (int i = 0; i < m_length; ++i) {

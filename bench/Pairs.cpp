@@ -1,0 +1,182 @@
+#include "Pairs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const BatchCounter = "batch";
+
+struct Row {
+    std::string name;
+    double target = 0;
+    std::string unit = "ns";
+    MeasureFunction measure; // for measured rows; pairs run their benchmarks
+    std::vector<double> ours, reference, ratios;
+};
+
+std::vector<Row>& GetRows() {
+    static std::vector<Row> rows;
+    return rows;
+}
+
+std::vector<std::string>& GetNotes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+// Keeps the time per operation of the one benchmark just run, quietly.
+class Collector : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred) {
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
+                continue;
+            }
+            auto batch = run.counters.find(BatchCounter);
+            double operations = batch == run.counters.end() ? 1 : double(batch->second);
+            m_ns = run.GetAdjustedCPUTime() * 1e9 /
+                   benchmark::GetTimeUnitMultiplier(run.time_unit) / operations;
+        }
+    }
+    // Negative when the run failed or nothing ran.
+    double Take() { return std::exchange(m_ns, -1.0); }
+
+private:
+    double m_ns = -1;
+};
+
+// The benchmark library takes a regular expression; the names are literal.
+std::string ExactPattern(const std::string& name) {
+    std::string pattern = "^";
+    for (char c : name) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+double RunOne(const std::string& name, Collector& collector) {
+    benchmark::RunSpecifiedBenchmarks(&collector, ExactPattern(name));
+    return collector.Take();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void RunTurn(Row& row, int turn, Collector& collector) {
+    double ours = -1, reference = -1;
+    if (row.measure) {
+        std::tie(ours, reference) = row.measure();
+    } else if (turn % 2 == 0) {
+        ours = RunOne(row.name + "/ours", collector);
+        reference = RunOne(row.name + "/std", collector);
+    } else {
+        reference = RunOne(row.name + "/std", collector);
+        ours = RunOne(row.name + "/ours", collector);
+    }
+    if (ours < 0 || reference <= 0) return;
+    row.ours.push_back(ours);
+    row.reference.push_back(reference);
+    row.ratios.push_back(ours / reference);
+}
+
+// Times in ns, us or ms; other units as they are.
+std::string FormatAmount(double value, const std::string& unit) {
+    const char* units[] = {"ns", "us", "ms"};
+    int scale = 0;
+    if (unit == "ns")
+        for (; scale < 2 && value >= 1e4; scale++)
+            value /= 1e3;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f %s", value, unit == "ns" ? units[scale] : unit.c_str());
+    return text;
+}
+
+std::string LoadAverage() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) != 3) return "unknown";
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+// Answers the number of rows over their target.
+int PrintTable(int turns) {
+    std::printf("\nload average %s (1, 5, 15 min) on %u CPUs; %d turns per row, the sides of a "
+                "pair alternating which runs first\n",
+                LoadAverage().c_str(), std::thread::hardware_concurrency(), turns);
+    std::printf("%-60s | %10s | %10s | %6s | %13s | %s\n", "row (per operation)", "ours", "std",
+                "ratio", "spread", "target");
+    std::printf("%s\n", std::string(120, '-').c_str());
+    int over = 0;
+    for (const Row& row : GetRows()) {
+        if (row.ratios.empty()) continue;
+        double ratio = Median(row.ratios);
+        auto [low, high] = std::minmax_element(row.ratios.begin(), row.ratios.end());
+        char spread[32], target[32] = "-";
+        std::snprintf(spread, sizeof(spread), "%.2f - %.2f", *low, *high);
+        if (row.target > 0) {
+            bool within = ratio <= row.target;
+            over += within ? 0 : 1;
+            std::snprintf(target, sizeof(target), "%.1f %s", row.target, within ? "ok" : "OVER");
+        }
+        std::printf("%-60s | %10s | %10s | %6.2f | %13s | %s\n", row.name.c_str(),
+                    FormatAmount(Median(row.ours), row.unit).c_str(),
+                    FormatAmount(Median(row.reference), row.unit).c_str(), ratio, spread, target);
+    }
+    for (const std::string& note : GetNotes())
+        std::printf("%s\n", note.c_str());
+    return over;
+}
+
+} // namespace
+
+void AddNote(std::string note) {
+    GetNotes().push_back(std::move(note));
+}
+
+void SetBatch(benchmark::State& state, int operations) {
+    state.counters[BatchCounter] = operations;
+}
+
+void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference) {
+    Row row;
+    row.name = name;
+    row.target = target;
+    benchmark::RegisterBenchmark((row.name + "/ours").c_str(), std::move(ours));
+    benchmark::RegisterBenchmark((row.name + "/std").c_str(), std::move(reference));
+    GetRows().push_back(std::move(row));
+}
+
+void RegisterMeasuredRow(const char* name, double target, const char* unit,
+                         MeasureFunction measure) {
+    Row row;
+    row.name = name;
+    row.target = target;
+    row.unit = unit;
+    row.measure = std::move(measure);
+    GetRows().push_back(std::move(row));
+}
+
+int RunPairs(int turns, const char* only) {
+    Collector collector;
+    std::vector<Row>& rows = GetRows();
+    for (int turn = 0; turn < turns; turn++) {
+        std::fprintf(stderr, "turn %d of %d\n", turn + 1, turns);
+        for (Row& row : rows)
+            if (!*only || row.name.find(only) != std::string::npos) RunTurn(row, turn, collector);
+    }
+    return PrintTable(turns);
+}
