@@ -152,8 +152,8 @@ void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags
 
 void SJsonWriter::WriteValue(const SJsonValue& value) {
     if (value.GetType() == SJsonValue::TypeString) {
-        const SString& text = value.PeekString();
-        WriteQuoted(text.GetText(), text.GetLength());
+        std::string_view text = value.PeekText();
+        WriteQuoted(text.data(), int(text.size()));
         return;
     }
     float number = value.GetFloat();

@@ -252,3 +252,89 @@ TEST(SJsonWriterValues, EscapedStringCanBeTheBodyOfAJsonString) {
 }
 
 } // namespace
+
+namespace {
+
+// A project-like tree from a fixed seed: nested objects and arrays, texts with
+// escapes and a zero byte, integers, floats, booleans, nulls, empty members and
+// values that changed their type, so that every layout writes every case.
+std::unique_ptr<SJsonObj> MakeGeneratedProject() {
+    uint32_t seed = 2024;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    auto text = [&next](int length) {
+        static const char Letters[] = "abcXYZ 0189_.,;()\"\\/\t\r\n{}[]:";
+        std::string result;
+        for (int i = 0; i < length; i++)
+            result += Letters[next(sizeof(Letters) - 1)];
+        return result;
+    };
+    auto project = std::make_unique<SJsonObj>();
+    SJsonObj* game = project->GetObj("project")->GetObj("game");
+    game->SetString("name", "Generated");
+    game->SetString("empty", "");
+    game->SetInt("zero", 0);
+    game->GetObj("nothing");
+    game->GetArray("none");
+    SJsonArray* scenes = project->GetArray("scenes");
+    for (int s = 0; s < 60; s++) {
+        SJsonObj* scene = scenes->AddObj(-1);
+        scene->SetString("uid", ("S_Scene" + std::to_string(s)).c_str());
+        scene->SetInt64("big", int64_t(next(1000)) << 40);
+        SJsonArray* items = scene->GetArray("items");
+        for (int i = 0; i < 20; i++) {
+            SJsonObj* item = items->AddObj(-1);
+            item->SetInt("x", int(next(4000)) - 2000);
+            item->SetFloat("scale", float(next(100000)) / 64.0f); // exact in six decimals
+            item->SetFloat("zero", i % 2 ? 0.0f : -0.0f);
+            item->SetBool("visible", next(3) != 0);
+            item->SetString("name", text(int(next(40))).c_str());
+            SJsonValue* changed = item->SetString("changed", "was text");
+            if (i % 3 == 0) changed->SetInt(i);
+            if (i % 3 == 1) changed->SetFloat(0.5f * float(i));
+            if (i % 5 == 0) item->GetArray("path")->AddInt(int(next(100)));
+            if (i % 7 == 0) item->GetObj("text")->SetString("en", "");
+            if (i % 11 == 0) item->GetArray("tags")->SetStringAt(2, "tag");
+        }
+    }
+    SString zero;
+    zero.SetN("a\0b", 3);
+    project->SetString("zero byte", zero);
+    return project;
+}
+
+} // namespace
+
+// The storage of items changed under the writer: it must write the very bytes
+// it wrote before, in every layout, and a tree read back writes them again.
+TEST(SJsonWriterLayout, AGeneratedProjectWritesTheBytesItAlwaysWrote) {
+    std::unique_ptr<SJsonObj> project = MakeGeneratedProject();
+    const struct {
+        int indent;
+        uint32_t flags;
+        const char* md5;
+    } cases[] = {
+        {-1, 0, "ffec9bfcbea9ea550cbcab8cbf994415"},
+        {0, 0, "9d528d6d35ef41398fac7afe7d9999d2"},
+        {2, 0, "9503b050745e1eff90c92145345c6b7a"},
+        {0, SJsonItem::SkipEmpty | SJsonItem::DeepEmpty, "3a93fe30f99d5536f63ab83805b4ebb7"},
+        {-1, SJsonItem::SkipEmpty, "a36dc2c18e989204eecae66b0daa9472"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indent);
+        SCOPED_TRACE(c.flags);
+        SMem mem;
+        ASSERT_TRUE(project->Write(&mem, c.indent, c.flags));
+        EXPECT_STREQ(GetMD5Mem(&mem).GetText(), c.md5);
+        SJsonObj copy;
+        mem.Rewind();
+        if (c.flags == 0) {
+            ASSERT_TRUE(copy.Read(&mem, -1));
+            SMem again;
+            ASSERT_TRUE(copy.Write(&again, c.indent, c.flags));
+            EXPECT_STREQ(GetMD5Mem(&again).GetText(), c.md5);
+        }
+    }
+}
