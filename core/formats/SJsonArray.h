@@ -81,6 +81,7 @@ public:
 
 private:
     friend class SJsonParser;
+    friend class SJsonWriter;
 
     // The first folder entry of the name, or a new one at the end.
     SJsonObj* FindOrAddFolder(const SString& name);

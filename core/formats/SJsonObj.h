@@ -107,6 +107,7 @@ public:
 
 private:
     friend class SJsonParser;
+    friend class SJsonWriter;
 
     // Objects of up to this many members are searched by key without an index.
     static constexpr int IndexThreshold = 16;

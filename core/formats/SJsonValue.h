@@ -66,6 +66,7 @@ public:
 private:
     friend class SJsonBinary;
     friend class SJsonParser;
+    friend class SJsonWriter;
 
     // A project holds values by the million, so a value is 16 bytes: beside its
     // type it keeps one field, the last one set, in a word of its own. Setting

@@ -19,6 +19,22 @@ std::string Text(const SString& text) {
     return std::string(text.GetText(), size_t(text.GetLength()));
 }
 
+// The capacity a memory stream keeps for a size: 256 times a power of two.
+int SMemCapacityFor(int size) {
+    int capacity = 256;
+    while (capacity < size)
+        capacity *= 2;
+    return capacity;
+}
+
+// Through a file-like stream, which takes the bytes as any stream does.
+std::string WrittenToFile(const SJsonItem& item, int indent, uint32_t flags) {
+    FileLikeStream stream;
+    EXPECT_TRUE(item.Write(&stream, indent, flags));
+    return std::string(reinterpret_cast<const char*>(stream.data.GetBuffer()),
+                       size_t(stream.data.GetSize()));
+}
+
 std::string Written(const SJsonItem& item, int indent, uint32_t flags) {
     SMem mem;
     EXPECT_TRUE(item.Write(&mem, indent, flags));
@@ -235,6 +251,42 @@ TEST(SJsonWriterStreams, WritesAtTheStreamPosition) {
     EXPECT_TRUE(array.Write(&mem, -1, 0));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize())),
               "head:[1]");
+}
+
+// A memory stream is written in place: over what lies after the position, with
+// the size ending at the larger of the old size and the written end, and the
+// position at that end; a file-like stream gets the same bytes.
+TEST(SJsonWriterStreams, MemoryStreamsAreWrittenInPlaceAsAnyStream) {
+    std::string longText(200000, 'x');
+    SJsonArray array;
+    array.AddInt(1);
+    array.Add(std::make_unique<SJsonValue>(longText.c_str()));
+    const std::string written = WrittenToFile(array, -1, 0);
+    const struct {
+        const char* name;
+        int before, position;
+    } cases[] = {{"empty", 0, 0},
+                 {"at the end", 10, 10},
+                 {"inside, longer", 300, 3},
+                 {"inside, shorter", 300000, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SMem mem;
+        if (c.before > 0) {
+            std::string old(size_t(c.before), '-');
+            mem.WriteString(old.c_str(), c.before);
+        }
+        mem.Seek(c.position);
+        ASSERT_TRUE(array.Write(&mem, -1, 0));
+        int end = c.position + int(written.size());
+        EXPECT_EQ(mem.Tell(), end);
+        EXPECT_EQ(mem.GetSize(), std::max(c.before, end));
+        std::string data(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize()));
+        EXPECT_EQ(data.substr(0, size_t(c.position)), std::string(size_t(c.position), '-'));
+        EXPECT_EQ(data.substr(size_t(c.position), written.size()), written);
+        EXPECT_EQ(data.substr(size_t(end)), std::string(data.size() - size_t(end), '-'));
+        EXPECT_EQ(mem.GetCapacity(), SMemCapacityFor(mem.GetSize()));
+    }
 }
 
 TEST(SJsonWriterValues, TheDigestIsThatOfTheCompactText) {
