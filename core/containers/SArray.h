@@ -41,13 +41,13 @@ public:
 
     // Adding and removing.
     int Add(T item) {
-        // A count in the upper half of the buffer is in its capacity class, so
-        // one more item there needs no resize step (the few adds below half of
-        // a buffer of 4 take the long way, to the same result). The count is
+        // Every resize leaves the capacity that of the count, so one more item
+        // that fits stays in the same class and needs no resize step; only the
+        // keep-capacity flag lets the count fall below its class. The count is
         // read unsigned, as a plain load that the processor can forward from
         // the last add's store at no cost.
-        unsigned count = unsigned(m_count), half = unsigned(m_capacity) / 2;
-        if (count - half < half) {
+        unsigned count = unsigned(m_count);
+        if (count < unsigned(m_capacity) && !m_keepCapacity) {
             m_count = int(count + 1);
             CopyItem(m_items + count, item, int(count));
             return int(count);
