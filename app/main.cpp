@@ -1,13 +1,15 @@
 #include <cstdio>
 
-#include "core/system/SAPPSTATE.h"
 #include "gui/SFramework.h"
 
+namespace {
+
+constexpr float kDefaultFontSize = 12.0f;
+
+} // namespace
+
 int main(int argc, char** argv) {
-    InitFramework(argc, argv, 12.0f);
+    SFramework framework(argc, argv, kDefaultFontSize);
     std::printf("VarnokStudio: the editor is not built yet.\n");
-    ShutdownFrameworkWindows();
-    delete AppState;
-    AppState = nullptr;
     return 0;
 }

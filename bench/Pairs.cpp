@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,8 +22,43 @@ struct Row {
     std::vector<double> ours, reference, ratios;
 };
 
-std::vector<Row>& GetRows() {
+// Rows measured outside the benchmark library, and targets by row name.
+std::vector<Row>& GetMeasuredRows() {
     static std::vector<Row> rows;
+    return rows;
+}
+
+std::map<std::string, double>& GetTargets() {
+    static std::map<std::string, double> targets;
+    return targets;
+}
+
+// The pairs among the benchmarks that the program lists, in their order.
+std::vector<Row> ListPairs() {
+    std::vector<Row> rows;
+    std::string command = GetProgramPath();
+    command.insert(command.begin(), '\'');
+    command += "' --benchmark_list_tests=true";
+    std::FILE* list = popen(command.c_str(), "r");
+    if (!list) return rows;
+    std::vector<std::string> names;
+    char line[1024];
+    while (std::fgets(line, sizeof(line), list)) {
+        std::string name = line;
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        names.push_back(name);
+    }
+    pclose(list);
+    const std::string oursSuffix = "/ours";
+    for (const std::string& name : names) {
+        if (!name.ends_with(oursSuffix)) continue;
+        std::string row = name.substr(0, name.size() - oursSuffix.size());
+        if (std::find(names.begin(), names.end(), row + "/std") == names.end()) continue;
+        rows.emplace_back().name = row;
+        auto target = GetTargets().find(row);
+        if (target != GetTargets().end()) rows.back().target = target->second;
+    }
     return rows;
 }
 
@@ -113,7 +151,7 @@ std::string LoadAverage() {
 }
 
 // Answers the number of rows over their target.
-int PrintTable(int turns) {
+int PrintTable(const std::vector<Row>& rows, int turns) {
     std::printf("\nload average %s (1, 5, 15 min) on %u CPUs; %d turns per row, the sides of a "
                 "pair alternating which runs first\n",
                 LoadAverage().c_str(), std::thread::hardware_concurrency(), turns);
@@ -121,7 +159,7 @@ int PrintTable(int turns) {
                 "ratio", "spread", "target");
     std::printf("%s\n", std::string(120, '-').c_str());
     int over = 0;
-    for (const Row& row : GetRows()) {
+    for (const Row& row : rows) {
         if (row.ratios.empty()) continue;
         double ratio = Median(row.ratios);
         auto [low, high] = std::minmax_element(row.ratios.begin(), row.ratios.end());
@@ -147,17 +185,26 @@ void AddNote(std::string note) {
     GetNotes().push_back(std::move(note));
 }
 
+std::string GetProgramPath() {
+    char program[4096];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+    if (length <= 0) return std::string();
+    return std::string(program, size_t(length));
+}
+
 void SetBatch(benchmark::State& state, int operations) {
     state.counters[BatchCounter] = operations;
 }
 
 void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference) {
-    Row row;
-    row.name = name;
-    row.target = target;
-    benchmark::RegisterBenchmark((row.name + "/ours").c_str(), std::move(ours));
-    benchmark::RegisterBenchmark((row.name + "/std").c_str(), std::move(reference));
-    GetRows().push_back(std::move(row));
+    std::string row = name;
+    benchmark::RegisterBenchmark((row + "/ours").c_str(), std::move(ours));
+    benchmark::RegisterBenchmark((row + "/std").c_str(), std::move(reference));
+    SetTarget(name, target);
+}
+
+void SetTarget(const char* name, double target) {
+    if (target > 0) GetTargets()[name] = target;
 }
 
 void RegisterMeasuredRow(const char* name, double target, const char* unit,
@@ -167,16 +214,17 @@ void RegisterMeasuredRow(const char* name, double target, const char* unit,
     row.target = target;
     row.unit = unit;
     row.measure = std::move(measure);
-    GetRows().push_back(std::move(row));
+    GetMeasuredRows().push_back(std::move(row));
 }
 
 int RunPairs(int turns, const char* only) {
     Collector collector;
-    std::vector<Row>& rows = GetRows();
+    std::vector<Row> rows = ListPairs();
+    rows.insert(rows.end(), GetMeasuredRows().begin(), GetMeasuredRows().end());
     for (int turn = 0; turn < turns; turn++) {
         std::fprintf(stderr, "turn %d of %d\n", turn + 1, turns);
         for (Row& row : rows)
             if (!*only || row.name.find(only) != std::string::npos) RunTurn(row, turn, collector);
     }
-    return PrintTable(turns);
+    return PrintTable(rows, turns);
 }

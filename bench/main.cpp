@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,7 @@
 
 #include "JsonMemory.h"
 #include "Pairs.h"
-#include "core/system/SAPPSTATE.h"
+#include "gui/SFramework.h"
 
 namespace {
 
@@ -24,20 +25,19 @@ const char* Option(const char* argument, const char* name) {
 
 } // namespace
 
-// Core code reads the application state, so it is set up as the framework does.
-// Options of our own: --turns=N (how often each pair runs, 5 by default),
-// --only=TEXT (the rows whose name holds the text); the benchmark library's
-// flags pass through. One short run of each side per turn (0.1 s by default)
-// keeps a whole run within a few minutes on a busy machine.
+// Core code reads the framework's process-wide records, so the framework runs
+// throughout. Options of our own: --turns=N (how often each pair runs, 5 by
+// default), --only=TEXT (the rows whose name holds the text); the benchmark
+// library's flags pass through. One short run of each side per turn (0.1 s by
+// default) keeps a whole run within a few minutes on a busy machine.
 int main(int argc, char** argv) {
-    AppState = new SAPPSTATE;
-    AppState->arguments.assign(argv, argv + argc);
-    InitAppState();
+    SFramework framework(argc, argv, 12.0f);
     if (argc == 4 && std::strcmp(argv[1], JsonMemoryOption) == 0)
         return MeasureJsonMemory(argv[2], argv[3]);
 
     int turns = DefaultTurns;
     const char* only = "";
+    bool listing = false;
     std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_min_time=0.1")};
     for (int i = 1; i < argc; i++) {
         if (const char* value = Option(argv[i], "--turns"))
@@ -46,16 +46,19 @@ int main(int argc, char** argv) {
             only = text;
         else
             arguments.push_back(argv[i]);
+        listing = listing || std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
     }
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    int over = RunPairs(turns, only);
-    if (over > 0)
-        std::printf("%d row(s) over their target\n", over);
-    else
-        std::printf("every row with a target is within it\n");
+    if (listing) {
+        benchmark::RunSpecifiedBenchmarks();
+    } else {
+        int over = RunPairs(turns, only);
+        if (over > 0)
+            std::printf("%d row(s) over their target\n", over);
+        else
+            std::printf("every row with a target is within it\n");
+    }
     benchmark::Shutdown();
-    ShutdownAppState();
-    delete AppState;
     return 0;
 }

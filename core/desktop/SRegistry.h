@@ -1,8 +1,7 @@
 #pragma once
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "platform/Registry.h"
-
-class SStream;
 
 // Root keys of the registry.
 using HKEY = platform::RegistryRoot;

@@ -4,7 +4,8 @@
 #include <mutex>
 #include <new>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/desktop/SWndMap.h"
+#include "core/threads/SThreadMap.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -41,7 +42,7 @@ SWnd::~SWnd() {
 }
 
 bool SWnd::Create(const char* name, HWND parent) {
-    if (m_window || !AppState) return false;
+    if (m_window || !WndMap) return false;
     HWND window = platform::CreateWindow(kClassName, name, parent ? 0 : WS_POPUP, parent);
     if (!window) return false;
     m_window = window;
@@ -73,11 +74,7 @@ LRESULT SWnd::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SWnd::SWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    SWnd* object = nullptr;
-    if (AppState) {
-        std::lock_guard lock(AppState->swndMapLock);
-        if (SWnd** found = AppState->swndMap.Find(window)) object = *found;
-    }
+    SWnd* object = WndMap ? WndMap->Find(window) : nullptr;
     // Messages of the window's creation come before it is entered in the map.
     if (!object) return platform::DefWindowProc(window, message, wParam, lParam);
     LRESULT result = object->WindowProc(message, wParam, lParam);
@@ -86,21 +83,19 @@ LRESULT SWnd::SWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM
 }
 
 void SWnd::Register() {
-    std::lock_guard windows(AppState->swndMapLock);
-    std::lock_guard threads(AppState->threadMapLock);
-    AppState->swndMap.Add(m_window, this);
-    if (STHREADREC** record = AppState->threadMap.Find(m_threadId))
-        (*record)->wnds[m_window] = this;
+    std::lock_guard windows(WndMap->GetLock());
+    WndMap->Add(m_window, this);
+    if (ThreadMap)
+        ThreadMap->Update(m_threadId,
+                          [this](STHREADREC& record) { record.messageWindows.insert(m_window); });
 }
 
 void SWnd::Unregister(HWND window) {
-    if (!AppState) return;
-    std::lock_guard windows(AppState->swndMapLock);
-    std::lock_guard threads(AppState->threadMapLock);
-    SWnd** found = AppState->swndMap.Find(window);
-    if (!found || *found != this) return;
-    AppState->swndMap.Remove(window);
-    if (STHREADREC** record = AppState->threadMap.Find(m_threadId)) (*record)->wnds.erase(window);
+    if (!WndMap) return;
+    std::lock_guard windows(WndMap->GetLock());
+    if (!WndMap->Remove(window, this) || !ThreadMap) return;
+    ThreadMap->Update(m_threadId,
+                      [window](STHREADREC& record) { record.messageWindows.erase(window); });
 }
 
 LRESULT SWnd::OpenTransfer(std::uint64_t tag, std::uint32_t length) {

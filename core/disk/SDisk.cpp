@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/FolderTree.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "platform/FileSystem.h"
@@ -188,21 +189,7 @@ int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags
 }
 
 bool SDisk::CreateFolder(const char* path) {
-    SPath folder;
-    if (!SetLocalFolder(folder, path)) return false;
-    SString full = folder.GetFullPath();
-    if (FolderExists(full.GetText())) return true;
-    switch (platform::CreateFolder(full.GetText())) {
-    case platform::FolderCreation::Created:
-        return true;
-    case platform::FolderCreation::Failed:
-        return false;
-    case platform::FolderCreation::ParentMissing:
-        break;
-    }
-    SString parent = folder.GetParentFolder();
-    if (!SPath(parent, /*folder=*/true).IsFolder() || !CreateFolder(parent.GetText())) return false;
-    return platform::CreateFolder(full.GetText()) == platform::FolderCreation::Created;
+    return CreateFolderTree(path);
 }
 
 bool SDisk::DeleteFolder(const char* path, bool deleteContents, bool removeFolder) {

@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/containers/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SPath;
-class SStream;
-class SMem;
-class SStringArray;
-template <class T> class SArray;
-class STimer;
+#include "core/time/Forward.h"
 
 // The file-system object: existence tests, filtered listings, folder and file
 // creation, renaming and deletion, the documents folder and temporary files. It
@@ -136,7 +133,7 @@ bool DeleteFileForce(const char* path);
 // Saves a launcher for the target at shortcutPath, adding the launcher extension
 // when the path has another one.
 bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
-// Writes a zip archive of the files or memory streams (as SStream::WriteZip takes
+// Writes a zip archive of the files or memory streams (as WriteZip takes
 // them) to path; answers the archive's size, 0 on failure, when no file is left.
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
                   const SArray<SMem*>* sources);

@@ -2,10 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/formats/Forward.h"
 #include "core/formats/JSON_HOOK.h"
 #include "core/formats/SJsonItem.h"
-
-class SJsonValue;
 
 // A JSON array: items in order, each owned by the array. It keeps no index, so
 // finding an item by address or content is a linear search.

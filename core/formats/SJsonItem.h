@@ -5,12 +5,9 @@
 #include <new>
 
 #include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
-
-class SJsonArray;
-class SJsonObj;
-class SJsonValue;
-class SStream;
 
 // The base of the JSON document model: an object, an array or a value. Every item
 // lives on the heap and is owned by exactly one container, or by the code that

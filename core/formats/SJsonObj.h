@@ -6,10 +6,9 @@
 #include "core/base/ID.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SHash.h"
+#include "core/formats/Forward.h"
 #include "core/formats/JSON_HOOK.h"
 #include "core/formats/SJsonItem.h"
-
-class SJsonValue;
 
 // A JSON object: members in insertion order under unique keys, compared byte for
 // byte (Name and name are two keys). Finding a member by key or by its item's

@@ -2,17 +2,10 @@
 #include <cstdint>
 #include <memory>
 
-class SJsonArray;
-class SJsonItem;
-class SJsonObj;
-class SJsonValue;
-class SStream;
-class SMem;
-class SString;
-
-namespace platform {
-class AtomicFileWriter;
-}
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
+#include "platform/Forward.h"
 
 // Writes the JSON text form of a tree into a stream, or appends it to a string,
 // through a buffer of its own; into a memory stream it writes in place. Indent below 0 gives the

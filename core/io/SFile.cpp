@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/disk/SDisk.h"
+#include "core/io/FolderTree.h"
 #include "core/text/SPath.h"
 #include "core/text/SUniString.h"
 #include "platform/FileSystem.h"
@@ -50,7 +50,7 @@ bool SFile::Create(const char* path, bool createFolder) {
     if (!path || !*path) return false;
     if (createFolder) {
         SString folder = SPath(path).GetFolderPath();
-        if (!folder.IsEmpty()) SDisk().CreateFolder(folder.GetText());
+        if (!folder.IsEmpty()) CreateFolderTree(folder.GetText());
     }
     return Open(path, /*write=*/true, /*truncate=*/true, /*read=*/true, /*shared=*/false);
 }

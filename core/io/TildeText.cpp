@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/text/STextState.h"
 #include "platform/UnicodeNormalizer.h"
 
 namespace {
@@ -59,7 +59,7 @@ constexpr std::array<char16_t, 256> LegacyUnits = [] {
 }();
 
 bool IsSupported(char16_t unit) {
-    return AppState->allCharacters.FindSorted(unit) >= 0;
+    return TextState->allCharacters.FindSorted(unit) >= 0;
 }
 
 // Line breaks and the brackets of markup pass through every conversion.

@@ -10,8 +10,8 @@
 #endif
 
 #include "core/base/HeapBuffer.h"
-#include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
+#include "core/text/STextState.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ SString::SString(char c) {
 SString::~SString() {
     m_tag[0] = m_tag[1] = 0;
     FreeBuffer();
-    if (m_tracked && AppState) SetTracked(false);
+    if (m_tracked) SetTracked(false);
 }
 
 // Takes n bytes; the source may lie inside this string's own buffer.
@@ -206,12 +206,11 @@ SString& SString::SetAt(int index, char c) {
 
 void SString::SetTracked(bool tracked) {
     m_tracked = tracked;
-    SArray<SString*>& list = AppState->trackedStrings;
-    int index = list.FindSorted(this);
-    if (tracked && index < 0)
-        list.AddSorted(this);
-    else if (!tracked && index >= 0)
-        list.RemoveAt(index);
+    if (!TextState) return;
+    if (tracked)
+        TextState->Track(this);
+    else
+        TextState->Untrack(this);
 }
 
 SString& SString::AppendResized(const char* text, int n) {

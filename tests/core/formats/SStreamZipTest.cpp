@@ -1,3 +1,5 @@
+#include "core/formats/SStreamZip.h"
+
 #include "core/io/SStream.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +140,7 @@ TEST(SStreamWriteZip, MemoryStreamsBecomeNumberedEntries) {
         sources[1]->Seek(100); // written whole whatever the position
         SMem zip;
         ZIP_DOS_TIME before = GetZipDosTimeNow();
-        int length = zip.WriteZip(nullptr, nullptr, nullptr, &sources, storeOnly);
+        int length = WriteZip(zip, nullptr, nullptr, nullptr, &sources, storeOnly);
         ZIP_DOS_TIME after = GetZipDosTimeNow();
         EXPECT_EQ(length, zip.GetSize());
 
@@ -181,7 +183,7 @@ TEST(SStreamWriteZip, FlagsAndNamesApplyPerEntry) {
     names.Add("dir\\one.txt");
     names.Add("two.txt");
     SMem zip;
-    ASSERT_GT(zip.WriteZip(nullptr, &names, &compress, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, &compress, &sources, false), 0);
     std::vector<Written> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "dir/one.txt");
@@ -202,16 +204,16 @@ TEST(SStreamWriteZip, ListsThatDisagreeWriteNothing) {
     SMem zip;
     Fill(zip, "keep");
     zip.SeekEnd();
-    EXPECT_EQ(zip.WriteZip(nullptr, &oneName, nullptr, &sources, false), 0);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, &oneFlag, &sources, false), 0);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, nullptr, &none, false), 0);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, nullptr, nullptr, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, &oneName, nullptr, &sources, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, &oneFlag, &sources, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, &none, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, nullptr, false), 0);
     sources.Add(nullptr);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, nullptr, &sources, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, &sources, false), 0);
     sources.RemoveAt(2);
     EXPECT_EQ(ContentOf(zip), "keep");
     SFile closed;
-    EXPECT_EQ(closed.WriteZip(nullptr, nullptr, nullptr, &sources, false), 0);
+    EXPECT_EQ(WriteZip(closed, nullptr, nullptr, nullptr, &sources, false), 0);
 }
 
 // Records count from the stream's start; the result counts the archive only.
@@ -221,7 +223,7 @@ TEST(SStreamWriteZip, ArchiveAfterOtherDataCountsPositionsFromTheStart) {
     SMem zip;
     Fill(zip, std::string(100, '-'));
     zip.SeekEnd();
-    int length = zip.WriteZip(nullptr, nullptr, nullptr, &sources, true);
+    int length = WriteZip(zip, nullptr, nullptr, nullptr, &sources, true);
     EXPECT_EQ(length, zip.GetSize() - 100);
     std::vector<Written> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 1u);
@@ -263,7 +265,7 @@ TEST_F(SStreamZipFileTest, FilesAndFoldersFromPaths) {
     names.Add("a\\b.txt");
     names.Add("empty.txt");
     SMem zip;
-    ASSERT_GT(zip.WriteZip(&paths, &names, nullptr, nullptr, false), 0);
+    ASSERT_GT(WriteZip(zip, &paths, &names, nullptr, nullptr, false), 0);
     std::vector<Written> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "a/");
@@ -280,7 +282,7 @@ TEST_F(SStreamZipFileTest, FilesAndFoldersFromPaths) {
 
     // Without names, the paths are the names.
     SMem unnamed;
-    ASSERT_GT(unnamed.WriteZip(&paths, nullptr, nullptr, nullptr, false), 0);
+    ASSERT_GT(WriteZip(unnamed, &paths, nullptr, nullptr, nullptr, false), 0);
     SString expected = P("src\\a\\b.txt");
     expected.ReplaceChar('\\', '/');
     EXPECT_EQ(ReadArchive(unnamed)[1].name, expected.GetText());
@@ -296,7 +298,7 @@ TEST_F(SStreamZipFileTest, EntryDataIsTheZlibFormsDeflateOrTheFileItself) {
     for (bool storeOnly : {false, true}) {
         SCOPED_TRACE(storeOnly);
         SMem zip;
-        ASSERT_GT(zip.WriteZip(&paths, nullptr, nullptr, nullptr, storeOnly), 0);
+        ASSERT_GT(WriteZip(zip, &paths, nullptr, nullptr, nullptr, storeOnly), 0);
         std::vector<Written> entries = ReadArchive(zip);
         ASSERT_EQ(entries.size(), 1u);
         const char* data =
@@ -321,7 +323,7 @@ TEST_F(SStreamZipFileTest, MissingSourceFileFailsTheArchive) {
     paths.Add(P("a.txt").GetText());
     paths.Add(P("missing.txt").GetText());
     SMem zip;
-    EXPECT_EQ(zip.WriteZip(&paths, nullptr, nullptr, nullptr, false), 0);
+    EXPECT_EQ(WriteZip(zip, &paths, nullptr, nullptr, nullptr, false), 0);
 }
 
 TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
@@ -337,11 +339,11 @@ TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
     names.Add("desc.jsn");
     names.Add("empty.txt");
     SMem zip;
-    ASSERT_GT(zip.WriteZip(nullptr, &names, nullptr, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, false), 0);
 
     Streams unpacked;
     unpacked.AddBytes("already there");
-    ASSERT_TRUE(zip.UnzipToArray(&unpacked));
+    ASSERT_TRUE(UnzipToArray(zip, &unpacked));
     // "pages/" has no source but a name: the writer still stores it as a file,
     // and the reader drops names ending with a separator.
     ASSERT_EQ(unpacked.GetCount(), 4);
@@ -355,7 +357,7 @@ TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
 
     ASSERT_TRUE(zip.SaveFile(Path("out.zip").c_str()));
     SFile file(Path("out.zip").c_str(), /*write=*/false, /*read=*/true);
-    ASSERT_TRUE(file.UnzipToFolder(Path("x\\").c_str()));
+    ASSERT_TRUE(UnzipToFolder(file, Path("x\\").c_str()));
     EXPECT_EQ(file.Tell(), 0);
     EXPECT_EQ(ReadFile("x/pages/0.png"), big);
     EXPECT_EQ(ReadFile("x/desc.jsn"), std::string(7000, 't'));
@@ -370,11 +372,11 @@ TEST_F(SStreamZipFileTest, RelativeFolderIsTakenFromTheCurrentOne) {
     SMem content;
     content.WriteString("hello", -1);
     sources.Add(&content);
-    ASSERT_GT(zip.WriteZip(nullptr, &names, nullptr, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, false), 0);
     std::string previous = platform::GetCurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(m_root.c_str()));
     zip.Seek(0);
-    bool unpacked = zip.UnzipToFolder("rel\\");
+    bool unpacked = UnzipToFolder(zip, "rel\\");
     platform::SetCurrentFolder(previous.c_str());
     ASSERT_TRUE(unpacked);
     EXPECT_EQ(ReadFile("rel/a.txt"), "hello");
@@ -387,12 +389,12 @@ TEST_F(SStreamZipFileTest, UnzipToArrayIsAllOrNothing) {
     Fill(zip, std::string(bytes.begin(), bytes.end()));
     Streams streams;
     streams.AddBytes("mine");
-    EXPECT_FALSE(zip.UnzipToArray(&streams));
+    EXPECT_FALSE(UnzipToArray(zip, &streams));
     ASSERT_EQ(streams.GetCount(), 1);
-    EXPECT_FALSE(zip.UnzipToArray(nullptr));
+    EXPECT_FALSE(UnzipToArray(zip, nullptr));
 
     // The folder keeps what came before the failure.
-    EXPECT_FALSE(zip.UnzipToFolder(Path("out\\").c_str()));
+    EXPECT_FALSE(UnzipToFolder(zip, Path("out\\").c_str()));
     EXPECT_EQ(ReadFile("out/good.txt"), "fine");
 }
 
@@ -410,11 +412,11 @@ TEST_F(SStreamZipFileTest, StreamsThatDoNotStartWithALocalHeaderAreRefused) {
         SMem mem;
         Fill(mem, bytes);
         Streams streams;
-        EXPECT_FALSE(mem.UnzipToArray(&streams));
+        EXPECT_FALSE(UnzipToArray(mem, &streams));
         EXPECT_EQ(streams.GetCount(), 0);
         MakeFile("in.bin", bytes);
         SFile file(Path("in.bin").c_str(), /*write=*/false, /*read=*/true);
-        EXPECT_FALSE(file.UnzipToFolder(Path("out\\").c_str()));
+        EXPECT_FALSE(UnzipToFolder(file, Path("out\\").c_str()));
     }
     EXPECT_FALSE(OsExists("out"));
 }
@@ -441,9 +443,9 @@ TEST_F(SStreamZipFileTest, EntriesLandInsideTheTargetOrNowhere) {
         std::vector<uint8_t> bytes = BuildZip({RawZipEntry(c.name, "boo")});
         SMem zip;
         Fill(zip, std::string(bytes.begin(), bytes.end()));
-        EXPECT_EQ(zip.UnzipToFolder(Path("target\\").c_str()), c.landsAt != nullptr);
+        EXPECT_EQ(UnzipToFolder(zip, Path("target\\").c_str()), c.landsAt != nullptr);
         Streams streams;
-        EXPECT_EQ(zip.UnzipToArray(&streams), c.landsAt != nullptr);
+        EXPECT_EQ(UnzipToArray(zip, &streams), c.landsAt != nullptr);
         if (c.landsAt) {
             EXPECT_EQ(ReadFile(std::string("target/") + c.landsAt), "boo");
         } else {
@@ -470,7 +472,7 @@ TEST_F(SStreamZipFileTest, WrittenArchivesPassUnzipAndPython) {
     for (bool flag : {true, true, true, false})
         compress.Add(flag);
     SMem zip;
-    ASSERT_GT(zip.WriteZip(nullptr, &names, &compress, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, &compress, &sources, false), 0);
     ASSERT_TRUE(zip.SaveFile(Path("ours.zip").c_str()));
 
     bool ran = false;
@@ -510,7 +512,7 @@ TEST_F(SStreamZipFileTest, ArchivesMadeByZipOpen) {
         ASSERT_EQ(Run("cd '" + Os("src") + "' && zip -qr " + level + " ../made.zip ."), 0);
 
         SFile file(Path("made.zip").c_str(), /*write=*/false, /*read=*/true);
-        ASSERT_TRUE(file.UnzipToFolder(Path("out\\").c_str()));
+        ASSERT_TRUE(UnzipToFolder(file, Path("out\\").c_str()));
         EXPECT_EQ(ReadFile("out/text.txt"), std::string(9000, 'z'));
         EXPECT_EQ(ReadFile("out/sub/big.bin"), big);
         EXPECT_TRUE(OsExists("out/empty.txt"));
@@ -519,7 +521,7 @@ TEST_F(SStreamZipFileTest, ArchivesMadeByZipOpen) {
         SMem mem;
         ASSERT_TRUE(mem.LoadFile(Path("made.zip").c_str()));
         Streams streams;
-        ASSERT_TRUE(mem.UnzipToArray(&streams));
+        ASSERT_TRUE(UnzipToArray(mem, &streams));
         EXPECT_EQ(streams.GetCount(), 3);
         for (int i = 0; i < streams.GetCount(); i++)
             if (streams[i]->GetName().Equals("sub/big.bin")) {
@@ -540,7 +542,7 @@ TEST_F(SStreamZipFileTest, RandomlyDamagedArchivesStayInsideTheirFolder) {
     for (int round = 0; round < 1500; round++) {
         SMem mem;
         Fill(mem, damaged.Next());
-        mem.UnzipToFolder(Path("deep\\deeper\\out\\").c_str());
+        UnzipToFolder(mem, Path("deep\\deeper\\out\\").c_str());
     }
     EXPECT_EQ(OsNames(""), std::vector<std::string>{"deep"});
     EXPECT_EQ(OsNames("deep"), std::vector<std::string>{"deeper"});

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
 #include "core/text/SString.h"
+#include "core/text/STextState.h"
 
 namespace {
 
@@ -443,23 +443,23 @@ TEST(SStringCompare, EqualsIsExact) {
 }
 
 TEST(SStringTracked, ListStaysSortedAndFollowsLifetime) {
-    int before = AppState->trackedStrings.GetCount();
+    int before = TextState->CountTracked();
     {
         SString a, b, c;
         for (SString* s : {&c, &a, &b})
             s->SetTracked(true);
         a.SetTracked(true);
-        EXPECT_EQ(AppState->trackedStrings.GetCount(), before + 3);
-        const SArray<SString*>& list = AppState->trackedStrings;
-        for (int i = 1; i < list.GetCount(); i++)
-            EXPECT_LT(list[i - 1], list[i]);
+        EXPECT_EQ(TextState->CountTracked(), before + 3);
+        for (int i = 1; i < TextState->CountTracked(); i++)
+            EXPECT_LT(TextState->GetTracked(i - 1), TextState->GetTracked(i));
         b.SetTracked(false);
         EXPECT_FALSE(b.IsTracked());
-        EXPECT_EQ(list.FindSorted(&b), -1);
+        for (int i = 0; i < TextState->CountTracked(); i++)
+            EXPECT_NE(TextState->GetTracked(i), &b);
         SString copy(a);
         EXPECT_FALSE(copy.IsTracked());
     }
-    EXPECT_EQ(AppState->trackedStrings.GetCount(), before);
+    EXPECT_EQ(TextState->CountTracked(), before);
 }
 
 } // namespace

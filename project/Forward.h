@@ -1,0 +1,9 @@
+#pragma once
+
+// The classes and records of the project library, for headers that only name them.
+class PAssetRegistry;
+class PLanguageTable;
+class PProjectModel;
+class PVersioning;
+struct LANGUAGE;
+struct VOCABULARY;
