@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKeys.h"
 #include "Pairs.h"
 #include "core/text/SMapString.h"
 
@@ -13,26 +14,13 @@ namespace {
 
 constexpr int KeyCount = 10000;
 
-// Asset-like names, 6 to 20 bytes, looked up in a shuffled order.
-std::vector<std::string> MakeKeys() {
-    std::mt19937 random(5);
-    std::vector<std::string> keys;
-    for (int i = 0; i < KeyCount; i++) {
-        std::string key(6 + random() % 10, ' ');
-        for (char& c : key)
-            c = char('a' + random() % 26);
-        keys.push_back(key + std::to_string(i));
-    }
-    return keys;
-}
-
 std::vector<std::string> Shuffled(std::vector<std::string> keys) {
     std::shuffle(keys.begin(), keys.end(), std::mt19937(6));
     return keys;
 }
 
 void OursFind(benchmark::State& state) {
-    const std::vector<std::string> keys = MakeKeys();
+    const std::vector<std::string> keys = MakeKeys(KeyCount, 5);
     SMapString<int> map;
     for (int i = 0; i < KeyCount; i++)
         map.Add(SString(keys[i].c_str()), i);
@@ -49,7 +37,7 @@ void OursFind(benchmark::State& state) {
 }
 
 void StdFind(benchmark::State& state) {
-    const std::vector<std::string> keys = MakeKeys();
+    const std::vector<std::string> keys = MakeKeys(KeyCount, 5);
     std::map<std::string, int> map;
     for (int i = 0; i < KeyCount; i++)
         map.emplace(keys[i], i);
