@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 
 #include "core/formats/SJsonPool.h"
@@ -10,16 +9,12 @@
 static_assert(SJsonValue::FormatBufferSize >= SString::FloatTextSize);
 static_assert(sizeof(SJsonValue) == 16, "a value takes the base's tail and one word");
 
-std::size_t SJsonValue::TextSize(int length) {
-    return offsetof(_TEXT, bytes) + std::size_t(length) + 1;
-}
-
 SJsonValue::_TEXT* SJsonValue::MakeText(std::string_view text) {
     if (text.empty()) return nullptr;
     auto* made = static_cast<_TEXT*>(SJsonPool::Take(TextSize(int(text.size()))));
     made->length = int32_t(text.size());
-    memcpy(made->bytes, text.data(), text.size());
-    made->bytes[text.size()] = 0;
+    memcpy(BytesOf(made), text.data(), text.size());
+    BytesOf(made)[text.size()] = 0;
     return made;
 }
 
@@ -83,7 +78,7 @@ SString SJsonValue::PeekString() const {
 
 std::string_view SJsonValue::PeekText() const {
     const _TEXT* text = m_held == HeldText ? m_text : m_held == HeldAll ? m_all->text : nullptr;
-    return text ? std::string_view(text->bytes, size_t(text->length)) : std::string_view("", 0);
+    return text ? std::string_view(BytesOf(text), size_t(text->length)) : std::string_view("", 0);
 }
 
 int64_t SJsonValue::GetInt64() const {

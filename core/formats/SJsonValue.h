@@ -75,10 +75,9 @@ private:
     enum _HELD : uint8_t { HeldNone, HeldInt, HeldFloat, HeldText, HeldAll };
     static constexpr uint8_t BoolBit = 1;
 
-    // The bytes of a text: its length, the bytes and a zero byte.
+    // The head of a text's block: its length; the bytes and a zero byte follow.
     struct _TEXT {
         int32_t length;
-        char bytes[1];
     };
     struct _ALL {
         int64_t intValue = 0;
@@ -86,7 +85,11 @@ private:
         _TEXT* text = nullptr;
     };
 
-    static std::size_t TextSize(int length);
+    static std::size_t TextSize(int length) { return sizeof(_TEXT) + std::size_t(length) + 1; }
+    static char* BytesOf(_TEXT* text) { return reinterpret_cast<char*>(text + 1); }
+    static const char* BytesOf(const _TEXT* text) {
+        return reinterpret_cast<const char*>(text + 1);
+    }
     static _TEXT* MakeText(std::string_view text);
     static void FreeText(_TEXT* text);
     // Room for the field: the word when it is free or holds that field or an
