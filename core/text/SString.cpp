@@ -490,6 +490,29 @@ int SString::Compare(const char* text, bool caseSensitive) const {
 }
 
 int SString::Compare(const SString& other, bool caseSensitive) const {
+#if defined(__SSE2__)
+    // Whole chunks of 16 bytes, with no byte-wise tail, wherever they stay
+    // inside both buffers; the bytes read past the shorter text are masked off.
+    int n = m_length < other.m_length ? m_length : other.m_length;
+    int chunks = (n + 15) & ~15;
+    if (n > 0 && chunks <= m_capacity && chunks <= other.m_capacity) {
+        const auto* a = reinterpret_cast<const unsigned char*>(m_text);
+        const auto* b = reinterpret_cast<const unsigned char*>(other.m_text);
+        const unsigned char* order = (caseSensitive ? CharOrder : CharOrderNoCase).data();
+        for (int i = 0; i < n; i += 16) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            unsigned differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+            if (n - i < 16) differ &= (1u << (n - i)) - 1;
+            if (!differ) continue;
+            int at = i + std::countr_zero(differ);
+            int rankA = order[a[at]], rankB = order[b[at]];
+            if (rankA != rankB) return int(rankA > rankB) - int(rankA < rankB);
+            return CompareFrom(a, m_length, b, other.m_length, at + 1, order);
+        }
+        return int(m_length > other.m_length) - int(m_length < other.m_length);
+    }
+#endif
     return CompareRanks(GetText(), m_length, other.GetText(), other.m_length, caseSensitive);
 }
 

@@ -421,6 +421,45 @@ TEST(SStringCompare, SystemOrder) {
     EXPECT_EQ(SString().Compare("a"), -1);
 }
 
+// Strings compare whole chunks at a time, reading past their ends inside their
+// buffers; only the bytes of the texts may decide, whatever lies after them.
+TEST(SStringCompare, OnlyTheTextsDecideAtEveryLength) {
+    auto reference = [](const std::string& a, const std::string& b, bool caseSensitive) {
+        const auto& order = caseSensitive ? CharOrder : CharOrderNoCase;
+        for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+            int x = order[static_cast<unsigned char>(a[i])];
+            int y = order[static_cast<unsigned char>(b[i])];
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    };
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 3000; round++) {
+        int length = int(next(70));
+        std::string a(size_t(length), ' ');
+        for (char& c : a)
+            c = "aAbB0_~\xE9"[next(8)];
+        std::string b = a;
+        if (length > 0 && next(4) != 0) b[next(uint32_t(length))] = "aAbB0_~\xE9"[next(8)];
+        if (next(3) == 0) b.resize(next(uint32_t(length) + 1));
+        // Garbage after the texts: each is cut from a longer one where it differs.
+        SString x((a + "zz" + std::string(40, char('A' + next(26)))).c_str());
+        SString y((b + "yy" + std::string(40, char('a' + next(26)))).c_str());
+        x.SetAt(int(a.size()), 0);
+        y.SetAt(int(b.size()), 0);
+        for (bool caseSensitive : {true, false}) {
+            SCOPED_TRACE(testing::Message() << a << " vs " << b << " " << caseSensitive);
+            ASSERT_EQ(x.Compare(y, caseSensitive), reference(a, b, caseSensitive));
+            ASSERT_EQ(SString(a.c_str()).Compare(SString(b.c_str()), caseSensitive),
+                      reference(a, b, caseSensitive));
+        }
+    }
+}
+
 TEST(SStringCompare, OrderTablesArePermutations) {
     bool seen[256] = {};
     for (int i = 0; i < 256; i++)
