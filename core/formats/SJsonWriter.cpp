@@ -32,8 +32,12 @@ uint64_t MayNeedEscape(uint64_t word) {
            ((word - Ones * 0x0E) & ~word & Highs);
 }
 
-// Stores a chunk of 16 or 8 bytes and answers how many lead it before the first
-// that may need an escape (all of them when none may).
+// The room past a chunk's bytes that a chunk store may write over.
+constexpr int ChunkSlack = 16;
+
+// Stores a chunk of up to 16 bytes (whole words: the out buffer has
+// ChunkSlack bytes of room beyond it) and answers how many lead it before the
+// first that may need an escape (all of them when none may).
 int StoreChunk(const char* text, char* out, int chunk) {
 #if defined(__SSE2__)
     if (chunk == 16) {
@@ -49,10 +53,13 @@ int StoreChunk(const char* text, char* out, int chunk) {
 #endif
     int plain = 0;
     for (; plain < chunk; plain += 8) {
-        uint64_t word;
-        memcpy(&word, text + plain, 8);
+        // A short last word is read into zeros, which count only past the chunk.
+        int size = chunk - plain < 8 ? chunk - plain : 8;
+        uint64_t word = 0;
+        memcpy(&word, text + plain, size_t(size));
         memcpy(out + plain, &word, 8);
         uint64_t special = MayNeedEscape(word);
+        if (size < 8) special &= (uint64_t(1) << (8 * size)) - 1;
         if (special) return plain + std::countr_zero(special) / 8;
     }
     return chunk;
@@ -254,21 +261,18 @@ void SJsonWriter::WriteValue(const SJsonValue& value) {
 void SJsonWriter::WriteQuoted(const char* text, int length) {
     Put('"');
     // Pieces small enough that their escaped form always fits the buffer.
-    constexpr int Piece = BufferSize / 2;
+    constexpr int Piece = (BufferSize - ChunkSlack) / 2;
     while (length > 0) {
         int n = length < Piece ? length : Piece;
-        char* out = Reserve(2 * n);
+        char* out = Reserve(2 * n + ChunkSlack);
         char* start = out;
         for (int i = 0; i < n;) {
-            // Whole chunks up to the first byte that may need an escape; each
-            // chunk is stored whole, as the buffer has room for twice n.
-            int chunk = i + 16 <= n ? 16 : i + 8 <= n ? 8 : 0;
-            if (chunk > 0) {
-                int plain = StoreChunk(text + i, out, chunk);
-                out += plain;
-                i += plain;
-                if (plain == chunk) continue;
-            }
+            // Whole chunks up to the first byte that may need an escape.
+            int chunk = n - i < 16 ? n - i : 16;
+            int plain = StoreChunk(text + i, out, chunk);
+            out += plain;
+            i += plain;
+            if (plain == chunk) continue;
             char c = text[i++];
             // A zero byte has no escape and would end the text for every reader,
             // leaving the whole file unreadable: it is left out.
