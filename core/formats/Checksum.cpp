@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/base/CpuFeatures.h"
 #include "core/formats/MD5_CTX.h"
 #include "core/io/SMem.h"
 
@@ -97,16 +98,8 @@ UpdateCRC32Folding(uint32_t crc, const uint8_t* bytes, size_t count) {
     return uint32_t(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
 }
 
-bool HasFolding() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    }();
-    return has;
-}
-
 uint32_t UpdateCRC32(uint32_t crc, const uint8_t* bytes, size_t count) {
-    if (count >= FoldBlock && HasFolding()) {
+    if (count >= FoldBlock && CpuHasCarrylessMultiply()) {
         size_t folded = count & ~size_t(15);
         crc = UpdateCRC32Folding(crc, bytes, folded);
         bytes += folded;

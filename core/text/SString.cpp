@@ -6,9 +6,10 @@
 #include <string_view>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
+#include "core/base/CpuFeatures.h"
 #include "core/base/HeapBuffer.h"
 #include "core/text/CharOrder.h"
 #include "core/text/STextState.h"
@@ -69,6 +70,51 @@ int CompareFrom(const unsigned char* a, int leftLength, const unsigned char* b, 
     }
     return int(leftLength > rightLength) - int(leftLength < rightLength);
 }
+
+// The result once the first difference, at, is found; at >= n when the
+// shorter text has none.
+[[gnu::always_inline]] inline int CompareAt(const unsigned char* a, int leftLength,
+                                            const unsigned char* b, int rightLength, int n, int at,
+                                            const unsigned char* order) {
+    if (at >= n) return int(leftLength > rightLength) - int(leftLength < rightLength);
+    int x = order[a[at]], y = order[b[at]];
+    if (x != y) return int(x > y) - int(x < y);
+    return CompareFrom(a, leftLength, b, rightLength, at + 1, order);
+}
+
+#if defined(__SSE2__)
+// Whole chunks from the start, read until one differs or n is reached; the
+// buffers must hold whole chunks past n.
+[[gnu::always_inline]] inline int CompareChunks16(const unsigned char* a, int leftLength,
+                                                  const unsigned char* b, int rightLength, int n,
+                                                  const unsigned char* order) {
+    int i = 0;
+    unsigned differ;
+    do {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+    } while (!differ && (i += 16) < n);
+    return CompareAt(a, leftLength, b, rightLength, n, i + std::countr_zero(differ | 0x10000u),
+                     order);
+}
+
+__attribute__((target("avx2"))) int CompareChunks32(const unsigned char* a, int leftLength,
+                                                    const unsigned char* b, int rightLength, int n,
+                                                    const unsigned char* order) {
+    int i = 0;
+    unsigned differ;
+    do {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        differ = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
+    } while (!differ && (i += 32) < n);
+    return CompareAt(a, leftLength, b, rightLength, n, differ ? i + std::countr_zero(differ) : i,
+                     order);
+}
+
+const bool HasAvx2 = CpuHasAvx2();
+#endif
 
 // The first difference decides, except where the case-insensitive order ranks
 // two bytes alike; those go on in CompareFrom, which keeps this path short.
@@ -491,26 +537,18 @@ int SString::Compare(const char* text, bool caseSensitive) const {
 
 int SString::Compare(const SString& other, bool caseSensitive) const {
 #if defined(__SSE2__)
-    // Whole chunks of 16 bytes, with no byte-wise tail, wherever they stay
-    // inside both buffers; the bytes read past the shorter text are masked off.
+    // Whole chunks, with no byte-wise tail, where both buffers are whole chunks
+    // (every capacity class from 16, or 32, on): a difference past the shorter
+    // text, among the bytes read beyond it, does not count.
     int n = m_length < other.m_length ? m_length : other.m_length;
-    int chunks = (n + 15) & ~15;
-    if (n > 0 && chunks <= m_capacity && chunks <= other.m_capacity) {
+    int capacities = m_capacity | other.m_capacity;
+    if (n > 0 && (capacities & 15) == 0) {
         const auto* a = reinterpret_cast<const unsigned char*>(m_text);
         const auto* b = reinterpret_cast<const unsigned char*>(other.m_text);
         const unsigned char* order = (caseSensitive ? CharOrder : CharOrderNoCase).data();
-        for (int i = 0; i < n; i += 16) {
-            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-            __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            unsigned differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
-            if (n - i < 16) differ &= (1u << (n - i)) - 1;
-            if (!differ) continue;
-            int at = i + std::countr_zero(differ);
-            int rankA = order[a[at]], rankB = order[b[at]];
-            if (rankA != rankB) return int(rankA > rankB) - int(rankA < rankB);
-            return CompareFrom(a, m_length, b, other.m_length, at + 1, order);
-        }
-        return int(m_length > other.m_length) - int(m_length < other.m_length);
+        if ((capacities & 31) == 0 && HasAvx2)
+            return CompareChunks32(a, m_length, b, other.m_length, n, order);
+        return CompareChunks16(a, m_length, b, other.m_length, n, order);
     }
 #endif
     return CompareRanks(GetText(), m_length, other.GetText(), other.m_length, caseSensitive);
