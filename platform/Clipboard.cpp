@@ -1,12 +1,11 @@
 #include "platform/Clipboard.h"
 
+#include "platform/PngCodec.h"
 #include "platform/Process.h"
 
 #include <climits>
 #include <cstdlib>
 #include <initializer_list>
-#include <lodepng.h>
-#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -72,21 +71,6 @@ const char* FindOfferedTarget(std::initializer_list<const char*> wanted) {
     return nullptr;
 }
 
-struct FreeDeleter {
-    void operator()(unsigned char* memory) const { std::free(memory); }
-};
-using LodeBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
-
-// The size of a PNG from its header; false when it is no PNG.
-bool InspectPng(const std::string& png, unsigned& width, unsigned& height) {
-    LodePNGState state;
-    lodepng_state_init(&state);
-    unsigned error = lodepng_inspect(
-        &width, &height, &state, reinterpret_cast<const unsigned char*>(png.data()), png.size());
-    lodepng_state_cleanup(&state);
-    return error == 0;
-}
-
 } // namespace
 
 void SetClipboardProgram(const char* program) {
@@ -110,31 +94,26 @@ bool GetClipboardText(std::string& utf8) {
 }
 
 bool SetClipboardImage(const std::uint8_t* pixels, int width, int height) {
-    if (!pixels || width <= 0 || height <= 0) return false;
-    unsigned char* encoded = nullptr;
-    size_t size = 0;
-    unsigned error = lodepng_encode32(&encoded, &size, pixels, unsigned(width), unsigned(height));
-    LodeBuffer png(encoded);
-    return error == 0 && WriteTarget(kImageTarget, png.get(), size);
+    std::vector<uint8_t> png;
+    return EncodePng(pixels, width, height, kPngRgba, png) &&
+           WriteTarget(kImageTarget, png.data(), png.size());
 }
 
 bool GetClipboardImage(ClipboardImage& image) {
     image = {};
     std::string png;
-    unsigned width = 0, height = 0;
-    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png) ||
-        !InspectPng(png, width, height))
-        return false;
+    PngHeader header;
+    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png)) return false;
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size());
     // Another program's image must not overflow the sizes kept in 32 bits.
-    if (width == 0 || height == 0 || uint64_t(width) * height * 4 > uint64_t(INT_MAX)) return false;
-    unsigned char* decoded = nullptr;
-    unsigned error = lodepng_decode32(
-        &decoded, &width, &height, reinterpret_cast<const unsigned char*>(png.data()), png.size());
-    LodeBuffer pixels(decoded);
-    if (error != 0) return false;
-    image.pixels.assign(pixels.get(), pixels.get() + size_t(width) * height * 4);
-    image.width = int(width);
-    image.height = int(height);
+    if (!ReadPngHeader(bytes, header) || header.width == 0 || header.height == 0 ||
+        uint64_t(header.width) * header.height * 4 > uint64_t(INT_MAX))
+        return false;
+    std::vector<uint8_t> pixels(size_t(header.width) * header.height * 4);
+    if (!DecodePng(bytes, pixels.data(), pixels.size())) return false;
+    image.pixels = std::move(pixels);
+    image.width = int(header.width);
+    image.height = int(header.height);
     return true;
 }
 

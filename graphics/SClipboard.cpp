@@ -1,9 +1,9 @@
-#include "core/desktop/SClipboard.h"
+#include "graphics/SClipboard.h"
 
 #include <cstring>
 #include <string>
 
-#include "core/media/SImage.h"
+#include "graphics/SImage.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -43,13 +43,7 @@ bool SClipboard::GetImage(SImage* image) {
     image->Free();
     platform::ClipboardImage read;
     if (!platform::GetClipboardImage(read)) return false;
-    image->width = read.width;
-    image->height = read.height;
-    image->stride = read.width * 4;
-    image->byteSize = image->stride * read.height;
-    image->pixelCount = read.width * read.height;
-    image->kind = SImage::kKindOpaque;
-    image->pixels = std::make_unique<uint8_t[]>(size_t(image->byteSize));
+    if (!image->Create(read.width, read.height, SImage::kKindOpaque)) return false;
     uint8_t* pixel = image->pixels.get();
     std::memcpy(pixel, read.pixels.data(), size_t(image->byteSize));
     // Transparent parts come as a bitmap holds them: colours weighed by alpha.

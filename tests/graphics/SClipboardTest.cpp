@@ -1,4 +1,4 @@
-#include "core/desktop/SClipboard.h"
+#include "graphics/SClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/StandInClipboard.h"
-#include "core/media/SImage.h"
+#include "graphics/SImage.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(SClipboardTest, AFailedReadLeavesTheImageWithoutPixels) {
     Offer("UTF8_STRING", "text");
     EXPECT_FALSE(clipboard.GetImage(&image));
     EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.width, 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/media/SVideo.h"
+#include "graphics/SVideo.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/TempTree.h"
-#include "core/media/SImage.h"
+#include "graphics/SImage.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ TEST_F(SVideoTest, ImageOfTheVideosSizeAndKindIsReused) {
     ASSERT_TRUE(m_video.LoadFrame(Media("solid.mp4").c_str(), 0, &image));
     EXPECT_EQ(image.kind, SImage::kKindOpaque);
     image.Free();
-    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.width, 0);
     ASSERT_TRUE(m_video.LoadFrame(Media("solid.mp4").c_str(), 0, &image));
     ExpectSolid(image, 0x33, 0x66, 0xCC, 4);
 }

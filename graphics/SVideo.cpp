@@ -1,12 +1,11 @@
-#include "core/media/SVideo.h"
+#include "graphics/SVideo.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "core/media/SImage.h"
 #include "core/media/SMediaFile.h"
+#include "graphics/SImage.h"
 #include "platform/VideoReader.h"
 
 namespace {
@@ -94,18 +93,7 @@ bool SVideo::PrepareImage(SImage& image) const {
     if (image.pixels && image.width == m_width && image.height == m_height &&
         image.kind == SImage::kKindOpaque)
         return true;
-    image.Free();
-    if (m_width <= 0 || m_height <= 0 || int64_t(m_width) * m_height > INT_MAX / 4) return false;
-    image.width = m_width;
-    image.height = m_height;
-    image.kind = SImage::kKindOpaque;
-    image.stride = m_width * 4;
-    image.byteSize = image.stride * m_height;
-    image.pixelCount = m_width * m_height;
-    image.pixels = std::make_unique<uint8_t[]>(size_t(image.byteSize));
-    for (int i = 3; i < image.byteSize; i += 4)
-        image.pixels[size_t(i)] = 255;
-    return true;
+    return image.Create(m_width, m_height, SImage::kKindOpaque);
 }
 
 // BT.601 in integers. Chroma planes hold a sample per 2 x 2 pixels, rounded up
