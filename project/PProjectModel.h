@@ -28,6 +28,18 @@ class PProjectModel {
 public:
     // Page numbers the model selects.
     static constexpr int kScenarioPage = 1;
+    // What the hooks of the asset operations pass and answer: style bits of
+    // the name box, the standard box of Retry and Cancel, busy tasks (the
+    // object's rebuild takes its name; the library loading, the sheet it
+    // opens at its end) and the library sheets.
+    static constexpr uint32_t kInputNameChars = 0x20000; // letters, digits and '_'
+    static constexpr uint32_t kInputUpperCase = 0x8000;
+    static constexpr int kBoxRetryCancel = 4;
+    static constexpr int kBoxRetry = 3;
+    static constexpr int kTaskUpdateObject = 1;
+    static constexpr int kTaskLoadLibraries = 6;
+    static constexpr int kSheetLibObject = 7;
+    static constexpr int kSheetLibScene = 8;
 
     PProjectModel();
     virtual ~PProjectModel();
@@ -258,24 +270,16 @@ protected:
     // The role page that has the role open refills its scene choice.
     virtual void RefreshSceneChoice(const char*) {}
 
-    // Hooks of asset creation, renaming, duplication and deletion.
-    // Style bits of the name box.
-    static constexpr uint32_t kInputNameChars = 0x20000; // letters, digits and '_'
-    static constexpr uint32_t kInputUpperCase = 0x8000;
+    // Hooks of asset creation, renaming, duplication and deletion (the
+    // numbers they pass are the public constants above).
     // The modal single-line box: the text in, the typed text out; a selection
     // column below 0 puts the caret at the end, else selects from there to the
     // end. False on Cancel.
     virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
     // The standard box of a kind with its caption and text; the button chosen.
-    static constexpr int kBoxRetryCancel = 4;
-    static constexpr int kBoxRetry = 3;
     virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
     // Busy tasks run on a worker behind the busy page and end on the window thread.
-    static constexpr int kTaskUpdateObject = 1;  // the object named first
-    static constexpr int kTaskLoadLibraries = 6; // then opens the sheet given
     virtual void RunBusyTask(int, uint32_t, const SStringArray*) {}
-    static constexpr int kSheetLibObject = 7;
-    static constexpr int kSheetLibScene = 8;
     virtual void ShowSheet(int) {}
     virtual bool AreLibrariesStale() const { return false; }
     virtual void OpenAsset(const char*) {}

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     // Without an answer left the name box is cancelled and the other box closed.
     std::deque<std::optional<std::string>> inputAnswers;
     std::deque<int> boxAnswers;
+    // Runs as a box shows, as if the author did something meanwhile.
+    std::function<void()> whileBoxShows;
     bool librariesStale = false;
 
     // Removes and answers the calls recorded so far.
@@ -89,6 +92,7 @@ protected:
     }
     int ShowGuiBox(int kind, const char* caption, const char* text) override {
         Record("ShowGuiBox", std::to_string(kind) + " " + caption + " " + text);
+        if (whileBoxShows) whileBoxShows();
         if (boxAnswers.empty()) return 0;
         int answer = boxAnswers.front();
         boxAnswers.pop_front();
