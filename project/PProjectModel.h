@@ -315,6 +315,10 @@ private:
     SJsonObj* AddAssetCopy(const SJsonObj& source, const char* newName, bool keepRole);
     // Takes an asset out of the document and the registry, and deletes it.
     void RemoveAssetObject(SJsonObj* asset);
+    // Takes back what a failed operation added: its assets, the counter as
+    // saved, its files; tells the author which asset failed, when named.
+    void TakeBackAssets(const std::vector<SJsonObj*>& added, std::unique_ptr<SJsonItem> counter,
+                        PAssetFiles& files, const char* failedName);
     bool CopyAssetFolder(const char* name, const char* newName, PAssetFiles& files);
     // The busy task rebuilds the object, then saves.
     void UpdateObjectLater(const SString& name);
@@ -323,6 +327,8 @@ private:
     void RestoreAssetCounter(std::unique_ptr<SJsonItem> saved);
     // Asks for a new name in the box: the old name, all but its letter selected.
     bool AskNewName(const char* oldName, SString& newName);
+    // Asks, then checks the name, telling the author a refusal.
+    bool AskValidNewName(const char* oldName, SString& newName);
     // The first refusal of a new name for an asset of the old one, or null.
     const char* CheckNewName(const char* oldName, const SString& newName) const;
     bool RenameAssetFolder(const char* oldName, const char* newName);

@@ -1,5 +1,7 @@
 #include "project/PProjectModel.h"
 
+#include <vector>
+
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
@@ -173,10 +175,9 @@ bool PProjectModel::CreateAsset(const char* name, bool quiet, const LIBRARY* ite
                MakeAssetFiles(asset, item, sourcePicture, files);
     }
     if (!made) {
-        if (asset) RemoveAssetObject(asset);
-        RestoreAssetCounter(std::move(counter));
-        files.TakeBack();
-        if (!quiet) ShowMessage((SString("Cannot create the files of ") + name).GetText());
+        std::vector<SJsonObj*> added;
+        if (asset) added.push_back(asset);
+        TakeBackAssets(added, std::move(counter), files, quiet ? nullptr : name);
         return false;
     }
     RefreshAssetList(kind, /*refreshScripts=*/true);
@@ -263,6 +264,16 @@ SJsonObj* PProjectModel::AddAssetJson(int sid, const char* name, bool newAsset,
         break;
     }
     return asset;
+}
+
+void PProjectModel::TakeBackAssets(const std::vector<SJsonObj*>& added,
+                                   std::unique_ptr<SJsonItem> counter, PAssetFiles& files,
+                                   const char* failedName) {
+    for (SJsonObj* asset : added)
+        RemoveAssetObject(asset);
+    RestoreAssetCounter(std::move(counter));
+    files.TakeBack();
+    if (failedName) ShowMessage((SString("Cannot create the files of ") + failedName).GetText());
 }
 
 void PProjectModel::RemoveAssetObject(SJsonObj* asset) {

@@ -16,29 +16,18 @@ constexpr int kMaxSeriesSpan = 1000;
 constexpr const char* kAssetsClipboardType = "application/x-varnok-assets";
 constexpr int kClipboardIndent = 2;
 
-SString MakeFilesFailure(const SString& name) {
-    return SString("Cannot create the files of ") + name;
-}
-
 } // namespace
 
 bool PProjectModel::DuplicateAsset(const char* name) {
     int kind = GetAssetKindOfName(name);
     SString newName;
-    if (kind == -1 || !AskNewName(name, newName)) return false;
-    if (const char* refusal = CheckNewName(name, newName)) {
-        ShowMessage(refusal);
-        return false;
-    }
+    if (kind == -1 || !AskValidNewName(name, newName)) return false;
     FlushPages();
     std::unique_ptr<SJsonItem> counter = SaveAssetCounter();
     PAssetFiles files;
     SJsonObj* copy = AddAssetCopy(*FindAsset(name), newName.GetText(), /*keepRole=*/false);
     if (!CopyAssetFolder(name, newName.GetText(), files)) {
-        RemoveAssetObject(copy);
-        RestoreAssetCounter(std::move(counter));
-        files.TakeBack();
-        ShowMessage(MakeFilesFailure(newName).GetText());
+        TakeBackAssets({copy}, std::move(counter), files, newName.GetText());
         return false;
     }
     if (kind == kAssetObject) {
@@ -69,10 +58,7 @@ bool PProjectModel::DuplicateAssetAs(const char* name, int first, int last) {
     for (const SString& newName : names) {
         copies.push_back(AddAssetCopy(*source, newName.GetText(), /*keepRole=*/true));
         if (!CopyAssetFolder(name, newName.GetText(), files)) {
-            for (SJsonObj* copy : copies)
-                RemoveAssetObject(copy);
-            RestoreAssetCounter(std::move(counter));
-            files.TakeBack();
+            TakeBackAssets(copies, std::move(counter), files, /*failedName=*/nullptr);
             return false;
         }
         if (kind == kAssetObject) UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
@@ -85,11 +71,7 @@ bool PProjectModel::DuplicateAssetAs(const char* name, int first, int last) {
 
 bool PProjectModel::DuplicateObjectClone(const char* name) {
     SString newName;
-    if (GetAssetKindOfName(name) != kAssetObject || !AskNewName(name, newName)) return false;
-    if (const char* refusal = CheckNewName(name, newName)) {
-        ShowMessage(refusal);
-        return false;
-    }
+    if (GetAssetKindOfName(name) != kAssetObject || !AskValidNewName(name, newName)) return false;
     FlushPages();
     std::unique_ptr<SJsonItem> counter = SaveAssetCounter();
     PAssetFiles files;
@@ -97,10 +79,7 @@ bool PProjectModel::DuplicateObjectClone(const char* name) {
     clone->GetObj("object")->SetString("clone", name);
     // A clone shows its source's frames: its own folder starts empty.
     if (!files.ResetFolder(GetAssetFolder(newName.GetText()))) {
-        RemoveAssetObject(clone);
-        RestoreAssetCounter(std::move(counter));
-        files.TakeBack();
-        ShowMessage(MakeFilesFailure(newName).GetText());
+        TakeBackAssets({clone}, std::move(counter), files, newName.GetText());
         return false;
     }
     UpdateObjectLater(newName);
@@ -136,6 +115,13 @@ SJsonObj* PProjectModel::AddAssetCopy(const SJsonObj& source, const char* newNam
     if (isScene && !keepRole) copy->GetObj("scene")->SetString("role", "");
     m_registry.Add(newName, copy, isScene);
     return copy;
+}
+
+bool PProjectModel::AskValidNewName(const char* oldName, SString& newName) {
+    if (!AskNewName(oldName, newName)) return false;
+    const char* refusal = CheckNewName(oldName, newName);
+    if (refusal) ShowMessage(refusal);
+    return !refusal;
 }
 
 // The new folder starts empty and takes the source folder's whole tree.

@@ -345,6 +345,12 @@ TEST_F(AssetCreation, AFileThatCannotBeMadeTakesEverythingBack) {
     EXPECT_EQ(project.FindAsset("S_OK")->GetInt("sid"), 2) << "the number was not used up";
 }
 
+TEST_F(AssetCreation, FoldersMadeOnTheWayAreTakenBackToo) {
+    LIBRARY broken{"{}", /*unpacks=*/false};
+    EXPECT_FALSE(project.CreateAsset("O_LIB", /*quiet=*/true, &broken, nullptr));
+    EXPECT_FALSE(OsExists("Demo/ASSET")) << "the kind folders were made by the call";
+}
+
 TEST_F(AssetCreation, NothingIsMadeWithoutAProject) {
     project.CloseProject();
     project.calls.clear();
