@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-class SImageFilter;
+#include "graphics/Forward.h"
 
 // Separable resampling of buffers of 4-byte pixels with unpadded rows. All four
 // bytes of a pixel are filtered alike, so the channel order does not matter and

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/media/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
+#include "graphics/Forward.h"
 
 // The desktop's clipboard for 8-bit text, UTF-16 text and images. It has no
 // state: every operation reaches the clipboard itself, and fails (false or an

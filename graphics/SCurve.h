@@ -1,9 +1,8 @@
 #pragma once
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
-
-class SJsonArray;
-class SStream;
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
 
 // A smooth curve through control points in the unit square: a cubic Bezier
 // spline whose inner controls make it continuous in slope. Colour curves of

@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "core/base/REC2.h"
-
-class SStream;
+#include "core/io/Forward.h"
 
 // An image in memory: 4 bytes a pixel in the order red, green, blue, alpha
 // (straight, not premultiplied), rows from top to bottom, never padded. Read as

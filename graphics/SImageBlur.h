@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-class SImage;
+#include "graphics/Forward.h"
 
 // A stack blur of all four bytes of every pixel, alike and independently: each
 // output is the average over a (2r + 1)-pixel window weighted as a triangle

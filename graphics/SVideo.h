@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/media/Forward.h"
 #include "core/text/SString.h"
+#include "graphics/Forward.h"
 #include "platform/Forward.h"
 
 // What a video file tells of itself.

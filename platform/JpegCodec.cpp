@@ -68,9 +68,9 @@ bool DecodeRows(jpeg_decompress_struct& info, uint8_t* pixels, size_t size) {
     return true;
 }
 
-} // namespace
-
-bool ReadJpegSize(std::span<const uint8_t> jpeg, int& width, int& height) {
+// Reads the header and, given pixels, the whole image.
+bool Decompress(std::span<const uint8_t> jpeg, uint8_t* pixels, size_t size, int& width,
+                int& height) {
     width = height = 0;
     jpeg_decompress_struct info{};
     ErrorJump error;
@@ -85,23 +85,20 @@ bool ReadJpegSize(std::span<const uint8_t> jpeg, int& width, int& height) {
         width = int(info.image_width);
         height = int(info.image_height);
     }
+    if (read && pixels) read = DecodeRows(info, pixels, size);
     jpeg_destroy_decompress(&info);
     return read;
 }
 
+} // namespace
+
+bool ReadJpegSize(std::span<const uint8_t> jpeg, int& width, int& height) {
+    return Decompress(jpeg, nullptr, 0, width, height);
+}
+
 bool DecodeJpeg(std::span<const uint8_t> jpeg, uint8_t* pixels, size_t size) {
-    jpeg_decompress_struct info{};
-    ErrorJump error;
-    InstallErrorJump(error, info.err);
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    bool decoded =
-        pixels && !jpeg.empty() && ReadHeader(info, jpeg) && DecodeRows(info, pixels, size);
-    jpeg_destroy_decompress(&info);
-    return decoded;
+    int width = 0, height = 0;
+    return pixels && Decompress(jpeg, pixels, size, width, height);
 }
 
 bool EncodeJpeg(const uint8_t* pixels, int width, int height, std::vector<uint8_t>& jpeg) {

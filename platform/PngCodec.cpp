@@ -10,8 +10,9 @@
 namespace platform {
 namespace {
 
-// Level 5 without the average filter: for painted frames and layers it writes
-// files no larger than level 6 with every filter, in about half the time.
+// Level 5 without the average filter: on painted frames and layers it writes
+// smaller files than lodepng's defaults, in about half the time zlib's default
+// level with every filter takes.
 constexpr int kCompressionLevel = 5;
 constexpr int kFilters = SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_SUB | SPNG_FILTER_CHOICE_UP |
                          SPNG_FILTER_CHOICE_PAETH;

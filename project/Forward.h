@@ -7,4 +7,5 @@ class PLanguageTable;
 class PProjectModel;
 class PVersioning;
 struct LANGUAGE;
+struct SCRIPT_RENAME;
 struct VOCABULARY;

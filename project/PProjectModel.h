@@ -234,6 +234,11 @@ public:
     virtual void ShowMessage(const char*) {}
     virtual void OpenWebSite(const char*) {}
 
+    // Hooks that the upgrade of older project files (PVersioning) calls, with
+    // ShowMessage and OpenWebSite. The modal yes/no question of the main
+    // window: true for Yes; No while there is no window to ask in.
+    virtual bool AskYesNo(const char*) { return false; }
+
 protected:
     // Hooks into the shell and the pages, in the order opening, closing and the
     // settings call them.

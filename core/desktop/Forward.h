@@ -1,7 +1,6 @@
 #pragma once
 
 // Declarations of the library's types, for headers that only name them.
-class SClipboard;
 class SRegistry;
 class SWnd;
 class SWndMap;

@@ -3,7 +3,5 @@
 // Declarations of the library's types, for headers that only name them.
 class SAudio;
 class SAudioOutput;
-class SImage;
 class SMediaFile;
-class SVideo;
 class SWave;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ImagePixels.h"
+
 #include <random>
 #include <vector>
 
@@ -11,10 +13,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PixelsOf(const SImage& image) {
-    return Bytes(image.pixels.get(), image.pixels.get() + image.byteSize);
-}
 
 void Random(SImage& image, int width, int height, uint32_t seed) {
     ASSERT_TRUE(image.Create(width, height, SImage::kKindAlpha));

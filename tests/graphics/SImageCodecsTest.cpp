@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ImagePixels.h"
+
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -24,10 +26,6 @@ constexpr int kPngColorTypeOffset = 25;
 Bytes Fixture(const char* name) {
     std::ifstream file(std::string(VARNOK_TEST_DATA "/graphics/") + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-Bytes PixelsOf(const SImage& image) {
-    return Bytes(image.pixels.get(), image.pixels.get() + image.byteSize);
 }
 
 bool Load(SImage& image, const Bytes& bytes) {
@@ -164,7 +162,9 @@ TEST(SImageLoad, EveryPngColourTypeAndDepthDecodesAsTheReference) {
                     Bytes pixels = PixelsOf(image);
                     EXPECT_EQ(pixels, ReferencePixels(png));
                     // A colour key gives alpha also to an opaque kind.
-                    if (key) EXPECT_EQ(pixels[3], 0);
+                    if (key) {
+                        EXPECT_EQ(pixels[3], 0);
+                    }
                 }
 }
 

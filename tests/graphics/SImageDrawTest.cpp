@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ImagePixels.h"
+
 #include <set>
 #include <utility>
 #include <vector>
@@ -10,17 +12,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Points = std::set<std::pair<int, int>>;
-
-uint32_t PixelAt(const SImage& image, int x, int y) {
-    const uint8_t* p = image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void SetPixel(SImage& image, int x, int y, uint32_t color) {
-    uint8_t* p = image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
-    for (int i = 0; i < 4; i++)
-        p[i] = uint8_t(color >> (8 * i));
-}
 
 // The pixels that are not 0.
 Points Drawn(const SImage& image) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ImagePixels.h"
+
 #include <random>
 #include <vector>
 
@@ -12,11 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes PixelsOf(const SImage& image) {
-    return Bytes(image.pixels.get(), image.pixels.get() + image.byteSize);
-}
-
-uint8_t* PixelAt(SImage& image, int x, int y) {
+uint8_t* PixelBytes(SImage& image, int x, int y) {
     return image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
 }
 
@@ -53,7 +51,7 @@ TEST(SImageSolidify, EqualsThePlainSweep) {
 TEST(SImageSolidify, OnePixelColoursEverything) {
     SImage image;
     ASSERT_TRUE(image.Create(48, 48, SImage::kKindAlpha));
-    uint8_t* red = PixelAt(image, 10, 10);
+    uint8_t* red = PixelBytes(image, 10, 10);
     red[0] = red[3] = 255;
     EXPECT_TRUE(image.Solidify());
     for (int i = 0; i < image.pixelCount; i++) {
@@ -67,19 +65,19 @@ TEST(SImageSolidify, OnePixelColoursEverything) {
 TEST(SImageSolidify, NeighboursAverageWithinOneSweep) {
     SImage image;
     ASSERT_TRUE(image.Create(48, 48, SImage::kKindAlpha));
-    uint8_t* red = PixelAt(image, 0, 0);
+    uint8_t* red = PixelBytes(image, 0, 0);
     red[0] = red[3] = 255;
-    uint8_t* blue = PixelAt(image, 2, 0);
+    uint8_t* blue = PixelBytes(image, 2, 0);
     blue[2] = blue[3] = 255;
-    uint8_t* half = PixelAt(image, 40, 40);
+    uint8_t* half = PixelBytes(image, 40, 40);
     half[1] = 200;
     half[3] = 128;
     EXPECT_TRUE(image.Solidify());
-    EXPECT_EQ(Bytes(PixelAt(image, 1, 0), PixelAt(image, 1, 0) + 4), Bytes({127, 0, 127, 0}));
-    EXPECT_EQ(Bytes(PixelAt(image, 1, 1), PixelAt(image, 1, 1) + 4), Bytes({127, 0, 127, 0}));
+    EXPECT_EQ(Bytes(PixelBytes(image, 1, 0), PixelBytes(image, 1, 0) + 4), Bytes({127, 0, 127, 0}));
+    EXPECT_EQ(Bytes(PixelBytes(image, 1, 1), PixelBytes(image, 1, 1) + 4), Bytes({127, 0, 127, 0}));
     // A half-transparent pixel keeps its colour and lends it.
     EXPECT_EQ(Bytes(half, half + 4), Bytes({0, 200, 0, 128}));
-    EXPECT_EQ(PixelAt(image, 41, 41)[1], 200);
+    EXPECT_EQ(PixelBytes(image, 41, 41)[1], 200);
 }
 
 TEST(SImageSolidify, NothingToDo) {

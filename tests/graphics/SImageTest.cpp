@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ImagePixels.h"
+
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PixelsOf(const SImage& image) {
-    return Bytes(image.pixels.get(), image.pixels.get() + image.byteSize);
-}
-
-uint32_t PixelAt(const SImage& image, int x, int y) {
-    const uint8_t* p = image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void SetPixel(SImage& image, int x, int y, uint32_t color) {
-    uint8_t* p = image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
-    for (int i = 0; i < 4; i++)
-        p[i] = uint8_t(color >> (8 * i));
-}
 
 // Every pixel holds its own position: red x, green y, blue 7, alpha 255.
 void Numbered(SImage& image, int width, int height, int kind) {
@@ -132,9 +119,14 @@ TEST(SImageResize, Thumbnails) {
         uint32_t outside = c.kind == 32 ? 0 : 0xFF000000u;
         EXPECT_EQ(PixelAt(image, r.x, r.y), 0xC8C8C8C8u);
         EXPECT_EQ(PixelAt(image, r.x + r.w - 1, r.y + r.h - 1), 0xC8C8C8C8u);
-        if (r.x > 0) EXPECT_EQ(PixelAt(image, r.x - 1, 90), outside);
-        if (r.y > 0) EXPECT_EQ(PixelAt(image, 160, r.y - 1), outside);
-        if (r.y + r.h < 180) EXPECT_EQ(PixelAt(image, 160, r.y + r.h), outside);
+        // Around the picture: the blank of the kind.
+        if (r.x > 0) {
+            EXPECT_EQ(PixelAt(image, r.x - 1, 90), outside);
+        }
+        if (r.y > 0) {
+            EXPECT_EQ(PixelAt(image, 160, r.y - 1), outside);
+            EXPECT_EQ(PixelAt(image, 160, r.y + r.h), outside);
+        }
     }
     SImage empty;
     EXPECT_FALSE(empty.CreateThumbnail());

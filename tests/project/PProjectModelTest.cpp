@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProjectFixture.h"
+#include "UpgradeFixture.h"
 #include "common/Mutations.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
@@ -160,7 +161,7 @@ TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {
         {"\"x15\"", "This project version is too old"},
         {"\"13\"", "Please install the latest version"},
         {"\"16\"", "Please install the latest version"},
-        {"\"14\"", ""},
+        {"\"14\"", ""}, // older versions ask first, and No stops them
         {"\"2\"", ""},
     };
     for (const CASE& c : cases) {
@@ -173,6 +174,8 @@ TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {
         if (*c.message) {
             expected.push_back(std::string("ShowMessage ") + c.message);
             expected.push_back("OpenWebSite https://www.varnokstudio.com/");
+        } else {
+            expected.push_back(std::string("AskYesNo ") + kObsoleteQuestion);
         }
         EXPECT_EQ(project.TakeCalls(), expected);
         EXPECT_FALSE(IsProjectOpen());

@@ -49,6 +49,16 @@ public:
     void ShowMessage(const char* text) override { Record("ShowMessage", text); }
     void OpenWebSite(const char* address) override { Record("OpenWebSite", address); }
 
+    // The answers of the upgrade's questions, taken in order; No once none are left.
+    std::deque<bool> answers;
+    bool AskYesNo(const char* text) override {
+        Record("AskYesNo", text);
+        if (answers.empty()) return false;
+        bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
 protected:
     void OnModifiedChanged(bool modified) override { Record("OnModifiedChanged", modified); }
     void OnProjectOpen() override { Record("OnProjectOpen"); }

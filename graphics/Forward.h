@@ -1,0 +1,14 @@
+#pragma once
+
+// Declarations of the library's types, for headers that only name them.
+class SClipboard;
+class SCurve;
+class SImage;
+class SImageBlur;
+class SImageFilter;
+class SImageSolidify;
+class SSpline;
+class SVideo;
+struct RESAMPLE_TABLE;
+struct RESAMPLE_WEIGHTS;
+struct SPLINE_STEP;
