@@ -73,6 +73,16 @@ SArray<SJsonObj*> PAssetRegistry::CopyScenes() const {
     return m_scenes;
 }
 
+SArray<SJsonObj*> PAssetRegistry::CopyAssets() const {
+    SArray<SJsonObj*> assets;
+    CRITICAL_LOCK::Guard guard(m_lock);
+    m_map.ForEach([&](const SString&, SJsonObj* asset) {
+        assets.Add(asset);
+        return true;
+    });
+    return assets;
+}
+
 std::vector<PAssetRegistry::ASSET_ENTRY> PAssetRegistry::CopyEntries() const {
     std::vector<ASSET_ENTRY> entries;
     CRITICAL_LOCK::Guard guard(m_lock);

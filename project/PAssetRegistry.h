@@ -47,6 +47,8 @@ public:
     SString FindUidBySid(int sid) const;
     // A copy of the scene list taken under the lock, in list order.
     SArray<SJsonObj*> CopyScenes() const;
+    // A copy of every asset taken under the lock, in name order.
+    SArray<SJsonObj*> CopyAssets() const;
     // Every name with its object, in name order, copied under the lock.
     std::vector<ASSET_ENTRY> CopyEntries() const;
 

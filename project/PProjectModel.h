@@ -229,6 +229,74 @@ public:
     // The assets' JSON, as an array, for pasting into another project.
     bool CopyAssetsToClipboard(const SStringArray* names);
 
+    // Questions about scenes, objects and dialogs that need the project: its game
+    // settings, scene list, other assets or languages. They make and change
+    // nothing; the effect and adjustment answers and GetObjectAdjustment may be
+    // asked from the build's workers. Anything but the expected kind of asset
+    // gives the neutral result ("", false, -1, nothing added).
+    SString GetSceneEffect(const SJsonObj* scene) const;
+    SString GetSceneAdjustment(const SJsonObj* scene) const;
+    SString GetSceneBackAdjustment(const SJsonObj* scene) const;
+    // Mask layers "MA" to "MD" and far layers "FA" to "FD" by their index 0 to 3.
+    SString GetSceneMaskAdjustment(const SJsonObj* scene, int layer) const;
+    SString GetSceneFarAdjustment(const SJsonObj* scene, int layer) const;
+    // The first scene of the scene list whose role is the name, the case of A to Z
+    // ignored; empty when none.
+    SString GetRoleScene(const char* role) const;
+    // The largest depth scale in percent at which a scene draws the object: 100
+    // without scenes, -1 when no scene places it.
+    int GetObjectMaxScale(const char* object) const;
+    // The animations ("NAME", or per direction "NAME.DIRECTION" for each direction
+    // with frames) and sub-objects of the object, or of the one it clones (one
+    // step only); false for anything but an object and for an unknown clone.
+    bool ListObjectAnims(const SJsonObj* object, SStringArray& list, bool perDirection) const;
+    bool ListObjectSubs(const SJsonObj* object, SStringArray& list) const;
+    // The object's adjustment, else the game's.
+    SString GetObjectAdjustment(const SJsonObj* object) const;
+    // Each non-empty "name" of the elements of every array stored under the key
+    // (exactly) anywhere in the document.
+    void ListChildNames(SStringArray& list, const char* key);
+    // The sentences (or choices) of a dialog as "id: text" in the native language,
+    // sorted by text, each entry's tag 0 holding the id; strings the list held
+    // before are completed from their tags too.
+    bool ListDialogSentences(const SJsonObj* dialog, SStringArray& list) const;
+    bool ListDialogChoices(const SJsonObj* dialog, SStringArray& list) const;
+    // The walkers behind them: each listed sentence adds its text, tagged.
+    void CollectDialogSentences(const SJsonArray* sentences, SStringArray& list) const;
+    void CollectDialogChoices(const SJsonArray* sentences, SStringArray& list) const;
+    // The first line of the sentence, at most 60 bytes, broken once after byte 30.
+    SString GetDialogSentenceText(const char* dialog, int id) const;
+
+    // Rewrites every reference to a renamed scenario box ("#NAME") in the game's
+    // init script, the scenario's box scripts, role graphs, scene grid cells and
+    // dialogs. When one changed, the asset editors close without writing back and
+    // the project is marked modified.
+    void RenameScenarioReference(const char* oldName, const char* newName);
+    // Replaces each whole-word occurrence, letter case ignored, outside strings and
+    // line comments; true when one was replaced.
+    static bool ReplaceBoxReference(SString& script, const char* oldName, const char* newName);
+
+    // Fixing the project, a busy task: the shell starts it when CanFixProject
+    // allows, runs FixProject on the task's worker and FinishFixProject on the
+    // window thread when it has ended.
+    static constexpr int kFixIds = 0x1;
+    static constexpr int kFixAssets = 0x2;
+    static constexpr int kFixPreviews = 0x4;
+    static constexpr int kFixReport = 0x10;
+    static constexpr int kFixCleanBinaries = 0x20;
+    // A project is open and the name list, when given, is not empty.
+    bool CanFixProject(const SStringArray* names) const;
+    // Repairs the identifiers and updates the named assets (every scene and
+    // object when the list is null or empty) as the flags say.
+    void FixProject(int flags, const SStringArray* names);
+    // Makes every asset's "sid" and every scene item's "id" unique and below its
+    // counter; a renumbered still takes its picture along.
+    void FixProjectIds();
+    // Answers the number of assets updated.
+    int FixProjectAssets(int flags, const SStringArray* names);
+    // Refreshes the previews, cleans the build outputs when asked, saves.
+    void FinishFixProject(int flags);
+
     // Hooks that other parts of the program call as well.
     virtual void UpdateTitle() {}
     virtual void ShowMessage(const char*) {}
@@ -275,6 +343,24 @@ protected:
     // The role page that has the role open refills its scene choice.
     virtual void RefreshSceneChoice(const char*) {}
 
+    // Hooks of scenario renaming and project repair, in the order they call them.
+    // The scenario page replaces the reference in its boxes' enter and exit
+    // scripts (ReplaceBoxReference); true when it changed one.
+    virtual bool RenameBoxScriptReferences(const char*, const char*) { return false; }
+    // Every asset page closes its asset; with discard set nothing is written back.
+    virtual void CloseAssetEditors(bool) {}
+    // Called from the busy task's worker: the shell posts the texts to the window thread.
+    virtual void SetProgressText(const char*) {}
+    virtual void SetStatusText(const char*) {}
+    // Asset processing: re-pack a scene's stills, rebuild an object from its
+    // frames (force, silent; true when rebuilt), make an asset's preview picture
+    // in the folder.
+    virtual void PackStills(SJsonObj*, bool) {}
+    virtual bool UpdateObject(SJsonObj*, bool, bool) { return false; }
+    virtual void MakeThumbnail(const char*, const char*) {}
+    // The asset pages show the preview of their selected asset again.
+    virtual void RefreshAssetPreviews() {}
+
     // Hooks of asset creation, renaming, duplication and deletion (the
     // numbers they pass are the public constants above).
     // The modal single-line box: the text in, the typed text out; a selection
@@ -289,14 +375,10 @@ protected:
     virtual bool AreLibrariesStale() const { return false; }
     virtual void OpenAsset(const char*) {}
     virtual void CloseAsset(const char*) {}
-    // Every asset page closes its asset, without writing it back when discarding.
-    virtual void CloseAssetEditors(bool) {}
     virtual void Invalidate() {}
     // The scenario board's selection goes; its boxes' value, enter and exit
     // texts and its sections' descriptions get the new name for the old.
     virtual void ReplaceScenarioWords(const char*, const char*) {}
-    // Rebuilds an object from its frame folders and packs its textures.
-    virtual bool UpdateObject(SJsonObj*, bool, bool) { return false; }
     // The library item's JSON members the target lacks; false when unreadable.
     virtual bool LoadLibraryItemJson(const LIBRARY*, SJsonObj&) { return false; }
     // The item's packed files into the folder; false when one cannot be written.
@@ -351,6 +433,11 @@ private:
     SString GetSavegameString(const char* key) const;
     SJsonObj* FindPlayBuild(const char* platform, const char* name, const char* distribution) const;
     LANGUAGE* GetChosenLanguage(const char* member) const;
+    // Queries and repair.
+    const SJsonObj* GetCloneSource(const SJsonObj* object) const;
+    void CollectSentences(const SJsonArray* sentences, SStringArray& list, bool choicesOnly,
+                          const SString& languageKey) const;
+    void FixSceneIds(SJsonObj* scene);
 
     SJsonObj m_document;
     PAssetRegistry m_registry;

@@ -144,8 +144,9 @@ bool RenameInRole(SJsonObj& asset, const char* oldName, const char* newName) {
 void PProjectModel::RenameReferences(const char* oldName, const char* newName) {
     if (!oldName || !*oldName) return;
     bool changed = false;
-    for (const PAssetRegistry::ASSET_ENTRY& entry : m_registry.CopyEntries()) {
-        SJsonObj& asset = *entry.asset;
+    SArray<SJsonObj*> assets = m_registry.CopyAssets();
+    for (int i = 0; i < assets.GetCount(); i++) {
+        SJsonObj& asset = *assets[i];
         int kind = GetAssetKind(&asset);
         if (kind == kAssetScene) changed |= RenameInScene(asset, oldName, newName);
         if (!newName) continue;

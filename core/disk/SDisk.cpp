@@ -280,6 +280,15 @@ int GetPathAttributes(const char* path) {
     return info ? info->attributes & 7 : -1;
 }
 
+SString GetPathInsideFolder(const char* path, const char* folder) {
+    std::string file = platform::GetCanonicalPath(path);
+    std::string root = platform::GetCanonicalPath(folder);
+    if (file.empty() || root.empty()) return SString();
+    if (root.back() != '\\') root += '\\';
+    if (file.size() <= root.size() || file.compare(0, root.size(), root) != 0) return SString();
+    return SString(std::move(file));
+}
+
 bool DeleteFileForce(const char* path) {
     if (!path || !*path) return false;
     if (platform::DeleteFile(path)) return true;

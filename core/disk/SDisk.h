@@ -135,6 +135,10 @@ int GetPathAttributes(const char* path);
 // Deletes a file, clearing its read-only attribute when that is what stands in
 // the way.
 bool DeleteFileForce(const char* path);
+// The canonical path (links resolved, names as on disk) of an existing file or
+// folder that lies strictly inside the folder, itself resolved the same way;
+// empty otherwise. No "..", link or absolute path leads out of the folder.
+SString GetPathInsideFolder(const char* path, const char* folder);
 // Saves a launcher for the target at shortcutPath, adding the launcher extension
 // when the path has another one.
 bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);

@@ -22,6 +22,9 @@ public:
     std::vector<std::string> calls;
     // What the scenario page answers when asked to load the graph.
     bool scenarioLoads = true;
+    // What the scenario page answers for its box scripts, and the object rebuild.
+    bool boxScriptsChange = false;
+    bool objectsUpdate = true;
     // What the boxes answer, in turn: a typed text (none: Cancel) and a button.
     // Without an answer left the name box is cancelled and the other box closed.
     std::deque<std::optional<std::string>> inputAnswers;
@@ -90,6 +93,27 @@ protected:
     void ShowGameSettings() override { Record("ShowGameSettings"); }
     void RefreshSceneChoice(const char* role) override { Record("RefreshSceneChoice", role); }
 
+    // Scenario renaming and project repair.
+    bool RenameBoxScriptReferences(const char* oldName, const char* newName) override {
+        Record("RenameBoxScriptReferences", std::string(oldName) + " " + newName);
+        return boxScriptsChange;
+    }
+    void CloseAssetEditors(bool discard) override { Record("CloseAssetEditors", discard); }
+    void SetProgressText(const char* text) override { Record("SetProgressText", text); }
+    void SetStatusText(const char* text) override { Record("SetStatusText", text); }
+    void PackStills(SJsonObj* scene, bool flag) override {
+        Record("PackStills", GetAssetUid(scene).GetText() + std::string(flag ? " 1" : " 0"));
+    }
+    bool UpdateObject(SJsonObj* object, bool force, bool silent) override {
+        Record("UpdateObject", GetAssetUid(object).GetText() + std::string(force ? " force" : "") +
+                                   (silent ? " silent" : ""));
+        return objectsUpdate;
+    }
+    void MakeThumbnail(const char* name, const char* folder) override {
+        Record("MakeThumbnail", std::string(name) + " " + folder);
+    }
+    void RefreshAssetPreviews() override { Record("RefreshAssetPreviews"); }
+
     // Asset operations.
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override {
         Record("ShowInputBox", std::string(caption) + " " + text.GetText() + " " +
@@ -118,15 +142,9 @@ protected:
     bool AreLibrariesStale() const override { return librariesStale; }
     void OpenAsset(const char* name) override { Record("OpenAsset", name); }
     void CloseAsset(const char* name) override { Record("CloseAsset", name); }
-    void CloseAssetEditors(bool discard) override { Record("CloseAssetEditors", discard); }
     void Invalidate() override { Record("Invalidate"); }
     void ReplaceScenarioWords(const char* oldName, const char* newName) override {
         Record("ReplaceScenarioWords", std::string(oldName) + " " + newName);
-    }
-    bool UpdateObject(SJsonObj* object, bool force, bool silent) override {
-        Record("UpdateObject", GetAssetUid(object).GetText() + std::string(force ? " force" : "") +
-                                   (silent ? " silent" : ""));
-        return true;
     }
     bool LoadLibraryItemJson(const LIBRARY* item, SJsonObj& target) override {
         Record("LoadLibraryItemJson");

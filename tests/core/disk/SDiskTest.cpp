@@ -599,6 +599,36 @@ TEST_F(SDiskTree, DeleteFileForceDeletesReadOnlyFilesToo) {
     EXPECT_TRUE(OsExists("p/EMPTY"));
 }
 
+TEST_F(SDiskTree, PathInsideFolderResolvesClimbsAndLinks) {
+    MakeFile("outside.txt", "out");
+    std::filesystem::create_symlink(Os("outside.txt"), Os("p/TEXT/link.txt"));
+    std::filesystem::create_symlink(Os("p/ASSET/ROLE/Hero.png"), Os("p/TEXT/inner.png"));
+    struct Case {
+        std::string path;
+        std::string found; // below the project, "" for none
+    };
+    const Case cases[] = {
+        {P("readme.txt"), "readme.txt"},
+        {P("asset\\role\\HERO.png"), "ASSET\\ROLE\\Hero.png"},
+        {P("TEXT\\..\\readme.txt"), "readme.txt"},
+        {P("TEXT\\inner.png"), "ASSET\\ROLE\\Hero.png"},
+        {P("ASSET"), "ASSET"},
+        {P("..\\outside.txt"), ""},
+        {P("TEXT\\link.txt"), ""},
+        {Path("outside.txt"), ""},
+        {P(""), ""},
+        {P("missing.txt"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SString found = GetPathInsideFolder(c.path.c_str(), P("").c_str());
+        EXPECT_EQ(found.GetText(), c.found.empty() ? "" : P(c.found));
+    }
+    EXPECT_STREQ(GetPathInsideFolder(P("readme.txt").c_str(), P("missing\\").c_str()).GetText(),
+                 "");
+    EXPECT_STREQ(GetPathInsideFolder(nullptr, P("").c_str()).GetText(), "");
+}
+
 TEST_F(SDiskTree, PathAttributesShowReadOnlyAndHiddenEntries) {
     SetReadOnly("p/TEXT/.keep");
     struct Case {
