@@ -3,7 +3,7 @@
 #include <random>
 #include <zlib.h>
 
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/formats/Checksum.h"
 #include "core/io/SMem.h"
 

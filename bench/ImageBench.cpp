@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "BenchImages.h"
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "common/BlurReference.h"
 #include "common/SolidifyReference.h"
 #include "graphics/SImage.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Pairs.h"
 #include "Project.h"
+#include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "Pairs.h"
 #include "Project.h"
+#include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchImages.h"
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 

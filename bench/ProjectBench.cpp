@@ -4,8 +4,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "Pairs.h"
 #include "ProjectGenerator.h"
+#include "RatioReporter.h"
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
 #include "platform/FileSystem.h"

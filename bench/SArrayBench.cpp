@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/containers/SArray.h"
 
 namespace {

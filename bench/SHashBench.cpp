@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BenchKeys.h"
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/containers/SHashString.h"
 
 namespace {

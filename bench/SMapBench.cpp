@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchKeys.h"
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/text/SMapString.h"
 
 namespace {

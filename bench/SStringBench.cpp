@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/text/SString.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SStreamZip.h"
 #include "core/io/SFile.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "JsonMemory.h"
-#include "Pairs.h"
+#include "RatioReporter.h"
 #include "gui/SFramework.h"
 
 namespace {

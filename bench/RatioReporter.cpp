@@ -1,4 +1,4 @@
-#include "Pairs.h"
+#include "RatioReporter.h"
 
 #include <algorithm>
 #include <cstdio>
