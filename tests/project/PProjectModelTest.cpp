@@ -200,9 +200,11 @@ TEST_F(ProjectOpening, DamagedFilesOpenOrFailCleanly) {
         std::string bytes = mutations.Next();
         if (project.OpenProject(WriteProject(bytes).c_str(), false)) {
             opened++;
-            for (const char* name : {"S_HOME", "O_HERO", "E_RAIN"})
-                if (SJsonObj* asset = project.FindAsset(name))
+            for (const char* name : {"S_HOME", "O_HERO", "E_RAIN"}) {
+                if (SJsonObj* asset = project.FindAsset(name)) {
                     EXPECT_STREQ(asset->GetString("uid").GetText(), name);
+                }
+            }
             EXPECT_FALSE(project.GetGameVersion().IsEmpty());
             project.CloseProject();
         } else {
