@@ -5,11 +5,16 @@
 namespace {
 
 const char* const BatchCounter = "batch";
+const char* const WallClockCounter = "wall";
 
 } // namespace
 
 void SetBatch(benchmark::State& state, int operations) {
     state.counters[BatchCounter] = operations;
+}
+
+void SetWallClock(benchmark::State& state) {
+    state.counters[WallClockCounter] = 1;
 }
 
 RatioReporter::Row& RatioReporter::FindRow(const std::string& path) {
@@ -34,7 +39,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (!side || (side->median && !median)) continue;
         auto batch = run.counters.find(BatchCounter);
         double operations = batch == run.counters.end() ? 1 : double(batch->second);
-        side->ns = run.GetAdjustedCPUTime() * 1e9 /
+        bool wallClock = run.counters.find(WallClockCounter) != run.counters.end();
+        side->ns = (wallClock ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) * 1e9 /
                    benchmark::GetTimeUnitMultiplier(run.time_unit) / operations;
         side->median = median;
     }

@@ -8,6 +8,9 @@
 // SetBatch how many operations one iteration makes, so that both sides of a hot
 // path are compared per operation.
 void SetBatch(benchmark::State& state, int operations);
+// Compares the benchmark by elapsed time rather than by the calling thread's
+// processor time, for work that runs on several threads.
+void SetWallClock(benchmark::State& state);
 
 // The console output, plus one table at the end: hot path | ours ns | std ns | ratio.
 // With repetitions the table shows the medians.
