@@ -2,7 +2,11 @@
 
 // Declarations of the library's types, for headers that only name them.
 class SClipboard;
+class SCursor;
 class SCurve;
+class SFont;
+class SGpu;
+class SGpuApp;
 class SImage;
 class SImageBlur;
 class SImageFilter;
@@ -16,3 +20,4 @@ struct FLOAT4;
 struct RESAMPLE_TABLE;
 struct RESAMPLE_WEIGHTS;
 struct SPLINE_STEP;
+struct TEXT_COLUMNS;

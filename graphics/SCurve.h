@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
+
+#include "core/base/REC2.h"
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/io/Forward.h"
+#include "graphics/Forward.h"
 
 // A smooth curve through control points in the unit square: a cubic Bezier
 // spline whose inner controls make it continuous in slope. Colour curves of
@@ -35,6 +39,12 @@ public:
     bool LoadJson(SJsonArray* array);
     // Indexes outside the points are ignored; the controls are not recomputed.
     void RemovePoint(int index);
+    // Draws the curve in lines 1.25 wide, the unit square stretched over the
+    // rectangle, y upwards. A table of rect.w + 1 entries gets, per column, the
+    // row of the curve from the rectangle's top; columns the curve skips repeat
+    // the one before, those left of it stay -1. Nothing without a context; a
+    // rectangle under 1 pixel wide draws nothing.
+    void Draw(SGpu* gpu, uint32_t color, const REC2& rect, int* table) const;
 
     SArray<VEC2F> points; // in order of increasing x
     SArray<VEC2F> firstControls;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,18 @@
 #include "core/media/SAudioOutput.h"
 #include "core/text/STextState.h"
 #include "core/threads/SThreadMap.h"
+#include "graphics/SCursor.h"
+#include "graphics/SFont.h"
+#include "graphics/SGpuApp.h"
 #include "gui/Forward.h"
+#include "gui/SWndApp.h"
 
 // Service bits of the framework.
 constexpr uint32_t kServiceFocusMarks = 0x4; // controls draw a focus mark
 constexpr uint32_t kDefaultServiceBits = 7;
+
+// The user-interface fonts, by their index in the record.
+enum FontIndex { kFontNormal, kFontBold, kFontFixed, kFontFixedBold, kFontCount };
 
 // The reserved identifier values, by their index in the record.
 enum ReservedId {
@@ -44,11 +52,15 @@ struct SAPPSTATE {
     SString executablePath;
     char defaultFontFace[64] = {};
     float defaultFontSize = 12.0f;
+    std::unique_ptr<SFont> fonts[kFontCount];
 
     // Framework windows; their lock comes before the thread map's.
     SWindowMap<SGui> windowMap;
+    std::unique_ptr<SWndApp> applicationWindow;
     uint32_t reservedIds[kReservedIdCount] = {};
-    float dpiScale = 1.0f;
+    float dpiScale = 1.0f;                         // the screen's logical dots per inch over 96
+    std::vector<std::unique_ptr<SCursor>> cursors; // by type
+    std::unique_ptr<SGpuApp> gpu;
 
     SAPPSTATE() = default;
     SAPPSTATE(const SAPPSTATE&) = delete;

@@ -1,10 +1,14 @@
 #include "gui/SFramework.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/desktop/SWnd.h"
 #include "core/time/Clock.h"
 #include "core/time/Random.h"
 #include "gui/SAPPSTATE.h"
 #include "platform/FileSystem.h"
+#include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
 
 uint32_t GuiControlSerial = 0;
@@ -13,6 +17,11 @@ bool GuiFocusMarks = false;
 namespace {
 
 constexpr uint32_t kReservedValues[kReservedIdCount] = {0, 1, 2, 3, 4, 5, 31, 32};
+constexpr float kBaseDpi = 96.0f;
+constexpr const char* kDefaultFace = "Segoe UI";
+constexpr float kDefaultFaceSize = 12.0f;
+constexpr const char* kFixedFace = "Consolas";
+constexpr float kFixedFaceSize = 13.0f;
 
 // The executable path and its folder, from the first argument; a program started
 // through PATH or a relative path asks the system where it is.
@@ -25,6 +34,47 @@ void ReadCommandLine() {
     if (path.GetFirstChar() != '\\') path = SString(platform::GetExecutablePath());
     AppState->executablePath = path;
     AppState->applicationFolder = path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
+}
+
+void CreateCursors() {
+    for (int type = 0; type < SCursor::kTypeCount; type++) {
+        auto cursor = std::make_unique<SCursor>();
+        cursor->Create(type);
+        AppState->cursors.push_back(std::move(cursor));
+    }
+}
+
+void CreateApplicationWindow() {
+    AppState->applicationWindow = std::make_unique<SWndApp>();
+    std::string name = std::string("@") + AppState->applicationName;
+    AppState->applicationWindow->Create(name.c_str(), nullptr);
+}
+
+void CreateGpu() {
+    AppState->gpu = std::make_unique<SGpuApp>();
+    AppState->gpu->dpiScale = AppState->dpiScale;
+    AppState->gpu->CreateDevice();
+}
+
+void CreateFonts() {
+    float size = AppState->defaultFontSize;
+    if (!AppState->defaultFontFace[0]) {
+        std::snprintf(AppState->defaultFontFace, sizeof AppState->defaultFontFace, "%s",
+                      kDefaultFace);
+        size = kDefaultFaceSize;
+    }
+    const struct {
+        const char* face;
+        float size;
+        int style;
+    } fonts[kFontCount] = {{AppState->defaultFontFace, size, 0},
+                           {AppState->defaultFontFace, size, SFont::kBold},
+                           {kFixedFace, kFixedFaceSize, 0},
+                           {kFixedFace, kFixedFaceSize, SFont::kBold}};
+    for (int i = 0; i < kFontCount; i++) {
+        AppState->fonts[i] = std::make_unique<SFont>();
+        AppState->fonts[i]->Create(fonts[i].face, fonts[i].size, fonts[i].style);
+    }
 }
 
 } // namespace
@@ -52,21 +102,31 @@ void SFramework::Shutdown() {
 void InitFrameworkWindows() {
     AppState->threads.Register(GetCurrentThreadId());
     AppState->text.Init();
+    CreateCursors();
     SeedRandom();
     SetClockOrigin();
     AppState->applicationFolder.SetTracked(true);
     AppState->executablePath.SetTracked(true);
     ReadCommandLine();
     std::copy(std::begin(kReservedValues), std::end(kReservedValues), AppState->reservedIds);
+    AppState->dpiScale = platform::GetDisplayDpi() / kBaseDpi;
     SWnd::RegisterWindowClass();
-    AppState->audio.Open();
     GuiControlSerial = *GetReservedId(kReservedFirstFree);
     GuiFocusMarks = (AppState->serviceBits & kServiceFocusMarks) != 0;
+    CreateApplicationWindow();
+    CreateGpu();
+    CreateFonts();
+    AppState->audio.Open();
 }
 
 void ShutdownFrameworkWindows() {
     AppState->audio.Close();
+    AppState->gpu.reset();
+    AppState->applicationWindow.reset();
     SWnd::UnregisterWindowClass();
+    for (std::unique_ptr<SFont>& font : AppState->fonts)
+        font.reset();
+    AppState->cursors.clear();
     AppState->threads.RemoveAll();
     AppState->messageWindows.RemoveAll();
     AppState->text.Shutdown();

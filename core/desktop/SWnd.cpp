@@ -7,6 +7,7 @@
 #include "core/desktop/SWndMap.h"
 #include "core/threads/SThreadMap.h"
 #include "platform/MessageLoop.h"
+#include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
 
@@ -55,6 +56,13 @@ bool SWnd::SetText(const char* text) {
     return platform::SetWindowText(m_window, text);
 }
 
+bool SWnd::ScreenToClient(VEC2& point) const {
+    int x = point.x, y = point.y;
+    if (!platform::ScreenToClient(m_window, x, y)) return false;
+    point = {x, y};
+    return true;
+}
+
 LRESULT SWnd::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     HWND window = m_window;
     switch (message) {
@@ -100,6 +108,9 @@ void SWnd::Unregister(HWND window) {
 
 LRESULT SWnd::OpenTransfer(std::uint64_t tag, std::uint32_t length) {
     if (length == 0 || length > kMaxTransferLength) return 0;
+    auto open = std::count_if(m_transfers.begin(), m_transfers.end(),
+                              [](const _TRANSFER& transfer) { return transfer.used; });
+    if (open >= kMaxOpenTransfers) return 0;
     std::uint32_t size = BlockSize(length);
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]());
     if (!block) return 0;

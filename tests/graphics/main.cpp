@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "core/desktop/SWnd.h"
-#include "core/desktop/SWndMap.h"
-#include "core/media/SAudioOutput.h"
-#include "core/text/STextState.h"
-#include "core/threads/SThreadMap.h"
-#include "core/time/Clock.h"
-#include "core/time/Random.h"
-#include "platform/Threads.h"
+#include <stdlib.h>
 
+#include "common/CoreRecords.h"
 #include "common/LeakSuppressions.h"
+#include "graphics/SGpuApp.h"
 
-// The core's process-wide records, set up as the framework sets them up.
+// The core's records and the graphics device, as the framework makes them.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    STextState text;
-    SThreadMap threads;
-    SWndMap messageWindows;
-    SAudioOutput audio;
-    threads.Register(GetCurrentThreadId());
-    text.Init();
-    SeedRandom();
-    SetClockOrigin();
-    SWnd::RegisterWindowClass();
-    int result = RUN_ALL_TESTS();
-    SWnd::UnregisterWindowClass();
-    return result;
+    // Windows live in memory unless a display is chosen.
+    setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
+    CoreRecords records;
+    SGpuApp gpu;
+    gpu.CreateDevice();
+    return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include "gui/SFramework.h"
 #include "platform/AudioDevice.h"
 #include "platform/FileSystem.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -124,6 +125,55 @@ TEST_F(SFrameworkTest, StartsWithoutSoundOutput) {
     Start({"VarnokStudio"});
     EXPECT_EQ(AppState->audio.GetDevice(), nullptr);
     EXPECT_EQ(*GetReservedId(kReservedFirstFree), 32u);
+}
+
+TEST_F(SFrameworkTest, MakesTheCursorsTheHiddenWindowTheDeviceAndTheFonts) {
+    Start({"VarnokStudio"});
+    ASSERT_EQ(AppState->cursors.size(), size_t(SCursor::kTypeCount));
+    EXPECT_TRUE(AppState->cursors[0]->shared);
+    EXPECT_FALSE(AppState->cursors[14]->shared);
+    for (const auto& cursor : AppState->cursors)
+        EXPECT_NE(cursor->handle, nullptr);
+
+    ASSERT_NE(AppState->applicationWindow, nullptr);
+    HWND window = AppState->applicationWindow->GetHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::GetWindowText(window), "@");
+    EXPECT_EQ(WndMap->Find(window), AppState->applicationWindow.get());
+
+    ASSERT_NE(AppState->gpu, nullptr);
+    EXPECT_EQ(GpuApp, AppState->gpu.get());
+    EXPECT_TRUE(GpuApp->IsCreated());
+    // The offscreen display tells no resolution: the standard one.
+    EXPECT_EQ(AppState->dpiScale, 1.0f);
+    EXPECT_EQ(GpuApp->dpiScale, AppState->dpiScale);
+
+    EXPECT_STREQ(AppState->defaultFontFace, "Segoe UI");
+    const struct {
+        const char* name;
+        float size;
+        int style;
+        bool monospaced;
+    } fonts[kFontCount] = {{"Segoe UI", 12, 0, false},
+                           {"Segoe UI", 12, SFont::kBold, false},
+                           {"Consolas", 13, 0, true},
+                           {"Consolas", 13, SFont::kBold, true}};
+    for (int i = 0; i < kFontCount; i++) {
+        SCOPED_TRACE(i);
+        const SFont& font = *AppState->fonts[i];
+        EXPECT_STREQ(font.name.GetText(), fonts[i].name);
+        EXPECT_EQ(font.size, fonts[i].size);
+        EXPECT_EQ(font.styleFlags, fonts[i].style);
+        EXPECT_EQ(font.monospaced, fonts[i].monospaced);
+        EXPECT_GT(font.lineHeight, 0);
+    }
+
+    m_framework->Shutdown();
+    EXPECT_EQ(GpuApp, nullptr);
+    EXPECT_TRUE(AppState->cursors.empty());
+    EXPECT_EQ(AppState->applicationWindow, nullptr);
+    EXPECT_FALSE(platform::IsWindow(window));
+    EXPECT_EQ(AppState->fonts[kFontBold], nullptr);
 }
 
 } // namespace

@@ -193,6 +193,26 @@ TEST(SWnd, HandlesAreReusedOnceTheirTransferHasFinished) {
     // Transfers left open are freed with the window.
 }
 
+TEST(SWnd, AtMostSixtyFourTransfersAreOpenAtOnce) {
+    BlockWindow window;
+    ASSERT_TRUE(window.Create("", HWND_MESSAGE));
+    for (int i = 1; i <= SWnd::kMaxOpenTransfers; i++)
+        ASSERT_EQ(window.Send(WM_TRANSFER_OPEN, WPARAM(i), 4), i);
+    EXPECT_EQ(window.Send(WM_TRANSFER_OPEN, 65, 4), 0);
+    window.Send(WM_TRANSFER_FINISH, 30, 0);
+    EXPECT_EQ(window.Send(WM_TRANSFER_OPEN, 66, 4), 30);
+    EXPECT_EQ(window.Send(WM_TRANSFER_OPEN, 67, 4), 0);
+}
+
+TEST(SWnd, AHiddenWindowSitsAtTheScreensOrigin) {
+    SWnd window;
+    VEC2 point{40, -3};
+    EXPECT_FALSE(window.ScreenToClient(point));
+    ASSERT_TRUE(window.Create("", nullptr));
+    EXPECT_TRUE(window.ScreenToClient(point));
+    EXPECT_EQ(point, (VEC2{40, -3}));
+}
+
 TEST(SWnd, UnknownHandlesAreIgnored) {
     BlockWindow window;
     ASSERT_TRUE(window.Create("", HWND_MESSAGE));
