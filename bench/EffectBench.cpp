@@ -85,7 +85,7 @@ EFFECT_JOB MakeJob(int number) {
     case kEffectLUT:
         return Job(number, Layer(), Noise(256, 256), LUT_CONSTANTS{1, 10.5f / 255});
     case kEffectParallax:
-        return Job(number, Layer(), Noise(800, 450),
+        return Job(number, Layer(), FromPicture(MakeLayer(800, 450)),
                    PARALLAX_CONSTANTS{1, 0.7f, 0.7f, 0.05f, 0.5f, 800.0f / 450});
     case kEffectRain: {
         RAIN_CONSTANTS rain;

@@ -1,16 +1,12 @@
 #include "graphics/EFFECT_IMAGE.h"
 
-#include <cmath>
+#include <algorithm>
 #include <new>
 
 #include "graphics/ParallelRows.h"
 #include "graphics/SImage.h"
 
 namespace {
-
-FLOAT4 Mix(const FLOAT4& from, const FLOAT4& to, float t) {
-    return from * (1.0f - t) + to * t;
-}
 
 uint8_t ToByte(float value) {
     // Written so that a value that is not a number fails both tests and gives 0.
@@ -58,21 +54,33 @@ void EFFECT_IMAGE::Free() {
     height = 0;
 }
 
-FLOAT4 EFFECT_IMAGE::Texel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {};
-    return Row(y)[x];
+void EFFECT_ROW::Build(const EFFECT_IMAGE& image, float v) {
+    if (capacity < image.width + 2) {
+        texels.reset(new FLOAT4[size_t(image.width) + 2]);
+        capacity = image.width + 2;
+    }
+    width = image.width;
+    float y = v * float(image.height) - 0.5f;
+    if (!(y > -1.0f && y < float(image.height))) {
+        std::fill(texels.get(), texels.get() + width + 2, FLOAT4{});
+        return;
+    }
+    int row = int(y + 1.0f) - 1;
+    float fy = y - float(row);
+    texels[0] = texels[size_t(width) + 1] = {};
+    for (int x = 0; x < width; x++) {
+        FLOAT4 upper = image.Texel(x, row), lower = image.Texel(x, row + 1);
+        texels[size_t(x) + 1] = upper + (lower - upper) * fy;
+    }
 }
 
-FLOAT4 EFFECT_IMAGE::Sample(float u, float v) const {
+FLOAT4 EFFECT_ROW::Sample(float u) const {
     float x = u * float(width) - 0.5f;
-    float y = v * float(height) - 0.5f;
-    // Also false for coordinates that are not numbers.
-    if (!(x > -1.0f && x < float(width) && y > -1.0f && y < float(height))) return {};
-    float left = std::floor(x), top = std::floor(y);
-    int column = int(left), row = int(top);
-    float fx = x - left, fy = y - top;
-    return Mix(Mix(Texel(column, row), Texel(column + 1, row), fx),
-               Mix(Texel(column, row + 1), Texel(column + 1, row + 1), fx), fy);
+    if (width == 0 || !(x > -1.0f && x < float(width))) return {};
+    int column = int(x + 1.0f); // one past, as the texels start with the edge
+    float fx = x + 1.0f - float(column);
+    const FLOAT4& a = texels[size_t(column)];
+    return a + (texels[size_t(column) + 1] - a) * fx;
 }
 
 void EFFECT_IMAGE::WriteBgra(uint8_t* bytes, int stride, int threads) const {

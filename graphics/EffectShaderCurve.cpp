@@ -38,9 +38,9 @@ HSL ToHsl(float r, float g, float b) {
 } // namespace
 
 void ShadeCurve(const EFFECT_INPUTS& inputs, const OPACITY_CONSTANTS& k, EFFECT_IMAGE* output) {
-    const EFFECT_IMAGE* map = inputs.second;
-    float row = map ? 0.5f / float(map->height) : 0.0f; // the top row's centre
-    auto read = [&](float x) { return SampleInput(map, x, row); };
+    EFFECT_ROW map; // the top row, read at its centre
+    if (inputs.second) map.Build(*inputs.second, 0.5f / float(inputs.second->height));
+    auto read = [&](float x) { return map.Sample(x); };
     ShadePixels(inputs, output, [&](const SHADE_PIXEL& p) {
         HSL hsl = ToHsl(p.c.r, p.c.g, p.c.b);
         float l = read(hsl.l2 * 255.0f / 1022.0f).r;

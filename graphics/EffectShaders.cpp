@@ -66,8 +66,8 @@ void ShadeFlame(const EFFECT_INPUTS& inputs, const FLAME_CONSTANTS& k, EFFECT_IM
 
 // Every channel, alpha included, moves toward the grain texture by the gain.
 void ShadeGrain(const EFFECT_INPUTS& inputs, const GRAIN_CONSTANTS& k, EFFECT_IMAGE* output) {
-    ShadePixels(inputs, output, [&](const SHADE_PIXEL& p) {
-        FLOAT4 n = SampleSecond(inputs, p);
+    ShadePixels<SecondInput::AtPixel>(inputs, output, [&](const SHADE_PIXEL& p) {
+        FLOAT4 n = SampleSecond(p);
         return p.c + (n - p.c) * k.gain;
     });
 }
@@ -81,11 +81,12 @@ void ShadeGrayscale(const EFFECT_INPUTS& inputs, const OPACITY_CONSTANTS& k, EFF
 
 // Each channel looks itself up in its own channel of one row of the table.
 void ShadeLUT(const EFFECT_INPUTS& inputs, const LUT_CONSTANTS& k, EFFECT_IMAGE* output) {
-    const EFFECT_IMAGE* table = inputs.second;
+    EFFECT_ROW table;
+    if (inputs.second) table.Build(*inputs.second, k.row);
     ShadePixels(inputs, output, [&](const SHADE_PIXEL& p) {
-        float r = SampleInput(table, p.c.r * 0.996f, k.row).r;
-        float g = SampleInput(table, p.c.g * 0.996f, k.row).g;
-        float b = SampleInput(table, p.c.b * 0.996f, k.row).b;
+        float r = table.Sample(p.c.r * 0.996f).r;
+        float g = table.Sample(p.c.g * 0.996f).g;
+        float b = table.Sample(p.c.b * 0.996f).b;
         return Premultiplied(r, g, b, p.c.a * k.opacity);
     });
 }
@@ -93,8 +94,8 @@ void ShadeLUT(const EFFECT_INPUTS& inputs, const LUT_CONSTANTS& k, EFFECT_IMAGE*
 // The input shifts by the depth's distance from the focus.
 void ShadeParallax(const EFFECT_INPUTS& inputs, const PARALLAX_CONSTANTS& k, EFFECT_IMAGE* output) {
     const EFFECT_IMAGE& image = *inputs.image;
-    ShadePixels(inputs, output, [&](const SHADE_PIXEL& p) {
-        float z = SampleSecond(inputs, p).r;
+    ShadePixels<SecondInput::AtPixel>(inputs, output, [&](const SHADE_PIXEL& p) {
+        float z = SampleSecond(p).r;
         float shift = (z - k.focus) * k.scale;
         FLOAT4 c = image.Sample(p.u + shift * k.x, p.v + shift * k.ratio * k.y);
         return Premultiplied(c.r, c.g, c.b, c.a * k.opacity);
@@ -104,8 +105,8 @@ void ShadeParallax(const EFFECT_INPUTS& inputs, const PARALLAX_CONSTANTS& k, EFF
 // The soft-light blend of the pixel over the backdrop, faded by alpha and
 // opacity; always opaque.
 void ShadeSoftLight(const EFFECT_INPUTS& inputs, const OPACITY_CONSTANTS& k, EFFECT_IMAGE* output) {
-    ShadePixels(inputs, output, [&](const SHADE_PIXEL& p) {
-        FLOAT4 g = SampleSecond(inputs, p);
+    ShadePixels<SecondInput::AtPixel>(inputs, output, [&](const SHADE_PIXEL& p) {
+        FLOAT4 g = SampleSecond(p);
         float weight = p.c.a * k.opacity;
         auto blend = [&](float c, float backdrop) {
             float soft = backdrop * backdrop * (1.0f - 2.0f * c) + 2.0f * c * backdrop;

@@ -31,13 +31,16 @@ inline FLOAT4 Stored(const FLOAT4& c) {
 }
 
 // One pixel of input 0: its position, its uv (the pixel's centre over the
-// image) and its colour.
+// image), its colour, and the second input's row at its v when the formula
+// reads the second input there.
 struct SHADE_PIXEL {
     int x = 0;
     int y = 0;
     float u = 0;
     float v = 0;
     FLOAT4 c;
+    const FLOAT4* secondTexels = nullptr;  // of the same size: the pixel's row
+    const EFFECT_ROW* secondRow = nullptr; // of another size: blended at v
 };
 
 // Transparent black without an image.
@@ -45,29 +48,37 @@ inline FLOAT4 SampleInput(const EFFECT_IMAGE* image, float u, float v) {
     return image ? image->Sample(u, v) : FLOAT4{};
 }
 
-// The second input at the pixel's uv; a second input of input 0's size is read
-// at the pixel itself, which is where its uv falls.
-inline FLOAT4 SampleSecond(const EFFECT_INPUTS& inputs, const SHADE_PIXEL& p) {
-    const EFFECT_IMAGE* second = inputs.second;
-    if (!second) return {};
-    if (second->width == inputs.image->width && second->height == inputs.image->height)
-        return second->Row(p.y)[p.x];
-    return second->Sample(p.u, p.v);
+// The second input at the pixel's uv.
+inline FLOAT4 SampleSecond(const SHADE_PIXEL& p) {
+    if (p.secondTexels) return p.secondTexels[p.x];
+    return p.secondRow ? p.secondRow->Sample(p.u) : FLOAT4{};
 }
+
+// Whether a formula reads the second input at the pixel's uv.
+enum class SecondInput { Unread, AtPixel };
 
 // Runs formula(pixel) -> FLOAT4 over every pixel of input 0 into output, each
 // channel saturated as a drawing target stores it.
-template <class Formula>
+template <SecondInput READS = SecondInput::Unread, class Formula>
 void ShadePixels(const EFFECT_INPUTS& inputs, EFFECT_IMAGE* output, Formula formula) {
     const EFFECT_IMAGE& image = *inputs.image;
+    const EFFECT_IMAGE* second = READS == SecondInput::AtPixel ? inputs.second : nullptr;
+    bool sameSize = second && second->width == image.width && second->height == image.height;
     float width = float(image.width), height = float(image.height);
     ParallelRows(image.height, image.width, inputs.threads, [&](int first, int end) {
+        EFFECT_ROW row;
+        SHADE_PIXEL p;
         for (int y = first; y < end; y++) {
             const FLOAT4* source = image.Row(y);
             FLOAT4* target = output->Row(y);
-            SHADE_PIXEL p;
             p.y = y;
             p.v = (float(y) + 0.5f) / height;
+            if (sameSize) {
+                p.secondTexels = second->Row(y);
+            } else if (second) {
+                row.Build(*second, p.v);
+                p.secondRow = &row;
+            }
             for (int x = 0; x < image.width; x++) {
                 p.x = x;
                 p.u = (float(x) + 0.5f) / width;

@@ -1,9 +1,12 @@
 #include "graphics/SGpuApp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
+#include "graphics/SRowWorkers.h"
 #include "platform/Fonts.h"
 #include "platform/SwapChain.h"
 #include "platform/TextLayout.h"
@@ -22,6 +25,8 @@ constexpr float kZeroSide = 1e-7f;
 SGpuApp::SGpuApp() {
     deviceLock.Init();
     layoutLock.Init();
+    rowWorkers =
+        std::make_unique<SRowWorkers>(std::max(0, int(std::thread::hardware_concurrency()) - 1));
     GpuApp = this;
 }
 

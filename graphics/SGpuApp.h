@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/threads/CRITICAL_LOCK.h"
+#include "graphics/Forward.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
 #include "platform/TextFormat.h"
@@ -66,6 +67,9 @@ public:
     platform::STROKESTYLE outlineStroke;
     // The screen's logical dots per inch over 96, as the framework found it.
     float dpiScale = 1;
+    // The threads that effects share their rows with: one a processor beside
+    // the drawing thread, for the whole run.
+    std::unique_ptr<SRowWorkers> rowWorkers;
 
 private:
     bool m_created = false;

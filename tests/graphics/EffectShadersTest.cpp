@@ -359,3 +359,18 @@ TEST(EffectImage, TakesAnImagesBytesStraightAndWritesRoundedBytes) {
     const uint8_t expected[8] = {255, 0, 128, 0, 77, 51, 26, 102};
     EXPECT_EQ(0, std::memcmp(bytes, expected, 8));
 }
+
+TEST(EffectImage, ARowSamplesAsTheImageDoesAtItsHeight) {
+    EFFECT_IMAGE image = RandomImage(7, 5, 11);
+    EFFECT_ROW row;
+    for (float v : {-0.2f, 0.0f, 0.05f, 0.5f, 0.77f, 1.0f, 1.1f}) {
+        row.Build(image, v);
+        for (float u : {-0.2f, 0.0f, 0.03f, 0.5f, 0.9f, 1.0f, 1.05f, kNaN}) {
+            SCOPED_TRACE(testing::Message() << u << ", " << v);
+            FLOAT4 expected = image.Sample(u, v), actual = row.Sample(u);
+            EXPECT_NEAR(actual.r, expected.r, 1e-6);
+            EXPECT_NEAR(actual.a, expected.a, 1e-6);
+        }
+    }
+    EXPECT_EQ(0.0f, EFFECT_ROW{}.Sample(0.5f).a);
+}
