@@ -118,7 +118,7 @@ void PlainEffect(benchmark::State& state, int number) {
         job.second.pixels ? ToReference<float>(job.second) : REF_IMAGE<float>{};
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            RunReference<float>(number, image, second, SCENE_MAP{}, job.constants.data()));
+            RunReference<float>(number, image, second, MATRIX3X2F{}, job.constants.data()));
     SetBatch(state, 1);
     SetWallClock(state);
 }

@@ -41,7 +41,7 @@ void ShadeColorization(const EFFECT_INPUTS& inputs, const COLORIZATION_CONSTANTS
 // Only the half-transparent edge moves: two waves read from the flame texture
 // at the pixel's place in the scene.
 void ShadeFlame(const EFFECT_INPUTS& inputs, const FLAME_CONSTANTS& k, EFFECT_IMAGE* output) {
-    const SCENE_MAP& m = inputs.scene;
+    const MATRIX3X2F& m = inputs.scene;
     float time = k.speed * k.time;
     auto wave = [&](float u, float v) { return SampleInput(inputs.second, u, v).r; };
     ShadePixels(inputs, output, [&](const SHADE_PIXEL& p) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/geometry/MATRIX3X2F.h"
+
 #include "graphics/EFFECT_IMAGE.h"
 #include "graphics/FLOAT4.h"
 
@@ -110,16 +112,6 @@ struct TINT_CONSTANTS {
 // at most, and a count from damaged bytes must not stall drawing.
 constexpr int kMaxRainPasses = 100;
 
-// An affine map x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy.
-struct SCENE_MAP {
-    float m11 = 1;
-    float m12 = 0;
-    float m21 = 0;
-    float m22 = 1;
-    float dx = 0;
-    float dy = 0;
-};
-
 // What an effect reads besides its constants.
 struct EFFECT_INPUTS {
     // Input 0; the output takes its size and uv is normalised over it.
@@ -127,7 +119,7 @@ struct EFFECT_INPUTS {
     // Input 1, sampled at input 0's uv; null reads transparent black.
     const EFFECT_IMAGE* second = nullptr;
     // Maps a position in input 0's pixels to the scene (the flame's waves).
-    SCENE_MAP scene;
+    MATRIX3X2F scene;
     // The most threads to use; 0 is one per processor.
     int threads = 0;
 };

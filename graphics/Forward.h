@@ -1,6 +1,7 @@
 #pragma once
 
 // Declarations of the library's types, for headers that only name them.
+class IShader;
 class SClipboard;
 class SCursor;
 class SCurve;
@@ -12,12 +13,18 @@ class SImageBlur;
 class SImageFilter;
 class SImageSolidify;
 class SRowWorkers;
+class SShader;
+class SShaderRegistry;
 class SSpline;
+class SSurface;
 class SVideo;
 struct EFFECT_IMAGE;
 struct EFFECT_INPUTS;
 struct FLOAT4;
+struct GUID;
 struct RESAMPLE_TABLE;
 struct RESAMPLE_WEIGHTS;
+struct SHADER_CLASS;
+struct SHADER_PROPERTY;
 struct SPLINE_STEP;
 struct TEXT_COLUMNS;

@@ -69,6 +69,7 @@ void SGpuApp::CreateDevice() {
 
 void SGpuApp::ReleaseDevice() {
     if (!m_created) return;
+    shaderRegistry.UnregisterAll();
     solidStroke = dotStroke = dashStroke = outlineStroke = {};
     m_created = false;
 }

@@ -3,6 +3,7 @@
 
 #include "core/threads/CRITICAL_LOCK.h"
 #include "graphics/Forward.h"
+#include "graphics/SShaderRegistry.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
 #include "platform/TextFormat.h"
@@ -70,6 +71,8 @@ public:
     // The threads that effects share their rows with: one a processor beside
     // the drawing thread, for the whole run.
     std::unique_ptr<SRowWorkers> rowWorkers;
+    // The effect classes registered since the device was made.
+    SShaderRegistry shaderRegistry;
 
 private:
     bool m_created = false;

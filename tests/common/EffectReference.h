@@ -270,7 +270,7 @@ template <class T> REF_COLOR<T> RefTint(REF_COLOR<T> c, const TINT_CONSTANTS& k)
 // input and the scene map as the effects get them; each channel saturated.
 template <class T>
 REF_IMAGE<T> RunReference(int number, const REF_IMAGE<T>& image, const REF_IMAGE<T>& second,
-                          const SCENE_MAP& scene, const void* constants) {
+                          const MATRIX3X2F& scene, const void* constants) {
     REF_IMAGE<T> out{image.width, image.height, {}};
     out.pixels.reserve(image.pixels.size());
     auto k = [&](auto record) {

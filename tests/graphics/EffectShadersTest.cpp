@@ -65,7 +65,7 @@ struct EFFECT_CASE {
     int number;
     std::vector<uint8_t> constants;
     EFFECT_IMAGE second;
-    SCENE_MAP scene;
+    MATRIX3X2F scene;
 };
 
 template <class CONSTANTS> std::vector<uint8_t> Bytes(const CONSTANTS& k) {
@@ -93,7 +93,7 @@ std::vector<EFFECT_CASE> Cases() {
     }
     FLAME_CONSTANTS flame{0.9f, 1.2f, 3.1f, 2.0f, 320, 200};
     cases.push_back({"flame", kEffectFlame, Bytes(flame), RandomImage(29, 31, 5),
-                     SCENE_MAP{1.5f, 0.2f, -0.3f, 1.4f, 40, 25}});
+                     MATRIX3X2F{1.5f, 0.2f, -0.3f, 1.4f, 40, 25}});
     cases.push_back(
         {"grain", kEffectGrain, Bytes(GRAIN_CONSTANTS{1, 0.3f, 0.5f}), RandomImage(23, 17, 6), {}});
     cases.push_back({"grayscale", kEffectGrayscale, Bytes(OPACITY_CONSTANTS{0.6f}), {}, {}});
@@ -129,7 +129,7 @@ std::vector<EFFECT_CASE> Cases() {
 }
 
 EFFECT_IMAGE RunEffect(int number, const EFFECT_IMAGE& image, const EFFECT_IMAGE* second,
-                       const void* constants, int threads = 0, SCENE_MAP scene = {}) {
+                       const void* constants, int threads = 0, MATRIX3X2F scene = {}) {
     EFFECT_INPUTS inputs;
     inputs.image = &image;
     inputs.second = second && second->pixels ? second : nullptr;
