@@ -6,10 +6,7 @@
 #include "graphics/EFFECT_IMAGE.h"
 #include "graphics/Forward.h"
 #include "graphics/SHADER_CLASS.h"
-
-namespace platform {
-class Bitmap;
-}
+#include "platform/Forward.h"
 
 // One effect of a class: its constant buffer, set and read by property index,
 // its input images, and its formula run over input 0 on the processor.

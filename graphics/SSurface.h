@@ -2,10 +2,7 @@
 #include <memory>
 
 #include "graphics/Forward.h"
-
-namespace platform {
-class Bitmap;
-}
+#include "platform/Forward.h"
 
 // A picture a drawing context draws: a premultiplied bitmap together with what
 // makes it again, an image or the number of a PNG resource of the program, so
