@@ -3,6 +3,13 @@
 // Declarations of the library's types, for headers that only name them.
 class IShader;
 class SClipboard;
+class SComputeDevice;
+class SComputeList;
+class SComputeResource;
+class SComputeResult;
+class SComputeSRV;
+class SComputeShader;
+class SComputeUAV;
 class SCursor;
 class SCurve;
 class SFont;
