@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BenchImages.h"
@@ -123,26 +124,32 @@ void PlainEffect(benchmark::State& state, int number) {
     SetWallClock(state);
 }
 
+const struct {
+    int number;
+    const char* name;
+} kEffects[] = {{kEffectBCS, "bcs"},
+                {kEffectBlur, "blur"},
+                {kEffectColorization, "colorization"},
+                {kEffectCurve, "curve"},
+                {kEffectFire, "fire"},
+                {kEffectFlame, "flame"},
+                {kEffectGrain, "grain"},
+                {kEffectGrayscale, "grayscale"},
+                {kEffectLUT, "lut"},
+                {kEffectParallax, "parallax"},
+                {kEffectRain, "rain"},
+                {kEffectSoftLight, "soft light"},
+                {kEffectTint, "tint"}};
+
+const bool Registered = [] {
+    for (const auto& effect : kEffects) {
+        int number = effect.number;
+        RegisterPair(
+            ("Effect " + std::string(effect.name) + " on 1820x1024, vs plain loop").c_str(), 0.6,
+            [number](benchmark::State& state) { OursEffect(state, number); },
+            [number](benchmark::State& state) { PlainEffect(state, number); });
+    }
+    return true;
+}();
+
 } // namespace
-
-#define EFFECT_BENCHMARK(number, label)                                                            \
-    BENCHMARK_CAPTURE(OursEffect, label, number)                                                   \
-        ->Name("Effect " #label " 1820x1024 vs plain loop/ours")                                   \
-        ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(PlainEffect, label, number)                                                  \
-        ->Name("Effect " #label " 1820x1024 vs plain loop/std")                                    \
-        ->Unit(benchmark::kMillisecond)
-
-EFFECT_BENCHMARK(kEffectBCS, bcs);
-EFFECT_BENCHMARK(kEffectBlur, blur);
-EFFECT_BENCHMARK(kEffectColorization, colorization);
-EFFECT_BENCHMARK(kEffectCurve, curve);
-EFFECT_BENCHMARK(kEffectFire, fire);
-EFFECT_BENCHMARK(kEffectFlame, flame);
-EFFECT_BENCHMARK(kEffectGrain, grain);
-EFFECT_BENCHMARK(kEffectGrayscale, grayscale);
-EFFECT_BENCHMARK(kEffectLUT, lut);
-EFFECT_BENCHMARK(kEffectParallax, parallax);
-EFFECT_BENCHMARK(kEffectRain, rain);
-EFFECT_BENCHMARK(kEffectSoftLight, soft light);
-EFFECT_BENCHMARK(kEffectTint, tint);

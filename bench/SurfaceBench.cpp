@@ -61,11 +61,10 @@ void CairoPaint(benchmark::State& state) {
     SetBatch(state, 1);
 }
 
-} // namespace
+const bool Registered = [] {
+    RegisterPair("DrawSurface 1820x1024 fitted into 960x540 at 128, vs cairo", 1.1, OursDrawSurface,
+                 CairoPaint);
+    return true;
+}();
 
-BENCHMARK(OursDrawSurface)
-    ->Name("DrawSurface 1820x1024 fitted into 960x540 vs cairo/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(CairoPaint)
-    ->Name("DrawSurface 1820x1024 fitted into 960x540 vs cairo/std")
-    ->Unit(benchmark::kMillisecond);
+} // namespace

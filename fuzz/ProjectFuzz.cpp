@@ -1,45 +1,20 @@
 // Opens a project file of arbitrary bytes, queries it, saves it and closes it.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "core/text/STextState.h"
-#include "core/threads/SThreadMap.h"
+#include "FuzzProjectState.h"
 #include "platform/FileSystem.h"
-#include "platform/Threads.h"
 #include "project/PProjectModel.h"
-#include "project/VOCABULARY.h"
 
 namespace {
 
-// The process state a project needs, and a folder of its own for the file, removed at exit.
+// The project file in the target's folder, as the OS and as the program name it.
 struct FuzzSetup {
-    STextState text;
-    SThreadMap threads;
-    VOCABULARY vocabulary;
-    std::filesystem::path folder;
-    std::string osPath;
-    std::string path;
-
-    FuzzSetup() {
-        threads.Register(GetCurrentThreadId());
-        text.Init();
-        FillVocabulary(vocabulary);
-        Vocabulary = &vocabulary;
-        folder = std::filesystem::temp_directory_path() /
-                 ("varnok-fuzz-project-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        osPath = (folder / "Fuzz.varnok").string();
-        path = platform::ToInternalPath(osPath.c_str());
-    }
-    ~FuzzSetup() {
-        Vocabulary = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    FuzzProjectState state{"project"};
+    std::string osPath = (state.GetFolder() / "Fuzz.varnok").string();
+    std::string path = platform::ToInternalPath(osPath.c_str());
 };
 
 FuzzSetup& GetSetup() {

@@ -154,7 +154,8 @@ VEC2 SFont::MeasureTextExact(const char16_t* text) {
     int length = ClampLength(text, -1);
     if (text[0] != kSpace && text[length - 1] != kSpace) return MeasureTextW(text, length);
     // A layout leaves trailing blanks out of its width: dots keep them inside.
-    std::u16string dotted = u"." + std::u16string(text, size_t(length)) + u".";
+    std::u16string dotted(size_t(length) + 2, u'.');
+    std::char_traits<char16_t>::copy(&dotted[1], text, size_t(length));
     platform::TEXTMETRICS metrics = Measure(dotted.c_str(), -1, -1, -1, /*flags=*/0);
     platform::TEXTMETRICS dots = Measure(u"..", -1, -1, -1, /*flags=*/0);
     VEC2 measured = RoundUp(metrics.width, metrics.height);

@@ -94,17 +94,8 @@ bool SGpu::CreateDeviceResources() {
     m_outlineStroke = GpuApp->outlineStroke;
     int width = m_width, height = m_height;
     if (m_mode == kModeWindow) {
+        // The device is never lost: a window without a screen window stays without.
         m_swapChain = GpuApp->CreateSwapChain(m_ownerWindow);
-        if (!m_swapChain) {
-            // The device may be at fault: once more on a new one.
-            GpuApp->ReleaseDevice();
-            GpuApp->CreateDevice();
-            m_solidStroke = GpuApp->solidStroke;
-            m_dotStroke = GpuApp->dotStroke;
-            m_dashStroke = GpuApp->dashStroke;
-            m_outlineStroke = GpuApp->outlineStroke;
-            m_swapChain = GpuApp->CreateSwapChain(m_ownerWindow);
-        }
         if (!m_swapChain) return false;
         width = m_swapChain->GetWidth();
         height = m_swapChain->GetHeight();

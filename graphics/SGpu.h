@@ -211,6 +211,9 @@ private:
                           const std::vector<MATRIX3X2F>& pushed);
     void DrawStrokedLine(int x0, int y0, int x1, int y1, uint32_t color, float width,
                          const platform::STROKESTYLE& stroke);
+    // Lines along the edge pixels of the rectangle.
+    void DrawEdgeLines(const REC2& rect, uint32_t color, float width,
+                       const platform::STROKESTYLE& stroke);
     void DrawOutlinedRect(const REC2& rect, int radiusX, int radiusY, uint32_t color, float width);
     // The current font's layout of the text in the rectangle; null without a
     // canvas or a font.

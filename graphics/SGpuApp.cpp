@@ -23,21 +23,6 @@ constexpr float kZeroSide = 1e-7f;
 } // namespace
 
 SGpuApp::SGpuApp() {
-    deviceLock.Init();
-    layoutLock.Init();
-    rowWorkers =
-        std::make_unique<SRowWorkers>(std::max(0, int(std::thread::hardware_concurrency()) - 1));
-    GpuApp = this;
-}
-
-SGpuApp::~SGpuApp() {
-    ReleaseDevice();
-    if (GpuApp == this) GpuApp = nullptr;
-}
-
-void SGpuApp::CreateDevice() {
-    if (m_created) return;
-    platform::InitFonts();
     using platform::DashStyle;
     using platform::LineCap;
     using platform::LineJoin;
@@ -64,13 +49,26 @@ void SGpuApp::CreateDevice() {
                      kMiterLimit,
                      DashStyle::Solid,
                      {}};
+    deviceLock.Init();
+    layoutLock.Init();
+    rowWorkers =
+        std::make_unique<SRowWorkers>(std::max(0, int(std::thread::hardware_concurrency()) - 1));
+    GpuApp = this;
+}
+
+SGpuApp::~SGpuApp() {
+    ReleaseDevice();
+    if (GpuApp == this) GpuApp = nullptr;
+}
+
+void SGpuApp::CreateDevice() {
+    if (m_created) return;
+    platform::InitFonts();
     m_created = true;
 }
 
 void SGpuApp::ReleaseDevice() {
-    if (!m_created) return;
     shaderRegistry.UnregisterAll();
-    solidStroke = dotStroke = dashStroke = outlineStroke = {};
     m_created = false;
 }
 

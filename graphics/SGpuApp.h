@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "core/threads/CRITICAL_LOCK.h"
@@ -15,9 +16,9 @@ class TextLayout;
 
 // The graphics device of the process: it hands out the canvases, window swap
 // chains, text formats and text layouts that drawing contexts and fonts use, under
-// its device lock, and keeps the four strokes every context draws with. The
-// framework makes it at start-up; it is current from its construction to its
-// destruction. A device that is not created hands out nothing.
+// its device lock, and keeps the four strokes every context draws with, fixed for
+// its life. The framework makes it at start-up; it is current from its
+// construction to its destruction. A device that is not created hands out nothing.
 class SGpuApp {
 public:
     // Style flags of text formats.
@@ -34,9 +35,9 @@ public:
     SGpuApp(const SGpuApp&) = delete;
     SGpuApp& operator=(const SGpuApp&) = delete;
 
-    // Makes the device's objects; nothing when they exist.
+    // Starts the text system; nothing when the device is created.
     void CreateDevice();
-    // Drops them; creation hands out nothing until CreateDevice.
+    // Creation hands out nothing until CreateDevice.
     void ReleaseDevice();
     bool IsCreated() const { return m_created; }
 
@@ -75,7 +76,7 @@ public:
     SShaderRegistry shaderRegistry;
 
 private:
-    bool m_created = false;
+    std::atomic<bool> m_created{false};
 };
 
 // The current graphics device; null before the framework starts.

@@ -79,20 +79,21 @@ void SGpu::DrawRoundRect(const REC2& rect, int radiusX, int radiusY, uint32_t co
     DrawOutlinedRect(rect, radiusX, radiusY, color, width);
 }
 
-void SGpu::DrawDashedRect(const REC2& rect, uint32_t color, float width) {
+void SGpu::DrawEdgeLines(const REC2& rect, uint32_t color, float width,
+                         const platform::STROKESTYLE& stroke) {
     int right = rect.x + rect.w - 1, bottom = rect.y + rect.h - 1;
-    DrawDashedLine(rect.x, rect.y, right, rect.y, color, width);
-    DrawDashedLine(rect.x, bottom, right, bottom, color, width);
-    DrawDashedLine(rect.x, rect.y, rect.x, bottom, color, width);
-    DrawDashedLine(right, rect.y, right, bottom, color, width);
+    DrawStrokedLine(rect.x, rect.y, right, rect.y, color, width, stroke);
+    DrawStrokedLine(rect.x, bottom, right, bottom, color, width, stroke);
+    DrawStrokedLine(rect.x, rect.y, rect.x, bottom, color, width, stroke);
+    DrawStrokedLine(right, rect.y, right, bottom, color, width, stroke);
+}
+
+void SGpu::DrawDashedRect(const REC2& rect, uint32_t color, float width) {
+    DrawEdgeLines(rect, color, width, m_dotStroke);
 }
 
 void SGpu::DrawDottedRect(const REC2& rect, uint32_t color, float width) {
-    int right = rect.x + rect.w - 1, bottom = rect.y + rect.h - 1;
-    DrawDottedLine(rect.x, rect.y, right, rect.y, color, width);
-    DrawDottedLine(rect.x, bottom, right, bottom, color, width);
-    DrawDottedLine(rect.x, rect.y, rect.x, bottom, color, width);
-    DrawDottedLine(right, rect.y, right, bottom, color, width);
+    DrawEdgeLines(rect, color, width, m_dashStroke);
 }
 
 void SGpu::DrawTriangle(const VEC2 points[3], uint32_t color, float width) {

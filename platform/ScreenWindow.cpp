@@ -35,6 +35,19 @@ std::shared_ptr<SCREENWINDOW> FindScreenWindow(HWND window, bool* existing = nul
     return record ? record->screen : nullptr;
 }
 
+// Adds (sign 1) or takes away (sign -1) the window's position on the screen.
+bool MoveByWindowPosition(HWND window, int& x, int& y, int sign) {
+    bool existing = false;
+    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window, &existing);
+    if (!existing) return false;
+    if (!screen) return true;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(screen->window, &left, &top);
+    x += sign * left;
+    y += sign * top;
+    return true;
+}
+
 } // namespace
 
 bool InitVideo() {
@@ -108,27 +121,11 @@ bool GetClientSize(HWND window, int& width, int& height) {
 }
 
 bool ClientToScreen(HWND window, int& x, int& y) {
-    bool existing = false;
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window, &existing);
-    if (!existing) return false;
-    if (!screen) return true;
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(screen->window, &left, &top);
-    x += left;
-    y += top;
-    return true;
+    return MoveByWindowPosition(window, x, y, 1);
 }
 
 bool ScreenToClient(HWND window, int& x, int& y) {
-    bool existing = false;
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window, &existing);
-    if (!existing) return false;
-    if (!screen) return true;
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(screen->window, &left, &top);
-    x -= left;
-    y -= top;
-    return true;
+    return MoveByWindowPosition(window, x, y, -1);
 }
 
 bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int width, int height) {

@@ -2,6 +2,7 @@
 
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
+#include "project/ObjectQueries.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -84,9 +85,7 @@ SJsonObj* PProjectModel::FindObject(const char* name) const {
 
 SJsonObj* PProjectModel::FindCloneSource(const char* name) const {
     SJsonObj* object = FindObject(name);
-    if (!object) return nullptr;
-    const SJsonObj* settings = SJsonItem::AsObj(object->Get("object"));
-    SString clone = settings ? settings->GetString("clone") : SString();
+    SString clone = GetObjectClone(object);
     return clone.IsEmpty() ? object : FindObject(clone.GetText());
 }
 

@@ -175,6 +175,15 @@ bool SDisk::HasFiles(const char* folder) {
     return ListFiles(nullptr, (SString(folder) + "*.*").GetText(), flags) == 1;
 }
 
+bool SDisk::IsLink(const char* path) {
+    if (!path || !*path || strpbrk(path, "*?")) return false;
+    SString named(path);
+    while (named.GetLength() > 1 && EndsWithSeparator(named.GetText()))
+        named.SetLength(named.GetLength() - 1);
+    std::vector<platform::FolderEntry> found = platform::ListFolder(named.GetText());
+    return found.size() == 1 && found[0].isLink;
+}
+
 int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags, int* fileCount,
                      int* folderCount, SStringArray* relativeList, int cut, bool sorted) {
     if (!pattern) return 0;
@@ -261,9 +270,23 @@ SString SDisk::MakeTempFilePath() {
     return m_path;
 }
 
+SString GetExeFolder() {
+    SString path(platform::GetExecutablePath());
+    return path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
+}
+
 int GetPathAttributes(const char* path) {
     std::optional<platform::FileInfo> info = platform::GetFileInfo(path);
     return info ? info->attributes & 7 : -1;
+}
+
+SString GetPathInsideFolder(const char* path, const char* folder) {
+    std::string file = platform::GetCanonicalPath(path);
+    std::string root = platform::GetCanonicalPath(folder);
+    if (file.empty() || root.empty()) return SString();
+    if (root.back() != '\\') root += '\\';
+    if (file.size() <= root.size() || file.compare(0, root.size(), root) != 0) return SString();
+    return SString(std::move(file));
 }
 
 bool DeleteFileForce(const char* path) {

@@ -35,10 +35,16 @@ SFile::~SFile() {
 }
 
 bool SFile::Open(const char* path, bool write, bool truncate, bool read, bool /*shared*/) {
+    return OpenWithMode(path, ModeFor(write, truncate, read));
+}
+
+bool SFile::CreateNew(const char* path) {
+    return OpenWithMode(path, "wbx");
+}
+
+bool SFile::OpenWithMode(const char* path, const char* mode) {
     Close();
-    if (!path || !*path) return false;
-    const char* mode = ModeFor(write, truncate, read);
-    if (!*mode) return false;
+    if (!path || !*path || !*mode) return false;
     m_file = platform::OpenFile(path, mode);
     if (!m_file) return false;
     m_path = path;

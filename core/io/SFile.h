@@ -21,6 +21,9 @@ public:
     bool Create(const char* path, bool createFolder);
     // The file must exist; it keeps its content.
     bool OpenReadWrite(const char* path);
+    // Makes a new file for writing; false when anything has the name, a link
+    // that leads nowhere included, so nothing is ever written through it.
+    bool CreateNew(const char* path);
     const SString& GetPath() const { return m_path; }
 
     // State.
@@ -56,6 +59,9 @@ public:
 
 private:
     enum class _Direction { None, Reading, Writing };
+
+    // Closes, then opens with a stdio mode.
+    bool OpenWithMode(const char* path, const char* mode);
 
     // stdio needs a repositioning between a write and a read, and back.
     void PrepareFor(_Direction direction) const;

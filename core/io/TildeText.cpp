@@ -186,7 +186,7 @@ SUniString TildeTextToUnicode(const char* text, bool* allSupported) {
     return ToUniString(out);
 }
 
-bool ConvertLegacyText(SString& out, const char* text) {
+bool ConvertLegacyText(SString& out, const char* text, bool* allSupported) {
     std::u16string units;
     bool insideBrackets = false;
     for (const char* p = text ? text : ""; *p; p++) {
@@ -209,5 +209,7 @@ bool ConvertLegacyText(SString& out, const char* text) {
     }
     bool supported = true;
     out = UnicodeToTildeText(units.c_str(), &supported);
-    return supported;
+    if (!allSupported) return supported;
+    *allSupported = supported;
+    return true;
 }

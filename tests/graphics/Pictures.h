@@ -31,6 +31,19 @@ inline int CountCovered(const SImage& image, int x, int y, int w, int h) {
     return covered;
 }
 
+// A test with an off-screen context of that size in a frame, cleared to transparent.
+template <int Width, int Height> class OffscreenFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_gpu.InitOffscreen(Width, Height));
+        ASSERT_TRUE(m_gpu.BeginDraw());
+        m_gpu.Clear(SGpu::kTransparent);
+    }
+    void TearDown() override { m_gpu.EndDraw(); }
+
+    SGpu m_gpu;
+};
+
 inline void SavePicture(const SImage& image, const std::string& name) {
     const char* folder = getenv("VARNOK_PICTURES");
     if (!folder || !*folder) return;

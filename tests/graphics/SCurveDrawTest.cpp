@@ -22,19 +22,15 @@ SCurve MakeCurve(std::initializer_list<VEC2F> points) {
     return curve;
 }
 
-// A 120 x 80 context in a frame; the curves go in (10, 10, 100, 60).
-class SCurveDrawTest : public testing::Test {
+// The curves go in (10, 10, 100, 60) of a 120 x 80 picture.
+class SCurveDrawTest : public OffscreenFrame<120, 80> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_gpu.InitOffscreen(120, 80));
-        ASSERT_TRUE(m_gpu.BeginDraw());
-        m_gpu.Clear(SGpu::kTransparent);
+        OffscreenFrame::SetUp();
         m_table.assign(kRect.w + 2, kGuard);
     }
-    void TearDown() override { m_gpu.EndDraw(); }
 
     const REC2 kRect{10, 10, 100, 60};
-    SGpu m_gpu;
     std::vector<int> m_table;
 };
 

@@ -127,6 +127,8 @@ TEST_F(SFontTest, LengthsCountWidenedUnitsAndStopAtTheEnd) {
     // Windows-1252 bytes widen to their characters: the euro sign is one unit.
     EXPECT_EQ(m_font.MeasureText("\x80", -1), m_font.MeasureTextW(u"\u20AC", -1));
     EXPECT_EQ(m_font.MeasureTextBox("abc", {0, 0, 100, 20}, 0, 0), (REC2{}));
+    EXPECT_EQ(m_font.MeasureTextBox("abc", {0, 0, 100, 20}, 0x2, 1000),
+              m_font.MeasureTextBox("abc", {0, 0, 100, 20}, 0x2, -1));
 }
 
 TEST_F(SFontTest, MeasureTextBoxPlacesTheTextByTheFlags) {

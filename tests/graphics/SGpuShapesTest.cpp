@@ -11,16 +11,9 @@ namespace {
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
-// An off-screen context in a frame, cleared to transparent; Draw reads it back.
-class SGpuShapesTest : public testing::Test {
+// Shapes drawn off-screen; Read takes the picture back.
+class SGpuShapesTest : public OffscreenFrame<100, 100> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_gpu.InitOffscreen(100, 100));
-        ASSERT_TRUE(m_gpu.BeginDraw());
-        m_gpu.Clear(SGpu::kTransparent);
-    }
-    void TearDown() override { m_gpu.EndDraw(); }
-
     void Read(const char* picture) {
         m_image = ReadAll(m_gpu);
         SavePicture(*m_image, picture);
@@ -39,7 +32,6 @@ protected:
         return opaque;
     }
 
-    SGpu m_gpu;
     std::unique_ptr<SImage> m_image;
 };
 

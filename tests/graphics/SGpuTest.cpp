@@ -15,18 +15,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0x0000FF;
 
-// An off-screen context in a frame, cleared to transparent.
-class SGpuTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_gpu.InitOffscreen(32, 24));
-        ASSERT_TRUE(m_gpu.BeginDraw());
-        m_gpu.Clear(SGpu::kTransparent);
-    }
-    void TearDown() override { m_gpu.EndDraw(); }
-
-    SGpu m_gpu;
-};
+using SGpuTest = OffscreenFrame<32, 24>;
 
 TEST_F(SGpuTest, InitOffscreenRefusesBadSizesAndKeepsTheContext) {
     const struct {
@@ -156,34 +145,30 @@ TEST_F(SGpuTest, BeginDrawStartsWithoutTransforms) {
     EXPECT_EQ(m_gpu.GetTransform(), MATRIX3X2F{});
 }
 
-TEST_F(SGpuTest, AFrameHoldsTheContextAgainstOtherThreads) {
+// Another thread's frame waits until this thread's frame ends.
+void ExpectOtherThreadsFrameWaits(SGpu& gpu) {
     std::atomic<bool> drew = false;
     std::thread other([&] {
-        ASSERT_TRUE(m_gpu.BeginDraw());
+        EXPECT_TRUE(gpu.BeginDraw());
         drew = true;
-        m_gpu.EndDraw();
+        gpu.EndDraw();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(drew);
-    m_gpu.EndDraw();
+    gpu.EndDraw();
     other.join();
     EXPECT_TRUE(drew);
+}
+
+TEST_F(SGpuTest, AFrameHoldsTheContextAgainstOtherThreads) {
+    ExpectOtherThreadsFrameWaits(m_gpu);
     ASSERT_TRUE(m_gpu.BeginDraw());
 }
 
 TEST_F(SGpuTest, EndDrawWithoutAFrameOfItsThreadLeavesTheLockAlone) {
     std::thread([&] { EXPECT_TRUE(m_gpu.EndDraw()); }).join();
-    // The frame of this thread is still on: another thread still waits.
-    std::atomic<bool> drew = false;
-    std::thread other([&] {
-        m_gpu.BeginDraw();
-        drew = true;
-        m_gpu.EndDraw();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_FALSE(drew);
-    m_gpu.EndDraw();
-    other.join();
+    // The frame of this thread is still on.
+    ExpectOtherThreadsFrameWaits(m_gpu);
     ASSERT_TRUE(m_gpu.BeginDraw());
 }
 

@@ -31,17 +31,14 @@ REC2 InkBounds(const SImage& image) {
     return right < 0 ? REC2{} : REC2{left, top, right - left + 1, bottom - top + 1};
 }
 
-// A 200 x 120 context in a frame with "Segoe UI" at 16 pixels as its font.
-class SGpuTextTest : public testing::Test {
+// A 200 x 120 picture with "Segoe UI" at 16 pixels as its font.
+class SGpuTextTest : public OffscreenFrame<200, 120> {
 protected:
     void SetUp() override {
+        OffscreenFrame::SetUp();
         ASSERT_TRUE(m_font.Create("Segoe UI", 16, 0));
-        ASSERT_TRUE(m_gpu.InitOffscreen(200, 120));
-        ASSERT_TRUE(m_gpu.BeginDraw());
-        m_gpu.Clear(SGpu::kTransparent);
         m_gpu.font = &m_font;
     }
-    void TearDown() override { m_gpu.EndDraw(); }
 
     std::unique_ptr<SImage> Read(const char* picture) {
         auto image = ReadAll(m_gpu);
@@ -50,7 +47,6 @@ protected:
     }
 
     SFont m_font;
-    SGpu m_gpu;
 };
 
 TEST_F(SGpuTextTest, NothingToDrawAnswersFalse) {

@@ -117,4 +117,17 @@ TEST(Canvas, SolidStrokesEndSquareAndFlatOnesAtTheEnd) {
     EXPECT_EQ(Alpha(*canvas, 5, 6), 255);
 }
 
+TEST(Canvas, EllipsesAreFilledAndOutlinedAroundTheirCentre) {
+    auto canvas = Canvas::Create(40, 20);
+    canvas->SetColor(0, 0, 0, 1);
+    canvas->FillEllipse({10, 10}, 8, 5);
+    canvas->DrawEllipse({30, 10}, 8, 5, 1, STROKESTYLE{});
+    EXPECT_EQ(Alpha(*canvas, 10, 10), 255);
+    EXPECT_EQ(Alpha(*canvas, 3, 9), 255);
+    EXPECT_EQ(Alpha(*canvas, 10, 3), 0);
+    EXPECT_EQ(Alpha(*canvas, 30, 10), 0);
+    EXPECT_GT(Alpha(*canvas, 22, 9), 100);
+    EXPECT_GT(Alpha(*canvas, 30, 5), 100);
+}
+
 } // namespace

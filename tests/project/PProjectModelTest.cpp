@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProjectFixture.h"
+#include "UpgradeFixture.h"
 #include "common/Mutations.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
@@ -160,7 +161,7 @@ TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {
         {"\"x15\"", "This project version is too old"},
         {"\"13\"", "Please install the latest version"},
         {"\"16\"", "Please install the latest version"},
-        {"\"14\"", ""},
+        {"\"14\"", ""}, // older versions ask first, and No stops them
         {"\"2\"", ""},
     };
     for (const CASE& c : cases) {
@@ -173,6 +174,8 @@ TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {
         if (*c.message) {
             expected.push_back(std::string("ShowMessage ") + c.message);
             expected.push_back("OpenWebSite https://www.varnokstudio.com/");
+        } else {
+            expected.push_back(std::string("AskYesNo ") + kObsoleteQuestion);
         }
         EXPECT_EQ(project.TakeCalls(), expected);
         EXPECT_FALSE(IsProjectOpen());
@@ -197,9 +200,11 @@ TEST_F(ProjectOpening, DamagedFilesOpenOrFailCleanly) {
         std::string bytes = mutations.Next();
         if (project.OpenProject(WriteProject(bytes).c_str(), false)) {
             opened++;
-            for (const char* name : {"S_HOME", "O_HERO", "E_RAIN"})
-                if (SJsonObj* asset = project.FindAsset(name))
+            for (const char* name : {"S_HOME", "O_HERO", "E_RAIN"}) {
+                if (SJsonObj* asset = project.FindAsset(name)) {
                     EXPECT_STREQ(asset->GetString("uid").GetText(), name);
+                }
+            }
             EXPECT_FALSE(project.GetGameVersion().IsEmpty());
             project.CloseProject();
         } else {
@@ -275,7 +280,10 @@ TEST_F(ProjectRegistry, HandsOutAssetNumbersFromTheCounter) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.meta);
-        std::string bytes = std::string("{\"general\":{\"version\":\"15\"}") + c.meta + "}";
+        // One asset, so that opening makes no default assets, which would take numbers.
+        std::string bytes = std::string("{\"general\":{\"version\":\"15\"},\"effects\":[{\"uid\":"
+                                        "\"E_NONE\"}]") +
+                            c.meta + "}";
         ASSERT_TRUE(project.OpenProject(WriteProject(bytes).c_str(), false));
         EXPECT_EQ(project.NextAssetId(), c.first);
         SJsonValue* next =
@@ -357,7 +365,8 @@ TEST_F(ProjectSaving, OneMemberPerLine) {
     ASSERT_TRUE(OpenFixture("Minimal.varnok"));
     ASSERT_TRUE(project.SaveProject());
     EXPECT_EQ(ReadFile(ProjectFile("Demo")),
-              "{\r\n\"general\": {\r\n\"version\": \"15\"\r\n}\r\n}");
+              "{\r\n\"general\": {\r\n\"version\": \"15\"\r\n},\r\n\"effects\": [\r\n{\r\n"
+              "\"uid\": \"E_NONE\"\r\n}\r\n]\r\n}");
 }
 
 TEST_F(ProjectSaving, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
