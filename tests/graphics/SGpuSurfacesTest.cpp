@@ -91,7 +91,8 @@ TEST_F(SGpuSurfacesTest, ModesPlaceTheSurface) {
 
 TEST_F(SGpuSurfacesTest, EmptySourcesAndDestinationsDrawNothing) {
     REC2 none{0, 0, 0, 30}, flat{5, 5, 40, 0}, block{10, 10, 0, 5};
-    EXPECT_EQ(DrawInto({0, 0, 100, 100}, SGpu::kPlaceStretch, &block), REC2{});
+    for (int mode = 0; mode <= 13; mode++)
+        EXPECT_EQ(DrawInto({0, 0, 100, 100}, mode, &block), REC2{}) << mode;
     EXPECT_EQ(DrawInto(none, SGpu::kPlaceStretch), REC2{});
     EXPECT_EQ(DrawInto(flat, SGpu::kPlaceFill), REC2{});
     m_gpu.DrawSurface(m_surface, nullptr, 0, nullptr, 255, false, 0, nullptr, nullptr, -1);
