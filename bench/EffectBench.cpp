@@ -10,6 +10,7 @@
 #include "common/EffectReference.h"
 #include "graphics/EFFECT_IMAGE.h"
 #include "graphics/EffectShaders.h"
+#include "graphics/SHADER_CLASS.h"
 #include "graphics/SImage.h"
 
 // Each effect on a 1820 x 1024 layer beside the plain single-threaded loop of
@@ -124,29 +125,14 @@ void PlainEffect(benchmark::State& state, int number) {
     SetWallClock(state);
 }
 
-const struct {
-    int number;
-    const char* name;
-} kEffects[] = {{kEffectBCS, "bcs"},
-                {kEffectBlur, "blur"},
-                {kEffectColorization, "colorization"},
-                {kEffectCurve, "curve"},
-                {kEffectFire, "fire"},
-                {kEffectFlame, "flame"},
-                {kEffectGrain, "grain"},
-                {kEffectGrayscale, "grayscale"},
-                {kEffectLUT, "lut"},
-                {kEffectParallax, "parallax"},
-                {kEffectRain, "rain"},
-                {kEffectSoftLight, "soft light"},
-                {kEffectTint, "tint"}};
-
+// Every effect class but the blend, which the surface bench covers.
 const bool Registered = [] {
-    for (const auto& effect : kEffects) {
-        int number = effect.number;
+    for (int number = 0; number <= kEffectTint; number++) {
+        const SHADER_CLASS* shaderClass = FindShaderClass(number);
+        if (!shaderClass || number == kEffectBlend) continue;
         RegisterPair(
-            ("Effect " + std::string(effect.name) + " on 1820x1024, vs plain loop").c_str(), 0.6,
-            [number](benchmark::State& state) { OursEffect(state, number); },
+            ("Effect " + std::string(shaderClass->name) + " on 1820x1024, vs plain loop").c_str(),
+            0.6, [number](benchmark::State& state) { OursEffect(state, number); },
             [number](benchmark::State& state) { PlainEffect(state, number); });
     }
     return true;

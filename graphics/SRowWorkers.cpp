@@ -14,13 +14,7 @@ constexpr int kBandRows = 8;
 
 } // namespace
 
-SRowWorkers::SRowWorkers(int count) {
-    for (int i = 0; i < count; i++) {
-        auto thread = std::make_unique<SThread>();
-        thread->SetCallback([this] { OnWork(); });
-        if (!thread->Start()) break;
-        m_threads.push_back(std::move(thread));
-    }
+SRowWorkers::SRowWorkers(int count) : m_count(std::max(count, 0)) {
     RowWorkers = this;
 }
 
@@ -34,6 +28,16 @@ SRowWorkers::~SRowWorkers() {
     m_threads.clear();
 }
 
+void SRowWorkers::StartThreads() {
+    m_started = true;
+    for (int i = 0; i < m_count; i++) {
+        auto thread = std::make_unique<SThread>();
+        thread->SetCallback([this] { OnWork(); });
+        if (!thread->Start()) break;
+        m_threads.push_back(std::move(thread));
+    }
+}
+
 void SRowWorkers::TakeBands(_JOB& job) {
     for (int first = job.next.fetch_add(kBandRows); first < job.rows;
          first = job.next.fetch_add(kBandRows))
@@ -42,10 +46,11 @@ void SRowWorkers::TakeBands(_JOB& job) {
 
 void SRowWorkers::Run(int rows, int helpers, const std::function<void(int first, int end)>& work) {
     if (rows < 1) return;
-    if (helpers < 1 || m_threads.empty() || m_running.exchange(true)) {
+    if (helpers < 1 || m_count == 0 || m_running.exchange(true)) {
         work(0, rows);
         return;
     }
+    if (!m_started) StartThreads();
     _JOB job;
     job.work = &work;
     job.rows = rows;

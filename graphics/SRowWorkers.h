@@ -12,11 +12,12 @@ class SThread;
 // rows out to the calling thread and to the workers that are free, and returns
 // once every band is done: a worker that wakes late finds nothing left, so a busy
 // machine never holds a job up. One job runs at a time; a job started while
-// another runs is done by its caller alone. The graphics device owns the
-// process's one set, current from its construction to its destruction.
+// another runs is done by its caller alone. The threads start with the first
+// job. The graphics device owns the process's one set, current from its
+// construction to its destruction.
 class SRowWorkers {
 public:
-    // count worker threads; fewer when threads cannot be had.
+    // Up to count worker threads, as many as can be had.
     explicit SRowWorkers(int count);
     ~SRowWorkers();
     SRowWorkers(const SRowWorkers&) = delete;
@@ -25,7 +26,8 @@ public:
     // Runs work over the rows 0 to rows - 1, each row exactly once, with at
     // most helpers workers beside the caller.
     void Run(int rows, int helpers, const std::function<void(int first, int end)>& work);
-    int GetCount() const { return int(m_threads.size()); }
+    // The workers asked for; the first job starts them.
+    int GetCount() const { return m_count; }
 
 private:
     struct _JOB {
@@ -36,6 +38,7 @@ private:
         std::atomic<int> next = 0;
     };
 
+    void StartThreads();
     // Each worker's loop: wait for a job, take its bands, wait again.
     void OnWork();
     static void TakeBands(_JOB& job);
@@ -48,6 +51,8 @@ private:
     int m_busy = 0;                 // workers inside a job
     bool m_stop = false;
     std::atomic<bool> m_running = false;
+    int m_count = 0;
+    bool m_started = false; // by the first job, which alone touches the threads
     std::vector<std::unique_ptr<SThread>> m_threads;
 };
 

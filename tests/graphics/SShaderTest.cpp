@@ -22,18 +22,6 @@ namespace {
 
 constexpr int kSide = 24;
 
-std::unique_ptr<SImage> RandomImage(int width, int height, uint32_t seed) {
-    auto image = std::make_unique<SImage>();
-    image->Create(width, height, SImage::kKindAlpha);
-    std::mt19937 random(seed);
-    for (int i = 0; i < image->byteSize; i += 4) {
-        for (int c = 0; c < 3; c++)
-            image->pixels[size_t(i + c)] = uint8_t(random());
-        image->pixels[size_t(i + 3)] = uint8_t(random() % 3 == 0 ? 255 : random());
-    }
-    return image;
-}
-
 template <class T> T Value(const SShader* shader, int index) {
     T value{};
     shader->effect->GetValue(index, &value, int(sizeof value), nullptr);
@@ -368,36 +356,21 @@ TEST(SShaderPictures, EveryEffectDrawsThroughASurface) {
         return ReadAll(gpu);
     };
     std::vector<uint8_t> plain = PixelsOf(*draw(nullptr));
-    const struct {
-        int number;
-        const char* name;
-    } effects[] = {{kEffectBCS, "bcs"},
-                   {kEffectBlend, "blend"},
-                   {kEffectBlur, "blur"},
-                   {kEffectColorization, "colorization"},
-                   {kEffectCurve, "curve"},
-                   {kEffectFire, "fire"},
-                   {kEffectFlame, "flame"},
-                   {kEffectGrain, "grain"},
-                   {kEffectGrayscale, "grayscale"},
-                   {kEffectLUT, "lut"},
-                   {kEffectParallax, "parallax"},
-                   {kEffectRain, "rain"},
-                   {kEffectSoftLight, "soft light"},
-                   {kEffectTint, "tint"}};
-    for (const auto& effect : effects) {
-        SCOPED_TRACE(effect.name);
-        SShader* shader = gpu.CreateShader(MakeShaderClassId(effect.number));
+    for (int number = 0; number <= kEffectTint; number++) {
+        const SHADER_CLASS* shaderClass = FindShaderClass(number);
+        if (!shaderClass) continue;
+        SCOPED_TRACE(shaderClass->name);
+        SShader* shader = gpu.CreateShader(MakeShaderClassId(number));
         IShader& fx = *shader->effect;
         fx.SetInput(1, texture);
         fx.SetValue(1, 0.3f); // brightness, size, min, fusion, speed, gain, row, x
         fx.SetValue(2, 0.4f);
         fx.SetValue(3, 0.2f);
-        if (effect.number == kEffectRain) fx.SetValue(2, int32_t(4));
-        if (effect.number == kEffectTint) shader->SetColor(2, 0xFF2060E0);
+        if (number == kEffectRain) fx.SetValue(2, int32_t(4));
+        if (number == kEffectTint) shader->SetColor(2, 0xFF2060E0);
         auto drawn = draw(shader);
-        SavePicture(*drawn, std::string("effect-") + effect.name);
-        if (effect.number == kEffectBlend) {
+        SavePicture(*drawn, std::string("effect-") + shaderClass->name);
+        if (number == kEffectBlend) {
             std::vector<uint8_t> pixels = PixelsOf(*drawn);
             for (size_t i = 0; i < pixels.size(); i++)
                 ASSERT_NEAR(pixels[i], plain[i], 1) << "byte " << i;

@@ -17,20 +17,6 @@ namespace {
 
 constexpr int kResourceId = 301;
 
-// Straight random colours, a quarter of them opaque and some transparent.
-std::unique_ptr<SImage> RandomImage(int width, int height, uint32_t seed) {
-    auto image = std::make_unique<SImage>();
-    image->Create(width, height, SImage::kKindAlpha);
-    std::mt19937 random(seed);
-    for (int i = 0; i < image->byteSize; i += 4) {
-        for (int c = 0; c < 3; c++)
-            image->pixels[size_t(i + c)] = uint8_t(random());
-        int kind = int(random() % 8);
-        image->pixels[size_t(i + 3)] = uint8_t(kind < 2 ? 255 : kind == 2 ? 0 : random());
-    }
-    return image;
-}
-
 std::string PngOf(const SImage& image) {
     SMem png;
     int size = 0;
