@@ -15,6 +15,9 @@
 
 namespace {
 
+// Effects hold four floats a pixel: larger pictures are drawn without one.
+constexpr int kMaxEffectPixels = 1 << 20;
+
 // The process state drawing needs, and one context to draw in.
 struct FuzzSetup {
     STextState text;
@@ -55,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VEC2 pivot{surface->width / 2, surface->height / 2};
         gpu.DrawSurface(surface, &destination, SGpu::kPlaceFill, nullptr, 200, false, 33, &pivot,
                         nullptr, SGpu::kAnyTarget);
+        bool small = int64_t(surface->width) * surface->height <= kMaxEffectPixels;
         gpu.DrawSurface(surface, &destination, SGpu::kPlaceStretch, nullptr, 255, true, 0, nullptr,
-                        setup.blur, SGpu::kAnyTarget);
+                        small ? setup.blur : nullptr, SGpu::kAnyTarget);
         if (!gpu.ReleaseSurface(surface)) __builtin_trap();
     }
     gpu.EndDraw();
