@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
-#include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -9,36 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "ProjectGenerator.h"
+#include "Project.h"
 #include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 
 namespace {
-
-// The project file's text (one member per line, empty members left out) and the
-// document it reads back into.
-struct Project {
-    SMem text;
-    std::string copy;
-    SJsonObj document;
-    rapidjson::Document rapid;
-    nlohmann::json nlohmann;
-
-    Project() {
-        MakeProject()->Write(&text, 0, SJsonItem::SkipEmpty | SJsonItem::DeepEmpty);
-        copy.assign(reinterpret_cast<const char*>(text.GetBuffer()), size_t(text.GetSize()));
-        text.Rewind();
-        document.Read(&text, -1);
-        rapid.Parse(copy.c_str(), copy.size());
-        nlohmann = nlohmann::json::parse(copy);
-    }
-};
-
-Project& GetProject() {
-    static Project project;
-    return project;
-}
 
 void OursParse(benchmark::State& state) {
     Project& project = GetProject();
@@ -136,43 +110,27 @@ void RapidJsonWritePretty(benchmark::State& state, bool reuse) {
     RapidJsonWrite<rapidjson::PrettyWriter<rapidjson::StringBuffer>>(state, reuse);
 }
 
-} // namespace
-
-BENCHMARK(OursParse)
-    ->Name("JSON parse 20 MB project, vs RapidJSON/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(RapidJsonParse)
-    ->Name("JSON parse 20 MB project, vs RapidJSON/std")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(OursParse)
-    ->Name("JSON parse 20 MB project, vs nlohmann/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(NlohmannParse)
-    ->Name("JSON parse 20 MB project, vs nlohmann/std")
-    ->Unit(benchmark::kMillisecond);
 constexpr uint32_t ProjectFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
 
-BENCHMARK_CAPTURE(OursWrite, compactFresh, -1, 0, false)
-    ->Name("JSON write compact, fresh buffer, vs RapidJSON/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RapidJsonWriteCompact, compactFresh, false)
-    ->Name("JSON write compact, fresh buffer, vs RapidJSON/std")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OursWrite, compactReused, -1, 0, true)
-    ->Name("JSON write compact, reused buffer, vs RapidJSON/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RapidJsonWriteCompact, compactReused, true)
-    ->Name("JSON write compact, reused buffer, vs RapidJSON/std")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OursWrite, compactFresh, -1, 0, false)
-    ->Name("JSON write compact, fresh buffer, vs nlohmann/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(NlohmannWrite)
-    ->Name("JSON write compact, fresh buffer, vs nlohmann/std")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OursWrite, projectFile, 0, ProjectFlags, true)
-    ->Name("JSON write project file, reused buffer, vs RapidJSON pretty/ours")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RapidJsonWritePretty, pretty, true)
-    ->Name("JSON write project file, reused buffer, vs RapidJSON pretty/std")
-    ->Unit(benchmark::kMillisecond);
+const bool Registered = [] {
+    RegisterPair("JSON parse 20 MB project, vs RapidJSON", 0, OursParse, RapidJsonParse);
+    RegisterPair("JSON parse 20 MB project, vs nlohmann", 0, OursParse, NlohmannParse);
+    RegisterPair(
+        "JSON write compact, fresh buffer, vs RapidJSON", 1.5,
+        [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/false); },
+        [](benchmark::State& state) { RapidJsonWriteCompact(state, /*reuse=*/false); });
+    RegisterPair(
+        "JSON write compact, reused buffer, vs RapidJSON", 0,
+        [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/true); },
+        [](benchmark::State& state) { RapidJsonWriteCompact(state, /*reuse=*/true); });
+    RegisterPair(
+        "JSON write compact, fresh buffer, vs nlohmann", 0,
+        [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/false); }, NlohmannWrite);
+    RegisterPair(
+        "JSON write project file, reused buffer, vs RapidJSON pretty", 0,
+        [](benchmark::State& state) { OursWrite(state, 0, ProjectFlags, /*reuse=*/true); },
+        [](benchmark::State& state) { RapidJsonWritePretty(state, /*reuse=*/true); });
+    return true;
+}();
+
+} // namespace

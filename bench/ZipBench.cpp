@@ -137,9 +137,10 @@ void MinizipRead(benchmark::State& state) {
     SetBatch(state, FileCount);
 }
 
-} // namespace
+const bool Registered = [] {
+    RegisterPair("zip 1,000 small files, per file", 0, OursWrite, MinizipWrite);
+    RegisterPair("unzip 1,000 small files, per file", 0, OursRead, MinizipRead);
+    return true;
+}();
 
-BENCHMARK(OursWrite)->Name("zip 1,000 small files, per file/ours");
-BENCHMARK(MinizipWrite)->Name("zip 1,000 small files, per file/std");
-BENCHMARK(OursRead)->Name("unzip 1,000 small files, per file/ours");
-BENCHMARK(MinizipRead)->Name("unzip 1,000 small files, per file/std");
+} // namespace

@@ -33,6 +33,11 @@ SUniString SClipboard::GetUnicodeText() {
     return ReadUnicodeText();
 }
 
+bool SClipboard::SetData(const char* type, const void* bytes, int size) {
+    if (size < 0 || (!bytes && size > 0)) return false;
+    return platform::SetClipboardData(type, bytes, size_t(size));
+}
+
 bool SClipboard::SetImage(const SImage* image) {
     if (!image || !image->pixels) return false;
     return platform::SetClipboardImage(image->pixels.get(), image->width, image->height);

@@ -16,6 +16,9 @@ public:
     SString GetText();
     SUniString GetUnicodeText();
 
+    // Bytes under a MIME type of the program's own ("application/x-varnok-assets").
+    bool SetData(const char* type, const void* bytes, int size);
+
     // Images. A null image, or one without pixels, is not set. A read image is
     // opaque: each colour is taken as drawn on black, alpha becomes 255. A failed
     // read leaves the image without pixels.

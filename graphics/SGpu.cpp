@@ -5,6 +5,8 @@
 
 #include "graphics/SGpuApp.h"
 #include "graphics/SImage.h"
+#include "graphics/SShader.h"
+#include "graphics/SSurface.h"
 #include "platform/SwapChain.h"
 #include "platform/Threads.h"
 #include "platform/WindowPosition.h"
@@ -72,6 +74,7 @@ void SGpu::InitWindow(SGui* owner, HWND window) {
 
 void SGpu::Reset() {
     ReleaseDeviceResources();
+    DeleteSurfacesAndShaders();
     m_transforms.clear();
     m_transform = {};
     font = nullptr;
@@ -104,10 +107,12 @@ bool SGpu::CreateDeviceResources() {
     }
     m_canvas->SetColor(0, 0, 0, 1);
     UpdateTransform();
+    RestoreSurfacesAndShaders();
     return true;
 }
 
 void SGpu::ReleaseDeviceResources() {
+    ReleaseSurfacesAndShaders();
     m_canvas.reset();
     m_swapChain.reset();
     ClearClips();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Bitmap.h"
 #include "platform/GlyphPath.h"
 #include "platform/TextLayout.h"
 
@@ -295,6 +296,12 @@ void Canvas::DrawText(TextLayout& layout, float x, float y, bool clip) {
     ApplyColor();
     layout.Draw(m_cairo, x, y);
     cairo_restore(m_cairo);
+}
+
+void Canvas::DrawBitmap(const Bitmap& bitmap, int x, int y, int width, int height, float opacity,
+                        bool additive) {
+    if (m_degenerate) return;
+    bitmap.Paint(m_cairo, x, y, width, height, opacity, additive);
 }
 
 const std::uint8_t* Canvas::GetPixels() {

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <mutex>
 
@@ -91,6 +92,12 @@ bool GetClipboardText(std::string& utf8) {
     utf8.clear();
     const char* target = FindOfferedTarget({kTextTarget, kOtherTextTarget});
     return target && ReadTarget(target, utf8);
+}
+
+bool SetClipboardData(const char* target, const void* bytes, std::size_t size) {
+    // A target is one argument of the clipboard program: it may not look like an option.
+    if (!target || !std::strchr(target, '/') || target[0] == '-') return false;
+    return WriteTarget(target, bytes, size);
 }
 
 bool SetClipboardImage(const std::uint8_t* pixels, int width, int height) {

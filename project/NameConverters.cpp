@@ -6,7 +6,6 @@ namespace {
 
 constexpr const char* kDirectionNames[] = {"LEFT", "RIGHT", "FRONT", "BACK",
                                            "FL",   "FR",    "BL",    "BR"};
-constexpr int kDirectionCount = 8;
 constexpr int kMirroredDirections[kDirectionCount] = {1, 1, 2, 3, 5, 5, 7, 7};
 
 struct NAMED_VALUE {

@@ -6,6 +6,7 @@
 // Directions: left 0, right 1, front 2, back 3, front-left 4, front-right 5,
 // back-left 6, back-right 7; -1 is none.
 constexpr int kDirectionNone = -1;
+constexpr int kDirectionCount = 8;
 
 // Box references: "#" and a name of ASCII letters, digits and '_'.
 bool IsBoxReference(const char* text);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kLanguagesResource = 157;
 constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
-constexpr uint32_t kProjectFileFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
 
 } // namespace
 
@@ -59,7 +58,7 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     EnableProjectButtons(true);
     PrepareRender(1.0f);
     ReloadPreview();
-    // FIXME: a project without assets gets the four default assets once assets can be made.
+    CreateDefaultAssets();
     if (addToRecent) AddRecentProject(ProjectPath.GetFullPath().GetText());
     ShowProjectToolbar();
     SelectPage(kScenarioPage);

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/containers/SArray.h"
@@ -9,10 +10,15 @@
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "project/AssetNames.h"
+#include "project/Forward.h"
 #include "project/LANGUAGE.h"
 #include "project/PAssetRegistry.h"
 #include "project/PLanguageTable.h"
 #include "project/PVersioning.h"
+
+// A library item found on disk; the asset library reads it, the project model
+// only hands it on.
+struct LIBRARY;
 
 // The open project: its document, asset registry, settings and languages, and
 // opening, saving and closing. The application object derives from it; the
@@ -22,6 +28,18 @@ class PProjectModel {
 public:
     // Page numbers the model selects.
     static constexpr int kScenarioPage = 1;
+    // What the hooks of the asset operations pass and answer: style bits of
+    // the name box, the standard box of Retry and Cancel, busy tasks (the
+    // object's rebuild takes its name; the library loading, the sheet it
+    // opens at its end) and the library sheets.
+    static constexpr uint32_t kInputNameChars = 0x20000; // letters, digits and '_'
+    static constexpr uint32_t kInputUpperCase = 0x8000;
+    static constexpr int kBoxRetryCancel = 4;
+    static constexpr int kBoxRetry = 3;
+    static constexpr int kTaskUpdateObject = 1;
+    static constexpr int kTaskLoadLibraries = 6;
+    static constexpr int kSheetLibObject = 7;
+    static constexpr int kSheetLibScene = 8;
 
     PProjectModel();
     virtual ~PProjectModel();
@@ -154,6 +172,63 @@ public:
     // The value of each named colour of the vocabulary, from the open project's palette.
     const SArray<int>& GetPalette() const { return m_palette; }
 
+    // New projects. The folder texts end with '\'. NewProject makes the folder
+    // tree and the project file with its default document, and copies the
+    // program's template folder into it; it answers the project file's path for
+    // OpenProject, or empty. It refuses a name of other than letters, digits and
+    // '_', and an existing project of that name ("This project already exists").
+    static bool CreateProjectFolders(const char* folder);
+    SString NewProject(const char* parentFolder, const char* name);
+
+    // New assets. NewAsset asks for a name (or opens the library sheet of
+    // scenes, and of objects when asked) and answers the name made, or empty.
+    // CreateAsset makes the asset's folder, media and document object; the
+    // library item applies to scenes and objects, the source picture to scenes
+    // without one. It refuses an empty or invalid name and one equal, ignoring
+    // case, to an existing asset's; a folder or file it cannot make takes back
+    // all it added. quiet keeps the refusal to itself.
+    SString NewAsset(int kind, bool fromLibrary);
+    bool CreateAsset(const char* name, bool quiet, const LIBRARY* item, const char* sourcePicture);
+    // Appends the default object of the name's kind (the library item's content
+    // for scenes and objects) to the document; null for a name of no kind.
+    // newAsset gives a new object its placeholder frame.
+    SJsonObj* AddAssetJson(int sid, const char* name, bool newAsset, const LIBRARY* item);
+
+    // Every reference of the assets to the old name takes the new one; without
+    // a new name, the scenes' placed objects of the old name go.
+    void RenameReferences(const char* oldName, const char* newName);
+
+    // Listings, safe on any thread. The letters pick kinds ("SOPD", either case).
+    // ListAssets inserts the names at their sorted places (once each when unique).
+    void ListAssets(SStringArray& list, const char* letters, bool unique) const;
+    // The asset objects in the order of their names.
+    void ListAssetsSorted(SArray<SJsonObj*>& list, const char* letters) const;
+    // Bits of ListTags: tags of the scenes' placed objects, labels, doors and
+    // stills, and of the dialogs at any depth.
+    static constexpr uint8_t kTagsOfObjects = 0x01;
+    static constexpr uint8_t kTagsOfLabels = 0x02;
+    static constexpr uint8_t kTagsOfDoors = 0x04;
+    static constexpr uint8_t kTagsOfStills = 0x08;
+    static constexpr uint8_t kTagsOfDialogs = 0x10;
+    // "@tag" entries behind what the list holds, sorted and once each: the tags
+    // of the listed scenes, dialogs, objects and players, then those the bits ask for.
+    void ListTags(SStringArray& list, const char* letters, uint8_t flags);
+
+    // Changing assets. Names taken ignoring case are refused, as for CreateAsset.
+    // DeleteAsset moves the asset's folder to the trash, and answers false when
+    // that fails, changing nothing.
+    bool DeleteAsset(const char* name);
+    // Without a new name the name box asks for one; quiet keeps refusals to itself.
+    bool RenameAsset(const char* oldName, const char* newName, bool quiet);
+    bool DuplicateAsset(const char* name);
+    // Copies named after the source and each number from first to last (last
+    // below 0: first); none is made when one name is taken or more than 1,001 asked.
+    bool DuplicateAssetAs(const char* name, int first, int last);
+    // A new object that shows the source's frames.
+    bool DuplicateObjectClone(const char* name);
+    // The assets' JSON, as an array, for pasting into another project.
+    bool CopyAssetsToClipboard(const SStringArray* names);
+
     // Questions about scenes, objects and dialogs that need the project: its game
     // settings, scene list, other assets or languages. They make and change
     // nothing; the effect and adjustment answers and GetObjectAdjustment may be
@@ -285,11 +360,66 @@ protected:
     virtual void MakeThumbnail(const char*, const char*) {}
     // The asset pages show the preview of their selected asset again.
     virtual void RefreshAssetPreviews() {}
-    // FIXME: reset the open project's build outputs through CleanBinaries once it exists.
-    virtual void CleanProjectBinaries() {}
+
+    // Hooks of asset creation, renaming, duplication and deletion (the
+    // numbers they pass are the public constants above).
+    // The modal single-line box: the text in, the typed text out; a selection
+    // column below 0 puts the caret at the end, else selects from there to the
+    // end. False on Cancel.
+    virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
+    // The standard box of a kind with its caption and text; the button chosen.
+    virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
+    // Busy tasks run on a worker behind the busy page and end on the window thread.
+    virtual void RunBusyTask(int, uint32_t, const SStringArray*) {}
+    virtual void ShowSheet(int) {}
+    virtual bool AreLibrariesStale() const { return false; }
+    virtual void OpenAsset(const char*) {}
+    virtual void CloseAsset(const char*) {}
+    virtual void Invalidate() {}
+    // The scenario board's selection goes; its boxes' value, enter and exit
+    // texts and its sections' descriptions get the new name for the old.
+    virtual void ReplaceScenarioWords(const char*, const char*) {}
+    // The library item's JSON members the target lacks; false when unreadable.
+    virtual bool LoadLibraryItemJson(const LIBRARY*, SJsonObj&) { return false; }
+    // The item's packed files into the folder; false when one cannot be written.
+    virtual bool ExtractLibraryItem(const LIBRARY*, const char*) { return true; }
 
 private:
+    // The project file leaves out what is empty, at any depth.
+    static constexpr uint32_t kProjectFileFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
+
     SJsonArray* GetAssetsJson(int kind);
+    // Opening's last step for a project without assets.
+    void CreateDefaultAssets();
+    // Asset operations.
+    bool IsNameTaken(const char* name) const { return m_registry.FindNoCase(name) != nullptr; }
+    // The refusal of a new asset's name, or null.
+    const char* CheckAssetName(const char* name) const;
+    bool MakeAssetFiles(SJsonObj* asset, const LIBRARY* item, const char* sourcePicture,
+                        PAssetFiles& files);
+    // A registered copy of the source under the new name with the next number;
+    // a scene copy forgets its role unless keepRole.
+    SJsonObj* AddAssetCopy(const SJsonObj& source, const char* newName, bool keepRole);
+    // Takes an asset out of the document and the registry, and deletes it.
+    void RemoveAssetObject(SJsonObj* asset);
+    // Takes back what a failed operation added: its assets, the counter as
+    // saved, its files; tells the author which asset failed, when named.
+    void TakeBackAssets(const std::vector<SJsonObj*>& added, std::unique_ptr<SJsonItem> counter,
+                        PAssetFiles& files, const char* failedName);
+    bool CopyAssetFolder(const char* name, const char* newName, PAssetFiles& files);
+    // The busy task rebuilds the object, then saves.
+    void UpdateObjectLater(const SString& name);
+    // The asset counter's member as it stands, to put back after a failure.
+    std::unique_ptr<SJsonItem> SaveAssetCounter() const;
+    void RestoreAssetCounter(std::unique_ptr<SJsonItem> saved);
+    // Asks for a new name in the box: the old name, all but its letter selected.
+    bool AskNewName(const char* oldName, SString& newName);
+    // Asks, then checks the name, telling the author a refusal.
+    bool AskValidNewName(const char* oldName, SString& newName);
+    // The first refusal of a new name for an asset of the old one, or null.
+    const char* CheckNewName(const char* oldName, const SString& newName) const;
+    bool RenameAssetFolder(const char* oldName, const char* newName);
+    void RenamePreviewPicture(const char* oldName, const char* newName);
     // Project steps of opening.
     bool ReadProjectFile(const char* path);
     void LoadCustomLanguages();

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kDirectionCount = 8;
 constexpr int kListedTextLength = 80;
 constexpr int kSummaryLength = 60;
 // A summary longer than this is broken at the first space from here on.

@@ -10,6 +10,7 @@
 
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonValue.h"
+#include "project/CleanBinaries.h"
 #include "project/DocumentReads.h"
 #include "project/ProjectFolders.h"
 
@@ -222,6 +223,6 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
 
 void PProjectModel::FinishFixProject(int flags) {
     RefreshAssetPreviews();
-    if (flags & kFixCleanBinaries) CleanProjectBinaries();
+    if (flags & kFixCleanBinaries) CleanBinaries(nullptr, /*recursive=*/false);
     SaveProject();
 }

@@ -175,6 +175,15 @@ bool SDisk::HasFiles(const char* folder) {
     return ListFiles(nullptr, (SString(folder) + "*.*").GetText(), flags) == 1;
 }
 
+bool SDisk::IsLink(const char* path) {
+    if (!path || !*path || strpbrk(path, "*?")) return false;
+    SString named(path);
+    while (named.GetLength() > 1 && EndsWithSeparator(named.GetText()))
+        named.SetLength(named.GetLength() - 1);
+    std::vector<platform::FolderEntry> found = platform::ListFolder(named.GetText());
+    return found.size() == 1 && found[0].isLink;
+}
+
 int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags, int* fileCount,
                      int* folderCount, SStringArray* relativeList, int cut, bool sorted) {
     if (!pattern) return 0;
@@ -259,6 +268,11 @@ SString SDisk::GetDocumentsFolder() {
 SString SDisk::MakeTempFilePath() {
     m_path = SString(platform::CreateTempFile());
     return m_path;
+}
+
+SString GetExeFolder() {
+    SString path(platform::GetExecutablePath());
+    return path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
 }
 
 int GetPathAttributes(const char* path) {

@@ -33,6 +33,9 @@ public:
     bool FileExists(const char* path);
     bool FolderExists(const char* path); // a trailing separator is allowed
     bool HasFiles(const char* folder);   // the folder path ends with a separator
+    // Whether the path (a trailing separator allowed) names a symbolic link,
+    // whatever it leads to.
+    static bool IsLink(const char* path);
     // Finds a file or folder and keeps its absolute path; false when it is missing
     // or its absolute path is longer than kMaxPath.
     bool ResolvePath(const char* path);
@@ -124,6 +127,8 @@ private:
     SString m_path;
 };
 
+// The folder of the running program, ending with a separator; empty when unknown.
+SString GetExeFolder();
 // The read-only (1), hidden (2) and system (4) attribute bits, or -1 when the
 // path cannot be read.
 int GetPathAttributes(const char* path);

@@ -114,4 +114,28 @@ TEST_F(SClipboardTest, AFailedReadLeavesTheImageWithoutPixels) {
     EXPECT_EQ(image.width, 0);
 }
 
+TEST_F(SClipboardTest, BytesGoUnderTheProgramsOwnType) {
+    SClipboard clipboard;
+    const char bytes[] = {'\x04', 0, 0, 0, 'a', '\0', 'b', 'c', 0};
+    ASSERT_TRUE(clipboard.SetData("application/x-varnok-assets", bytes, sizeof bytes));
+    EXPECT_EQ(Target(), "application/x-varnok-assets");
+    EXPECT_EQ(Content(), std::string(bytes, sizeof bytes));
+    EXPECT_TRUE(clipboard.SetData("application/x-empty", nullptr, 0));
+    EXPECT_EQ(Content(), "");
+}
+
+TEST_F(SClipboardTest, ATypeThatIsNoMimeTypeIsRefused) {
+    SClipboard clipboard;
+    Offer("UTF8_STRING", "kept");
+    for (const char* type :
+         {"-o", "-selection/x", "TARGETS", "", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(type ? type : "(null)");
+        EXPECT_FALSE(clipboard.SetData(type, "x", 1));
+    }
+    EXPECT_FALSE(clipboard.SetData("application/x-varnok-assets", nullptr, 3));
+    EXPECT_FALSE(clipboard.SetData("application/x-varnok-assets", "x", -1));
+    EXPECT_EQ(Content(), "kept");
+    EXPECT_FALSE(OsExists("log.txt"));
+}
+
 } // namespace

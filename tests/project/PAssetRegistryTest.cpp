@@ -43,6 +43,39 @@ TEST(PAssetRegistry, KeepsScenesInAddressOrder) {
         EXPECT_EQ(list[i], &scenes[i]);
 }
 
+TEST(PAssetRegistry, RemovesAndRekeysNamesWithTheirScenes) {
+    SJsonObj hall, key, box;
+    PAssetRegistry registry;
+    registry.Add("S_HALL", &hall, true);
+    registry.Add("O_KEY", &key, false);
+    registry.Add("O_BOX", &box, false);
+    EXPECT_FALSE(registry.Rekey("O_KEY", "O_BOX")) << "taken";
+    EXPECT_FALSE(registry.Rekey("O_NONE", "O_LAMP"));
+    EXPECT_TRUE(registry.Rekey("O_KEY", "O_LAMP"));
+    EXPECT_EQ(registry.Find("O_LAMP"), &key);
+    EXPECT_EQ(registry.Find("O_KEY"), nullptr);
+    EXPECT_TRUE(registry.Rekey("S_HALL", "S_CORRIDOR"));
+    ASSERT_EQ(registry.CopyScenes().GetCount(), 1) << "the scene keeps its place in the list";
+    EXPECT_FALSE(registry.Remove("s_corridor"));
+    EXPECT_TRUE(registry.Remove("S_CORRIDOR"));
+    EXPECT_EQ(registry.CopyScenes().GetCount(), 0);
+    EXPECT_FALSE(registry.Remove("S_CORRIDOR"));
+    std::vector<std::string> names;
+    for (const PAssetRegistry::ASSET_ENTRY& entry : registry.CopyEntries())
+        names.push_back(entry.uid.GetText());
+    EXPECT_EQ(names, (std::vector<std::string>{"O_BOX", "O_LAMP"}));
+}
+
+TEST(PAssetRegistry, FindsANameIgnoringTheCaseOfItsLetters) {
+    SJsonObj key;
+    PAssetRegistry registry;
+    registry.Add("O_Key2", &key, false);
+    for (const char* name : {"O_Key2", "o_key2", "O_KEY2"})
+        EXPECT_EQ(registry.FindNoCase(name), &key) << name;
+    for (const char* name : {"O_KEY", "O_KEY22", "", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(registry.FindNoCase(name), nullptr) << (name ? name : "(null)");
+}
+
 class AssetLock : public ProjectFixture {};
 
 // Workers look assets up while the main thread opens and closes the project.

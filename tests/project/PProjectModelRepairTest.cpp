@@ -277,9 +277,13 @@ TEST_F(ProjectRepair, FixTaskRunsOnAWorkerThenCleansAndSaves) {
     EXPECT_EQ(project.CallsOf("SetStatusText"), Calls{"SetStatusText 4 assets fixed"});
     EXPECT_EQ(project.CallsOf("MakeThumbnail").size(), 2u);
     project.calls.clear();
+    MakeFolder("Demo/BINARIES");
+    MakeFile("Demo/BINARIES/Game.dat", "an old build");
     project.FinishFixProject(kAllFlags);
-    EXPECT_EQ(project.TakeCalls(), (Calls{"RefreshAssetPreviews", "CleanProjectBinaries",
-                                          "FlushPages", "OnModifiedChanged 0"}));
+    EXPECT_EQ(project.TakeCalls(),
+              (Calls{"RefreshAssetPreviews", "FlushPages", "OnModifiedChanged 0"}));
+    EXPECT_TRUE(OsExists("Demo/BINARIES"));
+    EXPECT_TRUE(OsNames("Demo/BINARIES").empty()) << "the build outputs are reset";
     SJsonObj saved;
     ASSERT_TRUE(saved.Parse(ReadFile("Demo/Demo.varnok").c_str(), nullptr));
     EXPECT_EQ(saved.GetArray("scenes")->GetObjAt(0)->GetObj("scene")->GetInt("nextID"), 17);
@@ -292,7 +296,8 @@ TEST_F(ProjectRepair, WithoutAProjectNothingIsTouched) {
     project.FixProject(kAllFlags, nullptr);
     EXPECT_EQ(project.TakeCalls(), Calls{"SetStatusText 0 asset fixed"});
     project.FinishFixProject(kAllFlags);
-    EXPECT_EQ(project.TakeCalls(), (Calls{"RefreshAssetPreviews", "CleanProjectBinaries"}));
+    EXPECT_EQ(project.TakeCalls(), Calls{"RefreshAssetPreviews"});
+    EXPECT_TRUE(OsNames("").empty()) << "nothing is made on disk";
 }
 
 } // namespace

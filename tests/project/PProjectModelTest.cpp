@@ -200,9 +200,11 @@ TEST_F(ProjectOpening, DamagedFilesOpenOrFailCleanly) {
         std::string bytes = mutations.Next();
         if (project.OpenProject(WriteProject(bytes).c_str(), false)) {
             opened++;
-            for (const char* name : {"S_HOME", "O_HERO", "E_RAIN"})
-                if (SJsonObj* asset = project.FindAsset(name))
+            for (const char* name : {"S_HOME", "O_HERO", "E_RAIN"}) {
+                if (SJsonObj* asset = project.FindAsset(name)) {
                     EXPECT_STREQ(asset->GetString("uid").GetText(), name);
+                }
+            }
             EXPECT_FALSE(project.GetGameVersion().IsEmpty());
             project.CloseProject();
         } else {
@@ -278,7 +280,10 @@ TEST_F(ProjectRegistry, HandsOutAssetNumbersFromTheCounter) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.meta);
-        std::string bytes = std::string("{\"general\":{\"version\":\"15\"}") + c.meta + "}";
+        // One asset, so that opening makes no default assets, which would take numbers.
+        std::string bytes = std::string("{\"general\":{\"version\":\"15\"},\"effects\":[{\"uid\":"
+                                        "\"E_NONE\"}]") +
+                            c.meta + "}";
         ASSERT_TRUE(project.OpenProject(WriteProject(bytes).c_str(), false));
         EXPECT_EQ(project.NextAssetId(), c.first);
         SJsonValue* next =
@@ -360,7 +365,8 @@ TEST_F(ProjectSaving, OneMemberPerLine) {
     ASSERT_TRUE(OpenFixture("Minimal.varnok"));
     ASSERT_TRUE(project.SaveProject());
     EXPECT_EQ(ReadFile(ProjectFile("Demo")),
-              "{\r\n\"general\": {\r\n\"version\": \"15\"\r\n}\r\n}");
+              "{\r\n\"general\": {\r\n\"version\": \"15\"\r\n},\r\n\"effects\": [\r\n{\r\n"
+              "\"uid\": \"E_NONE\"\r\n}\r\n]\r\n}");
 }
 
 TEST_F(ProjectSaving, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {

@@ -1,10 +1,19 @@
 #pragma once
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/formats/SJsonObj.h"
+#include "core/text/SStringArray.h"
 #include "project/PProjectModel.h"
+
+// The tests' library item: the JSON it holds and whether its files unpack.
+struct LIBRARY {
+    std::string json;
+    bool unpacks = true;
+};
 
 // A project model whose hooks into the shell and the pages record their calls,
 // in order, with their arguments.
@@ -16,6 +25,13 @@ public:
     // What the scenario page answers for its box scripts, and the object rebuild.
     bool boxScriptsChange = false;
     bool objectsUpdate = true;
+    // What the boxes answer, in turn: a typed text (none: Cancel) and a button.
+    // Without an answer left the name box is cancelled and the other box closed.
+    std::deque<std::optional<std::string>> inputAnswers;
+    std::deque<int> boxAnswers;
+    // Runs as a box shows, as if the author did something meanwhile.
+    std::function<void()> whileBoxShows;
+    bool librariesStale = false;
 
     // Removes and answers the calls recorded so far.
     std::vector<std::string> TakeCalls() {
@@ -97,7 +113,51 @@ protected:
         Record("MakeThumbnail", std::string(name) + " " + folder);
     }
     void RefreshAssetPreviews() override { Record("RefreshAssetPreviews"); }
-    void CleanProjectBinaries() override { Record("CleanProjectBinaries"); }
+
+    // Asset operations.
+    bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override {
+        Record("ShowInputBox", std::string(caption) + " " + text.GetText() + " " +
+                                   std::to_string(selectFrom) + " " + std::to_string(style));
+        if (inputAnswers.empty()) return false;
+        std::optional<std::string> answer = inputAnswers.front();
+        inputAnswers.pop_front();
+        if (answer) text = answer->c_str();
+        return answer.has_value();
+    }
+    int ShowGuiBox(int kind, const char* caption, const char* text) override {
+        Record("ShowGuiBox", std::to_string(kind) + " " + caption + " " + text);
+        if (whileBoxShows) whileBoxShows();
+        if (boxAnswers.empty()) return 0;
+        int answer = boxAnswers.front();
+        boxAnswers.pop_front();
+        return answer;
+    }
+    void RunBusyTask(int task, uint32_t parameter, const SStringArray* names) override {
+        std::string argument = std::to_string(task) + " " + std::to_string(parameter);
+        for (int i = 0; names && i < names->GetCount(); i++)
+            argument += std::string(" ") + names->GetAt(i).GetText();
+        Record("RunBusyTask", argument);
+    }
+    void ShowSheet(int sheet) override { Record("ShowSheet", std::to_string(sheet)); }
+    bool AreLibrariesStale() const override { return librariesStale; }
+    void OpenAsset(const char* name) override { Record("OpenAsset", name); }
+    void CloseAsset(const char* name) override { Record("CloseAsset", name); }
+    void Invalidate() override { Record("Invalidate"); }
+    void ReplaceScenarioWords(const char* oldName, const char* newName) override {
+        Record("ReplaceScenarioWords", std::string(oldName) + " " + newName);
+    }
+    bool LoadLibraryItemJson(const LIBRARY* item, SJsonObj& target) override {
+        Record("LoadLibraryItemJson");
+        SJsonObj content;
+        if (!content.Parse(item->json.c_str(), nullptr)) return false;
+        for (int i = 0; i < content.GetCount(); i++)
+            content.CopyMemberTo(content.GetKeyAt(i), &target);
+        return true;
+    }
+    bool ExtractLibraryItem(const LIBRARY* item, const char* folder) override {
+        Record("ExtractLibraryItem", folder);
+        return item->unpacks;
+    }
 
 private:
     void Record(const char* name) { calls.emplace_back(name); }

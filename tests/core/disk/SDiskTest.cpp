@@ -366,6 +366,42 @@ TEST_F(SDiskTree, LinksToFoldersAreListedButNotWalked) {
     EXPECT_TRUE(m_disk.FileExists(P("EMPTY\\link\\sub\\deep.png").c_str()));
 }
 
+TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
+    std::filesystem::create_directory_symlink(Os("p/SONG"), Os("p/EMPTY/folder"));
+    std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/EMPTY/file"));
+    std::filesystem::create_symlink(Os("p/missing"), Os("p/EMPTY/dangling"));
+    struct CASE {
+        std::string path;
+        bool link;
+    } cases[] = {
+        {P("EMPTY\\folder"), true},
+        {P("EMPTY\\folder\\"), true},
+        {P("empty\\FOLDER\\"), true},
+        {P("EMPTY\\file"), true},
+        {P("EMPTY\\dangling"), true},
+        {P("EMPTY\\folder\\Intro"), false},
+        {P("SONG\\"), false},
+        {P("readme.txt"), false},
+        {P("missing"), false},
+        {P("EMPTY\\*"), false},
+        {"", false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(SDisk::IsLink(c.path.c_str()), c.link);
+    }
+    EXPECT_FALSE(SDisk::IsLink(nullptr));
+}
+
+TEST(GetExeFolder, IsTheFolderOfTheRunningProgram) {
+    SString folder = GetExeFolder();
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.GetText()[folder.GetLength() - 1], '\\');
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string internal = platform::ToInternalPath(program.c_str());
+    EXPECT_EQ(internal.substr(0, internal.rfind('\\') + 1), folder.GetText());
+}
+
 // Folders.
 
 TEST_F(SDiskTree, CreateFolderMakesTheWholeChain) {
