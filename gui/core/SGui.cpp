@@ -247,6 +247,10 @@ REC2 SGui::GetMonitorWorkArea() const {
     return {area.x, area.y, std::max(area.width, 0), std::max(area.height, 0)};
 }
 
+GUID SGui::GetVirtualDesktopId() const {
+    return {};
+}
+
 void SGui::CenterOnParent(SGui* reference) {
     if (!reference) reference = FindGuiWindow(platform::GetParent(handle));
     WINDOWRECT area, own;

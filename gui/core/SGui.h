@@ -11,6 +11,7 @@
 #include "core/containers/SHashString.h"
 #include "core/text/SString.h"
 #include "core/threads/CRITICAL_LOCK.h"
+#include "graphics/GUID.h"
 #include "graphics/SGpu.h"
 #include "gui/Forward.h"
 #include "gui/core/GUIWM.h"
@@ -115,6 +116,9 @@ public:
     void ClientToScreen(VEC2& point) const;
     void ScreenToClient(VEC2& point) const;
     REC2 GetMonitorWorkArea() const;
+    // The virtual desktop that shows the window; every window is on the one
+    // desktop here: the zero GUID.
+    GUID GetVirtualDesktopId() const;
     void CenterOnParent(SGui* reference);
     // Keeps the corner size; the display cannot shape a window.
     void SetRoundRegion(int cornerSize);

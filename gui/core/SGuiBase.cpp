@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/formats/SJsonObj.h"
+#include "graphics/SGpu.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
 #include "gui/SWndApp.h"
@@ -17,6 +18,8 @@ SGuiBase::SGuiBase() : serial(GuiControlSerial++) {}
 
 SGuiBase::~SGuiBase() {
     ResetBlink();
+    // The surface it made is released, so rebuilt controls pile none up.
+    ReleaseOwnedImage();
     ForgetEverywhere();
 }
 
@@ -218,6 +221,50 @@ void SGuiBase::CaptureMouse() {
 void SGuiBase::Invalidate() {
     SGui* window = GetWindow();
     if (visible && window) window->Invalidate();
+}
+
+SSurface* SGuiBase::SetSurface(SSurface* surface) {
+    SSurface* previous = imageOwned ? nullptr : image;
+    ReleaseOwnedImage();
+    image = surface;
+    imageOwned = false;
+    return previous;
+}
+
+SSurface* SGuiBase::SetImage(SImage* picture) {
+    if (!picture) return SetSurface(nullptr);
+    SGpu* gpu = GetGpu();
+    return ReplaceImage(gpu ? gpu->CreateSurface(picture) : nullptr);
+}
+
+SSurface* SGuiBase::SetImageCopy(SImage* picture) {
+    SGpu* gpu = GetGpu();
+    return ReplaceImage(gpu ? gpu->CreateSurfaceCopy(picture) : nullptr);
+}
+
+SSurface* SGuiBase::SetImageResource(int resourceId) {
+    SGpu* gpu = GetGpu();
+    return ReplaceImage(gpu ? gpu->CreateSurfaceFromResource(resourceId) : nullptr);
+}
+
+SSurface* SGuiBase::LoadImage(SStream* stream) {
+    SGpu* gpu = GetGpu();
+    return ReplaceImage(gpu ? gpu->LoadSurface(stream) : nullptr);
+}
+
+SSurface* SGuiBase::ReplaceImage(SSurface* made) {
+    SSurface* previous = imageOwned ? nullptr : image;
+    ReleaseOwnedImage();
+    image = made;
+    imageOwned = made != nullptr;
+    return previous;
+}
+
+void SGuiBase::ReleaseOwnedImage() {
+    if (!imageOwned) return;
+    if (SGpu* gpu = GetGpu()) gpu->ReleaseSurface(image);
+    image = nullptr;
+    imageOwned = false;
 }
 
 SGui* SGuiBase::GetWindow() const {

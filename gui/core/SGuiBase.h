@@ -4,6 +4,8 @@
 
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
+#include "core/containers/SArray.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
 #include "graphics/SFont.h"
@@ -142,6 +144,17 @@ public:
     // Takes the capture onto the application window for the button held.
     void CaptureMouse();
     void Invalidate();
+
+    // The control's picture, a surface of its window's drawing context. SetSurface
+    // shows one the caller keeps; the others make one the control owns and
+    // releases. Each answers the previous surface when the caller kept it, else
+    // null; a picture that cannot be made leaves none.
+    SSurface* SetSurface(SSurface* surface);
+    SSurface* SetImage(SImage* picture);
+    SSurface* SetImageCopy(SImage* picture);
+    SSurface* SetImageResource(int resourceId);
+    SSurface* LoadImage(SStream* stream);
+
     SGui* GetWindow() const;
     // The window's drawing context; null in no window.
     SGpu* GetGpu() const;
@@ -187,7 +200,11 @@ public:
     bool blinking = false;
     REC2 caretRect;
     int caretPhase = 0;
+    // Surfaces the owner keeps, for the parts of tabs and list cells.
+    SArray<SSurface*>* imageList = nullptr;
     int imageMode = 0;
+    SSurface* image = nullptr;
+    bool imageOwned = false;
     uint32_t shortcutMask = 0;
 
 private:
@@ -202,4 +219,8 @@ private:
     // A control going away is no longer the focus, the hovered or pressed control
     // of its window, nor the focus a pages cell remembers.
     void ForgetEverywhere();
+    // Shows a surface the control made (null when making failed), releasing the
+    // one it owned.
+    SSurface* ReplaceImage(SSurface* made);
+    void ReleaseOwnedImage();
 };

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/ImagePixels.h"
+#include "core/io/SMem.h"
 #include "graphics/Pictures.h"
+#include "graphics/SSurface.h"
 #include "gui/GuiTest.h"
 #include "gui/SAPPSTATE.h"
 #include "platform/Input.h"
@@ -346,6 +348,56 @@ TEST_F(SGuiBaseTest, ScrollBarsAndCaretDrawWhereTheyAre) {
     EXPECT_EQ(rgb(50, 95), SGuiBase::kDisabledColor);
     EXPECT_EQ(rgb(195, 20), SGuiBase::kDisabledColor);
     EXPECT_EQ(rgb(188, 85), 0xFFFFFFu);
+}
+
+TEST_F(SGuiBaseTest, ControlsReleaseTheSurfacesTheyMade) {
+    SImage picture;
+    ASSERT_TRUE(picture.Create(4, 4, SImage::kKindAlpha));
+    const int before = m_window.gpu.GetSurfaceCount();
+    SGuiCell* slot = m_window.rootCell.AddCell(SGuiCell::kColumns, 10, 0, -1);
+    for (int i = 0; i < 1000; i++) {
+        auto control = std::make_unique<RecordingControl>();
+        control->Create(0);
+        RecordingControl* made = control.get();
+        ASSERT_TRUE(slot->SetControl(std::move(control)));
+        ASSERT_EQ(made->SetImageCopy(&picture), nullptr);
+        ASSERT_NE(made->image, nullptr);
+        slot->Clear(/*deleteControl=*/true);
+    }
+    EXPECT_EQ(m_window.gpu.GetSurfaceCount(), before);
+}
+
+TEST_F(SGuiBaseTest, ASurfaceTheCallerKeepsIsHandedBack) {
+    SImage picture;
+    ASSERT_TRUE(picture.Create(4, 4, SImage::kKindAlpha));
+    SSurface* kept = m_window.gpu.CreateSurface(&picture);
+    ASSERT_NE(kept, nullptr);
+    const int count = m_window.gpu.GetSurfaceCount();
+    EXPECT_EQ(m_control->SetSurface(kept), nullptr);
+    EXPECT_FALSE(m_control->imageOwned);
+    // The control's own surface replaces it; the kept one comes back.
+    EXPECT_EQ(m_control->SetImage(&picture), kept);
+    EXPECT_TRUE(m_control->imageOwned);
+    EXPECT_EQ(m_window.gpu.GetSurfaceCount(), count + 1);
+    EXPECT_EQ(m_control->SetImageCopy(&picture), nullptr);
+    EXPECT_EQ(m_window.gpu.GetSurfaceCount(), count + 1);
+    // An owned surface is released when another is shown, or when none can be made.
+    EXPECT_EQ(m_control->SetSurface(kept), nullptr);
+    EXPECT_EQ(m_window.gpu.GetSurfaceCount(), count);
+    EXPECT_EQ(m_control->SetImageResource(0), kept);
+    EXPECT_EQ(m_control->image, nullptr);
+    m_control->SetImageCopy(&picture);
+    SMem damaged;
+    damaged.WriteString("not a picture", -1);
+    damaged.Seek(0);
+    EXPECT_EQ(m_control->LoadImage(&damaged), nullptr);
+    EXPECT_EQ(m_control->image, nullptr);
+    EXPECT_EQ(m_window.gpu.GetSurfaceCount(), count);
+    EXPECT_EQ(m_control->SetImage(nullptr), nullptr);
+    // Outside a window nothing is made.
+    RecordingControl loose;
+    EXPECT_EQ(loose.SetImageCopy(&picture), nullptr);
+    EXPECT_EQ(loose.image, nullptr);
 }
 
 } // namespace

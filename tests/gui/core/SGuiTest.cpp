@@ -289,6 +289,7 @@ TEST_F(SGuiTest, CoordinatesCountFromTheContentOrigin) {
     REC2 area = window->GetMonitorWorkArea();
     EXPECT_GT(area.w, 0);
     EXPECT_GT(area.h, 0);
+    EXPECT_EQ(window->GetVirtualDesktopId(), GUID{});
 }
 
 TEST_F(SGuiTest, TheCursorIsAppliedWhenThePointerIsOverTheWindow) {
