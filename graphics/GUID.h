@@ -12,6 +12,10 @@ struct GUID {
     bool operator==(const GUID&) const = default;
 };
 
+// Reads the registry's text form "{01234567-89AB-CDEF-0123-456789ABCDEF}", digits of
+// either case. A null text is the zero GUID. False, the GUID zero, for any other text.
+bool ParseGuid(const char* text, GUID& guid);
+
 // The class id of an effect: {72F56C3C-C442-4837-B4DE-81C7B2D369nn}, nn the
 // effect number (0xFF the chain-only container).
 inline GUID MakeShaderClassId(int number) {

@@ -7,9 +7,9 @@
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "graphics/SSurface.h"
-#include "platform/ScreenWindow.h"
 #include "platform/SwapChain.h"
 #include "platform/Threads.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 
@@ -126,8 +126,8 @@ void SGpu::OnResize() {
     m_height = height;
     ClearClips();
     m_canvas.reset();
-    if (m_swapChain->Resize(width, height))
-        m_canvas = GpuApp ? GpuApp->CreateDeviceContext(width, height) : nullptr;
+    if (m_swapChain->Resize(width, height) && GpuApp)
+        m_canvas = GpuApp->CreateDeviceContext(m_swapChain->GetWidth(), m_swapChain->GetHeight());
     if (!m_canvas) {
         ReleaseDeviceResources();
         return;

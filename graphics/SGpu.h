@@ -142,6 +142,7 @@ public:
     SSurface* CaptureSurface(const REC2& rect);
     // False, destroying nothing, for a surface the context does not hold.
     bool ReleaseSurface(SSurface* surface);
+    int GetSurfaceCount() const { return int(m_surfaces.size()); }
 
     // Effects. The context owns the shaders it makes until ReleaseShader or
     // Reset.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Bitmap.h"
 #include "platform/GlyphPath.h"
@@ -54,7 +56,9 @@ bool IsRadius(float radius) {
 } // namespace
 
 std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        std::int64_t(width) * height * 4 > INT_MAX)
+        return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -44,8 +44,9 @@ class Canvas {
 public:
     static constexpr int kMaxSide = 32767;
 
-    // A transparent picture; null for a side below 1 or above kMaxSide, or
-    // when the memory cannot be had.
+    // A transparent picture; null for a side below 1 or above kMaxSide, for
+    // pixels whose bytes do not fit a 32-bit count, or when the memory cannot be
+    // had.
     static std::unique_ptr<Canvas> Create(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
