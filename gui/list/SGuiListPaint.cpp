@@ -510,7 +510,9 @@ void SGuiList::DrawRow(SGpu* gpu, const REC2& paint, const REC2& rowRect, SGuiLi
             if (!cell) {
                 DrawCellBackground(gpu, place, kNoColor, IsRowSelected(row), row->id == hoveredRow);
             } else {
-                gpu->PushClip(place);
+                // Cut at the cell's sides only: tree lines reach into the rows
+                // above and below.
+                gpu->PushClip({place.x, m_rowsTop, place.w, Bottom(paint) - m_rowsTop});
                 _CellPainter painter(*this, gpu, place, right, row, cell, level);
                 hitParts.push_back(painter.Paint(i == 0, column));
                 gpu->PopClip();
