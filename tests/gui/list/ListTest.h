@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiListSubInfo.h"
+#include "platform/WindowPosition.h"
 
 // The number a list notification carries in an XPARAM member.
 inline uint64_t Member(const EVENT& event, int index) {
@@ -25,8 +27,30 @@ inline std::vector<EVENT> NotificationsOf(const void* window, uint32_t code) {
     return found;
 }
 
-// A shown window whose content is one list of the given size, created with the
-// style; its notifications reach the window, which records them.
+// A window that records the notifications of its list with their second
+// argument, and answers codes as told.
+class ListGui : public RecordingGui {
+public:
+    struct NOTIFICATION {
+        uint32_t code;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override {
+        notifications.push_back({code, wParam, lParam});
+        RecordingGui::OnNotify(sender, code, wParam, lParam, x);
+        const auto answer = answers.find(code);
+        return answer == answers.end() ? 0 : answer->second;
+    }
+
+    std::vector<NOTIFICATION> notifications;
+    std::map<uint32_t, int64_t> answers;
+};
+
+// A shown window at the screen's origin whose content is one list, created with
+// the style; its notifications reach the window, which records them.
 class ListTest : public GuiTest {
 protected:
     static constexpr int kWidth = 300;
@@ -36,6 +60,7 @@ protected:
         GuiTest::SetUp();
         ASSERT_TRUE(m_window.Create(0, nullptr, 0, false));
         m_window.SetClientSize(kWidth, kHeight);
+        platform::MoveWindow(m_window.handle, 0, 0, kWidth, kHeight);
         m_window.Show(true);
         MakeList(0);
     }
@@ -54,6 +79,7 @@ protected:
         ASSERT_TRUE(m_window.LayoutCells(nullptr, /*recompute=*/true));
         DispatchWaiting();
         Events().clear();
+        m_window.notifications.clear();
     }
     // A row with the text in the first column.
     ID Add(const char* text, ID parent = SGuiList::kRoot) {
@@ -73,7 +99,7 @@ protected:
         return NotificationsOf(&m_window, code);
     }
 
-    RecordingGui m_window;
+    ListGui m_window;
     SGuiList* m_list = nullptr;
 };
 
