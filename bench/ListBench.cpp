@@ -6,6 +6,7 @@
 #include "RatioReporter.h"
 #include "graphics/SGpu.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListHitResult.h"
 #include "gui/list/SGuiListItem.h"
 
