@@ -285,6 +285,8 @@ protected:
     void OnCaptureRelease();
 
 private:
+    friend class SGuiListItem;
+
     struct _SHOWN {
         SGuiListItem* row;
         int level;
