@@ -120,8 +120,9 @@ SJsonBinary::_Result SJsonBinary::ReadBody(SJsonObj& obj, int depth) {
         if (m_stream.IsEnd()) return _Result::Failed;
         uint64_t tag = m_stream.ReadVarint();
         int keyLength = int(uint32_t(tag >> 3));
-        if (keyLength < 1 || keyLength > m_stream.GetRemaining()) return _Result::Failed;
-        SString key = m_stream.ReadString(keyLength);
+        // The text form accepts the empty key, so it is read back too.
+        if (keyLength < 0 || keyLength > m_stream.GetRemaining()) return _Result::Failed;
+        SString key = keyLength > 0 ? m_stream.ReadString(keyLength) : SString("");
         // Keys are zero-terminated texts: a zero byte in one is damage.
         bool whole = key.GetLength() == keyLength && !memchr(key.GetText(), 0, size_t(keyLength));
         if (!whole || obj.FindKey(key.GetText()) >= 0) return _Result::Failed;
