@@ -34,7 +34,7 @@ std::unique_ptr<SJsonArray> SJsonArray::New(const JSON_HOOK& hook) {
 }
 
 SJsonArray::~SJsonArray() {
-    m_items.DeleteAll();
+    DeleteItems();
     m_hook.Call(this, JSON_HOOK::Destroyed);
 }
 
@@ -143,8 +143,14 @@ void SJsonArray::DeleteAt(int position) {
 }
 
 void SJsonArray::Clear() {
-    m_items.DeleteAll();
+    DeleteItems();
     m_items.Free();
+}
+
+void SJsonArray::DeleteItems() {
+    for (int i = 0; i < m_items.GetCount(); i++)
+        DeleteChild(m_items[i]);
+    m_items.RemoveAll();
 }
 
 SJsonObj* SJsonArray::AddTreePath(const char* path) {

@@ -87,6 +87,8 @@ private:
     SJsonObj* FindOrAddFolder(const SString& name);
     // Deletes the item at the position and closes its slot.
     void DeleteAt(int position);
+    // Deletes every item, leaving the array empty.
+    void DeleteItems();
 
     JSON_HOOK m_hook;
     SArray<SJsonItem*> m_items; // owned

@@ -29,7 +29,7 @@ SJsonObj* SJsonObj::CopyFrom(const SJsonItem& source) {
 SJsonObj::~SJsonObj() {
     m_keyIndex.reset();
     for (int p = 0; p < GetCount(); p++)
-        delete m_members[p].item;
+        DeleteChild(m_members[p].item);
     m_hook.Call(this, JSON_HOOK::Destroyed);
 }
 
@@ -329,7 +329,7 @@ bool SJsonObj::CopyMemberTo(const char* key, SJsonObj* other) const {
 void SJsonObj::Clear() {
     m_keyIndex.reset();
     for (int p = 0; p < GetCount(); p++)
-        delete m_members[p].item;
+        DeleteChild(m_members[p].item);
     m_members.Free();
     m_keyText.reset();
     m_keyUsed = m_keyCapacity = 0;

@@ -26,14 +26,17 @@ public:
     SJsonWriter& operator=(const SJsonWriter&) = delete;
     ~SJsonWriter();
 
-    void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
+    // Writes nothing, and fails, for a tree nested deeper than the parser reads:
+    // its text could not be read again.
+    bool Write(const SJsonItem& item, int indent, uint32_t flags);
     // Hands over what is still buffered; false when the stream or file took
-    // fewer bytes than it was given, at any time.
+    // fewer bytes than it was given, or a tree was refused, at any time.
     bool Finish();
 
 private:
     static constexpr int BufferSize = 64 * 1024;
 
+    void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
     void WriteObj(const SJsonObj& obj, int indent, uint32_t flags);
     void WriteArray(const SJsonArray& array, int indent, uint32_t flags);
     void WriteValue(const SJsonValue& value);
