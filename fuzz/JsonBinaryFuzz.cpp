@@ -1,0 +1,49 @@
+// The binary JSON reader over any bytes, as an object and as an array. What it
+// keeps must write back and read again into the same bytes.
+
+#include <cstdint>
+#include <cstring>
+
+#include "common/FuzzCheck.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+
+namespace {
+
+SString BinaryOf(const SJsonItem& item) {
+    SMem mem;
+    FuzzCheck(item.WriteBinary(&mem), "what was read writes again");
+    SString bytes;
+    mem.GetContent(bytes);
+    return bytes;
+}
+
+template <class T> void ReadAs(const uint8_t* data, size_t size) {
+    SMem mem;
+    if (size > 0) mem.WriteData(data, int(size));
+    mem.Rewind();
+    T tree;
+    tree.ReadBinary(&mem);
+    FuzzCheck(mem.Tell() <= int(size), "the reader stays within the bytes");
+    const SString bytes = BinaryOf(tree);
+    SMem again;
+    again.WriteData(bytes.GetText(), bytes.GetLength());
+    again.Rewind();
+    T copy;
+    copy.ReadBinary(&again);
+    FuzzCheck(again.IsEnd(), "what was written is read whole");
+    const SString copied = BinaryOf(copy);
+    FuzzCheck(copied.GetLength() == bytes.GetLength() &&
+                  memcmp(copied.GetText(), bytes.GetText(), size_t(bytes.GetLength())) == 0,
+              "what was written reads back the same");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
+    ReadAs<SJsonObj>(data, size);
+    ReadAs<SJsonArray>(data, size);
+    return 0;
+}

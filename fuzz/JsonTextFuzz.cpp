@@ -1,0 +1,63 @@
+// The JSON text parser over any bytes held in memory, as documents are read.
+// Whatever it accepts must write in every layout and read back the same, and
+// must survive the binary form unchanged.
+
+#include <cstdint>
+#include <cstring>
+
+#include "common/FuzzCheck.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+
+namespace {
+
+SString BinaryOf(const SJsonItem& item) {
+    SMem mem;
+    FuzzCheck(item.WriteBinary(&mem), "a parsed tree writes in the binary form");
+    SString bytes;
+    mem.GetContent(bytes);
+    return bytes;
+}
+
+template <class T> void CheckRoundTrips(const T& tree) {
+    const SString compact = tree.ToString(0);
+    for (int indent : {-1, 0, 1, 3}) {
+        SMem mem;
+        FuzzCheck(tree.Write(&mem, indent, 0), "a parsed tree writes");
+        mem.Rewind();
+        T again;
+        FuzzCheck(again.Read(&mem, -1), "written text parses");
+        FuzzCheck(mem.IsEnd(), "the parse ends at the text's end");
+        FuzzCheck(again.ToString(0).Equals(compact.GetText()), "written text reads back the same");
+    }
+    const SString binary = BinaryOf(tree);
+    SMem mem;
+    mem.WriteData(binary.GetText(), binary.GetLength());
+    mem.Rewind();
+    T read;
+    bool whole = read.ReadBinary(&mem);
+    // A root object without members reads back empty but answers false.
+    FuzzCheck(whole || tree.GetCount() == 0, "the binary form reads back");
+    FuzzCheck(BinaryOf(read).GetLength() == binary.GetLength() &&
+                  memcmp(BinaryOf(read).GetText(), binary.GetText(), size_t(binary.GetLength())) ==
+                      0,
+              "the binary form reads back the same");
+}
+
+template <class T> void ParseAs(const uint8_t* data, size_t size) {
+    SMem mem;
+    if (size > 0) mem.WriteData(data, int(size));
+    mem.Rewind();
+    T tree;
+    if (tree.Read(&mem, -1)) CheckRoundTrips(tree);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
+    ParseAs<SJsonObj>(data, size);
+    ParseAs<SJsonArray>(data, size);
+    return 0;
+}

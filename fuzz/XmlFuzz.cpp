@@ -1,0 +1,16 @@
+// The XML reader (the tutorial feed) over any bytes.
+
+#include <cstdint>
+
+#include "core/formats/XML_DOCUMENT.h"
+#include "core/io/SMem.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
+    SMem mem;
+    if (size > 0) mem.WriteData(data, int(size));
+    mem.Rewind();
+    XML_DOCUMENT document;
+    document.Parse(&mem);
+    return 0;
+}
