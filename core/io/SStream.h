@@ -113,8 +113,10 @@ public:
     // The zlib form of the whole stream; answers the bytes written, or 0.
     int Compress(SStream* target);
     // Inflates a whole zlib stream whose checksum agrees; answers the bytes
-    // written, or 0 with nothing written.
-    int Uncompress(SStream* target);
+    // written, or 0 with nothing written, also when the data would unpack to
+    // more than maxSize bytes.
+    static constexpr int kDefaultUncompressLimit = 256 << 20;
+    int Uncompress(SStream* target, int maxSize = kDefaultUncompressLimit);
     // Adds the key stream's bytes, repeated, to every byte from the position to
     // the end, calling the progress callback per 1000 bytes; false when the
     // callback stops it or a read or write falls short.
