@@ -10,6 +10,8 @@
 // absolute one starts with '\', the root of the file system. A component that does
 // not exist with the exact case is looked up without regard to case, so projects
 // made on Windows open; a new name is made inside the folder that exists already.
+// Such lookups cost the same in folders of any size: the names of folders looked
+// in are kept, and kept true by watching the folders for names made and removed.
 // Null paths count as empty. Nothing here runs a command.
 namespace platform {
 
