@@ -46,13 +46,6 @@ unsigned char ToUpper(unsigned char c) {
     }
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ToUpper(static_cast<unsigned char>(x)) ==
-                      ToUpper(static_cast<unsigned char>(y));
-           });
-}
-
 // Converts only when the UTF-8 text comes back unchanged and holds no '\', which
 // would read as a separator.
 bool ToCp1252Exactly(std::string_view utf8, std::string& text) {
@@ -479,6 +472,19 @@ std::vector<FolderEntry> FindNamed(const char* pattern) {
     return {entry};
 }
 
+// fopen's open, refusing a link as the last part of the path.
+std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
+    bool update = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NOFOLLOW | (update ? O_RDWR : 0);
+    if (mode[0] == 'w') flags |= (update ? 0 : O_WRONLY) | O_CREAT | O_TRUNC;
+    if (mode[0] == 'a') flags |= (update ? 0 : O_WRONLY) | O_CREAT | O_APPEND;
+    int file = open(osPath.c_str(), flags, 0666);
+    if (file < 0) return nullptr;
+    std::FILE* stream = fdopen(file, mode);
+    if (!stream) close(file);
+    return stream;
+}
+
 std::string ReadDocumentsSetting(const std::string& osHome) {
     std::ifstream settings(GetConfigHome() + "/user-dirs.dirs");
     constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
@@ -705,7 +711,7 @@ std::string CreateTempFile() {
     return path;
 }
 
-std::FILE* OpenFile(const char* path, const char* mode) {
+std::FILE* OpenFile(const char* path, const char* mode, bool followLinks) {
     std::string os = ToOsPath(path);
     if (os.empty() || !mode || !*mode) return nullptr;
     struct stat status;
@@ -720,7 +726,8 @@ std::FILE* OpenFile(const char* path, const char* mode) {
         errno = EACCES;
         return nullptr;
     }
-    std::FILE* file = std::fopen(os.c_str(), (std::string(mode) + 'e').c_str());
+    std::FILE* file = followLinks ? std::fopen(os.c_str(), (std::string(mode) + 'e').c_str())
+                                  : OpenWithoutFollowing(os, mode);
     if (!file) return nullptr;
     // stdio opens a folder for reading; Windows refuses, and so do we.
     if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {

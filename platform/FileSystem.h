@@ -101,8 +101,9 @@ std::string CreateTempFile();
 
 // Open files. mode is a C stdio mode ("rb", "w+b", "r+b", "wb", "a+b"). Fails on a
 // folder, a named pipe or a socket, and for writing on a read-only file. The file is not inherited
-// by child processes.
-std::FILE* OpenFile(const char* path, const char* mode);
+// by child processes. Without followLinks, a link as the path's last part is not
+// followed: the open fails.
+std::FILE* OpenFile(const char* path, const char* mode, bool followLinks = true);
 // Truncates or extends an open file to size bytes.
 bool ResizeOpenFile(std::FILE* file, std::int64_t size);
 // 64-bit positions of an open file; origin is SEEK_SET, SEEK_CUR or SEEK_END.

@@ -33,7 +33,7 @@ public:
     // when the value is empty (the output is then untouched); false when the value
     // is missing, does not inflate or would inflate to more than maxSize bytes.
     bool GetCompressed(const char* subKey, const char* name, SStream* output,
-                       int maxSize = SStream::kDefaultUncompressLimit);
+                       int maxSize = SStream::kDefaultUnpackLimit);
 };
 
 // Makes the program at that path the one that opens project files.

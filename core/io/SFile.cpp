@@ -35,15 +35,22 @@ SFile::~SFile() {
 }
 
 bool SFile::Open(const char* path, bool write, bool truncate, bool read, bool /*shared*/) {
+    return OpenMode(path, ModeFor(write, truncate, read), /*followLinks=*/true);
+}
+
+bool SFile::OpenMode(const char* path, const char* mode, bool followLinks) {
     Close();
-    if (!path || !*path) return false;
-    const char* mode = ModeFor(write, truncate, read);
-    if (!*mode) return false;
-    m_file = platform::OpenFile(path, mode);
+    if (!path || !*path || !*mode) return false;
+    m_file = platform::OpenFile(path, mode, followLinks);
     if (!m_file) return false;
     m_path = path;
     m_direction = _Direction::None;
     return true;
+}
+
+bool SFile::CreateWithoutFollowing(const char* path) {
+    return OpenMode(path, ModeFor(/*write=*/true, /*truncate=*/true, /*read=*/true),
+                    /*followLinks=*/false);
 }
 
 bool SFile::Create(const char* path, bool createFolder) {

@@ -21,6 +21,10 @@ public:
     bool Create(const char* path, bool createFolder);
     // The file must exist; it keeps its content.
     bool OpenReadWrite(const char* path);
+    // Creates or empties the file for reading and writing, as Create does without
+    // making folders, but never through a link: when the path's last part is
+    // one, the open fails and what the link names is left alone.
+    bool CreateWithoutFollowing(const char* path);
     const SString& GetPath() const { return m_path; }
 
     // State.
@@ -56,6 +60,8 @@ public:
 
 private:
     enum class _Direction { None, Reading, Writing };
+
+    bool OpenMode(const char* path, const char* mode, bool followLinks);
 
     // stdio needs a repositioning between a write and a read, and back.
     void PrepareFor(_Direction direction) const;

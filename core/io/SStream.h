@@ -109,14 +109,18 @@ public:
     // stream's position; answers the bytes copied.
     int CopyFrom(SStream* source, int count);
 
+    // What unpacking into memory (decompression, archives) produces at most,
+    // unless the caller sets another limit: far above what projects hold, far
+    // below the memory of the machines they are made on.
+    static constexpr int kDefaultUnpackLimit = 256 << 20;
+
     // Whole-stream compression, written at the target's position.
     // The zlib form of the whole stream; answers the bytes written, or 0.
     int Compress(SStream* target);
     // Inflates a whole zlib stream whose checksum agrees; answers the bytes
     // written, or 0 with nothing written, also when the data would unpack to
     // more than maxSize bytes.
-    static constexpr int kDefaultUncompressLimit = 256 << 20;
-    int Uncompress(SStream* target, int maxSize = kDefaultUncompressLimit);
+    int Uncompress(SStream* target, int maxSize = kDefaultUnpackLimit);
     // Adds the key stream's bytes, repeated, to every byte from the position to
     // the end, calling the progress callback per 1000 bytes; false when the
     // callback stops it or a read or write falls short.
@@ -124,10 +128,11 @@ public:
 
     // Zip archives held in this stream or written into it.
     // Appends a memory stream per file entry, named by its path in the archive;
-    // all or nothing.
-    bool UnzipToArray(SArray<SMem*>* streams);
-    // Unpacks every entry to the folder text followed by its name; what was
-    // unpacked before a failure stays.
+    // all or nothing, and nothing when the entries hold more than maxSize bytes.
+    bool UnzipToArray(SArray<SMem*>* streams, int64_t maxSize = kDefaultUnpackLimit);
+    // Unpacks every entry into the folder (a separator after it is optional); what
+    // was unpacked before a failure stays. No entry is written outside the folder,
+    // through a link already in it or otherwise.
     bool UnzipToFolder(const char* folder);
     // Writes an archive of the files (a path ending with a separator is a folder
     // entry) or, without paths, of the memory streams, at the position. names

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -20,6 +21,8 @@ struct RawZipEntry {
     RawZipEntry& LocalExtraLength(uint16_t value) { return localExtraLength = value, *this; }
     RawZipEntry& UncompressedSize(int64_t value) { return uncompressedSize = value, *this; }
     RawZipEntry& Payload(const char* value) { return payload = value, *this; }
+    // The data becomes that many zero bytes, deflated without being held whole.
+    RawZipEntry& Zeros(uint64_t count) { return zeros = count, deflate = true, *this; }
 
     std::string name;
     std::string data;
@@ -33,7 +36,36 @@ struct RawZipEntry {
     uint16_t localExtraLength = 0; // claimed; no bytes are written for it
     int64_t uncompressedSize = -1; // -1: the data's length
     const char* payload = nullptr; // when set, written in place of the encoded data
+    uint64_t zeros = 0;            // when set, the data is that many zero bytes
 };
+
+// The raw deflate form and the CRC-32 of count zero bytes.
+inline std::vector<uint8_t> RawDeflateZeros(uint64_t count, uint32_t& crc) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const std::vector<uint8_t> zeros(1 << 20, 0);
+    std::vector<uint8_t> out;
+    uint8_t buffer[1 << 16];
+    crc = uint32_t(crc32(0, nullptr, 0));
+    for (uint64_t left = count;;) {
+        uInt piece = uInt(std::min<uint64_t>(left, zeros.size()));
+        crc = uint32_t(crc32(crc, zeros.data(), piece));
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = piece;
+        left -= piece;
+        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int result;
+        do {
+            z.next_out = buffer;
+            z.avail_out = sizeof buffer;
+            result = deflate(&z, flush);
+            out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+        if (result == Z_STREAM_END) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
 
 inline std::vector<uint8_t> RawDeflate(const std::string& data) {
     z_stream z{};
@@ -60,16 +92,17 @@ inline std::vector<uint8_t> BuildZip(const std::vector<RawZipEntry>& entries) {
         u16(out, v >> 16);
     };
     for (const RawZipEntry& e : entries) {
+        uint32_t crc =
+            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size())));
         std::vector<uint8_t> data =
-            e.payload   ? std::vector<uint8_t>(e.payload, e.payload + strlen(e.payload))
+            e.zeros     ? RawDeflateZeros(e.zeros, crc)
+            : e.payload ? std::vector<uint8_t>(e.payload, e.payload + strlen(e.payload))
             : e.deflate ? RawDeflate(e.data)
                         : std::vector<uint8_t>(e.data.begin(), e.data.end());
-        uint32_t crc =
-            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size()))) ^
-            e.crcXor;
+        crc ^= e.crcXor;
         uint16_t method = e.method != 0xFFFF ? e.method : e.deflate ? 8 : 0;
-        uint32_t size =
-            e.uncompressedSize < 0 ? uint32_t(e.data.size()) : uint32_t(e.uncompressedSize);
+        uint64_t length = e.zeros ? e.zeros : e.data.size();
+        uint32_t size = e.uncompressedSize < 0 ? uint32_t(length) : uint32_t(e.uncompressedSize);
         uint32_t offset = uint32_t(zip.size());
         u32(zip, 0x04034B50);
         u16(zip, 20);

@@ -124,7 +124,7 @@ Bytes CompressedZeros(size_t count) {
 // the limit, the caller's or the default one, nothing is unpacked.
 TEST(SStreamUncompress, StopsAtTheLimit) {
     SMem packed;
-    Fill(packed, CompressedZeros(size_t(SStream::kDefaultUncompressLimit) + 1));
+    Fill(packed, CompressedZeros(size_t(SStream::kDefaultUnpackLimit) + 1));
     SMem target;
     target.WriteData("head", 4);
     EXPECT_EQ(packed.Uncompress(&target), 0);
