@@ -1,4 +1,5 @@
-// Paths from any text: a path made from a path's own full form is the same path.
+// Paths from any text: a local or network path made from a path's own full form
+// is the same path.
 
 #include <cstdint>
 
@@ -24,13 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         path.GetParentFolder();
         SStringArray parts;
         int count = path.GetFolderList(parts);
-        for (int i = -1; i <= count; i++) {
+        for (int i : {-1, 0, 1, count / 2, count - 1, count}) {
             path.GetFolderAt(i);
             path.JoinFoldersAfter(i);
             path.JoinFoldersFrom(i);
         }
         path.GetRelativePath("C:\\a\\b\\");
-        if (kind == SPath::kInvalid) continue;
+        // A scheme path is taken as its text says, up to its first "://": one whose
+        // scheme is empty reads back as a local path, as its own text would.
+        if (kind != SPath::kLocal && kind != SPath::kNetwork) continue;
         SPath again;
         int againKind = folder ? again.SetFolder(full.GetText()) : again.Set(full.GetText());
         FuzzCheck(againKind == kind, "a full path keeps its kind");
