@@ -61,7 +61,8 @@ bool VideoReader::OpenStream() {
     AVStream* stream = format->streams[m_stream];
     m_width = stream->codecpar->width;
     m_height = stream->codecpar->height;
-    if (m_width <= 0 || m_height <= 0 ||
+    if (m_width <= 0 || m_height <= 0 || m_width > kMaxFrameSide || m_height > kMaxFrameSide ||
+        int64_t(m_width) * m_height > kMaxFramePixels ||
         av_image_check_size(unsigned(m_width), unsigned(m_height), 0, nullptr) < 0)
         return false;
     AVRational rate = av_guess_frame_rate(format, stream, nullptr);
@@ -101,6 +102,8 @@ bool VideoReader::StartDecoding() {
         return false;
     }
     m_decoder->pkt_timebase = stream->time_base;
+    // The frames themselves may claim another size than the stream.
+    m_decoder->max_pixels = kMaxFramePixels;
     m_decoder->thread_count = 0; // as many as the machine has
     if (avcodec_open2(m_decoder, codec, nullptr) < 0) {
         CloseDecoder();

@@ -18,6 +18,11 @@ namespace platform {
 
 class VideoReader {
 public:
+    // The largest frames of real videos (8K and beyond); streams whose frames are
+    // larger are refused.
+    static constexpr int kMaxFrameSide = 16384;
+    static constexpr int64_t kMaxFramePixels = 8192 * 8192;
+
     // Null when the input is no media file or has no video stream with a frame size.
     static std::unique_ptr<VideoReader> Open(std::unique_ptr<MediaInput> input);
     VideoReader(const VideoReader&) = delete;

@@ -144,6 +144,28 @@ TEST_F(VideoReaderTest, InputThatFailsOrIsNoVideo) {
     }
 }
 
+// A header can claim any frame size: what no real video has is refused before
+// a frame is allocated for it.
+TEST(VideoReaderLimits, FrameSizesBeyondRealVideosAreRefused) {
+    struct CASE {
+        int width;
+        int height;
+        bool accepted;
+    } cases[] = {
+        {12000, 12000, false},
+        {platform::VideoReader::kMaxFrameSide + 2, 16, false},
+        {64, 48, true},
+        {8192, 4320, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::string header = "YUV4MPEG2 W" + std::to_string(c.width) + " H" +
+                             std::to_string(c.height) + " F25:1 Ip A1:1 C420jpeg\nFRAME\n";
+        auto reader = platform::VideoReader::Open(std::make_unique<MemoryInput>(header));
+        EXPECT_EQ(reader != nullptr, c.accepted);
+    }
+}
+
 // A list that names other files: the reader only ever reads its own input.
 TEST_F(VideoReaderTest, NamedFilesAreNotOpened) {
     std::filesystem::path folder = std::filesystem::current_path();
