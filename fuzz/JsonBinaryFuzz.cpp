@@ -2,41 +2,30 @@
 // keeps must write back and read again into the same bytes.
 
 #include <cstdint>
-#include <cstring>
 
 #include "common/FuzzCheck.h"
+#include "common/FuzzMem.h"
+#include "common/JsonBinaryOf.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 
 namespace {
 
-SString BinaryOf(const SJsonItem& item) {
-    SMem mem;
-    FuzzCheck(item.WriteBinary(&mem), "what was read writes again");
-    SString bytes;
-    mem.GetContent(bytes);
-    return bytes;
-}
-
 template <class T> void ReadAs(const uint8_t* data, size_t size) {
     SMem mem;
-    if (size > 0) mem.WriteData(data, int(size));
-    mem.Rewind();
+    FillMem(mem, data, size);
     T tree;
     tree.ReadBinary(&mem);
     FuzzCheck(mem.Tell() <= int(size), "the reader stays within the bytes");
-    const SString bytes = BinaryOf(tree);
+    const SString bytes = JsonBinaryOf(tree);
     SMem again;
     again.WriteData(bytes.GetText(), bytes.GetLength());
     again.Rewind();
     T copy;
     copy.ReadBinary(&again);
     FuzzCheck(again.IsEnd(), "what was written is read whole");
-    const SString copied = BinaryOf(copy);
-    FuzzCheck(copied.GetLength() == bytes.GetLength() &&
-                  memcmp(copied.GetText(), bytes.GetText(), size_t(bytes.GetLength())) == 0,
-              "what was written reads back the same");
+    FuzzCheck(SameBytes(JsonBinaryOf(copy), bytes), "what was written reads back the same");
 }
 
 } // namespace

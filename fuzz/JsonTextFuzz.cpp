@@ -3,22 +3,15 @@
 // must survive the binary form unchanged.
 
 #include <cstdint>
-#include <cstring>
 
 #include "common/FuzzCheck.h"
+#include "common/FuzzMem.h"
+#include "common/JsonBinaryOf.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 
 namespace {
-
-SString BinaryOf(const SJsonItem& item) {
-    SMem mem;
-    FuzzCheck(item.WriteBinary(&mem), "a parsed tree writes in the binary form");
-    SString bytes;
-    mem.GetContent(bytes);
-    return bytes;
-}
 
 template <class T> void CheckRoundTrips(const T& tree) {
     const SString compact = tree.ToString(0);
@@ -31,7 +24,7 @@ template <class T> void CheckRoundTrips(const T& tree) {
         FuzzCheck(mem.IsEnd(), "the parse ends at the text's end");
         FuzzCheck(again.ToString(0).Equals(compact.GetText()), "written text reads back the same");
     }
-    const SString binary = BinaryOf(tree);
+    const SString binary = JsonBinaryOf(tree);
     SMem mem;
     mem.WriteData(binary.GetText(), binary.GetLength());
     mem.Rewind();
@@ -39,16 +32,12 @@ template <class T> void CheckRoundTrips(const T& tree) {
     bool whole = read.ReadBinary(&mem);
     // A root object without members reads back empty but answers false.
     FuzzCheck(whole || tree.GetCount() == 0, "the binary form reads back");
-    FuzzCheck(BinaryOf(read).GetLength() == binary.GetLength() &&
-                  memcmp(BinaryOf(read).GetText(), binary.GetText(), size_t(binary.GetLength())) ==
-                      0,
-              "the binary form reads back the same");
+    FuzzCheck(SameBytes(JsonBinaryOf(read), binary), "the binary form reads back the same");
 }
 
 template <class T> void ParseAs(const uint8_t* data, size_t size) {
     SMem mem;
-    if (size > 0) mem.WriteData(data, int(size));
-    mem.Rewind();
+    FillMem(mem, data, size);
     T tree;
     if (tree.Read(&mem, -1)) CheckRoundTrips(tree);
 }

@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "common/FuzzCheck.h"
+#include "common/FuzzMem.h"
 #include "core/formats/SProtobuf.h"
 #include "core/io/SMem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     SMem text;
-    if (size > 0) text.WriteData(data, int(size));
-    text.Rewind();
+    FillMem(text, data, size);
     SMem output;
     SProtobuf transcoder;
     if (!transcoder.TextToBinary(&text, &output))

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/FuzzCheck.h"
+#include "common/FuzzMem.h"
 #include "core/io/SMem.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kLimit = 1 << 20;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     SMem packed;
-    if (size > 0) packed.WriteData(data, int(size));
+    FillMem(packed, data, size);
     SMem unpacked;
     int count = packed.Uncompress(&unpacked, kLimit);
     FuzzCheck(count == unpacked.GetSize() && count <= kLimit, "no more than the limit comes out");

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "common/FuzzCheck.h"
+#include "common/FuzzMem.h"
 #include "core/io/SMem.h"
 #include "core/media/SWave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     SMem mem;
-    if (size > 0) mem.WriteData(data, int(size));
-    mem.Rewind();
+    FillMem(mem, data, size);
     SWave wave;
     uint32_t dataSize = 0;
     if (wave.Load(&mem, &dataSize)) FuzzCheck(mem.Tell() <= int(size), "the data starts inside");

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
+#include "common/FuzzMem.h"
 #include "core/formats/XML_DOCUMENT.h"
 #include "core/io/SMem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     SMem mem;
-    if (size > 0) mem.WriteData(data, int(size));
-    mem.Rewind();
+    FillMem(mem, data, size);
     XML_DOCUMENT document;
     document.Parse(&mem);
     return 0;

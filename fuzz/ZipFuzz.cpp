@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "common/FuzzCheck.h"
+#include "common/FuzzMem.h"
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
 #include "platform/FileSystem.h"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     static const _FOLDERS* folders = new _FOLDERS;
     SMem zip;
-    if (size > 0) zip.WriteData(data, int(size));
+    FillMem(zip, data, size);
 
     SArray<SMem*> streams;
     if (zip.UnzipToArray(&streams, kLimit)) {

@@ -1,10 +1,11 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 #include <zlib.h>
+
+#include "common/DeflatedZeros.h"
 
 // Builds zip archives byte by byte, with the faults and fields that tests need
 // and that no well-behaved writer would make.
@@ -39,34 +40,6 @@ struct RawZipEntry {
     uint64_t zeros = 0;            // when set, the data is that many zero bytes
 };
 
-// The raw deflate form and the CRC-32 of count zero bytes.
-inline std::vector<uint8_t> RawDeflateZeros(uint64_t count, uint32_t& crc) {
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    const std::vector<uint8_t> zeros(1 << 20, 0);
-    std::vector<uint8_t> out;
-    uint8_t buffer[1 << 16];
-    crc = uint32_t(crc32(0, nullptr, 0));
-    for (uint64_t left = count;;) {
-        uInt piece = uInt(std::min<uint64_t>(left, zeros.size()));
-        crc = uint32_t(crc32(crc, zeros.data(), piece));
-        z.next_in = const_cast<Bytef*>(zeros.data());
-        z.avail_in = piece;
-        left -= piece;
-        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int result;
-        do {
-            z.next_out = buffer;
-            z.avail_out = sizeof buffer;
-            result = deflate(&z, flush);
-            out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
-        } while (z.avail_out == 0);
-        if (result == Z_STREAM_END) break;
-    }
-    deflateEnd(&z);
-    return out;
-}
-
 inline std::vector<uint8_t> RawDeflate(const std::string& data) {
     z_stream z{};
     deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -95,7 +68,7 @@ inline std::vector<uint8_t> BuildZip(const std::vector<RawZipEntry>& entries) {
         uint32_t crc =
             uint32_t(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size())));
         std::vector<uint8_t> data =
-            e.zeros     ? RawDeflateZeros(e.zeros, crc)
+            e.zeros     ? DeflatedZeros(e.zeros, -MAX_WBITS, &crc)
             : e.payload ? std::vector<uint8_t>(e.payload, e.payload + strlen(e.payload))
             : e.deflate ? RawDeflate(e.data)
                         : std::vector<uint8_t>(e.data.begin(), e.data.end());

@@ -9,6 +9,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "common/DeflatedZeros.h"
 #include "common/StandInClipboard.h"
 #include "core/media/SImage.h"
 
@@ -106,7 +107,7 @@ TEST_F(SClipboardTest, AnImageWithoutPixelsLeavesTheClipboardAlone) {
     EXPECT_FALSE(OsExists("log.txt"));
 }
 
-// A PNG of a few hundred kilobytes whose zero pixels fill width x height.
+// A PNG of a few hundred kilobytes whose transparent black pixels fill width x height.
 std::string BlankPng(uint32_t width, uint32_t height) {
     auto bigEndian = [](uint32_t value) {
         return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
@@ -117,23 +118,9 @@ std::string BlankPng(uint32_t width, uint32_t height) {
         return bigEndian(uint32_t(data.size())) + body + bigEndian(uint32_t(crc));
     };
     std::string header = bigEndian(width) + bigEndian(height) + "\x08\x06" + std::string(3, '\0');
-    z_stream z{};
-    deflateInit(&z, Z_BEST_COMPRESSION);
-    const std::string row(size_t(width) * 4 + 1, '\0');
-    std::string packed;
-    char buffer[1 << 16];
-    for (uint32_t y = 0; y <= height; y++) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
-        z.avail_in = y < height ? uInt(row.size()) : 0;
-        int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            deflate(&z, flush);
-            packed.append(buffer, sizeof buffer - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
+    // Rows of filter byte 0 and zero pixels: zeros throughout.
+    std::vector<uint8_t> zeros = DeflatedZeros(uint64_t(width * 4 + 1) * height, MAX_WBITS);
+    std::string packed(zeros.begin(), zeros.end());
     return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) +
            chunk("IEND", "");
 }

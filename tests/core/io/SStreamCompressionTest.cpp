@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 #include <zlib.h>
 
+#include "common/DeflatedZeros.h"
 #include "common/MemBytes.h"
 #include "common/Mutations.h"
 #include "common/TempTree.h"
@@ -94,43 +94,17 @@ TEST(SStreamUncompress, UnpacksDataOfAnyExpansion) {
     EXPECT_EQ(ContentOf(unpacked), original);
 }
 
-// The zlib form of count zero bytes, made without holding them.
-Bytes CompressedZeros(size_t count) {
-    z_stream z{};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    const Bytes zeros(1 << 20, 0);
-    Bytes out;
-    uint8_t buffer[1 << 16];
-    for (size_t left = count;;) {
-        size_t piece = std::min(left, zeros.size());
-        z.next_in = const_cast<Bytef*>(zeros.data());
-        z.avail_in = uInt(piece);
-        left -= piece;
-        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int result;
-        do {
-            z.next_out = buffer;
-            z.avail_out = sizeof buffer;
-            result = deflate(&z, flush);
-            out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
-        } while (z.avail_out == 0);
-        if (result == Z_STREAM_END) break;
-    }
-    deflateEnd(&z);
-    return out;
-}
-
 // A small stream can claim to unpack to far more than the memory there is: past
 // the limit, the caller's or the default one, nothing is unpacked.
 TEST(SStreamUncompress, StopsAtTheLimit) {
     SMem packed;
-    Fill(packed, CompressedZeros(size_t(SStream::kDefaultUnpackLimit) + 1));
+    Fill(packed, DeflatedZeros(uint64_t(SStream::kDefaultUnpackLimit) + 1, MAX_WBITS));
     SMem target;
     target.WriteData("head", 4);
     EXPECT_EQ(packed.Uncompress(&target), 0);
     EXPECT_EQ(ContentOf(target), (Bytes{'h', 'e', 'a', 'd'}));
 
-    Fill(packed, CompressedZeros(1000));
+    Fill(packed, DeflatedZeros(1000, MAX_WBITS));
     for (int limit : {999, 1000, 2000}) {
         SCOPED_TRACE(limit);
         SMem unpacked;
