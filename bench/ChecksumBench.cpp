@@ -9,7 +9,7 @@
 
 namespace {
 
-// The "std" side of CRC-32 is zlib's crc32; MD5 has no reference to compare with.
+// The reference side of CRC-32 is zlib's crc32.
 constexpr int BlockSize = 64 * 1024;
 
 // 64 KB of random bytes in a memory stream.
@@ -40,16 +40,9 @@ void ZlibCrc32(benchmark::State& state) {
     SetBatch(state, 1);
 }
 
-void OursMd5(benchmark::State& state) {
-    SMem& block = Block();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GetMD5Mem(&block));
-    state.SetBytesProcessed(state.iterations() * BlockSize);
-    SetBatch(state, 1);
-}
+const bool Registered = [] {
+    RegisterPair("CRC-32 of 64 KB, vs zlib", 1.0, OursCrc32, ZlibCrc32);
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(OursCrc32)->Name("CRC-32 of 64 KB/ours");
-BENCHMARK(ZlibCrc32)->Name("CRC-32 of 64 KB/std");
-BENCHMARK(OursMd5)->Name("MD5 of 64 KB/ours");

@@ -1,32 +1,40 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
-// Each benchmark is named "<hot path>/ours" or "<hot path>/std" and records with
-// SetBatch how many operations one iteration makes, so that both sides of a hot
-// path are compared per operation.
+// A hot path measured beside its reference ("std": the standard library or a
+// reference library): two benchmarks named "<row>/ours" and "<row>/std",
+// registered here or with the benchmark library's own macros. Each side
+// records with SetBatch how many operations one iteration makes, so that both
+// sides are compared per operation. The sides of a pair run one right after the
+// other, in turns that alternate which goes first, so that a busy machine slows
+// both alike; the table gives the median ratio over the turns and its spread.
+using BenchFunction = std::function<void(benchmark::State&)>;
+
 void SetBatch(benchmark::State& state, int operations);
 
-// The console output, plus one table at the end: hot path | ours ns | std ns | ratio.
-// With repetitions the table shows the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override;
-    void PrintTable() const;
+// A target of 0 means none: the row is shown for comparison only.
+void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference);
+// The target of a row registered with the benchmark library's macros.
+void SetTarget(const char* name, double target);
 
-private:
-    struct Side {
-        double ns = -1;
-        bool median = false;
-    };
-    struct Row {
-        std::string path;
-        Side ours, standard;
-    };
+// A row measured outside the benchmark library: each turn answers the two
+// quantities (ours, reference) in the unit given, smaller being better.
+using MeasureFunction = std::function<std::pair<double, double>()>;
+void RegisterMeasuredRow(const char* name, double target, const char* unit,
+                         MeasureFunction measure);
 
-    Row& FindRow(const std::string& path);
+// This program's path, for rows measured in processes of their own.
+std::string GetProgramPath();
 
-    std::vector<Row> m_rows;
-};
+// A line printed under the table.
+void AddNote(std::string note);
+
+// Runs every row whose name contains only (all when empty) for the given
+// number of turns, then prints the table. The pairs are those that the
+// program lists when started with --benchmark_list_tests. Answers the number
+// of rows over their target.
+int RunPairs(int turns, const char* only);

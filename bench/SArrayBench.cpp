@@ -64,9 +64,10 @@ void StdSort(benchmark::State& state) {
     SetBatch(state, ItemCount);
 }
 
-} // namespace
+const bool Registered = [] {
+    RegisterPair("SArray<int>::Add", 1.2, OursAdd, StdAdd);
+    RegisterPair("SArray<int>::SortAll, per item of 10000", 0, OursSort, StdSort);
+    return true;
+}();
 
-BENCHMARK(OursAdd)->Name("SArray<int>::Add/ours");
-BENCHMARK(StdAdd)->Name("SArray<int>::Add/std");
-BENCHMARK(OursSort)->Name("SArray<int>::SortAll, per item of 10000/ours");
-BENCHMARK(StdSort)->Name("SArray<int>::SortAll, per item of 10000/std");
+} // namespace

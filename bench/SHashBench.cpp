@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchKeys.h"
 #include "RatioReporter.h"
 #include "core/containers/SHashString.h"
 
@@ -12,21 +13,8 @@ namespace {
 
 constexpr int KeyCount = 10000;
 
-// Member-like names, 6 to 20 bytes.
-std::vector<std::string> MakeKeys() {
-    std::mt19937 random(4);
-    std::vector<std::string> keys;
-    for (int i = 0; i < KeyCount; i++) {
-        std::string key(6 + random() % 10, ' ');
-        for (char& c : key)
-            c = char('a' + random() % 26);
-        keys.push_back(key + std::to_string(i));
-    }
-    return keys;
-}
-
 void OursInsert(benchmark::State& state) {
-    const std::vector<std::string> keys = MakeKeys();
+    const std::vector<std::string> keys = MakeKeys(KeyCount, 4);
     for (auto _ : state) {
         SHashString<int> table;
         for (int i = 0; i < KeyCount; i++)
@@ -37,7 +25,7 @@ void OursInsert(benchmark::State& state) {
 }
 
 void StdInsert(benchmark::State& state) {
-    const std::vector<std::string> keys = MakeKeys();
+    const std::vector<std::string> keys = MakeKeys(KeyCount, 4);
     for (auto _ : state) {
         std::unordered_map<std::string, int> table;
         for (int i = 0; i < KeyCount; i++)
@@ -48,7 +36,7 @@ void StdInsert(benchmark::State& state) {
 }
 
 void OursFind(benchmark::State& state) {
-    const std::vector<std::string> keys = MakeKeys();
+    const std::vector<std::string> keys = MakeKeys(KeyCount, 4);
     SHashString<int> table;
     for (int i = 0; i < KeyCount; i++)
         table.Add(keys[i], i);
@@ -62,7 +50,7 @@ void OursFind(benchmark::State& state) {
 }
 
 void StdFind(benchmark::State& state) {
-    const std::vector<std::string> keys = MakeKeys();
+    const std::vector<std::string> keys = MakeKeys(KeyCount, 4);
     std::unordered_map<std::string, int> table;
     for (int i = 0; i < KeyCount; i++)
         table.try_emplace(keys[i], i);
@@ -77,9 +65,10 @@ void StdFind(benchmark::State& state) {
     SetBatch(state, KeyCount);
 }
 
-} // namespace
+const bool Registered = [] {
+    RegisterPair("SHashString<int>::Add, 10000 keys", 0, OursInsert, StdInsert);
+    RegisterPair("SHashString<int>::Find", 0, OursFind, StdFind);
+    return true;
+}();
 
-BENCHMARK(OursInsert)->Name("SHashString<int>::Add, 10000 keys/ours");
-BENCHMARK(StdInsert)->Name("SHashString<int>::Add, 10000 keys/std");
-BENCHMARK(OursFind)->Name("SHashString<int>::Find/ours");
-BENCHMARK(StdFind)->Name("SHashString<int>::Find/std");
+} // namespace

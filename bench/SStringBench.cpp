@@ -150,15 +150,37 @@ void StdFind(benchmark::State& state) {
     SetBatch(state, 1);
 }
 
-} // namespace
+// A 4 KB text of letters with one full stop near its end.
+void OursFindChar(benchmark::State& state) {
+    std::string text = MakeHaystack();
+    text[4001] = '.';
+    const SString ours(text.c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ours.FindChar('.'));
+    SetBatch(state, 1);
+}
 
-BENCHMARK(OursAppendChar)->Name("SString::Append, one char/ours");
-BENCHMARK(StdAppendChar)->Name("SString::Append, one char/std");
-BENCHMARK(OursAppendChunk)->Name("SString::Append, 16-byte chunk/ours");
-BENCHMARK(StdAppendChunk)->Name("SString::Append, 16-byte chunk/std");
-BENCHMARK_CAPTURE(OursCompare, caseSensitive, true)->Name("SString::Compare, case-sensitive/ours");
-BENCHMARK(StdCompare)->Name("SString::Compare, case-sensitive/std");
-BENCHMARK_CAPTURE(OursCompare, noCase, false)->Name("SString::Compare, ignoring case/ours");
-BENCHMARK(StdCompareNoCase)->Name("SString::Compare, ignoring case/std");
-BENCHMARK(OursFind)->Name("SString::Find, 8 bytes in 4 KB/ours");
-BENCHMARK(StdFind)->Name("SString::Find, 8 bytes in 4 KB/std");
+void StdFindChar(benchmark::State& state) {
+    std::string text = MakeHaystack();
+    text[4001] = '.';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.find('.'));
+    SetBatch(state, 1);
+}
+
+const bool Registered = [] {
+    RegisterPair("SString::Append, one char", 1.2, OursAppendChar, StdAppendChar);
+    RegisterPair("SString::Append, 16-byte chunk", 1.2, OursAppendChunk, StdAppendChunk);
+    RegisterPair(
+        "SString::Compare, case-sensitive", 1.2,
+        [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/true); }, StdCompare);
+    RegisterPair(
+        "SString::Compare, ignoring case", 0,
+        [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/false); },
+        StdCompareNoCase);
+    RegisterPair("SString::Find, 8 bytes in 4 KB", 0, OursFind, StdFind);
+    RegisterPair("SString::FindChar, one char in 4 KB", 0, OursFindChar, StdFindChar);
+    return true;
+}();
+
+} // namespace

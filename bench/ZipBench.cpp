@@ -10,6 +10,7 @@
 
 #include "RatioReporter.h"
 #include "core/containers/SArray.h"
+#include "core/formats/SStreamZip.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
@@ -75,7 +76,7 @@ void OursWrite(benchmark::State& state) {
         SFile file;
         file.Create(target.c_str(), /*createFolder=*/false);
         benchmark::DoNotOptimize(
-            file.WriteZip(&files.paths, &files.names, nullptr, nullptr, false));
+            WriteZip(file, &files.paths, &files.names, nullptr, nullptr, false));
     }
     SetBatch(state, FileCount);
 }
@@ -102,7 +103,7 @@ void WriteArchive() {
     SmallFiles& files = Files();
     SFile file;
     file.Create(platform::ToInternalPath(files.archive.c_str()).c_str(), false);
-    file.WriteZip(&files.paths, &files.names, nullptr, nullptr, false);
+    WriteZip(file, &files.paths, &files.names, nullptr, nullptr, false);
 }
 
 void OursRead(benchmark::State& state) {
@@ -111,7 +112,7 @@ void OursRead(benchmark::State& state) {
     for (auto _ : state) {
         SFile file(path.c_str(), /*write=*/false, /*read=*/true);
         SArray<SMem*> streams;
-        if (!file.UnzipToArray(&streams)) state.SkipWithError("unzip failed");
+        if (!UnzipToArray(file, &streams)) state.SkipWithError("unzip failed");
         streams.DeleteItems();
     }
     SetBatch(state, FileCount);
@@ -136,9 +137,10 @@ void MinizipRead(benchmark::State& state) {
     SetBatch(state, FileCount);
 }
 
-} // namespace
+const bool Registered = [] {
+    RegisterPair("zip 1,000 small files, per file", 0, OursWrite, MinizipWrite);
+    RegisterPair("unzip 1,000 small files, per file", 0, OursRead, MinizipRead);
+    return true;
+}();
 
-BENCHMARK(OursWrite)->Name("zip 1,000 small files, per file/ours");
-BENCHMARK(MinizipWrite)->Name("zip 1,000 small files, per file/std");
-BENCHMARK(OursRead)->Name("unzip 1,000 small files, per file/ours");
-BENCHMARK(MinizipRead)->Name("unzip 1,000 small files, per file/std");
+} // namespace

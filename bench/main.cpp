@@ -1,29 +1,64 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "JsonMemory.h"
 #include "RatioReporter.h"
-#include "core/system/SAPPSTATE.h"
+#include "gui/SFramework.h"
 
-// Core code reads the application state, so it is set up as the framework does.
-// The defaults (three short repetitions, medians only) keep a run under half a
-// minute on a busy machine; flags on the command line override them.
+namespace {
+
+constexpr int DefaultTurns = 5;
+
+// The value of --name=value, or null.
+const char* Option(const char* argument, const char* name) {
+    size_t length = std::strlen(name);
+    return std::strncmp(argument, name, length) == 0 && argument[length] == '='
+               ? argument + length + 1
+               : nullptr;
+}
+
+} // namespace
+
+// Core code reads the framework's process-wide records, so the framework runs
+// throughout. Options of our own: --turns=N (how often each pair runs, 5 by
+// default), --only=TEXT (the rows whose name holds the text); the benchmark
+// library's flags pass through. One short run of each side per turn (0.1 s by
+// default) keeps a whole run within a few minutes on a busy machine.
 int main(int argc, char** argv) {
-    std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_repetitions=3"),
-                                    const_cast<char*>("--benchmark_min_time=0.2"),
-                                    const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    argc = static_cast<int>(arguments.size());
-    argv = arguments.data();
-    benchmark::Initialize(&argc, argv);
-    AppState = new SAPPSTATE;
-    AppState->arguments.assign(argv, argv + argc);
-    InitAppState();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintTable();
+    SFramework framework(argc, argv, 12.0f);
+    if (argc == 4 && std::strcmp(argv[1], JsonMemoryOption) == 0)
+        return MeasureJsonMemory(argv[2], argv[3]);
+
+    int turns = DefaultTurns;
+    const char* only = "";
+    bool listing = false;
+    std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_min_time=0.1")};
+    for (int i = 1; i < argc; i++) {
+        if (const char* value = Option(argv[i], "--turns"))
+            turns = std::max(1, std::atoi(value));
+        else if (const char* text = Option(argv[i], "--only"))
+            only = text;
+        else
+            arguments.push_back(argv[i]);
+        listing = listing || std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (listing) {
+        benchmark::RunSpecifiedBenchmarks();
+    } else {
+        int over = RunPairs(turns, only);
+        if (over > 0)
+            std::printf("%d row(s) over their target\n", over);
+        else
+            std::printf("every row with a target is within it\n");
+    }
     benchmark::Shutdown();
-    ShutdownAppState();
-    delete AppState;
     return 0;
 }

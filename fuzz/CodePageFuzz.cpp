@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
 #include "platform/CodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 16) return 0;
     const char* bytes = reinterpret_cast<const char*>(data);
     int n = int(size);

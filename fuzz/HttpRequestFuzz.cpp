@@ -10,9 +10,11 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
 #include "core/net/SHttpServer.h"
 #include "platform/FileSystem.h"
 #include "platform/Socket.h"
@@ -53,6 +55,8 @@ struct _SITE {
         where.sin_family = AF_INET;
         where.sin_port = htons(uint16_t(port));
         where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval patience{10, 0};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         FuzzCheck(connect(client, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0,
                   "a connection can be made");
         for (int tries = 0; !connection && tries < 1000; tries++) {
@@ -62,13 +66,21 @@ struct _SITE {
         FuzzCheck(connection != 0, "the connection is accepted");
     }
 
-    // Everything the server has sent since the last call.
+    // Everything the server sent for the last request: a mark sent after it
+    // tells where it ends, as bytes on a busy machine may arrive late.
     std::string TakeAnswer() {
+        std::string mark = "\x01end of answer " + std::to_string(++answers) + "\x01";
+        platform::SendAll(connection, mark.data(), int(mark.size()), 5000);
         std::string answer;
         char buffer[65536];
         ssize_t got;
-        while ((got = recv(client, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        while (answer.find(mark) == std::string::npos &&
+               (got = recv(client, buffer, sizeof buffer, 0)) > 0)
             answer.append(buffer, size_t(got));
+        size_t end = answer.find(mark);
+        FuzzCheck(end != std::string::npos && end + mark.size() == answer.size(),
+                  "the answer arrives whole");
+        answer.resize(end);
         return answer;
     }
 
@@ -76,11 +88,13 @@ struct _SITE {
     platform::SocketHandle listener = 0;
     platform::SocketHandle connection = 0;
     int client = -1;
+    int answers = 0;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > SHttpServer::kMaxRequestSize) return 0;
     static _SITE* site = new _SITE;
     SString request;

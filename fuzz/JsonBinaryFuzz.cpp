@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "common/FuzzCheck.h"
-#include "common/FuzzMem.h"
-#include "common/JsonBinaryOf.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
+#include "JsonBinaryOf.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -31,6 +32,7 @@ template <class T> void ReadAs(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 20) return 0;
     ReadAs<SJsonObj>(data, size);
     ReadAs<SJsonArray>(data, size);

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-#include "common/FuzzCheck.h"
-#include "common/FuzzMem.h"
-#include "common/JsonBinaryOf.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
+#include "JsonBinaryOf.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -45,6 +46,7 @@ template <class T> void ParseAs(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 20) return 0;
     ParseAs<SJsonObj>(data, size);
     ParseAs<SJsonArray>(data, size);

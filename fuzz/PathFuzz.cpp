@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 4096) return 0;
     SString text;
     text.SetN(reinterpret_cast<const char*>(data), int(size));

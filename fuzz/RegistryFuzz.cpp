@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
 #include "platform/Registry.h"
 
 namespace {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
 #include "core/text/SStringParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size < 2 || size > 1 << 16) return 0;
     uint32_t flags = data[0] & 0x0F;
     size_t separatorCount = data[1] % 4;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
 #include "core/io/TildeText.h"
 
 namespace {
@@ -23,6 +24,7 @@ void CheckSavesAgainTheSame(const SString& saved) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 16) return 0;
     std::u16string units;
     for (size_t i = 0; i + 1 < size; i += 2)

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/FuzzCheck.h"
-#include "common/FuzzMem.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
 #include "core/io/SMem.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int kLimit = 1 << 20;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 20) return 0;
     SMem packed;
     FillMem(packed, data, size);

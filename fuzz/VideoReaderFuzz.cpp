@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/FuzzCheck.h"
+#include "FuzzCheck.h"
 #include "common/MemoryInput.h"
 #include "platform/VideoReader.h"
 

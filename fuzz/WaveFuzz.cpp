@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
-#include "common/FuzzCheck.h"
-#include "common/FuzzMem.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
 #include "core/io/SMem.h"
 #include "core/media/SWave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 20) return 0;
     SMem mem;
     FillMem(mem, data, size);

@@ -9,9 +9,11 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "common/FuzzCheck.h"
-#include "common/FuzzMem.h"
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
 #include "core/containers/SArray.h"
+#include "core/formats/SStreamZip.h"
 #include "core/io/SMem.h"
 #include "platform/FileSystem.h"
 
@@ -54,13 +56,14 @@ struct _FOLDERS {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
     if (size > 1 << 20) return 0;
     static const _FOLDERS* folders = new _FOLDERS;
     SMem zip;
     FillMem(zip, data, size);
 
     SArray<SMem*> streams;
-    if (zip.UnzipToArray(&streams, kLimit)) {
+    if (UnzipToArray(zip, &streams, kLimit)) {
         int64_t total = 0;
         for (int i = 0; i < streams.GetCount(); i++)
             total += streams[i]->GetSize();
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     streams.DeleteItems();
 
     folders->MakeTarget();
-    zip.UnzipToFolder(folders->target.c_str());
+    UnzipToFolder(zip, folders->target.c_str());
     FuzzCheck(folders->OutsideIsUntouched(), "nothing outside the folder is written");
     return 0;
 }

@@ -1,10 +1,28 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
-// Framework start-up and shutdown: the host calls InitFramework before anything
-// else, ShutdownFrameworkWindows after its last window is gone, and then deletes
-// AppState.
-bool InitFramework(int argc, char** argv, float defaultFontSize);
+#include "gui/Forward.h"
+
+// The framework's lifetime. The constructor makes the application record and starts the
+// framework; the destructor shuts it down and frees the record, on every exit path. The
+// program's entry holds the one instance.
+class SFramework {
+public:
+    SFramework(int argc, char** argv, float defaultFontSize);
+    ~SFramework();
+    SFramework(const SFramework&) = delete;
+    SFramework& operator=(const SFramework&) = delete;
+
+    // Shuts the framework down ahead of the destructor; the record stays until then.
+    void Shutdown();
+
+private:
+    std::unique_ptr<SAPPSTATE> m_state;
+    bool m_running = false;
+};
+
+// The start-up and shutdown steps, in the framework's order, on the current record.
 void InitFrameworkWindows();
 void ShutdownFrameworkWindows();
 

@@ -1,12 +1,12 @@
 #include "platform/Clipboard.h"
 
+#include "platform/PngCodec.h"
 #include "platform/Process.h"
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
-#include <lodepng.h>
-#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -76,21 +76,6 @@ const char* FindOfferedTarget(std::initializer_list<const char*> wanted) {
     return nullptr;
 }
 
-struct FreeDeleter {
-    void operator()(unsigned char* memory) const { std::free(memory); }
-};
-using LodeBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
-
-// The size of a PNG from its header; false when it is no PNG.
-bool InspectPng(const std::string& png, unsigned& width, unsigned& height) {
-    LodePNGState state;
-    lodepng_state_init(&state);
-    unsigned error = lodepng_inspect(
-        &width, &height, &state, reinterpret_cast<const unsigned char*>(png.data()), png.size());
-    lodepng_state_cleanup(&state);
-    return error == 0;
-}
-
 } // namespace
 
 void SetClipboardProgram(const char* program) {
@@ -113,37 +98,36 @@ bool GetClipboardText(std::string& utf8, std::int64_t maxBytes) {
     return target && ReadTarget(target, utf8, maxBytes);
 }
 
+bool SetClipboardData(const char* target, const void* bytes, std::size_t size) {
+    // A target is one argument of the clipboard program: it may not look like an option.
+    if (!target || !std::strchr(target, '/') || target[0] == '-') return false;
+    return WriteTarget(target, bytes, size);
+}
+
 bool SetClipboardImage(const std::uint8_t* pixels, int width, int height) {
-    if (!pixels || width <= 0 || height <= 0) return false;
-    unsigned char* encoded = nullptr;
-    size_t size = 0;
-    unsigned error = lodepng_encode32(&encoded, &size, pixels, unsigned(width), unsigned(height));
-    LodeBuffer png(encoded);
-    return error == 0 && WriteTarget(kImageTarget, png.get(), size);
+    std::vector<uint8_t> png;
+    return EncodePng(pixels, width, height, kPngRgba, png) &&
+           WriteTarget(kImageTarget, png.data(), png.size());
 }
 
 bool GetClipboardImage(ClipboardImage& image, std::int64_t maxBytes) {
     image = {};
     std::string png;
-    unsigned width = 0, height = 0;
+    PngHeader header;
     // A PNG may be larger than its pixels (16 bits a channel), not much more.
     std::int64_t maxPng = maxBytes * 2 + (1 << 20);
-    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png, maxPng) ||
-        !InspectPng(png, width, height))
-        return false;
-    // Another program's image must not overflow the sizes kept in 32 bits, nor
-    // take more memory than allowed: its header tells before it is decoded.
-    uint64_t bytes = uint64_t(width) * height * 4;
-    if (width == 0 || height == 0 || bytes > uint64_t(INT_MAX) || bytes > uint64_t(maxBytes))
-        return false;
-    unsigned char* decoded = nullptr;
-    unsigned error = lodepng_decode32(
-        &decoded, &width, &height, reinterpret_cast<const unsigned char*>(png.data()), png.size());
-    LodeBuffer pixels(decoded);
-    if (error != 0) return false;
-    image.pixels.assign(pixels.get(), pixels.get() + size_t(width) * height * 4);
-    image.width = int(width);
-    image.height = int(height);
+    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png, maxPng)) return false;
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    if (!ReadPngHeader(bytes, header)) return false;
+    // Another program's image must not overflow the sizes kept in 32 bits, nor take
+    // more memory than allowed: its header tells before it is decoded.
+    uint64_t size = uint64_t(header.width) * header.height * 4;
+    if (size == 0 || size > uint64_t(INT_MAX) || size > uint64_t(maxBytes)) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(size));
+    if (!DecodePng(bytes, pixels.data(), pixels.size())) return false;
+    image.pixels = std::move(pixels);
+    image.width = int(header.width);
+    image.height = int(header.height);
     return true;
 }
 

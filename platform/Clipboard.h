@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ constexpr std::int64_t kDefaultClipboardImageLimit = 256 << 20; // bytes of deco
 bool SetClipboardText(std::string_view utf8);
 // False when the clipboard offers no text, or more than maxBytes of it.
 bool GetClipboardText(std::string& utf8, std::int64_t maxBytes = kDefaultClipboardTextLimit);
+
+// The bytes under a target of the program's own, such as
+// "application/x-varnok-assets"; false for a target that is not a MIME type.
+bool SetClipboardData(const char* target, const void* bytes, std::size_t size);
 
 // 4 bytes a pixel, red, green, blue, straight alpha, rows from the top.
 struct ClipboardImage {

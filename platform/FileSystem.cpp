@@ -478,6 +478,7 @@ std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
     int flags = O_CLOEXEC | O_NOFOLLOW | (update ? O_RDWR : 0);
     if (mode[0] == 'w') flags |= (update ? 0 : O_WRONLY) | O_CREAT | O_TRUNC;
     if (mode[0] == 'a') flags |= (update ? 0 : O_WRONLY) | O_CREAT | O_APPEND;
+    if (std::strchr(mode, 'x')) flags |= O_EXCL;
     int file = open(osPath.c_str(), flags, 0666);
     if (file < 0) return nullptr;
     std::FILE* stream = fdopen(file, mode);

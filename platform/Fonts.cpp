@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <atomic>
+#include <cctype>
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <memory>
@@ -11,20 +13,36 @@
 namespace platform {
 namespace {
 
+struct FONTALIAS {
+    const char* family;
+    const char* standIn;
+};
+constexpr FONTALIAS kAliases[] = {{"Segoe UI", "DejaVu Sans"}, {"Consolas", "DejaVu Sans Mono"}};
+
 // <accept> puts the stand-in after the named face, so an installed face wins.
-constexpr const char* kAliases = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <alias binding="same">
-    <family>Segoe UI</family>
-    <accept><family>DejaVu Sans</family></accept>
-  </alias>
-  <alias binding="same">
-    <family>Consolas</family>
-    <accept><family>DejaVu Sans Mono</family></accept>
-  </alias>
-</fontconfig>
-)";
+std::string MakeAliasConfiguration() {
+    std::string xml = "<?xml version=\"1.0\"?>\n"
+                      "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+    for (const FONTALIAS& alias : kAliases)
+        xml += std::string("  <alias binding=\"same\">\n    <family>") + alias.family +
+               "</family>\n    <accept><family>" + alias.standIn +
+               "</family></accept>\n  </alias>\n";
+    return xml + "</fontconfig>\n";
+}
+
+// Family names compare as fontconfig compares them: letter case and blanks aside.
+bool IsSameFamily(const char* a, const char* b) {
+    for (;; a++, b++) {
+        while (*a == ' ')
+            a++;
+        while (*b == ' ')
+            b++;
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+        if (!*a) return true;
+    }
+}
 
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -47,14 +65,17 @@ FontSet ListFamilies(FcPattern* pattern) {
 // The private font files, each with the number of times it was added.
 std::mutex privateFontsLock;
 std::map<std::string, int> privateFonts;
+std::atomic<int> fontsChanges{0};
 
 } // namespace
 
 bool InitFonts() {
     static const bool started = [] {
         if (!FcInit()) return false;
-        const auto* aliases = reinterpret_cast<const FcChar8*>(kAliases);
-        return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), aliases, FcTrue) == FcTrue;
+        std::string aliases = MakeAliasConfiguration();
+        return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                              reinterpret_cast<const FcChar8*>(aliases.c_str()),
+                                              FcTrue) == FcTrue;
     }();
     return started;
 }
@@ -81,6 +102,19 @@ bool HasFontFamily(const char* family) {
     return fonts && fonts->nfont > 0;
 }
 
+std::string ResolveFontFamily(const char* family) {
+    if (!family) return "";
+    if (HasFontFamily(family)) return family;
+    for (const FONTALIAS& alias : kAliases)
+        if (IsSameFamily(family, alias.family) && HasFontFamily(alias.standIn))
+            return alias.standIn;
+    return "";
+}
+
+int GetFontsChangeCount() {
+    return fontsChanges.load();
+}
+
 bool AddPrivateFont(const char* path) {
     std::string os = ToOsPath(path);
     if (os.empty() || !InitFonts()) return false;
@@ -91,7 +125,7 @@ bool AddPrivateFont(const char* path) {
         privateFonts.erase(os);
         return false;
     }
-    ++count;
+    if (++count == 1) fontsChanges++;
     return true;
 }
 
@@ -106,6 +140,7 @@ bool RemovePrivateFont(const char* path) {
     FcConfigAppFontClear(nullptr);
     for (const auto& [file, count] : privateFonts)
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
+    fontsChanges++;
     return true;
 }
 

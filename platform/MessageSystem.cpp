@@ -90,6 +90,7 @@ void MessageSystem::RemoveWindow(HWND window) {
         std::erase_if(queue->posted, [&](const MSG& msg) { return msg.hwnd == window; });
         std::erase_if(queue->timers, [&](const TIMERREC& timer) { return timer.window == window; });
     }
+    if (m_capture == window) m_capture = nullptr;
     m_windows.erase(window);
 }
 
@@ -127,6 +128,7 @@ void MessageSystem::EndThread(THREADQUEUE& queue) {
         sent->sender->Notify();
     }
     queue.sent.clear();
+    if (m_capture && FindWindow(m_capture)->threadId == queue.threadId) m_capture = nullptr;
     std::erase_if(m_windows,
                   [&](const auto& entry) { return entry.second.threadId == queue.threadId; });
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace platform {
 using MessageTime = std::chrono::steady_clock::time_point;
 
 struct THREADQUEUE;
+struct SCREENWINDOW;
 
 // A message sent from another thread; its sender waits until it is done.
 struct SENTMESSAGE {
@@ -55,6 +57,7 @@ struct WINDOWREC {
     std::uint32_t style = 0;
     std::string text;
     bool destroying = false;
+    std::shared_ptr<SCREENWINDOW> screen; // null: the window is not on the display
 };
 
 class MessageSystem {
@@ -77,8 +80,12 @@ public:
     // The window's record when it belongs to the calling thread.
     WINDOWREC* FindOwnWindow(HWND window);
     std::vector<HWND> FindChildren(HWND window) const;
-    // Forgets the window with its queued messages and timers.
+    // Forgets the window with its queued messages, timers and capture.
     void RemoveWindow(HWND window);
+
+    // The window that holds the mouse capture, or null.
+    HWND GetCapture() const { return m_capture; }
+    void SetCapture(HWND window) { m_capture = window; }
 
     // Queues a message; false when the queue is full.
     bool Post(THREADQUEUE& queue, MSG msg);
@@ -97,6 +104,7 @@ private:
     std::map<HWND, WINDOWREC> m_windows;
     std::map<std::uint32_t, THREADQUEUE*> m_queues;
     std::uintptr_t m_lastHandle = 0;
+    HWND m_capture = nullptr;
 };
 
 } // namespace platform

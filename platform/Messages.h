@@ -40,6 +40,14 @@ constexpr std::uint32_t WM_DESTROY = 0x0002; // the window is going; its handle 
 constexpr std::uint32_t WM_CLOSE = 0x0010;   // the default answer destroys the window
 constexpr std::uint32_t WM_QUIT = 0x0012;    // ends GetMessage's loop; wParam is the exit code
 constexpr std::uint32_t WM_TIMER = 0x0113;   // wParam is the timer's identifier
+// Mouse messages: lParam packs the point in client coordinates as
+// (y & 0xFFFF) << 16 | (x & 0xFFFF).
+constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
+// The window loses the mouse capture; lParam is the window that takes it.
+constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
 // Input messages, the ones PM_QS_INPUT takes.
 constexpr std::uint32_t WM_KEYFIRST = 0x0100;
 constexpr std::uint32_t WM_KEYLAST = 0x0109;
@@ -50,8 +58,9 @@ constexpr std::uint32_t WM_USER = 0x0400; // 1024
 constexpr std::uint32_t WM_APP = 0x8000;  // 32768
 
 // The program's own messages.
-// The live link from a running game to the live-link window.
-constexpr std::uint32_t WM_LIVE_LINK = WM_APP + 500; // 33268
+// Requests from outside, told apart by wParam: the live link from a running game
+// to the live-link window, and questions and orders to framework windows.
+constexpr std::uint32_t WM_APP_REQUEST = WM_APP + 500; // 33268
 // Blocks of data sent to a hidden window in 32-bit pieces: open (wParam tag,
 // lParam length; answers a handle), append (wParam handle, lParam one word),
 // finish (wParam handle, lParam a value); the window then sends itself the
@@ -60,6 +69,12 @@ constexpr std::uint32_t WM_TRANSFER_BLOCK = WM_APP + 502;  // 33270
 constexpr std::uint32_t WM_TRANSFER_OPEN = WM_APP + 503;   // 33271
 constexpr std::uint32_t WM_TRANSFER_APPEND = WM_APP + 504; // 33272
 constexpr std::uint32_t WM_TRANSFER_FINISH = WM_APP + 505; // 33273
+// Mouse messages a control holding the capture gets through the application's
+// hidden window, lParam packed as the mouse messages' in the control window's
+// client coordinates: a move, the capture button's release, and the capture lost.
+constexpr std::uint32_t WM_CAPTURE_MOVE = WM_APP + 1001;    // 33769
+constexpr std::uint32_t WM_CAPTURE_RELEASE = WM_APP + 1002; // 33770
+constexpr std::uint32_t WM_CAPTURE_LOST = WM_APP + 1003;    // 33771
 // Socket notifications of the HTTP file server's hidden window: wParam is the
 // socket, the low word of lParam the network event, the high word an error.
 constexpr std::uint32_t WM_SOCKET_ACCEPT = WM_APP + 2000; // 34768

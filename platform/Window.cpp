@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
 
 namespace platform {
@@ -23,7 +24,13 @@ HWND CreateWindow(const char* className, const char* name, std::uint32_t style, 
     if (!procedure) return nullptr;
     if (parent && parent != HWND_MESSAGE && !system.FindWindow(parent)) return nullptr;
     THREADQUEUE& queue = system.GetCurrentQueue();
-    HWND window = system.AddWindow({procedure, queue.threadId, parent, style, name ? name : ""});
+    WINDOWREC record;
+    record.procedure = procedure;
+    record.threadId = queue.threadId;
+    record.parent = parent;
+    record.style = style;
+    record.text = name ? name : "";
+    HWND window = system.AddWindow(std::move(record));
     lock.unlock();
 
     CREATESTRUCT create{parent, style, name, className};
@@ -80,6 +87,34 @@ std::string GetWindowText(HWND window) {
     std::lock_guard lock(system.GetLock());
     WINDOWREC* record = system.FindWindow(window);
     return record ? record->text : std::string();
+}
+
+HWND SetCapture(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    HWND previous = system.GetCapture();
+    if (!system.FindWindow(window)) return previous;
+    system.SetCapture(window);
+    lock.unlock();
+    if (previous && previous != window)
+        SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    return previous;
+}
+
+bool ReleaseCapture() {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    HWND previous = system.GetCapture();
+    system.SetCapture(nullptr);
+    lock.unlock();
+    if (previous) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+HWND GetCapture() {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    return system.GetCapture();
 }
 
 LRESULT DefWindowProc(HWND window, std::uint32_t message, WPARAM, LPARAM) {

@@ -7,7 +7,8 @@
 // Window classes and window handles. A window belongs to the thread that
 // creates it: its messages are answered on that thread, and only that thread
 // may destroy it. A window whose parent is HWND_MESSAGE is a hidden
-// message-only window; no window here is shown on screen.
+// message-only window; a window is shown on screen only through a screen window
+// (ScreenWindow.h).
 
 // The parent of message-only windows.
 inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-3));
@@ -36,6 +37,14 @@ bool IsWindow(HWND window);
 std::uint32_t GetWindowThreadId(HWND window);
 bool SetWindowText(HWND window, const char* text);
 std::string GetWindowText(HWND window); // "" for no window
+
+// The mouse capture: the window that gets the mouse messages while a button is
+// held. One window holds it at a time; the one that loses it is sent
+// WM_CAPTURECHANGED with the new holder (or null) in lParam. SetCapture answers
+// the previous holder; a window that does not exist takes nothing.
+HWND SetCapture(HWND window);
+bool ReleaseCapture();
+HWND GetCapture();
 
 // What a window procedure answers for messages it leaves alone: WM_CLOSE
 // destroys the window, everything else answers 0.

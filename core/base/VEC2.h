@@ -9,3 +9,12 @@ struct VEC2 {
     bool operator==(const VEC2&) const = default;
     auto operator<=>(const VEC2&) const = default;
 };
+
+// A point or offset in single precision.
+struct VEC2F {
+    float x = 0;
+    float y = 0;
+
+    bool operator==(const VEC2F&) const = default;
+    auto operator<=>(const VEC2F&) const = default;
+};

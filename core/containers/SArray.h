@@ -1,9 +1,13 @@
 #pragma once
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
+
+#include "core/base/HeapBuffer.h"
 
 // The growable array of the whole system. Capacity is 4 times a power of two and
 // follows the count both up and down. Pointer items are never deleted except
@@ -36,7 +40,20 @@ public:
     void SetSize(int count, bool keep);
 
     // Adding and removing.
-    int Add(T item) { return Insert(std::move(item), -1); }
+    int Add(T item) {
+        // Every resize leaves the capacity that of the count, so one more item
+        // that fits stays in the same class and needs no resize step; only the
+        // keep-capacity flag lets the count fall below its class. The count is
+        // read unsigned, as a plain load that the processor can forward from
+        // the last add's store at no cost.
+        unsigned count = unsigned(m_count);
+        if (count < unsigned(m_capacity) && !m_keepCapacity) {
+            m_count = int(count + 1);
+            CopyItem(m_items + count, item, int(count));
+            return int(count);
+        }
+        return Insert(std::move(item), -1);
+    }
     int Insert(T item, int index);
     int InsertN(const T& item, int index, int n);
     int AddN(const T& item, int n) { return InsertN(item, -1, n); }
@@ -75,6 +92,10 @@ public:
     bool AllEqual100() const requires std::is_same_v<T, int>;
 
 private:
+    // Plain items live in a malloc buffer, which a large array grows in place;
+    // their new slots are undefined either way.
+    static constexpr bool PlainItems = std::is_trivial_v<T>;
+
     static int CompareBuiltIn(const T& a, const T& b, uint32_t flags);
     static void DeleteObject(T& item);
     static void FreeRecord(T& item);

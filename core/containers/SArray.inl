@@ -7,7 +7,10 @@ template <class T> SArray<T>& SArray<T>::Copy(const SArray& other) {
 
 template <class T> void SArray<T>::Free() {
     if (!m_items) return;
-    delete[] m_items;
+    if constexpr (PlainItems)
+        std::free(m_items);
+    else
+        delete[] m_items;
     m_items = nullptr;
     m_capacity = 0;
     m_count = 0;
@@ -40,11 +43,16 @@ template <class T> void SArray<T>::Resize(int count, bool keep) {
     // The smallest of 4, 8, 16, ... that holds the count.
     int capacity = count <= 4 ? 4 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(count)));
     if (capacity == m_capacity && m_items) return;
-    T* items = new T[capacity];
-    int kept = std::min(oldCount, count);
-    if (keep && kept > 0) std::move(m_items, m_items + kept, items);
-    delete[] m_items;
-    m_items = items;
+    if constexpr (PlainItems) {
+        size_t kept = keep ? sizeof(T) * size_t(std::min(oldCount, count)) : 0;
+        m_items = static_cast<T*>(ResizeHeapBuffer(m_items, kept, sizeof(T) * size_t(capacity)));
+    } else {
+        T* items = new T[capacity];
+        int kept = std::min(oldCount, count);
+        if (keep && kept > 0) std::move(m_items, m_items + kept, items);
+        delete[] m_items;
+        m_items = items;
+    }
     m_capacity = capacity;
 }
 

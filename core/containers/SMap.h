@@ -35,6 +35,14 @@ public:
     V* Find(const K& key);
     const V* Find(const K& key) const;
 
+    // Calls visit(key, value) on each entry in ascending order until it answers
+    // false. The built-in cursor is left alone, so such walks may run beside a
+    // cursor walk or one another (under the owner's lock when shared).
+    template <class F> void ForEach(F&& visit) const {
+        for (const auto& [key, value] : m_tree)
+            if (!visit(key, value)) return;
+    }
+
     // Walking: Begin or BeginBackward, then Next until it answers false.
     void Begin() { StartWalk(kForward); }
     void BeginBackward() { StartWalk(kBackward); }

@@ -1,6 +1,5 @@
 #pragma once
-
-class SStringArray;
+#include "core/text/Forward.h"
 
 // Installed font families, for font choosers, and the process's private fonts.
 

@@ -4,8 +4,10 @@
 #include <mutex>
 #include <new>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/desktop/SWndMap.h"
+#include "core/threads/SThreadMap.h"
 #include "platform/MessageLoop.h"
+#include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
 
@@ -41,7 +43,7 @@ SWnd::~SWnd() {
 }
 
 bool SWnd::Create(const char* name, HWND parent) {
-    if (m_window || !AppState) return false;
+    if (m_window || !WndMap) return false;
     HWND window = platform::CreateWindow(kClassName, name, parent ? 0 : WS_POPUP, parent);
     if (!window) return false;
     m_window = window;
@@ -52,6 +54,13 @@ bool SWnd::Create(const char* name, HWND parent) {
 
 bool SWnd::SetText(const char* text) {
     return platform::SetWindowText(m_window, text);
+}
+
+bool SWnd::ScreenToClient(VEC2& point) const {
+    int x = point.x, y = point.y;
+    if (!platform::ScreenToClient(m_window, x, y)) return false;
+    point = {x, y};
+    return true;
 }
 
 LRESULT SWnd::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -73,11 +82,7 @@ LRESULT SWnd::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SWnd::SWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    SWnd* object = nullptr;
-    if (AppState) {
-        std::lock_guard lock(AppState->swndMapLock);
-        if (SWnd** found = AppState->swndMap.Find(window)) object = *found;
-    }
+    SWnd* object = WndMap ? WndMap->Find(window) : nullptr;
     // Messages of the window's creation come before it is entered in the map.
     if (!object) return platform::DefWindowProc(window, message, wParam, lParam);
     LRESULT result = object->WindowProc(message, wParam, lParam);
@@ -86,25 +91,26 @@ LRESULT SWnd::SWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM
 }
 
 void SWnd::Register() {
-    std::lock_guard windows(AppState->swndMapLock);
-    std::lock_guard threads(AppState->threadMapLock);
-    AppState->swndMap.Add(m_window, this);
-    if (STHREADREC** record = AppState->threadMap.Find(m_threadId))
-        (*record)->wnds[m_window] = this;
+    std::lock_guard windows(WndMap->GetLock());
+    WndMap->Add(m_window, this);
+    if (ThreadMap)
+        ThreadMap->Update(m_threadId,
+                          [this](STHREADREC& record) { record.messageWindows.insert(m_window); });
 }
 
 void SWnd::Unregister(HWND window) {
-    if (!AppState) return;
-    std::lock_guard windows(AppState->swndMapLock);
-    std::lock_guard threads(AppState->threadMapLock);
-    SWnd** found = AppState->swndMap.Find(window);
-    if (!found || *found != this) return;
-    AppState->swndMap.Remove(window);
-    if (STHREADREC** record = AppState->threadMap.Find(m_threadId)) (*record)->wnds.erase(window);
+    if (!WndMap) return;
+    std::lock_guard windows(WndMap->GetLock());
+    if (!WndMap->Remove(window, this) || !ThreadMap) return;
+    ThreadMap->Update(m_threadId,
+                      [window](STHREADREC& record) { record.messageWindows.erase(window); });
 }
 
 LRESULT SWnd::OpenTransfer(std::uint64_t tag, std::uint32_t length) {
     if (length == 0 || length > kMaxTransferLength) return 0;
+    auto open = std::count_if(m_transfers.begin(), m_transfers.end(),
+                              [](const _TRANSFER& transfer) { return transfer.used; });
+    if (open >= kMaxOpenTransfers) return 0;
     std::uint32_t size = BlockSize(length);
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]());
     if (!block) return 0;

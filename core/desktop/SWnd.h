@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/VEC2.h"
 #include "platform/Messages.h"
 
 // The framework's hidden message window, bound to the thread that creates it.
@@ -22,6 +23,9 @@ public:
     static constexpr int kBlockHeaderSize = 16;
     // Longer transfers are refused, as length 0 is.
     static constexpr std::uint32_t kMaxTransferLength = 256 << 20;
+    // A transfer never finished keeps its block until the window goes: opens
+    // beyond this many unfinished ones are refused.
+    static constexpr int kMaxOpenTransfers = 64;
 
     // The window class of hidden windows, registered at framework start-up.
     static bool RegisterWindowClass();
@@ -39,6 +43,9 @@ public:
     // cannot be made.
     bool Create(const char* name, HWND parent);
     virtual bool SetText(const char* text);
+    // A screen point to this window's client coordinates; false, the point
+    // unchanged, when the window does not exist.
+    bool ScreenToClient(VEC2& point) const;
     // Subclasses handle their messages and pass the others on to this one.
     virtual LRESULT WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/FolderTree.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "platform/FileSystem.h"
@@ -174,6 +175,15 @@ bool SDisk::HasFiles(const char* folder) {
     return ListFiles(nullptr, (SString(folder) + "*.*").GetText(), flags) == 1;
 }
 
+bool SDisk::IsLink(const char* path) {
+    if (!path || !*path || strpbrk(path, "*?")) return false;
+    SString named(path);
+    while (named.GetLength() > 1 && EndsWithSeparator(named.GetText()))
+        named.SetLength(named.GetLength() - 1);
+    std::vector<platform::FolderEntry> found = platform::ListFolder(named.GetText());
+    return found.size() == 1 && found[0].isLink;
+}
+
 int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags, int* fileCount,
                      int* folderCount, SStringArray* relativeList, int cut, bool sorted) {
     if (!pattern) return 0;
@@ -188,21 +198,7 @@ int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags
 }
 
 bool SDisk::CreateFolder(const char* path) {
-    SPath folder;
-    if (!SetLocalFolder(folder, path)) return false;
-    SString full = folder.GetFullPath();
-    if (FolderExists(full.GetText())) return true;
-    switch (platform::CreateFolder(full.GetText())) {
-    case platform::FolderCreation::Created:
-        return true;
-    case platform::FolderCreation::Failed:
-        return false;
-    case platform::FolderCreation::ParentMissing:
-        break;
-    }
-    SString parent = folder.GetParentFolder();
-    if (!SPath(parent, /*folder=*/true).IsFolder() || !CreateFolder(parent.GetText())) return false;
-    return platform::CreateFolder(full.GetText()) == platform::FolderCreation::Created;
+    return CreateFolderTree(path);
 }
 
 bool SDisk::DeleteFolder(const char* path, bool deleteContents, bool removeFolder) {
@@ -274,9 +270,23 @@ SString SDisk::MakeTempFilePath() {
     return m_path;
 }
 
+SString GetExeFolder() {
+    SString path(platform::GetExecutablePath());
+    return path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
+}
+
 int GetPathAttributes(const char* path) {
     std::optional<platform::FileInfo> info = platform::GetFileInfo(path);
     return info ? info->attributes & 7 : -1;
+}
+
+SString GetPathInsideFolder(const char* path, const char* folder) {
+    std::string file = platform::GetCanonicalPath(path);
+    std::string root = platform::GetCanonicalPath(folder);
+    if (file.empty() || root.empty()) return SString();
+    if (root.back() != '\\') root += '\\';
+    if (file.size() <= root.size() || file.compare(0, root.size(), root) != 0) return SString();
+    return SString(std::move(file));
 }
 
 bool DeleteFileForce(const char* path) {

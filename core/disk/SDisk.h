@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/containers/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SPath;
-class SStream;
-class SMem;
-class SStringArray;
-template <class T> class SArray;
-class STimer;
+#include "core/time/Forward.h"
 
 // The file-system object: existence tests, filtered listings, folder and file
 // creation, renaming and deletion, the documents folder and temporary files. It
@@ -36,6 +33,9 @@ public:
     bool FileExists(const char* path);
     bool FolderExists(const char* path); // a trailing separator is allowed
     bool HasFiles(const char* folder);   // the folder path ends with a separator
+    // Whether the path (a trailing separator allowed) names a symbolic link,
+    // whatever it leads to.
+    static bool IsLink(const char* path);
     // Finds a file or folder and keeps its absolute path; false when it is missing
     // or its absolute path is longer than kMaxPath.
     bool ResolvePath(const char* path);
@@ -127,16 +127,22 @@ private:
     SString m_path;
 };
 
+// The folder of the running program, ending with a separator; empty when unknown.
+SString GetExeFolder();
 // The read-only (1), hidden (2) and system (4) attribute bits, or -1 when the
 // path cannot be read.
 int GetPathAttributes(const char* path);
 // Deletes a file, clearing its read-only attribute when that is what stands in
 // the way.
 bool DeleteFileForce(const char* path);
+// The canonical path (links resolved, names as on disk) of an existing file or
+// folder that lies strictly inside the folder, itself resolved the same way;
+// empty otherwise. No "..", link or absolute path leads out of the folder.
+SString GetPathInsideFolder(const char* path, const char* folder);
 // Saves a launcher for the target at shortcutPath, adding the launcher extension
 // when the path has another one.
 bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
-// Writes a zip archive of the files or memory streams (as SStream::WriteZip takes
+// Writes a zip archive of the files or memory streams (as WriteZip takes
 // them) to path; answers the archive's size, 0 on failure, when no file is left.
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
                   const SArray<SMem*>* sources);

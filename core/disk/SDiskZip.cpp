@@ -1,5 +1,6 @@
 #include "core/disk/SDisk.h"
 
+#include "core/formats/SStreamZip.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 
@@ -7,7 +8,7 @@ int CreateZipFile(const char* path, const SStringArray* paths, const SStringArra
                   const SArray<SMem*>* sources) {
     SFile file;
     if (!file.Create(path, /*createFolder=*/false)) return 0;
-    int written = file.WriteZip(paths, names, /*compress=*/nullptr, sources, /*storeOnly=*/false);
+    int written = WriteZip(file, paths, names, /*compress=*/nullptr, sources, /*storeOnly=*/false);
     file.Close();
     // A half-written archive would open as a damaged one later.
     if (written == 0) DeleteFileForce(path);
@@ -16,5 +17,5 @@ int CreateZipFile(const char* path, const SStringArray* paths, const SStringArra
 
 bool UnzipFile(const char* path, const char* folder) {
     SMem archive;
-    return archive.LoadFile(path) && archive.UnzipToFolder(folder);
+    return archive.LoadFile(path) && UnzipToFolder(archive, folder);
 }

@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "core/base/CpuFeatures.h"
 #include "core/formats/MD5_CTX.h"
 #include "core/io/SMem.h"
 
@@ -31,8 +36,8 @@ constexpr CrcTables MakeCrcTables() {
 
 constexpr CrcTables CrcTable = MakeCrcTables();
 
-// Runs the register (not inverted) over the bytes.
-uint32_t UpdateCRC32(uint32_t crc, const uint8_t* bytes, size_t count) {
+// Runs the register (not inverted) over the bytes, eight at a time.
+uint32_t UpdateCRC32Tables(uint32_t crc, const uint8_t* bytes, size_t count) {
     for (; count >= 8; bytes += 8, count -= 8) {
         uint32_t low = crc ^ (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
                               uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
@@ -44,6 +49,72 @@ uint32_t UpdateCRC32(uint32_t crc, const uint8_t* bytes, size_t count) {
         crc = CrcTable[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
     return crc;
 }
+
+#if defined(__x86_64__)
+
+// Carry-less multiplication folds 64 bytes at a time into four 128-bit lanes,
+// then the lanes into one, which is reduced to the 32-bit register (Barrett).
+// The constants are powers of x modulo the reflected polynomial.
+constexpr size_t FoldBlock = 64;
+
+__attribute__((target("pclmul,sse4.1"))) __m128i Fold(__m128i lane, __m128i constants,
+                                                      __m128i next) {
+    __m128i low = _mm_clmulepi64_si128(lane, constants, 0x00);
+    __m128i high = _mm_clmulepi64_si128(lane, constants, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(low, high), next);
+}
+
+// count is at least FoldBlock and a multiple of 16.
+__attribute__((target("pclmul,sse4.1"))) uint32_t
+UpdateCRC32Folding(uint32_t crc, const uint8_t* bytes, size_t count) {
+    const __m128i across4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i across1 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i to64 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+    auto load = [](const uint8_t* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+
+    __m128i lanes[4] = {_mm_xor_si128(load(bytes), _mm_cvtsi32_si128(int(crc))), load(bytes + 16),
+                        load(bytes + 32), load(bytes + 48)};
+    bytes += FoldBlock;
+    count -= FoldBlock;
+    for (; count >= FoldBlock; bytes += FoldBlock, count -= FoldBlock)
+        for (int k = 0; k < 4; k++)
+            lanes[k] = Fold(lanes[k], across4, load(bytes + 16 * k));
+    __m128i x = lanes[0];
+    for (int k = 1; k < 4; k++)
+        x = Fold(x, across1, lanes[k]);
+    for (; count >= 16; bytes += 16, count -= 16)
+        x = Fold(x, across1, load(bytes));
+
+    // 128 bits to 64, then Barrett reduction to 32.
+    x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, across1, 0x10));
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), to64, 0x00),
+                      _mm_srli_si128(x, 4));
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), barrett, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), barrett, 0x00);
+    return uint32_t(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+uint32_t UpdateCRC32(uint32_t crc, const uint8_t* bytes, size_t count) {
+    if (count >= FoldBlock && CpuHasCarrylessMultiply()) {
+        size_t folded = count & ~size_t(15);
+        crc = UpdateCRC32Folding(crc, bytes, folded);
+        bytes += folded;
+        count -= folded;
+    }
+    return UpdateCRC32Tables(crc, bytes, count);
+}
+
+#else
+
+uint32_t UpdateCRC32(uint32_t crc, const uint8_t* bytes, size_t count) {
+    return UpdateCRC32Tables(crc, bytes, count);
+}
+
+#endif
 
 SString DigestText(const MD5_CTX& context) {
     static const char Digits[] = "0123456789abcdef";

@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
-
-class SMem;
-class SStream;
 
 // CRC-32 as zip and PNG use it, and MD5 digests as 32 lowercase hexadecimal
 // digits. An unusable input gives 0 or the empty text.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class SJsonItem;
+#include "core/formats/Forward.h"
 
 // The create/destroy callback of a JSON container. A container hands its hook on
 // to every container it makes for itself; the function is called with event 0

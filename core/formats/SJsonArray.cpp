@@ -1,9 +1,12 @@
 #include "core/formats/SJsonArray.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonPool.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SStringParser.h"
 
@@ -14,9 +17,10 @@ namespace {
 std::string_view StringMember(const SJsonObj* obj, const char* key) {
     const SJsonValue* value = SJsonItem::AsValue(obj->Get(key));
     if (!value || value->GetType() != SJsonValue::TypeString) return {};
-    const SString& text = value->PeekString();
-    return {text.GetText(), size_t(text.GetLength())};
+    return value->PeekText();
 }
+
+const JSON_HOOK NoHook;
 
 } // namespace
 
@@ -28,19 +32,64 @@ SJsonArray::SJsonArray(const SJsonItem& source) : SJsonItem(KindArray) {
 
 std::unique_ptr<SJsonArray> SJsonArray::New(const JSON_HOOK& hook) {
     auto array = std::make_unique<SJsonArray>();
-    array->m_hook = hook;
+    array->SetHook(hook);
     hook.Call(array.get(), JSON_HOOK::Created);
     return array;
 }
 
 SJsonArray::~SJsonArray() {
-    DeleteItems();
-    m_hook.Call(this, JSON_HOOK::Destroyed);
+    FreeItems();
+    if (m_hook) m_hook->Call(this, JSON_HOOK::Destroyed);
+}
+
+const JSON_HOOK& SJsonArray::GetHook() const {
+    return m_hook ? *m_hook : NoHook;
+}
+
+void SJsonArray::SetHook(const JSON_HOOK& hook) {
+    if (m_hook)
+        *m_hook = hook;
+    else if (hook.function || hook.data)
+        m_hook = std::make_unique<JSON_HOOK>(hook);
+}
+
+void SJsonArray::Reserve(int n) {
+    if (m_count + n <= m_capacity) return;
+    int capacity = std::max({4, m_capacity * 2, m_count + n});
+    auto** items = static_cast<SJsonItem**>(SJsonPool::Take(sizeof(SJsonItem*) * size_t(capacity)));
+    if (m_count > 0) memcpy(items, m_items, sizeof(SJsonItem*) * size_t(m_count));
+    if (m_items) SJsonPool::Give(m_items, sizeof(SJsonItem*) * size_t(m_capacity));
+    m_items = items;
+    m_capacity = capacity;
+}
+
+void SJsonArray::InsertAt(int position, SJsonItem* item) {
+    if (position < 0 || position > m_count) position = m_count;
+    Reserve(1);
+    memmove(m_items + position + 1, m_items + position,
+            sizeof(SJsonItem*) * size_t(m_count - position));
+    m_items[position] = item;
+    m_count++;
+}
+
+void SJsonArray::RemoveSlot(int position) {
+    memmove(m_items + position, m_items + position + 1,
+            sizeof(SJsonItem*) * size_t(m_count - position - 1));
+    m_count--;
+}
+
+// Deletes every item and releases the slots.
+void SJsonArray::FreeItems() {
+    for (int i = 0; i < m_count; i++)
+        DeleteChild(m_items[i]);
+    if (m_items) SJsonPool::Give(m_items, sizeof(SJsonItem*) * size_t(m_capacity));
+    m_items = nullptr;
+    m_count = m_capacity = 0;
 }
 
 SJsonObj* SJsonArray::AddObj(int position) {
-    SJsonObj* obj = SJsonObj::New(m_hook).release();
-    m_items.Insert(obj, position);
+    SJsonObj* obj = SJsonObj::New(GetHook()).release();
+    InsertAt(position, obj);
     return obj;
 }
 
@@ -52,7 +101,7 @@ SJsonObj* SJsonArray::GetObjAt(int position) {
     SJsonItem* item = GetItemAt(position);
     if (!item) return AddObj(-1);
     if (item->IsObj()) return static_cast<SJsonObj*>(item);
-    SJsonObj* obj = SJsonObj::New(m_hook).release();
+    SJsonObj* obj = SJsonObj::New(GetHook()).release();
     m_items[position] = obj;
     delete item;
     return obj;
@@ -61,7 +110,7 @@ SJsonObj* SJsonArray::GetObjAt(int position) {
 SJsonValue* SJsonArray::SetStringAt(int position, const char* text) {
     if (position < 0) return nullptr;
     while (GetCount() < 4 || GetCount() <= position)
-        m_items.Add(new SJsonValue());
+        InsertAt(-1, new SJsonValue());
     SJsonItem* item = m_items[position];
     if (!item->IsValue()) {
         m_items[position] = new SJsonValue();
@@ -124,9 +173,9 @@ bool SJsonArray::MoveItem(int position, SJsonArray* target, int targetPosition) 
     if (target == item || item->Contains(target)) return false;
     if (targetPosition < 0 || targetPosition > target->GetCount())
         targetPosition = target->GetCount();
-    target->m_items.Insert(item, targetPosition);
+    target->InsertAt(targetPosition, item);
     if (target == this && targetPosition <= position) position++;
-    m_items.RemoveAt(position);
+    RemoveSlot(position);
     return true;
 }
 
@@ -138,19 +187,14 @@ bool SJsonArray::Remove(SJsonItem* item) {
 }
 
 void SJsonArray::DeleteAt(int position) {
-    m_items.DeleteItem(position);
-    m_items.RemoveAt(position);
+    SJsonItem* item = m_items[position];
+    m_items[position] = nullptr;
+    delete item;
+    RemoveSlot(position);
 }
 
 void SJsonArray::Clear() {
-    DeleteItems();
-    m_items.Free();
-}
-
-void SJsonArray::DeleteItems() {
-    for (int i = 0; i < m_items.GetCount(); i++)
-        DeleteChild(m_items[i]);
-    m_items.RemoveAll();
+    FreeItems();
 }
 
 SJsonObj* SJsonArray::AddTreePath(const char* path) {
@@ -168,7 +212,7 @@ SJsonObj* SJsonArray::AddTreePath(const char* path) {
         if (i == 0 && network) part.Insert("\\\\", 0);
         bool isFile = endsWithFile && i == count - 1;
         if (isFile) {
-            entry = list->Add(SJsonObj::New(list->m_hook));
+            entry = list->Add(SJsonObj::New(list->GetHook()));
             part = part.UpToChar('.');
         } else {
             entry = list->FindOrAddFolder(part);
@@ -186,12 +230,13 @@ SJsonObj* SJsonArray::FindOrAddFolder(const SString& name) {
         SJsonObj* entry = GetObjAt(i);
         if (entry->GetBool("dir") && entry->GetString("name").Equals(name.GetText())) return entry;
     }
-    return Add(SJsonObj::New(m_hook));
+    return Add(SJsonObj::New(GetHook()));
 }
 
 std::unique_ptr<SJsonItem> SJsonArray::Clone() const {
-    std::unique_ptr<SJsonArray> copy = New(m_hook);
-    for (int i = 0; i < GetCount(); i++)
-        copy->m_items.Add(m_items[i]->Clone().release());
+    std::unique_ptr<SJsonArray> copy = New(GetHook());
+    copy->Reserve(m_count);
+    for (int i = 0; i < m_count; i++)
+        copy->InsertAt(-1, m_items[i]->Clone().release());
     return copy;
 }

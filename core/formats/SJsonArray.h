@@ -2,11 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
 #include "core/formats/JSON_HOOK.h"
 #include "core/formats/SJsonItem.h"
-
-class SJsonValue;
 
 // A JSON array: items in order, each owned by the array. It keeps no index, so
 // finding an item by address or content is a linear search.
@@ -18,13 +16,13 @@ public:
     explicit SJsonArray(const SJsonItem& source);
     SJsonArray(const SJsonArray& source) : SJsonArray(static_cast<const SJsonItem&>(source)) {}
     static std::unique_ptr<SJsonArray> New(const JSON_HOOK& hook);
-    ~SJsonArray() override;
+    ~SJsonArray();
 
-    const JSON_HOOK& GetHook() const { return m_hook; }
-    void SetHook(const JSON_HOOK& hook) { m_hook = hook; }
+    const JSON_HOOK& GetHook() const;
+    void SetHook(const JSON_HOOK& hook);
 
     // Items by position; null outside 0..count-1.
-    int GetCount() const { return m_items.GetCount(); }
+    int GetCount() const { return m_count; }
     SJsonItem* GetItemAt(int position) const {
         return position >= 0 && position < GetCount() ? m_items[position] : nullptr;
     }
@@ -32,7 +30,7 @@ public:
     // Adding. Add appends the item and answers it; a null item adds nothing.
     template <class T> T* Add(std::unique_ptr<T>&& item) {
         if (!item) return nullptr;
-        m_items.Add(item.get());
+        InsertAt(-1, item.get());
         return item.release();
     }
     // A new object at the position; a negative position or one past the end appends.
@@ -64,7 +62,7 @@ public:
     // another; a negative position or one past the end appends). False when the
     // target is the item or lies below it.
     bool MoveItem(int position, SJsonArray* target, int targetPosition);
-    bool Remove(SJsonItem* item) override;
+    bool Remove(SJsonItem* item);
     // Deletes every item.
     void Clear();
 
@@ -76,20 +74,27 @@ public:
     SJsonObj* AddTreePath(const char* path);
 
     // Copies and tests.
-    std::unique_ptr<SJsonItem> Clone() const override;
-    SString GetText() const override { return SString(); }
-    bool IsEmpty(bool) const override { return GetCount() == 0; }
+    std::unique_ptr<SJsonItem> Clone() const;
+    SString GetText() const { return SString(); }
+    bool IsEmpty(bool) const { return GetCount() == 0; }
 
 private:
     friend class SJsonParser;
+    friend class SJsonWriter;
 
     // The first folder entry of the name, or a new one at the end.
     SJsonObj* FindOrAddFolder(const SString& name);
     // Deletes the item at the position and closes its slot.
     void DeleteAt(int position);
-    // Deletes every item, leaving the array empty.
-    void DeleteItems();
+    // A negative position or one past the end appends.
+    void InsertAt(int position, SJsonItem* item);
+    void RemoveSlot(int position);
+    // Room for n more items.
+    void Reserve(int n);
+    void FreeItems();
 
-    JSON_HOOK m_hook;
-    SArray<SJsonItem*> m_items; // owned
+    int m_count = 0;
+    int m_capacity = 0;
+    SJsonItem** m_items = nullptr;     // owned, as are the items
+    std::unique_ptr<JSON_HOOK> m_hook; // only when one is set
 };

@@ -41,9 +41,9 @@ void SJsonBinary::WriteItem(const SJsonItem& item) {
     } else {
         const SJsonValue& value = *SJsonItem::AsValue(&item);
         if (value.GetType() == SJsonValue::TypeString) {
-            const SString& text = value.PeekString();
-            WriteUnsigned(uint64_t(text.GetLength()));
-            WriteBytes(text.GetText(), text.GetLength());
+            std::string_view text = value.PeekText();
+            WriteUnsigned(uint64_t(text.size()));
+            WriteBytes(text.data(), int(text.size()));
         } else if (value.GetType() == SJsonValue::TypeInt) {
             WriteSigned(value.GetInt64());
         } else if (value.GetType() == SJsonValue::TypeFloat) {

@@ -2,11 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-class SJsonArray;
-class SJsonItem;
-class SJsonObj;
-class SStream;
-class SString;
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 
 // The compact binary form of a JSON tree: variable-length counts and lengths, a
 // tag of key length * 8 + type code before each member, raw key and string

@@ -16,14 +16,6 @@
 
 namespace {
 
-// Sanitizer builds give every item its own allocation, so that a use after
-// free or a leaked item is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PooledItems = false;
-#else
-constexpr bool PooledItems = true;
-#endif
-
 // Nested deletions beyond this many wait for the outermost one to end.
 constexpr int MaxDeleteNesting = 256;
 thread_local int DeleteNesting = 0;
@@ -49,14 +41,27 @@ void SJsonItem::DeleteChild(SJsonItem* child) {
 }
 
 void* SJsonItem::operator new(std::size_t size) {
-    return PooledItems ? SJsonPool::Allocate(size) : ::operator new(size);
+    return SJsonPool::Take(size);
+}
+
+void SJsonItem::operator delete(SJsonItem* item, std::destroying_delete_t) {
+    switch (item->m_kind) {
+    case KindObj:
+        static_cast<SJsonObj*>(item)->~SJsonObj();
+        SJsonPool::Give(item, sizeof(SJsonObj));
+        break;
+    case KindArray:
+        static_cast<SJsonArray*>(item)->~SJsonArray();
+        SJsonPool::Give(item, sizeof(SJsonArray));
+        break;
+    default:
+        static_cast<SJsonValue*>(item)->~SJsonValue();
+        SJsonPool::Give(item, sizeof(SJsonValue));
+    }
 }
 
 void SJsonItem::operator delete(void* block, std::size_t size) {
-    if (PooledItems)
-        SJsonPool::Free(block, size);
-    else
-        ::operator delete(block);
+    SJsonPool::Give(block, size);
 }
 
 SJsonObj* SJsonItem::AsObj(SJsonItem* item) {
@@ -83,7 +88,41 @@ const SJsonValue* SJsonItem::AsValue(const SJsonItem* item) {
     return item && item->IsValue() ? static_cast<const SJsonValue*>(item) : nullptr;
 }
 
-bool SJsonItem::Remove(SJsonItem*) {
+std::unique_ptr<SJsonItem> SJsonItem::Clone() const {
+    if (const SJsonObj* obj = AsObj(this)) return obj->Clone();
+    if (const SJsonArray* array = AsArray(this)) return array->Clone();
+    return static_cast<const SJsonValue*>(this)->Clone();
+}
+
+SString SJsonItem::GetText() const {
+    const SJsonValue* value = AsValue(this);
+    return value ? value->GetText() : SString();
+}
+
+bool SJsonItem::IsNull() const {
+    const SJsonValue* value = AsValue(this);
+    return value && value->IsNull();
+}
+
+bool SJsonItem::IsTrue() const {
+    const SJsonValue* value = AsValue(this);
+    return value && value->IsTrue();
+}
+
+bool SJsonItem::IsFalse() const {
+    const SJsonValue* value = AsValue(this);
+    return value && value->IsFalse();
+}
+
+bool SJsonItem::IsEmpty(bool deep) const {
+    if (const SJsonObj* obj = AsObj(this)) return obj->IsEmpty(deep);
+    if (const SJsonArray* array = AsArray(this)) return array->IsEmpty(deep);
+    return static_cast<const SJsonValue*>(this)->IsEmpty(deep);
+}
+
+bool SJsonItem::Remove(SJsonItem* item) {
+    if (SJsonObj* obj = AsObj(this)) return obj->Remove(item);
+    if (SJsonArray* array = AsArray(this)) return array->Remove(item);
     return false;
 }
 

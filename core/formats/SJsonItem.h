@@ -2,14 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
-
-class SJsonArray;
-class SJsonObj;
-class SJsonValue;
-class SStream;
 
 // The base of the JSON document model: an object, an array or a value. Every item
 // lives on the heap and is owned by exactly one container, or by the code that
@@ -22,10 +20,16 @@ public:
 
     SJsonItem(const SJsonItem&) = delete;
     SJsonItem& operator=(const SJsonItem&) = delete;
-    virtual ~SJsonItem() = default;
+    // Public for the destroying delete below, which clang before 16 checks it
+    // for; no item is made of the base alone, which has no public constructor.
+    ~SJsonItem() = default;
 
-    // Items come from SJsonPool, except in sanitizer builds.
+    // Items come from SJsonPool, except in sanitizer builds. They have no
+    // virtual table, which would cost a project millions of words: deleting
+    // one through any pointer destroys it as what its kind says it is, and the
+    // operations below that differ by kind answer for the kind.
     static void* operator new(std::size_t size);
+    static void operator delete(SJsonItem* item, std::destroying_delete_t);
     static void operator delete(void* block, std::size_t size);
 
     // Kind and casts; a cast of an item of another kind, or of null, gives null.
@@ -122,17 +126,17 @@ public:
     bool CollectRange(SArray<SJsonItem*>& list, SJsonItem* root, const SJsonItem* last);
 
     // Copies and tests.
-    virtual std::unique_ptr<SJsonItem> Clone() const = 0;
+    std::unique_ptr<SJsonItem> Clone() const;
     // The text of a value; empty for containers.
-    virtual SString GetText() const = 0;
-    virtual bool IsNull() const { return false; }
-    virtual bool IsTrue() const { return false; }
-    virtual bool IsFalse() const { return false; }
+    SString GetText() const;
+    bool IsNull() const;
+    bool IsTrue() const;
+    bool IsFalse() const;
     // A value: "", 0, 0.0 or false (never null). An object: no members, or with
     // deep, every member empty. An array: no items, deep or not.
-    virtual bool IsEmpty(bool deep) const = 0;
+    bool IsEmpty(bool deep) const;
     // Removes and deletes a direct member or element; false when it is not one.
-    virtual bool Remove(SJsonItem* item);
+    bool Remove(SJsonItem* item);
 
 protected:
     explicit SJsonItem(uint8_t kind) : m_kind(kind) {}
@@ -159,8 +163,9 @@ private:
     // The position of a direct member or element, or -1.
     int FindChild(const SJsonItem* other) const;
 
-    const uint8_t m_kind;
     // The position in the object that holds the item, which makes finding a
     // member by its address a constant-time check. Only objects keep it.
     int m_slot = -1;
+    // Last: a value keeps its own small fields in the bytes after it.
+    const uint8_t m_kind;
 };

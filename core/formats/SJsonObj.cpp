@@ -5,12 +5,20 @@
 #include <string>
 
 #include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonPool.h"
 #include "core/formats/SJsonValue.h"
 
 namespace {
 
 std::string_view ViewOf(const char* key) {
     return key ? std::string_view(key) : std::string_view();
+}
+
+const JSON_HOOK NoHook;
+
+std::size_t BlockSize(int capacity, int keyCapacity) {
+    return std::size_t(capacity) * (sizeof(SJsonItem*) + sizeof(uint32_t)) +
+           std::size_t(keyCapacity);
 }
 
 } // namespace
@@ -27,15 +35,59 @@ SJsonObj* SJsonObj::CopyFrom(const SJsonItem& source) {
 }
 
 SJsonObj::~SJsonObj() {
-    m_keyIndex.reset();
-    for (int p = 0; p < GetCount(); p++)
-        DeleteChild(m_members[p].item);
-    m_hook.Call(this, JSON_HOOK::Destroyed);
+    DropKeyIndex();
+    for (int p = 0; p < m_count; p++)
+        DeleteChild(m_items[p]);
+    FreeBlock();
+    if (m_extra) m_extra->hook.Call(this, JSON_HOOK::Destroyed);
+}
+
+const JSON_HOOK& SJsonObj::GetHook() const {
+    return m_extra ? m_extra->hook : NoHook;
+}
+
+void SJsonObj::SetHook(const JSON_HOOK& hook) {
+    if (m_extra || hook.function || hook.data) GetExtra().hook = hook;
+}
+
+SJsonObj::_EXTRA& SJsonObj::GetExtra() const {
+    if (!m_extra) m_extra = std::make_unique<_EXTRA>();
+    return *m_extra;
+}
+
+void SJsonObj::DropKeyIndex() const {
+    if (m_extra) m_extra->keyIndex.reset();
 }
 
 std::string_view SJsonObj::KeyView(int position) const {
-    const _MEMBER& member = m_members[position];
-    return std::string_view(m_keyText.get() + member.keyOffset, size_t(member.keyLength));
+    return std::string_view(KeyText() + KeyOffsets()[position], size_t(KeyLength(position)));
+}
+
+void SJsonObj::Reserve(int n, int keyBytes) {
+    if (m_count + n <= m_capacity && m_keyUsed + keyBytes <= m_keyCapacity) return;
+    int capacity = m_capacity, keyCapacity = m_keyCapacity;
+    if (m_count + n > capacity) capacity = std::max({4, capacity * 2, m_count + n});
+    if (m_keyUsed + keyBytes > keyCapacity)
+        keyCapacity = std::max({16, keyCapacity * 2, m_keyUsed + keyBytes});
+    auto** items = static_cast<SJsonItem**>(SJsonPool::Take(BlockSize(capacity, keyCapacity)));
+    auto* offsets = reinterpret_cast<uint32_t*>(items + capacity);
+    char* text = reinterpret_cast<char*>(offsets + capacity);
+    if (m_count > 0) {
+        memcpy(items, m_items, sizeof(SJsonItem*) * size_t(m_count));
+        memcpy(offsets, KeyOffsets(), sizeof(uint32_t) * size_t(m_count));
+    }
+    if (m_keyUsed > 0) memcpy(text, KeyText(), size_t(m_keyUsed));
+    FreeBlock();
+    m_items = items;
+    m_capacity = capacity;
+    m_keyCapacity = keyCapacity;
+    DropKeyIndex(); // its views pointed into the old text
+}
+
+void SJsonObj::FreeBlock() {
+    if (m_items) SJsonPool::Give(m_items, BlockSize(m_capacity, m_keyCapacity));
+    m_items = nullptr;
+    m_capacity = m_keyCapacity = 0;
 }
 
 int SJsonObj::FindKey(const char* key) const {
@@ -43,31 +95,30 @@ int SJsonObj::FindKey(const char* key) const {
 }
 
 int SJsonObj::FindKey(std::string_view key) const {
-    int count = GetCount();
-    if (count > IndexThreshold) {
-        if (!m_keyIndex) BuildKeyIndex();
+    if (m_count > IndexThreshold) {
+        if (!m_extra || !m_extra->keyIndex) BuildKeyIndex();
         int position = -1;
-        return m_keyIndex->Find(key, position) ? position : -1;
+        return m_extra->keyIndex->Find(key, position) ? position : -1;
     }
-    for (int p = 0; p < count; p++) {
-        const _MEMBER& member = m_members[p];
-        if (size_t(member.keyLength) == key.size() &&
-            memcmp(m_keyText.get() + member.keyOffset, key.data(), key.size()) == 0)
+    const char* text = KeyText();
+    for (int p = 0; p < m_count; p++)
+        if (size_t(KeyLength(p)) == key.size() &&
+            memcmp(text + KeyOffsets()[p], key.data(), key.size()) == 0)
             return p;
-    }
     return -1;
 }
 
 void SJsonObj::BuildKeyIndex() const {
-    m_keyIndex = std::make_unique<SHash<std::string_view, int>>();
-    for (int p = 0; p < GetCount(); p++)
-        m_keyIndex->Add(KeyView(p), p);
+    auto index = std::make_unique<SHash<std::string_view, int>>();
+    for (int p = 0; p < m_count; p++)
+        index->Add(KeyView(p), p);
+    GetExtra().keyIndex = std::move(index);
 }
 
 int SJsonObj::FindItem(const SJsonItem* item) const {
     if (!item) return -1;
     int p = item->m_slot;
-    return p >= 0 && p < GetCount() && m_members[p].item == item ? p : -1;
+    return p >= 0 && p < m_count && m_items[p] == item ? p : -1;
 }
 
 SJsonItem* SJsonObj::Get(const char* key) const {
@@ -76,15 +127,15 @@ SJsonItem* SJsonObj::Get(const char* key) const {
 
 std::unique_ptr<SJsonObj> SJsonObj::New(const JSON_HOOK& hook) {
     auto obj = std::make_unique<SJsonObj>();
-    obj->m_hook = hook;
+    obj->SetHook(hook);
     hook.Call(obj.get(), JSON_HOOK::Created);
     return obj;
 }
 
 SJsonObj* SJsonObj::GetObj(const char* key) {
     int p = FindKey(key);
-    if (p >= 0 && m_members[p].item->IsObj()) return static_cast<SJsonObj*>(m_members[p].item);
-    SJsonObj* obj = New(m_hook).release();
+    if (p >= 0 && m_items[p]->IsObj()) return static_cast<SJsonObj*>(m_items[p]);
+    SJsonObj* obj = New(GetHook()).release();
     if (p < 0)
         AppendMember(ViewOf(key), obj);
     else
@@ -94,8 +145,8 @@ SJsonObj* SJsonObj::GetObj(const char* key) {
 
 SJsonArray* SJsonObj::GetArray(const char* key) {
     int p = FindKey(key);
-    if (p >= 0 && m_members[p].item->IsArray()) return static_cast<SJsonArray*>(m_members[p].item);
-    SJsonArray* array = SJsonArray::New(m_hook).release();
+    if (p >= 0 && m_items[p]->IsArray()) return static_cast<SJsonArray*>(m_items[p]);
+    SJsonArray* array = SJsonArray::New(GetHook()).release();
     if (p < 0)
         AppendMember(ViewOf(key), array);
     else
@@ -136,7 +187,7 @@ bool SJsonObj::GetTags(SString& tag0, SString& tag1, SString& tag2, SString& tag
 
 SJsonValue* SJsonObj::SetValue(const char* key) {
     int p = FindKey(key);
-    if (p >= 0 && m_members[p].item->IsValue()) return static_cast<SJsonValue*>(m_members[p].item);
+    if (p >= 0 && m_items[p]->IsValue()) return static_cast<SJsonValue*>(m_items[p]);
     auto* value = new SJsonValue();
     if (p < 0)
         AppendMember(ViewOf(key), value);
@@ -199,52 +250,35 @@ bool SJsonObj::AddItem(const char* key, SJsonItem* item) {
     return true;
 }
 
-void SJsonObj::ReserveKeyText(int n) {
-    if (m_keyUsed + n <= m_keyCapacity) return;
-    int capacity = std::max({32, m_keyCapacity * 2, m_keyUsed + n});
-    auto text = std::make_unique<char[]>(size_t(capacity));
-    if (m_keyUsed > 0) memcpy(text.get(), m_keyText.get(), size_t(m_keyUsed));
-    m_keyText = std::move(text);
-    m_keyCapacity = capacity;
-    m_keyIndex.reset(); // its views pointed into the old text
-}
-
 void SJsonObj::AppendMember(std::string_view key, SJsonItem* item) {
-    int p = GetCount();
+    int p = m_count;
     int length = int(key.size());
-    ReserveKeyText(length + 1);
-    char* text = m_keyText.get() + m_keyUsed;
+    Reserve(1, length + 1);
+    char* text = KeyText() + m_keyUsed;
     if (length > 0) memcpy(text, key.data(), key.size());
     text[length] = 0;
-    m_members.Add(_MEMBER{item, m_keyUsed, length});
+    m_items[p] = item;
+    KeyOffsets()[p] = uint32_t(m_keyUsed);
     m_keyUsed += length + 1;
+    m_count++;
     item->m_slot = p;
-    if (m_keyIndex) m_keyIndex->Add(KeyView(p), p);
+    if (m_extra && m_extra->keyIndex) m_extra->keyIndex->Add(KeyView(p), p);
 }
 
 void SJsonObj::AppendMembers(const _MEMBER* members, int count, const char* keyText) {
     if (count <= 0) return;
-    if (GetCount() > 0) {
-        for (int i = 0; i < count; i++) {
-            std::string_view key(keyText + members[i].keyOffset, size_t(members[i].keyLength));
-            AppendMember(key, members[i].item);
-        }
-        return;
-    }
-    // The common case of a parsed object: each store sized once.
     int bytes = 0;
     for (int i = 0; i < count; i++)
         bytes += members[i].keyLength + 1;
-    ReserveKeyText(bytes);
-    m_members.SetSize(count, /*keep=*/false);
+    // The common case of a parsed object: the block sized exactly, once.
+    if (m_count == 0 && !m_items) {
+        m_items = static_cast<SJsonItem**>(SJsonPool::Take(BlockSize(count, bytes)));
+        m_capacity = count;
+        m_keyCapacity = bytes;
+    }
     for (int i = 0; i < count; i++) {
-        const _MEMBER& source = members[i];
-        char* text = m_keyText.get() + m_keyUsed;
-        memcpy(text, keyText + source.keyOffset, size_t(source.keyLength));
-        text[source.keyLength] = 0;
-        m_members[i] = _MEMBER{source.item, m_keyUsed, source.keyLength};
-        source.item->m_slot = i;
-        m_keyUsed += source.keyLength + 1;
+        std::string_view key(keyText + members[i].keyOffset, size_t(members[i].keyLength));
+        AppendMember(key, members[i].item);
     }
 }
 
@@ -256,28 +290,30 @@ bool SJsonObj::ReplaceItem(const char* key, SJsonItem* item) {
 }
 
 void SJsonObj::ReplaceAt(int position, SJsonItem* item) {
-    SJsonItem* old = m_members[position].item;
-    m_members[position].item = item;
+    SJsonItem* old = m_items[position];
+    m_items[position] = item;
     item->m_slot = position;
     delete old;
 }
 
 SJsonItem* SJsonObj::DetachMember(int position) {
-    if (position < 0 || position >= GetCount()) return nullptr;
-    _MEMBER removed = m_members[position];
-    m_keyIndex.reset();
+    if (!IsPosition(position)) return nullptr;
+    SJsonItem* removed = m_items[position];
+    DropKeyIndex();
     // The key text closes over the removed key.
-    int gap = removed.keyLength + 1;
-    int tail = removed.keyOffset + gap;
-    memmove(m_keyText.get() + removed.keyOffset, m_keyText.get() + tail, size_t(m_keyUsed - tail));
+    uint32_t* offsets = KeyOffsets();
+    int start = int(offsets[position]);
+    int gap = KeyLength(position) + 1;
+    memmove(KeyText() + start, KeyText() + start + gap, size_t(m_keyUsed - start - gap));
     m_keyUsed -= gap;
-    m_members.RemoveAt(position);
-    for (int p = position; p < GetCount(); p++) {
-        m_members[p].keyOffset -= gap;
-        m_members[p].item->m_slot = p;
+    for (int p = position; p + 1 < m_count; p++) {
+        m_items[p] = m_items[p + 1];
+        offsets[p] = offsets[p + 1] - uint32_t(gap);
+        m_items[p]->m_slot = p;
     }
-    removed.item->m_slot = -1;
-    return removed.item;
+    m_count--;
+    removed->m_slot = -1;
+    return removed;
 }
 
 bool SJsonObj::RemoveAt(int position) {
@@ -304,17 +340,23 @@ bool SJsonObj::RenameKey(const char* oldKey, const char* newKey) {
     std::string_view key = ViewOf(newKey);
     std::string keys;
     keys.reserve(size_t(m_keyUsed) + key.size() + 1);
-    for (int i = 0; i < GetCount(); i++) {
-        std::string_view text = i == p ? key : KeyView(i);
-        m_members[i].keyOffset = int(keys.size());
-        m_members[i].keyLength = int(text.size());
-        keys.append(text);
+    for (int i = 0; i < m_count; i++) {
+        keys.append(i == p ? key : KeyView(i));
         keys.push_back(0);
     }
-    m_keyText = std::make_unique<char[]>(keys.size());
-    memcpy(m_keyText.get(), keys.data(), keys.size());
-    m_keyUsed = m_keyCapacity = int(keys.size());
-    m_keyIndex.reset();
+    SJsonItem** items = m_items;
+    int count = m_count;
+    m_items = nullptr;
+    m_count = m_keyUsed = 0;
+    int capacity = m_capacity, keyCapacity = m_keyCapacity;
+    m_capacity = m_keyCapacity = 0;
+    Reserve(count, int(keys.size()));
+    for (int i = 0, offset = 0; i < count; i++) {
+        int length = int(strlen(keys.data() + offset));
+        AppendMember(std::string_view(keys.data() + offset, size_t(length)), items[i]);
+        offset += length + 1;
+    }
+    SJsonPool::Give(items, BlockSize(capacity, keyCapacity));
     return true;
 }
 
@@ -327,25 +369,24 @@ bool SJsonObj::CopyMemberTo(const char* key, SJsonObj* other) const {
 }
 
 void SJsonObj::Clear() {
-    m_keyIndex.reset();
-    for (int p = 0; p < GetCount(); p++)
-        DeleteChild(m_members[p].item);
-    m_members.Free();
-    m_keyText.reset();
-    m_keyUsed = m_keyCapacity = 0;
+    DropKeyIndex();
+    for (int p = 0; p < m_count; p++)
+        DeleteChild(m_items[p]);
+    FreeBlock();
+    m_count = m_keyUsed = 0;
 }
 
 std::unique_ptr<SJsonItem> SJsonObj::Clone() const {
-    std::unique_ptr<SJsonObj> copy = New(m_hook);
-    copy->ReserveKeyText(m_keyUsed);
-    for (int p = 0; p < GetCount(); p++)
-        copy->AppendMember(KeyView(p), m_members[p].item->Clone().release());
+    std::unique_ptr<SJsonObj> copy = New(GetHook());
+    copy->Reserve(m_count, m_keyUsed);
+    for (int p = 0; p < m_count; p++)
+        copy->AppendMember(KeyView(p), m_items[p]->Clone().release());
     return copy;
 }
 
 bool SJsonObj::IsEmpty(bool deep) const {
     if (!deep) return GetCount() == 0;
-    for (int p = 0; p < GetCount(); p++)
-        if (!m_members[p].item->IsEmpty(true)) return false;
+    for (int p = 0; p < m_count; p++)
+        if (!m_items[p]->IsEmpty(true)) return false;
     return true;
 }

@@ -6,10 +6,9 @@
 #include "core/base/ID.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SHash.h"
+#include "core/formats/Forward.h"
 #include "core/formats/JSON_HOOK.h"
 #include "core/formats/SJsonItem.h"
-
-class SJsonValue;
 
 // A JSON object: members in insertion order under unique keys, compared byte for
 // byte (Name and name are two keys). Finding a member by key or by its item's
@@ -24,24 +23,22 @@ public:
     explicit SJsonObj(const SJsonItem& source);
     SJsonObj(const SJsonObj& source) : SJsonObj(static_cast<const SJsonItem&>(source)) {}
     static std::unique_ptr<SJsonObj> New(const JSON_HOOK& hook);
-    ~SJsonObj() override;
+    ~SJsonObj();
     SJsonObj* CopyFrom(const SJsonItem& source);
 
-    const JSON_HOOK& GetHook() const { return m_hook; }
-    void SetHook(const JSON_HOOK& hook) { m_hook = hook; }
+    const JSON_HOOK& GetHook() const;
+    void SetHook(const JSON_HOOK& hook);
 
     // Members by position. A key stays valid until the object's keys change;
     // outside 0..count-1 it is "" of length 0.
-    int GetCount() const { return m_members.GetCount(); }
+    int GetCount() const { return m_count; }
     const char* GetKeyAt(int position) const {
-        return IsPosition(position) ? m_keyText.get() + m_members[position].keyOffset : "";
+        return IsPosition(position) ? KeyText() + KeyOffsets()[position] : "";
     }
-    int GetKeyLength(int position) const {
-        return IsPosition(position) ? m_members[position].keyLength : 0;
-    }
+    int GetKeyLength(int position) const { return IsPosition(position) ? KeyLength(position) : 0; }
     // Null outside 0..count-1.
     SJsonItem* GetItemAt(int position) const {
-        return IsPosition(position) ? m_members[position].item : nullptr;
+        return IsPosition(position) ? m_items[position] : nullptr;
     }
     // Position or -1.
     int FindKey(const char* key) const;
@@ -93,7 +90,7 @@ public:
     bool RemoveAt(int position);
     // Removes the member at the position and hands its item over; null outside.
     std::unique_ptr<SJsonItem> DetachAt(int position);
-    bool Remove(SJsonItem* item) override;
+    bool Remove(SJsonItem* item);
     // The member keeps its position and item under the new key. Refused (false)
     // when the old key is absent or the new key belongs to another member.
     bool RenameKey(const char* oldKey, const char* newKey);
@@ -103,23 +100,41 @@ public:
     void Clear();
 
     // Copies and tests.
-    std::unique_ptr<SJsonItem> Clone() const override;
-    SString GetText() const override { return SString(); }
-    bool IsEmpty(bool deep) const override;
+    std::unique_ptr<SJsonItem> Clone() const;
+    SString GetText() const { return SString(); }
+    bool IsEmpty(bool deep) const;
 
 private:
     friend class SJsonParser;
+    friend class SJsonWriter;
 
     // Objects of up to this many members are searched by key without an index.
     static constexpr int IndexThreshold = 16;
 
+    // A member as the parser hands it over, its key in a text of its own.
     struct _MEMBER {
         SJsonItem* item; // owned
-        int keyOffset;   // into the key text
+        int keyOffset;   // into that text
         int keyLength;
     };
 
-    bool IsPosition(int position) const { return position >= 0 && position < GetCount(); }
+    // What few objects have: a hook, and the key index of a large object.
+    struct _EXTRA {
+        JSON_HOOK hook;
+        // Key -> position, over the key text; dropped when positions shift or
+        // the text moves.
+        std::unique_ptr<SHash<std::string_view, int>> keyIndex;
+    };
+
+    bool IsPosition(int position) const { return position >= 0 && position < m_count; }
+    // The member block: the items, then each key's offset into the key text,
+    // then the key text, every key followed by a zero byte, in member order.
+    uint32_t* KeyOffsets() const { return reinterpret_cast<uint32_t*>(m_items + m_capacity); }
+    char* KeyText() const { return reinterpret_cast<char*>(KeyOffsets() + m_capacity); }
+    int KeyLength(int position) const {
+        uint32_t end = position + 1 < m_count ? KeyOffsets()[position + 1] : uint32_t(m_keyUsed);
+        return int(end - KeyOffsets()[position]) - 1;
+    }
     std::string_view KeyView(int position) const;
     int FindKey(std::string_view key) const;
     bool AddItem(const char* key, SJsonItem* item);
@@ -129,21 +144,21 @@ private:
     // Appends members whose keys lie in keyText at their offsets, without
     // looking for their keys, taking their items.
     void AppendMembers(const _MEMBER* members, int count, const char* keyText);
-    // Room for n more key bytes, each key with its zero byte.
-    void ReserveKeyText(int n);
+    // Room for n more members and keyBytes more key bytes (zero bytes included).
+    void Reserve(int n, int keyBytes);
+    void FreeBlock();
     void ReplaceAt(int position, SJsonItem* item);
     SJsonItem* DetachMember(int position);
     // The value member of the key after the setting rule.
     SJsonValue* SetValue(const char* key);
     void BuildKeyIndex() const;
+    void DropKeyIndex() const;
+    _EXTRA& GetExtra() const;
 
-    JSON_HOOK m_hook;
-    SArray<_MEMBER> m_members;
-    // Every key followed by a zero byte, in member order.
-    std::unique_ptr<char[]> m_keyText;
+    int m_count = 0;
+    int m_capacity = 0;
     int m_keyUsed = 0;
     int m_keyCapacity = 0;
-    // Key -> position, over the key text; built only for objects above
-    // IndexThreshold members, dropped when positions shift or the text moves.
-    mutable std::unique_ptr<SHash<std::string_view, int>> m_keyIndex;
+    SJsonItem** m_items = nullptr; // the member block; owned, as are the items
+    mutable std::unique_ptr<_EXTRA> m_extra;
 };

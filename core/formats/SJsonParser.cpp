@@ -191,11 +191,10 @@ void SJsonParser::Commit(_LEVEL& level) {
             level.obj->AppendMembers(members, int(count), m_waitingKeys.data());
             m_waitingKeys.resize(size_t(members[0].keyOffset));
         } else {
-            SArray<SJsonItem*>& items = static_cast<SJsonArray&>(level.container).m_items;
-            int first = items.GetCount();
-            items.SetSize(first + int(count), /*keep=*/true);
+            auto& array = static_cast<SJsonArray&>(level.container);
+            array.Reserve(int(count));
             for (size_t i = 0; i < count; i++)
-                items[first + int(i)] = members[i].item;
+                array.m_items[array.m_count++] = members[i].item;
         }
         m_waiting.resize(level.mark);
     }
@@ -288,9 +287,9 @@ const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) 
     while (q < m_end && !Is(*q, StringStop))
         q++;
     if (q == m_end || (*q != '"' && *q != '\\')) return Fail(q);
-    SString text;
+    std::string_view text;
     if (*q == '"') {
-        text.SetN(p, int(q - p));
+        text = std::string_view(p, size_t(q - p));
     } else {
         m_textBuffer.assign(p, q);
         for (;;) {
@@ -309,11 +308,11 @@ const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) 
                 q++;
             m_textBuffer.append(run, q);
         }
-        text.SetN(m_textBuffer.data(), int(m_textBuffer.size()));
+        text = m_textBuffer;
     }
     const char* end = SkipToSeparator(q + 1, /*refuseQuotes=*/true);
     if (!end) return nullptr;
-    return AddItem(level, key, std::make_unique<SJsonValue>(std::move(text))) ? end : Fail(end);
+    return AddItem(level, key, std::make_unique<SJsonValue>(text)) ? end : Fail(end);
 }
 
 const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {

@@ -4,11 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/formats/Forward.h"
 #include "core/formats/SJsonObj.h"
-
-class SJsonArray;
-class SJsonItem;
-class SJsonValue;
 
 // Reads JSON text into an object or an array: a recursive descent over 8-bit
 // text that accepts what the writer produces and is lenient in a few places

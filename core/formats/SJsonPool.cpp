@@ -7,10 +7,16 @@
 namespace {
 
 constexpr std::size_t Step = 16;
-constexpr std::size_t MaxSize = 128;
+constexpr std::size_t MaxSize = 256;
 constexpr std::size_t Classes = MaxSize / Step;
 constexpr std::size_t SlabSize = 64 * 1024;
 constexpr int BatchSize = 256;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Pooled = false;
+#else
+constexpr bool Pooled = true;
+#endif
 
 struct FreeBlock {
     FreeBlock* next;
@@ -112,6 +118,17 @@ void SJsonPool::Free(void* block, std::size_t size) {
     freed->next = list.head;
     list.head = freed;
     if (++list.count >= 2 * BatchSize) GiveBack(sizeClass, list);
+}
+
+void* SJsonPool::Take(std::size_t size) {
+    return Pooled ? Allocate(size) : ::operator new(size);
+}
+
+void SJsonPool::Give(void* block, std::size_t size) {
+    if (Pooled)
+        Free(block, size);
+    else
+        ::operator delete(block);
 }
 
 std::size_t SJsonPool::GetReservedBytes() {

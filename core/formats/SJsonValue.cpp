@@ -1,63 +1,151 @@
 #include "core/formats/SJsonValue.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
-static_assert(SJsonValue::FormatBufferSize >= SString::FloatTextSize);
+#include "core/formats/SJsonPool.h"
 
-SJsonValue::SJsonValue(const char* text) : SJsonItem(KindValue) {
-    m_text.SetN(text, -1);
+static_assert(SJsonValue::FormatBufferSize >= SString::FloatTextSize);
+static_assert(sizeof(SJsonValue) == 16, "a value takes the base's tail and one word");
+
+SJsonValue::_TEXT* SJsonValue::MakeText(std::string_view text) {
+    if (text.empty()) return nullptr;
+    auto* made = static_cast<_TEXT*>(SJsonPool::Take(TextSize(int(text.size()))));
+    made->length = int32_t(text.size());
+    memcpy(BytesOf(made), text.data(), text.size());
+    BytesOf(made)[text.size()] = 0;
+    return made;
 }
 
-SJsonValue::SJsonValue(SString text) : SJsonItem(KindValue), m_text(std::move(text)) {}
+void SJsonValue::FreeText(_TEXT* text) {
+    if (text) SJsonPool::Give(text, TextSize(text->length));
+}
 
-SJsonValue::SJsonValue(int64_t value) : SJsonItem(KindValue), m_type(TypeInt), m_int(value) {}
+SJsonValue::SJsonValue(const char* text) : SJsonValue(std::string_view(text ? text : "")) {}
 
-SJsonValue::SJsonValue(float value) : SJsonItem(KindValue), m_type(TypeFloat), m_float(value) {}
+SJsonValue::SJsonValue(const SString& text)
+    : SJsonValue(std::string_view(text.GetText(), size_t(text.GetLength()))) {}
 
-SJsonValue::SJsonValue(bool value) : SJsonItem(KindValue), m_type(TypeBool), m_bool(value) {}
+SJsonValue::SJsonValue(std::string_view text) : SJsonItem(KindValue) {
+    SetString(text);
+}
+
+SJsonValue::SJsonValue(int64_t value) : SJsonItem(KindValue) {
+    SetInt(value);
+}
+
+SJsonValue::SJsonValue(float value) : SJsonItem(KindValue) {
+    SetFloat(value);
+}
+
+SJsonValue::SJsonValue(bool value) : SJsonItem(KindValue) {
+    SetBool(value);
+}
+
+SJsonValue::~SJsonValue() {
+    if (m_held == HeldText) FreeText(m_text);
+    if (m_held == HeldAll) {
+        FreeText(m_all->text);
+        delete m_all;
+    }
+}
+
+void SJsonValue::Hold(_HELD field) {
+    if (m_held == field || m_held == HeldAll) return;
+    bool empty = m_held == HeldNone || (m_held == HeldInt && m_int == 0) ||
+                 (m_held == HeldFloat && m_float == 0 && !std::signbit(m_float)) ||
+                 (m_held == HeldText && !m_text);
+    if (empty) {
+        m_held = field;
+        m_int = 0;
+        return;
+    }
+    auto* all = new _ALL;
+    if (m_held == HeldInt) all->intValue = m_int;
+    if (m_held == HeldFloat) all->floatValue = m_float;
+    if (m_held == HeldText) all->text = m_text;
+    m_all = all;
+    m_held = HeldAll;
+}
+
+SString SJsonValue::PeekString() const {
+    std::string_view text = PeekText();
+    SString result;
+    result.SetN(text.data(), int(text.size()));
+    return result;
+}
+
+std::string_view SJsonValue::PeekText() const {
+    const _TEXT* text = m_held == HeldText ? m_text : m_held == HeldAll ? m_all->text : nullptr;
+    return text ? std::string_view(BytesOf(text), size_t(text->length)) : std::string_view("", 0);
+}
+
+int64_t SJsonValue::GetInt64() const {
+    return m_held == HeldInt ? m_int : m_held == HeldAll ? m_all->intValue : 0;
+}
+
+float SJsonValue::GetFloat() const {
+    return m_held == HeldFloat ? m_float : m_held == HeldAll ? m_all->floatValue : 0.0f;
+}
 
 SString SJsonValue::GetString() const {
-    return m_type == TypeString ? m_text : SString();
+    return m_type == TypeString ? PeekString() : SString();
 }
 
 void SJsonValue::SetString(const char* text) {
-    m_type = TypeString;
-    m_text.SetN(text, -1);
+    SetString(std::string_view(text ? text : ""));
 }
 
 void SJsonValue::SetString(const SString& text) {
+    SetString(std::string_view(text.GetText(), size_t(text.GetLength())));
+}
+
+void SJsonValue::SetString(std::string_view text) {
     m_type = TypeString;
-    m_text = text;
+    // Made first: the text may be this value's own.
+    _TEXT* made = MakeText(text);
+    Hold(HeldText);
+    _TEXT*& slot = m_held == HeldAll ? m_all->text : m_text;
+    FreeText(slot);
+    slot = made;
 }
 
 void SJsonValue::SetInt(int64_t value) {
     m_type = TypeInt;
-    m_int = value;
+    Hold(HeldInt);
+    (m_held == HeldAll ? m_all->intValue : m_int) = value;
 }
 
 void SJsonValue::SetFloat(float value) {
     m_type = TypeFloat;
-    m_float = value;
+    Hold(HeldFloat);
+    (m_held == HeldAll ? m_all->floatValue : m_float) = value;
 }
 
 void SJsonValue::SetBool(bool value) {
     m_type = TypeBool;
-    m_bool = value;
+    m_bits = value ? BoolBit : 0;
 }
 
 std::unique_ptr<SJsonItem> SJsonValue::Clone() const {
     auto copy = std::make_unique<SJsonValue>();
     copy->m_type = m_type;
-    copy->m_text = m_text;
-    copy->m_int = m_int;
-    copy->m_float = m_float;
-    copy->m_bool = m_bool;
+    copy->m_bits = m_bits;
+    copy->m_held = m_held;
+    if (m_held == HeldText) {
+        copy->m_text = MakeText(PeekText());
+    } else if (m_held == HeldAll) {
+        copy->m_all = new _ALL(*m_all);
+        copy->m_all->text = MakeText(PeekText());
+    } else {
+        copy->m_int = m_int;
+    }
     return copy;
 }
 
 SString SJsonValue::GetText() const {
-    if (m_type == TypeString) return m_text;
+    if (m_type == TypeString) return PeekString();
     char text[FormatBufferSize];
     SString result;
     result.SetN(text, FormatNumber(text));
@@ -67,13 +155,13 @@ SString SJsonValue::GetText() const {
 bool SJsonValue::IsEmpty(bool) const {
     switch (m_type) {
     case TypeString:
-        return m_text.IsEmpty();
+        return PeekText().empty();
     case TypeInt:
-        return m_int == 0;
+        return GetInt64() == 0;
     case TypeFloat:
-        return m_float == 0; // both zeros; a NaN is not empty
+        return GetFloat() == 0; // both zeros; a NaN is not empty
     case TypeBool:
-        return !m_bool;
+        return !GetBool();
     default:
         return false;
     }
@@ -87,11 +175,11 @@ int SJsonValue::FormatNumber(char* out) const {
     };
     switch (m_type) {
     case TypeInt:
-        return int(std::to_chars(out, out + FormatBufferSize, m_int).ptr - out);
+        return int(std::to_chars(out, out + FormatBufferSize, GetInt64()).ptr - out);
     case TypeFloat:
-        return SString::FormatFloat(m_float, out);
+        return SString::FormatFloat(GetFloat(), out);
     case TypeBool:
-        return copy(m_bool ? "true" : "false");
+        return copy(GetBool() ? "true" : "false");
     case TypeNull:
         return copy("null");
     default:

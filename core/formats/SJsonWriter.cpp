@@ -1,14 +1,21 @@
 #include "core/formats/SJsonWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonParser.h"
 #include "core/formats/SJsonValue.h"
+#include "core/io/SMem.h"
 #include "core/io/SStream.h"
 #include "core/text/JsonEscapes.h"
 #include "platform/AtomicFileWriter.h"
@@ -26,31 +33,88 @@ uint64_t MayNeedEscape(uint64_t word) {
            ((word - Ones * 0x0E) & ~word & Highs);
 }
 
+// The room past a chunk's bytes that a chunk store may write over.
+constexpr int ChunkSlack = 16;
+
+// Stores a chunk of up to 16 bytes (whole words: the out buffer has
+// ChunkSlack bytes of room beyond it) and answers how many lead it before the
+// first that may need an escape (all of them when none may).
+int StoreChunk(const char* text, char* out, int chunk) {
+#if defined(__SSE2__)
+    if (chunk == 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        __m128i below = _mm_set1_epi8(0x0D);
+        __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+        __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(bytes, below), below);
+        unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(quotes, controls)));
+        return special ? std::countr_zero(special) : 16;
+    }
+#endif
+    int plain = 0;
+    for (; plain < chunk; plain += 8) {
+        // A short last word is read into zeros, which count only past the chunk.
+        int size = chunk - plain < 8 ? chunk - plain : 8;
+        uint64_t word = 0;
+        memcpy(&word, text + plain, size_t(size));
+        memcpy(out + plain, &word, 8);
+        uint64_t special = MayNeedEscape(word);
+        if (size < 8) special &= (uint64_t(1) << (8 * size)) - 1;
+        if (special) return plain + std::countr_zero(special) / 8;
+    }
+    return chunk;
+}
+
 bool IsLeftOut(const SJsonItem& item, uint32_t flags) {
     return (flags & SJsonItem::SkipEmpty) && item.IsEmpty(flags & SJsonItem::DeepEmpty);
 }
 
 } // namespace
 
-SJsonWriter::SJsonWriter(SStream* stream)
-    : m_stream(stream), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
+SJsonWriter::SJsonWriter(SStream* stream) : m_stream(stream), m_mem(stream->AsMem()) {
+    if (!m_mem) {
+        UseOwnBuffer();
+        return;
+    }
+    m_start = m_mem->Tell();
+    m_sizeBefore = m_mem->GetSize();
+    m_window = reinterpret_cast<char*>(m_mem->GetBuffer()) + m_start;
+    m_windowSize = m_mem->GetBuffer() ? m_mem->GetCapacity() - m_start : 0;
+}
 
-SJsonWriter::SJsonWriter(SString* text)
-    : m_text(text), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
+SJsonWriter::SJsonWriter(SString* text) : m_text(text) {
+    UseOwnBuffer();
+}
 
-SJsonWriter::SJsonWriter(platform::AtomicFileWriter* file)
-    : m_file(file), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
+SJsonWriter::SJsonWriter(platform::AtomicFileWriter* file) : m_file(file) {
+    UseOwnBuffer();
+}
 
 SJsonWriter::~SJsonWriter() = default;
 
+void SJsonWriter::UseOwnBuffer() {
+    m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+    m_window = m_buffer.get();
+    m_windowSize = BufferSize;
+}
+
 bool SJsonWriter::Finish() {
     Flush();
+    if (m_mem) {
+        // The size, raised while writing for room, comes back to the written end.
+        m_mem->Resize(std::max(m_sizeBefore, m_start), /*keep=*/true);
+        m_mem->Seek(m_start);
+    }
     return !m_failed;
 }
 
 void SJsonWriter::Flush() {
     if (m_used == 0) return;
-    if (m_stream) {
+    if (m_mem) {
+        // Written in place, unless the stream could not grow.
+        if (!m_buffer) m_start += m_used;
+    } else if (m_stream) {
         if (m_stream->WriteData(m_buffer.get(), m_used) != m_used) m_failed = true;
     } else if (m_file) {
         if (!m_file->Write(m_buffer.get(), size_t(m_used))) m_failed = true;
@@ -62,9 +126,20 @@ void SJsonWriter::Flush() {
     m_used = 0;
 }
 
-char* SJsonWriter::Reserve(int n) {
-    if (m_used + n > BufferSize) Flush();
-    return m_buffer.get() + m_used;
+void SJsonWriter::MakeRoom(int n) {
+    Flush();
+    if (!m_mem || m_buffer) return;
+    if (int64_t(m_start) + n > INT_MAX) {
+        // Beyond the largest stream: what follows is lost, and the write fails.
+        m_failed = true;
+        UseOwnBuffer();
+        return;
+    }
+    // The stream grows by its own rule, doubling its buffer.
+    if (!m_mem->GetBuffer() || m_start + n > m_mem->GetCapacity())
+        m_mem->Resize(m_start + n, /*keep=*/true);
+    m_window = reinterpret_cast<char*>(m_mem->GetBuffer()) + m_start;
+    m_windowSize = m_mem->GetCapacity() - m_start;
 }
 
 void SJsonWriter::Put(const char* text, int n) {
@@ -115,6 +190,20 @@ void SJsonWriter::EndEntry(bool isLast, int indent) {
         Put(',');
 }
 
+void SJsonWriter::FetchAhead(SJsonItem* const* items, int position, int last) {
+    if (position + 2 <= last) __builtin_prefetch(items[position + 2]);
+    if (position + 1 > last) return;
+    const SJsonItem* next = items[position + 1];
+    const void* storage = nullptr;
+    if (const SJsonObj* obj = SJsonItem::AsObj(next))
+        storage = obj->m_items;
+    else if (const SJsonArray* array = SJsonItem::AsArray(next))
+        storage = array->m_items;
+    else if (const SJsonValue* value = SJsonItem::AsValue(next))
+        storage = value->m_held == SJsonValue::HeldText ? value->m_text : nullptr;
+    if (storage) __builtin_prefetch(storage);
+}
+
 void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
     int last = obj.GetCount() - 1;
     if (flags & SJsonItem::SkipEmpty)
@@ -130,9 +219,8 @@ void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
         PutLine("{\r\n", indent);
     int inner = indent > 0 ? indent + 1 : indent;
     for (int p = 0; p <= last; p++) {
-        const SJsonItem& member = *obj.GetItemAt(p);
-        // The items lie apart in memory: fetching the next one hides the wait.
-        if (p < last) __builtin_prefetch(obj.GetItemAt(p + 1));
+        const SJsonItem& member = *obj.m_items[p];
+        FetchAhead(obj.m_items, p, last);
         if (p < last && IsLeftOut(member, flags)) continue;
         WriteQuoted(obj.GetKeyAt(p), obj.GetKeyLength(p));
         if (indent < 0)
@@ -153,8 +241,8 @@ void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags
     int inner = indent > 0 ? indent + 1 : indent;
     int last = array.GetCount() - 1;
     for (int i = 0; i <= last; i++) {
-        if (i < last) __builtin_prefetch(array.GetItemAt(i + 1));
-        WriteItem(*array.GetItemAt(i), inner, flags);
+        FetchAhead(array.m_items, i, last);
+        WriteItem(*array.m_items[i], inner, flags);
         EndEntry(i == last, indent);
     }
     Put(']');
@@ -162,8 +250,8 @@ void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags
 
 void SJsonWriter::WriteValue(const SJsonValue& value) {
     if (value.GetType() == SJsonValue::TypeString) {
-        const SString& text = value.PeekString();
-        WriteQuoted(text.GetText(), text.GetLength());
+        std::string_view text = value.PeekText();
+        WriteQuoted(text.data(), int(text.size()));
         return;
     }
     float number = value.GetFloat();
@@ -183,24 +271,18 @@ void SJsonWriter::WriteValue(const SJsonValue& value) {
 void SJsonWriter::WriteQuoted(const char* text, int length) {
     Put('"');
     // Pieces small enough that their escaped form always fits the buffer.
-    constexpr int Piece = BufferSize / 2;
+    constexpr int Piece = (BufferSize - ChunkSlack) / 2;
     while (length > 0) {
         int n = length < Piece ? length : Piece;
-        char* out = Reserve(2 * n);
+        char* out = Reserve(2 * n + ChunkSlack);
         char* start = out;
         for (int i = 0; i < n;) {
-            if (i + 8 <= n) {
-                // Eight bytes at a time up to the first that may need an escape;
-                // the whole word is stored, as the buffer has room for twice n.
-                uint64_t word;
-                memcpy(&word, text + i, 8);
-                memcpy(out, &word, 8);
-                uint64_t special = MayNeedEscape(word);
-                int plain = special ? std::countr_zero(special) / 8 : 8;
-                out += plain;
-                i += plain;
-                if (plain == 8) continue;
-            }
+            // Whole chunks up to the first byte that may need an escape.
+            int chunk = n - i < 16 ? n - i : 16;
+            int plain = StoreChunk(text + i, out, chunk);
+            out += plain;
+            i += plain;
+            if (plain == chunk) continue;
             char c = text[i++];
             // A zero byte has no escape and would end the text for every reader,
             // leaving the whole file unreadable: it is left out.

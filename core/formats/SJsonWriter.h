@@ -2,21 +2,15 @@
 #include <cstdint>
 #include <memory>
 
-class SJsonArray;
-class SJsonItem;
-class SJsonObj;
-class SJsonValue;
-class SStream;
-class SString;
-
-namespace platform {
-class AtomicFileWriter;
-}
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
+#include "platform/Forward.h"
 
 // Writes the JSON text form of a tree into a stream, or appends it to a string,
-// through a buffer of its own. Indent below 0 gives the compact layout, 0 one
-// member or element per line, n > 0 the same indented with TABs; the flags are
-// SJsonItem::SkipEmpty and SJsonItem::DeepEmpty.
+// through a buffer of its own; into a memory stream it writes in place. Indent below 0 gives the
+// compact layout, 0 one member or element per line, n > 0 the same indented with TABs; the flags
+// are SJsonItem::SkipEmpty and SJsonItem::DeepEmpty.
 class SJsonWriter {
 public:
     explicit SJsonWriter(SStream* stream);
@@ -37,6 +31,10 @@ private:
     static constexpr int BufferSize = 64 * 1024;
 
     void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
+    // Fetches ahead of the walk over the items of a container, which lie apart
+    // in memory: the item two places on, and what the next one points at (its
+    // members, elements or text), as the last step fetched that item itself.
+    static void FetchAhead(SJsonItem* const* items, int position, int last);
     void WriteObj(const SJsonObj& obj, int indent, uint32_t flags);
     void WriteArray(const SJsonArray& array, int indent, uint32_t flags);
     void WriteValue(const SJsonValue& value);
@@ -45,18 +43,32 @@ private:
     // The text, then that many TABs.
     void PutLine(const char* text, int tabs);
 
-    char* Reserve(int n);
+    // Room for n bytes (at most BufferSize) at the end of what is written.
+    char* Reserve(int n) {
+        if (m_used + n > m_windowSize) MakeRoom(n);
+        return m_window + m_used;
+    }
+    void MakeRoom(int n);
     void Put(const char* text, int n);
     void Put(char c) {
         *Reserve(1) = c;
         m_used++;
     }
+    // Hands the written bytes on; in place, moves the window past them.
     void Flush();
+    void UseOwnBuffer();
 
     SStream* m_stream = nullptr;
     SString* m_text = nullptr;
     platform::AtomicFileWriter* m_file = nullptr;
+    // Writing in place: the memory stream, where the window starts in its
+    // buffer, and its size before.
+    SMem* m_mem = nullptr;
+    int m_start = 0;
+    int m_sizeBefore = 0;
     std::unique_ptr<char[]> m_buffer;
+    char* m_window = nullptr;
+    int m_windowSize = 0;
     int m_used = 0;
     bool m_failed = false;
 };

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-class SStream;
+#include "core/io/Forward.h"
 
 // Turns the text that the protocol-buffer compiler prints in its raw-decode
 // mode (field numbers, no names) back into the binary wire format.

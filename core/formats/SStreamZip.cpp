@@ -1,4 +1,4 @@
-#include "core/io/SStream.h"
+#include "core/formats/SStreamZip.h"
 
 #include <climits>
 #include <vector>
@@ -298,10 +298,10 @@ bool _ZipWriter::WriteCentralDirectory() {
 
 } // namespace
 
-bool SStream::UnzipToArray(SArray<SMem*>* streams, int64_t maxSize) {
+bool UnzipToArray(SStream& stream, SArray<SMem*>* streams, int64_t maxSize) {
     if (!streams) return false;
     _OpenArchive archive;
-    if (!OpenArchive(*this, archive)) return false;
+    if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
     SArray<SMem*> unpacked;
     bool whole = SetZipMemoryLimit(archive.handle.get(), maxSize) == kZipOk;
@@ -321,9 +321,9 @@ bool SStream::UnzipToArray(SArray<SMem*>* streams, int64_t maxSize) {
     return true;
 }
 
-bool SStream::UnzipToFolder(const char* folder) {
+bool UnzipToFolder(SStream& stream, const char* folder) {
     _OpenArchive archive;
-    if (!OpenArchive(*this, archive)) return false;
+    if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
     // Entries go under the folder, which keeps them inside it; a relative folder
     // is taken from the current one.
@@ -339,7 +339,7 @@ bool SStream::UnzipToFolder(const char* folder) {
     return whole;
 }
 
-int SStream::WriteZip(const SStringArray* paths, const SStringArray* names,
-                      const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly) {
-    return _ZipWriter(*this, paths, names, compress, sources, storeOnly).Write();
+int WriteZip(SStream& stream, const SStringArray* paths, const SStringArray* names,
+             const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly) {
+    return _ZipWriter(stream, paths, names, compress, sources, storeOnly).Write();
 }

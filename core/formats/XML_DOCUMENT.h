@@ -1,8 +1,7 @@
 #pragma once
 #include "core/formats/SXmlItem.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
-
-class SStream;
 
 // An XML document read from a stream. It reads a subset of XML: elements,
 // attributes with double-quoted values, and text; declarations, comments,

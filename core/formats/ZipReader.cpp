@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/containers/SArray.h"
-#include "core/disk/SDisk.h"
+#include "core/io/FolderTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/io/SStream.h"
@@ -422,7 +422,7 @@ uint32_t UnzipEntryToMemory(ZIP_READER* reader, int index, const char* target,
 
 bool CreateZipEntryFolder(const char* base, const char* relative) {
     SString folder = SString(base ? base : "") + (relative ? relative : "");
-    return SDisk().CreateFolder(folder.GetText());
+    return CreateFolderTree(folder.GetText());
 }
 
 SString CleanZipEntryName(const char* name) {

@@ -2,11 +2,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/containers/Forward.h"
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
-
-class SMem;
-template <class T> class SArray;
-struct ZIP_READER;
 
 // Results of the zip reader; 0 is success.
 constexpr uint32_t kZipOk = 0;

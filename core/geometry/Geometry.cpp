@@ -35,12 +35,15 @@ void SetResult(VEC2* point, int* distance, int x, int y, int length) {
 
 float NormalizeAngle(float x) {
     if (x >= 0 && x < kTwoPi) return x;
-    float a = std::min(kPi, std::acos(std::cos(x)));
-    if (std::sin(x) < 0) {
-        float result = kTwoPi - a;
+    // In double: in float the cosine of a small negative angle rounds to 1,
+    // which would fold the angle to 0 instead of just below a full turn.
+    double angle = x;
+    double a = std::min(double(kPi), std::acos(std::cos(angle)));
+    if (std::sin(angle) < 0) {
+        float result = float(double(kTwoPi) - a);
         return result < kTwoPi ? result : 0.0f;
     }
-    return a;
+    return float(a);
 }
 
 float AngleDifference(float a, float b) {

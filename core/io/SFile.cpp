@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/disk/SDisk.h"
+#include "core/io/FolderTree.h"
 #include "core/text/SPath.h"
 #include "core/text/SUniString.h"
 #include "platform/FileSystem.h"
@@ -35,10 +35,19 @@ SFile::~SFile() {
 }
 
 bool SFile::Open(const char* path, bool write, bool truncate, bool read, bool /*shared*/) {
-    return OpenMode(path, ModeFor(write, truncate, read), /*followLinks=*/true);
+    return OpenWithMode(path, ModeFor(write, truncate, read));
 }
 
-bool SFile::OpenMode(const char* path, const char* mode, bool followLinks) {
+bool SFile::CreateNew(const char* path) {
+    return OpenWithMode(path, "wbx");
+}
+
+bool SFile::CreateWithoutFollowing(const char* path) {
+    return OpenWithMode(path, ModeFor(/*write=*/true, /*truncate=*/true, /*read=*/true),
+                        /*followLinks=*/false);
+}
+
+bool SFile::OpenWithMode(const char* path, const char* mode, bool followLinks) {
     Close();
     if (!path || !*path || !*mode) return false;
     m_file = platform::OpenFile(path, mode, followLinks);
@@ -48,16 +57,11 @@ bool SFile::OpenMode(const char* path, const char* mode, bool followLinks) {
     return true;
 }
 
-bool SFile::CreateWithoutFollowing(const char* path) {
-    return OpenMode(path, ModeFor(/*write=*/true, /*truncate=*/true, /*read=*/true),
-                    /*followLinks=*/false);
-}
-
 bool SFile::Create(const char* path, bool createFolder) {
     if (!path || !*path) return false;
     if (createFolder) {
         SString folder = SPath(path).GetFolderPath();
-        if (!folder.IsEmpty()) SDisk().CreateFolder(folder.GetText());
+        if (!folder.IsEmpty()) CreateFolderTree(folder.GetText());
     }
     return Open(path, /*write=*/true, /*truncate=*/true, /*read=*/true, /*shared=*/false);
 }

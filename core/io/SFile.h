@@ -25,6 +25,9 @@ public:
     // making folders, but never through a link: when the path's last part is
     // one, the open fails and what the link names is left alone.
     bool CreateWithoutFollowing(const char* path);
+    // Makes a new file for writing; false when anything has the name, a link
+    // that leads nowhere included, so nothing is ever written through it.
+    bool CreateNew(const char* path);
     const SString& GetPath() const { return m_path; }
 
     // State.
@@ -61,7 +64,9 @@ public:
 private:
     enum class _Direction { None, Reading, Writing };
 
-    bool OpenMode(const char* path, const char* mode, bool followLinks);
+    // Closes, then opens with a stdio mode; without followLinks a link as the
+    // path's last part is not opened.
+    bool OpenWithMode(const char* path, const char* mode, bool followLinks = true);
 
     // stdio needs a repositioning between a write and a read, and back.
     void PrepareFor(_Direction direction) const;

@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/io/Forward.h"
 #include "core/io/SStream.h"
-
-class SResourceModule;
 
 // A growable byte buffer in memory with a read and write position. Capacity
 // is 256 times a power of two and follows the size both up and down.

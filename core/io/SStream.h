@@ -2,13 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/containers/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SFile;
-class SMem;
-class SStringArray;
-class SUniString;
-template <class T> class SArray;
 
 // The byte stream every reader and writer of the system talks to: a memory
 // buffer (SMem) or a file. Integers are little-endian; positions, sizes and
@@ -125,21 +122,6 @@ public:
     // the end, calling the progress callback per 1000 bytes; false when the
     // callback stops it or a read or write falls short.
     bool Scramble(SStream* key);
-
-    // Zip archives held in this stream or written into it.
-    // Appends a memory stream per file entry, named by its path in the archive;
-    // all or nothing, and nothing when the entries hold more than maxSize bytes.
-    bool UnzipToArray(SArray<SMem*>* streams, int64_t maxSize = kDefaultUnpackLimit);
-    // Unpacks every entry into the folder (a separator after it is optional); what
-    // was unpacked before a failure stays. No entry is written outside the folder,
-    // through a link already in it or otherwise.
-    bool UnzipToFolder(const char* folder);
-    // Writes an archive of the files (a path ending with a separator is a folder
-    // entry) or, without paths, of the memory streams, at the position. names
-    // and compress, when given, hold one item per entry. Answers the archive's
-    // length, or 0.
-    int WriteZip(const SStringArray* paths, const SStringArray* names, const SArray<bool>* compress,
-                 const SArray<SMem*>* sources, bool storeOnly);
 
 protected:
     explicit SStream(bool isMem) : m_isMem(isMem) {}

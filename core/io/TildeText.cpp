@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/text/STextState.h"
 #include "platform/UnicodeNormalizer.h"
 
 namespace {
@@ -59,7 +59,7 @@ constexpr std::array<char16_t, 256> LegacyUnits = [] {
 }();
 
 bool IsSupported(char16_t unit) {
-    return AppState->allCharacters.FindSorted(unit) >= 0;
+    return TextState->allCharacters.FindSorted(unit) >= 0;
 }
 
 // Line breaks and the brackets of markup pass through every conversion.
@@ -203,7 +203,7 @@ SUniString TildeTextToUnicode(const char* text, bool* allSupported) {
     return ToUniString(out);
 }
 
-bool ConvertLegacyText(SString& out, const char* text) {
+bool ConvertLegacyText(SString& out, const char* text, bool* allSupported) {
     std::u16string units;
     bool insideBrackets = false;
     for (const char* p = text ? text : ""; *p; p++) {
@@ -226,5 +226,7 @@ bool ConvertLegacyText(SString& out, const char* text) {
     }
     bool supported = true;
     out = UnicodeToTildeText(units.c_str(), &supported);
-    return supported;
+    if (!allSupported) return supported;
+    *allSupported = supported;
+    return true;
 }

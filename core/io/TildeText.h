@@ -15,8 +15,9 @@ SString UnicodeToTildeText(const char16_t* text, bool* allSupported = nullptr);
 SUniString TildeTextToUnicode(const char* text, bool* allSupported = nullptr);
 // Converts the text of older projects (Cyrillic and some capitals in a font's
 // own 8-bit code; text inside [ ] and { } as it is). False, with out left
-// unchanged, for a byte the old code lacks; else whether all is supported.
-bool ConvertLegacyText(SString& out, const char* text);
+// unchanged, for a byte the old code lacks. Otherwise, with allSupported given,
+// true and whether all is supported there; without it, whether all is supported.
+bool ConvertLegacyText(SString& out, const char* text, bool* allSupported = nullptr);
 
 // 1-15 for the digits 1-9, A-F and a-f; 0 for anything else, '0' included.
 int HexDigitValue(char c);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "core/media/SAudioOutput.h"
 #include "core/media/SMediaFile.h"
-#include "core/system/SAPPSTATE.h"
 #include "core/threads/SThread.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioReader.h"
@@ -68,7 +68,7 @@ void SAudio::_SThread::Run() {
 }
 
 bool SAudio::_SThread::CreateBuffer() {
-    platform::AudioDevice* device = AppState->audioDevice.get();
+    platform::AudioDevice* device = AudioOutput ? AudioOutput->GetDevice() : nullptr;
     std::unique_ptr<platform::SoundBuffer> buffer =
         device ? device->CreateBuffer(RING_BYTES) : nullptr;
     CRITICAL_LOCK::Guard guard(m_owner.m_lock);

@@ -4,10 +4,7 @@
 
 #include "core/text/SString.h"
 #include "core/threads/CRITICAL_LOCK.h"
-
-namespace platform {
-class AudioReader;
-}
+#include "platform/Forward.h"
 
 // Plays one sound file at a time: the file is decoded into 16-bit stereo PCM at
 // 44,100 Hz and streamed by a pump thread into a 16-second ring of the

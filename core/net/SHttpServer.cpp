@@ -12,7 +12,6 @@
 #include "core/disk/SDisk.h"
 #include "core/io/SFile.h"
 #include "core/text/SStringParser.h"
-#include "platform/FileSystem.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 
@@ -241,13 +240,7 @@ SString SHttpServer::FindFile(const SString& requestPath) const {
         text += "index.html";
     SPath path;
     if (path.Set(text.GetText()) != SPath::kLocal) return SString("");
-    std::string file = platform::GetCanonicalPath(path.GetFullPath().GetText());
-    std::string folder = platform::GetCanonicalPath(root.GetText());
-    if (file.empty() || folder.empty()) return SString("");
-    if (folder.back() != '\\') folder += '\\';
-    if (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
-        return SString("");
-    return SString(file);
+    return GetPathInsideFolder(path.GetFullPath().GetText(), root.GetText());
 }
 
 void SHttpServer::SendHead(platform::SocketHandle socket, const SString& prefix,

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "core/containers/SHashString.h"
+#include "core/io/Forward.h"
 #include "core/text/SPath.h"
 #include "core/text/SString.h"
 #include "platform/Socket.h"
-
-class SFile;
 
 // A small HTTP/1.0 server of the files of one folder, for previews in a browser
 // on the same machine. It has no thread of its own: its sockets report to a

@@ -2,13 +2,9 @@
 #include <cstdint>
 
 #include "core/disk/SDisk.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
-
-class SStream;
-
-namespace platform {
-class HttpDownload;
-}
+#include "platform/Forward.h"
 
 // Fetches one resource over HTTP or HTTPS into a stream, with notifications for
 // the start, the progress and the end that a subclass overrides. The transfer

@@ -1,7 +1,6 @@
 #pragma once
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SStringArray;
 
 // One path of a file or folder, cut into root, folders, file name, title and
 // extension. A local path is made absolute and written with '\' separators; its

@@ -1,18 +1,20 @@
 #include "core/text/SString.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-#include "core/system/SAPPSTATE.h"
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "core/base/CpuFeatures.h"
+#include "core/base/HeapBuffer.h"
 #include "core/text/CharOrder.h"
+#include "core/text/STextState.h"
 
 namespace {
-
-// The smallest power of two above n, at least 8.
-int CapacityFor(int n) {
-    return n < 8 ? 8 : int(std::bit_ceil(unsigned(n) + 1));
-}
 
 bool IsAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -32,9 +34,18 @@ int Length(const char* text) {
     return text ? int(strlen(text)) : 0;
 }
 
-// Index of the first byte at which a and b differ, or n.
-int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
+// Index of the first byte at which a and b differ, or n. Inlined: a compare
+// spends most of its time here.
+[[gnu::always_inline]] inline int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
     int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        unsigned differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+        if (differ) return i + std::countr_zero(differ);
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t x, y;
         memcpy(&x, a + i, 8);
@@ -47,18 +58,77 @@ int Mismatch(const unsigned char* a, const unsigned char* b, int n) {
 }
 
 // Texts compare by the ranks of their bytes; equal bytes have equal ranks, so
-// only the bytes that differ are ranked. A shorter text sorts before its extensions.
-int CompareRanks(const char* left, int leftLength, const char* right, int rightLength,
-                 bool caseSensitive) {
-    const std::array<unsigned char, 256>& order = caseSensitive ? CharOrder : CharOrderNoCase;
+// only the bytes that differ are ranked. A shorter text sorts before its
+// extensions. Results come without a branch: which side ranks higher is
+// anybody's guess.
+int CompareFrom(const unsigned char* a, int leftLength, const unsigned char* b, int rightLength,
+                int i, const unsigned char* order) {
+    int n = leftLength < rightLength ? leftLength : rightLength;
+    for (; i < n; i += 1 + Mismatch(a + i + 1, b + i + 1, n - i - 1)) {
+        int x = order[a[i]], y = order[b[i]];
+        if (x != y) return int(x > y) - int(x < y);
+    }
+    return int(leftLength > rightLength) - int(leftLength < rightLength);
+}
+
+// The result once the first difference, at, is found; at >= n when the
+// shorter text has none.
+[[gnu::always_inline]] inline int CompareAt(const unsigned char* a, int leftLength,
+                                            const unsigned char* b, int rightLength, int n, int at,
+                                            const unsigned char* order) {
+    if (at >= n) return int(leftLength > rightLength) - int(leftLength < rightLength);
+    int x = order[a[at]], y = order[b[at]];
+    if (x != y) return int(x > y) - int(x < y);
+    return CompareFrom(a, leftLength, b, rightLength, at + 1, order);
+}
+
+#if defined(__SSE2__)
+// Whole chunks from the start, read until one differs or n is reached; the
+// buffers must hold whole chunks past n.
+[[gnu::always_inline]] inline int CompareChunks16(const unsigned char* a, int leftLength,
+                                                  const unsigned char* b, int rightLength, int n,
+                                                  const unsigned char* order) {
+    int i = 0;
+    unsigned differ;
+    do {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
+    } while (!differ && (i += 16) < n);
+    return CompareAt(a, leftLength, b, rightLength, n, i + std::countr_zero(differ | 0x10000u),
+                     order);
+}
+
+__attribute__((target("avx2"))) int CompareChunks32(const unsigned char* a, int leftLength,
+                                                    const unsigned char* b, int rightLength, int n,
+                                                    const unsigned char* order) {
+    int i = 0;
+    unsigned differ;
+    do {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        differ = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
+    } while (!differ && (i += 32) < n);
+    return CompareAt(a, leftLength, b, rightLength, n, differ ? i + std::countr_zero(differ) : i,
+                     order);
+}
+
+const bool HasAvx2 = CpuHasAvx2();
+#endif
+
+// The first difference decides, except where the case-insensitive order ranks
+// two bytes alike; those go on in CompareFrom, which keeps this path short.
+[[gnu::always_inline]] inline int CompareRanks(const char* left, int leftLength, const char* right,
+                                               int rightLength, bool caseSensitive) {
+    const unsigned char* order = (caseSensitive ? CharOrder : CharOrderNoCase).data();
     const auto* a = reinterpret_cast<const unsigned char*>(left);
     const auto* b = reinterpret_cast<const unsigned char*>(right);
     int n = leftLength < rightLength ? leftLength : rightLength;
-    for (int i = Mismatch(a, b, n); i < n; i += 1 + Mismatch(a + i + 1, b + i + 1, n - i - 1)) {
-        unsigned char x = order[a[i]], y = order[b[i]];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return leftLength < rightLength ? -1 : leftLength > rightLength ? 1 : 0;
+    int i = Mismatch(a, b, n);
+    if (i >= n) return int(leftLength > rightLength) - int(leftLength < rightLength);
+    int x = order[a[i]], y = order[b[i]];
+    if (x != y) return int(x > y) - int(x < y);
+    return CompareFrom(a, leftLength, b, rightLength, i + 1, order);
 }
 
 } // namespace
@@ -89,7 +159,7 @@ SString::SString(char c) {
 SString::~SString() {
     m_tag[0] = m_tag[1] = 0;
     FreeBuffer();
-    if (m_tracked && AppState) SetTracked(false);
+    if (m_tracked) SetTracked(false);
 }
 
 // Takes n bytes; the source may lie inside this string's own buffer.
@@ -105,7 +175,7 @@ void SString::CopyIn(const char* text, int n) {
 }
 
 void SString::Adopt(char* buffer, int length, int capacity) {
-    delete[] m_text;
+    std::free(m_text);
     m_text = buffer;
     m_length = length;
     m_capacity = capacity;
@@ -122,7 +192,7 @@ SString& SString::Assign(const SString& other, bool textOnly) {
 
 SString& SString::operator=(SString&& other) noexcept {
     if (&other == this) return *this;
-    delete[] m_text;
+    std::free(m_text);
     m_text = other.m_text;
     m_length = other.m_length;
     m_capacity = other.m_capacity;
@@ -157,10 +227,8 @@ void SString::Resize(int n, bool keep) {
     if (n < 0) n = 0;
     int capacity = CapacityFor(n);
     if (!m_text || capacity != m_capacity) {
-        char* buffer = new char[size_t(capacity)];
-        if (keep && m_text) memcpy(buffer, m_text, size_t(m_length < n ? m_length : n));
-        delete[] m_text;
-        m_text = buffer;
+        size_t kept = keep && m_text ? size_t(m_length < n ? m_length : n) : 0;
+        m_text = static_cast<char*>(ResizeHeapBuffer(m_text, kept, size_t(capacity)));
         m_capacity = capacity;
     }
     m_length = n;
@@ -168,7 +236,7 @@ void SString::Resize(int n, bool keep) {
 }
 
 void SString::FreeBuffer() {
-    delete[] m_text;
+    std::free(m_text);
     m_text = nullptr;
     m_length = 0;
     m_capacity = 0;
@@ -184,35 +252,21 @@ SString& SString::SetAt(int index, char c) {
 
 void SString::SetTracked(bool tracked) {
     m_tracked = tracked;
-    SArray<SString*>& list = AppState->trackedStrings;
-    int index = list.FindSorted(this);
-    if (tracked && index < 0)
-        list.AddSorted(this);
-    else if (!tracked && index >= 0)
-        list.RemoveAt(index);
-}
-
-SString& SString::Append(const char* text) {
-    int n = Length(text);
-    if (n == 0) return *this;
-    if (m_text && text >= m_text && text < m_text + m_capacity) return Append(SString(text));
-    int oldLength = m_length;
-    int newLength = oldLength + n;
-    if (m_text && newLength < m_capacity && CapacityFor(newLength) == m_capacity)
-        m_length = newLength;
+    if (!TextState) return;
+    if (tracked)
+        TextState->Track(this);
     else
-        Resize(newLength, /*keep=*/true);
-    memcpy(m_text + oldLength, text, size_t(n));
-    m_text[newLength] = 0;
-    return *this;
+        TextState->Untrack(this);
 }
 
-SString& SString::Append(const SString& other) {
-    if (other.m_length == 0) return *this;
-    if (&other == this) return Append(SString(other));
+SString& SString::AppendResized(const char* text, int n) {
+    if (n == 0) return *this;
+    // The text may lie in this string's own buffer, which the resize can move.
+    bool own = m_text && text >= m_text && text < m_text + m_capacity;
+    ptrdiff_t offset = own ? text - m_text : 0;
     int oldLength = m_length;
-    Resize(oldLength + other.m_length, /*keep=*/true);
-    memcpy(m_text + oldLength, other.m_text, size_t(other.m_length));
+    Resize(oldLength + n, /*keep=*/true);
+    memcpy(m_text + oldLength, own ? m_text + offset : text, size_t(n));
     return *this;
 }
 
@@ -482,6 +536,21 @@ int SString::Compare(const char* text, bool caseSensitive) const {
 }
 
 int SString::Compare(const SString& other, bool caseSensitive) const {
+#if defined(__SSE2__)
+    // Whole chunks, with no byte-wise tail, where both buffers are whole chunks
+    // (every capacity class from 16, or 32, on): a difference past the shorter
+    // text, among the bytes read beyond it, does not count.
+    int n = m_length < other.m_length ? m_length : other.m_length;
+    int capacities = m_capacity | other.m_capacity;
+    if (n > 0 && (capacities & 15) == 0) {
+        const auto* a = reinterpret_cast<const unsigned char*>(m_text);
+        const auto* b = reinterpret_cast<const unsigned char*>(other.m_text);
+        const unsigned char* order = (caseSensitive ? CharOrder : CharOrderNoCase).data();
+        if ((capacities & 31) == 0 && HasAvx2)
+            return CompareChunks32(a, m_length, b, other.m_length, n, order);
+        return CompareChunks16(a, m_length, b, other.m_length, n, order);
+    }
+#endif
     return CompareRanks(GetText(), m_length, other.GetText(), other.m_length, caseSensitive);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <bit>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -51,9 +53,20 @@ public:
     bool IsTracked() const { return m_tracked; }
     void SetTracked(bool tracked);
 
-    // Editing in place.
-    SString& Append(const char* text);
-    SString& Append(const SString& other);
+    // Editing in place. An append that stays in the buffer's capacity class is
+    // written in place without a call.
+    SString& Append(const char* text) {
+        int n = text ? int(std::strlen(text)) : 0;
+        if (CapacityFor(m_length + n) != m_capacity) return AppendResized(text, n);
+        AppendInPlace(text, n);
+        return *this;
+    }
+    SString& Append(const SString& other) {
+        if (CapacityFor(m_length + other.m_length) != m_capacity || &other == this)
+            return AppendResized(other.m_text, other.m_length);
+        AppendInPlace(other.m_text, other.m_length);
+        return *this;
+    }
     SString& Insert(const char* text, int index);
     SString& InsertChars(char c, int index, int n);
     int Delete(int start, int count);
@@ -142,6 +155,11 @@ public:
     bool Quote();
     bool UnquoteWith(char quote);
 
+    // The capacity class of a length: the smallest power of two above it, at least 8.
+    static constexpr int CapacityFor(int length) {
+        return length < 8 ? 8 : int(std::bit_ceil(unsigned(length) + 1));
+    }
+
     // Scrambling of a private value with the address of the machine's first
     // network adapter, so that it reads back only there. Without an adapter
     // address the text becomes empty; an empty text stays empty.
@@ -149,6 +167,18 @@ public:
     SString& UnscrambleWithMachineKey();
 
 private:
+    // Only while the capacity stays that of the new length.
+    // The fields are read before the bytes are written, which may alias them;
+    // the length is read unsigned, as a plain load that the processor can
+    // forward from the last append's store at no cost.
+    void AppendInPlace(const char* text, int n) {
+        char* buffer = m_text;
+        unsigned length = unsigned(m_length);
+        if (n > 0) std::memcpy(buffer + length, text, size_t(n));
+        buffer[length + unsigned(n)] = 0;
+        m_length = int(length + unsigned(n));
+    }
+    SString& AppendResized(const char* text, int n);
     void CopyIn(const char* text, int n);
     void Adopt(char* buffer, int length, int capacity);
     int TrimCount(bool fromLeft, bool spacesOnly, bool lineBreaksToo) const;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/system/SAPPSTATE.h"
 #include "core/text/SStringParser.h"
+#include "core/text/STextState.h"
 
 namespace {
 
 // A null slot (only the pointer array's own operations can make one) reads as
 // the empty text.
 const SString& TextOf(const SString* text) {
-    return text ? *text : AppState->emptyString;
+    return text ? *text : TextState->emptyString;
 }
 
 } // namespace
@@ -97,7 +97,7 @@ void SStringArray::SetAt(int index, const char* text) {
 }
 
 const SString& SStringArray::GetAt(int index) const {
-    if (index < 0 || index >= GetCount()) return AppState->emptyString;
+    if (index < 0 || index >= GetCount()) return TextState->emptyString;
     return TextOf((*this)[index]);
 }
 

@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "core/containers/SArray.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-
-class SStringParser;
 
 // A list of strings that it owns: every string in it was made by the array and is
 // deleted by it. Strings compare by the system's text order under the flags word.

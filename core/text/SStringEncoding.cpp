@@ -3,7 +3,9 @@
 #include "core/text/SString.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/text/JsonEscapes.h"
@@ -112,7 +114,8 @@ SString& SString::EscapeJson() {
     int newLength = m_length;
     for (int i = 0; i < m_length; ++i)
         if (kJsonEscapes[static_cast<unsigned char>(m_text[i])]) ++newLength;
-    char* buffer = new char[static_cast<size_t>(newLength) + 1];
+    auto* buffer = static_cast<char*>(std::malloc(size_t(unsigned(newLength)) + 1));
+    if (!buffer) throw std::bad_alloc();
     char* out = buffer;
     for (int i = 0; i < m_length; ++i) {
         char escape = kJsonEscapes[static_cast<unsigned char>(m_text[i])];

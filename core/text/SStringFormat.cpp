@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/text/STextState.h"
 #include "core/text/SUniString.h"
 #include "platform/CLocale.h"
 #include "platform/CodePage.h"
@@ -558,7 +558,7 @@ SString& SString::FormatV(const char* format, va_list args) {
 SString SString::FromIntGrouped(int value) {
     char digits[16];
     int n = int(std::to_chars(digits, std::end(digits), value).ptr - digits);
-    char separator = AppState->locales[AppState->currentLocale].thousandSeparator;
+    char separator = TextState->GetCurrentLocale().thousandSeparator;
     SString result;
     if (!separator) {
         result.SetN(digits, n);

@@ -1,6 +1,6 @@
 #include "core/text/SString.h"
 
-#include "core/net/MacAddress.h"
+#include "core/text/MacAddress.h"
 
 // The SString members that scramble and unscramble a value with the machine key.
 

@@ -2,8 +2,9 @@
 
 #include <system_error>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/threads/SThreadMap.h"
 #include "core/time/Clock.h"
+#include "core/time/Random.h"
 #include "platform/Threads.h"
 
 SThread::~SThread() {

@@ -35,6 +35,11 @@ SString MakeUniqueText() {
 
 } // namespace
 
+void SeedRandom() {
+    float time = GetTime();
+    srand(unsigned((time - std::floor(time)) * 1000000.0f));
+}
+
 uint32_t Random32() {
     uint32_t value = 0;
     for (int i = 0; i < 4; i++)

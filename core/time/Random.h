@@ -3,6 +3,10 @@
 
 #include "core/text/SString.h"
 
+// Seeds the C library's random numbers with the fraction of a second of GetTime;
+// every thread does so as it starts.
+void SeedRandom();
+
 // Random values from the C library's generator (seeded at start-up). Each byte
 // of Random32 is 0-254, never 255.
 uint32_t Random32();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/text/STextState.h"
 #include "core/time/Clock.h"
 #include "platform/LocalTime.h"
 
@@ -53,7 +53,7 @@ int Hour12(int hour) {
 }
 
 const SLOCALE& CurrentLocale() {
-    return AppState->locales[AppState->currentLocale];
+    return TextState->GetCurrentLocale();
 }
 
 } // namespace

@@ -1,20 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/desktop/SWnd.h"
-#include "core/system/SAPPSTATE.h"
-
+#include "common/CoreRecords.h"
 #include "common/LeakSuppressions.h"
 
-// Core code reads the application state, so it is set up as the framework does.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    AppState = new SAPPSTATE;
-    AppState->arguments.assign(argv, argv + argc);
-    InitAppState();
-    SWnd::RegisterWindowClass();
-    int result = RUN_ALL_TESTS();
-    SWnd::UnregisterWindowClass();
-    ShutdownAppState();
-    delete AppState;
-    return result;
+    CoreRecords records;
+    return RUN_ALL_TESTS();
 }

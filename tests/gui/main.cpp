@@ -8,5 +8,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // The framework opens the sound output; the dummy driver plays it silently.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Windows and cursors live in memory unless a display is chosen.
+    setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
     return RUN_ALL_TESTS();
 }

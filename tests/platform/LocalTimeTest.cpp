@@ -45,12 +45,20 @@ TEST(LocalTime, AppliesSummerTime) {
     EXPECT_EQ(winter.hour, 13);
 }
 
+// The precise clock's seconds: time() reads a coarse clock that may still show the second
+// before the one the precise clock is in.
+time_t PreciseSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(LocalTime, NowMatchesTheCLibrary) {
     ScopedEnvironment zone("TZ", "JST-9");
     for (int attempt = 0; attempt < 3; attempt++) {
-        time_t before = time(nullptr);
+        time_t before = PreciseSeconds();
         LocalDateTime now = GetLocalDateTimeNow();
-        if (time(nullptr) != before) continue; // a second ticked over: try again
+        if (PreciseSeconds() != before) continue; // a second ticked over: try again
         tm expected{};
         ASSERT_NE(localtime_r(&before, &expected), nullptr);
         EXPECT_EQ(now.year, expected.tm_year + 1900);

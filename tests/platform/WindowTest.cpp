@@ -158,4 +158,33 @@ TEST_F(WindowTest, DefaultAnswerToCloseDestroysTheWindow) {
     EXPECT_FALSE(platform::IsWindow(window));
 }
 
+TEST_F(WindowTest, CaptureMovesBetweenWindowsTellingTheOneThatLosesIt) {
+    HWND first = Make(), second = Make();
+    EXPECT_EQ(platform::SetCapture(first), nullptr);
+    EXPECT_EQ(platform::GetCapture(), first);
+    EXPECT_TRUE(Received(WM_CAPTURECHANGED).empty());
+    EXPECT_EQ(platform::SetCapture(second), first);
+    std::vector<MSG> lost = Received(WM_CAPTURECHANGED);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].hwnd, first);
+    EXPECT_EQ(lost[0].lParam, reinterpret_cast<LPARAM>(second));
+    EXPECT_TRUE(platform::ReleaseCapture());
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    lost = Received(WM_CAPTURECHANGED);
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(lost[1].hwnd, second);
+    EXPECT_EQ(lost[1].lParam, 0);
+    EXPECT_TRUE(platform::ReleaseCapture());
+    EXPECT_EQ(Received(WM_CAPTURECHANGED).size(), 2u);
+}
+
+TEST_F(WindowTest, ADestroyedWindowLeavesTheCaptureAndNoneTakesIt) {
+    HWND window = Make();
+    platform::SetCapture(window);
+    platform::DestroyWindow(window);
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_EQ(platform::SetCapture(window), nullptr);
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "common/LeakSuppressions.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Windows and cursors live in memory unless a display is chosen.
+    setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
     return RUN_ALL_TESTS();
 }

@@ -255,6 +255,29 @@ TEST(SArrayInsert, EveryStoredItemGoesThroughCopyItemWithItsIndex) {
     EXPECT_EQ(copy.m_indexes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Adds that fit the buffer skip the resize step, and plain items grow in place;
+// neither may pass by the element type's copy hook or lose an item.
+TEST(SArrayInsert, AddsGoThroughCopyItemAcrossEveryGrowth) {
+    RecordingArray array;
+    std::vector<int> expected, indexes;
+    for (int i = 0; i < 200; i++) {
+        EXPECT_EQ(array.Add(i * 3), i);
+        expected.push_back(i * 3);
+        indexes.push_back(i);
+    }
+    EXPECT_EQ(array.m_indexes, indexes);
+    EXPECT_EQ(Items(array), expected);
+    EXPECT_EQ(array.GetCapacity(), 256);
+
+    array.SetKeepCapacity(true);
+    array.RemoveRange(10, -1);
+    EXPECT_EQ(array.GetCapacity(), 256) << "kept";
+    array.Add(7);
+    EXPECT_EQ(array.GetCapacity(), 16) << "an add resizes to its own class all the same";
+    EXPECT_EQ(array[10], 7);
+    EXPECT_EQ(array[9], 27);
+}
+
 TEST(SArrayRemove, RemoveRangeClampsOrIgnoresBadRanges) {
     struct Case {
         int start, n;

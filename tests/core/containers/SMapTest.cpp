@@ -205,6 +205,21 @@ TEST(SMap, RekeyEndsAWalk) {
     EXPECT_FALSE(map->Next());
 }
 
+TEST(SMap, ForEachLeavesACursorWalkWhereItWas) {
+    auto map = MakeMap({1, 3, 5});
+    map->Begin();
+    ASSERT_TRUE(map->Next());
+    std::vector<int> seen;
+    map->ForEach([&](int key, int value) {
+        seen.push_back(key);
+        return value < 30; // stops after the entry of 3
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(*map->GetKey(), 1);
+    ASSERT_TRUE(map->Next());
+    EXPECT_EQ(*map->GetKey(), 3);
+}
+
 class SMapValues : public CountedTest {};
 
 TEST_F(SMapValues, CopiesAreDestroyedAndPointedObjectsKept) {

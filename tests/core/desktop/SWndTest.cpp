@@ -6,8 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/desktop/SWndMap.h"
 #include "core/threads/SThread.h"
+#include "core/threads/SThreadMap.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -52,11 +53,12 @@ std::uint64_t ReadLittleEndian(const std::vector<std::uint8_t>& bytes, int at, i
 }
 
 bool IsInWindowMaps(SWnd* window, HWND handle) {
-    std::lock_guard lock(AppState->swndMapLock);
-    SWnd** found = AppState->swndMap.Find(handle);
-    bool inMap = found && *found == window;
-    STHREADREC** record = AppState->threadMap.Find(GetCurrentThreadId());
-    bool inRecord = record && (*record)->wnds.count(handle) && (*record)->wnds.at(handle) == window;
+    std::lock_guard lock(WndMap->GetLock());
+    bool inMap = window && WndMap->Find(handle) == window;
+    bool inRecord = false;
+    ThreadMap->Update(GetCurrentThreadId(), [&](STHREADREC& record) {
+        inRecord = record.messageWindows.count(handle) != 0;
+    });
     EXPECT_EQ(inMap, inRecord);
     return inMap;
 }
@@ -79,8 +81,7 @@ TEST(SWnd, CreateMakesOneWindowEnteredInTheMaps) {
     }
     EXPECT_FALSE(platform::IsWindow(handle));
     EXPECT_FALSE(IsInWindowMaps(nullptr, handle));
-    std::lock_guard lock(AppState->swndMapLock);
-    EXPECT_EQ(AppState->swndMap.Find(handle), nullptr);
+    EXPECT_EQ(WndMap->Find(handle), nullptr);
 }
 
 TEST(SWnd, DestroyedWindowLeavesTheObjectWithoutHandleAndOutOfTheMaps) {
@@ -99,10 +100,8 @@ TEST(SWnd, WindowMadeOnAThreadWithoutRecordIsInTheWindowMapOnly) {
     std::thread([] {
         SWnd window;
         ASSERT_TRUE(window.Create("worker", HWND_MESSAGE));
-        std::lock_guard lock(AppState->swndMapLock);
-        ASSERT_NE(AppState->swndMap.Find(window.GetHandle()), nullptr);
-        EXPECT_EQ(*AppState->swndMap.Find(window.GetHandle()), &window);
-        EXPECT_EQ(AppState->threadMap.Find(GetCurrentThreadId()), nullptr);
+        EXPECT_EQ(WndMap->Find(window.GetHandle()), &window);
+        EXPECT_FALSE(ThreadMap->Update(GetCurrentThreadId(), [](STHREADREC&) {}));
     }).join();
 }
 
@@ -192,6 +191,26 @@ TEST(SWnd, HandlesAreReusedOnceTheirTransferHasFinished) {
     ASSERT_EQ(window.m_blocks.size(), 1u);
     EXPECT_EQ(window.m_blocks[0].tag, 1u);
     // Transfers left open are freed with the window.
+}
+
+TEST(SWnd, AtMostSixtyFourTransfersAreOpenAtOnce) {
+    BlockWindow window;
+    ASSERT_TRUE(window.Create("", HWND_MESSAGE));
+    for (int i = 1; i <= SWnd::kMaxOpenTransfers; i++)
+        ASSERT_EQ(window.Send(WM_TRANSFER_OPEN, WPARAM(i), 4), i);
+    EXPECT_EQ(window.Send(WM_TRANSFER_OPEN, 65, 4), 0);
+    window.Send(WM_TRANSFER_FINISH, 30, 0);
+    EXPECT_EQ(window.Send(WM_TRANSFER_OPEN, 66, 4), 30);
+    EXPECT_EQ(window.Send(WM_TRANSFER_OPEN, 67, 4), 0);
+}
+
+TEST(SWnd, AHiddenWindowSitsAtTheScreensOrigin) {
+    SWnd window;
+    VEC2 point{40, -3};
+    EXPECT_FALSE(window.ScreenToClient(point));
+    ASSERT_TRUE(window.Create("", nullptr));
+    EXPECT_TRUE(window.ScreenToClient(point));
+    EXPECT_EQ(point, (VEC2{40, -3}));
 }
 
 TEST(SWnd, UnknownHandlesAreIgnored) {

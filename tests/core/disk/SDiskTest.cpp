@@ -366,6 +366,42 @@ TEST_F(SDiskTree, LinksToFoldersAreListedButNotWalked) {
     EXPECT_TRUE(m_disk.FileExists(P("EMPTY\\link\\sub\\deep.png").c_str()));
 }
 
+TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
+    std::filesystem::create_directory_symlink(Os("p/SONG"), Os("p/EMPTY/folder"));
+    std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/EMPTY/file"));
+    std::filesystem::create_symlink(Os("p/missing"), Os("p/EMPTY/dangling"));
+    struct CASE {
+        std::string path;
+        bool link;
+    } cases[] = {
+        {P("EMPTY\\folder"), true},
+        {P("EMPTY\\folder\\"), true},
+        {P("empty\\FOLDER\\"), true},
+        {P("EMPTY\\file"), true},
+        {P("EMPTY\\dangling"), true},
+        {P("EMPTY\\folder\\Intro"), false},
+        {P("SONG\\"), false},
+        {P("readme.txt"), false},
+        {P("missing"), false},
+        {P("EMPTY\\*"), false},
+        {"", false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(SDisk::IsLink(c.path.c_str()), c.link);
+    }
+    EXPECT_FALSE(SDisk::IsLink(nullptr));
+}
+
+TEST(GetExeFolder, IsTheFolderOfTheRunningProgram) {
+    SString folder = GetExeFolder();
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.GetText()[folder.GetLength() - 1], '\\');
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string internal = platform::ToInternalPath(program.c_str());
+    EXPECT_EQ(internal.substr(0, internal.rfind('\\') + 1), folder.GetText());
+}
+
 // Folders.
 
 TEST_F(SDiskTree, CreateFolderMakesTheWholeChain) {
@@ -561,6 +597,36 @@ TEST_F(SDiskTree, DeleteFileForceDeletesReadOnlyFilesToo) {
     EXPECT_FALSE(OsExists("p/readme.txt"));
     EXPECT_FALSE(OsExists("p/ASSET/ROLE/Hero.png"));
     EXPECT_TRUE(OsExists("p/EMPTY"));
+}
+
+TEST_F(SDiskTree, PathInsideFolderResolvesClimbsAndLinks) {
+    MakeFile("outside.txt", "out");
+    std::filesystem::create_symlink(Os("outside.txt"), Os("p/TEXT/link.txt"));
+    std::filesystem::create_symlink(Os("p/ASSET/ROLE/Hero.png"), Os("p/TEXT/inner.png"));
+    struct Case {
+        std::string path;
+        std::string found; // below the project, "" for none
+    };
+    const Case cases[] = {
+        {P("readme.txt"), "readme.txt"},
+        {P("asset\\role\\HERO.png"), "ASSET\\ROLE\\Hero.png"},
+        {P("TEXT\\..\\readme.txt"), "readme.txt"},
+        {P("TEXT\\inner.png"), "ASSET\\ROLE\\Hero.png"},
+        {P("ASSET"), "ASSET"},
+        {P("..\\outside.txt"), ""},
+        {P("TEXT\\link.txt"), ""},
+        {Path("outside.txt"), ""},
+        {P(""), ""},
+        {P("missing.txt"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SString found = GetPathInsideFolder(c.path.c_str(), P("").c_str());
+        EXPECT_EQ(found.GetText(), c.found.empty() ? "" : P(c.found));
+    }
+    EXPECT_STREQ(GetPathInsideFolder(P("readme.txt").c_str(), P("missing\\").c_str()).GetText(),
+                 "");
+    EXPECT_STREQ(GetPathInsideFolder(nullptr, P("").c_str()).GetText(), "");
 }
 
 TEST_F(SDiskTree, PathAttributesShowReadOnlyAndHiddenEntries) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/TempTree.h"
-#include "core/system/SAPPSTATE.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ using AnswerFunction = int (*)();
 
 // The test library, in the test program's own folder.
 SString ModulePath() {
-    return AppState->applicationFolder + VARNOK_TEST_MODULE;
+    SString program(platform::GetExecutablePath());
+    return program.Left(program.ReverseFindChars(-1, {'\\'}) + 1) + VARNOK_TEST_MODULE;
 }
 
 int CallAnswer(const SDll& dll) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <zlib.h>
 
 #include "common/TempTree.h"
 #include "core/formats/MD5_CTX.h"
@@ -117,6 +118,38 @@ TEST(GetCRC32, MatchesTheCheckValues) {
         Fill(mem, c.bytes);
         EXPECT_EQ(GetCRC32(&mem), c.crc);
         EXPECT_EQ(GetCRC32Mem(&mem, 0), c.crc);
+    }
+}
+
+// Long runs take the wide path; every length, start and alignment must agree
+// with zlib's crc32, which computes the same polynomial.
+TEST(GetCRC32, AgreesWithZlibAtEveryLengthAndAlignment) {
+    std::string bytes(70000, '\0');
+    uint32_t seed = 12345;
+    for (char& c : bytes) {
+        seed = seed * 1103515245 + 12345;
+        c = char(seed >> 16);
+    }
+    SMem mem;
+    Fill(mem, bytes);
+    auto reference = [&bytes](size_t start) {
+        auto* data = reinterpret_cast<const Bytef*>(bytes.data()) + start;
+        return uint32_t(crc32(crc32(0, nullptr, 0), data, uInt(bytes.size() - start)));
+    };
+    for (int start = 0; start < 16; start++) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(GetCRC32Mem(&mem, int(bytes.size()) - 65536 - start),
+                  reference(bytes.size() - 65536 - start));
+        EXPECT_EQ(GetCRC32Mem(&mem, start), reference(size_t(start)));
+    }
+    for (int length = 1; length <= 300; length++) {
+        SCOPED_TRACE(length);
+        for (int start : {0, 1, 7}) {
+            SMem piece;
+            Fill(piece, bytes.substr(size_t(start), size_t(length)));
+            auto* data = reinterpret_cast<const Bytef*>(bytes.data()) + start;
+            EXPECT_EQ(GetCRC32(&piece), uint32_t(crc32(crc32(0, nullptr, 0), data, uInt(length))));
+        }
     }
 }
 

@@ -22,7 +22,7 @@ struct Block {
 std::vector<Block> AllocateMany(int count) {
     std::vector<Block> blocks;
     for (int i = 0; i < count; i++) {
-        std::size_t size = 1 + std::size_t(i) % 140;
+        std::size_t size = 1 + std::size_t(i) % 270; // pooled up to 256 bytes
         void* address = SJsonPool::Allocate(size);
         memset(address, i & 0xFF, size);
         blocks.push_back({address, size});

@@ -19,6 +19,22 @@ std::string Text(const SString& text) {
     return std::string(text.GetText(), size_t(text.GetLength()));
 }
 
+// The capacity a memory stream keeps for a size: 256 times a power of two.
+int SMemCapacityFor(int size) {
+    int capacity = 256;
+    while (capacity < size)
+        capacity *= 2;
+    return capacity;
+}
+
+// Through a file-like stream, which takes the bytes as any stream does.
+std::string WrittenToFile(const SJsonItem& item, int indent, uint32_t flags) {
+    FileLikeStream stream;
+    EXPECT_TRUE(item.Write(&stream, indent, flags));
+    return std::string(reinterpret_cast<const char*>(stream.data.GetBuffer()),
+                       size_t(stream.data.GetSize()));
+}
+
 std::string Written(const SJsonItem& item, int indent, uint32_t flags) {
     SMem mem;
     EXPECT_TRUE(item.Write(&mem, indent, flags));
@@ -237,6 +253,42 @@ TEST(SJsonWriterStreams, WritesAtTheStreamPosition) {
               "head:[1]");
 }
 
+// A memory stream is written in place: over what lies after the position, with
+// the size ending at the larger of the old size and the written end, and the
+// position at that end; a file-like stream gets the same bytes.
+TEST(SJsonWriterStreams, MemoryStreamsAreWrittenInPlaceAsAnyStream) {
+    std::string longText(200000, 'x');
+    SJsonArray array;
+    array.AddInt(1);
+    array.Add(std::make_unique<SJsonValue>(longText.c_str()));
+    const std::string written = WrittenToFile(array, -1, 0);
+    const struct {
+        const char* name;
+        int before, position;
+    } cases[] = {{"empty", 0, 0},
+                 {"at the end", 10, 10},
+                 {"inside, longer", 300, 3},
+                 {"inside, shorter", 300000, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SMem mem;
+        if (c.before > 0) {
+            std::string old(size_t(c.before), '-');
+            mem.WriteString(old.c_str(), c.before);
+        }
+        mem.Seek(c.position);
+        ASSERT_TRUE(array.Write(&mem, -1, 0));
+        int end = c.position + int(written.size());
+        EXPECT_EQ(mem.Tell(), end);
+        EXPECT_EQ(mem.GetSize(), std::max(c.before, end));
+        std::string data(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize()));
+        EXPECT_EQ(data.substr(0, size_t(c.position)), std::string(size_t(c.position), '-'));
+        EXPECT_EQ(data.substr(size_t(c.position), written.size()), written);
+        EXPECT_EQ(data.substr(size_t(end)), std::string(data.size() - size_t(end), '-'));
+        EXPECT_EQ(mem.GetCapacity(), SMemCapacityFor(mem.GetSize()));
+    }
+}
+
 TEST(SJsonWriterValues, TheDigestIsThatOfTheCompactText) {
     SJsonObj obj;
     obj.SetString("k", "v");
@@ -252,3 +304,89 @@ TEST(SJsonWriterValues, EscapedStringCanBeTheBodyOfAJsonString) {
 }
 
 } // namespace
+
+namespace {
+
+// A project-like tree from a fixed seed: nested objects and arrays, texts with
+// escapes and a zero byte, integers, floats, booleans, nulls, empty members and
+// values that changed their type, so that every layout writes every case.
+std::unique_ptr<SJsonObj> MakeGeneratedProject() {
+    uint32_t seed = 2024;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    auto text = [&next](int length) {
+        static const char Letters[] = "abcXYZ 0189_.,;()\"\\/\t\r\n{}[]:";
+        std::string result;
+        for (int i = 0; i < length; i++)
+            result += Letters[next(sizeof(Letters) - 1)];
+        return result;
+    };
+    auto project = std::make_unique<SJsonObj>();
+    SJsonObj* game = project->GetObj("project")->GetObj("game");
+    game->SetString("name", "Generated");
+    game->SetString("empty", "");
+    game->SetInt("zero", 0);
+    game->GetObj("nothing");
+    game->GetArray("none");
+    SJsonArray* scenes = project->GetArray("scenes");
+    for (int s = 0; s < 60; s++) {
+        SJsonObj* scene = scenes->AddObj(-1);
+        scene->SetString("uid", ("S_Scene" + std::to_string(s)).c_str());
+        scene->SetInt64("big", int64_t(next(1000)) << 40);
+        SJsonArray* items = scene->GetArray("items");
+        for (int i = 0; i < 20; i++) {
+            SJsonObj* item = items->AddObj(-1);
+            item->SetInt("x", int(next(4000)) - 2000);
+            item->SetFloat("scale", float(next(100000)) / 64.0f); // exact in six decimals
+            item->SetFloat("zero", i % 2 ? 0.0f : -0.0f);
+            item->SetBool("visible", next(3) != 0);
+            item->SetString("name", text(int(next(40))).c_str());
+            SJsonValue* changed = item->SetString("changed", "was text");
+            if (i % 3 == 0) changed->SetInt(i);
+            if (i % 3 == 1) changed->SetFloat(0.5f * float(i));
+            if (i % 5 == 0) item->GetArray("path")->AddInt(int(next(100)));
+            if (i % 7 == 0) item->GetObj("text")->SetString("en", "");
+            if (i % 11 == 0) item->GetArray("tags")->SetStringAt(2, "tag");
+        }
+    }
+    SString zero;
+    zero.SetN("a\0b", 3);
+    project->SetString("zero byte", zero);
+    return project;
+}
+
+} // namespace
+
+// The storage of items changed under the writer: it must write the very bytes
+// it wrote before, in every layout, and a tree read back writes them again.
+TEST(SJsonWriterLayout, AGeneratedProjectWritesTheBytesItAlwaysWrote) {
+    std::unique_ptr<SJsonObj> project = MakeGeneratedProject();
+    const struct {
+        int indent;
+        uint32_t flags;
+        const char* md5;
+    } cases[] = {
+        {-1, 0, "ffec9bfcbea9ea550cbcab8cbf994415"},
+        {0, 0, "9d528d6d35ef41398fac7afe7d9999d2"},
+        {2, 0, "9503b050745e1eff90c92145345c6b7a"},
+        {0, SJsonItem::SkipEmpty | SJsonItem::DeepEmpty, "3a93fe30f99d5536f63ab83805b4ebb7"},
+        {-1, SJsonItem::SkipEmpty, "a36dc2c18e989204eecae66b0daa9472"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indent);
+        SCOPED_TRACE(c.flags);
+        SMem mem;
+        ASSERT_TRUE(project->Write(&mem, c.indent, c.flags));
+        EXPECT_STREQ(GetMD5Mem(&mem).GetText(), c.md5);
+        SJsonObj copy;
+        mem.Rewind();
+        if (c.flags == 0) {
+            ASSERT_TRUE(copy.Read(&mem, -1));
+            SMem again;
+            ASSERT_TRUE(copy.Write(&again, c.indent, c.flags));
+            EXPECT_STREQ(GetMD5Mem(&again).GetText(), c.md5);
+        }
+    }
+}

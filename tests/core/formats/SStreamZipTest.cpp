@@ -1,3 +1,5 @@
+#include "core/formats/SStreamZip.h"
+
 #include "core/io/SStream.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +143,7 @@ TEST(SStreamWriteZip, MemoryStreamsBecomeNumberedEntries) {
         sources[1]->Seek(100); // written whole whatever the position
         SMem zip;
         ZIP_DOS_TIME before = GetZipDosTimeNow();
-        int length = zip.WriteZip(nullptr, nullptr, nullptr, &sources, storeOnly);
+        int length = WriteZip(zip, nullptr, nullptr, nullptr, &sources, storeOnly);
         ZIP_DOS_TIME after = GetZipDosTimeNow();
         EXPECT_EQ(length, zip.GetSize());
 
@@ -184,7 +186,7 @@ TEST(SStreamWriteZip, FlagsAndNamesApplyPerEntry) {
     names.Add("dir\\one.txt");
     names.Add("two.txt");
     SMem zip;
-    ASSERT_GT(zip.WriteZip(nullptr, &names, &compress, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, &compress, &sources, false), 0);
     std::vector<Written> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "dir/one.txt");
@@ -205,16 +207,16 @@ TEST(SStreamWriteZip, ListsThatDisagreeWriteNothing) {
     SMem zip;
     Fill(zip, "keep");
     zip.SeekEnd();
-    EXPECT_EQ(zip.WriteZip(nullptr, &oneName, nullptr, &sources, false), 0);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, &oneFlag, &sources, false), 0);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, nullptr, &none, false), 0);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, nullptr, nullptr, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, &oneName, nullptr, &sources, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, &oneFlag, &sources, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, &none, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, nullptr, false), 0);
     sources.Add(nullptr);
-    EXPECT_EQ(zip.WriteZip(nullptr, nullptr, nullptr, &sources, false), 0);
+    EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, &sources, false), 0);
     sources.RemoveAt(2);
     EXPECT_EQ(ContentOf(zip), "keep");
     SFile closed;
-    EXPECT_EQ(closed.WriteZip(nullptr, nullptr, nullptr, &sources, false), 0);
+    EXPECT_EQ(WriteZip(closed, nullptr, nullptr, nullptr, &sources, false), 0);
 }
 
 // Records count from the stream's start; the result counts the archive only.
@@ -224,7 +226,7 @@ TEST(SStreamWriteZip, ArchiveAfterOtherDataCountsPositionsFromTheStart) {
     SMem zip;
     Fill(zip, std::string(100, '-'));
     zip.SeekEnd();
-    int length = zip.WriteZip(nullptr, nullptr, nullptr, &sources, true);
+    int length = WriteZip(zip, nullptr, nullptr, nullptr, &sources, true);
     EXPECT_EQ(length, zip.GetSize() - 100);
     std::vector<Written> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 1u);
@@ -266,7 +268,7 @@ TEST_F(SStreamZipFileTest, FilesAndFoldersFromPaths) {
     names.Add("a\\b.txt");
     names.Add("empty.txt");
     SMem zip;
-    ASSERT_GT(zip.WriteZip(&paths, &names, nullptr, nullptr, false), 0);
+    ASSERT_GT(WriteZip(zip, &paths, &names, nullptr, nullptr, false), 0);
     std::vector<Written> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "a/");
@@ -283,7 +285,7 @@ TEST_F(SStreamZipFileTest, FilesAndFoldersFromPaths) {
 
     // Without names, the paths are the names.
     SMem unnamed;
-    ASSERT_GT(unnamed.WriteZip(&paths, nullptr, nullptr, nullptr, false), 0);
+    ASSERT_GT(WriteZip(unnamed, &paths, nullptr, nullptr, nullptr, false), 0);
     SString expected = P("src\\a\\b.txt");
     expected.ReplaceChar('\\', '/');
     EXPECT_EQ(ReadArchive(unnamed)[1].name, expected.GetText());
@@ -299,7 +301,7 @@ TEST_F(SStreamZipFileTest, EntryDataIsTheZlibFormsDeflateOrTheFileItself) {
     for (bool storeOnly : {false, true}) {
         SCOPED_TRACE(storeOnly);
         SMem zip;
-        ASSERT_GT(zip.WriteZip(&paths, nullptr, nullptr, nullptr, storeOnly), 0);
+        ASSERT_GT(WriteZip(zip, &paths, nullptr, nullptr, nullptr, storeOnly), 0);
         std::vector<Written> entries = ReadArchive(zip);
         ASSERT_EQ(entries.size(), 1u);
         const char* data =
@@ -324,7 +326,7 @@ TEST_F(SStreamZipFileTest, MissingSourceFileFailsTheArchive) {
     paths.Add(P("a.txt").GetText());
     paths.Add(P("missing.txt").GetText());
     SMem zip;
-    EXPECT_EQ(zip.WriteZip(&paths, nullptr, nullptr, nullptr, false), 0);
+    EXPECT_EQ(WriteZip(zip, &paths, nullptr, nullptr, nullptr, false), 0);
 }
 
 TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
@@ -340,11 +342,11 @@ TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
     names.Add("desc.jsn");
     names.Add("empty.txt");
     SMem zip;
-    ASSERT_GT(zip.WriteZip(nullptr, &names, nullptr, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, false), 0);
 
     Streams unpacked;
     unpacked.AddBytes("already there");
-    ASSERT_TRUE(zip.UnzipToArray(&unpacked));
+    ASSERT_TRUE(UnzipToArray(zip, &unpacked));
     // "pages/" has no source but a name: the writer still stores it as a file,
     // and the reader drops names ending with a separator.
     ASSERT_EQ(unpacked.GetCount(), 4);
@@ -358,7 +360,7 @@ TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
 
     ASSERT_TRUE(zip.SaveFile(Path("out.zip").c_str()));
     SFile file(Path("out.zip").c_str(), /*write=*/false, /*read=*/true);
-    ASSERT_TRUE(file.UnzipToFolder(Path("x\\").c_str()));
+    ASSERT_TRUE(UnzipToFolder(file, Path("x\\").c_str()));
     EXPECT_EQ(file.Tell(), 0);
     EXPECT_EQ(ReadFile("x/pages/0.png"), big);
     EXPECT_EQ(ReadFile("x/desc.jsn"), std::string(7000, 't'));
@@ -373,11 +375,11 @@ TEST_F(SStreamZipFileTest, RelativeFolderIsTakenFromTheCurrentOne) {
     SMem content;
     content.WriteString("hello", -1);
     sources.Add(&content);
-    ASSERT_GT(zip.WriteZip(nullptr, &names, nullptr, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, false), 0);
     std::string previous = platform::GetCurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(m_root.c_str()));
     zip.Seek(0);
-    bool unpacked = zip.UnzipToFolder("rel\\");
+    bool unpacked = UnzipToFolder(zip, "rel\\");
     platform::SetCurrentFolder(previous.c_str());
     ASSERT_TRUE(unpacked);
     EXPECT_EQ(ReadFile("rel/a.txt"), "hello");
@@ -390,12 +392,12 @@ TEST_F(SStreamZipFileTest, UnzipToArrayIsAllOrNothing) {
     Fill(zip, std::string(bytes.begin(), bytes.end()));
     Streams streams;
     streams.AddBytes("mine");
-    EXPECT_FALSE(zip.UnzipToArray(&streams));
+    EXPECT_FALSE(UnzipToArray(zip, &streams));
     ASSERT_EQ(streams.GetCount(), 1);
-    EXPECT_FALSE(zip.UnzipToArray(nullptr));
+    EXPECT_FALSE(UnzipToArray(zip, nullptr));
 
     // The folder keeps what came before the failure.
-    EXPECT_FALSE(zip.UnzipToFolder(Path("out\\").c_str()));
+    EXPECT_FALSE(UnzipToFolder(zip, Path("out\\").c_str()));
     EXPECT_EQ(ReadFile("out/good.txt"), "fine");
 }
 
@@ -411,14 +413,14 @@ TEST_F(SStreamZipFileTest, UnzipToArrayStopsAtTheLimit) {
     Fill(zip, std::string(bytes.begin(), bytes.end()));
     Streams streams;
     streams.AddBytes("mine");
-    EXPECT_FALSE(zip.UnzipToArray(&streams));
+    EXPECT_FALSE(UnzipToArray(zip, &streams));
     EXPECT_EQ(streams.GetCount(), 1);
 
     bytes = BuildZip({RawZipEntry("a").Zeros(600), RawZipEntry("b").Zeros(400)});
     Fill(zip, std::string(bytes.begin(), bytes.end()));
-    EXPECT_FALSE(zip.UnzipToArray(&streams, 999));
+    EXPECT_FALSE(UnzipToArray(zip, &streams, 999));
     EXPECT_EQ(streams.GetCount(), 1);
-    EXPECT_TRUE(zip.UnzipToArray(&streams, 1000));
+    EXPECT_TRUE(UnzipToArray(zip, &streams, 1000));
     EXPECT_EQ(streams.GetCount(), 3);
 }
 
@@ -439,7 +441,7 @@ TEST_F(SStreamZipFileTest, LinksInTheTargetAreNotWrittenThrough) {
         std::vector<uint8_t> bytes = BuildZip({entry});
         SMem zip;
         Fill(zip, std::string(bytes.begin(), bytes.end()));
-        EXPECT_FALSE(zip.UnzipToFolder(Path("target\\").c_str()));
+        EXPECT_FALSE(UnzipToFolder(zip, Path("target\\").c_str()));
         MakeFile("evil.zip", std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(UnzipFile(Path("evil.zip").c_str(), Path("target").c_str()));
         EXPECT_EQ(OsNames("outside"), std::vector<std::string>{"victim.txt"});
@@ -455,7 +457,7 @@ TEST_F(SStreamZipFileTest, EntriesLandInTheFolderWithOrWithoutItsSeparator) {
         SCOPED_TRACE(folder);
         SMem zip;
         Fill(zip, std::string(bytes.begin(), bytes.end()));
-        ASSERT_TRUE(zip.UnzipToFolder(Path(folder).c_str()));
+        ASSERT_TRUE(UnzipToFolder(zip, Path(folder).c_str()));
         std::string os = std::string(folder).substr(0, 5);
         EXPECT_EQ(ReadFile(os + "/a.txt"), "a");
         EXPECT_EQ(ReadFile(os + "/d/b.txt"), "b");
@@ -477,11 +479,11 @@ TEST_F(SStreamZipFileTest, StreamsThatDoNotStartWithALocalHeaderAreRefused) {
         SMem mem;
         Fill(mem, bytes);
         Streams streams;
-        EXPECT_FALSE(mem.UnzipToArray(&streams));
+        EXPECT_FALSE(UnzipToArray(mem, &streams));
         EXPECT_EQ(streams.GetCount(), 0);
         MakeFile("in.bin", bytes);
         SFile file(Path("in.bin").c_str(), /*write=*/false, /*read=*/true);
-        EXPECT_FALSE(file.UnzipToFolder(Path("out\\").c_str()));
+        EXPECT_FALSE(UnzipToFolder(file, Path("out\\").c_str()));
     }
     EXPECT_FALSE(OsExists("out"));
 }
@@ -508,9 +510,9 @@ TEST_F(SStreamZipFileTest, EntriesLandInsideTheTargetOrNowhere) {
         std::vector<uint8_t> bytes = BuildZip({RawZipEntry(c.name, "boo")});
         SMem zip;
         Fill(zip, std::string(bytes.begin(), bytes.end()));
-        EXPECT_EQ(zip.UnzipToFolder(Path("target\\").c_str()), c.landsAt != nullptr);
+        EXPECT_EQ(UnzipToFolder(zip, Path("target\\").c_str()), c.landsAt != nullptr);
         Streams streams;
-        EXPECT_EQ(zip.UnzipToArray(&streams), c.landsAt != nullptr);
+        EXPECT_EQ(UnzipToArray(zip, &streams), c.landsAt != nullptr);
         if (c.landsAt) {
             EXPECT_EQ(ReadFile(std::string("target/") + c.landsAt), "boo");
         } else {
@@ -537,7 +539,7 @@ TEST_F(SStreamZipFileTest, WrittenArchivesPassUnzipAndPython) {
     for (bool flag : {true, true, true, false})
         compress.Add(flag);
     SMem zip;
-    ASSERT_GT(zip.WriteZip(nullptr, &names, &compress, &sources, false), 0);
+    ASSERT_GT(WriteZip(zip, nullptr, &names, &compress, &sources, false), 0);
     ASSERT_TRUE(zip.SaveFile(Path("ours.zip").c_str()));
 
     bool ran = false;
@@ -577,7 +579,7 @@ TEST_F(SStreamZipFileTest, ArchivesMadeByZipOpen) {
         ASSERT_EQ(Run("cd '" + Os("src") + "' && zip -qr " + level + " ../made.zip ."), 0);
 
         SFile file(Path("made.zip").c_str(), /*write=*/false, /*read=*/true);
-        ASSERT_TRUE(file.UnzipToFolder(Path("out\\").c_str()));
+        ASSERT_TRUE(UnzipToFolder(file, Path("out\\").c_str()));
         EXPECT_EQ(ReadFile("out/text.txt"), std::string(9000, 'z'));
         EXPECT_EQ(ReadFile("out/sub/big.bin"), big);
         EXPECT_TRUE(OsExists("out/empty.txt"));
@@ -586,7 +588,7 @@ TEST_F(SStreamZipFileTest, ArchivesMadeByZipOpen) {
         SMem mem;
         ASSERT_TRUE(mem.LoadFile(Path("made.zip").c_str()));
         Streams streams;
-        ASSERT_TRUE(mem.UnzipToArray(&streams));
+        ASSERT_TRUE(UnzipToArray(mem, &streams));
         EXPECT_EQ(streams.GetCount(), 3);
         for (int i = 0; i < streams.GetCount(); i++)
             if (streams[i]->GetName().Equals("sub/big.bin")) {
@@ -607,7 +609,7 @@ TEST_F(SStreamZipFileTest, RandomlyDamagedArchivesStayInsideTheirFolder) {
     for (int round = 0; round < 1500; round++) {
         SMem mem;
         Fill(mem, damaged.Next());
-        mem.UnzipToFolder(Path("deep\\deeper\\out\\").c_str());
+        UnzipToFolder(mem, Path("deep\\deeper\\out\\").c_str());
     }
     EXPECT_EQ(OsNames(""), std::vector<std::string>{"deep"});
     EXPECT_EQ(OsNames("deep"), std::vector<std::string>{"deeper"});

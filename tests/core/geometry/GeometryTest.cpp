@@ -14,10 +14,17 @@ TEST(Geometry, NormalizeAngleTakesAnglesIntoOneTurn) {
         float angle, expected;
     };
     const CASE cases[] = {
-        {0.0f, 0.0f},          {1.0f, 1.0f},
-        {kTwoPi, 0.0f},        {-kPi / 2, 3 * kPi / 2},
-        {7.0f, 7.0f - kTwoPi}, {-7.0f, 2 * kTwoPi - 7.0f},
-        {3 * kPi, kPi},        {-1e-9f, 0.0f},
+        {0.0f, 0.0f},
+        {1.0f, 1.0f},
+        {kTwoPi, 0.0f},
+        {-kPi / 2, 3 * kPi / 2},
+        {7.0f, 7.0f - kTwoPi},
+        {-7.0f, 2 * kTwoPi - 7.0f},
+        {3 * kPi, kPi},
+        {-1e-9f, 0.0f},
+        // Small negative angles land just below a full turn, not on 0.
+        {-0.0001f, 6.283085f},
+        {-0.001f, kTwoPi - 0.001f},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.angle);

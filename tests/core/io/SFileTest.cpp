@@ -87,6 +87,29 @@ TEST_F(SFileTest, CreateMakesTheMissingFolders) {
     EXPECT_FALSE(file.Create("", true));
 }
 
+TEST_F(SFileTest, CreateNewNeverOpensWhatHasTheName) {
+    MakeFile("taken.txt", "keep");
+    MakeFile("target.txt", "target");
+    std::filesystem::create_symlink(Os("target.txt"), Os("link.txt"));
+    std::filesystem::create_symlink(Os("nowhere.txt"), Os("dangling.txt"));
+    MakeFolder("folder");
+    SFile file;
+    for (const char* name : {"taken.txt", "TAKEN.TXT", "link.txt", "dangling.txt", "folder"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(file.CreateNew(P(name).GetText()));
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_EQ(ReadFile("taken.txt"), "keep");
+    EXPECT_EQ(ReadFile("target.txt"), "target");
+    EXPECT_FALSE(OsExists("nowhere.txt"));
+
+    ASSERT_TRUE(file.CreateNew(P("new.txt").GetText()));
+    EXPECT_EQ(file.WriteString("new", -1), 3);
+    file.Close();
+    EXPECT_EQ(ReadFile("new.txt"), "new");
+    EXPECT_FALSE(file.CreateNew(""));
+}
+
 TEST_F(SFileTest, ReadOnlyFileIsNotOpenedForWriting) {
     MakeFile("ro.txt", "keep");
     chmod(Os("ro.txt").c_str(), 0444);

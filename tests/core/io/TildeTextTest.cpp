@@ -161,6 +161,29 @@ TEST(TildeText, ConvertLegacyText) {
     }
 }
 
+TEST(TildeText, ConvertLegacyTextTellsAnUnsupportedCharacterApart) {
+    struct CASE {
+        const char* text;
+        bool converted;
+        bool allSupported;
+        const char* expected;
+    } cases[] = {
+        {"AB", true, true, "~0410~0411"},
+        {"[A<B]", true, false, "[AB]"},
+        {"A<B", false, false, "old"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.text);
+        SString out("old");
+        bool allSupported = false;
+        EXPECT_EQ(ConvertLegacyText(out, c.text, &allSupported), c.converted);
+        if (c.converted) {
+            EXPECT_EQ(allSupported, c.allSupported);
+        }
+        EXPECT_STREQ(out.GetText(), c.expected);
+    }
+}
+
 TEST(TildeText, ConvertLegacyTextFailsOnAnUnknownByte) {
     for (const char* text : {"A<B", "\x81", "AB\x7F", "A\tB"}) {
         SCOPED_TRACE(text);

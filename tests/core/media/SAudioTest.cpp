@@ -14,7 +14,7 @@
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
 #include "common/WaveFile.h"
-#include "core/system/SAPPSTATE.h"
+#include "core/media/SAudioOutput.h"
 #include "platform/AudioDevice.h"
 
 namespace {
@@ -50,12 +50,11 @@ class SAudioTest : public TempTree {
 protected:
     void SetUp() override {
         TempTree::SetUp();
-        m_savedDevice = std::move(AppState->audioDevice);
-        AppState->audioDevice = std::make_unique<platform::AudioDevice>();
+        m_savedDevice = AudioOutput->ReplaceDevice(std::make_unique<platform::AudioDevice>());
     }
     void TearDown() override {
         m_audio.Stop();
-        AppState->audioDevice = std::move(m_savedDevice);
+        AudioOutput->ReplaceDevice(std::move(m_savedDevice));
         TempTree::TearDown();
     }
 
@@ -72,7 +71,7 @@ protected:
     bool Hear(int frames) {
         size_t old = m_heard.size();
         m_heard.resize(old + size_t(frames) * 2);
-        AppState->audioDevice->Mix(m_heard.data() + old, frames * 4);
+        AudioOutput->GetDevice()->Mix(m_heard.data() + old, frames * 4);
         for (size_t i = old; i < m_heard.size(); i++)
             if (m_heard[i] != 0) return true;
         return false;
@@ -284,7 +283,7 @@ TEST_F(SAudioTest, PlaysCompressedSounds) {
 }
 
 TEST_F(SAudioTest, WithoutAnAudioDeviceNothingPlays) {
-    AppState->audioDevice.reset();
+    AudioOutput->Close();
     ASSERT_TRUE(m_audio.Play(WriteIndexSound("sound.wav", RATE).c_str()));
     ASSERT_TRUE(WaitFor([&] { return m_audio.IsStopped(); }));
     EXPECT_FALSE(m_audio.IsPlaying());
@@ -293,7 +292,7 @@ TEST_F(SAudioTest, WithoutAnAudioDeviceNothingPlays) {
 
 TEST_F(SAudioTest, PlaysToTheEndOnTheDummyDriver) {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    ASSERT_TRUE(AppState->audioDevice->Open());
+    ASSERT_TRUE(AudioOutput->GetDevice()->Open());
     ASSERT_TRUE(m_audio.Play(WriteIndexSound("sound.wav", RATE / 5).c_str()));
     ASSERT_TRUE(WaitFor([&] { return m_audio.GetEnds() > 0; }));
     EXPECT_EQ(m_audio.GetEnds(), 1);

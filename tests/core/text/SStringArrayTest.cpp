@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
 #include "core/text/SStringParser.h"
+#include "core/text/STextState.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST(SStringArrayAdd, TakesAStringWithoutCopyingIt) {
 
 TEST(SStringArrayAccess, OutOfRangeGivesEmptyResults) {
     SStringArray array = Make({"a", "b", "c"});
-    EXPECT_EQ(&array.GetAt(5), &AppState->emptyString);
-    EXPECT_EQ(&array.GetAt(-1), &AppState->emptyString);
+    EXPECT_EQ(&array.GetAt(5), &TextState->emptyString);
+    EXPECT_EQ(&array.GetAt(-1), &TextState->emptyString);
     EXPECT_EQ(&array.GetAt(1), array[1]);
     SString copy = array.GetString(-1);
     EXPECT_EQ(copy.GetLength(), 0);

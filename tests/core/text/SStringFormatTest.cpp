@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/system/SAPPSTATE.h"
 #include "core/text/SString.h"
+#include "core/text/STextState.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ protected:
     void SetUp() override { m_saved = Separator(); }
     void TearDown() override { Separator() = m_saved; }
     static char& Separator() {
-        return AppState->locales[AppState->currentLocale].thousandSeparator;
+        return TextState->locales[TextState->currentLocale].thousandSeparator;
     }
 
 private:

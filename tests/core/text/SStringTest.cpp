@@ -2,10 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
-#include "core/system/SAPPSTATE.h"
 #include "core/text/CharOrder.h"
 #include "core/text/SString.h"
+#include "core/text/STextState.h"
 
 namespace {
 
@@ -54,6 +55,48 @@ TEST(SStringStorage, CutsWithoutResizing) {
     s.Append("!");
     EXPECT_EQ(s.GetCapacity(), 8);
     EXPECT_STREQ(s.GetBuffer(), "012!");
+}
+
+// Appends grow the buffer in place where they can; the capacity must still be
+// the class of the length after every one, whatever the buffer held before.
+TEST(SStringStorage, AppendsKeepTheCapacityClass) {
+    const struct {
+        const char* name;
+        void (*prepare)(SString&);
+    } cases[] = {
+        {"no buffer", [](SString&) {}},
+        {"empty", [](SString& s) { s = ""; }},
+        // A buffer of exactly length + 1 bytes.
+        {"escaped", [](SString& s) { s.SetN("a\"b", -1).EscapeJson(); }},
+        // Cut without a resize: 2 bytes in a 32-byte buffer.
+        {"cut", [](SString& s) { s.SetN("0123456789abcdefghij", -1).SetAt(2, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SString s;
+        c.prepare(s);
+        std::string expected = s.GetText();
+        for (int i = 0; i < 300; i++) {
+            const char* piece = i % 3 == 0 ? "x" : i % 3 == 1 ? "0123456789abcdef" : "";
+            s.Append(piece);
+            expected += piece;
+            ASSERT_EQ(s.GetLength(), int(expected.size()));
+            ASSERT_EQ(s.GetCapacity(), SString::CapacityFor(s.GetLength())) << i;
+            ASSERT_STREQ(s.GetBuffer(), expected.c_str());
+        }
+        s.Append(SString("tail"));
+        EXPECT_EQ(s.GetCapacity(), SString::CapacityFor(s.GetLength()));
+    }
+}
+
+TEST(SStringStorage, AppendsOfItsOwnTextSurviveTheBufferMoving) {
+    SString s("0123456");
+    for (int round = 0; round < 6; round++) {
+        std::string expected = std::string(s.GetText()) + (s.GetText() + 1);
+        s.Append(s.GetBuffer() + 1); // from inside the buffer that the append may move
+        EXPECT_STREQ(s.GetBuffer(), expected.c_str());
+        EXPECT_EQ(s.GetCapacity(), SString::CapacityFor(s.GetLength()));
+    }
 }
 
 TEST(SStringStorage, TagTravelsOnlyWithFullAssign) {
@@ -380,6 +423,45 @@ TEST(SStringCompare, SystemOrder) {
     EXPECT_EQ(SString().Compare("a"), -1);
 }
 
+// Strings compare whole chunks at a time, reading past their ends inside their
+// buffers; only the bytes of the texts may decide, whatever lies after them.
+TEST(SStringCompare, OnlyTheTextsDecideAtEveryLength) {
+    auto reference = [](const std::string& a, const std::string& b, bool caseSensitive) {
+        const auto& order = caseSensitive ? CharOrder : CharOrderNoCase;
+        for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+            int x = order[static_cast<unsigned char>(a[i])];
+            int y = order[static_cast<unsigned char>(b[i])];
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    };
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 3000; round++) {
+        int length = int(next(70));
+        std::string a(size_t(length), ' ');
+        for (char& c : a)
+            c = "aAbB0_~\xE9"[next(8)];
+        std::string b = a;
+        if (length > 0 && next(4) != 0) b[next(uint32_t(length))] = "aAbB0_~\xE9"[next(8)];
+        if (next(3) == 0) b.resize(next(uint32_t(length) + 1));
+        // Garbage after the texts: each is cut from a longer one where it differs.
+        SString x((a + "zz" + std::string(40, char('A' + next(26)))).c_str());
+        SString y((b + "yy" + std::string(40, char('a' + next(26)))).c_str());
+        x.SetAt(int(a.size()), 0);
+        y.SetAt(int(b.size()), 0);
+        for (bool caseSensitive : {true, false}) {
+            SCOPED_TRACE(testing::Message() << a << " vs " << b << " " << caseSensitive);
+            ASSERT_EQ(x.Compare(y, caseSensitive), reference(a, b, caseSensitive));
+            ASSERT_EQ(SString(a.c_str()).Compare(SString(b.c_str()), caseSensitive),
+                      reference(a, b, caseSensitive));
+        }
+    }
+}
+
 TEST(SStringCompare, OrderTablesArePermutations) {
     bool seen[256] = {};
     for (int i = 0; i < 256; i++)
@@ -415,23 +497,23 @@ TEST(SStringCompare, EqualsStopsAtTheOtherTextsEnd) {
 }
 
 TEST(SStringTracked, ListStaysSortedAndFollowsLifetime) {
-    int before = AppState->trackedStrings.GetCount();
+    int before = TextState->CountTracked();
     {
         SString a, b, c;
         for (SString* s : {&c, &a, &b})
             s->SetTracked(true);
         a.SetTracked(true);
-        EXPECT_EQ(AppState->trackedStrings.GetCount(), before + 3);
-        const SArray<SString*>& list = AppState->trackedStrings;
-        for (int i = 1; i < list.GetCount(); i++)
-            EXPECT_LT(list[i - 1], list[i]);
+        EXPECT_EQ(TextState->CountTracked(), before + 3);
+        for (int i = 1; i < TextState->CountTracked(); i++)
+            EXPECT_LT(TextState->GetTracked(i - 1), TextState->GetTracked(i));
         b.SetTracked(false);
         EXPECT_FALSE(b.IsTracked());
-        EXPECT_EQ(list.FindSorted(&b), -1);
+        for (int i = 0; i < TextState->CountTracked(); i++)
+            EXPECT_NE(TextState->GetTracked(i), &b);
         SString copy(a);
         EXPECT_FALSE(copy.IsTracked());
     }
-    EXPECT_EQ(AppState->trackedStrings.GetCount(), before);
+    EXPECT_EQ(TextState->CountTracked(), before);
 }
 
 } // namespace

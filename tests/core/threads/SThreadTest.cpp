@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/system/SAPPSTATE.h"
+#include "core/threads/SThreadMap.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -17,14 +17,13 @@ namespace {
 using namespace std::chrono_literals;
 
 bool IsRegistered(uint32_t threadId) {
-    std::lock_guard lock(AppState->threadMapLock);
-    STHREADREC** record = AppState->threadMap.Find(threadId);
-    return record && (*record)->threadId == threadId;
+    bool same = false;
+    ThreadMap->Update(threadId, [&](STHREADREC& record) { same = record.threadId == threadId; });
+    return same;
 }
 
 int RegisteredCount() {
-    std::lock_guard lock(AppState->threadMapLock);
-    return AppState->threadMap.GetCount();
+    return ThreadMap->GetCount();
 }
 
 // Records what its thread saw, in the order it happened.

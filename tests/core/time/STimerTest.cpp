@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/ScopedEnvironment.h"
-#include "core/system/SAPPSTATE.h"
+#include "core/text/STextState.h"
 #include "core/time/Clock.h"
 
 namespace {
@@ -33,9 +33,9 @@ protected:
         m_timer.minute = 59;
         m_timer.second = 47;
         m_timer.milliseconds = 123;
-        m_locale = AppState->currentLocale;
+        m_locale = TextState->currentLocale;
     }
-    void TearDown() override { AppState->currentLocale = m_locale; }
+    void TearDown() override { TextState->currentLocale = m_locale; }
 
     STimer m_timer;
     int m_locale = 0;
@@ -123,7 +123,7 @@ TEST_F(STimerDate, FormatsTheCompactDate) {
 }
 
 TEST_F(STimerDate, FormatsEveryDateLetter) {
-    AppState->currentLocale = 1;
+    TextState->currentLocale = 1;
     struct CASE {
         const char* pattern;
         const char* expected;
@@ -143,9 +143,9 @@ TEST_F(STimerDate, FormatsEveryDateLetter) {
 TEST_F(STimerDate, NamesFollowTheInterfaceLanguage) {
     m_timer.month = 8;
     m_timer.day = 15; // a Thursday
-    AppState->currentLocale = 2;
+    TextState->currentLocale = 2;
     EXPECT_EQ(Text(m_timer.FormatDate("$W D $M Y")), "Jeudi 15 Ao\xFBt 2024");
-    AppState->currentLocale = 1;
+    TextState->currentLocale = 1;
     EXPECT_EQ(Text(m_timer.FormatDate("$W D $M Y")), "Thursday 15 August 2024");
 }
 
@@ -164,7 +164,7 @@ TEST_F(STimerDate, TwelveHourClock) {
 }
 
 TEST_F(STimerDate, InvalidMonthHasNoName) {
-    AppState->currentLocale = 1;
+    TextState->currentLocale = 1;
     m_timer.month = 13;
     EXPECT_EQ(Text(m_timer.FormatDate("[$M][$W]W")), "[][]-1");
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+// Declarations of the library's types, for headers that only name them.
+class SAudio;
+class SAudioOutput;
+class SMediaFile;
+class SWave;

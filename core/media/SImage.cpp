@@ -1,5 +1,0 @@
-#include "core/media/SImage.h"
-
-void SImage::Free() {
-    pixels.reset();
-}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Declarations of the library's types, for headers that only name them.
+class SHttpServer;
+class SNetwork;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Declarations of the library's types, for headers that only name them.
+class STimer;

@@ -1,0 +1,13 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/SImage.h"
+
+// Uncompressed bitmaps of 24 and 32 bits, whose headers are trusted least.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 24)) return 0;
+    SImage image;
+    if (image.LoadFromMemory(data, int(size)) && image.byteSize != image.width * image.height * 4)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,40 @@
+// Loads a game font package of arbitrary bytes as a project's user font.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "FuzzProjectState.h"
+#include "core/containers/SArray.h"
+#include "core/io/SMem.h"
+#include "platform/FileSystem.h"
+#include "project/GameFont.h"
+#include "project/ProjectFolders.h"
+
+namespace {
+
+// The target's folder taken as the open project's, without a project file; the
+// package is its TEXT/FONT.zip.
+struct FuzzSetup {
+    FuzzProjectState state{"font"};
+    std::filesystem::path package = state.GetFolder() / "TEXT" / "FONT.zip";
+
+    FuzzSetup() {
+        std::filesystem::create_directories(package.parent_path());
+        ProjectPath.Set(
+            platform::ToInternalPath((state.GetFolder() / "Fuzz.varnok").c_str()).c_str());
+    }
+    ~FuzzSetup() { ProjectPath.Set(""); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FuzzSetup setup;
+    std::ofstream(setup.package, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    SArray<SMem*> files;
+    LoadGameFont("User", files);
+    files.DeleteItems();
+    return 0;
+}

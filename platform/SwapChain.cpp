@@ -1,0 +1,26 @@
+#include "platform/SwapChain.h"
+
+#include "platform/Canvas.h"
+#include "platform/ScreenWindow.h"
+
+namespace platform {
+
+std::unique_ptr<SwapChain> SwapChain::Create(HWND window) {
+    int width = 0, height = 0;
+    if (!HasScreenWindow(window) || !GetClientSize(window, width, height)) return nullptr;
+    return std::unique_ptr<SwapChain>(new SwapChain(window, width, height));
+}
+
+bool SwapChain::Resize(int width, int height) {
+    if (width < 0 || height < 0) return false;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+bool SwapChain::Present(Canvas& canvas) {
+    return PresentWindow(m_window, canvas.GetPixels(), canvas.GetStride(), canvas.GetWidth(),
+                         canvas.GetHeight());
+}
+
+} // namespace platform

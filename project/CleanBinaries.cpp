@@ -1,0 +1,40 @@
+#include "project/CleanBinaries.h"
+
+#include "core/disk/SDisk.h"
+#include "core/text/SStringArray.h"
+#include "project/ProjectFolders.h"
+
+namespace {
+
+constexpr const char* kBinariesFolder = "BINARIES\\";
+constexpr const char* kProjectFiles = "*.varnok";
+constexpr const char* kAllEntries = "*.*";
+
+void ResetBinaries(const SString& binaries) {
+    if (SDisk::IsLink(binaries.GetText()))
+        DeleteFileForce(binaries.Left(binaries.GetLength() - 1).GetText());
+    SDisk().ResetFolder(binaries.GetText());
+}
+
+} // namespace
+
+void CleanBinaries(const char* folder, bool recursive) {
+    if (!folder) {
+        if (IsProjectOpen()) ResetBinaries(GetProjectBinariesFolder());
+        return;
+    }
+    SDisk disk;
+    if (!disk.FolderExists(folder)) return;
+    if (recursive) {
+        SStringArray folders;
+        disk.ListFiles(&folders, (SString(folder) + kAllEntries).GetText(),
+                       SDisk::kListFolders | SDisk::kListSkipHidden);
+        for (int i = 0; i < folders.GetCount(); i++)
+            if (!SDisk::IsLink(folders.GetAt(i).GetText()))
+                CleanBinaries(folders.GetAt(i).GetText(), /*recursive=*/false);
+        return;
+    }
+    SString projects = SString(folder) + kProjectFiles;
+    if (disk.ListFiles(nullptr, projects.GetText(), SDisk::kListFiles | SDisk::kListSkipHidden) > 0)
+        ResetBinaries(SString(folder) + kBinariesFolder);
+}

@@ -1,0 +1,449 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
+#include "core/formats/SJsonObj.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "project/AssetNames.h"
+#include "project/Forward.h"
+#include "project/LANGUAGE.h"
+#include "project/PAssetRegistry.h"
+#include "project/PLanguageTable.h"
+#include "project/PVersioning.h"
+
+// A library item found on disk; the asset library reads it, the project model
+// only hands it on.
+struct LIBRARY;
+
+// The open project: its document, asset registry, settings and languages, and
+// opening, saving and closing. The application object derives from it; the
+// calls the model makes into the shell and the pages are virtual hooks with
+// quiet defaults, called at their steps in that order.
+class PProjectModel {
+public:
+    // Page numbers the model selects.
+    static constexpr int kScenarioPage = 1;
+    // What the hooks of the asset operations pass and answer: style bits of
+    // the name box, the standard box of Retry and Cancel, busy tasks (the
+    // object's rebuild takes its name; the library loading, the sheet it
+    // opens at its end) and the library sheets.
+    static constexpr uint32_t kInputNameChars = 0x20000; // letters, digits and '_'
+    static constexpr uint32_t kInputUpperCase = 0x8000;
+    static constexpr int kBoxRetryCancel = 4;
+    static constexpr int kBoxRetry = 3;
+    static constexpr int kTaskUpdateObject = 1;
+    static constexpr int kTaskLoadLibraries = 6;
+    static constexpr int kSheetLibObject = 7;
+    static constexpr int kSheetLibScene = 8;
+
+    PProjectModel();
+    virtual ~PProjectModel();
+    PProjectModel(const PProjectModel&) = delete;
+    PProjectModel& operator=(const PProjectModel&) = delete;
+
+    // Start-up: the built-in languages and the term table from the program's
+    // language document. False, leaving both empty, when it is missing or
+    // does not parse.
+    bool LoadBuiltInLanguages();
+
+    // Life of a project. Opening an unreadable file tells the author and leaves
+    // no project open; an open project is closed first, unsaved. Saving writes
+    // through a temporary file, so a failed save leaves the old file and the
+    // modified flag as they were. The save runs on the build worker too.
+    bool OpenProject(const char* path, bool addToRecent);
+    bool SaveProject();
+    void CloseProject();
+    // Lets the open pages write their state into the document.
+    virtual void FlushPages() {}
+    bool IsModified() const { return m_modified; }
+    // Calls OnModifiedChanged only when the flag changes.
+    void SetModified(bool modified);
+
+    // The document: settings and every asset. Pages edit it on the main thread.
+    SJsonObj& GetProjectDocument() { return m_document; }
+
+    // Asset folders of the open project, each ending with '\'; empty for a kind
+    // outside 0..6 or a name that is no asset name. With create set, STILL and
+    // PACK are made (with their parents) while a project is open.
+    static SString GetAssetKindFolder(int kind);
+    static SString GetAssetFolder(const char* name);
+    static SString GetAssetAnimFolder(const char* name);
+    static SString GetAssetIconFolder(const char* name);
+    static SString GetAssetLayerFolder(const char* name);
+    static SString GetAssetStillFolder(const char* name, bool create);
+    static SString GetAssetMediaFolder(const char* name);
+    static SString GetAssetPackFolder(const char* name, bool create);
+    static SString GetAssetVoiceFolder(const char* name);
+
+    // Top-level members of the document, made when missing or of another kind;
+    // null while no project is open.
+    SJsonArray* GetRolesJson() { return GetAssetsJson(kAssetRole); }
+    SJsonArray* GetScenesJson() { return GetAssetsJson(kAssetScene); }
+    SJsonArray* GetDialogsJson() { return GetAssetsJson(kAssetDialog); }
+    SJsonArray* GetObjectsJson() { return GetAssetsJson(kAssetObject); }
+    SJsonArray* GetPlayersJson() { return GetAssetsJson(kAssetPlayer); }
+    SJsonArray* GetCinematicsJson() { return GetAssetsJson(kAssetCinematic); }
+    SJsonArray* GetEffectsJson() { return GetAssetsJson(kAssetEffect); }
+    SJsonArray* GetAdjustments();
+    SJsonObj* GetProjectJson();
+
+    // Lookups by exact name (letter case counts), safe on any thread. The
+    // objects belong to the document and live until the project closes.
+    SJsonObj* FindAsset(const char* name) const;
+    // Null unless the name is an object's.
+    SJsonObj* FindObject(const char* name) const;
+    // The object named by the object's "clone", or the object itself when that
+    // is empty; one level only.
+    SJsonObj* FindCloneSource(const char* name) const;
+    SString GetAssetUidBySid(int sid) const;
+    // Hands out 1, 2, 3, ... from the document's counter; 0 without a project.
+    int NextAssetId();
+    // Replaces the old name by the new one (none: empty) in the game's effect
+    // settings, which are shown again when one changed.
+    void RenameGameEffectReferences(const char* oldName, const char* newName);
+
+    // Game settings. The object accessors make "project", "game" and the
+    // member when missing; null without a project.
+    SJsonObj* GetGameJson();
+    SJsonObj* GetSavegameJson();
+    SJsonArray* GetBuilds();
+    SJsonObj* GetLanguagesJson();
+    SJsonObj* GetCreditsJson();
+    SJsonObj* GetScriptsJson();
+    // The values and finders only read, so the build worker may call them; a
+    // missing setting takes its default.
+    SString GetGameNameRaw() const;
+    // Letters and digits of the name, accents removed; "NoName" when none are left.
+    SString GetGameName() const;
+    // UTF-8; a title starting with '@' is taken as it is after it.
+    SString GetGameTitle() const;
+    SString GetGameAuthor() const;
+    // The build record's own package first, when given and not empty.
+    SString GetGamePackage(const SJsonObj* build) const;
+    // Always three numbers: "1.0.0" when empty.
+    SString GetGameVersion() const;
+    int GetSavegameVersion() const;
+    SString GetEarlyAccessDate() const;
+    SString GetGameCopyright() const;
+    uint8_t GetSplashDuration(int splash) const;
+    bool IsSavegameEnabled() const;
+    bool HasGameServer() const;
+    // Ending with '/' (or a '\' it had); empty, like the server game, unless both are set.
+    SString GetGameServer() const;
+    SString GetServerGame() const;
+    int GetGameWidth() const;
+    int GetGameHeight() const;
+    float GetGameAspect() const;
+    // The fitting mode for screens narrower (less) or wider than the game.
+    int GetRatioMode(bool less) const;
+    SString GetGameFont() const;
+    SString GetGameAdjustment() const;
+    SString GetHudAdjustment() const;
+    SJsonObj* GetPlayWindowsBuild() const;
+    SJsonObj* GetPlayWebBuild() const;
+    // Inserts each adjustment's name once at its sorted place; the list is not emptied.
+    void ListAdjustments(SStringArray& list) const;
+    // The scene becomes the role's only scene; an empty or unknown scene only clears.
+    void SetSceneRole(const char* role, const char* scene);
+
+    // Languages. The project languages are those switched on in the settings,
+    // in slot order; the native and default languages fall back to the first.
+    LANGUAGE* GetLanguage(int slot) const { return m_languages.GetLanguage(slot); }
+    LANGUAGE* FindLanguage(const char* id) const { return m_languages.FindLanguage(id); }
+    LANGUAGE* FindLanguageByName(const char* key) const {
+        return m_languages.FindLanguageByName(key);
+    }
+    void LoadProjectLanguages();
+    const SArray<LANGUAGE*>& GetProjectLanguages() const { return m_projectLanguages; }
+    LANGUAGE* GetNativeLanguage() const;
+    LANGUAGE* GetDefaultLanguage() const;
+    SString GetNativeLanguageName() const;
+    SString GetDefaultLanguageName() const;
+    SString GetNativeLanguageKey() const;
+    // Names (upper-cased when asked) of the project languages, sorted.
+    SStringArray ListProjectLanguages(bool upper) const;
+    const std::vector<TERM>& GetTerms() const { return m_languages.GetTerms(); }
+
+    // The value of each named colour of the vocabulary, from the open project's palette.
+    const SArray<int>& GetPalette() const { return m_palette; }
+
+    // New projects. The folder texts end with '\'. NewProject makes the folder
+    // tree and the project file with its default document, and copies the
+    // program's template folder into it; it answers the project file's path for
+    // OpenProject, or empty. It refuses a name of other than letters, digits and
+    // '_', and an existing project of that name ("This project already exists").
+    static bool CreateProjectFolders(const char* folder);
+    SString NewProject(const char* parentFolder, const char* name);
+
+    // New assets. NewAsset asks for a name (or opens the library sheet of
+    // scenes, and of objects when asked) and answers the name made, or empty.
+    // CreateAsset makes the asset's folder, media and document object; the
+    // library item applies to scenes and objects, the source picture to scenes
+    // without one. It refuses an empty or invalid name and one equal, ignoring
+    // case, to an existing asset's; a folder or file it cannot make takes back
+    // all it added. quiet keeps the refusal to itself.
+    SString NewAsset(int kind, bool fromLibrary);
+    bool CreateAsset(const char* name, bool quiet, const LIBRARY* item, const char* sourcePicture);
+    // Appends the default object of the name's kind (the library item's content
+    // for scenes and objects) to the document; null for a name of no kind.
+    // newAsset gives a new object its placeholder frame.
+    SJsonObj* AddAssetJson(int sid, const char* name, bool newAsset, const LIBRARY* item);
+
+    // Every reference of the assets to the old name takes the new one; without
+    // a new name, the scenes' placed objects of the old name go.
+    void RenameReferences(const char* oldName, const char* newName);
+
+    // Listings, safe on any thread. The letters pick kinds ("SOPD", either case).
+    // ListAssets inserts the names at their sorted places (once each when unique).
+    void ListAssets(SStringArray& list, const char* letters, bool unique) const;
+    // The asset objects in the order of their names.
+    void ListAssetsSorted(SArray<SJsonObj*>& list, const char* letters) const;
+    // Bits of ListTags: tags of the scenes' placed objects, labels, doors and
+    // stills, and of the dialogs at any depth.
+    static constexpr uint8_t kTagsOfObjects = 0x01;
+    static constexpr uint8_t kTagsOfLabels = 0x02;
+    static constexpr uint8_t kTagsOfDoors = 0x04;
+    static constexpr uint8_t kTagsOfStills = 0x08;
+    static constexpr uint8_t kTagsOfDialogs = 0x10;
+    // "@tag" entries behind what the list holds, sorted and once each: the tags
+    // of the listed scenes, dialogs, objects and players, then those the bits ask for.
+    void ListTags(SStringArray& list, const char* letters, uint8_t flags);
+
+    // Changing assets. Names taken ignoring case are refused, as for CreateAsset.
+    // DeleteAsset moves the asset's folder to the trash, and answers false when
+    // that fails, changing nothing.
+    bool DeleteAsset(const char* name);
+    // Without a new name the name box asks for one; quiet keeps refusals to itself.
+    bool RenameAsset(const char* oldName, const char* newName, bool quiet);
+    bool DuplicateAsset(const char* name);
+    // Copies named after the source and each number from first to last (last
+    // below 0: first); none is made when one name is taken or more than 1,001 asked.
+    bool DuplicateAssetAs(const char* name, int first, int last);
+    // A new object that shows the source's frames.
+    bool DuplicateObjectClone(const char* name);
+    // The assets' JSON, as an array, for pasting into another project.
+    bool CopyAssetsToClipboard(const SStringArray* names);
+
+    // Questions about scenes, objects and dialogs that need the project: its game
+    // settings, scene list, other assets or languages. They make and change
+    // nothing; the effect and adjustment answers and GetObjectAdjustment may be
+    // asked from the build's workers. Anything but the expected kind of asset
+    // gives the neutral result ("", false, -1, nothing added).
+    SString GetSceneEffect(const SJsonObj* scene) const;
+    SString GetSceneAdjustment(const SJsonObj* scene) const;
+    SString GetSceneBackAdjustment(const SJsonObj* scene) const;
+    // Mask layers "MA" to "MD" and far layers "FA" to "FD" by their index 0 to 3.
+    SString GetSceneMaskAdjustment(const SJsonObj* scene, int layer) const;
+    SString GetSceneFarAdjustment(const SJsonObj* scene, int layer) const;
+    // The first scene of the scene list whose role is the name, the case of A to Z
+    // ignored; empty when none.
+    SString GetRoleScene(const char* role) const;
+    // The largest depth scale in percent at which a scene draws the object: 100
+    // without scenes, -1 when no scene places it.
+    int GetObjectMaxScale(const char* object) const;
+    // The animations ("NAME", or per direction "NAME.DIRECTION" for each direction
+    // with frames) and sub-objects of the object, or of the one it clones (one
+    // step only); false for anything but an object and for an unknown clone.
+    bool ListObjectAnims(const SJsonObj* object, SStringArray& list, bool perDirection) const;
+    bool ListObjectSubs(const SJsonObj* object, SStringArray& list) const;
+    // The object's adjustment, else the game's.
+    SString GetObjectAdjustment(const SJsonObj* object) const;
+    // Each non-empty "name" of the elements of every array stored under the key
+    // (exactly) anywhere in the document.
+    void ListChildNames(SStringArray& list, const char* key);
+    // The sentences (or choices) of a dialog as "id: text" in the native language,
+    // sorted by text, each entry's tag 0 holding the id; strings the list held
+    // before are completed from their tags too.
+    bool ListDialogSentences(const SJsonObj* dialog, SStringArray& list) const;
+    bool ListDialogChoices(const SJsonObj* dialog, SStringArray& list) const;
+    // The walkers behind them: each listed sentence adds its text, tagged.
+    void CollectDialogSentences(const SJsonArray* sentences, SStringArray& list) const;
+    void CollectDialogChoices(const SJsonArray* sentences, SStringArray& list) const;
+    // The first line of the sentence, at most 60 bytes, broken once after byte 30.
+    SString GetDialogSentenceText(const char* dialog, int id) const;
+
+    // Rewrites every reference to a renamed scenario box ("#NAME") in the game's
+    // init script, the scenario's box scripts, role graphs, scene grid cells and
+    // dialogs. When one changed, the asset editors close without writing back and
+    // the project is marked modified.
+    void RenameScenarioReference(const char* oldName, const char* newName);
+    // Replaces each whole-word occurrence, letter case ignored, outside strings and
+    // line comments; true when one was replaced.
+    static bool ReplaceBoxReference(SString& script, const char* oldName, const char* newName);
+
+    // Fixing the project, a busy task: the shell starts it when CanFixProject
+    // allows, runs FixProject on the task's worker and FinishFixProject on the
+    // window thread when it has ended.
+    static constexpr int kFixIds = 0x1;
+    static constexpr int kFixAssets = 0x2;
+    static constexpr int kFixPreviews = 0x4;
+    static constexpr int kFixReport = 0x10;
+    static constexpr int kFixCleanBinaries = 0x20;
+    // A project is open and the name list, when given, is not empty.
+    bool CanFixProject(const SStringArray* names) const;
+    // Repairs the identifiers and updates the named assets (every scene and
+    // object when the list is null or empty) as the flags say.
+    void FixProject(int flags, const SStringArray* names);
+    // Makes every asset's "sid" and every scene item's "id" unique and below its
+    // counter; a renumbered still takes its picture along.
+    void FixProjectIds();
+    // Answers the number of assets updated.
+    int FixProjectAssets(int flags, const SStringArray* names);
+    // Refreshes the previews, cleans the build outputs when asked, saves.
+    void FinishFixProject(int flags);
+
+    // Hooks that other parts of the program call as well.
+    virtual void UpdateTitle() {}
+    virtual void ShowMessage(const char*) {}
+    virtual void OpenWebSite(const char*) {}
+
+    // Hooks that the upgrade of older project files (PVersioning) calls, with
+    // ShowMessage and OpenWebSite. The modal yes/no question of the main
+    // window: true for Yes; No while there is no window to ask in.
+    virtual bool AskYesNo(const char*) { return false; }
+
+protected:
+    // Hooks into the shell and the pages, in the order opening, closing and the
+    // settings call them.
+    virtual void OnModifiedChanged(bool) {}
+    virtual void OnProjectOpen() {}
+    // The build page reads its platform switches.
+    virtual void LoadSwitches() {}
+    // The scenario page loads the graph; on success ShowNoBox follows.
+    virtual bool LoadScenario(SJsonObj&) { return true; }
+    // The scenario page shows no box: no title, empty scripts and information.
+    virtual void ShowNoBox() {}
+    virtual void RefreshAssetList(int, bool) {}
+    // True: the navigators' inputs, code search, scenario view and page tabs,
+    // with the save button disabled; false: the page tabs.
+    virtual void EnableProjectControls(bool) {}
+    virtual void EnableProjectButtons(bool) {}
+    virtual void PrepareRender(float) {}
+    virtual void ReloadPreview() {}
+    virtual void AddRecentProject(const char*) {}
+    virtual void ShowProjectToolbar() {}
+    virtual void SelectPage(int) {}
+    virtual void StopWebPreview() {}
+    virtual void CloseAllAssets() {}
+    // The scenario view gets a new empty board and is disabled.
+    virtual void ClearScenarioView() {}
+    virtual void ClearBuildConsole() {}
+    virtual void OnProjectClose() {}
+    virtual void ClearAssetLists() {}
+    // No current page, empty status line and code search.
+    virtual void ResetPages() {}
+    virtual void SetTip(const char*) {}
+    virtual void ShowStartPage() {}
+    virtual void ShowGameSettings() {}
+    // The role page that has the role open refills its scene choice.
+    virtual void RefreshSceneChoice(const char*) {}
+
+    // Hooks of scenario renaming and project repair, in the order they call them.
+    // The scenario page replaces the reference in its boxes' enter and exit
+    // scripts (ReplaceBoxReference); true when it changed one.
+    virtual bool RenameBoxScriptReferences(const char*, const char*) { return false; }
+    // Every asset page closes its asset; with discard set nothing is written back.
+    virtual void CloseAssetEditors(bool) {}
+    // Called from the busy task's worker: the shell posts the texts to the window thread.
+    virtual void SetProgressText(const char*) {}
+    virtual void SetStatusText(const char*) {}
+    // Asset processing: re-pack a scene's stills, rebuild an object from its
+    // frames (force, silent; true when rebuilt), make an asset's preview picture
+    // in the folder.
+    virtual void PackStills(SJsonObj*, bool) {}
+    virtual bool UpdateObject(SJsonObj*, bool, bool) { return false; }
+    virtual void MakeThumbnail(const char*, const char*) {}
+    // The asset pages show the preview of their selected asset again.
+    virtual void RefreshAssetPreviews() {}
+
+    // Hooks of asset creation, renaming, duplication and deletion (the
+    // numbers they pass are the public constants above).
+    // The modal single-line box: the text in, the typed text out; a selection
+    // column below 0 puts the caret at the end, else selects from there to the
+    // end. False on Cancel.
+    virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
+    // The standard box of a kind with its caption and text; the button chosen.
+    virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
+    // Busy tasks run on a worker behind the busy page and end on the window thread.
+    virtual void RunBusyTask(int, uint32_t, const SStringArray*) {}
+    virtual void ShowSheet(int) {}
+    virtual bool AreLibrariesStale() const { return false; }
+    virtual void OpenAsset(const char*) {}
+    virtual void CloseAsset(const char*) {}
+    virtual void Invalidate() {}
+    // The scenario board's selection goes; its boxes' value, enter and exit
+    // texts and its sections' descriptions get the new name for the old.
+    virtual void ReplaceScenarioWords(const char*, const char*) {}
+    // The library item's JSON members the target lacks; false when unreadable.
+    virtual bool LoadLibraryItemJson(const LIBRARY*, SJsonObj&) { return false; }
+    // The item's packed files into the folder; false when one cannot be written.
+    virtual bool ExtractLibraryItem(const LIBRARY*, const char*) { return true; }
+
+private:
+    // The project file leaves out what is empty, at any depth.
+    static constexpr uint32_t kProjectFileFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
+
+    SJsonArray* GetAssetsJson(int kind);
+    // Opening's last step for a project without assets.
+    void CreateDefaultAssets();
+    // Asset operations.
+    bool IsNameTaken(const char* name) const { return m_registry.FindNoCase(name) != nullptr; }
+    // The refusal of a new asset's name, or null.
+    const char* CheckAssetName(const char* name) const;
+    bool MakeAssetFiles(SJsonObj* asset, const LIBRARY* item, const char* sourcePicture,
+                        PAssetFiles& files);
+    // A registered copy of the source under the new name with the next number;
+    // a scene copy forgets its role unless keepRole.
+    SJsonObj* AddAssetCopy(const SJsonObj& source, const char* newName, bool keepRole);
+    // Takes an asset out of the document and the registry, and deletes it.
+    void RemoveAssetObject(SJsonObj* asset);
+    // Takes back what a failed operation added: its assets, the counter as
+    // saved, its files; tells the author which asset failed, when named.
+    void TakeBackAssets(const std::vector<SJsonObj*>& added, std::unique_ptr<SJsonItem> counter,
+                        PAssetFiles& files, const char* failedName);
+    bool CopyAssetFolder(const char* name, const char* newName, PAssetFiles& files);
+    // The busy task rebuilds the object, then saves.
+    void UpdateObjectLater(const SString& name);
+    // The asset counter's member as it stands, to put back after a failure.
+    std::unique_ptr<SJsonItem> SaveAssetCounter() const;
+    void RestoreAssetCounter(std::unique_ptr<SJsonItem> saved);
+    // Asks for a new name in the box: the old name, all but its letter selected.
+    bool AskNewName(const char* oldName, SString& newName);
+    // Asks, then checks the name, telling the author a refusal.
+    bool AskValidNewName(const char* oldName, SString& newName);
+    // The first refusal of a new name for an asset of the old one, or null.
+    const char* CheckNewName(const char* oldName, const SString& newName) const;
+    bool RenameAssetFolder(const char* oldName, const char* newName);
+    void RenamePreviewPicture(const char* oldName, const char* newName);
+    // Project steps of opening.
+    bool ReadProjectFile(const char* path);
+    void LoadCustomLanguages();
+    void LoadPalette();
+    void RegisterAssets();
+    // A member object of project.game, made with its path when missing.
+    SJsonObj* GetGameObj(const char* key);
+    // A member object of project.game, without making anything; null when absent.
+    const SJsonObj* FindGameMember(const char* key) const;
+    SString GetGameString(const char* key) const;
+    SString GetSavegameString(const char* key) const;
+    SJsonObj* FindPlayBuild(const char* platform, const char* name, const char* distribution) const;
+    LANGUAGE* GetChosenLanguage(const char* member) const;
+    // Queries and repair.
+    const SJsonObj* GetCloneSource(const SJsonObj* object) const;
+    void CollectSentences(const SJsonArray* sentences, SStringArray& list, bool choicesOnly,
+                          const SString& languageKey) const;
+    void FixSceneIds(SJsonObj* scene);
+
+    SJsonObj m_document;
+    PAssetRegistry m_registry;
+    PLanguageTable m_languages;
+    SArray<LANGUAGE*> m_projectLanguages; // records of the table
+    SArray<int> m_palette;
+    PVersioning m_versioning;
+    std::atomic<bool> m_modified = false;
+};

@@ -1,0 +1,228 @@
+#include "project/PProjectModel.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/disk/SDisk.h"
+#include "core/formats/SJsonValue.h"
+#include "project/CleanBinaries.h"
+#include "project/DocumentReads.h"
+#include "project/ProjectFolders.h"
+
+namespace {
+
+// The item arrays of a scene, in the order their identifiers are checked.
+constexpr const char* kSceneItemArrays[] = {"objects", "labels", "doors",    "shots",
+                                            "walls",   "stills", "timelines"};
+constexpr const char* kStillArray = "stills";
+constexpr const char* kFixingText = "Fixing\x85\r\n";
+// The extension of a picture held under its new identifier while stills are renumbered.
+constexpr const char* kHoldingExtension = "fix";
+constexpr const char* kPictureExtension = "png";
+constexpr int kExtensionLength = 3;
+
+// The integer a member holds; 0 when it is absent or holds no integer.
+int64_t ReadStoredInt(const SJsonObj* object, const char* key) {
+    const SJsonValue* value = object ? SJsonItem::AsValue(object->Get(key)) : nullptr;
+    return value && value->GetType() == SJsonValue::TypeInt ? value->GetInt64() : 0;
+}
+
+// Which identifiers stay, and the first number handed to the others.
+struct ID_PLAN {
+    std::vector<bool> keep;
+    int next = 1;
+};
+
+// An identifier stays when it lies from 1 up to below the counter and no earlier
+// one holds it. When the counter could not number all the others within the int
+// range, every identifier is handed out anew from 1.
+ID_PLAN PlanIdentifiers(const std::vector<int64_t>& ids, int64_t counter) {
+    ID_PLAN plan;
+    int64_t next = std::max<int64_t>(counter, 1);
+    std::unordered_set<int64_t> kept;
+    int64_t queued = 0;
+    for (int64_t id : ids) {
+        bool keep = id >= 1 && id < next && kept.insert(id).second;
+        plan.keep.push_back(keep);
+        queued += keep ? 0 : 1;
+    }
+    if (next + queued > INT_MAX) {
+        next = 1;
+        std::fill(plan.keep.begin(), plan.keep.end(), false);
+    }
+    plan.next = int(next);
+    return plan;
+}
+
+// The pictures of one scene's stills while their identifiers change. A picture
+// moves to its still's new identifier through a holding name, so that no move
+// lands on a picture that has yet to move away; it is copied instead while
+// another still still shows it under the old identifier.
+class _StillPictures {
+public:
+    explicit _StillPictures(SString folder) : m_folder(std::move(folder)) {}
+
+    // A still that shows the picture of the identifier after the repair or until
+    // it is renumbered.
+    void AddViewer(int64_t id) { m_viewers[id]++; }
+    void Hold(int64_t oldId, int newId);
+    // Puts each held picture under its final name, over any file there.
+    void Place();
+
+private:
+    SString GetFile(int64_t id, const char* extension) const;
+
+    SString m_folder;
+    std::map<int64_t, int> m_viewers;
+    std::vector<SString> m_held;
+};
+
+SString _StillPictures::GetFile(int64_t id, const char* extension) const {
+    SString name;
+    name.Format("%lld.%s", static_cast<long long>(id), extension);
+    return m_folder + name;
+}
+
+void _StillPictures::Hold(int64_t oldId, int newId) {
+    bool shown = --m_viewers[oldId] > 0;
+    if (m_folder.IsEmpty()) return;
+    SString old = GetFile(oldId, kPictureExtension);
+    SString held = GetFile(newId, kHoldingExtension);
+    m_held.push_back(held);
+    SDisk disk;
+    if (old.Compare(held, /*caseSensitive=*/false) == 0 || !disk.FileExists(old.GetText())) return;
+    if (shown)
+        disk.CopyFile(old.GetText(), held.GetText(), /*makeFolder=*/false);
+    else
+        disk.RenameFile(old.GetText(), held.GetText());
+}
+
+void _StillPictures::Place() {
+    SDisk disk;
+    for (const SString& held : m_held) {
+        SString final = held.Left(held.GetLength() - kExtensionLength) + kPictureExtension;
+        DeleteFileForce(final.GetText());
+        if (held.Compare(final, /*caseSensitive=*/false) != 0 && disk.FileExists(held.GetText()))
+            disk.RenameFile(held.GetText(), final.GetText());
+    }
+}
+
+SString FormatFixedCount(int count) {
+    SString text;
+    text.Format("%d asset%s fixed", count, count >= 2 ? "s" : "");
+    return text;
+}
+
+} // namespace
+
+bool PProjectModel::CanFixProject(const SStringArray* names) const {
+    return IsProjectOpen() && (!names || names->GetCount() > 0);
+}
+
+void PProjectModel::FixProject(int flags, const SStringArray* names) {
+    if (flags & kFixIds) FixProjectIds();
+    int count = flags & kFixAssets ? FixProjectAssets(flags, names) : 0;
+    if (flags & kFixReport) SetStatusText(FormatFixedCount(count).GetText());
+}
+
+void PProjectModel::FixProjectIds() {
+    if (!IsProjectOpen()) return;
+    SArray<SJsonObj*> assets = m_registry.CopyAssets();
+    std::vector<int64_t> sids;
+    for (int i = 0; i < assets.GetCount(); i++)
+        sids.push_back(ReadStoredInt(assets[i], "sid"));
+    SJsonObj* meta = m_document.GetObj("meta");
+    ID_PLAN plan = PlanIdentifiers(sids, ReadStoredInt(meta, "nextAssetID"));
+    int next = plan.next;
+    for (int i = 0; i < assets.GetCount(); i++)
+        if (!plan.keep[i]) assets[i]->SetInt("sid", next++);
+    meta->SetInt("nextAssetID", next);
+    for (int i = 0; i < assets.GetCount(); i++)
+        if (GetAssetKind(assets[i]) == kAssetScene) FixSceneIds(assets[i]);
+}
+
+void PProjectModel::FixSceneIds(SJsonObj* scene) {
+    struct ITEM {
+        SJsonObj* object;
+        int64_t id;
+        bool still;
+    };
+    std::vector<ITEM> items;
+    std::vector<int64_t> ids;
+    for (const char* key : kSceneItemArrays) {
+        SJsonArray* array = ReadArray(scene, key);
+        for (int i = 0; i < CountOf(array); i++)
+            if (SJsonObj* item = ReadObjAt(array, i)) {
+                items.push_back(
+                    {item, ReadStoredInt(item, "id"), std::string_view(key) == kStillArray});
+                ids.push_back(items.back().id);
+            }
+    }
+    SJsonObj* settings = scene->GetObj("scene");
+    ID_PLAN plan = PlanIdentifiers(ids, ReadStoredInt(settings, "nextID"));
+    _StillPictures pictures(GetAssetStillFolder(GetAssetUid(scene).GetText(), /*create=*/false));
+    for (const ITEM& item : items)
+        if (item.still) pictures.AddViewer(item.id);
+    int next = plan.next;
+    for (size_t i = 0; i < items.size(); i++) {
+        if (plan.keep[i]) continue;
+        int id = next++;
+        items[i].object->SetInt("id", id);
+        if (items[i].still) pictures.Hold(items[i].id, id);
+    }
+    pictures.Place();
+    settings->SetInt("nextID", next);
+}
+
+int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
+    SStringArray list;
+    if (names && names->GetCount() > 0) {
+        list = *names;
+    } else {
+        SArray<SJsonObj*> assets = m_registry.CopyAssets();
+        for (int i = 0; i < assets.GetCount(); i++) {
+            int kind = GetAssetKind(assets[i]);
+            if (kind == kAssetScene || kind == kAssetObject)
+                list.Add(GetAssetUid(assets[i]).GetText());
+        }
+    }
+    bool previews = flags & kFixPreviews;
+    SString temp = GetProjectTempFolder();
+    int count = 0;
+    for (int i = 0; i < list.GetCount(); i++) {
+        const char* name = list.GetAt(i).GetText();
+        SetProgressText((SString(kFixingText) + name).GetText());
+        SJsonObj* asset = FindAsset(name);
+        if (!asset) continue;
+        switch (GetAssetKindOfName(name)) {
+        case kAssetScene:
+            PackStills(asset, /*flag=*/true);
+            count++;
+            if (previews) MakeThumbnail(name, temp.GetText());
+            break;
+        case kAssetObject:
+            if (UpdateObject(asset, /*force=*/previews, /*silent=*/true)) count++;
+            break;
+        case kAssetRole:
+        case kAssetPlayer:
+        case kAssetCinematic:
+        case kAssetEffect:
+            if (previews) MakeThumbnail(name, temp.GetText());
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
+void PProjectModel::FinishFixProject(int flags) {
+    RefreshAssetPreviews();
+    if (flags & kFixCleanBinaries) CleanBinaries(nullptr, /*recursive=*/false);
+    SaveProject();
+}

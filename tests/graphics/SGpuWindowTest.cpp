@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "Pictures.h"
+#include "graphics/SGpu.h"
+#include "platform/Process.h"
+#include "platform/ScreenWindow.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr const char* kClass = "TEST_GPU_WINDOW";
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0x0000FF;
+constexpr int kLeft = 30, kTop = 20;
+
+// The B, G, R of a pixel of 4-byte rows.
+uint32_t RgbAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
+    const uint8_t* pixel = &pixels[size_t(y * width + x) * 4];
+    return uint32_t(pixel[2]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[0]) << 16;
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; i++)
+        value = value << 8 | uint8_t(bytes[at + i]);
+    return value;
+}
+
+// The X screen as xwd dumps it, as 4-byte B, G, R, X rows; false when the dump is
+// not of a 24-bit screen in 3- or 4-byte pixels of either byte order.
+bool ReadXScreen(std::vector<uint8_t>& pixels, int& width, int& height) {
+    std::string dump;
+    platform::OutputSink sink = [&](const void* bytes, int count) {
+        dump.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    bool ran = platform::RunOsForOutput({"xwd", "-root", "-silent"}, nullptr, 0, &sink);
+    if (!ran || dump.size() < 100) return false;
+    // A big-endian header of 25 words, the window name, 12 bytes a colour, pixels.
+    const uint32_t headerSize = BigEndian(dump, 0), depth = BigEndian(dump, 12),
+                   byteOrder = BigEndian(dump, 28), bitsPerPixel = BigEndian(dump, 44),
+                   bytesPerLine = BigEndian(dump, 48), colors = BigEndian(dump, 76);
+    width = int(BigEndian(dump, 16));
+    height = int(BigEndian(dump, 20));
+    size_t data = headerSize + size_t(colors) * 12;
+    const int bytes = int(bitsPerPixel / 8);
+    if (depth != 24 || (bytes != 3 && bytes != 4) || width < 1 ||
+        bytesPerLine < uint32_t(width * bytes) ||
+        dump.size() < data + size_t(bytesPerLine) * height)
+        return false;
+    pixels.resize(size_t(width) * height * 4);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const char* from = &dump[data + size_t(y) * bytesPerLine + size_t(x * bytes)];
+            uint8_t* to = &pixels[size_t(y * width + x) * 4];
+            for (int i = 0; i < bytes; i++)
+                to[i] = uint8_t(from[byteOrder == 0 ? i : bytes - 1 - i]);
+        }
+    return true;
+}
+
+bool OnX11() {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "x11";
+}
+
+// A window shown on the screen at (30, 20) with a 60 x 40 client area.
+class SGpuWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::InitVideo()) << "no display";
+        platform::RegisterWindowClass(kClass, platform::DefWindowProc);
+        m_window = platform::CreateWindow(kClass, "drawn", WS_POPUP, nullptr);
+        ASSERT_TRUE(platform::CreateScreenWindow(m_window, 60, 40));
+        ASSERT_TRUE(platform::MoveWindow(m_window, kLeft, kTop, 60, 40));
+        ASSERT_TRUE(platform::ShowWindow(m_window, true));
+    }
+    void TearDown() override {
+        m_gpu.Reset();
+        platform::DestroyWindow(m_window);
+        platform::UnregisterWindowClass(kClass);
+    }
+    // A white picture with a red block at (10, 10, 20, 10).
+    void DrawFrame() {
+        ASSERT_TRUE(m_gpu.BeginDraw());
+        m_gpu.Clear(kWhite);
+        m_gpu.FillRect({10, 10, 20, 10}, kRed);
+        ASSERT_TRUE(m_gpu.EndDraw());
+    }
+
+    HWND m_window = nullptr;
+    SGpu m_gpu;
+};
+
+TEST_F(SGpuWindowTest, EndDrawPutsThePictureInTheWindow) {
+    m_gpu.InitWindow(nullptr, m_window);
+    EXPECT_EQ(m_gpu.GetMode(), SGpu::kModeWindow);
+    EXPECT_EQ(m_gpu.GetOwnerWindow(), m_window);
+    EXPECT_EQ(m_gpu.GetWidth(), 60);
+    EXPECT_EQ(m_gpu.GetHeight(), 40);
+    ASSERT_TRUE(m_gpu.HasDeviceResources());
+    DrawFrame();
+
+    std::vector<uint8_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadWindowPixels(m_window, shown, width, height));
+    ASSERT_EQ(width, 60);
+    ASSERT_EQ(height, 40);
+    EXPECT_EQ(RgbAt(shown, width, 10, 10), kRed);
+    EXPECT_EQ(RgbAt(shown, width, 29, 19), kRed);
+    EXPECT_EQ(RgbAt(shown, width, 30, 19), kWhite);
+    EXPECT_EQ(RgbAt(shown, width, 0, 0), kWhite);
+    SImage picture;
+    ASSERT_TRUE(picture.Create(width, height, SImage::kKindOpaque));
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            SetPixel(picture, x, y, 0xFF000000 | RgbAt(shown, width, x, y));
+    SavePicture(picture, OnX11() ? "window-x11" : "window");
+
+    if (!OnX11()) return;
+    // What the X server shows at the window's place.
+    std::vector<uint8_t> screen;
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(ReadXScreen(screen, screenWidth, screenHeight));
+    SImage shot;
+    ASSERT_TRUE(shot.Create(160, 120, SImage::kKindOpaque));
+    for (int y = 0; y < 120; y++)
+        for (int x = 0; x < 160; x++)
+            SetPixel(shot, x, y, 0xFF000000 | RgbAt(screen, screenWidth, x, y));
+    SavePicture(shot, "screen-x11");
+    EXPECT_EQ(RgbAt(screen, screenWidth, kLeft + 15, kTop + 15), kRed);
+    EXPECT_EQ(RgbAt(screen, screenWidth, kLeft + 40, kTop + 5), kWhite);
+    EXPECT_NE(RgbAt(screen, screenWidth, kLeft + 70, kTop + 5), kWhite);
+}
+
+TEST_F(SGpuWindowTest, AResizedWindowGetsAPictureOfItsNewSize) {
+    m_gpu.InitWindow(nullptr, m_window);
+    ASSERT_TRUE(platform::MoveWindow(m_window, kLeft, kTop, 80, 50));
+    m_gpu.OnResize();
+    EXPECT_EQ(m_gpu.GetWidth(), 80);
+    EXPECT_EQ(m_gpu.GetHeight(), 50);
+    ASSERT_TRUE(m_gpu.BeginDraw());
+    m_gpu.Clear(kRed);
+    ASSERT_TRUE(m_gpu.EndDraw());
+    std::vector<uint8_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadWindowPixels(m_window, shown, width, height));
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(RgbAt(shown, width, 79, 49), kRed);
+}
+
+TEST_F(SGpuWindowTest, AWindowNotOnTheScreenGivesNoContext) {
+    HWND hidden = platform::CreateWindow(kClass, "hidden", WS_POPUP, nullptr);
+    m_gpu.InitWindow(nullptr, hidden);
+    EXPECT_EQ(m_gpu.GetMode(), SGpu::kModeNone);
+    EXPECT_FALSE(m_gpu.BeginDraw());
+    platform::DestroyWindow(hidden);
+}
+
+TEST_F(SGpuWindowTest, ReleasedResourcesAreMadeAgainForTheWindow) {
+    m_gpu.InitWindow(nullptr, m_window);
+    m_gpu.ReleaseDeviceResources();
+    EXPECT_FALSE(m_gpu.HasDeviceResources());
+    DrawFrame();
+    std::vector<uint8_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadWindowPixels(m_window, shown, width, height));
+    EXPECT_EQ(RgbAt(shown, width, 15, 15), kRed);
+}
+
+} // namespace
