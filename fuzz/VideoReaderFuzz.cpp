@@ -1,6 +1,7 @@
 // The video decoder over any bytes, a few frames converted to I420: whatever a
 // file claims, decoding it stays within time and memory.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kMaxFrames = 4;
+constexpr size_t kGuardBytes = 256;
+constexpr uint8_t kGuard = 0xA5;
 
 } // namespace
 
@@ -27,10 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int numerator = 0, denominator = 0;
     reader->GetFrameRate(numerator, denominator);
     if (!reader->StartDecoding()) return 0;
-    std::vector<uint8_t> frame(
-        size_t(platform::VideoReader::GetI420Size(reader->GetWidth(), reader->GetHeight())));
-    for (int frames = 0; frames < kMaxFrames && reader->DecodeFrame(); frames++)
+    // Bytes past the frame's size must stay as they are: the converter may write
+    // in wide pieces.
+    size_t frameSize =
+        size_t(platform::VideoReader::GetI420Size(reader->GetWidth(), reader->GetHeight()));
+    std::vector<uint8_t> frame(frameSize + kGuardBytes, kGuard);
+    for (int frames = 0; frames < kMaxFrames && reader->DecodeFrame(); frames++) {
         reader->GetFrameI420(frame.data());
+        FuzzCheck(std::all_of(frame.begin() + long(frameSize), frame.end(),
+                              [](uint8_t byte) { return byte == kGuard; }),
+                  "nothing is written past the frame");
+    }
     if (reader->Rewind()) reader->DecodeFrame();
     return 0;
 }
