@@ -121,3 +121,17 @@ BENCHMARK(OursSolidify)->Name("Solidify 512x512 frame vs plain sweep/ours");
 BENCHMARK(PlainSolidify)->Name("Solidify 512x512 frame vs plain sweep/std");
 BENCHMARK(OursBlur)->Name("Blur radius 20 1820x1024 vs window sums/ours");
 BENCHMARK(DirectBlur)->Name("Blur radius 20 1820x1024 vs window sums/std");
+
+namespace {
+
+const bool TargetsSet = [] {
+    for (const char* row :
+         {"Resize bilinear 1820x1024 to 320x180", "Resize bicubic 1820x1024 to 320x180",
+          "Resize bilinear 256x256 to 512x512", "Resize bicubic 256x256 to 512x512"})
+        SetTarget(row, 1.2);
+    SetTarget("Solidify 512x512 frame vs plain sweep", 0.1);
+    SetTarget("Blur radius 20 1820x1024 vs window sums", 0.25);
+    return true;
+}();
+
+} // namespace

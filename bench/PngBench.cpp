@@ -243,3 +243,15 @@ BENCHMARK_CAPTURE(Encode, layer, &Layers(), LibpngEncode)
     ->Name("PNG encode 1820x1024 layer, libpng/ours");
 BENCHMARK_CAPTURE(Encode, layer, &Layers(), LodeEncode)
     ->Name("PNG encode 1820x1024 layer, libpng/std");
+
+namespace {
+
+const bool TargetsSet = [] {
+    SetTarget("PNG decode 256x256 frames, SImage", 0.67);
+    SetTarget("PNG decode 1820x1024 layer, SImage", 0.67);
+    SetTarget("PNG encode 256x256 frames, SImage", 1.0);
+    SetTarget("PNG encode 1820x1024 layer, SImage", 1.0);
+    return true;
+}();
+
+} // namespace

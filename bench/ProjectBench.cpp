@@ -76,3 +76,12 @@ BENCHMARK(OursOpen)->Name("project open, 20 MB, 2,000 assets/ours")->Unit(benchm
 BENCHMARK(LoadAndParse)
     ->Name("project open, 20 MB, 2,000 assets/std")
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+const bool TargetsSet = [] {
+    SetTarget("project open, 20 MB, 2,000 assets", 1.3);
+    return true;
+}();
+
+} // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 const char* const BatchCounter = "batch";
+const char* const WallClockCounter = "wall";
 
 struct Row {
     std::string name;
@@ -81,7 +82,8 @@ public:
             }
             auto batch = run.counters.find(BatchCounter);
             double operations = batch == run.counters.end() ? 1 : double(batch->second);
-            m_ns = run.GetAdjustedCPUTime() * 1e9 /
+            bool wallClock = run.counters.find(WallClockCounter) != run.counters.end();
+            m_ns = (wallClock ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) * 1e9 /
                    benchmark::GetTimeUnitMultiplier(run.time_unit) / operations;
         }
     }
@@ -194,6 +196,10 @@ std::string GetProgramPath() {
 
 void SetBatch(benchmark::State& state, int operations) {
     state.counters[BatchCounter] = operations;
+}
+
+void SetWallClock(benchmark::State& state) {
+    state.counters[WallClockCounter] = 1;
 }
 
 void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference) {

@@ -15,6 +15,9 @@
 using BenchFunction = std::function<void(benchmark::State&)>;
 
 void SetBatch(benchmark::State& state, int operations);
+// Compares the benchmark by elapsed time rather than by the calling thread's
+// processor time, for work that runs on several threads.
+void SetWallClock(benchmark::State& state);
 
 // A target of 0 means none: the row is shown for comparison only.
 void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference);

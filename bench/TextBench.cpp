@@ -59,3 +59,12 @@ void PangoLabel(benchmark::State& state) {
 
 BENCHMARK(OursLabel)->Name("Label of 40 characters measured and drawn/ours");
 BENCHMARK(PangoLabel)->Name("Label of 40 characters measured and drawn/std");
+
+namespace {
+
+const bool TargetsSet = [] {
+    SetTarget("Label of 40 characters measured and drawn", 1.3);
+    return true;
+}();
+
+} // namespace

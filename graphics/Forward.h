@@ -1,7 +1,15 @@
 #pragma once
 
 // Declarations of the library's types, for headers that only name them.
+class IShader;
 class SClipboard;
+class SComputeDevice;
+class SComputeList;
+class SComputeResource;
+class SComputeResult;
+class SComputeSRV;
+class SComputeShader;
+class SComputeUAV;
 class SCursor;
 class SCurve;
 class SFont;
@@ -11,9 +19,19 @@ class SImage;
 class SImageBlur;
 class SImageFilter;
 class SImageSolidify;
+class SRowWorkers;
+class SShader;
+class SShaderRegistry;
 class SSpline;
+class SSurface;
 class SVideo;
+struct EFFECT_IMAGE;
+struct EFFECT_INPUTS;
+struct FLOAT4;
+struct GUID;
 struct RESAMPLE_TABLE;
 struct RESAMPLE_WEIGHTS;
+struct SHADER_CLASS;
+struct SHADER_PROPERTY;
 struct SPLINE_STEP;
 struct TEXT_COLUMNS;

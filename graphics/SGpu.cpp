@@ -5,9 +5,11 @@
 
 #include "graphics/SGpuApp.h"
 #include "graphics/SImage.h"
-#include "platform/ScreenWindow.h"
+#include "graphics/SShader.h"
+#include "graphics/SSurface.h"
 #include "platform/SwapChain.h"
 #include "platform/Threads.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 
@@ -72,6 +74,7 @@ void SGpu::InitWindow(SGui* owner, HWND window) {
 
 void SGpu::Reset() {
     ReleaseDeviceResources();
+    DeleteSurfacesAndShaders();
     m_transforms.clear();
     m_transform = {};
     font = nullptr;
@@ -104,10 +107,12 @@ bool SGpu::CreateDeviceResources() {
     }
     m_canvas->SetColor(0, 0, 0, 1);
     UpdateTransform();
+    RestoreSurfacesAndShaders();
     return true;
 }
 
 void SGpu::ReleaseDeviceResources() {
+    ReleaseSurfacesAndShaders();
     m_canvas.reset();
     m_swapChain.reset();
     ClearClips();
@@ -121,8 +126,8 @@ void SGpu::OnResize() {
     m_height = height;
     ClearClips();
     m_canvas.reset();
-    if (m_swapChain->Resize(width, height))
-        m_canvas = GpuApp ? GpuApp->CreateDeviceContext(width, height) : nullptr;
+    if (m_swapChain->Resize(width, height) && GpuApp)
+        m_canvas = GpuApp->CreateDeviceContext(m_swapChain->GetWidth(), m_swapChain->GetHeight());
     if (!m_canvas) {
         ReleaseDeviceResources();
         return;

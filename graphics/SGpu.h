@@ -7,6 +7,7 @@
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
 #include "core/geometry/MATRIX3X2F.h"
+#include "core/io/Forward.h"
 #include "core/threads/CRITICAL_LOCK.h"
 #include "graphics/Forward.h"
 #include "platform/Canvas.h"
@@ -31,6 +32,24 @@ public:
     static constexpr int kModeOffscreen = 2;
     // Clear with this colour leaves the target transparent.
     static constexpr uint32_t kTransparent = 0xFF000000;
+
+    // Placements of DrawSurface: the source at its natural size in one of nine
+    // places of the destination, stretched over it, or fitted into it keeping
+    // its proportions (kPlaceFit never enlarges it along its longer side).
+    static constexpr int kPlaceTopLeft = 0;
+    static constexpr int kPlaceTop = 1;
+    static constexpr int kPlaceTopRight = 2;
+    static constexpr int kPlaceLeft = 3;
+    static constexpr int kPlaceRight = 4;
+    static constexpr int kPlaceBottomLeft = 5;
+    static constexpr int kPlaceBottom = 6;
+    static constexpr int kPlaceBottomRight = 7;
+    static constexpr int kPlaceCentre = 8;
+    static constexpr int kPlaceStretch = 9; // as is any mode without a placement of its own
+    static constexpr int kPlaceFit = 11;
+    static constexpr int kPlaceFill = 12;
+    // A target index that takes every effect of a chain.
+    static constexpr int kAnyTarget = -1;
 
     SGpu();
     virtual ~SGpu();
@@ -105,6 +124,47 @@ public:
     // The target's pixels, or those in the rectangle, as a straight R, G, B, A image.
     bool ReadPixels(SImage* image, const REC2* rect);
 
+    // Surfaces. The context owns those it makes until ReleaseSurface or Reset.
+    // Each is null without device resources and, but for the resource and
+    // stream forms, without an image with pixels. A surface whose upload fails
+    // is made all the same and draws nothing.
+    // Takes the image over, also when it gives null.
+    SSurface* CreateSurfaceOwning(std::unique_ptr<SImage> image);
+    // Refers to the image, which must outlive the surface.
+    SSurface* CreateSurface(SImage* image);
+    SSurface* CreateSurfaceCopy(SImage* image);
+    // The program's PNG resource of that number; null for 0.
+    SSurface* CreateSurfaceFromResource(int id);
+    // The image from the stream's position to its end; null when it does not
+    // decode.
+    SSurface* LoadSurface(SStream* stream);
+    // What is drawn in the rectangle (under the current transform), straight.
+    SSurface* CaptureSurface(const REC2& rect);
+    // False, destroying nothing, for a surface the context does not hold.
+    bool ReleaseSurface(SSurface* surface);
+    int GetSurfaceCount() const { return int(m_surfaces.size()); }
+
+    // Effects. The context owns the shaders it makes until ReleaseShader or
+    // Reset.
+    SShader* CreateShader(const GUID& classId);
+    // Takes the shader out of every chain first. False, destroying nothing, for
+    // a shader the context does not hold.
+    bool ReleaseShader(SShader* shader);
+
+    // Draws the source block of the surface (the whole surface without one)
+    // placed into the destination by the mode, at opacity 0-255, over or added
+    // to the target, turned by angle degrees (clockwise) about the pivot (in
+    // source pixels from the block's corner; its corner without one), through
+    // the effect's members that apply to the target.
+    void DrawSurface(SSurface* surface, const REC2* destination, int mode, const REC2* source,
+                     int opacity, bool additive, int angle, const VEC2* pivot, SShader* effect,
+                     int target);
+    // At its natural size with its top-left corner at x, y.
+    void DrawSurfaceAt(SSurface* surface, int x, int y, const REC2* source, int opacity,
+                       SShader* effect, int target);
+    // The whole image at its natural size at the origin.
+    void DrawImage(SImage* image);
+
     // Text with the current font; flags as SFont's. length: UTF-16 units of the
     // widened text, -1 to its end; a length past the end stops there.
     bool DrawText(const char* text, const REC2& rect, uint32_t color, int flags, int length);
@@ -139,6 +199,17 @@ private:
     };
 
     void PushTransform(const MATRIX3X2F& matrix);
+    // Surfaces and shaders follow the device resources: made again, dropped,
+    // destroyed with the context.
+    void RestoreSurfacesAndShaders();
+    void ReleaseSurfacesAndShaders();
+    void DeleteSurfacesAndShaders();
+    SSurface* AddSurface(std::unique_ptr<SSurface> surface);
+    // Draws the block through each member of the chain that applies, each
+    // reading the one before; the surface's transforms are pushed.
+    void DrawThroughChain(SSurface* surface, const REC2& place, const REC2& block, float opacity,
+                          bool additive, SShader* chain, int target,
+                          const std::vector<MATRIX3X2F>& pushed);
     void DrawStrokedLine(int x0, int y0, int x1, int y1, uint32_t color, float width,
                          const platform::STROKESTYLE& stroke);
     // Lines along the edge pixels of the rectangle.
@@ -167,4 +238,7 @@ private:
     std::vector<_CLIP> m_clips;
     MATRIX3X2F m_transform;
     std::vector<MATRIX3X2F> m_transforms; // oldest first
+    // Sorted by address.
+    std::vector<std::unique_ptr<SSurface>> m_surfaces;
+    std::vector<std::unique_ptr<SShader>> m_shaders;
 };

@@ -1,9 +1,12 @@
 #include "graphics/SGpuApp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
+#include "graphics/SRowWorkers.h"
 #include "platform/Fonts.h"
 #include "platform/SwapChain.h"
 #include "platform/TextLayout.h"
@@ -48,6 +51,8 @@ SGpuApp::SGpuApp() {
                      {}};
     deviceLock.Init();
     layoutLock.Init();
+    rowWorkers =
+        std::make_unique<SRowWorkers>(std::max(0, int(std::thread::hardware_concurrency()) - 1));
     GpuApp = this;
 }
 
@@ -63,6 +68,7 @@ void SGpuApp::CreateDevice() {
 }
 
 void SGpuApp::ReleaseDevice() {
+    shaderRegistry.UnregisterAll();
     m_created = false;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/threads/CRITICAL_LOCK.h"
+#include "graphics/Forward.h"
+#include "graphics/SShaderRegistry.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
 #include "platform/TextFormat.h"
@@ -67,6 +69,11 @@ public:
     platform::STROKESTYLE outlineStroke;
     // The screen's logical dots per inch over 96, as the framework found it.
     float dpiScale = 1;
+    // The threads that effects share their rows with: one a processor beside
+    // the drawing thread, for the whole run.
+    std::unique_ptr<SRowWorkers> rowWorkers;
+    // The effect classes registered since the device was made.
+    SShaderRegistry shaderRegistry;
 
 private:
     std::atomic<bool> m_created{false};

@@ -4,5 +4,9 @@
 class SFramework;
 class SGui;
 class SGuiBase;
+class SGuiCell;
+class SGuiPage;
 class SWndApp;
 struct SAPPSTATE;
+struct TRAYICON;
+struct XPARAM;

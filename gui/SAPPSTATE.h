@@ -9,6 +9,7 @@
 #include "core/media/SAudioOutput.h"
 #include "core/text/STextState.h"
 #include "core/threads/SThreadMap.h"
+#include "core/time/STimer.h"
 #include "graphics/SCursor.h"
 #include "graphics/SFont.h"
 #include "graphics/SGpuApp.h"
@@ -61,6 +62,7 @@ struct SAPPSTATE {
     float dpiScale = 1.0f;                         // the screen's logical dots per inch over 96
     std::vector<std::unique_ptr<SCursor>> cursors; // by type
     std::unique_ptr<SGpuApp> gpu;
+    std::unique_ptr<STimer> clock; // the process's date and time formatter
 
     SAPPSTATE() = default;
     SAPPSTATE(const SAPPSTATE&) = delete;

@@ -6,15 +6,24 @@
 #include "core/desktop/SWnd.h"
 #include "core/time/Clock.h"
 #include "core/time/Random.h"
+#include "core/time/STimer.h"
 #include "gui/SAPPSTATE.h"
+#include "gui/core/SGui.h"
+#include "platform/DisplayEvents.h"
 #include "platform/FileSystem.h"
+#include "platform/Input.h"
 #include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
 
 uint32_t GuiControlSerial = 0;
 bool GuiFocusMarks = false;
+CRITICAL_LOCK GuiLock;
+SGuiBase* GuiFocusControl = nullptr;
 
 namespace {
+
+// The GUI lock is ready before anything of the framework runs.
+const bool guiLockReady = (GuiLock.Init(), true);
 
 constexpr uint32_t kReservedValues[kReservedIdCount] = {0, 1, 2, 3, 4, 5, 31, 32};
 constexpr float kBaseDpi = 96.0f;
@@ -109,10 +118,18 @@ void InitFrameworkWindows() {
     AppState->executablePath.SetTracked(true);
     ReadCommandLine();
     std::copy(std::begin(kReservedValues), std::end(kReservedValues), AppState->reservedIds);
+    AppState->clock = std::make_unique<STimer>();
     AppState->dpiScale = platform::GetDisplayDpi() / kBaseDpi;
+    // Without a display the framework runs on; it shows no windows.
+    platform::StartDisplayEvents();
     SWnd::RegisterWindowClass();
     GuiControlSerial = *GetReservedId(kReservedFirstFree);
     GuiFocusMarks = (AppState->serviceBits & kServiceFocusMarks) != 0;
+    SGui::RegisterWindowClass();
+    {
+        CRITICAL_LOCK::Guard guard(GuiLock);
+        GuiFocusControl = nullptr;
+    }
     CreateApplicationWindow();
     CreateGpu();
     CreateFonts();
@@ -124,10 +141,22 @@ void ShutdownFrameworkWindows() {
     AppState->gpu.reset();
     AppState->applicationWindow.reset();
     SWnd::UnregisterWindowClass();
+    SGui::UnregisterWindowClass();
     for (std::unique_ptr<SFont>& font : AppState->fonts)
         font.reset();
     AppState->cursors.clear();
     AppState->threads.RemoveAll();
+    AppState->windowMap.RemoveAll();
     AppState->messageWindows.RemoveAll();
+    AppState->clock.reset();
     AppState->text.Shutdown();
+    platform::StopDisplayEvents();
+}
+
+uint32_t GetKeyModifiers() {
+    const bool shift = platform::GetAsyncKeyState(VK_SHIFT) < 0;
+    const bool ctrl = platform::GetAsyncKeyState(VK_CONTROL) < 0;
+    const bool alt = platform::GetAsyncKeyState(VK_MENU) < 0;
+    return (shift ? kModifierShift : 0) | (ctrl && !alt ? kModifierCtrl : 0) |
+           (alt ? kModifierAlt : 0);
 }

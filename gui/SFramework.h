@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/threads/CRITICAL_LOCK.h"
 #include "gui/Forward.h"
 
 // The framework's lifetime. The constructor makes the application record and starts the
@@ -30,3 +31,14 @@ void ShutdownFrameworkWindows();
 extern uint32_t GuiControlSerial;
 // Whether controls draw a focus mark.
 extern bool GuiFocusMarks;
+// Guards the focused control; ready before the framework starts.
+extern CRITICAL_LOCK GuiLock;
+// The control with the keyboard focus, in the whole process; null for none.
+extern SGuiBase* GuiFocusControl;
+
+// Modifier bits of GetKeyModifiers.
+constexpr uint32_t kModifierShift = 0x1;
+constexpr uint32_t kModifierCtrl = 0x2; // only while Alt is up
+constexpr uint32_t kModifierAlt = 0x4;
+// The modifier keys held now.
+uint32_t GetKeyModifiers();

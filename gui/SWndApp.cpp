@@ -1,20 +1,10 @@
 #include "gui/SWndApp.h"
 
+#include "gui/core/SGui.h"
+#include "platform/Input.h"
 #include "platform/MessageLoop.h"
-#include "platform/ScreenWindow.h"
 #include "platform/Window.h"
-
-namespace {
-
-VEC2 UnpackPoint(LPARAM lParam) {
-    return {std::int16_t(lParam & 0xFFFF), std::int16_t((lParam >> 16) & 0xFFFF)};
-}
-
-LPARAM PackPoint(VEC2 point) {
-    return LPARAM((std::uint32_t(point.y) & 0xFFFF) << 16 | (std::uint32_t(point.x) & 0xFFFF));
-}
-
-} // namespace
+#include "platform/WindowPosition.h"
 
 LRESULT SWndApp::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MOUSEMOVE && captureWindow) {
@@ -37,14 +27,14 @@ LRESULT SWndApp::WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam)
             ScreenToClient(point);
             SendToCaptureWindow(lost, WM_CAPTURE_LOST, point);
         }
+    } else if (message == WM_APP_REQUEST && wParam == kRequestMainWindowEvent && mainWindow) {
+        mainWindow->OnMessage(kGuiMainWindowRequest, 0, 0, nullptr);
     }
-    // FIXME: WM_APP_REQUEST with kRequestMainWindowEvent becomes event 1023 of the
-    // main window's OnMessage once SGui exists; until then no main window is set.
     return SWnd::WindowProc(message, wParam, lParam);
 }
 
 VEC2 SWndApp::ToCaptureWindow(HWND window, LPARAM lParam) const {
-    VEC2 point = UnpackPoint(lParam);
+    VEC2 point{GetParamX(lParam), GetParamY(lParam)};
     int x = point.x, y = point.y;
     if (platform::ClientToScreen(GetHandle(), x, y)) point = {x, y};
     x = point.x;
@@ -54,7 +44,7 @@ VEC2 SWndApp::ToCaptureWindow(HWND window, LPARAM lParam) const {
 }
 
 void SWndApp::SendToCaptureWindow(HWND window, std::uint32_t message, VEC2 point) const {
-    platform::SendMessage(window, message, WPARAM(captureButton), PackPoint(point));
+    platform::SendMessage(window, message, WPARAM(captureButton), MakePointParam(point.x, point.y));
 }
 
 int SWndApp::GetReleasedButton(std::uint32_t message) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/Bitmap.h"
 #include "platform/GlyphPath.h"
 #include "platform/TextLayout.h"
 
@@ -53,7 +56,9 @@ bool IsRadius(float radius) {
 } // namespace
 
 std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        std::int64_t(width) * height * 4 > INT_MAX)
+        return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -291,6 +296,12 @@ void Canvas::DrawText(TextLayout& layout, float x, float y, bool clip) {
     ApplyColor();
     layout.Draw(m_cairo, x, y);
     cairo_restore(m_cairo);
+}
+
+void Canvas::DrawBitmap(const Bitmap& bitmap, int x, int y, int width, int height, float opacity,
+                        bool additive) {
+    if (m_degenerate) return;
+    bitmap.Paint(m_cairo, x, y, width, height, opacity, additive);
 }
 
 const std::uint8_t* Canvas::GetPixels() {

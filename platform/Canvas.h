@@ -13,6 +13,7 @@ struct _cairo_surface;
 // used by one thread at a time.
 namespace platform {
 
+class Bitmap;
 class GlyphPath;
 class TextLayout;
 
@@ -43,8 +44,9 @@ class Canvas {
 public:
     static constexpr int kMaxSide = 32767;
 
-    // A transparent picture; null for a side below 1 or above kMaxSide, or
-    // when the memory cannot be had.
+    // A transparent picture; null for a side below 1 or above kMaxSide, for
+    // pixels whose bytes do not fit a 32-bit count, or when the memory cannot be
+    // had.
     static std::unique_ptr<Canvas> Create(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -92,6 +94,11 @@ public:
     // Draws the layout with the top-left corner of its box at (x, y), clipped
     // to the box when asked.
     void DrawText(TextLayout& layout, float x, float y, bool clip);
+
+    // The block (x, y, width, height) of the bitmap with its top-left corner at
+    // the transform's origin, at the opacity, over or added to what is there.
+    void DrawBitmap(const Bitmap& bitmap, int x, int y, int width, int height, float opacity,
+                    bool additive);
 
     // The pixels, rows of GetStride() bytes, with everything drawn so far.
     const std::uint8_t* GetPixels();

@@ -1,6 +1,7 @@
 #include "platform/Cursor.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <mutex>
 
 #include "platform/ScreenWindow.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kMaxCursorSide = 256;
 constexpr int kSystemCursorCount = int(SystemCursor::Wait) + 1;
+
+std::atomic<HCURSOR> currentCursor{nullptr};
 
 SDL_SystemCursor ToSdl(SystemCursor kind) {
     switch (kind) {
@@ -102,8 +105,20 @@ void ConvertCursorMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask
 
 bool DestroyCursor(HCURSOR cursor) {
     if (!cursor || cursor->info.system) return false;
+    HCURSOR shown = cursor;
+    currentCursor.compare_exchange_strong(shown, nullptr);
     delete cursor;
     return true;
+}
+
+void SetCursor(HCURSOR cursor) {
+    if (!cursor) return;
+    currentCursor = cursor;
+    if (cursor->cursor) SDL_SetCursor(cursor->cursor);
+}
+
+HCURSOR GetCursor() {
+    return currentCursor;
 }
 
 bool GetCursorInfo(HCURSOR cursor, CURSORINFO& info) {

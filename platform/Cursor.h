@@ -57,4 +57,9 @@ struct CURSORINFO {
 };
 bool GetCursorInfo(HCURSOR cursor, CURSORINFO& info);
 
+// Shows the cursor for the pointer from now on; the handle stays the caller's.
+// Null leaves the pointer as it is. GetCursor answers the last one set.
+void SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 } // namespace platform

@@ -7,6 +7,7 @@ class AtomicFileWriter;
 class AudioDevice;
 class AudioMixer;
 class AudioReader;
+class Bitmap;
 class FolderWatch;
 class HttpDownload;
 class MediaContainer;

@@ -45,8 +45,10 @@ TIMERREC* FindNextTimer(THREADQUEUE& queue, const FILTER& filter) {
     return next;
 }
 
-// Posted messages in order, then WM_QUIT, then the timer due first.
-bool TakeMessage(THREADQUEUE& queue, MSG& msg, const FILTER& filter, bool remove) {
+// Posted messages in order, then WM_QUIT, then WM_PAINT of an invalid window,
+// then the timer due first. WM_PAINT stays until the window is valid.
+bool TakeMessage(MessageSystem& system, THREADQUEUE& queue, MSG& msg, const FILTER& filter,
+                 bool remove) {
     auto posted = std::find_if(queue.posted.begin(), queue.posted.end(),
                                [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
     if (posted != queue.posted.end()) {
@@ -58,6 +60,13 @@ bool TakeMessage(THREADQUEUE& queue, MSG& msg, const FILTER& filter, bool remove
         msg = {nullptr, WM_QUIT, WPARAM(queue.exitCode), 0, GetMessageClock()};
         if (remove) queue.quit = false;
         return true;
+    }
+    if (!filter.inputOnly && filter.window != HWND_THREAD_ONLY &&
+        filter.Matches(filter.window, WM_PAINT)) {
+        if (HWND invalid = system.FindInvalidWindow(queue.threadId, filter.window)) {
+            msg = {invalid, WM_PAINT, 0, 0, GetMessageClock()};
+            return true;
+        }
     }
     TIMERREC* timer = FindNextTimer(queue, filter);
     MessageTime now = steady_clock::now();
@@ -163,7 +172,8 @@ int GetMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last) {
     const FILTER filter{window, first, last};
     for (;;) {
         system.AnswerSent(lock, queue);
-        if (TakeMessage(queue, msg, filter, /*remove=*/true)) return msg.message == WM_QUIT ? 0 : 1;
+        if (TakeMessage(system, queue, msg, filter, /*remove=*/true))
+            return msg.message == WM_QUIT ? 0 : 1;
         int wait = GetWaitTime(queue, filter);
         if (PumpSource(lock, queue, wait)) continue;
         if (wait < 0)
@@ -183,10 +193,10 @@ bool PeekMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last,
     const bool remove = (flags & PM_REMOVE) != 0;
     // Looking at input alone leaves what other threads send waiting, as Windows does.
     if (!filter.inputOnly) system.AnswerSent(lock, queue);
-    if (TakeMessage(queue, msg, filter, remove)) return true;
+    if (TakeMessage(system, queue, msg, filter, remove)) return true;
     if (!PumpSource(lock, queue, 0)) return false;
     if (!filter.inputOnly) system.AnswerSent(lock, queue);
-    return TakeMessage(queue, msg, filter, remove);
+    return TakeMessage(system, queue, msg, filter, remove);
 }
 
 LRESULT DispatchMessage(const MSG& msg) {

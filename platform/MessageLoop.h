@@ -45,7 +45,8 @@ LRESULT SendMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lP
 // every window of the thread and the thread's own; HWND_THREAD_ONLY: the
 // thread's own); the range first..last takes those numbers only (0..0: all).
 // Sent messages are answered on the way, before posted ones; then come posted
-// messages in order, WM_QUIT, and due timers.
+// messages in order, WM_QUIT, WM_PAINT of an invalid shown window
+// (WindowPosition.h), and due timers.
 // Waits for a message: 1, or 0 for WM_QUIT, or -1 when the window filter is
 // not a window of this thread.
 int GetMessage(MSG& msg, HWND window = nullptr, std::uint32_t first = 0, std::uint32_t last = 0);

@@ -1,18 +1,24 @@
 #include "platform/MessageSystem.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <memory>
 
 #include "platform/Threads.h"
+#include "platform/Window.h"
+#include "platform/WindowLayer.h"
 
 namespace platform {
 namespace {
 
-// Ends the thread's queue when the thread ends.
+// Ends the thread's queue when the thread ends, and frees what the display keeps
+// for the thread (such as its last error), which only the thread itself can free.
 struct QUEUEOWNER {
     std::unique_ptr<THREADQUEUE> queue;
     ~QUEUEOWNER() {
-        if (queue) MessageSystem::Get().EndThread(*queue);
+        if (!queue) return;
+        MessageSystem::Get().EndThread(*queue);
+        SDL_TLSCleanup();
     }
 };
 
@@ -91,7 +97,42 @@ void MessageSystem::RemoveWindow(HWND window) {
         std::erase_if(queue->timers, [&](const TIMERREC& timer) { return timer.window == window; });
     }
     if (m_capture == window) m_capture = nullptr;
+    if (m_focus == window) m_focus = nullptr;
     m_windows.erase(window);
+}
+
+HWND MessageSystem::FindScreenWindow(std::uint32_t displayId) const {
+    for (const auto& [handle, record] : m_windows)
+        if (record.screen && record.screen->displayId == displayId) return handle;
+    return nullptr;
+}
+
+std::vector<HWND> MessageSystem::GetScreenWindows() const {
+    std::vector<HWND> windows;
+    for (const auto& [handle, record] : m_windows)
+        if (record.screen) windows.push_back(handle);
+    return windows;
+}
+
+void MessageSystem::GetScreenOrigin(HWND window, int& x, int& y) {
+    x = y = 0;
+    // Parents always exist longer than their children; the bound guards a cycle.
+    for (int depth = 0; depth < kMaxWindowDepth; depth++) {
+        const WINDOWREC* record = FindWindow(window);
+        if (!record) return;
+        x += record->rect.x;
+        y += record->rect.y;
+        if (!record->parent || record->parent == HWND_MESSAGE) return;
+        window = record->parent;
+    }
+}
+
+HWND MessageSystem::FindInvalidWindow(std::uint32_t threadId, HWND filter) const {
+    for (const auto& [handle, record] : m_windows)
+        if (record.threadId == threadId && record.invalid && record.visible && !record.destroying &&
+            (!filter || filter == handle))
+            return handle;
+    return nullptr;
 }
 
 bool MessageSystem::Post(THREADQUEUE& queue, MSG msg) {
@@ -129,6 +170,7 @@ void MessageSystem::EndThread(THREADQUEUE& queue) {
     }
     queue.sent.clear();
     if (m_capture && FindWindow(m_capture)->threadId == queue.threadId) m_capture = nullptr;
+    if (m_focus && FindWindow(m_focus)->threadId == queue.threadId) m_focus = nullptr;
     std::erase_if(m_windows,
                   [&](const auto& entry) { return entry.second.threadId == queue.threadId; });
 }

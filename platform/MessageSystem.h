@@ -55,10 +55,24 @@ struct WINDOWREC {
     std::uint32_t threadId = 0;
     HWND parent = nullptr;
     std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
     std::string text;
     bool destroying = false;
     std::shared_ptr<SCREENWINDOW> screen; // null: the window is not on the display
+    // In the parent's client coordinates; on the screen for a window without parent.
+    WINDOWRECT rect;
+    // Where a maximized or minimized window goes back to.
+    WINDOWRECT restoredRect;
+    bool visible = false;
+    bool maximized = false;
+    bool minimized = false;
+    bool maximizedBeforeMinimized = false;
+    // Needs painting: WM_PAINT comes once no posted message waits.
+    bool invalid = false;
 };
+
+// Windows nest at most this deep.
+constexpr int kMaxWindowDepth = 64;
 
 class MessageSystem {
 public:
@@ -80,12 +94,23 @@ public:
     // The window's record when it belongs to the calling thread.
     WINDOWREC* FindOwnWindow(HWND window);
     std::vector<HWND> FindChildren(HWND window) const;
-    // Forgets the window with its queued messages, timers and capture.
+    // Forgets the window with its queued messages, timers, capture and focus.
     void RemoveWindow(HWND window);
+    // The window whose screen window has that display identifier, or null.
+    HWND FindScreenWindow(std::uint32_t displayId) const;
+    // Every window that has a screen window.
+    std::vector<HWND> GetScreenWindows() const;
+    // The window's client origin on the screen, through its parents.
+    void GetScreenOrigin(HWND window, int& x, int& y);
+    // A shown, invalid window of the thread that the filter takes, or null.
+    HWND FindInvalidWindow(std::uint32_t threadId, HWND filter) const;
 
     // The window that holds the mouse capture, or null.
     HWND GetCapture() const { return m_capture; }
     void SetCapture(HWND window) { m_capture = window; }
+    // The window with the keyboard focus, or null.
+    HWND GetFocus() const { return m_focus; }
+    void SetFocus(HWND window) { m_focus = window; }
 
     // Queues a message; false when the queue is full.
     bool Post(THREADQUEUE& queue, MSG msg);
@@ -105,6 +130,7 @@ private:
     std::map<std::uint32_t, THREADQUEUE*> m_queues;
     std::uintptr_t m_lastHandle = 0;
     HWND m_capture = nullptr;
+    HWND m_focus = nullptr;
 };
 
 } // namespace platform

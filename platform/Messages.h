@@ -25,6 +25,16 @@ struct MSG {
     std::uint32_t time = 0; // milliseconds of the message clock when it was queued
 };
 
+// A window's rectangle: its top-left corner and its size.
+struct WINDOWRECT {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const WINDOWRECT&) const = default;
+};
+
 // What WM_CREATE points its lParam at.
 struct CREATESTRUCT {
     HWND parent = nullptr;
@@ -37,22 +47,139 @@ struct CREATESTRUCT {
 constexpr std::uint32_t WM_NULL = 0x0000;
 constexpr std::uint32_t WM_CREATE = 0x0001;  // answer -1 to refuse the window
 constexpr std::uint32_t WM_DESTROY = 0x0002; // the window is going; its handle still works
-constexpr std::uint32_t WM_CLOSE = 0x0010;   // the default answer destroys the window
-constexpr std::uint32_t WM_QUIT = 0x0012;    // ends GetMessage's loop; wParam is the exit code
-constexpr std::uint32_t WM_TIMER = 0x0113;   // wParam is the timer's identifier
-// Mouse messages: lParam packs the point in client coordinates as
-// (y & 0xFFFF) << 16 | (x & 0xFFFF).
+// The window moved; lParam packs its client origin on the screen (in its parent's
+// client area for a child window) as a point.
+constexpr std::uint32_t WM_MOVE = 0x0003;
+// The window's size changed; wParam is a SIZE_ type, lParam packs the client
+// width and height as a point.
+constexpr std::uint32_t WM_SIZE = 0x0005;
+// The window gets the keyboard focus; wParam is the window that lost it, or null.
+constexpr std::uint32_t WM_SETFOCUS = 0x0007;
+// The window loses the keyboard focus; wParam is the window that gets it, or null.
+constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
+// The window is invalid and shown; the default answer makes it valid.
+constexpr std::uint32_t WM_PAINT = 0x000F;
+constexpr std::uint32_t WM_CLOSE = 0x0010; // the default answer destroys the window
+constexpr std::uint32_t WM_QUIT = 0x0012;  // ends GetMessage's loop; wParam is the exit code
+constexpr std::uint32_t WM_ERASEBKGND = 0x0014;
+// The mouse moved or a button went down over the window, which may set the
+// cursor: wParam is the window, the low word of lParam the hit-test code, the high
+// word the mouse message. The default answer sets the frame's sizing cursors on
+// its edges and the arrow elsewhere.
+constexpr std::uint32_t WM_SETCURSOR = 0x0020;
+constexpr std::uint32_t WM_GETMINMAXINFO = 0x0024;
+constexpr std::uint32_t WM_DISPLAYCHANGE = 0x007E;
+constexpr std::uint32_t WM_NCCALCSIZE = 0x0083;
+// Which part of the window a screen point (lParam, packed) is on: an HT code. The
+// default answer is HTCLIENT inside the window and HTNOWHERE outside.
+constexpr std::uint32_t WM_NCHITTEST = 0x0084;
+constexpr std::uint32_t WM_NCPAINT = 0x0085;
+// Mouse messages outside the client area: wParam is the hit-test code, lParam
+// packs the screen point.
+constexpr std::uint32_t WM_NCMOUSEMOVE = 0x00A0;
+constexpr std::uint32_t WM_NCLBUTTONDOWN = 0x00A1;
+constexpr std::uint32_t WM_NCLBUTTONUP = 0x00A2;
+constexpr std::uint32_t WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr std::uint32_t WM_NCRBUTTONDOWN = 0x00A4;
+constexpr std::uint32_t WM_NCRBUTTONUP = 0x00A5;
+constexpr std::uint32_t WM_NCRBUTTONDBLCLK = 0x00A6;
+constexpr std::uint32_t WM_NCMBUTTONDOWN = 0x00A7;
+constexpr std::uint32_t WM_NCMBUTTONUP = 0x00A8;
+constexpr std::uint32_t WM_NCMBUTTONDBLCLK = 0x00A9;
+// A command of the window's frame: wParam is an SC_ code. The default answer
+// closes, maximizes, minimizes or restores the window.
+constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
+constexpr std::uint32_t WM_TIMER = 0x0113; // wParam is the timer's identifier
+// Mouse messages in the client area: lParam packs the point in client coordinates
+// as (y & 0xFFFF) << 16 | (x & 0xFFFF), wParam holds the MK_ flags.
 constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
+constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
+constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
+// The wheel turned: the high word of wParam is the signed distance, 120 a notch,
+// positive away from the user; the low word the MK_ flags; lParam packs the
+// pointer's screen point.
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+// The user is resizing the window; wParam is the edge (WMSZ_BOTTOMRIGHT here), lParam 0.
+constexpr std::uint32_t WM_SIZING = 0x0214;
 // The window loses the mouse capture; lParam is the window that takes it.
 constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
+// The pointer left the frame, or the client area, of a window that asked
+// TrackMouseEvent to tell it; once per request.
+constexpr std::uint32_t WM_NCMOUSELEAVE = 0x02A2;
+constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;
 // Input messages, the ones PM_QS_INPUT takes.
 constexpr std::uint32_t WM_KEYFIRST = 0x0100;
 constexpr std::uint32_t WM_KEYLAST = 0x0109;
 constexpr std::uint32_t WM_MOUSEFIRST = 0x0200;
 constexpr std::uint32_t WM_MOUSELAST = 0x020E;
+
+// WM_SIZE types.
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
+
+// WM_SYSCOMMAND codes; the low four bits are the system's own.
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
+
+// Hit-test codes: what part of a window a point is on.
+constexpr LRESULT HTTRANSPARENT = -1;
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTMINBUTTON = 8;
+constexpr LRESULT HTMAXBUTTON = 9;
+constexpr LRESULT HTLEFT = 10;
+constexpr LRESULT HTRIGHT = 11;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTTOPLEFT = 13;
+constexpr LRESULT HTTOPRIGHT = 14;
+constexpr LRESULT HTBOTTOM = 15;
+constexpr LRESULT HTBOTTOMLEFT = 16;
+constexpr LRESULT HTBOTTOMRIGHT = 17;
+constexpr LRESULT HTBORDER = 18;
+
+// Keys and buttons held, in the wParam of mouse messages.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// Virtual keys of the buttons and modifiers, as GetAsyncKeyState takes them.
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_MBUTTON = 0x04;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12; // Alt
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
+
+// A point packed into an lParam, and back; each coordinate is a signed 16-bit value.
+constexpr LPARAM MakePointParam(int x, int y) {
+    return LPARAM((std::uint32_t(y) & 0xFFFF) << 16 | (std::uint32_t(x) & 0xFFFF));
+}
+constexpr int GetParamX(LPARAM lParam) {
+    return std::int16_t(lParam & 0xFFFF);
+}
+constexpr int GetParamY(LPARAM lParam) {
+    return std::int16_t((lParam >> 16) & 0xFFFF);
+}
 // The first numbers free for a window class's and for the application's own messages.
 constexpr std::uint32_t WM_USER = 0x0400; // 1024
 constexpr std::uint32_t WM_APP = 0x8000;  // 32768

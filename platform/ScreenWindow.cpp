@@ -3,31 +3,24 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <mutex>
 
+#include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
+#include "platform/WindowLayer.h"
 
 namespace platform {
-
-// The display's window behind a platform window.
-struct SCREENWINDOW {
-    SDL_Window* window = nullptr;
-
-    explicit SCREENWINDOW(SDL_Window* made) : window(made) {}
-    ~SCREENWINDOW() { SDL_DestroyWindow(window); }
-    SCREENWINDOW(const SCREENWINDOW&) = delete;
-    SCREENWINDOW& operator=(const SCREENWINDOW&) = delete;
-};
-
 namespace {
 
 constexpr float kDefaultDpi = 96;
 
 std::atomic<bool> videoStarted{false};
+std::atomic<int> screenWindowCount{0};
 
 // The screen window of a window; null without one. existing tells whether the
 // window itself exists.
-std::shared_ptr<SCREENWINDOW> FindScreenWindow(HWND window, bool* existing = nullptr) {
+std::shared_ptr<SCREENWINDOW> FindScreen(HWND window, bool* existing = nullptr) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
     WINDOWREC* record = system.FindWindow(window);
@@ -35,20 +28,130 @@ std::shared_ptr<SCREENWINDOW> FindScreenWindow(HWND window, bool* existing = nul
     return record ? record->screen : nullptr;
 }
 
-// Adds (sign 1) or takes away (sign -1) the window's position on the screen.
-bool MoveByWindowPosition(HWND window, int& x, int& y, int sign) {
-    bool existing = false;
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window, &existing);
-    if (!existing) return false;
-    if (!screen) return true;
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(screen->window, &left, &top);
-    x += sign * left;
-    y += sign * top;
-    return true;
+HWND FindWindowOfDisplay(SDL_Window* made) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    return system.FindScreenWindow(SDL_GetWindowID(made));
+}
+
+LRESULT HitTest(HWND window, int x, int y) {
+    return SendMessage(window, WM_NCHITTEST, 0, MakePointParam(x, y));
+}
+
+WindowDrag ToDrag(LRESULT hit) {
+    switch (hit) {
+    case HTCAPTION:
+        return WindowDrag::Move;
+    case HTLEFT:
+        return WindowDrag::SizeLeft;
+    case HTRIGHT:
+        return WindowDrag::SizeRight;
+    case HTTOP:
+        return WindowDrag::SizeTop;
+    case HTTOPLEFT:
+        return WindowDrag::SizeTopLeft;
+    case HTTOPRIGHT:
+        return WindowDrag::SizeTopRight;
+    case HTBOTTOM:
+        return WindowDrag::SizeBottom;
+    case HTBOTTOMLEFT:
+        return WindowDrag::SizeBottomLeft;
+    case HTBOTTOMRIGHT:
+        return WindowDrag::SizeBottomRight;
+    default:
+        return WindowDrag::None;
+    }
+}
+
+// The drag a left press at a screen point starts; the second press of a double
+// click on the caption starts none, so that it arrives as a press.
+WindowDrag FindDrag(HWND window, LRESULT hit, int x, int y) {
+    if (hit == HTCAPTION &&
+        CountPress(window, VK_LBUTTON, x, y, SDL_GetTicks(), /*note=*/false) == 2)
+        return WindowDrag::None;
+    return ToDrag(hit);
+}
+
+SDL_HitTestResult ToDisplay(WindowDrag drag) {
+    switch (drag) {
+    case WindowDrag::Move:
+        return SDL_HITTEST_DRAGGABLE;
+    case WindowDrag::SizeLeft:
+        return SDL_HITTEST_RESIZE_LEFT;
+    case WindowDrag::SizeRight:
+        return SDL_HITTEST_RESIZE_RIGHT;
+    case WindowDrag::SizeTop:
+        return SDL_HITTEST_RESIZE_TOP;
+    case WindowDrag::SizeTopLeft:
+        return SDL_HITTEST_RESIZE_TOPLEFT;
+    case WindowDrag::SizeTopRight:
+        return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case WindowDrag::SizeBottom:
+        return SDL_HITTEST_RESIZE_BOTTOM;
+    case WindowDrag::SizeBottomLeft:
+        return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case WindowDrag::SizeBottomRight:
+        return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default:
+        return SDL_HITTEST_NORMAL;
+    }
+}
+
+// The display's question when the left button goes down. A press that starts a
+// drag never arrives as an event, so it is counted here for double clicks.
+SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) {
+    HWND window = FindWindowOfDisplay(made);
+    if (!window) return SDL_HITTEST_NORMAL;
+    int x = area->x, y = area->y;
+    {
+        MessageSystem& system = MessageSystem::Get();
+        std::lock_guard lock(system.GetLock());
+        int left = 0, top = 0;
+        system.GetScreenOrigin(window, left, top);
+        x += left;
+        y += top;
+    }
+    LRESULT hit = HitTest(window, x, y);
+    WindowDrag drag = FindDrag(window, hit, x, y);
+    if (drag != WindowDrag::None) {
+        CountPress(window, VK_LBUTTON, x, y, SDL_GetTicks(), /*note=*/true);
+        SetPointer(x, y);
+    }
+    return ToDisplay(drag);
+}
+
+// The distance between a rectangle and a display's bounds; 0 when they meet.
+std::int64_t Distance(const WINDOWRECT& rect, const SDL_Rect& bounds) {
+    std::int64_t dx =
+        std::max<std::int64_t>({0, std::int64_t(bounds.x) - (std::int64_t(rect.x) + rect.width),
+                                std::int64_t(rect.x) - (std::int64_t(bounds.x) + bounds.w)});
+    std::int64_t dy =
+        std::max<std::int64_t>({0, std::int64_t(bounds.y) - (std::int64_t(rect.y) + rect.height),
+                                std::int64_t(rect.y) - (std::int64_t(bounds.y) + bounds.h)});
+    return dx * dx + dy * dy;
+}
+
+// How much of the rectangle lies on the display.
+std::int64_t Overlap(const WINDOWRECT& rect, const SDL_Rect& bounds) {
+    std::int64_t width = std::min<std::int64_t>(std::int64_t(rect.x) + rect.width,
+                                                std::int64_t(bounds.x) + bounds.w) -
+                         std::max(rect.x, bounds.x);
+    std::int64_t height = std::min<std::int64_t>(std::int64_t(rect.y) + rect.height,
+                                                 std::int64_t(bounds.y) + bounds.h) -
+                          std::max(rect.y, bounds.y);
+    return width > 0 && height > 0 ? width * height : 0;
 }
 
 } // namespace
+
+SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWindowID(made)) {
+    screenWindowCount++;
+}
+
+SCREENWINDOW::~SCREENWINDOW() {
+    SDL_DestroyWindow(window);
+    screenWindowCount--;
+}
 
 bool InitVideo() {
     static std::once_flag once;
@@ -56,6 +159,13 @@ bool InitVideo() {
         // Pixels go straight to the display: a renderer behind the window surface
         // would make the window again, losing its place.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SIGINT and SIGTERM end the program as they end any other.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The mouse is captured only when a window asks (SetCapture).
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // A click that activates a window reaches it.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     });
     return videoStarted;
@@ -69,67 +179,55 @@ float GetDisplayDpi() {
     return vertical;
 }
 
-bool CreateScreenWindow(HWND window, int width, int height) {
-    if (width < 1 || height < 1 || !InitVideo()) return false;
+bool CreateScreenWindow(HWND window) {
+    if (!InitVideo()) return false;
     MessageSystem& system = MessageSystem::Get();
+    WINDOWRECT rect;
+    std::uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
+    std::string title;
+    bool visible = false;
     {
         std::lock_guard lock(system.GetLock());
         WINDOWREC* record = system.FindOwnWindow(window);
         if (!record || record->screen) return false;
+        rect = record->rect;
+        system.GetScreenOrigin(window, rect.x, rect.y);
+        if (record->exStyle & WS_EX_TOOLWINDOW)
+            flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+        if (record->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        title = record->text;
+        visible = record->visible;
     }
-    SDL_Window* made =
-        SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    SDL_Window* made = SDL_CreateWindow(title.c_str(), rect.x, rect.y, std::max(rect.width, 1),
+                                        std::max(rect.height, 1), flags);
     if (!made) return false;
     auto screen = std::make_shared<SCREENWINDOW>(made);
-    std::lock_guard lock(system.GetLock());
-    WINDOWREC* record = system.FindOwnWindow(window);
-    if (!record) return false;
-    SDL_SetWindowTitle(made, record->text.c_str());
-    record->screen = std::move(screen);
+    screen->dragParts = SDL_SetWindowHitTest(made, AnswerHitTest, nullptr) == 0;
+    {
+        std::lock_guard lock(system.GetLock());
+        WINDOWREC* record = system.FindOwnWindow(window);
+        if (!record || record->screen) return false;
+        record->screen = screen;
+    }
+    if (visible) ShowScreenWindow(*screen, true);
     return true;
 }
 
 bool HasScreenWindow(HWND window) {
-    return FindScreenWindow(window) != nullptr;
+    return FindScreen(window) != nullptr;
 }
 
-bool ShowWindow(HWND window, bool show) {
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window);
-    if (!screen) return false;
-    if (show)
-        SDL_ShowWindow(screen->window);
-    else
-        SDL_HideWindow(screen->window);
-    return true;
+std::uint32_t GetDisplayWindowId(HWND window) {
+    std::shared_ptr<SCREENWINDOW> screen = FindScreen(window);
+    return screen ? screen->displayId : 0;
 }
 
-bool MoveWindow(HWND window, int x, int y, int width, int height) {
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window);
-    if (!screen || width < 1 || height < 1) return false;
-    SDL_SetWindowPosition(screen->window, x, y);
-    SDL_SetWindowSize(screen->window, width, height);
-    return true;
-}
-
-bool GetClientSize(HWND window, int& width, int& height) {
-    bool existing = false;
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window, &existing);
-    if (!existing) return false;
-    width = height = 0;
-    if (screen) SDL_GetWindowSize(screen->window, &width, &height);
-    return true;
-}
-
-bool ClientToScreen(HWND window, int& x, int& y) {
-    return MoveByWindowPosition(window, x, y, 1);
-}
-
-bool ScreenToClient(HWND window, int& x, int& y) {
-    return MoveByWindowPosition(window, x, y, -1);
+int GetScreenWindowCount() {
+    return screenWindowCount;
 }
 
 bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int width, int height) {
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window);
+    std::shared_ptr<SCREENWINDOW> screen = FindScreen(window);
     if (!screen || !pixels || width < 1 || height < 1) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(screen->window);
     if (!surface) return false;
@@ -142,7 +240,7 @@ bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int widt
 }
 
 bool ReadWindowPixels(HWND window, std::vector<std::uint8_t>& pixels, int& width, int& height) {
-    std::shared_ptr<SCREENWINDOW> screen = FindScreenWindow(window);
+    std::shared_ptr<SCREENWINDOW> screen = FindScreen(window);
     if (!screen) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(screen->window);
     if (!surface || SDL_LockSurface(surface) != 0) return false;
@@ -156,9 +254,62 @@ bool ReadWindowPixels(HWND window, std::vector<std::uint8_t>& pixels, int& width
     return converted == 0;
 }
 
-void GetCursorPos(int& x, int& y) {
-    x = y = 0;
-    if (videoStarted) SDL_GetGlobalMouseState(&x, &y);
+WindowDrag GetWindowDrag(HWND window, int x, int y) {
+    return FindDrag(window, HitTest(window, x, y), x, y);
+}
+
+bool HasWindowDrag(HWND window) {
+    std::shared_ptr<SCREENWINDOW> screen = FindScreen(window);
+    return screen && screen->dragParts;
+}
+
+void PlaceScreenWindow(SCREENWINDOW& screen, const WINDOWRECT& rect) {
+    SDL_SetWindowPosition(screen.window, rect.x, rect.y);
+    SDL_SetWindowSize(screen.window, std::max(rect.width, 1), std::max(rect.height, 1));
+}
+
+void ShowScreenWindow(SCREENWINDOW& screen, bool show) {
+    if (show)
+        SDL_ShowWindow(screen.window);
+    else
+        SDL_HideWindow(screen.window);
+}
+
+void MinimizeScreenWindow(SCREENWINDOW& screen) {
+    SDL_MinimizeWindow(screen.window);
+}
+
+void RestoreScreenWindow(SCREENWINDOW& screen) {
+    SDL_RestoreWindow(screen.window);
+}
+
+void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title) {
+    SDL_SetWindowTitle(screen.window, title.c_str());
+}
+
+void FocusScreenWindow(SCREENWINDOW& screen) {
+    if (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN)
+        SDL_SetWindowInputFocus(screen.window);
+}
+
+bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area) {
+    if (!InitVideo()) return false;
+    int best = -1;
+    std::int64_t bestOverlap = 0, bestDistance = INT64_MAX;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); i++) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        std::int64_t overlap = Overlap(near, bounds), distance = Distance(near, bounds);
+        if (overlap > bestOverlap || (bestOverlap == 0 && distance < bestDistance)) {
+            best = i;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    SDL_Rect usable;
+    if (best < 0 || SDL_GetDisplayUsableBounds(best, &usable) != 0) return false;
+    area = {usable.x, usable.y, usable.w, usable.h};
+    return true;
 }
 
 } // namespace platform

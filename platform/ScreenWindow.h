@@ -5,31 +5,33 @@
 #include "platform/Messages.h"
 
 // Windows on the display. A platform window can own a screen window: a borderless
-// window of the display, hidden until shown, whose client area shows the pixels
-// presented to it. A window without one sits at the screen's origin with an empty
-// client area, as hidden message windows do. The thread that made a window makes
-// and changes its screen window. SDL_VIDEODRIVER chooses the display; "offscreen"
-// keeps the windows in memory.
+// window of the display, shown and placed as the platform window is
+// (WindowPosition.h), whose client area shows the pixels presented to it. A window
+// without one is not on the display. The thread that made a window makes its
+// screen window. SDL_VIDEODRIVER chooses the display; "offscreen" keeps the
+// windows in memory.
 namespace platform {
 
-// Connects to the display once for the process; false when there is none.
+// Extended window styles that reach the display.
+constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;    // above every other window
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080; // a utility window, off the task bar
+
+// Connects to the display once for the process; false when there is none. The
+// display installs no signal handlers and never quits when its last window closes.
 bool InitVideo();
 // The display's vertical dots per inch; 96 when it does not tell.
 float GetDisplayDpi();
 
-// A hidden screen window with a client area of that size for the window. False
+// A hidden screen window at the window's rectangle with its extended style. False
 // without a display, for a window of another thread, one that has a screen window
-// already, or a side below 1.
-bool CreateScreenWindow(HWND window, int width, int height);
+// already, or when the display cannot make it.
+bool CreateScreenWindow(HWND window);
 bool HasScreenWindow(HWND window);
-bool ShowWindow(HWND window, bool show);
-// Moves the window's top-left corner to a screen point and sizes its client area.
-bool MoveWindow(HWND window, int x, int y, int width, int height);
-
-// False, leaving the values alone, when the window does not exist.
-bool GetClientSize(HWND window, int& width, int& height);
-bool ClientToScreen(HWND window, int& x, int& y);
-bool ScreenToClient(HWND window, int& x, int& y);
+// The display's identifier of the window's screen window, as its events name it;
+// 0 without one.
+std::uint32_t GetDisplayWindowId(HWND window);
+// Screen windows that exist in the process.
+int GetScreenWindowCount();
 
 // Shows premultiplied B, G, R, A rows in the client area, from its top left, as far
 // as both reach; the alpha bytes are left out. False without a screen window.
@@ -37,7 +39,25 @@ bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int widt
 // What the client area shows, as B, G, R, A rows of 4 x width bytes, alpha 255.
 bool ReadWindowPixels(HWND window, std::vector<std::uint8_t>& pixels, int& width, int& height);
 
-// The mouse pointer on the screen; (0, 0) without a display.
-void GetCursorPos(int& x, int& y);
+// What a press of the left button at a screen point over the window starts,
+// from the window's answer to WM_NCHITTEST: the caption moves the window, the
+// frame's edges and corners size it, everything else is an ordinary press. A
+// press that would be a double click on the caption is an ordinary press.
+enum class WindowDrag {
+    None,
+    Move,
+    SizeLeft,
+    SizeRight,
+    SizeTop,
+    SizeTopLeft,
+    SizeTopRight,
+    SizeBottom,
+    SizeBottomLeft,
+    SizeBottomRight
+};
+WindowDrag GetWindowDrag(HWND window, int x, int y);
+// The display asks GetWindowDrag when the left button goes down over the window;
+// the window manager then moves or sizes it. The offscreen display never asks.
+bool HasWindowDrag(HWND window);
 
 } // namespace platform

@@ -4,7 +4,8 @@
 #include "platform/Messages.h"
 
 // The presenting side of a window: a canvas of the window's size drawn in its
-// client area at the end of each frame.
+// client area at the end of each frame. Its buffers are at least 1 x 1, also for
+// an empty window.
 namespace platform {
 
 class Canvas;
@@ -18,7 +19,8 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
-    // The size of the canvases it presents from now on; false for a side below 0.
+    // The size of the canvases it presents from now on (a side of 0 gives 1);
+    // false for a side below 0.
     bool Resize(int width, int height);
     // Shows all of the canvas; false when the window is gone.
     bool Present(Canvas& canvas);

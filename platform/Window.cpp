@@ -1,9 +1,61 @@
 #include "platform/Window.h"
 
+#include "platform/Cursor.h"
 #include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
+#include "platform/WindowLayer.h"
+#include "platform/WindowPosition.h"
 
 namespace platform {
+namespace {
+
+// The sizing cursor of a frame's edge or corner; the arrow elsewhere.
+SystemCursor GetFrameCursor(LRESULT hit) {
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT:
+        return SystemCursor::SizeWE;
+    case HTTOP:
+    case HTBOTTOM:
+        return SystemCursor::SizeNS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return SystemCursor::SizeNWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return SystemCursor::SizeNESW;
+    default:
+        return SystemCursor::Arrow;
+    }
+}
+
+void RunSystemCommand(HWND window, WPARAM command) {
+    switch (command & 0xFFF0) {
+    case SC_CLOSE:
+        SendMessage(window, WM_CLOSE, 0, 0);
+        break;
+    case SC_MAXIMIZE:
+        ShowWindow(window, SW_MAXIMIZE);
+        break;
+    case SC_MINIMIZE:
+        ShowWindow(window, SW_MINIMIZE);
+        break;
+    case SC_RESTORE:
+        ShowWindow(window, SW_RESTORE);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT HitTestWindow(HWND window, LPARAM point) {
+    WINDOWRECT rect;
+    if (!GetWindowRect(window, rect)) return HTNOWHERE;
+    int x = GetParamX(point) - rect.x, y = GetParamY(point) - rect.y;
+    return x >= 0 && y >= 0 && x < rect.width && y < rect.height ? HTCLIENT : HTNOWHERE;
+}
+
+} // namespace
 
 bool RegisterWindowClass(const char* className, WNDPROC procedure) {
     MessageSystem& system = MessageSystem::Get();
@@ -17,7 +69,8 @@ bool UnregisterWindowClass(const char* className) {
     return system.RemoveClass(className);
 }
 
-HWND CreateWindow(const char* className, const char* name, std::uint32_t style, HWND parent) {
+HWND CreateWindow(const char* className, const char* name, std::uint32_t style, HWND parent,
+                  std::uint32_t exStyle) {
     MessageSystem& system = MessageSystem::Get();
     std::unique_lock lock(system.GetLock());
     WNDPROC procedure = system.FindClass(className);
@@ -29,6 +82,7 @@ HWND CreateWindow(const char* className, const char* name, std::uint32_t style, 
     record.threadId = queue.threadId;
     record.parent = parent;
     record.style = style;
+    record.exStyle = exStyle;
     record.text = name ? name : "";
     HWND window = system.AddWindow(std::move(record));
     lock.unlock();
@@ -73,12 +127,25 @@ std::uint32_t GetWindowThreadId(HWND window) {
     return record ? record->threadId : 0;
 }
 
-bool SetWindowText(HWND window, const char* text) {
+HWND GetParent(HWND window) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
     WINDOWREC* record = system.FindWindow(window);
-    if (!record) return false;
-    record->text = text ? text : "";
+    return record && record->parent != HWND_MESSAGE ? record->parent : nullptr;
+}
+
+bool SetWindowText(HWND window, const char* text) {
+    MessageSystem& system = MessageSystem::Get();
+    std::shared_ptr<SCREENWINDOW> screen;
+    std::string title = text ? text : "";
+    {
+        std::lock_guard lock(system.GetLock());
+        WINDOWREC* record = system.FindWindow(window);
+        if (!record) return false;
+        record->text = title;
+        screen = record->screen;
+    }
+    if (screen) SetScreenWindowTitle(*screen, title);
     return true;
 }
 
@@ -117,9 +184,25 @@ HWND GetCapture() {
     return system.GetCapture();
 }
 
-LRESULT DefWindowProc(HWND window, std::uint32_t message, WPARAM, LPARAM) {
-    if (message == WM_CLOSE) DestroyWindow(window);
-    return 0;
+LRESULT DefWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_SYSCOMMAND:
+        RunSystemCommand(window, wParam);
+        return 0;
+    case WM_SETCURSOR:
+        SetCursor(LoadSystemCursor(GetFrameCursor(std::int16_t(lParam & 0xFFFF))));
+        return 1;
+    case WM_NCHITTEST:
+        return HitTestWindow(window, lParam);
+    case WM_PAINT:
+        ValidateWindow(window);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 } // namespace platform

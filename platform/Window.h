@@ -15,6 +15,7 @@ inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<std::intptr_
 
 // Window styles.
 constexpr std::uint32_t WS_POPUP = 0x80000000;
+constexpr std::uint32_t WS_CHILD = 0x40000000;
 
 namespace platform {
 
@@ -23,10 +24,13 @@ bool RegisterWindowClass(const char* className, WNDPROC procedure);
 // Windows already made keep their procedure. False when the class is unknown.
 bool UnregisterWindowClass(const char* className);
 
-// Makes a window of a registered class on the calling thread and sends it
-// WM_CREATE; null when the class is unknown, the parent is no window (nor null,
-// nor HWND_MESSAGE) or WM_CREATE answers -1.
-HWND CreateWindow(const char* className, const char* name, std::uint32_t style, HWND parent);
+// Makes a window of a registered class on the calling thread, hidden, at the
+// screen's origin with an empty rectangle, and sends it WM_CREATE; null when the
+// class is unknown, the parent is no window (nor null, nor HWND_MESSAGE) or
+// WM_CREATE answers -1. The extended style (ScreenWindow.h) is for its screen
+// window.
+HWND CreateWindow(const char* className, const char* name, std::uint32_t style, HWND parent,
+                  std::uint32_t exStyle = 0);
 // Sends WM_DESTROY, destroys the child windows, then drops the window's queued
 // messages and timers. False when the window does not exist, belongs to another
 // thread or is being destroyed already.
@@ -35,6 +39,9 @@ bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
 // The identifier of the thread that owns the window, or 0.
 std::uint32_t GetWindowThreadId(HWND window);
+// The parent given at creation; null for none, for HWND_MESSAGE and for no window.
+HWND GetParent(HWND window);
+// UTF-8 text; a screen window shows it as its title.
 bool SetWindowText(HWND window, const char* text);
 std::string GetWindowText(HWND window); // "" for no window
 
@@ -47,7 +54,11 @@ bool ReleaseCapture();
 HWND GetCapture();
 
 // What a window procedure answers for messages it leaves alone: WM_CLOSE
-// destroys the window, everything else answers 0.
+// destroys the window; WM_SYSCOMMAND closes (through WM_CLOSE), maximizes,
+// minimizes or restores it; WM_SETCURSOR sets the sizing cursors on the edges and
+// corners of the frame and the arrow elsewhere; WM_NCHITTEST answers HTCLIENT
+// inside the window and HTNOWHERE outside; WM_PAINT makes the window valid;
+// everything else answers 0.
 LRESULT DefWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
 
 } // namespace platform

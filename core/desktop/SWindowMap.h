@@ -22,6 +22,20 @@ public:
         m_objects.erase(found);
         return true;
     }
+    // The window that leads to the object; null for none.
+    HWND FindWindow(const T* object) const {
+        std::lock_guard lock(m_lock);
+        for (const auto& [window, found] : m_objects)
+            if (found == object) return window;
+        return nullptr;
+    }
+    // Calls the action on every window and object, in the order of the handles,
+    // under the lock.
+    template <class Action> void ForEach(Action action) const {
+        std::lock_guard lock(m_lock);
+        for (const auto& [window, object] : m_objects)
+            action(window, object);
+    }
     T* Find(HWND window) const {
         std::lock_guard lock(m_lock);
         auto found = m_objects.find(window);

@@ -7,9 +7,9 @@
 #include "core/desktop/SWndMap.h"
 #include "core/threads/SThreadMap.h"
 #include "platform/MessageLoop.h"
-#include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 

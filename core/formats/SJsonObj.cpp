@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "core/formats/SJsonArray.h"
@@ -56,7 +57,7 @@ SJsonObj::_EXTRA& SJsonObj::GetExtra() const {
 }
 
 void SJsonObj::DropKeyIndex() const {
-    if (m_extra) m_extra->keyIndex.reset();
+    m_keyIndex.Reset();
 }
 
 std::string_view SJsonObj::KeyView(int position) const {
@@ -96,9 +97,8 @@ int SJsonObj::FindKey(const char* key) const {
 
 int SJsonObj::FindKey(std::string_view key) const {
     if (m_count > IndexThreshold) {
-        if (!m_extra || !m_extra->keyIndex) BuildKeyIndex();
         int position = -1;
-        return m_extra->keyIndex->Find(key, position) ? position : -1;
+        return GetKeyIndex().Find(key, position) ? position : -1;
     }
     const char* text = KeyText();
     for (int p = 0; p < m_count; p++)
@@ -108,11 +108,16 @@ int SJsonObj::FindKey(std::string_view key) const {
     return -1;
 }
 
-void SJsonObj::BuildKeyIndex() const {
-    auto index = std::make_unique<SHash<std::string_view, int>>();
+const SJsonObj::KeyIndex& SJsonObj::GetKeyIndex() const {
+    if (const KeyIndex* index = m_keyIndex.Get()) return *index;
+    static std::mutex buildLock;
+    std::lock_guard lock(buildLock);
+    if (const KeyIndex* index = m_keyIndex.Get()) return *index;
+    auto index = std::make_unique<KeyIndex>();
     for (int p = 0; p < m_count; p++)
         index->Add(KeyView(p), p);
-    GetExtra().keyIndex = std::move(index);
+    m_keyIndex.Set(std::move(index));
+    return *m_keyIndex.Get();
 }
 
 int SJsonObj::FindItem(const SJsonItem* item) const {
@@ -262,7 +267,7 @@ void SJsonObj::AppendMember(std::string_view key, SJsonItem* item) {
     m_keyUsed += length + 1;
     m_count++;
     item->m_slot = p;
-    if (m_extra && m_extra->keyIndex) m_extra->keyIndex->Add(KeyView(p), p);
+    if (KeyIndex* index = m_keyIndex.Get()) index->Add(KeyView(p), p);
 }
 
 void SJsonObj::AppendMembers(const _MEMBER* members, int count, const char* keyText) {

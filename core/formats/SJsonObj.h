@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/base/AtomicOwner.h"
 #include "core/base/ID.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SHash.h"
@@ -118,13 +119,12 @@ private:
         int keyLength;
     };
 
-    // What few objects have: a hook, and the key index of a large object.
+    // What few objects have: a hook.
     struct _EXTRA {
         JSON_HOOK hook;
-        // Key -> position, over the key text; dropped when positions shift or
-        // the text moves.
-        std::unique_ptr<SHash<std::string_view, int>> keyIndex;
     };
+    // Key -> position, over the key text; dropped when positions shift or the text moves.
+    using KeyIndex = SHash<std::string_view, int>;
 
     bool IsPosition(int position) const { return position >= 0 && position < m_count; }
     // The member block: the items, then each key's offset into the key text,
@@ -151,7 +151,9 @@ private:
     SJsonItem* DetachMember(int position);
     // The value member of the key after the setting rule.
     SJsonValue* SetValue(const char* key);
-    void BuildKeyIndex() const;
+    // The index, built by the first look-up that needs it; readers on several threads share
+    // one build.
+    const KeyIndex& GetKeyIndex() const;
     void DropKeyIndex() const;
     _EXTRA& GetExtra() const;
 
@@ -161,4 +163,5 @@ private:
     int m_keyCapacity = 0;
     SJsonItem** m_items = nullptr; // the member block; owned, as are the items
     mutable std::unique_ptr<_EXTRA> m_extra;
+    mutable AtomicOwner<KeyIndex> m_keyIndex;
 };

@@ -13,6 +13,9 @@ struct MATRIX3X2F {
 
     static MATRIX3X2F Translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static MATRIX3X2F Scale(float x, float y) { return {x, 0, 0, y, 0, 0}; }
+    // About the origin; a positive angle turns clockwise on a screen whose y
+    // grows downward. Quarter turns are exact.
+    static MATRIX3X2F Rotation(int degrees);
 
     MATRIX3X2F operator*(const MATRIX3X2F& other) const;
     bool operator==(const MATRIX3X2F&) const = default;

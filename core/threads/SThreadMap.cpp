@@ -41,6 +41,12 @@ bool SThreadMap::Update(uint32_t threadId, const std::function<void(STHREADREC&)
     return true;
 }
 
+void SThreadMap::UpdateAll(const std::function<void(STHREADREC&)>& action) {
+    std::lock_guard lock(m_lock);
+    for (auto& [threadId, record] : m_records)
+        action(*record);
+}
+
 void RegisterThread(uint32_t threadId) {
     if (ThreadMap) ThreadMap->Register(threadId);
 }

@@ -33,6 +33,8 @@ public:
     int GetCount() const;
     // Runs the action on the thread's record under the lock; false when the thread has none.
     bool Update(uint32_t threadId, const std::function<void(STHREADREC&)>& action);
+    // Runs the action on every record under the lock.
+    void UpdateAll(const std::function<void(STHREADREC&)>& action);
 
 private:
     mutable std::recursive_mutex m_lock;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <stdlib.h>
 #include <string>
 
@@ -52,4 +53,19 @@ inline void SavePicture(const SImage& image, const std::string& name) {
     ASSERT_TRUE(image.SavePng(&png, &size, /*grey=*/false));
     std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
+}
+
+// Straight random colours: about a third of the pixels opaque, some fully
+// transparent, the rest anything between.
+inline std::unique_ptr<SImage> RandomImage(int width, int height, uint32_t seed) {
+    auto image = std::make_unique<SImage>();
+    image->Create(width, height, SImage::kKindAlpha);
+    std::mt19937 random(seed);
+    for (int i = 0; i < image->byteSize; i += 4) {
+        for (int c = 0; c < 3; c++)
+            image->pixels[size_t(i + c)] = uint8_t(random());
+        int kind = int(random() % 8);
+        image->pixels[size_t(i + 3)] = uint8_t(kind < 3 ? 255 : kind == 3 ? 0 : random());
+    }
+    return image;
 }

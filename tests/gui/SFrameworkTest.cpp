@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "common/PushEvents.h"
 #include "common/ScopedEnvironment.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "gui/core/SGui.h"
 #include "platform/AudioDevice.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 
@@ -174,6 +177,43 @@ TEST_F(SFrameworkTest, MakesTheCursorsTheHiddenWindowTheDeviceAndTheFonts) {
     EXPECT_EQ(AppState->applicationWindow, nullptr);
     EXPECT_FALSE(platform::IsWindow(window));
     EXPECT_EQ(AppState->fonts[kFontBold], nullptr);
+}
+
+TEST_F(SFrameworkTest, KeyModifiersCountCtrlOnlyWithoutAlt) {
+    Start({"VarnokStudio"});
+    const struct {
+        std::vector<SDL_Keycode> held;
+        uint32_t modifiers;
+    } cases[] = {{{}, 0},
+                 {{SDLK_LSHIFT}, 1},
+                 {{SDLK_RCTRL}, 2},
+                 {{SDLK_LSHIFT, SDLK_LCTRL}, 3},
+                 {{SDLK_LCTRL, SDLK_LALT}, 4},
+                 {{SDLK_RSHIFT, SDLK_RCTRL, SDLK_RALT}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modifiers);
+        for (SDL_Keycode key : c.held)
+            PushKey(key, /*down=*/true);
+        DispatchWaiting();
+        EXPECT_EQ(GetKeyModifiers(), c.modifiers);
+        for (SDL_Keycode key : c.held)
+            PushKey(key, /*down=*/false);
+        DispatchWaiting();
+    }
+}
+
+TEST_F(SFrameworkTest, RegistersTheFrameworkWindowClassAndTheClock) {
+    Start({"VarnokStudio"});
+    EXPECT_NE(AppState->clock, nullptr);
+    HWND window = platform::CreateWindow(SGui::kClassName, "", WS_POPUP, nullptr);
+    ASSERT_NE(window, nullptr);
+    // A handle of no framework window takes the default answers.
+    platform::MoveWindow(window, 0, 0, 10, 10);
+    EXPECT_EQ(platform::SendMessage(window, WM_NCHITTEST, 0, 0), HTCLIENT);
+    platform::DestroyWindow(window);
+    m_framework->Shutdown();
+    EXPECT_EQ(platform::CreateWindow(SGui::kClassName, "", WS_POPUP, nullptr), nullptr);
+    EXPECT_EQ(AppState->clock, nullptr);
 }
 
 } // namespace

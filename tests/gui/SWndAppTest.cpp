@@ -6,9 +6,11 @@
 
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "platform/Input.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
 #include "platform/Window.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ protected:
         received.clear();
         platform::RegisterWindowClass(kCaptureClass, RecordMessage);
         m_control = platform::CreateWindow(kCaptureClass, "control", WS_POPUP, nullptr);
-        ASSERT_TRUE(platform::CreateScreenWindow(m_control, 200, 100));
         ASSERT_TRUE(platform::MoveWindow(m_control, 100, 50, 200, 100));
+        ASSERT_TRUE(platform::CreateScreenWindow(m_control));
         received.clear();
         m_app = AppState->applicationWindow.get();
         m_app->captureWindow = m_control;

@@ -26,6 +26,8 @@ TEST(Canvas, SidesAreLimited) {
     EXPECT_EQ(Canvas::Create(0, 1), nullptr);
     EXPECT_EQ(Canvas::Create(1, -1), nullptr);
     EXPECT_EQ(Canvas::Create(Canvas::kMaxSide + 1, 1), nullptr);
+    // Pixels whose bytes overflow a 32-bit count.
+    EXPECT_EQ(Canvas::Create(Canvas::kMaxSide, Canvas::kMaxSide), nullptr);
     auto canvas = Canvas::Create(1, Canvas::kMaxSide);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(Alpha(*canvas, 0, 100), 0);

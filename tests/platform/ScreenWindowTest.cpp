@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "TestWindows.h"
+#include "platform/Input.h"
 #include "platform/Window.h"
+#include "platform/WindowPosition.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ TEST_F(ScreenWindowTest, AWindowWithoutOneSitsAtTheOriginWithNoClientArea) {
     EXPECT_EQ(x, 12);
     EXPECT_EQ(y, -7);
     EXPECT_FALSE(platform::HasScreenWindow(window));
-    EXPECT_FALSE(platform::ShowWindow(window, true));
+    EXPECT_EQ(platform::GetDisplayWindowId(window), 0u);
     uint8_t pixel[4] = {};
     EXPECT_FALSE(platform::PresentWindow(window, pixel, 4, 1, 1));
     // A window that does not exist converts nothing.
@@ -37,10 +39,12 @@ TEST_F(ScreenWindowTest, AWindowWithoutOneSitsAtTheOriginWithNoClientArea) {
 TEST_F(ScreenWindowTest, ScreenWindowsConvertPointsByTheirPosition) {
     ASSERT_TRUE(platform::InitVideo());
     HWND window = Make();
-    EXPECT_FALSE(platform::CreateScreenWindow(window, 0, 10));
-    ASSERT_TRUE(platform::CreateScreenWindow(window, 40, 30));
-    EXPECT_FALSE(platform::CreateScreenWindow(window, 40, 30));
+    int before = platform::GetScreenWindowCount();
+    ASSERT_TRUE(platform::CreateScreenWindow(window));
+    EXPECT_FALSE(platform::CreateScreenWindow(window));
     EXPECT_TRUE(platform::HasScreenWindow(window));
+    EXPECT_NE(platform::GetDisplayWindowId(window), 0u);
+    EXPECT_EQ(platform::GetScreenWindowCount(), before + 1);
     ASSERT_TRUE(platform::MoveWindow(window, 100, 50, 64, 48));
     int width = 0, height = 0;
     ASSERT_TRUE(platform::GetClientSize(window, width, height));
@@ -53,14 +57,17 @@ TEST_F(ScreenWindowTest, ScreenWindowsConvertPointsByTheirPosition) {
     ASSERT_TRUE(platform::ClientToScreen(window, x, y));
     EXPECT_EQ(x, 130);
     EXPECT_EQ(y, 70);
-    EXPECT_TRUE(platform::ShowWindow(window, true));
-    EXPECT_TRUE(platform::ShowWindow(window, false));
+    EXPECT_FALSE(platform::ShowWindow(window, platform::SW_SHOWNA));
+    EXPECT_TRUE(platform::ShowWindow(window, platform::SW_HIDE));
+    ASSERT_TRUE(platform::DestroyWindow(window));
+    EXPECT_EQ(platform::GetScreenWindowCount(), before);
 }
 
 TEST_F(ScreenWindowTest, PresentedPixelsShowInTheClientArea) {
     ASSERT_TRUE(platform::InitVideo());
     HWND window = Make();
-    ASSERT_TRUE(platform::CreateScreenWindow(window, 8, 4));
+    ASSERT_TRUE(platform::MoveWindow(window, 0, 0, 8, 4));
+    ASSERT_TRUE(platform::CreateScreenWindow(window));
     // Premultiplied B, G, R, A, a row of 10 pixels: wider than the window.
     std::vector<uint8_t> pixels(10 * 4 * 4, 0);
     for (int y = 0; y < 4; y++)
@@ -92,9 +99,9 @@ TEST_F(ScreenWindowTest, OnlyTheOwningThreadMakesTheScreenWindowAndItGoesWithThe
     ASSERT_TRUE(platform::InitVideo());
     HWND window = Make();
     bool made = true;
-    std::thread([&] { made = platform::CreateScreenWindow(window, 10, 10); }).join();
+    std::thread([&] { made = platform::CreateScreenWindow(window); }).join();
     EXPECT_FALSE(made);
-    ASSERT_TRUE(platform::CreateScreenWindow(window, 10, 10));
+    ASSERT_TRUE(platform::CreateScreenWindow(window));
     ASSERT_TRUE(platform::DestroyWindow(window));
     EXPECT_FALSE(platform::HasScreenWindow(window));
     int x = 0, y = 0;

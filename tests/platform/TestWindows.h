@@ -38,6 +38,11 @@ protected:
         std::lock_guard lock(s_lock);
         s_handler = std::move(handler);
     }
+    // Every message that windows got, in order.
+    static std::vector<MSG> Received() {
+        std::lock_guard lock(s_lock);
+        return s_log;
+    }
     // The messages of one number that windows got, in order.
     static std::vector<MSG> Received(std::uint32_t message) {
         std::lock_guard lock(s_lock);

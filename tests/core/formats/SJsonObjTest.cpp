@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HookLog.h"
@@ -213,6 +215,34 @@ TEST_P(SJsonObjSizes, RenamingOntoAnotherMembersKeyIsRefused) {
     EXPECT_EQ(obj->GetInt("k3"), 3);
     EXPECT_EQ(obj->GetInt("k1"), 1);
     EXPECT_EQ(obj->GetCount(), n);
+}
+
+// Build workers read the document at once: the first look-ups of a large object build its key
+// index while others look keys up.
+TEST(SJsonObjThreads, ReadersShareTheFirstLookUpOfALargeObject) {
+    constexpr int kMembers = 200;
+    constexpr int kReaders = 8;
+    for (int round = 0; round < 200; round++) {
+        SJsonObj obj;
+        for (int i = 0; i <= kMembers; i++)
+            obj.SetInt(("key" + std::to_string(i)).c_str(), i);
+        // Positions shift: the index goes, to be built again by the next look-up.
+        ASSERT_TRUE(obj.RemoveAt(kMembers));
+        std::vector<std::thread> readers;
+        std::vector<int> wrong(kReaders, 0);
+        std::latch start(kReaders);
+        for (int r = 0; r < kReaders; r++) {
+            readers.emplace_back([&obj, &wrong, &start, r] {
+                start.arrive_and_wait();
+                for (int i = kMembers - 1; i >= 0; i--)
+                    if (obj.GetInt(("key" + std::to_string(i)).c_str()) != i) wrong[r]++;
+            });
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        for (int r = 0; r < kReaders; r++)
+            EXPECT_EQ(wrong[r], 0) << "reader " << r;
+    }
 }
 
 TEST(SJsonObjContainers, GetObjAndGetArrayMakeOrReplaceTheMember) {

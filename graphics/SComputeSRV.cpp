@@ -1,0 +1,6 @@
+#include "graphics/SComputeSRV.h"
+
+bool SComputeSRV::Create(SComputeDevice*) {
+    Release();
+    return false;
+}

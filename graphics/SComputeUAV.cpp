@@ -1,0 +1,6 @@
+#include "graphics/SComputeUAV.h"
+
+bool SComputeUAV::Create(SComputeDevice*) {
+    Release();
+    return false;
+}

@@ -1,0 +1,235 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/base/ID.h"
+#include "core/base/REC2.h"
+#include "core/base/VEC2.h"
+#include "core/containers/SArray.h"
+#include "core/containers/SHash32.h"
+#include "core/containers/SHashID.h"
+#include "core/containers/SHashString.h"
+#include "core/text/SString.h"
+#include "core/threads/CRITICAL_LOCK.h"
+#include "graphics/GUID.h"
+#include "graphics/SGpu.h"
+#include "gui/Forward.h"
+#include "gui/core/GUIWM.h"
+#include "gui/core/SGuiCell.h"
+#include "platform/Cursor.h"
+#include "platform/Messages.h"
+
+class SJsonObj;
+class SStringArray;
+
+// The notification-area icon of a window with the tray style. The record is kept;
+// the desktop here has no notification area, so no icon shows.
+struct TRAYICON {
+    static constexpr uint32_t kIconId = 10;
+    static constexpr uint32_t kCallbackMessage = WM_APP + 1004;
+
+    HWND window = nullptr;
+    uint32_t iconId = 0;
+    uint32_t callbackMessage = 0;
+    platform::HCURSOR icon = nullptr;
+    char tip[128] = {};
+};
+
+// The framework's top-level window: a window of the class "VARNOK_GUI" on a
+// borderless screen window, with its own drawing context, a tree of layout cells
+// holding the controls, and the look-up tables of the controls. It draws its own
+// frame and caption; its content area is the window less them. Every editor
+// window, dialog, popup and menu is one.
+class SGui {
+public:
+    static constexpr const char* kClassName = "VARNOK_GUI";
+    // Style bits.
+    static constexpr uint64_t kStyleBorder = 0x1;
+    static constexpr uint64_t kStyleCaption = 0x2;
+    static constexpr uint64_t kStyleMinimize = 0x4;
+    static constexpr uint64_t kStyleMaximize = 0x8;
+    static constexpr uint64_t kStyleClose = 0x10;
+    static constexpr uint64_t kStyleResizable = 0x20;
+    static constexpr uint64_t kStyleToolWindow = 0x40;
+    static constexpr uint64_t kStyleTopmost = 0x80;
+    static constexpr uint64_t kStyleChild = 0x100;
+    static constexpr uint64_t kStyleTray = 0x200;
+    static constexpr uint64_t kStyleMenuPopup = 0x400;
+    static constexpr int kBorderWidth = 4;
+    static constexpr int kCaptionHeight = 22;
+    static constexpr int kPreviewMargin = 2;
+    // The frame an offscreen preview's design size includes.
+    static constexpr int kPreviewFrameWidth = 8;
+    static constexpr int kPreviewFrameHeight = 26;
+    // Caption buttons, from the right edge leftwards.
+    static constexpr int kCaptionButtonStep = 26;
+    static constexpr int kCaptionButtonWidth = 18;
+    // The size grip of a resizable window's text control.
+    static constexpr int kSizeGrip = 16;
+    // Hit-test code of the close button.
+    static constexpr LRESULT kHitClose = 30;
+    // Default paint colours.
+    static constexpr uint32_t kFrameColor = 0x101010;
+    static constexpr uint32_t kCaptionColor = 0x101010;
+    static constexpr uint32_t kCaptionTextColor = 0xC0C0C0;
+    static constexpr uint32_t kCaptionButtonColor = 0xC0C0C0;
+    static constexpr uint32_t kCellColor = 0x3C3C3C;
+    static constexpr uint32_t kBackgroundColor = 0x101010;
+    static constexpr uint32_t kFocusMarkColor = 0xA0A0A0;
+
+    // The window classes' registration, at framework start-up and shutdown.
+    static bool RegisterWindowClass();
+    static void UnregisterWindowClass();
+
+    SGui();
+    virtual ~SGui();
+    SGui(const SGui&) = delete;
+    SGui& operator=(const SGui&) = delete;
+
+    virtual void SetModified(bool on);
+    // Window events; non-zero for event 1001 refuses the window.
+    virtual int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x);
+    // Notifications of controls that sit in no page.
+    virtual int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                             XPARAM* x);
+    // The layout loader's factory hook; null for none.
+    virtual SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj* description);
+    // The page object to bind to a page of the layout; null for none.
+    virtual SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex);
+    // The window procedure proper.
+    virtual LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam);
+
+    // Life. Create makes the handle, its screen window (none for an offscreen
+    // window) and the drawing context; false when there is a handle already, when
+    // the window cannot be made, or when event 1001 refuses it.
+    bool Create(uint64_t styleWord, HWND parentWindow, LPARAM parameter, bool offscreenWindow);
+    void ClearControls();
+    void ClearLayout(bool resetFocus);
+    // The window map (SAPPSTATE): the window is there while it has a handle.
+    void Register();
+    void Unregister();
+
+    // Size and place. Sizes clamp at SGuiCell::kMaxSize.
+    void SetClientSize(int width, int height);
+    VEC2 GetClientSize() const;
+    // Between content and screen coordinates; nothing without a handle.
+    void ClientToScreen(VEC2& point) const;
+    void ScreenToClient(VEC2& point) const;
+    REC2 GetMonitorWorkArea() const;
+    // The virtual desktop that shows the window; every window is on the one
+    // desktop here: the zero GUID.
+    GUID GetVirtualDesktopId() const;
+    void CenterOnParent(SGui* reference);
+    // Keeps the corner size; the display cannot shape a window.
+    void SetRoundRegion(int cornerSize);
+    // Shows or hides the window (maximized when it is maximized, else without
+    // activating it).
+    void Show(bool show);
+    void SetCaption(const char* text);
+
+    // Controls.
+    // The first identifier from 32 up that no control uses; 0 after 0xFFFF tries.
+    uint32_t GetFreeControlId() const;
+    void GetControls(SArray<SGuiBase*>& out) const;
+    SGuiBase* GetControlAt(int x, int y) const;
+    void SetFocusControl(SGuiBase* control, bool notify);
+    void OpenFileDialog(SStringArray& paths, const SStringArray* filters, uint32_t options) const;
+
+    // Painting: Invalidate posts one deferred repaint at a time, from any thread;
+    // Redraw paints at once on the window's thread and elsewhere acts as Invalidate.
+    void Invalidate();
+    void Redraw(bool force);
+    void Paint();
+
+    // Input.
+    void SetCursor(platform::HCURSOR cursorHandle);
+    // Disables the input for another window's modal run, dropping the hovered
+    // control, the focus and the mouse capture.
+    void SetDisabled(bool disable);
+    // The caption's hint; a TAB becomes "=".
+    void SetTip(const char* hint);
+
+    // Layout cells.
+    bool LayoutCells(SGuiCell* cell, bool recompute);
+    void ComputeAutoSizes();
+    void CollectCells(SGuiCell* cell);
+    SGuiCell* FindCell(int cellId) const;
+    void ShowCell(int cellId, bool show);
+
+    bool offscreen = false;
+    uint32_t threadId = 0;
+    HWND handle = nullptr;
+    SGpu gpu;
+    bool closed = true;
+    uint64_t style = 0;
+    int minWidth = 0;
+    int minHeight = 0;
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int borderWidth = kBorderWidth;
+    int captionHeight = kCaptionHeight;
+    int previewMargin = kPreviewMargin;
+    SFont* captionFont = nullptr;
+    bool restored = true;
+    bool closable = true;
+    bool enabled = true;
+    bool disabled = false;
+    bool shown = false;
+    SString caption;
+    SString tip;
+    platform::HCURSOR cursor = nullptr;
+    bool cursorVisible = true;
+    TRAYICON trayIcon;
+    int roundRegion = 0;
+    bool repaintPending = false;
+    bool modified = false;
+    VEC2 contentOrigin;
+    int modalRunning = 0;
+    uint32_t frameColor = kFrameColor;
+    uint32_t captionColor = kCaptionColor;
+    uint32_t captionTextColor = kCaptionTextColor;
+    uint32_t captionButtonColor = kCaptionButtonColor;
+    uint32_t cellColor = kCellColor;
+    uint32_t backgroundColor = kBackgroundColor;
+    uint32_t focusMarkColor = kFocusMarkColor;
+    SArray<SGuiBase*> controls; // made in code, owned
+    SGuiCell rootCell{this, nullptr, nullptr};
+    SArray<SGuiCell*> leafCells;
+    SArray<SGuiCell*> containerCells;
+    SArray<SGuiCell*> pagesCells;
+    SArray<SGuiPage*> pages; // not owned
+    SHash32<SGuiCell*> cellsById;
+    SHashID<SGuiBase*> controlsBySerial;
+    SHashID<SGuiBase*> controlsById;
+    SHashString<SGuiBase*> controlsByName;
+    SGuiBase* hoverControl = nullptr;
+    SGuiBase* downControls[3] = {}; // at the last left, middle and right press
+    SGuiBase* blinkControl = nullptr;
+    CRITICAL_LOCK lock; // guards the repaint-pending flag
+    bool captionButtonPressed = false;
+    int designWidth = 0;
+    int designHeight = 0;
+    SGuiCell* selectedCell = nullptr;
+
+private:
+    // The window procedure of the class: finds the window of the handle.
+    static LRESULT SGuiWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+    // The frame's width now: the border, or 0 maximized or without a border.
+    int GetFrameWidth() const;
+    void UpdateContentOrigin();
+    LRESULT HitTest(LPARAM screenPoint) const;
+    // Paints on the window's thread, or posts the deferred repaint; under the lock.
+    void PaintOrPost();
+    // The layout pass of one cell's subtree.
+    bool LayoutCell(SGuiCell& cell, bool recompute);
+    void LayoutLine(SGuiCell& cell);
+    // Tells the page of the control's cell, else the window, without the listener.
+    void NotifyOwner(SGuiBase* control, uint32_t code, XPARAM* x);
+};
+
+// The framework window of a handle, or null.
+SGui* FindGuiWindow(HWND window);
+// Fills the empty list with the windows to disable for the window's modal run and
+// disables them: every other shown, enabled top-level framework window with all,
+// else the window's ancestors.
+void BuildModalDisableList(SArray<SGui*>& list, SGui* window, bool all);

@@ -1,0 +1,26 @@
+#pragma once
+
+// The display's events. The thread that starts them (the program's main thread)
+// takes them whenever it looks for messages, and each becomes the messages of the
+// window it concerns, posted to the queue of that window's thread:
+// - the window's moves, sizes, maximizing, minimizing and restoring by the user or
+//   the window manager (WindowPosition.h), WM_CLOSE, and repaints of what the
+//   display lost;
+// - focus changes the layer did not make (Focus.h);
+// - the mouse as Windows delivers it: each event is hit-tested with WM_NCHITTEST
+//   and becomes a client message (the point in client coordinates, the MK_ flags
+//   in wParam) or a WM_NC message (the hit-test code in wParam, the screen point in
+//   lParam), after WM_SETCURSOR for moves and presses; a second quick press of a
+//   button makes its double-click message; the wheel turns the window under the
+//   pointer; while a window holds the capture every mouse message goes to it, in
+//   its client coordinates, also outside every window; otherwise an event reaches
+//   the screen window under the pointer, or nothing;
+// - the keys held (Input.h).
+namespace platform {
+
+// False without a display.
+bool StartDisplayEvents();
+// The calling thread no longer takes the display's events.
+void StopDisplayEvents();
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Messages.h"
+
+// The keyboard focus: one window of the process has it, or none. Changing it sends
+// WM_KILLFOCUS to the window that loses it and then WM_SETFOCUS to the window that
+// gets it, at once, each naming the other in wParam. Focus changes the display
+// reports count only when the layer did not make them itself; when the program
+// loses the focus, the mouse capture ends and no key counts as held.
+namespace platform {
+
+// Answers the window that had the focus. Null takes the focus away; a window
+// that does not exist changes nothing.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+
+} // namespace platform

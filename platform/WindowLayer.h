@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Messages.h"
+
+struct SDL_Window;
+
+// Inside the window layer: what its parts (windows, positions, focus, input and the
+// display's events) share. Nothing here is for use outside platform/. The display
+// functions are called without the message system's lock held.
+namespace platform {
+
+// The display's window behind a platform window.
+struct SCREENWINDOW {
+    SDL_Window* window = nullptr;
+    std::uint32_t displayId = 0;
+    // The display asks the layer which parts of the window move and size it.
+    bool dragParts = false;
+
+    explicit SCREENWINDOW(SDL_Window* made);
+    ~SCREENWINDOW();
+    SCREENWINDOW(const SCREENWINDOW&) = delete;
+    SCREENWINDOW& operator=(const SCREENWINDOW&) = delete;
+};
+
+// The display side of a window's state. A rectangle is on the screen; an empty one
+// leaves the display window 1 x 1.
+void PlaceScreenWindow(SCREENWINDOW& screen, const WINDOWRECT& rect);
+void ShowScreenWindow(SCREENWINDOW& screen, bool show);
+void MinimizeScreenWindow(SCREENWINDOW& screen);
+void RestoreScreenWindow(SCREENWINDOW& screen);
+void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title);
+void FocusScreenWindow(SCREENWINDOW& screen);
+// The usable part of the display nearest the rectangle; false without a display.
+bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area);
+
+// Changes the display or the user made, followed by the window's record and its
+// messages; the display's answers to the layer's own changes change nothing.
+void FollowDisplayMove(HWND window, int x, int y);
+void FollowDisplaySize(HWND window, int width, int height);
+void FollowDisplayMaximize(HWND window);
+void FollowDisplayMinimize(HWND window);
+void FollowDisplayRestore(HWND window);
+// The window gets the focus; null when the program loses it.
+void FollowDisplayFocus(HWND window);
+
+// Input state, kept from every event the layer takes.
+void SetPointer(int x, int y);
+// Keys and mouse buttons by their virtual keys.
+void SetKeyDown(int virtualKey, bool down);
+void ClearKeys();
+// The MK_ flags of the buttons and keys held now.
+WPARAM GetMouseKeyFlags();
+// Counts a press of a button (its virtual key) at a screen point for double
+// clicks: 2 when it is the second press of that button in that window within
+// kDoubleClickTime and kDoubleClickDistance of the first (a third quick press
+// counts 1 again). With note false nothing is remembered.
+int CountPress(HWND window, int button, int x, int y, std::uint32_t time, bool note);
+// The pointer is over this part of this window now (null: no window); posts the
+// leave messages that TrackMouseEvent asked for.
+void SetPointerWindow(HWND window, LRESULT hit);
+
+} // namespace platform

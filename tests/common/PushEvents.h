@@ -1,0 +1,80 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/MessageLoop.h"
+#include "platform/Messages.h"
+#include "platform/ScreenWindow.h"
+
+// Display events put in the display's queue as the display would, for the window
+// layer to take the next time messages are looked for. Points are in the screen
+// window's coordinates; a window without a screen window (null too) names none.
+// Times are the events' own, in the display's milliseconds.
+
+inline void AddEvent(SDL_Event& event) {
+    SDL_PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+inline void PushWindowEvent(HWND window, SDL_WindowEventID kind, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.windowID = platform::GetDisplayWindowId(window);
+    event.window.event = std::uint8_t(kind);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    AddEvent(event);
+}
+
+inline void PushMotion(HWND window, int x, int y, std::uint32_t time = SDL_GetTicks()) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.timestamp = time;
+    event.motion.windowID = platform::GetDisplayWindowId(window);
+    event.motion.x = x;
+    event.motion.y = y;
+    AddEvent(event);
+}
+
+inline void PushButton(HWND window, std::uint8_t button, bool down, int x, int y,
+                       std::uint32_t time = SDL_GetTicks()) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = time;
+    event.button.windowID = platform::GetDisplayWindowId(window);
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    AddEvent(event);
+}
+
+inline void PushWheel(HWND window, int y, bool flipped) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.timestamp = SDL_GetTicks();
+    event.wheel.windowID = platform::GetDisplayWindowId(window);
+    event.wheel.y = y;
+    event.wheel.preciseY = float(y);
+    event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    AddEvent(event);
+}
+
+inline void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    AddEvent(event);
+}
+
+// Takes and dispatches every message that is waiting, the display's events first.
+inline void DispatchWaiting() {
+    MSG msg;
+    while (platform::PeekMessage(msg))
+        platform::DispatchMessage(msg);
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/PushEvents.h"
+#include "gui/SFramework.h"
+#include "gui/core/SGui.h"
+#include "gui/core/SGuiBase.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/core/SGuiPage.h"
+#include "platform/Window.h"
+
+// An event or notification a window, page or control got.
+struct EVENT {
+    const void* receiver; // who got it
+    const void* sender;   // the notifying control; null for events
+    uint32_t code;
+    WPARAM wParam;
+    XPARAM x; // a copy of the record, zero without one
+    bool hadX;
+};
+
+// Every event and notification of the recording classes, in order.
+inline std::vector<EVENT>& Events() {
+    static std::vector<EVENT> events;
+    return events;
+}
+
+inline void Record(const void* receiver, const void* sender, uint32_t code, WPARAM wParam,
+                   const XPARAM* x) {
+    Events().push_back({receiver, sender, code, wParam, x ? *x : XPARAM{}, x != nullptr});
+}
+
+// The codes a receiver got, in order.
+inline std::vector<uint32_t> CodesOf(const void* receiver) {
+    std::vector<uint32_t> codes;
+    for (const EVENT& event : Events())
+        if (event.receiver == receiver) codes.push_back(event.code);
+    return codes;
+}
+
+// A window that records what it gets and answers event 1001 as told.
+class RecordingGui : public SGui {
+public:
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
+        Record(this, nullptr, code, wParam, x);
+        return code == kGuiCreated ? createAnswer : SGui::OnMessage(code, wParam, lParam, x);
+    }
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) override {
+        Record(this, sender, code, wParam, x);
+        return 0;
+    }
+
+    int64_t createAnswer = 0;
+};
+
+class RecordingPage : public SGuiPage {
+public:
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) override {
+        Record(this, sender, code, wParam, x);
+        return 0;
+    }
+};
+
+// A control that records its events and the notifications it listens to, and
+// passes the events to the base.
+class RecordingControl : public SGuiBase {
+public:
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
+        Record(this, nullptr, code, wParam, x);
+        return SGuiBase::OnMessage(code, wParam, lParam, x);
+    }
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) override {
+        Record(this, sender, code, wParam, x);
+        return 0;
+    }
+};
+
+// The framework started for each test on the offscreen display.
+class GuiTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char program[] = "VarnokStudio";
+        char* argv[] = {program};
+        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
+        Events().clear();
+    }
+    void TearDown() override {
+        DispatchWaiting();
+        m_framework.reset();
+        Events().clear();
+    }
+    // Destroys the window's handle while the framework runs.
+    static void Destroy(SGui& window) {
+        if (window.handle) platform::DestroyWindow(window.handle);
+    }
+    // A created control in a new control cell appended to a line cell.
+    static RecordingControl* AddControl(SGuiCell& line, int size, uint32_t controlId = 0) {
+        SGuiCell* cell = line.AddCell(
+            line.kind == SGuiCell::kRows ? SGuiCell::kRows : SGuiCell::kColumns, size, 0, -1);
+        auto control = std::make_unique<RecordingControl>();
+        RecordingControl* made = control.get();
+        made->Create(0);
+        made->id = controlId;
+        cell->SetControl(std::move(control));
+        return made;
+    }
+
+    std::unique_ptr<SFramework> m_framework;
+};

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/ImagePixels.h"
+#include "common/XScreen.h"
+#include "graphics/Pictures.h"
+#include "gui/GuiTest.h"
+#include "gui/core/SGui.h"
+#include "platform/MessageLoop.h"
+#include "platform/Process.h"
+#include "platform/ScreenWindow.h"
+#include "platform/Window.h"
+#include "platform/WindowPosition.h"
+
+// A framework window on a real X server (tests/scripts/RunUnderXvfb runs these);
+// skipped on any other display.
+namespace {
+
+constexpr uint64_t kDialog = SGui::kStyleBorder | SGui::kStyleCaption | SGui::kStyleClose |
+                             SGui::kStyleMaximize | SGui::kStyleMinimize | SGui::kStyleResizable;
+constexpr int kLeft = 40, kTop = 30, kWidth = 308, kHeight = 230;
+
+// Keeps the messages its window procedure gets.
+class ScreenGui : public RecordingGui {
+public:
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        messages.push_back({handle, message, wParam, lParam, 0});
+        return SGui::WindowProc(message, wParam, lParam);
+    }
+    // Those of one number since the list was last emptied.
+    std::vector<MSG> Received(uint32_t message) const {
+        std::vector<MSG> found;
+        for (const MSG& msg : messages)
+            if (msg.message == message) found.push_back(msg);
+        return found;
+    }
+
+    std::vector<MSG> messages;
+};
+
+// Takes the X server's events for a while.
+void PumpFor(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        DispatchWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string RunForText(const std::vector<std::string>& arguments) {
+    std::string text;
+    platform::OutputSink sink = [&](const void* bytes, int count) {
+        text.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    EXPECT_TRUE(platform::RunOsForOutput(arguments, nullptr, 0, &sink)) << arguments[0];
+    return text;
+}
+
+// Presses and lets go at a screen point with xdotool, as a person would.
+void Click(int x, int y, int repeat = 1) {
+    RunForText({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                std::to_string(repeat), "--delay", "80", "1"});
+    PumpFor(300);
+}
+
+class SGuiScreenTest : public GuiTest {
+protected:
+    void SetUp() override {
+        if (!OnX11()) GTEST_SKIP() << "needs an X server";
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_window.Create(kDialog, nullptr, 0, /*offscreenWindow=*/false));
+        m_window.SetCaption("Varnok test");
+        m_window.SetClientSize(300, 200);
+        platform::MoveWindow(m_window.handle, kLeft, kTop, kWidth, kHeight);
+        m_window.Show(true);
+        PumpFor(300);
+    }
+    void TearDown() override {
+        if (!OnX11()) return;
+        Destroy(m_window);
+        GuiTest::TearDown();
+    }
+
+    ScreenGui m_window;
+};
+
+TEST_F(SGuiScreenTest, ACaptionedWindowShowsAtItsFrameSize) {
+    std::string info = RunForText({"xwininfo", "-name", "Varnok test"});
+    EXPECT_NE(info.find("\"Varnok test\""), std::string::npos) << info;
+    EXPECT_NE(info.find("Width: 308\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 230\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left X:  40\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left Y:  30\n"), std::string::npos) << info;
+
+    // What the X server shows: the window's background until the painter draws more.
+    std::vector<uint8_t> screen;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadXScreen(screen, width, height));
+    SImage shot;
+    ASSERT_TRUE(shot.Create(kLeft + kWidth + 40, kTop + kHeight + 40, SImage::kKindOpaque));
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++)
+            SetPixel(shot, x, y, 0xFF000000 | RgbAt(screen, width, x, y));
+    SavePicture(shot, "sgui-x11");
+    EXPECT_EQ(RgbAt(screen, width, kLeft + 150, kTop + 100), SGui::kBackgroundColor);
+    EXPECT_EQ(RgbAt(screen, width, kLeft + kWidth - 1, kTop + kHeight - 1), SGui::kBackgroundColor);
+    EXPECT_NE(RgbAt(screen, width, kLeft + kWidth, kTop + 100), SGui::kBackgroundColor);
+}
+
+TEST_F(SGuiScreenTest, TheDisplayMovesAndSizesTheWindowByItsHitTests) {
+    ASSERT_TRUE(platform::HasWindowDrag(m_window.handle));
+    const int closeX = kLeft + kWidth - 4 - 26 + 5;
+    const struct {
+        const char* name;
+        int x, y;
+        LRESULT hit;
+        platform::WindowDrag drag;
+    } cases[] = {
+        {"caption", kLeft + 150, kTop + 10, HTCAPTION, platform::WindowDrag::Move},
+        {"bottom-right corner", kLeft + kWidth - 1, kTop + kHeight - 1, HTBOTTOMRIGHT,
+         platform::WindowDrag::SizeBottomRight},
+        {"top-left corner", kLeft, kTop, HTTOPLEFT, platform::WindowDrag::SizeTopLeft},
+        {"left edge", kLeft + 2, kTop + 100, HTLEFT, platform::WindowDrag::SizeLeft},
+        {"close button", closeX, kTop + 10, SGui::kHitClose, platform::WindowDrag::None},
+        {"content", kLeft + 150, kTop + 100, HTCLIENT, platform::WindowDrag::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::SendMessage(m_window.handle, WM_NCHITTEST, 0, MakePointParam(c.x, c.y)),
+                  c.hit);
+        EXPECT_EQ(platform::GetWindowDrag(m_window.handle, c.x, c.y), c.drag);
+    }
+}
+
+TEST_F(SGuiScreenTest, ClicksOfThePointerArriveAsWindowsMessages) {
+    // The content: a client press at the client point.
+    m_window.messages.clear();
+    Click(kLeft + 150, kTop + 100);
+    std::vector<MSG> presses = m_window.Received(WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].lParam, MakePointParam(150, 100));
+    EXPECT_EQ(m_window.Received(WM_LBUTTONUP).size(), 1u);
+
+    // The close button: a frame press with its code, asked of the window first.
+    m_window.messages.clear();
+    const int closeX = kLeft + kWidth - 4 - 26 + 5;
+    Click(closeX, kTop + 10);
+    std::vector<MSG> framePresses = m_window.Received(WM_NCLBUTTONDOWN);
+    ASSERT_EQ(framePresses.size(), 1u);
+    EXPECT_EQ(framePresses[0].wParam, WPARAM(SGui::kHitClose));
+    EXPECT_EQ(framePresses[0].lParam, MakePointParam(closeX, kTop + 10));
+
+    // The caption: the first press starts a move and arrives as none; the second
+    // quick one arrives as the caption's double click.
+    m_window.messages.clear();
+    Click(kLeft + 150, kTop + 10, /*repeat=*/2);
+    EXPECT_FALSE(m_window.Received(WM_NCHITTEST).empty());
+    EXPECT_TRUE(m_window.Received(WM_NCLBUTTONDOWN).empty());
+    std::vector<MSG> doubles = m_window.Received(WM_NCLBUTTONDBLCLK);
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(doubles[0].wParam, WPARAM(HTCAPTION));
+}
+
+TEST_F(SGuiScreenTest, ToolAndTopmostWindowsTellTheWindowManager) {
+    RecordingGui tool;
+    ASSERT_TRUE(tool.Create(SGui::kStyleBorder | SGui::kStyleToolWindow | SGui::kStyleTopmost,
+                            nullptr, 0, false));
+    tool.SetCaption("Varnok tool");
+    tool.SetClientSize(50, 40);
+    tool.Show(true);
+    PumpFor(200);
+    std::string properties =
+        RunForText({"xprop", "-name", "Varnok tool", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"});
+    EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("_NET_WM_STATE_ABOVE"), std::string::npos) << properties;
+    // A child window takes neither.
+    RecordingGui child;
+    ASSERT_TRUE(child.Create(SGui::kStyleChild | SGui::kStyleToolWindow | SGui::kStyleTopmost,
+                             m_window.handle, 0, false));
+    child.SetCaption("Varnok child");
+    child.SetClientSize(20, 20);
+    child.Show(true);
+    PumpFor(200);
+    properties = RunForText({"xprop", "-name", "Varnok child", "_NET_WM_WINDOW_TYPE"});
+    EXPECT_EQ(properties.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << properties;
+    Destroy(tool);
+    Destroy(child);
+}
+
+} // namespace

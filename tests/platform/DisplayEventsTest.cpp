@@ -1,0 +1,391 @@
+#include "platform/DisplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestWindows.h"
+#include "common/PushEvents.h"
+#include "platform/Focus.h"
+#include "platform/Input.h"
+#include "platform/ScreenWindow.h"
+#include "platform/Window.h"
+#include "platform/WindowPosition.h"
+
+namespace {
+
+constexpr int kCaptionHeight = 20;
+// Window A at (100, 100), 200 x 150; window B at (400, 100), 100 x 100.
+constexpr WINDOWRECT kRectA = {100, 100, 200, 150};
+constexpr WINDOWRECT kRectB = {400, 100, 100, 100};
+
+// What a row of the table does: an event pushed or a call made.
+struct STEP {
+    enum Kind { Move, Down, Up, Wheel, FlippedWheel, Capture, FocusLost, Key } kind;
+    int window = 0; // 0 A, 1 B, -1 none (the point is on the screen)
+    int x = 0;
+    int y = 0;
+    std::uint32_t time = 0; // offset from the row's start
+    std::uint8_t button = SDL_BUTTON_LEFT;
+};
+
+// A message a window got: 0 for A, 1 for B.
+struct GOT {
+    int window;
+    std::uint32_t message;
+    WPARAM wParam;
+    LPARAM lParam;
+
+    bool operator==(const GOT&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const GOT& got) {
+    return out << "{" << got.window << ", 0x" << std::hex << got.message << ", 0x" << got.wParam
+               << ", 0x" << got.lParam << std::dec << "}";
+}
+
+// The messages the table looks at: mouse, frame mouse, capture and leave messages.
+bool IsMouseMessage(std::uint32_t message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) ||
+           message == WM_CAPTURECHANGED || message == WM_MOUSELEAVE || message == WM_NCMOUSELEAVE;
+}
+
+// Two shown screen windows whose top 20 rows are their caption.
+class DisplayEventsTest : public TestWindows {
+protected:
+    void SetUp() override {
+        TestWindows::SetUp();
+        ASSERT_TRUE(platform::StartDisplayEvents());
+        SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+            if (message != WM_NCHITTEST)
+                return platform::DefWindowProc(window, message, wParam, lParam);
+            LRESULT hit = platform::DefWindowProc(window, message, wParam, lParam);
+            int x = GetParamX(lParam), y = GetParamY(lParam);
+            platform::ScreenToClient(window, x, y);
+            return hit == HTCLIENT && y < kCaptionHeight ? HTCAPTION : hit;
+        });
+        m_windows[0] = MakeShown(kRectA);
+        m_windows[1] = MakeShown(kRectB);
+        DispatchWaiting();
+    }
+    void TearDown() override {
+        platform::ReleaseCapture();
+        platform::SetFocus(nullptr);
+        PushKey(SDLK_LCTRL, false);
+        DispatchWaiting();
+        platform::StopDisplayEvents();
+        TestWindows::TearDown();
+    }
+    HWND MakeShown(const WINDOWRECT& rect) {
+        HWND window = Make();
+        platform::MoveWindow(window, rect.x, rect.y, rect.width, rect.height);
+        EXPECT_TRUE(platform::CreateScreenWindow(window));
+        platform::ShowWindow(window, platform::SW_SHOWNA);
+        return window;
+    }
+    // Runs the steps from a start time and answers the mouse messages they gave.
+    std::vector<GOT> Run(const std::vector<STEP>& steps, std::uint32_t start) {
+        size_t seen = Received().size();
+        for (const STEP& step : steps) {
+            HWND window = step.window >= 0 ? m_windows[step.window] : nullptr;
+            std::uint32_t time = start + step.time;
+            switch (step.kind) {
+            case STEP::Move:
+                PushMotion(window, step.x, step.y, time);
+                break;
+            case STEP::Down:
+            case STEP::Up:
+                PushButton(window, step.button, step.kind == STEP::Down, step.x, step.y, time);
+                break;
+            case STEP::Wheel:
+            case STEP::FlippedWheel:
+                PushWheel(window, step.y, step.kind == STEP::FlippedWheel);
+                break;
+            case STEP::Capture:
+                platform::SetCapture(window);
+                break;
+            case STEP::FocusLost:
+                PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+                break;
+            case STEP::Key:
+                PushKey(SDL_Keycode(step.x), step.y != 0);
+                break;
+            }
+            DispatchWaiting();
+        }
+        std::vector<GOT> got;
+        std::vector<MSG> all = Received();
+        for (size_t i = seen; i < all.size(); i++)
+            if (IsMouseMessage(all[i].message))
+                got.push_back({all[i].hwnd == m_windows[0]   ? 0
+                               : all[i].hwnd == m_windows[1] ? 1
+                                                             : -1,
+                               all[i].message, all[i].wParam, all[i].lParam});
+        return got;
+    }
+
+    HWND m_windows[2] = {};
+};
+
+constexpr LPARAM Point(int x, int y) {
+    return MakePointParam(x, y);
+}
+
+TEST_F(DisplayEventsTest, MouseEventsBecomeWindowsMessages) {
+    const WPARAM left = MK_LBUTTON;
+    const struct {
+        const char* name;
+        std::vector<STEP> steps;
+        std::vector<GOT> expected;
+    } cases[] = {
+        {"second press 499 ms later is a double click",
+         {{STEP::Down, 0, 10, 50, 0}, {STEP::Up, 0, 10, 50, 10}, {STEP::Down, 0, 10, 50, 499}},
+         {{0, WM_LBUTTONDOWN, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDBLCLK, left, Point(10, 50)}}},
+        {"second press 501 ms later is a press",
+         {{STEP::Down, 0, 10, 50, 0}, {STEP::Up, 0, 10, 50, 10}, {STEP::Down, 0, 10, 50, 501}},
+         {{0, WM_LBUTTONDOWN, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDOWN, left, Point(10, 50)}}},
+        {"2 px apart is a double click",
+         {{STEP::Down, 0, 10, 50, 0}, {STEP::Up, 0, 10, 50, 10}, {STEP::Down, 0, 12, 48, 20}},
+         {{0, WM_LBUTTONDOWN, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDBLCLK, left, Point(12, 48)}}},
+        {"3 px apart is a press",
+         {{STEP::Down, 0, 10, 50, 0}, {STEP::Up, 0, 10, 50, 10}, {STEP::Down, 0, 13, 50, 20}},
+         {{0, WM_LBUTTONDOWN, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDOWN, left, Point(13, 50)}}},
+        {"a third quick press is a press",
+         {{STEP::Down, 0, 10, 50, 0},
+          {STEP::Up, 0, 10, 50, 10},
+          {STEP::Down, 0, 10, 50, 20},
+          {STEP::Up, 0, 10, 50, 30},
+          {STEP::Down, 0, 10, 50, 40}},
+         {{0, WM_LBUTTONDOWN, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDBLCLK, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDOWN, left, Point(10, 50)}}},
+        {"presses of another button or in another window make no double click",
+         {{STEP::Down, 0, 10, 50, 0, SDL_BUTTON_RIGHT},
+          {STEP::Up, 0, 10, 50, 10, SDL_BUTTON_RIGHT},
+          {STEP::Down, 0, 10, 50, 20},
+          {STEP::Up, 0, 10, 50, 30},
+          {STEP::Down, 1, 10, 50, 40}},
+         {{0, WM_RBUTTONDOWN, MK_RBUTTON, Point(10, 50)},
+          {0, WM_RBUTTONUP, 0, Point(10, 50)},
+          {0, WM_LBUTTONDOWN, left, Point(10, 50)},
+          {0, WM_LBUTTONUP, 0, Point(10, 50)},
+          {1, WM_LBUTTONDOWN, left, Point(10, 50)}}},
+        {"the caption gets frame messages at screen points and its own double click",
+         {{STEP::Move, 0, 50, 5, 0},
+          {STEP::Down, 0, 50, 5, 10},
+          {STEP::Up, 0, 50, 5, 20},
+          {STEP::Down, 0, 50, 5, 30}},
+         {{0, WM_NCMOUSEMOVE, WPARAM(HTCAPTION), Point(150, 105)},
+          {0, WM_NCLBUTTONDOWN, WPARAM(HTCAPTION), Point(150, 105)},
+          {0, WM_NCLBUTTONUP, WPARAM(HTCAPTION), Point(150, 105)},
+          {0, WM_NCLBUTTONDBLCLK, WPARAM(HTCAPTION), Point(150, 105)}}},
+        {"Ctrl held shows in the flags",
+         {{STEP::Key, 0, SDLK_LCTRL, 1},
+          {STEP::Down, 0, 10, 50, 0, SDL_BUTTON_MIDDLE},
+          {STEP::Key, 0, SDLK_LCTRL, 0},
+          {STEP::Up, 0, 10, 50, 10, SDL_BUTTON_MIDDLE}},
+         {{0, WM_MBUTTONDOWN, MK_MBUTTON | MK_CONTROL, Point(10, 50)},
+          {0, WM_MBUTTONUP, 0, Point(10, 50)}}},
+        {"the wheel turns the window under the pointer, at the screen point",
+         {{STEP::Move, 1, 20, 30, 0}, {STEP::Wheel, 1, 0, 2}, {STEP::Wheel, 1, 0, 0}},
+         {{1, WM_MOUSEMOVE, 0, Point(20, 30)},
+          {1, WM_MOUSEWHEEL, WPARAM(240) << 16, Point(420, 130)}}},
+        {"a flipped wheel turns the other way",
+         {{STEP::Move, 0, 20, 30, 0}, {STEP::FlippedWheel, 0, 0, 1}},
+         {{0, WM_MOUSEMOVE, 0, Point(20, 30)},
+          {0, WM_MOUSEWHEEL, WPARAM(std::uint16_t(-120)) << 16, Point(120, 130)}}},
+        {"without capture, a move outside every window reaches none",
+         {{STEP::Move, -1, 900, 700, 0}, {STEP::Move, 0, 250, 10, 10}},
+         {}},
+        {"the capture gets moves over another window and outside every window",
+         {{STEP::Capture, 0},
+          {STEP::Move, 1, 10, 10, 0},
+          {STEP::Move, -1, 50, 20, 10},
+          {STEP::Down, -1, 50, 20, 20},
+          {STEP::Up, 1, 5, 5, 30}},
+         {{0, WM_MOUSEMOVE, 0, Point(310, 10)},
+          {0, WM_MOUSEMOVE, 0, Point(-50, -80)},
+          {0, WM_LBUTTONDOWN, left, Point(-50, -80)},
+          {0, WM_LBUTTONUP, 0, Point(305, 5)}}},
+        {"the capture ends when the program loses the focus",
+         {{STEP::Capture, 1}, {STEP::FocusLost, 0}, {STEP::Move, 0, 10, 50, 0}},
+         {{1, WM_CAPTURECHANGED, 0, 0}, {0, WM_MOUSEMOVE, 0, Point(10, 50)}}},
+    };
+    std::uint32_t start = 1000000;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        start += 100000;
+        EXPECT_EQ(Run(row.steps, start), row.expected);
+        // Buttons left down are let go where no window is.
+        platform::ReleaseCapture();
+        for (std::uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
+            PushButton(nullptr, button, /*down=*/false, -1000, -1000);
+        DispatchWaiting();
+    }
+}
+
+TEST_F(DisplayEventsTest, MovesAndPressesAskForTheCursorFirst) {
+    size_t seen = Received().size();
+    PushMotion(m_windows[0], 10, 5);
+    DispatchWaiting();
+    std::vector<MSG> all = Received();
+    std::vector<std::uint32_t> order;
+    for (size_t i = seen; i < all.size(); i++)
+        order.push_back(all[i].message);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{WM_NCHITTEST, WM_SETCURSOR, WM_NCMOUSEMOVE}));
+    std::vector<MSG> cursor = Received(WM_SETCURSOR);
+    ASSERT_FALSE(cursor.empty());
+    EXPECT_EQ(cursor.back().wParam, reinterpret_cast<WPARAM>(m_windows[0]));
+    EXPECT_EQ(cursor.back().lParam, LPARAM(HTCAPTION) | LPARAM(WM_NCMOUSEMOVE) << 16);
+    int x = 0, y = 0;
+    platform::GetCursorPos(x, y);
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 105);
+}
+
+TEST_F(DisplayEventsTest, LeaveTrackingAnswersOncePerRequest) {
+    PushMotion(m_windows[0], 10, 50);
+    DispatchWaiting();
+    ASSERT_TRUE(platform::TrackMouseEvent(m_windows[0], platform::TME_LEAVE));
+    EXPECT_TRUE(platform::IsMouseTracked(m_windows[0], platform::TME_LEAVE));
+    // Into the caption: the client area is left.
+    PushMotion(m_windows[0], 10, 5);
+    PushMotion(m_windows[0], 10, 50);
+    PushMotion(m_windows[1], 10, 50);
+    DispatchWaiting();
+    EXPECT_EQ(Received(WM_MOUSELEAVE).size(), 1u);
+    EXPECT_FALSE(platform::IsMouseTracked(m_windows[0], platform::TME_LEAVE));
+
+    // Asked where the pointer is not: at once.
+    ASSERT_TRUE(
+        platform::TrackMouseEvent(m_windows[0], platform::TME_LEAVE | platform::TME_NONCLIENT));
+    DispatchWaiting();
+    std::vector<MSG> frameLeaves = Received(WM_NCMOUSELEAVE);
+    ASSERT_EQ(frameLeaves.size(), 1u);
+    EXPECT_EQ(frameLeaves[0].hwnd, m_windows[0]);
+
+    // Leaving the window's display window counts too; a cancelled request answers nothing.
+    PushMotion(m_windows[1], 10, 50);
+    DispatchWaiting();
+    platform::TrackMouseEvent(m_windows[1], platform::TME_LEAVE);
+    PushWindowEvent(m_windows[1], SDL_WINDOWEVENT_LEAVE);
+    DispatchWaiting();
+    EXPECT_EQ(Received(WM_MOUSELEAVE).size(), 2u);
+    PushMotion(m_windows[1], 10, 50);
+    DispatchWaiting();
+    platform::TrackMouseEvent(m_windows[1], platform::TME_LEAVE);
+    platform::TrackMouseEvent(m_windows[1], platform::TME_LEAVE | platform::TME_CANCEL);
+    PushMotion(m_windows[0], 10, 10);
+    DispatchWaiting();
+    EXPECT_EQ(Received(WM_MOUSELEAVE).size(), 2u);
+}
+
+TEST_F(DisplayEventsTest, SetCursorPosIsReportedAtOnceAndAsksForTheCursor) {
+    PushMotion(m_windows[1], 30, 40);
+    DispatchWaiting();
+    size_t asked = Received(WM_SETCURSOR).size();
+    platform::SetCursorPos(5, 6);
+    int x = 0, y = 0;
+    platform::GetCursorPos(x, y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 6);
+    std::vector<MSG> cursor = Received(WM_SETCURSOR);
+    ASSERT_EQ(cursor.size(), asked + 1);
+    EXPECT_EQ(cursor.back().hwnd, m_windows[1]);
+}
+
+TEST_F(DisplayEventsTest, KeysAndButtonsHeldFollowTheEvents) {
+    EXPECT_EQ(platform::GetAsyncKeyState(VK_CONTROL), 0);
+    PushKey(SDLK_RCTRL, true);
+    PushKey(SDLK_LALT, true);
+    PushButton(m_windows[0], SDL_BUTTON_RIGHT, true, 10, 50);
+    DispatchWaiting();
+    EXPECT_LT(platform::GetAsyncKeyState(VK_CONTROL), 0);
+    EXPECT_LT(platform::GetAsyncKeyState(VK_RCONTROL), 0);
+    EXPECT_EQ(platform::GetAsyncKeyState(VK_LCONTROL), 0);
+    EXPECT_LT(platform::GetAsyncKeyState(VK_MENU), 0);
+    EXPECT_LT(platform::GetAsyncKeyState(VK_RBUTTON), 0);
+    EXPECT_EQ(platform::GetAsyncKeyState(VK_LBUTTON), 0);
+
+    // No key stays held once the program has lost the focus.
+    PushWindowEvent(m_windows[0], SDL_WINDOWEVENT_FOCUS_LOST);
+    PushButton(m_windows[0], SDL_BUTTON_RIGHT, false, 10, 50);
+    DispatchWaiting();
+    EXPECT_EQ(platform::GetAsyncKeyState(VK_CONTROL), 0);
+    EXPECT_EQ(platform::GetAsyncKeyState(VK_MENU), 0);
+    EXPECT_EQ(platform::GetAsyncKeyState(VK_RBUTTON), 0);
+}
+
+TEST_F(DisplayEventsTest, PostsFromOtherThreadsWakeTheWaitingLoop) {
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform::PostMessage(m_windows[0], WM_USER, 7, 0);
+    });
+    MSG msg;
+    ASSERT_EQ(platform::GetMessage(msg, m_windows[0], WM_USER, WM_USER), 1);
+    EXPECT_EQ(msg.wParam, 7u);
+    poster.join();
+}
+
+TEST_F(DisplayEventsTest, AWindowOfAnotherThreadGetsItsMessagesInItsOwnQueue) {
+    std::atomic<HWND> worker{nullptr};
+    std::atomic<bool> stop{false};
+    std::vector<MSG> got;
+    std::thread thread([&] {
+        HWND window = platform::CreateWindow(kClass, "worker", WS_POPUP, nullptr);
+        platform::MoveWindow(window, 600, 400, 50, 50);
+        platform::CreateScreenWindow(window);
+        platform::ShowWindow(window, platform::SW_SHOWNA);
+        worker = window;
+        MSG msg;
+        while (!stop) {
+            while (platform::PeekMessage(msg, window)) {
+                if (msg.message == WM_MOUSEMOVE) got.push_back(msg);
+                platform::DispatchMessage(msg);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        platform::DestroyWindow(window);
+    });
+    while (!worker)
+        std::this_thread::yield();
+    // The main thread takes the event; the hit test is answered on the worker.
+    PushMotion(worker, 10, 30);
+    DispatchWaiting();
+    for (int i = 0; i < 1000 && got.empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    thread.join();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].lParam, MakePointParam(10, 30));
+}
+
+TEST(DisplayEvents, TheDisplayLeavesTheSignalsAlone) {
+    ASSERT_TRUE(platform::StartDisplayEvents());
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
+    platform::StopDisplayEvents();
+}
+
+} // namespace
