@@ -14,6 +14,9 @@ namespace platform {
 namespace {
 
 constexpr AVRational kHundredNanoseconds = {1, 10000000};
+// Rows of the converter's own frame start at this alignment, and its planes end
+// that far before the end of their memory: as wide as its widest writes.
+constexpr int kRowAlignment = 64;
 
 bool IsVideo(const AVStream* stream) {
     // Cover art of a sound file is a picture, not a video.
@@ -157,18 +160,27 @@ bool VideoReader::DecodeFrame() {
     }
 }
 
+// The converter writes rows in wide pieces, past the end of a row of the frame
+// size: it converts into rows of its own, padded, which are then packed into
+// the caller's buffer.
 bool VideoReader::GetFrameI420(uint8_t* buffer) {
     if (!m_hasFrame || !buffer) return false;
     m_scaler = sws_getCachedContext(m_scaler, m_frame->width, m_frame->height,
                                     AVPixelFormat(m_frame->format), m_width, m_height,
                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_scaler) return false;
+    int padded = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, m_width, m_height, kRowAlignment);
+    if (padded < 0) return false;
+    m_converted.resize(size_t(padded) + kRowAlignment);
     uint8_t* planes[4];
     int strides[4];
-    if (av_image_fill_arrays(planes, strides, buffer, AV_PIX_FMT_YUV420P, m_width, m_height, 1) < 0)
+    if (av_image_fill_arrays(planes, strides, m_converted.data(), AV_PIX_FMT_YUV420P, m_width,
+                             m_height, kRowAlignment) < 0 ||
+        sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes,
+                  strides) <= 0)
         return false;
-    return sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes,
-                     strides) > 0;
+    return av_image_copy_to_buffer(buffer, GetI420Size(m_width, m_height), planes, strides,
+                                   AV_PIX_FMT_YUV420P, m_width, m_height, 1) >= 0;
 }
 
 } // namespace platform

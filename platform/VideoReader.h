@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/MediaContainer.h"
 #include "platform/MediaInput.h"
@@ -69,6 +70,7 @@ private:
     AVFrame* m_next = nullptr;
     AVFrame* m_frame = nullptr; // the frame decoded last
     SwsContext* m_scaler = nullptr;
+    std::vector<uint8_t> m_converted; // the converter's padded frame
     bool m_hasFrame = false;
     bool m_draining = false;
     bool m_moved = false; // something was read since the stream was opened
