@@ -298,13 +298,13 @@ bool _ZipWriter::WriteCentralDirectory() {
 
 } // namespace
 
-bool UnzipToArray(SStream& stream, SArray<SMem*>* streams) {
+bool UnzipToArray(SStream& stream, SArray<SMem*>* streams, int64_t maxSize) {
     if (!streams) return false;
     _OpenArchive archive;
     if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
     SArray<SMem*> unpacked;
-    bool whole = true;
+    bool whole = SetZipMemoryLimit(archive.handle.get(), maxSize) == kZipOk;
     const int count = CountEntries(reader);
     for (int i = 0; i < count && whole; i++) {
         ZIP_ITEM item;
@@ -325,14 +325,15 @@ bool UnzipToFolder(SStream& stream, const char* folder) {
     _OpenArchive archive;
     if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
-    // The reader's base is the root: a relative folder is taken from the current one.
+    // Entries go under the folder, which keeps them inside it; a relative folder
+    // is taken from the current one.
     SString base(folder && *folder ? platform::GetFullPath(folder) : platform::GetCurrentFolder());
-    bool whole = true;
+    bool whole = SetZipBaseFolder(archive.handle.get(), base.GetText()) == kZipOk;
     const int count = CountEntries(reader);
     for (int i = 0; i < count && whole; i++) {
         ZIP_ITEM item;
         whole = GetZipEntry(reader, i, &item) == kZipOk &&
-                UnzipEntryToFile(reader, i, (base + item.name).GetText()) == kZipOk;
+                UnzipEntryToFile(reader, i, item.name.GetText()) == kZipOk;
     }
     CloseZip(std::move(archive.handle));
     return whole;
