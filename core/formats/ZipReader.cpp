@@ -22,7 +22,7 @@ constexpr uint32_t Utf8NameFlag = 0x800;
 constexpr uLong Stored = 0;
 
 // The archive bytes as minizip sees them through its I/O hooks.
-struct _MemorySource {
+struct MemorySource {
     const uint8_t* data = nullptr;
     uint32_t length = 0;
     uint64_t position = 0;
@@ -33,7 +33,7 @@ voidpf ZCALLBACK OpenSource(voidpf, const void* source, int) {
 }
 
 uLong ZCALLBACK ReadSource(voidpf, voidpf stream, void* buffer, uLong size) {
-    auto* source = static_cast<_MemorySource*>(stream);
+    auto* source = static_cast<MemorySource*>(stream);
     uint64_t left = source->position < source->length ? source->length - source->position : 0;
     uLong count = size < left ? size : uLong(left);
     if (count) memcpy(buffer, source->data + source->position, count);
@@ -46,11 +46,11 @@ uLong ZCALLBACK WriteSource(voidpf, voidpf, const void*, uLong) {
 }
 
 ZPOS64_T ZCALLBACK TellSource(voidpf, voidpf stream) {
-    return static_cast<_MemorySource*>(stream)->position;
+    return static_cast<MemorySource*>(stream)->position;
 }
 
 long ZCALLBACK SeekSource(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* source = static_cast<_MemorySource*>(stream);
+    auto* source = static_cast<MemorySource*>(stream);
     uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? source->position
                     : origin == ZLIB_FILEFUNC_SEEK_END ? source->length
                                                        : 0;
@@ -98,18 +98,18 @@ bool IsFolderEntry(uLong versionMadeBy, uLong externalAttributes) {
 }
 
 // A target cut at its last separator, and where its folders are made.
-struct _Target {
+struct UnpackTarget {
     SString folder; // with its separator; empty when there is none
     SString name;
     bool absolute = false;
 };
 
-_Target SplitTarget(const char* target) {
+UnpackTarget SplitTarget(const char* target) {
     SString text(target ? target : "");
     int cut = text.GetLength() - 1;
     while (cut >= 0 && !IsSeparator(text.GetText()[cut]))
         cut--;
-    _Target parts;
+    UnpackTarget parts;
     parts.folder = cut < 0 ? SString() : text.Left(cut + 1);
     parts.name = text.Mid(cut + 1);
     parts.absolute = IsAbsolute(parts.folder);
@@ -117,7 +117,7 @@ _Target SplitTarget(const char* target) {
 }
 
 // The bytes that one entry's data occupies in the archive.
-struct _Span {
+struct ByteSpan {
     uint64_t end = 0;
     int index = 0;
 };
@@ -129,7 +129,7 @@ struct ZIP_READER {
         if (archive) unzClose(archive);
     }
 
-    _MemorySource source;
+    MemorySource source;
     unzFile archive = nullptr;
     int count = 0;
     int current = 0; // the archive's current entry; -1 when unknown
@@ -139,7 +139,7 @@ struct ZIP_READER {
     SString baseFolder = "\\";
     SString canonicalBase; // the base folder with every link resolved, once known
     int64_t memoryLeft = SStream::kDefaultUnpackLimit; // what unpacking to memory may still make
-    std::map<uint64_t, _Span> spans; // of the entries described, by where their data starts
+    std::map<uint64_t, ByteSpan> spans; // of the entries described, by where their data starts
 };
 
 namespace {
@@ -189,7 +189,7 @@ bool SharesBytes(ZIP_READER* reader, uint64_t start, uint64_t size) {
         auto before = std::prev(next);
         if (before->second.end > start && before->second.index != reader->current) return true;
     }
-    reader->spans.emplace(start, _Span{end, reader->current});
+    reader->spans.emplace(start, ByteSpan{end, reader->current});
     return false;
 }
 
@@ -383,7 +383,7 @@ uint32_t UnzipEntryToFile(ZIP_READER* reader, int index, const char* target) {
         return absolute || LiesInBase(reader, folder) ? kZipOk : kZipUnsafeName;
     }
 
-    _Target parts = SplitTarget(target);
+    UnpackTarget parts = SplitTarget(target);
     SString full = parts.absolute ? parts.folder : SString(base) + parts.folder;
     if (!parts.absolute && !LiesInBase(reader, full)) return kZipUnsafeName;
     CreateZipEntryFolder(parts.absolute ? nullptr : base, parts.folder.GetText());
@@ -403,7 +403,7 @@ uint32_t UnzipEntryToMemory(ZIP_READER* reader, int index, const char* target,
     ZIP_ITEM item;
     if (uint32_t result = PrepareEntry(reader, index, &item)) return result;
     if (item.isFolder) return kZipOk;
-    _Target parts = SplitTarget(target);
+    UnpackTarget parts = SplitTarget(target);
     if (parts.name.IsEmpty()) return kZipOk;
     if (int64_t(item.uncompressedSize) > reader->memoryLeft) return kZipTooLarge;
     reader->memoryLeft -= int64_t(item.uncompressedSize);
