@@ -62,11 +62,7 @@ protected:
         Destroy(m_window);
         GuiTest::TearDown();
     }
-    SGuiBase* Control(uint32_t controlId) {
-        SGuiBase* found = nullptr;
-        m_window.controlsById.Find(ID(controlId), found);
-        return found;
-    }
+    SGuiBase* Control(uint32_t controlId) { return FindControl(m_window, controlId); }
     static std::vector<uint32_t> Only(const void* receiver, std::initializer_list<uint32_t> codes) {
         std::vector<uint32_t> kept;
         for (uint32_t code : CodesOf(receiver))
