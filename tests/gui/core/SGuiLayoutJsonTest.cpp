@@ -227,8 +227,8 @@ TEST_F(SGuiLayoutJsonTest, TheHooksComeFirstThePageBeforeTheWindow) {
     ASSERT_TRUE(Build(R"({"root":{"type":4,"cells":[{"size":-1,"cell":{"type":2,"cells":[
         {"size":50,"cell":{"type":1,"ctrl":{"type":5591890,"id":40,"caption":"user"}}},
         {"size":-1,"cell":{"type":1,"ctrl":{"type":4411990,"id":41}}}]}}]}})"));
-    // The window's hook made a button for the user type; it reads as a button's
-    // members do not apply to a type without an entry.
+    // The window's hook made a button for the user type; a button's own members
+    // are read by type code, and the user type has none.
     auto* user = dynamic_cast<SGuiButton*>(Control(40));
     ASSERT_NE(user, nullptr);
     EXPECT_STREQ(user->text.GetText(), "");
