@@ -82,8 +82,11 @@ TEST_F(SGuiLayoutJsonTest, AnEmptyDocumentBuildsADefaultWindow) {
     EXPECT_EQ(m_window.rootCell.kind, SGuiCell::kEmpty);
     EXPECT_EQ(Only(&m_window, {kGuiCreated, kGuiLayoutLoaded, kGuiLayoutReady}),
               (std::vector<uint32_t>{kGuiCreated, kGuiLayoutLoaded, kGuiLayoutReady}));
-    for (const EVENT& event : Events())
-        if (event.code == kGuiLayoutReady) EXPECT_EQ(event.wParam, 0u);
+    for (const EVENT& event : Events()) {
+        if (event.code == kGuiLayoutReady) {
+            EXPECT_EQ(event.wParam, 0u);
+        }
+    }
     EXPECT_STREQ(m_document->ToString(0).GetText(), R"({"root":{"cells":[]}})");
     EXPECT_FALSE(m_window.CreateFromJson(nullptr, nullptr, 0, false));
 }
