@@ -62,6 +62,16 @@ std::string RunForText(const std::vector<std::string>& arguments) {
     return text;
 }
 
+// Saves the screen's corner that holds the test windows as a picture.
+void SaveScreenCorner(const std::vector<uint8_t>& screen, int width, const char* name) {
+    SImage shot;
+    ASSERT_TRUE(shot.Create(kLeft + kWidth + 40, kTop + kHeight + 40, SImage::kKindOpaque));
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++)
+            SetPixel(shot, x, y, 0xFF000000 | RgbAt(screen, width, x, y));
+    SavePicture(shot, name);
+}
+
 // Presses and lets go at a screen point with xdotool, as a person would.
 void Click(int x, int y, int repeat = 1) {
     RunForText({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
@@ -103,12 +113,7 @@ TEST_F(SGuiScreenTest, ACaptionedWindowShowsAtItsFrameSize) {
     std::vector<uint8_t> screen;
     int width = 0, height = 0;
     ASSERT_TRUE(ReadXScreen(screen, width, height));
-    SImage shot;
-    ASSERT_TRUE(shot.Create(kLeft + kWidth + 40, kTop + kHeight + 40, SImage::kKindOpaque));
-    for (int y = 0; y < shot.height; y++)
-        for (int x = 0; x < shot.width; x++)
-            SetPixel(shot, x, y, 0xFF000000 | RgbAt(screen, width, x, y));
-    SavePicture(shot, "sgui-x11");
+    SaveScreenCorner(screen, width, "sgui-x11");
     EXPECT_EQ(RgbAt(screen, width, kLeft + 150, kTop + 100), SGui::kCellColor);
     EXPECT_EQ(RgbAt(screen, width, kLeft + kWidth - 1, kTop + kHeight - 1), SGui::kFrameColor);
     EXPECT_NE(RgbAt(screen, width, kLeft + kWidth, kTop + 100), SGui::kFrameColor);
@@ -226,11 +231,7 @@ protected:
         Destroy(m_window);
         GuiTest::TearDown();
     }
-    SGuiBase* Control(uint32_t controlId) {
-        SGuiBase* found = nullptr;
-        m_window.controlsById.Find(ID(controlId), found);
-        return found;
-    }
+    SGuiBase* Control(uint32_t controlId) { return FindControl(m_window, controlId); }
 
     std::unique_ptr<SJsonObj> m_document;
     RecordingGui m_window;
@@ -245,12 +246,7 @@ TEST_F(SGuiScreenLayoutTest, AWindowFromADocumentShowsAndTakesThePointer) {
     std::vector<uint8_t> screen;
     int width = 0, height = 0;
     ASSERT_TRUE(ReadXScreen(screen, width, height));
-    SImage shot;
-    ASSERT_TRUE(shot.Create(kLeft + kWidth + 40, kTop + kHeight + 40, SImage::kKindOpaque));
-    for (int y = 0; y < shot.height; y++)
-        for (int x = 0; x < shot.width; x++)
-            SetPixel(shot, x, y, 0xFF000000 | RgbAt(screen, width, x, y));
-    SavePicture(shot, "sgui-x11-layout");
+    SaveScreenCorner(screen, width, "sgui-x11-layout");
     EXPECT_EQ(RgbAt(screen, width, kLeft + 200, kTop + 10), SGui::kCaptionColor);
     EXPECT_EQ(RgbAt(screen, width, kLeft + 1, kTop + 100), SGui::kFrameColor);
     EXPECT_EQ(RgbAt(screen, width, kContentX + 280, kContentY + 30), SGuiButton::kPushBackground);
