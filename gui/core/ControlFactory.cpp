@@ -14,6 +14,8 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/list/ListSample.h"
+#include "gui/list/SGuiList.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
 std::vector<CONTROLTYPE>& GetTypes() {
     static std::vector<CONTROLTYPE> types = {
         {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
+        {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
     };
