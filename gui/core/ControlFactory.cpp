@@ -14,6 +14,7 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/designer/SGuiEditor.h"
 #include "gui/list/ListSample.h"
 #include "gui/list/SGuiList.h"
 
@@ -51,6 +52,7 @@ std::vector<CONTROLTYPE>& GetTypes() {
         {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
+        {kTypeEditor, Make<SGuiEditor, kTypeEditor>, nullptr, nullptr},
     };
     return types;
 }
