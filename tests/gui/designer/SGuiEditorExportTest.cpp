@@ -72,7 +72,8 @@ TEST_F(SGuiEditorExportTest, TheExampleWritesItsBlockAfterTheHeaderText) {
     // The layout file is the indented document with the nominal size.
     const std::string layout = ReadFile("options.jsn");
     EXPECT_EQ(layout, SavedText());
-    EXPECT_EQ(layout.substr(0, 46), "{\r\n\t\"version\": 1,\r\n\t\"width\": 0,\r\n\t\"height\": 0,");
+    EXPECT_EQ(layout.substr(0, 46),
+              "{\r\n\t\"version\": 1,\r\n\t\"width\": 0,\r\n\t\"height\": 0,");
     SJsonObj saved;
     ASSERT_TRUE(saved.Parse(layout.c_str(), nullptr));
     EXPECT_EQ(saved.GetInt("style"), 0x3F);
