@@ -337,7 +337,6 @@ private:
     void OnKeyDown(int key);
     void MoveByArrow(SGuiListItem* current, bool down, uint32_t modifiers);
     void FindByLetter(char letter, const SGuiListItem* current);
-    void SetFrameworkCursor(int type);
     void Repaint();
 
     mutable std::vector<_SHOWN> m_shown;

@@ -3,6 +3,7 @@
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
 #include "gui/SWndApp.h"
+#include "gui/core/FrameworkCursor.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
@@ -25,10 +26,6 @@ constexpr int kKeyDelete = 46;
 constexpr int kKeyA = 65;
 constexpr int kKeyZ = 90;
 constexpr int kKeyF2 = 113;
-// Framework cursors.
-constexpr int kCursorArrow = 0;
-constexpr int kCursorNo = 6;
-constexpr int kCursorUpArrow = 12;
 
 void* AsParam(uint64_t value) {
     return reinterpret_cast<void*>(uintptr_t(value));
@@ -348,14 +345,14 @@ void SGuiList::OnCaptureMove(VEC2 point) {
     if (allowed && !overDragged) {
         // Not onto a row below the dragged one.
         if (!dragged->IsInSubtree(GetItem(dropTarget))) {
-            SetFrameworkCursor(kCursorUpArrow);
+            SetFrameworkCursor(GetWindow(), kCursorUpArrow);
         } else {
             hoveredRow = dropTarget = kNone;
-            SetFrameworkCursor(kCursorNo);
+            SetFrameworkCursor(GetWindow(), kCursorNo);
         }
     } else {
         hoveredRow = dropTarget = kNone;
-        SetFrameworkCursor(overDragged ? kCursorArrow : kCursorNo);
+        SetFrameworkCursor(GetWindow(), overDragged ? kCursorArrow : kCursorNo);
     }
     Repaint();
 }
@@ -493,12 +490,6 @@ void SGuiList::FindByLetter(char letter, const SGuiListItem* current) {
     const ID found = FindItemByPrefix(prefix, kRoot, parent->id, /*recursive=*/false,
                                       /*matchCase=*/false);
     if (found != kNone) SelectItem(found, /*show=*/true, /*user=*/true, /*notify=*/true);
-}
-
-void SGuiList::SetFrameworkCursor(int type) {
-    SGui* window = GetWindow();
-    if (!window || !AppState || type < 0 || size_t(type) >= AppState->cursors.size()) return;
-    window->SetCursor(AppState->cursors[size_t(type)]->handle);
 }
 
 void SGuiList::Repaint() {
