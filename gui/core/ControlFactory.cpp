@@ -8,6 +8,7 @@
 #include "core/formats/SJsonValue.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiCurve.h"
+#include "gui/controls/SGuiMenu.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/controls/SGuiThumbnail.h"
@@ -53,6 +54,7 @@ std::vector<CONTROLTYPE>& GetTypes() {
         {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
         {kTypeCurve, Make<SGuiCurve, kTypeCurve>, nullptr, nullptr},
         {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
+        {kTypeMenu, Make<SGuiMenu, kTypeMenu>, nullptr, FillMenuSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
         {kTypeTab, Make<SGuiTab, kTypeTab>, nullptr, FillTabSample},
         {kTypeThumbnail, Make<SGuiThumbnail, kTypeThumbnail>, ReadThumbnailMembers,
