@@ -7,6 +7,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiCombo.h"
 #include "gui/controls/SGuiCurve.h"
 #include "gui/controls/SGuiMenu.h"
 #include "gui/controls/SGuiSlider.h"
@@ -52,6 +53,7 @@ void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
 std::vector<CONTROLTYPE>& GetTypes() {
     static std::vector<CONTROLTYPE> types = {
         {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
+        {kTypeCombo, Make<SGuiCombo, kTypeCombo>, nullptr, nullptr},
         {kTypeCurve, Make<SGuiCurve, kTypeCurve>, nullptr, nullptr},
         {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
         {kTypeMenu, Make<SGuiMenu, kTypeMenu>, nullptr, FillMenuSample},
