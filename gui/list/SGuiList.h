@@ -285,6 +285,8 @@ protected:
     void OnCaptureRelease();
 
 private:
+    friend class SGuiListItem;
+
     struct _SHOWN {
         SGuiListItem* row;
         int level;
@@ -315,6 +317,10 @@ private:
     template <class F>
     SGuiListItem* FindInChildren(const SGuiListItem* parent, ID columnId, bool recursive,
                                  F&& matches) const;
+    // The first row whose cell's text or key equals the text, or begins with it,
+    // byte by byte through the order table of the case rule.
+    ID FindByRanks(const char* find, ID columnId, ID parentId, bool recursive, bool matchCase,
+                   const SString SGuiListSub::*field, bool prefix) const;
     bool MatchCase(bool asked) const { return asked && !(style & kStyleInsensitive); }
     int GetAvailableWidth() const;
     int GetContentWidth(int available) const;

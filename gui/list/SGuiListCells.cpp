@@ -27,10 +27,6 @@ bool SameRanks(const char* a, const char* b, int n, const OrderTable& order) {
     return true;
 }
 
-bool EqualText(const SString& text, const char* find, int length, const OrderTable& order) {
-    return text.GetLength() == length && SameRanks(text.GetText(), find, length, order);
-}
-
 char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
@@ -184,27 +180,29 @@ ID IdOf(const SGuiListItem* row) {
 
 } // namespace
 
-ID SGuiList::FindItemByText(const char* find, ID columnId, ID parentId, bool recursive,
-                            bool matchCase) const {
+ID SGuiList::FindByRanks(const char* find, ID columnId, ID parentId, bool recursive, bool matchCase,
+                         const SString SGuiListSub::*field, bool prefix) const {
     const SGuiListItem* parent = GetItem(parentId);
     if (!parent) return kNone;
     const OrderTable& order = OrderOf(MatchCase(matchCase));
     const int length = Length(find);
     return IdOf(FindInChildren(parent, columnId, recursive, [&](const SGuiListSub& cell) {
-        return EqualText(cell.text, find, length, order);
+        const SString& text = cell.*field;
+        return (prefix ? text.GetLength() >= length : text.GetLength() == length) &&
+               SameRanks(text.GetText(), find, length, order);
     }));
+}
+
+ID SGuiList::FindItemByText(const char* find, ID columnId, ID parentId, bool recursive,
+                            bool matchCase) const {
+    return FindByRanks(find, columnId, parentId, recursive, matchCase, &SGuiListSub::text,
+                       /*prefix=*/false);
 }
 
 ID SGuiList::FindItemByPrefix(const char* find, ID columnId, ID parentId, bool recursive,
                               bool matchCase) const {
-    const SGuiListItem* parent = GetItem(parentId);
-    if (!parent) return kNone;
-    const OrderTable& order = OrderOf(MatchCase(matchCase));
-    const int length = Length(find);
-    return IdOf(FindInChildren(parent, columnId, recursive, [&](const SGuiListSub& cell) {
-        return cell.text.GetLength() >= length &&
-               SameRanks(cell.text.GetText(), find, length, order);
-    }));
+    return FindByRanks(find, columnId, parentId, recursive, matchCase, &SGuiListSub::text,
+                       /*prefix=*/true);
 }
 
 ID SGuiList::FindItemsContaining(const char* find, ID columnId, ID parentId, bool recursive,
@@ -226,13 +224,8 @@ ID SGuiList::FindItemsContaining(const char* find, ID columnId, ID parentId, boo
 
 ID SGuiList::FindItemByKey(const char* find, ID columnId, ID parentId, bool recursive,
                            bool matchCase) const {
-    const SGuiListItem* parent = GetItem(parentId);
-    if (!parent) return kNone;
-    const OrderTable& order = OrderOf(MatchCase(matchCase));
-    const int length = Length(find);
-    return IdOf(FindInChildren(parent, columnId, recursive, [&](const SGuiListSub& cell) {
-        return EqualText(cell.key, find, length, order);
-    }));
+    return FindByRanks(find, columnId, parentId, recursive, matchCase, &SGuiListSub::key,
+                       /*prefix=*/false);
 }
 
 ID SGuiList::FindItemByKeyAndData(const char* find, int data, ID columnId, ID parentId,

@@ -79,6 +79,7 @@ void SGuiListItem::SortChildren(int start, int end, ID columnId, int, int type) 
     if (end == -1) end = count;
     if (end - start < 2) return;
     Quicksort(start, end, columnId, type);
+    if (list) list->ForgetShownRows();
 }
 
 void SGuiListItem::Quicksort(int start, int end, ID columnId, int type) {

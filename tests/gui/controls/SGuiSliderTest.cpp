@@ -93,6 +93,18 @@ TEST_F(SGuiSliderTest, AClickJumpsAndOnlyTheThumbDrags) {
     PushMotion(m_window.handle, 10, 10);
     DispatchWaiting();
     EXPECT_EQ(slider->value, 100);
+
+    // A control that goes while it holds the capture ends the capture.
+    PushButton(m_window.handle, SDL_BUTTON_LEFT, true, slider->GetThumbRect().x + 2, 10,
+               SDL_GetTicks() + 2000);
+    DispatchWaiting();
+    ASSERT_EQ(AppState->applicationWindow->capturedControl, slider);
+    Destroy(m_window);
+    EXPECT_EQ(AppState->applicationWindow->capturedControl, nullptr);
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    PushMotion(nullptr, 30, 30);
+    PushButton(nullptr, SDL_BUTTON_LEFT, false, 30, 30);
+    DispatchWaiting();
 }
 
 TEST_F(SGuiSliderTest, TheWheelStepsByOneWithinTheRange) {

@@ -62,11 +62,7 @@ protected:
         Destroy(m_window);
         GuiTest::TearDown();
     }
-    SGuiBase* Control(uint32_t controlId) {
-        SGuiBase* found = nullptr;
-        m_window.controlsById.Find(ID(controlId), found);
-        return found;
-    }
+    SGuiBase* Control(uint32_t controlId) { return FindControl(m_window, controlId); }
     static std::vector<uint32_t> Only(const void* receiver, std::initializer_list<uint32_t> codes) {
         std::vector<uint32_t> kept;
         for (uint32_t code : CodesOf(receiver))
@@ -86,8 +82,11 @@ TEST_F(SGuiLayoutJsonTest, AnEmptyDocumentBuildsADefaultWindow) {
     EXPECT_EQ(m_window.rootCell.kind, SGuiCell::kEmpty);
     EXPECT_EQ(Only(&m_window, {kGuiCreated, kGuiLayoutLoaded, kGuiLayoutReady}),
               (std::vector<uint32_t>{kGuiCreated, kGuiLayoutLoaded, kGuiLayoutReady}));
-    for (const EVENT& event : Events())
-        if (event.code == kGuiLayoutReady) EXPECT_EQ(event.wParam, 0u);
+    for (const EVENT& event : Events()) {
+        if (event.code == kGuiLayoutReady) {
+            EXPECT_EQ(event.wParam, 0u);
+        }
+    }
     EXPECT_STREQ(m_document->ToString(0).GetText(), R"({"root":{"cells":[]}})");
     EXPECT_FALSE(m_window.CreateFromJson(nullptr, nullptr, 0, false));
 }
@@ -212,12 +211,12 @@ TEST_F(SGuiLayoutJsonTest, MembersOfTheWrongTypeReadAsDefaultsAndSizesAreKeptInR
 
 TEST_F(SGuiLayoutJsonTest, ControlsNoClassMakesLeaveTheirCellEmptyAndReadingGoesOn) {
     ASSERT_TRUE(Build(R"({"root":{"type":2,"cells":[
-        {"size":30,"cell":{"type":1,"param":4,"ctrl":{"type":5002068,"id":40}}},
+        {"size":30,"cell":{"type":1,"param":4,"ctrl":{"type":4539476,"id":40}}},
         {"size":30,"cell":{"type":1,"ctrl":{"type":5521730,"id":41}}},
         {"size":30,"cell":{"type":1,"ctrl":{"type":1,"id":42}}},
         {"size":-1,"cell":{"type":1,"ctrl":{"type":4346958,"id":43}}}]}})"));
     SGuiCell& root = m_window.rootCell;
-    EXPECT_EQ(root.GetChild(0)->control, nullptr); // "LST" has no class yet
+    EXPECT_EQ(root.GetChild(0)->control, nullptr); // "EDT" has no class yet
     EXPECT_EQ(root.GetChild(0)->param, 4);
     EXPECT_EQ(root.GetChild(1)->control, nullptr); // its Create failed
     EXPECT_EQ(root.GetChild(2)->control, nullptr); // no such code
@@ -231,8 +230,8 @@ TEST_F(SGuiLayoutJsonTest, TheHooksComeFirstThePageBeforeTheWindow) {
     ASSERT_TRUE(Build(R"({"root":{"type":4,"cells":[{"size":-1,"cell":{"type":2,"cells":[
         {"size":50,"cell":{"type":1,"ctrl":{"type":5591890,"id":40,"caption":"user"}}},
         {"size":-1,"cell":{"type":1,"ctrl":{"type":4411990,"id":41}}}]}}]}})"));
-    // The window's hook made a button for the user type; it reads as a button's
-    // members do not apply to a type without an entry.
+    // The window's hook made a button for the user type; a button's own members
+    // are read by type code, and the user type has none.
     auto* user = dynamic_cast<SGuiButton*>(Control(40));
     ASSERT_NE(user, nullptr);
     EXPECT_STREQ(user->text.GetText(), "");

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
-#include "common/ScopedEnvironment.h"
 #include "core/desktop/SRegistry.h"
 #include "gui/GuiTest.h"
 #include "gui/core/SGui.h"
@@ -44,18 +39,12 @@ public:
 class SGuiModalTest : public GuiTest {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/varnok-modal-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_folder = name;
-        m_config.emplace("XDG_CONFIG_HOME", name);
         GuiTest::SetUp();
         m_owner = MakeShown(nullptr);
     }
     void TearDown() override {
         m_made.clear();
         GuiTest::TearDown();
-        m_config.reset();
-        std::filesystem::remove_all(m_folder);
     }
     ModalGui* MakeShown(HWND parent, bool shown = true) {
         m_made.push_back(std::make_unique<ModalGui>());
@@ -80,8 +69,7 @@ protected:
         return kept;
     }
 
-    std::string m_folder;
-    std::optional<ScopedEnvironment> m_config;
+    PrivateRegistry m_registry;
     std::vector<std::unique_ptr<ModalGui>> m_made;
     ModalGui* m_owner = nullptr;
 };

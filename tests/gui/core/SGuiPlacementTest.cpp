@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
-#include <optional>
 #include <string>
 
-#include "common/ScopedEnvironment.h"
 #include "core/desktop/SRegistry.h"
 #include "gui/GuiTest.h"
 #include "gui/core/ControlFactory.h"
@@ -46,6 +41,13 @@ TEST(FitSavedRect, ASavedRectangleIsFittedIntoTheWorkArea) {
     }
 }
 
+TEST(PickMaximizeArea, AnEmptyWorkAreaMaximizesToTheDisplay) {
+    const REC2 display{0, 0, 1920, 1080};
+    EXPECT_EQ(PickMaximizeArea({0, 30, 1920, 1050}, display), (REC2{0, 30, 1920, 1050}));
+    EXPECT_EQ(PickMaximizeArea({}, display), display);
+    EXPECT_EQ(PickMaximizeArea({100, 100, 0, 500}, display), display);
+}
+
 // A window whose hook makes a label that collapses cell 31.
 class ExpanderGui : public RecordingGui {
 public:
@@ -60,10 +62,6 @@ public:
 class SGuiPlacementTest : public GuiTest {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/varnok-place-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_folder = name;
-        m_config.emplace("XDG_CONFIG_HOME", name);
         GuiTest::SetUp();
         m_document = ParseDocument(R"({"width":300,"height":200,"style":35,"root":{"type":3,
             "cells":[{"size":20,"cell":{"type":1,"ctrl":{"type":5591890,"id":40}}},
@@ -75,8 +73,6 @@ protected:
     void TearDown() override {
         Destroy(m_window);
         GuiTest::TearDown();
-        m_config.reset();
-        std::filesystem::remove_all(m_folder);
     }
     WINDOWRECT Rect() const {
         WINDOWRECT rect;
@@ -88,8 +84,7 @@ protected:
     }
     static SString Stored() { return SRegistry().GetString(kKey, "gui"); }
 
-    std::string m_folder;
-    std::optional<ScopedEnvironment> m_config;
+    PrivateRegistry m_registry;
     std::unique_ptr<SJsonObj> m_document;
     ExpanderGui m_window;
     WINDOWRECT m_area;

@@ -269,6 +269,24 @@ TEST_F(SGuiListInputTest, PartsTextsAndBrowseButtonsTellTheOwner) {
     EXPECT_NE(right[0].wParam, 0u);
 }
 
+TEST_F(SGuiListInputTest, APressOnANumberValueMayStartAValueDrag) {
+    m_list->AddCol("Value", -1, 0, SGuiList::kLast);
+    const ID number = Add("number");
+    const ID text = Add("text");
+    m_list->SetSubText(SGuiList::kAll, "5", SGuiList::kSecond);
+    m_list->SetSubType(number, SGuiListSub::kKindInteger, SGuiList::kSecond);
+    m_list->SetSubType(text, SGuiListSub::kKindText, SGuiList::kSecond);
+    Painted();
+    Press(200, RowY(0), true);
+    EXPECT_EQ(m_list->valueDragCell, m_list->GetItem(number)->GetSub(SGuiList::kSecond));
+    EXPECT_EQ(m_list->lastDragPoint, (VEC2{200, RowY(0)}));
+    Press(200, RowY(0), false);
+    EXPECT_EQ(m_list->valueDragCell, nullptr);
+    Press(200, RowY(1), true);
+    EXPECT_EQ(m_list->valueDragCell, nullptr);
+    Press(200, RowY(1), false);
+}
+
 TEST_F(SGuiListInputTest, TwoQuickClicksInPlaceAreADoubleClick) {
     Rows(2);
     Painted();

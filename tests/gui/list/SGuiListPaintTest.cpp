@@ -316,6 +316,18 @@ TEST_F(SGuiListPaintTest, ANarrowListCutsItsCells) {
     EXPECT_EQ(m_list->hitParts[0]->cellArea, (REC2{-49, 0, 200, 21}));
 }
 
+TEST_F(SGuiListPaintTest, SortedRowsPaintInTheirNewOrder) {
+    for (const char* text : {"c", "a", "b"})
+        Add(text);
+    Paint();
+    m_list->root->SortChildren(0, -1, SGuiList::kRoot, 0, SGuiList::kCompareText);
+    Paint();
+    ASSERT_EQ(m_list->hitParts.size(), 3u);
+    for (int i = 0; i < 3; i++)
+        EXPECT_STREQ(m_list->hitParts[size_t(i)]->cell->text.GetText(),
+                     std::string(1, char('a' + i)).c_str());
+}
+
 TEST_F(SGuiListPaintTest, RowsUnderACollapsedRowAreNeitherPaintedNorHit) {
     const ID parent = Add("parent");
     Add("child", parent);
