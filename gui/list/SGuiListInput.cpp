@@ -337,7 +337,7 @@ void SGuiList::ResetFromButton(SGuiListItem* row, SGuiListSub* cell) {
     // Each reset is told to the owner, who may rebuild the list: the walk ends
     // once cells went.
     const uint32_t generation = cellsGeneration;
-    for (size_t i = 0; i < row->children.size() && generation == cellsGeneration; i++)
+    for (size_t i = 0; generation == cellsGeneration && i < row->children.size(); i++)
         row->children[i]->ResetToDefaults();
 }
 
