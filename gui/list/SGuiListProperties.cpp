@@ -89,10 +89,12 @@ ID SGuiList::AddProperty(uint64_t kind, const char* key, const char* label, cons
                 // Values compare byte by byte, letter case counting, in the form they
                 // are kept in.
                 const SString stored = StoredText(kind, value, defaultValue, choices);
-                if (GetSubText(found, valueColumn).Compare(stored, /*caseSensitive=*/true) != 0)
-                    SetPropertyMixed(found);
+                const bool differs =
+                    GetSubText(found, valueColumn).Compare(stored, /*caseSensitive=*/true) != 0;
+                // The choices both objects offer, then the mixed mark in front of them.
                 if (kind == SGuiListSub::kKindChoice)
                     SetSubChoices(found, choices, valueColumn, kMergeKeep);
+                if (differs) SetPropertyMixed(found);
                 return found;
             }
         }

@@ -172,8 +172,11 @@ TEST_F(SGuiListPropertiesTest, UpdateModeMarksDifferingValuesMixed) {
     EXPECT_EQ(ValueText(lower), "{...}");
     EXPECT_EQ(ValueText(choice), "b");
     EXPECT_EQ(Texts(Value(choice).choices), (std::vector<std::string>{"b", "c"}));
-    // A third object differing: "{...}" is the first choice once.
+    // A third object differing: "{...}" is the first choice, once, also when
+    // marked again.
     m_list->AddPropertyCombo("choice", "Choice", "c", "a", &second, 0, SGuiList::kRoot);
+    EXPECT_EQ(ValueText(choice), "{...}");
+    EXPECT_EQ(Texts(Value(choice).choices), (std::vector<std::string>{"{...}", "b", "c"}));
     m_list->SetPropertyMixed(choice);
     EXPECT_EQ(Texts(Value(choice).choices), (std::vector<std::string>{"{...}", "b", "c"}));
     // Keys differing in case are two properties, unless the list ignores case.
