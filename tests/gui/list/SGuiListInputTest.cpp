@@ -783,6 +783,15 @@ TEST_F(SGuiListPropertyInputTest, TheResetButtonRestoresOnEitherButton) {
         EXPECT_EQ(ValueText(count), "1");
     }
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged).size(), 2u);
+    // An owner refusing the reset and clearing the grid meanwhile.
+    m_window.answers[SGuiList::kNotifyValueChanged] = 1;
+    m_window.react = [this](uint32_t code) {
+        if (code == SGuiList::kNotifyValueChanged) m_list->Clear();
+    };
+    const VEC2 reset = ResetButton(count, SGuiList::kSecond);
+    Click(reset.x, reset.y);
+    EXPECT_TRUE(m_list->root->children.empty());
+    m_window.react = nullptr;
 }
 
 TEST_F(SGuiListPropertyInputTest, ATitlesResetButtonResetsItsProperties) {

@@ -285,4 +285,24 @@ TEST_F(SGuiListPropertiesTest, AnOwnerMayRebuildTheGridWhileToldOfAReset) {
     m_window.react = nullptr;
 }
 
+TEST_F(SGuiListPropertiesTest, AnIconRowIsAStripOfImagesWithTips) {
+    SArray<int> images;
+    images.Add(3);
+    images.Add(7);
+    images.Add(9);
+    const SStringArray tips = Strings({"Move", "Scale"});
+    const ID row = m_list->AddPropertyIcons(&images, &tips, SGuiList::kRoot);
+    const SGuiListItem* item = m_list->GetItem(row);
+    EXPECT_EQ(item->flags, SGuiListItem::kFlagGroup | SGuiListItem::kFlagNoSelect);
+    const SGuiListSub* strip = item->GetSub(SGuiList::kRoot);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->type, SGuiListSub::kTypeImageStrip);
+    EXPECT_EQ(strip->backgroundColor, m_list->backgroundColor);
+    ASSERT_EQ(strip->GetPartCount(), 3);
+    EXPECT_EQ(strip->partImages[2], 9);
+    EXPECT_STREQ(strip->GetPartText(1).GetText(), "Scale");
+    EXPECT_STREQ(strip->GetPartText(2).GetText(), "");
+    EXPECT_FALSE(Value(row).IsPropertyValue());
+}
+
 } // namespace

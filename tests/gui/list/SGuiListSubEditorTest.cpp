@@ -153,6 +153,14 @@ TEST_F(SGuiListSubEditorTest, ChoicesOpenUnderTheCellWithTheValueSelected) {
     EXPECT_EQ(ValueText(row), "Choice 2");
     EXPECT_FALSE(m_list->editorOpen);
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 1u);
+    // The focus going elsewhere takes the choice.
+    Open(row);
+    PopupKey(SDLK_UP);
+    m_list->SetFocus();
+    DispatchWaiting();
+    EXPECT_FALSE(Popup(row)->shown);
+    EXPECT_EQ(ValueText(row), "Choice 1");
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 2u);
 }
 
 TEST_F(SGuiListSubEditorTest, AReleaseInTheChoicesTakesTheRowUnderThePointer) {
