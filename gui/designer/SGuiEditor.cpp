@@ -34,6 +34,25 @@ constexpr int kThumbnailSpace = 4;
 constexpr int kThumbnailSide = 100;
 constexpr int kThumbnailLabel = 20;
 
+// The control-type menu: its items and their type codes, a separator before "User".
+struct CONTROLITEM {
+    const char* text;
+    uint32_t type;
+};
+constexpr CONTROLITEM kControlItems[] = {
+    {"Button", kTypeButton},   {"Combo", kTypeCombo},         {"Curve", kTypeCurve},
+    {"Diagram", kTypeDiagram}, {"Graph", kTypeGraph},         {"List", kTypeList},
+    {"Menu", kTypeMenu},       {"Slider", kTypeSlider},       {"Tab", kTypeTab},
+    {"Text", kTypeText},       {"Thumbnail", kTypeThumbnail}, {"Video", kTypeVideo}};
+constexpr const char* kUserItem = "User";
+constexpr uint64_t kPageMenuStyle = SGuiMenu::kStyleCheckBoxes;
+
+// The context menu's items after "New Ctrl", by command; a separator follows
+// "Remove Ctrl" and "Remove".
+constexpr const char* kCommandTexts[] = {
+    "New Ctrl",       "Remove Ctrl\tBack", "Add Col",     "Add Row",     "Add Col Inside",
+    "Add Row Inside", "Add Page",          "Select Page", "Remove\tDel", "Test Dialog"};
+
 // The defaults a new control of the type gets after its "type" and "id".
 void AddDefaults(SJsonObj& description, uint32_t type) {
     switch (type) {
@@ -137,8 +156,55 @@ bool SGuiEditor::Create(uint64_t styleWord) {
     previewPanel->Create(0);
 
     if (!designedWindow.Create(0, host->handle, 0, /*offscreenWindow=*/true)) return false;
+    CreateMenus(host->handle);
     shortcutMask = kShortcutCut | kShortcutCopy | kShortcutPaste | kShortcutDelete;
     return true;
+}
+
+void SGuiEditor::CreateMenus(HWND owner) {
+    for (SGuiMenu* menu : {&contextMenu, &controlTypeMenu, &pageMenu}) {
+        menu->ownerHandle = owner;
+        menu->listener = this;
+    }
+    controlTypeMenu.Create(0);
+    for (const CONTROLITEM& item : kControlItems)
+        controlTypeMenu.AddItem(int(item.type), item.text, /*checked=*/false, -1);
+    controlTypeMenu.AddSeparator(-1);
+    controlTypeMenu.AddItem(int(kTypeUser), kUserItem, /*checked=*/false, -1);
+    pageMenu.Create(kPageMenuStyle);
+    contextMenu.Create(0);
+    for (int command = 0; command < kCommandCount; command++) {
+        if (command == kCommandNewControl)
+            contextMenu.AddSubMenu(command, &controlTypeMenu, kCommandTexts[command]);
+        else if (command == kCommandSelectPage)
+            contextMenu.AddSubMenu(command, &pageMenu, kCommandTexts[command]);
+        else
+            contextMenu.AddItem(command, kCommandTexts[command], /*checked=*/false, -1);
+        if (command == kCommandRemoveControl || command == kCommandRemove)
+            contextMenu.AddSeparator(-1);
+    }
+}
+
+void SGuiEditor::ShowContextMenu(int x, int y) {
+    pageMenu.Clear();
+    const SGuiCell* selected = GetSelectedCell();
+    if (selected && selected->kind == SGuiCell::kPages)
+        for (int i = 0; i < selected->GetChildCount(); i++) {
+            SString number;
+            number.Format("%d", i);
+            pageMenu.AddItem(i, number.GetText(), /*checked=*/i == selected->currentPage, -1);
+        }
+    for (int command = 0; command < kCommandCount; command++)
+        contextMenu.EnableItem(command, IsCommandEnabled(command));
+    contextMenu.ShowAt(x, y, nullptr);
+}
+
+void SGuiEditor::OnContextRequest(const SGuiBase* panel, const GUIMOUSE* mouse) {
+    SGui* host = GetWindow();
+    if (!panel || !panel->cell || !mouse || !host) return;
+    VEC2 point{panel->cell->rect.x + mouse->x, panel->cell->rect.y + mouse->y};
+    host->ClientToScreen(point);
+    ShowContextMenu(point.x, point.y);
 }
 
 void SGuiEditor::SetFileName(const char* path) {
@@ -204,7 +270,15 @@ int64_t SGuiEditor::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARA
     return SGuiBase::OnMessage(code, wParam, lParam, x);
 }
 
-int64_t SGuiEditor::OnNotify(SGuiBase*, uint32_t, WPARAM, LPARAM, XPARAM*) {
+int64_t SGuiEditor::OnNotify(SGuiBase*, uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
+    if (code != SGuiMenu::kNotifyChosen) return 0;
+    const auto* menu = reinterpret_cast<const SGuiMenu*>(lParam);
+    if (menu == &controlTypeMenu)
+        AddControl(uint32_t(wParam));
+    else if (menu == &pageMenu)
+        SelectPage(int(wParam));
+    else if (menu == &contextMenu)
+        RunCommand(int(wParam));
     return 0;
 }
 

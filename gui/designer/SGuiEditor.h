@@ -7,6 +7,7 @@
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "gui/Forward.h"
+#include "gui/controls/SGuiMenu.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 
@@ -77,6 +78,8 @@ public:
     bool IsCommandEnabled(int command) const;
     // A command of the context menu; a disabled one does nothing.
     void RunCommand(int command);
+    // Opens the context menu at a screen point, its items enabled for the selection.
+    void ShowContextMenu(int x, int y);
     // A control of the type code with its defaults into the selected cell.
     SGuiBase* AddControl(uint32_t type);
     // The clipboard's control description into the selected cell.
@@ -123,6 +126,9 @@ public:
     int width = 0;
     int height = 0;
     ID valueColumn;
+    SGuiMenu contextMenu;
+    SGuiMenu controlTypeMenu; // "New Ctrl"
+    SGuiMenu pageMenu;        // "Select Page"
     ID currentGroupRow;
     std::unique_ptr<SGui> testWindow;
     SStringArray imageModeNames;
@@ -134,6 +140,9 @@ private:
     void LayoutHost();
     // The designed window takes the preview cell's size, its picture too.
     void FitDesignedWindow();
+    void CreateMenus(HWND owner);
+    // The context menu at a point of a panel, from a mouse event's record.
+    void OnContextRequest(const SGuiBase* panel, const GUIMOUSE* mouse);
     // The control of a ctrl description into the selected cell, which the
     // factory empties first; the tree and selection follow when one is made.
     SGuiBase* PlaceControl(SJsonObj* description);

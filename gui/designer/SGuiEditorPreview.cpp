@@ -41,6 +41,9 @@ int64_t SGuiEditor::_SGuiCtrl::OnMessage(uint32_t code, WPARAM wParam, LPARAM lP
     case kCtrlLeftDown:
         if (mouse) OnPress({mouse->x, mouse->y});
         break;
+    case kCtrlRightUp:
+        editor->OnContextRequest(this, mouse);
+        break;
     default:
         break;
     }

@@ -19,8 +19,6 @@
 namespace {
 
 constexpr uint32_t kGroupBand = 0x505050;
-// The grid's report of a committed value, whose wParam is the value cell.
-constexpr uint32_t kNotifyValueCommitted = 4017;
 constexpr uint64_t kGroupFlags = SGuiListItem::kFlagGroup | SGuiListItem::kFlagNoSelect;
 // Kinds of the rows: plain text (not editable), then as the grid's kinds.
 constexpr uint64_t kKindPlain = 0;
@@ -628,7 +626,8 @@ void SGuiEditor::ApplyControlProperty(int key, const SString& text) {
 
 int64_t SGuiEditor::_SPropertyCtrl::OnNotify(SGuiBase*, uint32_t code, WPARAM wParam, LPARAM,
                                              XPARAM*) {
-    if (code == kNotifyValueCommitted)
-        editor->ApplyProperty(reinterpret_cast<SGuiListSub*>(wParam));
+    if (code == kNotifyValueChanged) editor->ApplyProperty(reinterpret_cast<SGuiListSub*>(wParam));
+    if (code == kNotifyRightClick)
+        editor->OnContextRequest(this, reinterpret_cast<const GUIMOUSE*>(wParam));
     return 0;
 }

@@ -108,6 +108,9 @@ int64_t SGuiEditor::_STreeCtrl::OnNotify(SGuiBase*, uint32_t code, WPARAM wParam
     case kNotifyDoubleClick:
         OnDoubleClick();
         break;
+    case kNotifyRightClick:
+        editor->OnContextRequest(this, reinterpret_cast<const GUIMOUSE*>(wParam));
+        break;
     default:
         break;
     }

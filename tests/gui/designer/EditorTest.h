@@ -39,6 +39,12 @@ protected:
     static constexpr uint32_t kTypeText = 0x545854;
     static constexpr uint32_t kTypeButton = 0x42544E;
     static constexpr uint32_t kTypeList = 0x4C5354;
+    static constexpr uint32_t kTypeDiagram = 0x444941;
+    static constexpr uint32_t kTypeGraph = 0x475250;
+    static constexpr int kMenuPitch = 23;
+    // Where the property panel starts, and a point of its value column.
+    static constexpr int kPropertiesLeft = 1000;
+    static constexpr int kValueX = kPropertiesLeft + 200;
 
     void SetUp() override {
         StandInClipboard::SetUp();
@@ -99,6 +105,58 @@ protected:
         DispatchWaiting();
     }
 
+    void DoubleClick(int x, int y) {
+        m_host.Redraw(true);
+        DispatchWaiting();
+        const uint32_t start = m_clock += 1000;
+        for (uint32_t at : {start, start + 50, start + 300, start + 350}) {
+            PushMotion(m_host.handle, x, y);
+            PushButton(m_host.handle, SDL_BUTTON_LEFT, at == start || at == start + 300, x, y, at);
+            DispatchWaiting();
+        }
+        m_clock += 1000;
+    }
+
+    // Menus. A right click on the preview over the selected cell, or over the
+    // designed window's content when the window is selected.
+    void OpenContextMenu() {
+        const SGuiCell* selected = Selected();
+        const REC2 at = selected ? selected->rect : REC2{0, 0, 20, 20};
+        Click(kDesignedLeft + at.x + at.w / 2, kDesignedTop + at.y + at.h / 2, SDL_BUTTON_RIGHT);
+    }
+    // A point of a popup menu's row of the command, in its window.
+    static VEC2 MenuRowPoint(const SGuiMenu& menu, int command) {
+        return {30, 1 + menu.GetItemIndex(command) * kMenuPitch + kMenuPitch / 2};
+    }
+    void HoverItem(const SGuiMenu& menu, int command) {
+        const VEC2 point = MenuRowPoint(menu, command);
+        PushMotion(menu.GetPopupWindow()->handle, point.x, point.y);
+        DispatchWaiting();
+    }
+    void ChooseItem(const SGuiMenu& menu, int command) {
+        HWND window = menu.GetPopupWindow()->handle;
+        const VEC2 point = MenuRowPoint(menu, command);
+        const uint32_t time = m_clock += 1000;
+        PushMotion(window, point.x, point.y);
+        PushButton(window, SDL_BUTTON_LEFT, true, point.x, point.y, time);
+        PushButton(window, SDL_BUTTON_LEFT, false, point.x, point.y, time + 10);
+        DispatchWaiting();
+    }
+    // A command of the context menu, chosen as a user does.
+    void Menu(int command) {
+        OpenContextMenu();
+        ASSERT_TRUE(m_editor->contextMenu.IsOpen());
+        ChooseItem(m_editor->contextMenu, command);
+    }
+    // "New Ctrl" and a type of its submenu.
+    void MenuNewControl(uint32_t type) {
+        OpenContextMenu();
+        ASSERT_TRUE(m_editor->contextMenu.IsOpen());
+        HoverItem(m_editor->contextMenu, SGuiEditor::kCommandNewControl);
+        ASSERT_TRUE(m_editor->controlTypeMenu.IsOpen());
+        ChooseItem(m_editor->controlTypeMenu, int(type));
+    }
+
     // The tree panel's rows as "text" indented two blanks a level, in order.
     std::vector<std::string> Tree() {
         std::vector<std::string> rows;
@@ -151,6 +209,13 @@ protected:
                 return row->GetSub(m_editor->valueColumn);
         }
         return nullptr;
+    }
+    // The host's y of a property row's middle.
+    int PropertyY(const std::string& label, const std::string& group = "") {
+        SGuiListSub* cell = ValueCell(label, group);
+        EXPECT_NE(cell, nullptr) << label;
+        if (!cell) return -1;
+        return m_editor->propertyPanel->GetRowIndex(cell->row->id, /*expandedOnly=*/true) * 21 + 10;
     }
     std::string Value(const std::string& label, const std::string& group = "") {
         SGuiListSub* cell = ValueCell(label, group);
