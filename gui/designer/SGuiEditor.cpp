@@ -397,18 +397,21 @@ void SGuiEditor::Delete() {
 }
 
 void SGuiEditor::PasteControl() {
-    if (!GetSelectedCell()) return;
-    const SString text = SClipboard().GetText();
-    if (text.IsEmpty() || text.GetText()[0] != '{') return;
+    if (GetSelectedCell()) PasteControlText(SClipboard().GetText());
+}
+
+SGuiBase* SGuiEditor::PasteControlText(const SString& text) {
+    if (!GetSelectedCell() || text.IsEmpty() || text.GetText()[0] != '{') return nullptr;
     SJsonObj description;
-    if (!description.Parse(text.GetText(), nullptr)) return;
+    if (!description.Parse(text.GetText(), nullptr)) return nullptr;
     SGuiBase* made = PlaceControl(&description);
-    if (!made) return;
+    if (!made) return nullptr;
     // The first id no other control holds, whatever the pasted one said.
     made->id = 0;
     made->id = designedWindow.GetFreeControlId();
     if (made->description) made->description->SetId(ID(made->id));
     FillProperties();
+    return made;
 }
 
 void SGuiEditor::RemoveControl() {

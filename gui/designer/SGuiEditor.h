@@ -84,6 +84,9 @@ public:
     SGuiBase* AddControl(uint32_t type);
     // The clipboard's control description into the selected cell.
     void PasteControl();
+    // The same for a text as the clipboard gives it: a JSON object from its
+    // first character, else nothing; answers the control made.
+    SGuiBase* PasteControlText(const SString& text);
     void RemoveControl();
     // A column (2) or row (3) cell beside the selection, or inside it.
     SGuiCell* AddCell(int kind, bool inside);
