@@ -145,6 +145,17 @@ TEST_F(SGuiEditorMenuTest, AFlagCommittedInTheGridRefillsThePanel) {
     ASSERT_NE(align, nullptr);
     ASSERT_NE(align->editor, nullptr);
     SavePreview("designer-choice");
+    // "Right" chosen in the popup and Enter: the control is rebuilt from the
+    // commit, its rows with it, while the popup answers the key.
+    HWND popup = align->editor->handle;
+    const uint32_t time = m_clock += 1000;
+    PushMotion(popup, 20, 2 * 21 + 10);
+    PushButton(popup, SDL_BUTTON_LEFT, true, 20, 2 * 21 + 10, time);
+    PushButton(popup, SDL_BUTTON_LEFT, false, 20, 2 * 21 + 10, time + 10);
+    DispatchWaiting();
+    Key(SDLK_RETURN);
+    EXPECT_EQ(Root()->control->description->GetInt("align") & 0x3, 0x2);
+    EXPECT_EQ(Value("Horz Align"), "Right");
 }
 
 } // namespace
