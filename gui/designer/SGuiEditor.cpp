@@ -484,5 +484,5 @@ void SGuiEditor::TestDialog() {
     testWindow = std::move(made);
     if (testWindow->shown) return;
     testWindow->Show(true);
-    platform::SetFocus(testWindow->handle);
+    platform::SetForegroundWindow(testWindow->handle);
 }
