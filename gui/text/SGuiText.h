@@ -206,9 +206,14 @@ public:
     uint32_t DrawBackground(SGpu* gpu, const REC2& rect);
     void DrawLines(SGpu* gpu);
     void DrawRow(SGpu* gpu, int row);
-    // Draws one run of a line at x, advancing the visual column by its width.
-    void DrawToken(SGpu* gpu, const char* run, int length, float x, int rowY, int& visualColumn,
-                   bool inString, bool inComment, int wordIndex, int prefixIndex);
+    // Draws one run of a line at x, advancing the visual column by its width;
+    // the word and prefix indexes are -1 for none.
+    virtual void DrawToken(SGpu* gpu, const char* run, int length, float x, int rowY,
+                           int& visualColumn, bool inString, bool inComment, int wordIndex,
+                           int prefixIndex);
+    // The colour a run is drawn in, and whether in the bold font.
+    uint32_t GetTokenColor(const char* run, int length, bool inString, bool inComment,
+                           int wordIndex, int prefixIndex, bool& bold) const;
 
     // Events.
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;

@@ -291,6 +291,21 @@ void SGuiText::DrawColoredLine(SGpu* gpu, int line, int rowY) {
     }
 }
 
+uint32_t SGuiText::GetTokenColor(const char* run, int length, bool inString, bool inComment,
+                                 int wordIndex, int prefixIndex, bool& bold) const {
+    bold = false;
+    if (!enabled) return colors[kColorDisabledText];
+    if (inComment) return colors[kColorComment];
+    if (prefixIndex >= 0) return prefixColors[prefixIndex];
+    if (inString) return option & kOptionStrings ? colors[kColorString] : textColor;
+    if (wordIndex >= 0) {
+        bold = wordBold[wordIndex];
+        return wordColors[wordIndex];
+    }
+    if ((option & kOptionConstants) && IsConstantLike(run, length)) return colors[kColorConstant];
+    return textColor;
+}
+
 void SGuiText::DrawToken(SGpu* gpu, const char* run, int length, float x, int rowY,
                          int& visualColumn, bool inString, bool inComment, int wordIndex,
                          int prefixIndex) {
@@ -308,21 +323,9 @@ void SGuiText::DrawToken(SGpu* gpu, const char* run, int length, float x, int ro
     if (left >= textRect.x + textRect.w) return;
     const int most = width > 0 ? int(std::ceil(float(textRect.w) / width)) : 0;
 
-    uint32_t color = textColor;
-    SFont* tokenFont = GetNormalFont();
-    if (!enabled)
-        color = colors[kColorDisabledText];
-    else if (inComment)
-        color = colors[kColorComment];
-    else if (prefixIndex >= 0)
-        color = prefixColors[prefixIndex];
-    else if (inString)
-        color = option & kOptionStrings ? colors[kColorString] : textColor;
-    else if (wordIndex >= 0) {
-        color = wordColors[wordIndex];
-        if (wordBold[wordIndex]) tokenFont = GetBoldFont();
-    } else if ((option & kOptionConstants) && IsConstantLike(run, length))
-        color = colors[kColorConstant];
+    bool bold = false;
+    const uint32_t color =
+        GetTokenColor(run, length, inString, inComment, wordIndex, prefixIndex, bold);
 
     // The visible part, tabs expanded to the spaces up to their stops.
     std::u16string shown;
@@ -337,7 +340,7 @@ void SGuiText::DrawToken(SGpu* gpu, const char* run, int length, float x, int ro
     }
     if (shown.empty()) return;
     const REC2 place{left, rowY, kUnbounded, kUnbounded};
-    gpu->font = tokenFont;
+    gpu->font = bold ? GetBoldFont() : GetNormalFont();
     if (option & kOptionMasked)
         gpu->DrawMaskedText(place, color, kTokenFlags, int(shown.size()));
     else

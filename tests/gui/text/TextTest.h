@@ -32,9 +32,26 @@ public:
         return SGuiText::OnNotify(sender, code, wParam, lParam, x);
     }
 
+    void DrawToken(SGpu* gpu, const char* run, int length, float x, int rowY, int& visualColumn,
+                   bool inString, bool inComment, int wordIndex, int prefixIndex) override {
+        bool bold = false;
+        tokens.push_back(
+            {std::string(run, size_t(length)), rowY,
+             GetTokenColor(run, length, inString, inComment, wordIndex, prefixIndex, bold), bold});
+        SGuiText::DrawToken(gpu, run, length, x, rowY, visualColumn, inString, inComment, wordIndex,
+                            prefixIndex);
+    }
+
     struct SKIPQUESTION {
         int wordIndex, line, before, after;
     };
+    struct TOKEN {
+        std::string run;
+        int y;
+        uint32_t color;
+        bool bold;
+    };
+    std::vector<TOKEN> tokens;
     int selectionChanges = 0;
     std::vector<int> keys;
     std::vector<int> typed;
