@@ -1,5 +1,6 @@
 #include "graphics/GUID.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,4 +47,14 @@ bool ParseGuid(const char* text, GUID& guid) {
     }
     guid = read;
     return true;
+}
+
+std::string FormatGuid(const GUID& guid) {
+    char text[kTextLength + 1];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  unsigned(guid.data1), unsigned(guid.data2), unsigned(guid.data3),
+                  unsigned(guid.data4[0]), unsigned(guid.data4[1]), unsigned(guid.data4[2]),
+                  unsigned(guid.data4[3]), unsigned(guid.data4[4]), unsigned(guid.data4[5]),
+                  unsigned(guid.data4[6]), unsigned(guid.data4[7]));
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // A 128-bit class identifier, laid out as its text form reads:
 // {data1-data2-data3-data4[0..1]-data4[2..7]}.
@@ -15,6 +16,8 @@ struct GUID {
 // Reads the registry's text form "{01234567-89AB-CDEF-0123-456789ABCDEF}", digits of
 // either case. A null text is the zero GUID. False, the GUID zero, for any other text.
 bool ParseGuid(const char* text, GUID& guid);
+// The registry's text form, upper-case digits, as ParseGuid reads it.
+std::string FormatGuid(const GUID& guid);
 
 // The class id of an effect: {72F56C3C-C442-4837-B4DE-81C7B2D369nn}, nn the
 // effect number (0xFF the chain-only container).

@@ -23,6 +23,7 @@ constexpr int kMaxCursorSide = 256;
 constexpr int kSystemCursorCount = int(SystemCursor::Wait) + 1;
 
 std::atomic<HCURSOR> currentCursor{nullptr};
+std::atomic<bool> cursorShown{true};
 
 SDL_SystemCursor ToSdl(SystemCursor kind) {
     switch (kind) {
@@ -119,6 +120,15 @@ void SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() {
     return currentCursor;
+}
+
+void ShowCursor(bool show) {
+    cursorShown = show;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool IsCursorShown() {
+    return cursorShown;
 }
 
 bool GetCursorInfo(HCURSOR cursor, CURSORINFO& info) {

@@ -61,5 +61,8 @@ bool GetCursorInfo(HCURSOR cursor, CURSORINFO& info);
 // Null leaves the pointer as it is. GetCursor answers the last one set.
 void SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Hides the pointer, or shows it again; IsCursorShown answers the last setting.
+void ShowCursor(bool show);
+bool IsCursorShown();
 
 } // namespace platform

@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/CodePage.h"
+#include "platform/DropFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
+#include "platform/KeyTranslation.h"
 #include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
 #include "platform/ScreenWindow.h"
@@ -57,29 +64,47 @@ const BUTTONMESSAGES* FindButton(std::uint8_t button) {
     }
 }
 
-int ToVirtualKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_LSHIFT:
-        return VK_LSHIFT;
-    case SDLK_RSHIFT:
-        return VK_RSHIFT;
-    case SDLK_LCTRL:
-        return VK_LCONTROL;
-    case SDLK_RCTRL:
-        return VK_RCONTROL;
-    case SDLK_LALT:
-        return VK_LMENU;
-    case SDLK_RALT:
-        return VK_RMENU;
-    default:
-        return 0;
-    }
-}
-
 HWND FindWindowOfDisplay(std::uint32_t displayId) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
     return system.FindScreenWindow(displayId);
+}
+
+// The key state a modifier keeps by its side, so that either key of a pair counts
+// and letting go of one keeps the other.
+int ToSideKey(SDL_Scancode place, int virtualKey) {
+    switch (place) {
+    case SDL_SCANCODE_LSHIFT:
+        return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return VK_RSHIFT;
+    case SDL_SCANCODE_LCTRL:
+        return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL:
+        return VK_RCONTROL;
+    case SDL_SCANCODE_LALT:
+        return VK_LMENU;
+    case SDL_SCANCODE_RALT:
+        return VK_RMENU;
+    default:
+        return virtualKey;
+    }
+}
+
+bool IsDown(int virtualKey) {
+    return GetAsyncKeyState(virtualKey) < 0;
+}
+
+// The window keys go to: the one with the focus, else the one the display names.
+HWND FindKeyWindow(std::uint32_t displayId) {
+    HWND focus = GetFocus();
+    return focus ? focus : FindWindowOfDisplay(displayId);
+}
+
+// The offscreen display has no pointer of its own: the layer's stands for it.
+bool HasOwnPointer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "offscreen") != 0;
 }
 
 // The screen point of an event at (x, y) in a display window; the window, or
@@ -162,6 +187,9 @@ private:
     void TakeMotion(const SDL_MouseMotionEvent& event);
     void TakeButton(const SDL_MouseButtonEvent& event);
     void TakeWheel(const SDL_MouseWheelEvent& event);
+    void TakeKey(const SDL_KeyboardEvent& event);
+    void TakeText(const SDL_TextInputEvent& event);
+    void TakeDrop(const SDL_DropEvent& event);
     // The display holds the mouse while a window holds the capture.
     void FollowCapture();
     // Another window of the program is about to get the focus.
@@ -172,6 +200,8 @@ private:
     // Set while the display runs its own pump, which may call back into the layer.
     bool m_inDisplay = false;
     bool m_mouseHeld = false;
+    // The paths of a drop under way, as the display drops them one by one.
+    std::vector<std::string> m_dropped;
 };
 
 DisplayEventSource& GetSource() {
@@ -238,8 +268,15 @@ void DisplayEventSource::Take(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (int key = ToVirtualKey(event.key.keysym.sym))
-            SetKeyDown(key, event.type == SDL_KEYDOWN);
+        TakeKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        TakeText(event.text);
+        break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPCOMPLETE:
+        TakeDrop(event.drop);
         break;
     default:
         break;
@@ -345,6 +382,74 @@ void DisplayEventSource::TakeWheel(const SDL_MouseWheelEvent& event) {
     if (!target) return;
     WPARAM wParam = WPARAM(std::uint16_t(notches * kWheelNotch)) << 16 | GetMouseKeyFlags();
     PostMessage(target, WM_MOUSEWHEEL, wParam, MakePointParam(x, y));
+}
+
+// A key becomes its key message, and a press of a key that types a control
+// character its WM_CHAR after it. Alt and Ctrl count as they were before the event,
+// or as this press makes them.
+void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
+    const KEYSTROKE stroke =
+        TranslateKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod);
+    const bool down = event.type == SDL_KEYDOWN;
+    const bool ctrl = IsDown(VK_CONTROL) || (down && stroke.virtualKey == VK_CONTROL);
+    const bool alt = IsDown(VK_MENU) || (down && stroke.virtualKey == VK_MENU);
+    if (!stroke.virtualKey) return;
+    SetKeyDown(ToSideKey(event.keysym.scancode, stroke.virtualKey), down);
+    HWND window = FindKeyWindow(event.windowID);
+    if (!window) return;
+    const bool system = IsSystemKey(stroke.virtualKey, ctrl, alt);
+    const std::uint32_t message =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    PostMessage(window, message, WPARAM(stroke.virtualKey),
+                MakeKeyParam(stroke, event.repeat != 0, !down));
+    if (!down) return;
+    if (int character = GetControlCharacter(stroke.virtualKey, ctrl, alt))
+        PostMessage(window, WM_CHAR, WPARAM(character),
+                    MakeKeyParam(stroke, event.repeat != 0, false));
+}
+
+// Typed text: one WM_CHAR for each character Windows-1252 holds.
+void DisplayEventSource::TakeText(const SDL_TextInputEvent& event) {
+    if (!IsTyping(IsDown(VK_CONTROL), IsDown(VK_MENU))) return;
+    HWND window = FindKeyWindow(event.windowID);
+    if (!window) return;
+    char bytes[sizeof event.text];
+    const int count = Utf8ToCp1252(event.text, int(SDL_strlen(event.text)), bytes);
+    for (int i = 0; i < count; i++)
+        PostMessage(window, WM_CHAR, WPARAM(static_cast<unsigned char>(bytes[i])), 1);
+}
+
+// The display drops files one by one between a begin and a complete; the window
+// gets them together as one drop. Paths Windows-1252 cannot hold are left out,
+// since they could not be opened again.
+void DisplayEventSource::TakeDrop(const SDL_DropEvent& event) {
+    if (event.type == SDL_DROPBEGIN) {
+        m_dropped.clear();
+        return;
+    }
+    if (event.type == SDL_DROPFILE) {
+        if (!event.file) return;
+        std::string path = ToInternalPath(event.file);
+        SDL_free(event.file);
+        if (path.empty()) return;
+        std::optional<FileInfo> info = GetFileInfo(path.c_str());
+        if (info && info->isFolder && path.back() != '\\') path += '\\';
+        m_dropped.push_back(std::move(path));
+        return;
+    }
+    std::vector<std::string> paths = std::move(m_dropped);
+    m_dropped.clear();
+    int x = 0, y = 0;
+    if (HasOwnPointer()) {
+        SDL_GetGlobalMouseState(&x, &y);
+        SetPointer(x, y);
+    }
+    GetCursorPos(x, y);
+    HWND window = FindWindowUnder(FindWindowOfDisplay(event.windowID), x, y);
+    if (!window) window = FindWindowOfDisplay(event.windowID);
+    if (!window || paths.empty()) return;
+    HDROP drop = MakeDrop(std::move(paths), x, y);
+    if (!PostMessage(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) DragFinish(drop);
 }
 
 } // namespace

@@ -35,6 +35,21 @@ struct WINDOWRECT {
     bool operator==(const WINDOWRECT&) const = default;
 };
 
+// What WM_GETMINMAXINFO points its lParam at, filled with the layer's defaults for
+// the window to change: the size and place of the maximized window (relative to
+// the work area of its display) and the least and largest sizes the user may
+// give it.
+struct MINMAXINFO {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int maxX = 0;
+    int maxY = 0;
+    int minTrackWidth = 0;
+    int minTrackHeight = 0;
+    int maxTrackWidth = 0;
+    int maxTrackHeight = 0;
+};
+
 // What WM_CREATE points its lParam at.
 struct CREATESTRUCT {
     HWND parent = nullptr;
@@ -114,6 +129,19 @@ constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
 // TrackMouseEvent to tell it; once per request.
 constexpr std::uint32_t WM_NCMOUSELEAVE = 0x02A2;
 constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;
+// Keys, posted to the window with the keyboard focus: wParam is the virtual key,
+// lParam the repeat count (bits 0-15, always 1), the keyboard's scan code (bits
+// 16-23), bit 24 for an extended key, bit 30 when the key was down before (an
+// auto-repeat, and every release) and bit 31 on release. Keys pressed while Alt is
+// down and Ctrl is up, and F10, come as WM_SYSKEYDOWN and WM_SYSKEYUP.
+constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+constexpr std::uint32_t WM_KEYUP = 0x0101;
+// A character typed, after its key's WM_KEYDOWN: wParam is the Windows-1252 byte.
+constexpr std::uint32_t WM_CHAR = 0x0102;
+constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
+constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
+// Files dropped on the window: wParam is the drop (DropFiles.h).
+constexpr std::uint32_t WM_DROPFILES = 0x0233;
 // Input messages, the ones PM_QS_INPUT takes.
 constexpr std::uint32_t WM_KEYFIRST = 0x0100;
 constexpr std::uint32_t WM_KEYLAST = 0x0109;
@@ -156,13 +184,51 @@ constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
-// Virtual keys of the buttons and modifiers, as GetAsyncKeyState takes them.
+// Virtual keys, as Windows numbers them; GetAsyncKeyState takes them too.
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_CLEAR = 0x0C; // keypad 5 without Num Lock
+constexpr int VK_RETURN = 0x0D;
 constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12; // Alt
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21; // Page Up
+constexpr int VK_NEXT = 0x22;  // Page Down
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
+// Digits and letters are their ASCII capitals: '0' to '9', 'A' to 'Z'.
+constexpr int VK_NUMPAD0 = 0x60; // to VK_NUMPAD9 = 0x69
+constexpr int VK_MULTIPLY = 0x6A;
+constexpr int VK_ADD = 0x6B;
+constexpr int VK_SUBTRACT = 0x6D;
+constexpr int VK_DECIMAL = 0x6E;
+constexpr int VK_DIVIDE = 0x6F;
+constexpr int VK_F1 = 0x70; // to VK_F24 = 0x87
+constexpr int VK_F10 = 0x79;
+// Punctuation, by its place on a US keyboard.
+constexpr int VK_OEM_1 = 0xBA;      // ; :
+constexpr int VK_OEM_PLUS = 0xBB;   // = +
+constexpr int VK_OEM_COMMA = 0xBC;  // , <
+constexpr int VK_OEM_MINUS = 0xBD;  // - _
+constexpr int VK_OEM_PERIOD = 0xBE; // . >
+constexpr int VK_OEM_2 = 0xBF;      // / ?
+constexpr int VK_OEM_3 = 0xC0;      // ` ~
+constexpr int VK_OEM_4 = 0xDB;      // [ {
+constexpr int VK_OEM_5 = 0xDC;      // \ |
+constexpr int VK_OEM_6 = 0xDD;      // ] }
+constexpr int VK_OEM_7 = 0xDE;      // ' "
+constexpr int VK_OEM_102 = 0xE2;    // the key between left Shift and Z
 constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
 constexpr int VK_LCONTROL = 0xA2;

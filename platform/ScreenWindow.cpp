@@ -292,7 +292,10 @@ void FocusScreenWindow(SCREENWINDOW& screen) {
         SDL_SetWindowInputFocus(screen.window);
 }
 
-bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area) {
+namespace {
+
+// The display nearest the rectangle, its usable part or all of it.
+bool GetDisplayArea(const WINDOWRECT& near, WINDOWRECT& area, bool usableOnly) {
     if (!InitVideo()) return false;
     int best = -1;
     std::int64_t bestOverlap = 0, bestDistance = INT64_MAX;
@@ -306,10 +309,25 @@ bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area) {
             bestDistance = distance;
         }
     }
-    SDL_Rect usable;
-    if (best < 0 || SDL_GetDisplayUsableBounds(best, &usable) != 0) return false;
-    area = {usable.x, usable.y, usable.w, usable.h};
+    SDL_Rect found;
+    if (best < 0) return false;
+    if ((usableOnly ? SDL_GetDisplayUsableBounds(best, &found)
+                    : SDL_GetDisplayBounds(best, &found)) != 0)
+        return false;
+    // An empty area tells nothing.
+    if (found.w <= 0 || found.h <= 0) return false;
+    area = {found.x, found.y, found.w, found.h};
     return true;
+}
+
+} // namespace
+
+bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area) {
+    return GetDisplayArea(near, area, /*usableOnly=*/true);
+}
+
+bool GetDisplayBounds(const WINDOWRECT& near, WINDOWRECT& area) {
+    return GetDisplayArea(near, area, /*usableOnly=*/false);
 }
 
 } // namespace platform

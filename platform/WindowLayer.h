@@ -32,8 +32,10 @@ void MinimizeScreenWindow(SCREENWINDOW& screen);
 void RestoreScreenWindow(SCREENWINDOW& screen);
 void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title);
 void FocusScreenWindow(SCREENWINDOW& screen);
-// The usable part of the display nearest the rectangle; false without a display.
+// The usable part of the display nearest the rectangle, or all of it; false
+// without a display.
 bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area);
+bool GetDisplayBounds(const WINDOWRECT& near, WINDOWRECT& area);
 
 // Changes the display or the user made, followed by the window's record and its
 // messages; the display's answers to the layer's own changes change nothing.

@@ -76,7 +76,19 @@ void ApplyRect(HWND window, const WINDOWRECT& rect, bool forceSize, bool place) 
     }
 }
 
-// The rectangle a maximized window fills; its own when nothing tells.
+// The window's answer to WM_GETMINMAXINFO, asked with the layer's defaults: the
+// area's size maximized and no limits on sizing.
+MINMAXINFO AskMinMaxInfo(HWND window, const WINDOWRECT& area) {
+    MINMAXINFO info;
+    info.maxWidth = area.width;
+    info.maxHeight = area.height;
+    info.maxTrackWidth = info.maxTrackHeight = kMaxWindowSide;
+    SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
+// The rectangle a maximized window fills: the work area or its parent's client
+// area, its own when nothing tells, as a top-level window's answer shapes it.
 WINDOWRECT GetMaximizedRect(HWND window) {
     MessageSystem& system = MessageSystem::Get();
     WINDOWRECT own, screenRect;
@@ -93,10 +105,11 @@ WINDOWRECT GetMaximizedRect(HWND window) {
     if (parent) {
         area.x = area.y = 0;
         GetClientSize(parent, area.width, area.height);
-    } else if (!GetDisplayWorkArea(screenRect, area)) {
-        area = own;
+        return area;
     }
-    return area;
+    if (!GetDisplayWorkArea(screenRect, area)) area = own;
+    MINMAXINFO info = AskMinMaxInfo(window, area);
+    return {area.x + info.maxX, area.y + info.maxY, info.maxWidth, info.maxHeight};
 }
 
 // The window's state changes; follow is set when the display made the change.
@@ -302,6 +315,55 @@ bool GetWorkArea(HWND window, WINDOWRECT& area) {
     return GetDisplayWorkArea(rect, area);
 }
 
+bool GetWorkAreaNear(const WINDOWRECT& rect, WINDOWRECT& area) {
+    return GetDisplayWorkArea(rect, area);
+}
+
+bool GetMonitorBounds(HWND window, WINDOWRECT& area) {
+    WINDOWRECT rect;
+    GetWindowRect(window, rect);
+    return GetDisplayBounds(rect, area);
+}
+
+bool GetWindowPlacement(HWND window, WINDOWPLACEMENT& placement) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    WINDOWREC* record = system.FindWindow(window);
+    if (!record) return false;
+    placement.minimized = record->minimized;
+    placement.maximized = record->maximized;
+    placement.normal = record->minimized || record->maximized ? record->restoredRect : record->rect;
+    int left = 0, top = 0;
+    if (record->parent && record->parent != HWND_MESSAGE)
+        system.GetScreenOrigin(record->parent, left, top);
+    placement.normal.x += left;
+    placement.normal.y += top;
+    return true;
+}
+
+bool SetWindowPlacement(HWND window, const WINDOWRECT& normal) {
+    MessageSystem& system = MessageSystem::Get();
+    WINDOWRECT rect = normal;
+    {
+        std::lock_guard lock(system.GetLock());
+        WINDOWREC* record = system.FindOwnWindow(window);
+        if (!record) return false;
+        int left = 0, top = 0;
+        if (record->parent && record->parent != HWND_MESSAGE)
+            system.GetScreenOrigin(record->parent, left, top);
+        rect.x -= left;
+        rect.y -= top;
+        rect.width = ClampSide(rect.width);
+        rect.height = ClampSide(rect.height);
+        if (record->minimized || record->maximized) {
+            record->restoredRect = rect;
+            return true;
+        }
+    }
+    ApplyRect(window, rect, /*forceSize=*/false, /*place=*/true);
+    return true;
+}
+
 bool InvalidateWindow(HWND window) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
@@ -355,6 +417,7 @@ void FollowDisplayMove(HWND window, int x, int y) {
 void FollowDisplaySize(HWND window, int width, int height) {
     MessageSystem& system = MessageSystem::Get();
     WINDOWRECT rect;
+    bool topLevel = false;
     {
         std::lock_guard lock(system.GetLock());
         WINDOWREC* record = system.FindWindow(window);
@@ -363,9 +426,20 @@ void FollowDisplaySize(HWND window, int width, int height) {
         if (std::max(record->rect.width, 1) == width && std::max(record->rect.height, 1) == height)
             return;
         rect = {record->rect.x, record->rect.y, width, height};
+        topLevel = !record->parent || record->parent == HWND_MESSAGE;
     }
     SendMessage(window, WM_SIZING, WMSZ_BOTTOMRIGHT, 0);
-    ApplyRect(window, rect, /*forceSize=*/false, /*place=*/false);
+    bool limited = false;
+    if (topLevel) {
+        // The window's limits hold; the display is told the size they give.
+        MINMAXINFO info = AskMinMaxInfo(window, rect);
+        rect.width =
+            std::clamp(width, info.minTrackWidth, std::max(info.minTrackWidth, info.maxTrackWidth));
+        rect.height = std::clamp(height, info.minTrackHeight,
+                                 std::max(info.minTrackHeight, info.maxTrackHeight));
+        limited = rect.width != width || rect.height != height;
+    }
+    ApplyRect(window, rect, /*forceSize=*/false, /*place=*/limited);
 }
 
 void FollowDisplayMaximize(HWND window) {

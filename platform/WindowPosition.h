@@ -63,6 +63,31 @@ bool ScreenToClient(HWND window, int& x, int& y);
 // does not tell.
 bool GetWorkArea(HWND window, WINDOWRECT& area);
 
+// The usable part of the display nearest a rectangle on the screen; false when
+// the display does not tell.
+bool GetWorkAreaNear(const WINDOWRECT& rect, WINDOWRECT& area);
+// The whole display nearest the window, panels included; false when the display
+// does not tell.
+bool GetMonitorBounds(HWND window, WINDOWRECT& area);
+
+// Where a window goes back to when restored, and whether it is minimized or
+// maximized now.
+struct WINDOWPLACEMENT {
+    WINDOWRECT normal; // on the screen
+    bool minimized = false;
+    bool maximized = false;
+};
+// False, leaving the placement alone, when the window does not exist.
+bool GetWindowPlacement(HWND window, WINDOWPLACEMENT& placement);
+// Sets the rectangle the window is restored to: a window neither maximized nor
+// minimized moves there at once. Whether it shows is left as it is. False for a
+// window of another thread.
+bool SetWindowPlacement(HWND window, const WINDOWRECT& normal);
+
+// A top-level window is asked WM_GETMINMAXINFO when it is maximized, for its
+// maximized size and place, and when the user sizes it, for the least and largest
+// size it takes.
+
 // Painting: an invalid window that is shown gets WM_PAINT from its thread's
 // message loop once no posted message waits, before timers, until it is valid
 // again. Any thread may invalidate a window. Showing a window or changing its

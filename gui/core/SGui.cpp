@@ -367,14 +367,6 @@ void SGui::PaintOrPost() {
     }
 }
 
-void SGui::Paint() {
-    // FIXME: the frame, caption, cells and controls are not painted yet; the
-    // window shows its background.
-    if (!gpu.BeginDraw()) return;
-    gpu.Clear(backgroundColor);
-    gpu.EndDraw();
-}
-
 void SGui::SetCursor(platform::HCURSOR cursorHandle) {
     if (cursorHandle == cursor) return;
     cursor = cursorHandle;
@@ -408,6 +400,11 @@ void SGui::SetDisabled(bool disable) {
 void SGui::SetTip(const char* hint) {
     tip = hint;
     tip.ReplaceChar('\t', '=');
+}
+
+SGuiBase* GetFocusControl() {
+    CRITICAL_LOCK::Guard guard(GuiLock);
+    return GuiFocusControl;
 }
 
 SGui* FindGuiWindow(HWND window) {

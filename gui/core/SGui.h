@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/base/ID.h"
@@ -17,6 +18,7 @@
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGuiCell.h"
 #include "platform/Cursor.h"
+#include "platform/DropFiles.h"
 #include "platform/Messages.h"
 
 class SJsonObj;
@@ -139,7 +141,13 @@ public:
     // Redraw paints at once on the window's thread and elsewhere acts as Invalidate.
     void Invalidate();
     void Redraw(bool force);
+    // Draws the whole window: frame, caption, cells, controls, the focus mark and,
+    // while a modal run disables the window, a veil. On the window's thread only.
     void Paint();
+    // One control and, where its separators are off, its cell's background.
+    void PaintControl(SGuiBase* control);
+    // The frame and caption bar, in window coordinates.
+    void PaintCaption();
 
     // Input.
     void SetCursor(platform::HCURSOR cursorHandle);
@@ -148,6 +156,44 @@ public:
     void SetDisabled(bool disable);
     // The caption's hint; a TAB becomes "=".
     void SetTip(const char* hint);
+
+    // Layout documents. CreateFromJson makes the window from a document and
+    // reads it (the document gains the members the reader expects: "root",
+    // "cells", "cell", "ctrl"); the parameter reaches events 1001 to 1003. The
+    // designer sets design. False for a null document, a window that cannot be
+    // made, or a null cell object, which clears the layout.
+    bool CreateFromJson(SJsonObj* document, HWND parentWindow, LPARAM parameter, bool design);
+    // One cell object into a cell and its children; with a null cell, the window
+    // members of the object and then its "root" into the root cell.
+    bool LoadCells(SJsonObj* object, SGuiCell* cell, bool design);
+    // The whole window, or with a cell that cell's subtree, into the emptied object.
+    bool SaveLayout(SJsonObj* out, const SGuiCell* cell) const;
+
+    // Modal runs. DoModal disables the other windows (every shown top-level
+    // framework window with disableAll, else the window's ancestors), restores the
+    // placement under "application key:sub-key:value name" when the key has
+    // those three parts, calls init, shows the window, focuses the control of
+    // focusId (0: none) and runs the messages until EndModal; then hides the
+    // window, saves the placement and gives the others their input back. A quit
+    // taken by the run ends it and is posted again. Answers the modal result.
+    using MODALINIT = std::function<void(SGui* window, WPARAM wParam, LPARAM lParam)>;
+    int64_t DoModal(uint32_t focusId, const char* placementKey, const MODALINIT& init,
+                    bool disableAll);
+    // False when no run is under way or event 1009 refuses with -1.
+    bool EndModal(int64_t result);
+
+    // Placement, as one JSON text under HKEY_CURRENT_USER\Software\<application
+    // key>\<sub-key>, in the named value. Loading fits the saved rectangle into the
+    // nearest work area, maximizes when it was maximized and collapses the cells
+    // that were; false, changing nothing, without a handle or a readable value.
+    bool SavePlacement(const char* applicationKey, const char* subKey, const char* valueName);
+    bool LoadPlacement(const char* applicationKey, const char* subKey, const char* valueName);
+    // The least outer size the user may give the window: the minimum client size
+    // with the frame, 100 for a limit not set.
+    VEC2 GetMinTrackSize() const;
+    // Where the window maximizes to: the work area, or the whole display when the
+    // work area is unknown.
+    REC2 GetMaximizeArea() const;
 
     // Layout cells.
     bool LayoutCells(SGuiCell* cell, bool recompute);
@@ -185,6 +231,7 @@ public:
     bool modified = false;
     VEC2 contentOrigin;
     int modalRunning = 0;
+    int64_t modalResult = 0;
     uint32_t frameColor = kFrameColor;
     uint32_t captionColor = kCaptionColor;
     uint32_t captionTextColor = kCaptionTextColor;
@@ -212,11 +259,58 @@ public:
     SGuiCell* selectedCell = nullptr;
 
 private:
+    // The caption's buttons, from the right edge leftwards, and their hit codes.
+    struct CAPTIONBUTTON {
+        uint64_t styleBits;
+        LRESULT hit;
+    };
+    static constexpr CAPTIONBUTTON kCaptionButtons[] = {
+        {kStyleBorder | kStyleCaption | kStyleClose, kHitClose},
+        {kStyleBorder | kStyleCaption | kStyleMaximize, HTMAXBUTTON},
+        {kStyleBorder | kStyleCaption | kStyleMinimize, HTMINBUTTON},
+        {kStyleTray, HTMINBUTTON}};
+
     // The window procedure of the class: finds the window of the handle.
     static LRESULT SGuiWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     // The frame's width now: the border, or 0 maximized or without a border.
     int GetFrameWidth() const;
+    // The left edge, in window coordinates, of a caption button (an index of
+    // kCaptionButtons); -1 when the window does not show it.
+    int GetCaptionButtonLeft(int index) const;
+
+    // The window procedure's parts; each answers whether it answered the message,
+    // and the answer.
+    bool OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer);
+    bool OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
+    void ApplyShortcut(SGuiBase* focused, int virtualKey);
+    bool OnMouseMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
+    // Moves the hovered control to the one at the content point; answers it.
+    SGuiBase* UpdateHover(VEC2 point, int button);
+    // A press, release or double click of a button over the control, at a point in
+    // its coordinates and in the window's.
+    void OnButton(SGuiBase* control, int button, int phase, VEC2 point, VEC2 clientPoint);
+    void ToggleExpander(SGuiBase* control);
+    bool OnCapturedMouse(uint32_t message, WPARAM wParam, LPARAM lParam);
+    bool OnFrameMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    void OnMinMaxInfo(MINMAXINFO* info) const;
+    void OnTimer(WPARAM id);
+    void OnDropFiles(HDROP drop);
+    LRESULT OnApplicationRequest(WPARAM wParam, LPARAM lParam);
+    void ShowAndRaise();
+    bool HasCaption() const {
+        return (style & (kStyleBorder | kStyleCaption)) == (kStyleBorder | kStyleCaption);
+    }
+    // A cell's fill: its colour, or the window's cell background.
+    uint32_t GetCellColor(const SGuiCell& cell) const;
+    void PaintLeaf(const SGuiCell& cell);
+    void PaintPreviewOutlines();
+    void PaintTitle(const REC2& band);
+    // The hint's rounded box, its right edge at right.
+    void PaintHint(int right, int top, int height);
     void UpdateContentOrigin();
+    // In the designer's preview: a control whose id is reserved or taken by another
+    // takes the first free one, in its description too.
+    void RepairPreviewId(SGuiBase* control);
     LRESULT HitTest(LPARAM screenPoint) const;
     // Paints on the window's thread, or posts the deferred repaint; under the lock.
     void PaintOrPost();
@@ -226,6 +320,19 @@ private:
     // Tells the page of the control's cell, else the window, without the listener.
     void NotifyOwner(SGuiBase* control, uint32_t code, XPARAM* x);
 };
+
+// The control with the keyboard focus in the process, or null.
+SGuiBase* GetFocusControl();
+// Runs the messages until one of WM_USER is dispatched, and answers its wParam; a
+// quit ends the run (answering 0) and is posted again.
+int64_t PumpMessagesUntilUser();
+// A saved window rectangle (left, top, right, bottom) fitted into a work area: moved
+// inside it, and shrunk to it when larger. An inside-out rectangle takes the
+// minimum size; an empty work area is unknown and the rectangle stays as saved.
+REC2 FitSavedRect(int64_t left, int64_t top, int64_t right, int64_t bottom, const REC2& workArea,
+                  VEC2 minimumSize);
+// Empties the saved placement; true when written.
+bool ResetWindowPlacement(const char* applicationKey, const char* subKey, const char* valueName);
 
 // The framework window of a handle, or null.
 SGui* FindGuiWindow(HWND window);

@@ -28,6 +28,15 @@ void SGuiBase::ForgetEverywhere() {
         CRITICAL_LOCK::Guard guard(GuiLock);
         if (GuiFocusControl == this) GuiFocusControl = nullptr;
     }
+    // A control going with the capture ends it: nothing is left to tell.
+    SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
+    if (application && application->capturedControl == this) {
+        application->capturedControl = nullptr;
+        if (application->captureWindow) {
+            application->captureWindow = nullptr;
+            if (platform::GetCapture() == application->GetHandle()) platform::ReleaseCapture();
+        }
+    }
     if (SGui* window = GetWindow()) {
         if (window->hoverControl == this) window->hoverControl = nullptr;
         for (SGuiBase*& down : window->downControls)

@@ -10,15 +10,6 @@
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 
-namespace {
-
-SGuiBase* GetFocusControl() {
-    CRITICAL_LOCK::Guard guard(GuiLock);
-    return GuiFocusControl;
-}
-
-} // namespace
-
 SGuiCell::SGuiCell(SGui* windowOfTree, SGuiCell* parentCell, SGuiPage* pageOfCell)
     : window(windowOfTree), parent(parentCell),
       page(pageOfCell || !parentCell ? pageOfCell : parentCell->page) {
@@ -73,6 +64,17 @@ void SGuiCell::InsertChild(int index, int size, int minimumSize) {
     minimumSizes.Insert(size == kFlexible ? minimumSize : 0, index);
     flexible.Insert(false, index);
     workingSizes.RemoveAll();
+}
+
+SGuiCell* SGuiCell::AppendChild(int size, int minimumSize, bool shrinks, SGuiPage* childPage) {
+    if (kind != kColumns && kind != kRows && kind != kPages) return nullptr;
+    children.push_back(std::make_unique<SGuiCell>(window, this, childPage));
+    pageFocus.Add(nullptr);
+    declaredSizes.Add(NormalizeSize(size));
+    minimumSizes.Add(std::clamp(minimumSize, 0, kMaxSize));
+    flexible.Add(shrinks);
+    workingSizes.RemoveAll();
+    return children.back().get();
 }
 
 SGuiCell* SGuiCell::AddCell(int childKind, int size, int minimumSize, int index) {

@@ -53,6 +53,10 @@ public:
     void RemoveCell(int index);
     // A new page of an empty or pages cell; null for other kinds.
     SGuiCell* AddPage();
+    // The layout reader's way: a child appended to a rows, columns or pages cell
+    // with the sizes as read (size as NormalizeSize, the minimum within 0 to
+    // kMaxSize) and a page, null for this cell's; null for another kind of cell.
+    SGuiCell* AppendChild(int size, int minimumSize, bool shrinks, SGuiPage* childPage);
     // Shows a page (clamped to the pages), the focus following as the page left
     // and the page shown had it. The caller lays out and invalidates.
     void SetPage(int index);

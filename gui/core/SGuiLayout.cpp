@@ -3,17 +3,14 @@
 #include <vector>
 
 #include "core/containers/SRank.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/core/ControlFactory.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
 
 namespace {
-
-// The layout type of buttons, whose style bit 0x2 lets a titled button cover the
-// separator before an empty neighbour.
-constexpr uint32_t kTypeButton = 0x42544E; // "BTN"
-constexpr uint64_t kButtonStyleCoverSeparator = 0x2;
 
 bool IsLine(const SGuiCell& cell) {
     return cell.kind == SGuiCell::kColumns || cell.kind == SGuiCell::kRows;
@@ -75,13 +72,13 @@ std::vector<int> ShareOut(const SGuiCell& cell, int extent) {
     return sizes;
 }
 
-// A titled button that covers the separator before an empty neighbour.
+// A titled check box covers the separator before an empty neighbour.
 bool CoversSeparator(const SGuiCell& cell, int index) {
     const SGuiCell* child = cell.GetChild(index);
     const SGuiCell* next = cell.GetChild(index + 1);
     return child->kind == SGuiCell::kControl && child->control &&
            child->control->typeCode == kTypeButton &&
-           (child->control->style & kButtonStyleCoverSeparator) && child->control->HasText() &&
+           (child->control->style & SGuiButton::kStyleCheckBox) && child->control->HasText() &&
            next && next->kind == SGuiCell::kEmpty;
 }
 
@@ -229,12 +226,12 @@ void SGui::CollectCells(SGuiCell* cell) {
             child->laidOutSize = {child->rect.w, child->rect.h};
             CollectCells(child.get());
         }
-    } else if (cell->kind == SGuiCell::kPages) {
-        if (SGuiCell* shown = cell->GetChild(cell->currentPage)) {
-            shown->laidOutSize = cell->laidOutSize;
-            CollectCells(shown);
-        }
+    } else if (SGuiCell* shown =
+                   cell->kind == SGuiCell::kPages ? cell->GetChild(cell->currentPage) : nullptr) {
+        shown->laidOutSize = cell->laidOutSize;
+        CollectCells(shown);
     } else {
+        // Empty and control cells, and a pages cell without pages.
         leafCells.Add(cell);
     }
 }

@@ -1,24 +1,39 @@
 #include "gui/core/SGui.h"
 
+#include <algorithm>
+
+#include "gui/SAPPSTATE.h"
+#include "gui/SWndApp.h"
+#include "gui/core/ControlFactory.h"
 #include "gui/core/SGuiBase.h"
+#include "platform/Focus.h"
+#include "platform/Input.h"
+#include "platform/MessageLoop.h"
 #include "platform/Window.h"
 #include "platform/WindowPosition.h"
 
 namespace {
 
-// The layout type of text controls, whose style bit 0x2 gives a size grip.
-constexpr uint32_t kTypeText = 0x545854; // "TXT"
+// A text control's style bit that makes a size grip of its corner.
 constexpr uint64_t kTextStyleSizeGrip = 0x2;
+// The least outer side the user may size a window to when it sets no limit.
+constexpr int kDefaultMinTrack = 100;
+// WM_APP_REQUEST questions and orders of a framework window.
+constexpr WPARAM kRequestControlRect = 1;
+constexpr WPARAM kRequestShow = 2;
 
 bool Contains(int left, int top, int width, int height, int x, int y) {
     return x >= left && y >= top && x - left < width && y - top < height;
 }
 
+uint64_t Pack16(int value, int shift) {
+    return uint64_t(uint16_t(value)) << shift;
+}
+
 } // namespace
 
-// FIXME: keys, mouse routing, focus, timers, dropped files and the application's
-// requests are not turned into framework events yet; they take the default answer.
 LRESULT SGui::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
     switch (message) {
     case WM_CREATE:
         contentOrigin = {};
@@ -64,6 +79,12 @@ LRESULT SGui::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE:
         UpdateContentOrigin();
         break;
+    case WM_DISPLAYCHANGE:
+        platform::InvalidateWindow(handle);
+        break;
+    case WM_GETMINMAXINFO:
+        OnMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
     case WM_NCHITTEST:
         return HitTest(lParam);
     case WM_NCPAINT:
@@ -85,10 +106,189 @@ LRESULT SGui::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         if (handle && shown) Paint();
         return 0;
     }
+    case WM_TIMER:
+        OnTimer(wParam);
+        break;
+    case WM_TASK_DONE:
+        OnMessage(kGuiTaskDone, wParam, lParam, nullptr);
+        break;
+    case WM_APP_REQUEST:
+        if (LRESULT result = OnApplicationRequest(wParam, lParam)) return result;
+        break;
+    case TRAYICON::kCallbackMessage:
+        if (lParam == WM_LBUTTONUP) {
+            if (shown)
+                Show(false);
+            else
+                ShowAndRaise();
+        }
+        return 1;
+    case WM_DROPFILES:
+        if (enabled) {
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        }
+        platform::DragFinish(reinterpret_cast<HDROP>(wParam));
+        break;
     default:
+        if (OnFocusMessage(message, wParam, answer)) return answer;
+        if (OnKeyMessage(message, wParam, lParam)) return 0;
+        if (OnMouseMessage(message, wParam, lParam)) return 0;
+        if (OnCapturedMouse(message, wParam, lParam)) return 0;
+        if (OnFrameMessage(message, wParam, lParam, answer)) return answer;
         break;
     }
     return platform::DefWindowProc(handle, message, wParam, lParam);
+}
+
+void SGui::OnMinMaxInfo(MINMAXINFO* info) const {
+    if (!info) return;
+    const VEC2 least = GetMinTrackSize();
+    info->minTrackWidth = least.x;
+    info->minTrackHeight = least.y;
+    const int frame = GetFrameWidth();
+    const int top = frame + (HasCaption() ? captionHeight : 0);
+    if (maxWidth > 0) info->maxTrackWidth = maxWidth + 2 * frame;
+    if (maxHeight > 0) info->maxTrackHeight = maxHeight + top + frame;
+    const REC2 area = GetMaximizeArea();
+    info->maxWidth = area.w;
+    info->maxHeight = area.h;
+    info->maxX = info->maxY = 0;
+}
+
+VEC2 SGui::GetMinTrackSize() const {
+    const int frame = GetFrameWidth();
+    const int top = frame + (HasCaption() ? captionHeight : 0);
+    return {minWidth < 1 ? kDefaultMinTrack : minWidth + 2 * frame,
+            minHeight < 1 ? kDefaultMinTrack : minHeight + top + frame};
+}
+
+REC2 SGui::GetMaximizeArea() const {
+    REC2 area = GetMonitorWorkArea();
+    if (area.w > 0 && area.h > 0) return area;
+    // An unknown work area would maximize to nothing: the display's bounds serve.
+    WINDOWRECT bounds;
+    if (!platform::GetMonitorBounds(handle, bounds)) return area;
+    return {bounds.x, bounds.y, bounds.width, bounds.height};
+}
+
+void SGui::OnTimer(WPARAM id) {
+    if (!handle || closed) return;
+    if (id == SGuiBase::kCaretTimer) {
+        if (blinkControl) blinkControl->caretPhase ^= 1;
+        Invalidate();
+    } else if (id < SGuiBase::kTimerBase) {
+        OnMessage(kGuiTimer, id, 0, nullptr);
+    } else {
+        SGuiBase* control = nullptr;
+        if (controlsBySerial.Find(ID(uint32_t(id - SGuiBase::kTimerBase)), control) && control)
+            control->OnMessage(kCtrlTimer, 0, 0, nullptr);
+    }
+}
+
+LRESULT SGui::OnApplicationRequest(WPARAM wParam, LPARAM lParam) {
+    if (wParam == kRequestControlRect) {
+        VEC2 point{int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF)};
+        ScreenToClient(point);
+        SGuiBase* control = GetControlAt(point.x, point.y);
+        if (!control || !control->cell) return 0;
+        const REC2& rect = control->cell->rect;
+        VEC2 corner{rect.x, rect.y};
+        ClientToScreen(corner);
+        return LRESULT(Pack16(corner.x, 0) | Pack16(corner.y, 16) | Pack16(rect.w, 32) |
+                       Pack16(rect.h, 48));
+    }
+    if (wParam == kRequestShow && !shown) ShowAndRaise();
+    return 0;
+}
+
+void SGui::ShowAndRaise() {
+    shown = true;
+    platform::ShowWindow(handle, platform::IsZoomed(handle) ? platform::SW_MAXIMIZE
+                                                            : platform::SW_SHOWNOACTIVATE);
+    platform::SetFocus(handle);
+}
+
+int SGui::GetCaptionButtonLeft(int index) const {
+    WINDOWRECT window;
+    if (!platform::GetWindowRect(handle, window)) return -1;
+    // As the hit test counts: inside the frame of a resizable window only.
+    const bool resizable = (style & kStyleResizable) && !platform::IsZoomed(handle);
+    int left = window.width - (resizable ? GetFrameWidth() : 0);
+    for (int i = 0; i <= index && i < int(std::size(kCaptionButtons)); i++) {
+        if ((style & kCaptionButtons[i].styleBits) != kCaptionButtons[i].styleBits) {
+            if (i == index) return -1;
+            continue;
+        }
+        left -= kCaptionButtonStep;
+    }
+    return left;
+}
+
+bool SGui::OnFrameMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    answer = 0;
+    switch (message) {
+    case WM_NCLBUTTONDOWN:
+        if (!enabled) return false;
+        captionButtonPressed = true;
+        return wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == WPARAM(kHitClose);
+    case WM_NCLBUTTONUP: {
+        if (!enabled || !captionButtonPressed) return false;
+        captionButtonPressed = false;
+        if (wParam == WPARAM(kHitClose)) {
+            platform::SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == HTMAXBUTTON) {
+            platform::SendMessage(handle, WM_SYSCOMMAND,
+                                  platform::IsZoomed(handle) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        } else if (wParam == HTMINBUTTON) {
+            // The tray button lies left of the minimize button.
+            constexpr int kMinimizeButton = 2;
+            const int minimizeLeft = GetCaptionButtonLeft(kMinimizeButton);
+            int x = GetParamX(lParam), y = GetParamY(lParam);
+            platform::ScreenToClient(handle, x, y);
+            if ((style & kStyleTray) && (minimizeLeft < 0 || x < minimizeLeft))
+                Show(false);
+            else
+                platform::SendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case WM_NCMOUSELEAVE:
+        if (enabled) captionButtonPressed = false;
+        return false;
+    case WM_NCLBUTTONDBLCLK: {
+        if (!enabled || wParam != HTCAPTION) return false;
+        constexpr uint64_t kMaximizable = kStyleBorder | kStyleCaption | kStyleMaximize;
+        if ((style & kMaximizable) == kMaximizable)
+            platform::SendMessage(handle, WM_SYSCOMMAND,
+                                  platform::IsZoomed(handle) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        return true;
+    }
+    case WM_NCMOUSEMOVE: {
+        SetCursor(nullptr);
+        SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
+        const bool captured = application && application->captureWindow;
+        constexpr uint32_t kFrameLeave = platform::TME_LEAVE | platform::TME_NONCLIENT;
+        if (!captured && !platform::IsMouseTracked(handle, kFrameLeave))
+            platform::TrackMouseEvent(handle, kFrameLeave);
+        return false;
+    }
+    case WM_SETCURSOR:
+        if (!enabled) return false;
+        if (!cursorVisible) {
+            platform::ShowCursor(false);
+            return true;
+        }
+        if (!platform::IsCursorShown()) platform::ShowCursor(true);
+        if (!cursor) return false;
+        platform::SetCursor(cursor);
+        answer = 1;
+        return true;
+    default:
+        return false;
+    }
 }
 
 LRESULT SGui::HitTest(LPARAM screenPoint) const {
@@ -132,20 +332,14 @@ LRESULT SGui::HitTest(LPARAM screenPoint) const {
     }
     if (!captioned) return HTBORDER;
 
-    // Caption buttons from the right, one step each: close, maximize, minimize, tray.
+    // Caption buttons from the right; a close button that does not close is caption.
     const bool inBand = y >= band.y && y < band.y + captionHeight;
-    const struct {
-        uint64_t bits;
-        LRESULT hit;
-    } buttons[] = {{kStyleBorder | kStyleCaption | kStyleClose, closable ? kHitClose : HTCAPTION},
-                   {kStyleBorder | kStyleCaption | kStyleMaximize, HTMAXBUTTON},
-                   {kStyleBorder | kStyleCaption | kStyleMinimize, HTMINBUTTON},
-                   {kStyleTray, HTMINBUTTON}};
     int left = band.x + band.width;
-    for (const auto& button : buttons) {
-        if ((style & button.bits) != button.bits) continue;
+    for (const CAPTIONBUTTON& button : kCaptionButtons) {
+        if ((style & button.styleBits) != button.styleBits) continue;
         left -= kCaptionButtonStep;
-        if (inBand && x >= left && x < left + kCaptionButtonWidth) return button.hit;
+        if (!inBand || x < left || x >= left + kCaptionButtonWidth) continue;
+        return button.hit == kHitClose && !closable ? HTCAPTION : button.hit;
     }
     return inBand ? HTCAPTION : HTBORDER;
 }

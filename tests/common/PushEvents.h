@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/MessageLoop.h"
 #include "platform/Messages.h"
@@ -62,13 +64,46 @@ inline void PushWheel(HWND window, int y, bool flipped) {
     AddEvent(event);
 }
 
-inline void PushKey(SDL_Keycode key, bool down) {
+// A key with its US place, unless a place is given, and the lock keys' modifiers.
+inline void PushKey(SDL_Keycode key, bool down, std::uint16_t modifiers = KMOD_NONE,
+                    SDL_Scancode place = SDL_SCANCODE_UNKNOWN, bool repeat = false) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.timestamp = SDL_GetTicks();
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.scancode = place != SDL_SCANCODE_UNKNOWN ? place : SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
+    AddEvent(event);
+}
+
+// Typed text, UTF-8.
+inline void PushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.timestamp = SDL_GetTicks();
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    AddEvent(event);
+}
+
+// A drop of files (OS paths) on a window, as the display drops them one by one.
+inline void PushDrop(HWND window, const std::vector<std::string>& osPaths) {
+    const std::uint32_t id = platform::GetDisplayWindowId(window);
+    SDL_Event event{};
+    event.type = SDL_DROPBEGIN;
+    event.drop.windowID = id;
+    AddEvent(event);
+    for (const std::string& path : osPaths) {
+        event = {};
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(path.c_str()); // the taker frees it
+        event.drop.windowID = id;
+        AddEvent(event);
+    }
+    event = {};
+    event.type = SDL_DROPCOMPLETE;
+    event.drop.windowID = id;
     AddEvent(event);
 }
 

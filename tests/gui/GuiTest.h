@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/PushEvents.h"
+#include "core/formats/SJsonObj.h"
 #include "gui/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
@@ -21,6 +23,7 @@ struct EVENT {
     WPARAM wParam;
     XPARAM x; // a copy of the record, zero without one
     bool hadX;
+    int32_t clickKind; // of notification 3004, else 0
 };
 
 // Every event and notification of the recording classes, in order.
@@ -31,7 +34,9 @@ inline std::vector<EVENT>& Events() {
 
 inline void Record(const void* receiver, const void* sender, uint32_t code, WPARAM wParam,
                    const XPARAM* x) {
-    Events().push_back({receiver, sender, code, wParam, x ? *x : XPARAM{}, x != nullptr});
+    const int32_t kind =
+        code == kNotifyMouse && wParam ? reinterpret_cast<const GUICLICK*>(wParam)->kind : 0;
+    Events().push_back({receiver, sender, code, wParam, x ? *x : XPARAM{}, x != nullptr, kind});
 }
 
 // The codes a receiver got, in order.
@@ -40,6 +45,23 @@ inline std::vector<uint32_t> CodesOf(const void* receiver) {
     for (const EVENT& event : Events())
         if (event.receiver == receiver) codes.push_back(event.code);
     return codes;
+}
+
+// The codes and click kinds a receiver got, as "code" or "code/kind" for 3004.
+inline std::vector<std::string> TraceOf(const void* receiver) {
+    std::vector<std::string> trace;
+    for (const EVENT& event : Events())
+        if (event.receiver == receiver)
+            trace.push_back(std::to_string(event.code) +
+                            (event.clickKind ? "/" + std::to_string(event.clickKind) : ""));
+    return trace;
+}
+
+// A layout document from its text; empty when the text does not parse.
+inline std::unique_ptr<SJsonObj> ParseDocument(const char* text) {
+    auto document = std::make_unique<SJsonObj>();
+    EXPECT_TRUE(document->Parse(text, nullptr)) << text;
+    return document;
 }
 
 // A window that records what it gets and answers event 1001 as told.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "TestWindows.h"
 #include "common/PushEvents.h"
+#include "platform/DropFiles.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/ScreenWindow.h"
@@ -332,6 +336,115 @@ TEST_F(DisplayEventsTest, KeysAndButtonsHeldFollowTheEvents) {
     EXPECT_EQ(platform::GetAsyncKeyState(VK_CONTROL), 0);
     EXPECT_EQ(platform::GetAsyncKeyState(VK_MENU), 0);
     EXPECT_EQ(platform::GetAsyncKeyState(VK_RBUTTON), 0);
+}
+
+TEST_F(DisplayEventsTest, KeysAndTextGoToTheFocusWindowAsWindowsGivesThem) {
+    platform::SetFocus(m_windows[0]);
+    const size_t seen = Received().size();
+    PushKey(SDLK_a, true);
+    PushText("a");
+    PushKey(SDLK_a, true, KMOD_NONE, SDL_SCANCODE_UNKNOWN, /*repeat=*/true);
+    PushKey(SDLK_a, false);
+    PushKey(SDLK_RETURN, true);
+    PushKey(SDLK_RETURN, false);
+    PushKey(SDLK_LCTRL, true);
+    PushKey(SDLK_a, true);
+    PushKey(SDLK_a, false);
+    PushKey(SDLK_RETURN, true);
+    PushText("1");
+    PushKey(SDLK_RETURN, false);
+    PushKey(SDLK_LCTRL, false);
+    PushKey(SDLK_LALT, true);
+    PushKey(SDLK_f, true);
+    PushText("f");
+    PushKey(SDLK_f, false);
+    PushKey(SDLK_LALT, false);
+    PushKey(SDLK_F10, true);
+    PushKey(SDLK_F10, false);
+    PushKey(SDLK_CAPSLOCK, true);
+    PushKey(SDLK_CAPSLOCK, false);
+    PushText("\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"); // e acute, euro, a CJK sign
+    DispatchWaiting();
+
+    struct KEYMSG {
+        std::uint32_t message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const KEYMSG&) const = default;
+    };
+    std::vector<KEYMSG> got;
+    std::vector<MSG> all = Received();
+    for (size_t i = seen; i < all.size(); i++)
+        if (all[i].message >= WM_KEYDOWN && all[i].message <= WM_SYSKEYUP) {
+            EXPECT_EQ(all[i].hwnd, m_windows[0]);
+            got.push_back({all[i].message, all[i].wParam, all[i].lParam});
+        }
+    const LPARAM up = LPARAM(0xC0000000u);
+    const std::vector<KEYMSG> expected = {
+        {WM_KEYDOWN, 'A', 0x001E0001},
+        {WM_CHAR, 'a', 1},
+        {WM_KEYDOWN, 'A', 0x401E0001},
+        {WM_KEYUP, 'A', up | 0x001E0001},
+        {WM_KEYDOWN, VK_RETURN, 0x001C0001},
+        {WM_CHAR, 13, 0x001C0001},
+        {WM_KEYUP, VK_RETURN, up | 0x001C0001},
+        {WM_KEYDOWN, VK_CONTROL, 0x001D0001},
+        {WM_KEYDOWN, 'A', 0x001E0001},
+        {WM_CHAR, 1, 0x001E0001},
+        {WM_KEYUP, 'A', up | 0x001E0001},
+        {WM_KEYDOWN, VK_RETURN, 0x001C0001},
+        {WM_CHAR, 10, 0x001C0001},
+        {WM_KEYUP, VK_RETURN, up | 0x001C0001},
+        {WM_KEYUP, VK_CONTROL, up | 0x001D0001},
+        {WM_SYSKEYDOWN, VK_MENU, 0x00380001},
+        {WM_SYSKEYDOWN, 'F', 0x00210001},
+        {WM_SYSKEYUP, 'F', up | 0x00210001},
+        {WM_SYSKEYUP, VK_MENU, up | 0x00380001},
+        {WM_SYSKEYDOWN, VK_F10, 0x00440001},
+        {WM_SYSKEYUP, VK_F10, up | 0x00440001},
+        {WM_CHAR, 0xE9, 1},
+        {WM_CHAR, 0x80, 1},
+    };
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].message, expected[i].message);
+        EXPECT_EQ(got[i].wParam, expected[i].wParam);
+        EXPECT_EQ(got[i].lParam, expected[i].lParam);
+    }
+}
+
+TEST_F(DisplayEventsTest, ADropComesAsOneMessageWithPathsInTheInternalForm) {
+    char name[] = "/tmp/varnok-drop-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string folder = std::string(name) + "/sub";
+    std::filesystem::create_directory(folder);
+    const std::string file = std::string(name) + "/b.png";
+    std::ofstream(file) << "x";
+    std::string internal = name;
+    std::replace(internal.begin(), internal.end(), '/', '\\');
+
+    PushMotion(m_windows[0], 30, 40);
+    PushDrop(m_windows[0], {file, folder});
+    DispatchWaiting();
+    std::vector<MSG> drops = Received(WM_DROPFILES);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].hwnd, m_windows[0]);
+    HDROP drop = reinterpret_cast<HDROP>(drops[0].wParam);
+    ASSERT_EQ(platform::DragQueryFileCount(drop), 2);
+    EXPECT_EQ(platform::DragQueryFile(drop, 0), internal + "\\b.png");
+    EXPECT_EQ(platform::DragQueryFile(drop, 1), internal + "\\sub\\");
+    int x = 0, y = 0;
+    ASSERT_TRUE(platform::DragQueryPoint(drop, x, y));
+    EXPECT_EQ(x, kRectA.x + 30);
+    EXPECT_EQ(y, kRectA.y + 40);
+    platform::DragFinish(drop);
+
+    // A drop of nothing the program can name sends nothing.
+    PushDrop(m_windows[0], {"/tmp/\xE6\x97\xA5.png"});
+    DispatchWaiting();
+    EXPECT_EQ(Received(WM_DROPFILES).size(), 1u);
+    std::filesystem::remove_all(name);
 }
 
 TEST_F(DisplayEventsTest, PostsFromOtherThreadsWakeTheWaitingLoop) {

@@ -260,3 +260,62 @@ TEST_F(WindowPositionTest, TheDefaultProcedureRunsFrameCommandsAndHitTests) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowPositionTest, APlacementSetsWhereTheWindowIsRestored) {
+    HWND window = MakeOnScreen({50, 60, 300, 200});
+    platform::WINDOWPLACEMENT placement;
+    ASSERT_TRUE(platform::GetWindowPlacement(window, placement));
+    EXPECT_EQ(placement.normal, (WINDOWRECT{50, 60, 300, 200}));
+    EXPECT_FALSE(placement.maximized);
+
+    // A normal window moves at once, and stays hidden.
+    ASSERT_TRUE(platform::SetWindowPlacement(window, {10, 20, 120, 90}));
+    EXPECT_EQ(RectOf(window), (WINDOWRECT{10, 20, 120, 90}));
+    EXPECT_FALSE(platform::IsWindowVisible(window));
+
+    // A maximized one keeps filling the work area until it is restored.
+    platform::ShowWindow(window, platform::SW_MAXIMIZE);
+    const WINDOWRECT maximized = RectOf(window);
+    ASSERT_TRUE(platform::SetWindowPlacement(window, {30, 40, 100, 80}));
+    EXPECT_EQ(RectOf(window), maximized);
+    ASSERT_TRUE(platform::GetWindowPlacement(window, placement));
+    EXPECT_TRUE(placement.maximized);
+    EXPECT_EQ(placement.normal, (WINDOWRECT{30, 40, 100, 80}));
+    platform::ShowWindow(window, platform::SW_RESTORE);
+    EXPECT_EQ(RectOf(window), (WINDOWRECT{30, 40, 100, 80}));
+    EXPECT_FALSE(platform::GetWindowPlacement(nullptr, placement));
+}
+
+TEST_F(WindowPositionTest, AWindowAnswersItsMaximizedPlaceAndTheSizesTheUserMayGive) {
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_GETMINMAXINFO)
+            return platform::DefWindowProc(window, message, wParam, lParam);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->maxX = 5;
+        info->maxY = 6;
+        info->maxWidth = 400;
+        info->maxHeight = 300;
+        info->minTrackWidth = 150;
+        info->minTrackHeight = 120;
+        info->maxTrackWidth = 500;
+        return LRESULT(0);
+    });
+    HWND window = MakeOnScreen({50, 60, 300, 200});
+    WINDOWRECT area;
+    ASSERT_TRUE(platform::GetWorkArea(window, area));
+    platform::ShowWindow(window, platform::SW_MAXIMIZE);
+    EXPECT_EQ(RectOf(window), (WINDOWRECT{area.x + 5, area.y + 6, 400, 300}));
+    platform::ShowWindow(window, platform::SW_RESTORE);
+
+    // What the user asks is held to the limits, and the display told the size.
+    PushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 40, 900);
+    DispatchWaiting();
+    EXPECT_EQ(RectOf(window), (WINDOWRECT{50, 60, 150, 900}));
+    PushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 800, 130);
+    DispatchWaiting();
+    EXPECT_EQ(RectOf(window), (WINDOWRECT{50, 60, 500, 130}));
+}
+
+} // namespace

@@ -157,7 +157,8 @@ TEST_F(SGuiTest, WindowEventsFollowMaximizingMinimizingAndRestoring) {
     platform::ShowWindow(window->handle, platform::SW_RESTORE);
     platform::ShowWindow(window->handle, platform::SW_RESTORE);
     std::vector<uint32_t> codes = CodesOf(window.get());
-    codes.erase(std::remove(codes.begin(), codes.end(), uint32_t(kGuiMoved)), codes.end());
+    // Moves and the focus that maximizing gives come between.
+    std::erase_if(codes, [](uint32_t code) { return code == kGuiMoved || code == kGuiFocus; });
     EXPECT_EQ(codes,
               (std::vector<uint32_t>{kGuiMaximized, kGuiMinimized, kGuiMaximized, kGuiRestored}));
     EXPECT_TRUE(window->restored);

@@ -1,0 +1,134 @@
+#include "gui/core/ControlFactory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/formats/SJsonObj.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiSlider.h"
+#include "gui/controls/SGuiVideo.h"
+#include "gui/core/LayoutValues.h"
+#include "gui/core/SGui.h"
+#include "gui/core/SGuiBase.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/core/SGuiPage.h"
+
+namespace {
+
+template <class Control, uint32_t Type> std::unique_ptr<SGuiBase> Make() {
+    auto made = std::make_unique<Control>();
+    made->typeCode = Type;
+    return made;
+}
+
+// The text members that buttons and text controls read.
+void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl) {
+    SString caption = ctrl->GetString("caption");
+    caption.Replace("\\n", "\r\n", /*wholeWord=*/false);
+    control->SetText(caption.GetText());
+    control->SetAlign(uint32_t(ReadLayoutInt(ctrl, "align")));
+    control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
+}
+
+void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
+    auto* slider = dynamic_cast<SGuiSlider*>(control);
+    if (!slider) return;
+    slider->SetMaximum(int(std::clamp<int64_t>(ReadLayoutInt(ctrl, "maxValue"), 0, INT32_MAX)));
+    slider->SetValue(int(std::clamp<int64_t>(ReadLayoutInt(ctrl, "value"), 0, INT32_MAX)));
+}
+
+// The toolkit's own classes; later classes are entered here or registered.
+std::vector<CONTROLTYPE>& GetTypes() {
+    static std::vector<CONTROLTYPE> types = {
+        {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
+        {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
+        {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
+    };
+    return types;
+}
+
+// A control of the hooks (the cell's page first, then the window), else of the table.
+std::unique_ptr<SGuiBase> MakeControl(uint32_t type, uint32_t controlId, SJsonObj* ctrl,
+                                      SGuiPage* page, SGui* window) {
+    if (window) {
+        SGuiBase* hooked = page ? page->CreateControl(type, controlId, ctrl) : nullptr;
+        if (!hooked) hooked = window->CreateControl(type, controlId, ctrl);
+        if (hooked) return std::unique_ptr<SGuiBase>(hooked);
+    }
+    const CONTROLTYPE* entry = FindControlType(type);
+    return entry ? entry->make() : nullptr;
+}
+
+// The members every control reads, then its type's, its description and its page.
+void ReadMembers(SGuiBase* control, SJsonObj* ctrl, uint32_t type, SGuiPage* page, bool sample) {
+    control->SetStyle(uint64_t(ReadLayoutInt(ctrl, "option")));
+    control->id = uint32_t(ReadLayoutInt(ctrl, "id"));
+    control->name = ctrl->GetString("name");
+    control->vScroll = ctrl->GetBool("vscroll");
+    control->hScroll = ctrl->GetBool("hscroll");
+    if (!control->tip.IsEmpty()) control->HideTip();
+    control->tip = ctrl->GetString("tip");
+    if (const CONTROLTYPE* entry = FindControlType(type)) {
+        if (entry->readMembers) entry->readMembers(control, ctrl);
+        if (sample && entry->fillSample) entry->fillSample(control);
+    }
+    control->description.reset(SJsonItem::AsObj(ctrl->Clone().release()));
+    control->SetPage(page);
+}
+
+// Empties the cell of any control and children, keeping what the reader read into it.
+void EmptyCell(SGuiCell* cell) {
+    const int param = cell->param, id = cell->id;
+    const uint32_t borders = cell->borders;
+    cell->Clear(/*deleteControl=*/true);
+    cell->param = param;
+    cell->id = id;
+    cell->borders = borders;
+}
+
+} // namespace
+
+bool RegisterControlType(const CONTROLTYPE& type) {
+    if (!type.make) return false;
+    for (CONTROLTYPE& entry : GetTypes())
+        if (entry.type == type.type) {
+            entry = type;
+            return true;
+        }
+    GetTypes().push_back(type);
+    return true;
+}
+
+const CONTROLTYPE* FindControlType(uint32_t type) {
+    for (const CONTROLTYPE& entry : GetTypes())
+        if (entry.type == type) return &entry;
+    return nullptr;
+}
+
+SGuiBase* CreateControlFromJson(SJsonObj* ctrl, SGuiCell* cell, SGui* window, bool sample) {
+    if (!ctrl || !cell) return nullptr;
+    const uint32_t type = uint32_t(ReadLayoutInt(ctrl, "type"));
+    std::unique_ptr<SGuiBase> made =
+        MakeControl(type, uint32_t(ReadLayoutInt(ctrl, "id")), ctrl, cell->page, window);
+    if (!made) return nullptr;
+    EmptyCell(cell);
+    cell->SetControl(std::move(made));
+    SGuiBase* control = cell->control.get();
+    if (!control->Create(uint64_t(ReadLayoutInt(ctrl, "style")))) {
+        EmptyCell(cell);
+        return nullptr;
+    }
+    ReadMembers(control, ctrl, type, cell->page, sample);
+    return control;
+}
+
+std::unique_ptr<SGuiBase> CreateControlFromJson(SJsonObj* ctrl, SGui* window, bool sample) {
+    if (!ctrl) return nullptr;
+    const uint32_t type = uint32_t(ReadLayoutInt(ctrl, "type"));
+    std::unique_ptr<SGuiBase> made =
+        MakeControl(type, uint32_t(ReadLayoutInt(ctrl, "id")), ctrl, nullptr, window);
+    if (!made || !made->Create(uint64_t(ReadLayoutInt(ctrl, "style")))) return nullptr;
+    ReadMembers(made.get(), ctrl, type, nullptr, sample);
+    return made;
+}
