@@ -14,18 +14,7 @@
 
 namespace {
 
-// Virtual-key codes of the keys the editor handles.
-constexpr int kKeyBack = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
+// The letter keys of Ctrl+Y and Ctrl+U.
 constexpr int kKeyComment = 'Y';
 constexpr int kKeyUncomment = 'U';
 
@@ -369,35 +358,35 @@ void SGuiText::OnKeyDown(int key) {
     if (!OnKeyFilter(key, shift, ctrl) || !HasCaret()) return;
     bool acted = true;
     switch (key) {
-    case kKeyBack:
+    case VK_BACK:
         acted = PressBackspace();
         break;
-    case kKeyTab:
+    case VK_TAB:
         acted = PressTab(shift, ctrl);
         break;
-    case kKeyEnter:
+    case VK_RETURN:
         PressEnter(shift, ctrl);
         acted = false;
         break;
-    case kKeyUp:
-    case kKeyPageUp:
-    case kKeyDown:
-    case kKeyPageDown:
+    case VK_UP:
+    case VK_PRIOR:
+    case VK_DOWN:
+    case VK_NEXT:
         if (!ctrl)
             MoveVertically(key, shift);
-        else if (key == kKeyUp || key == kKeyDown)
-            ScrollByStep(key == kKeyDown);
+        else if (key == VK_UP || key == VK_DOWN)
+            ScrollByStep(key == VK_DOWN);
         else
             acted = false;
         break;
-    case kKeyLeft:
-    case kKeyRight:
-        MoveLeftRight(key == kKeyRight, shift, ctrl);
+    case VK_LEFT:
+    case VK_RIGHT:
+        MoveLeftRight(key == VK_RIGHT, shift, ctrl);
         break;
-    case kKeyHome:
+    case VK_HOME:
         MoveHome(shift, ctrl);
         break;
-    case kKeyEnd:
+    case VK_END:
         MoveEnd(shift, ctrl);
         break;
     case kKeyComment:
@@ -472,10 +461,10 @@ void SGuiText::PressEnter(bool shift, bool ctrl) {
 }
 
 void SGuiText::MoveVertically(int key, bool shift) {
-    const bool up = key == kKeyUp || key == kKeyPageUp;
+    const bool up = key == VK_UP || key == VK_PRIOR;
     const TEXTPOS caret = GetCaret(), anchor = GetAnchor();
     TEXTPOS from = shift ? caret : up || !HasSelection() ? m_start : m_end;
-    const int step = key == kKeyUp || key == kKeyDown ? 1 : GetVisibleRows();
+    const int step = key == VK_UP || key == VK_DOWN ? 1 : GetVisibleRows();
     const int line = std::clamp(from.line + (up ? -step : step), 0, m_lines.GetCount() - 1);
     const int column = ColumnAtVisual(line, GetVisualColumn(from.line, from.column));
     if (shift)
