@@ -9,10 +9,10 @@
 namespace {
 
 // The clipboard's text as UTF-16, up to its first zero character.
-SUniString ReadUnicodeText() {
+SUniString ReadUnicodeText(int64_t maxBytes) {
     SUniString text;
     std::string utf8;
-    if (platform::GetClipboardText(utf8)) text.SetUtf8(utf8.c_str());
+    if (platform::GetClipboardText(utf8, maxBytes)) text.SetUtf8(utf8.c_str());
     return text;
 }
 
@@ -23,14 +23,14 @@ bool SClipboard::SetText(const char* text) {
     return platform::SetClipboardText({utf8.GetText(), size_t(utf8.GetLength())});
 }
 
-SString SClipboard::GetText() {
+SString SClipboard::GetText(int64_t maxBytes) {
     SString text;
-    text.FromWide(ReadUnicodeText().GetBuffer());
+    text.FromWide(ReadUnicodeText(maxBytes).GetBuffer());
     return text;
 }
 
-SUniString SClipboard::GetUnicodeText() {
-    return ReadUnicodeText();
+SUniString SClipboard::GetUnicodeText(int64_t maxBytes) {
+    return ReadUnicodeText(maxBytes);
 }
 
 bool SClipboard::SetData(const char* type, const void* bytes, int size) {
@@ -43,11 +43,11 @@ bool SClipboard::SetImage(const SImage* image) {
     return platform::SetClipboardImage(image->pixels.get(), image->width, image->height);
 }
 
-bool SClipboard::GetImage(SImage* image) {
+bool SClipboard::GetImage(SImage* image, int64_t maxBytes) {
     if (!image) return false;
     image->Free();
     platform::ClipboardImage read;
-    if (!platform::GetClipboardImage(read)) return false;
+    if (!platform::GetClipboardImage(read, maxBytes)) return false;
     if (!image->Create(read.width, read.height, SImage::kKindOpaque)) return false;
     uint8_t* pixel = image->pixels.get();
     std::memcpy(pixel, read.pixels.data(), size_t(image->byteSize));

@@ -2,30 +2,78 @@
 
 #include "platform/FileSystem.h"
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-// A hidden name beside the target, unique to this process and this call.
-std::string MakeTemporaryPath(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
+// Writers of one target at once; each takes the first temporary no other holds.
+constexpr int kMaxWriters = 16;
+// Longer names are cut and told apart by a hash, so the temporary stays within
+// the file system's name limit.
+constexpr size_t kMaxNamePart = 100;
+
+// The hidden temporary number index beside the target: ".<name>.~tmp", then
+// ".~tmp1" and so on. Its name is known in advance, so a save finds the
+// temporaries that killed saves of the same file left behind.
+std::string MakeTemporaryPath(const std::string& target, int index) {
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.size() > 100) name.clear(); // the temporary must stay within the name limit
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char unique[64];
-    snprintf(unique, sizeof unique, ".~%x%x%lx.tmp", static_cast<unsigned>(getpid()),
-             counter.fetch_add(1), static_cast<unsigned long>(now.tv_nsec));
-    return folder + "." + name + unique;
+    if (name.size() > kMaxNamePart) {
+        uint64_t hash = 14695981039346656037u; // FNV-1a
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 1099511628211u;
+        char digits[17];
+        snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+        name = name.substr(0, kMaxNamePart) + digits;
+    }
+    std::string path = folder + "." + name + ".~tmp";
+    if (index > 0) path += std::to_string(index);
+    return path;
+}
+
+// Locks the temporary at path, made when missing, for this writer alone; -1
+// when another writer holds it or it cannot be had. Holding the lock, the
+// writer owns what it finds there: its writer is gone.
+int TakeTemporary(const std::string& path, bool create) {
+    for (;;) {
+        int file =
+            open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0666);
+        if (file < 0) return -1;
+        if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+            close(file);
+            return -1;
+        }
+        // Another writer may have renamed or removed the file between the open
+        // and the lock: only the file that the name still names is ours.
+        struct stat opened, named;
+        if (fstat(file, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return file;
+        close(file);
+        if (!create) return -1;
+    }
+}
+
+// Removes the temporaries of the target whose writers are gone.
+void RemoveLeftovers(const std::string& target, int own) {
+    for (int index = 0; index < kMaxWriters; ++index) {
+        if (index == own) continue;
+        std::string path = MakeTemporaryPath(target, index);
+        int file = TakeTemporary(path, /*create=*/false);
+        if (file < 0) continue;
+        unlink(path.c_str());
+        close(file);
+    }
 }
 
 // The file that receives the content: a link's target, so that the link stays.
@@ -53,20 +101,22 @@ bool AtomicFileWriter::OpenOsPath(const std::string& os) {
     bool exists = stat(target.c_str(), &status) == 0;
     if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0)) return false;
 
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = MakeTemporaryPath(target);
-        int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file < 0) {
-            if (errno == EEXIST) continue;
+    for (int index = 0; index < kMaxWriters; ++index) {
+        std::string temporary = MakeTemporaryPath(target, index);
+        int file = TakeTemporary(temporary, /*create=*/true);
+        if (file < 0) continue;
+        if (ftruncate(file, 0) != 0 || (exists && fchmod(file, status.st_mode & 07777) != 0)) {
+            unlink(temporary.c_str());
+            close(file);
             return false;
         }
-        if (exists) fchmod(file, status.st_mode & 07777);
         m_file = fdopen(file, "wb");
         if (!m_file) {
-            close(file);
             unlink(temporary.c_str());
+            close(file);
             return false;
         }
+        RemoveLeftovers(target, index);
         m_target = std::move(target);
         m_temporary = std::move(temporary);
         return true;
@@ -78,13 +128,15 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     return m_file && (size == 0 || std::fwrite(data, 1, size, m_file) == size);
 }
 
+// The temporary is renamed or removed while its lock is held, so that no other
+// writer takes it meanwhile.
 bool AtomicFileWriter::Commit() {
     if (!m_file) return false;
     bool written = !std::ferror(m_file) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
-    written = std::fclose(m_file) == 0 && written;
-    m_file = nullptr;
     bool replaced = written && rename(m_temporary.c_str(), m_target.c_str()) == 0;
     if (!replaced) unlink(m_temporary.c_str());
+    std::fclose(m_file);
+    m_file = nullptr;
     m_target.clear();
     m_temporary.clear();
     return replaced;
@@ -92,9 +144,9 @@ bool AtomicFileWriter::Commit() {
 
 void AtomicFileWriter::Discard() {
     if (!m_file) return;
+    unlink(m_temporary.c_str());
     std::fclose(m_file);
     m_file = nullptr;
-    unlink(m_temporary.c_str());
     m_target.clear();
     m_temporary.clear();
 }

@@ -7,7 +7,10 @@ namespace platform {
 
 // Writes a whole file through a temporary file beside it, renamed over the target
 // only once every byte has been written, flushed and synced. The old file stays
-// intact until then, also when the disk fills up.
+// intact until then, also when the disk fills up or the program is killed. The
+// temporary's name is known in advance (".<name>.~tmp", then ".~tmp1" and on for
+// writers of the same file at once) and each writer locks its own: the next save
+// of a file takes over or removes what killed saves of it left behind.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;

@@ -41,6 +41,8 @@ bool AudioReader::OpenStream() {
     }
     if (m_stream < 0) return false;
     const AVCodecParameters* parameters = format->streams[m_stream]->codecpar;
+    // A header may claim any format; the converter would be made for it.
+    if (!IsRealFormat(parameters->sample_rate, parameters->ch_layout.nb_channels)) return false;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     m_decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     m_packet = av_packet_alloc();
@@ -143,8 +145,13 @@ bool AudioReader::Convert(const AVFrame* frame) {
     return made >= 0;
 }
 
+bool AudioReader::IsRealFormat(int rate, int channels) {
+    return rate > 0 && rate <= kMaxSampleRate && channels > 0 && channels <= kMaxChannels;
+}
+
 bool AudioReader::MakeConverter(const AVChannelLayout& layout, int format, int rate) {
     swr_free(&m_converter);
+    if (!IsRealFormat(rate, layout.nb_channels)) return false;
     AVChannelLayout input{};
     // Files that do not name their channels get the usual layout of their count.
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&layout) == 0)

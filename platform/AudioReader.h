@@ -21,6 +21,10 @@ class AudioReader {
 public:
     enum class ReadResult { Sample, End, Failed };
 
+    // The widest formats of real sounds; streams beyond them are refused.
+    static constexpr int kMaxSampleRate = 768000;
+    static constexpr int kMaxChannels = 64;
+
     // Null when the input holds no audio stream that can be decoded.
     static std::unique_ptr<AudioReader> Open(std::unique_ptr<MediaInput> input);
     AudioReader(const AudioReader&) = delete;
@@ -50,6 +54,8 @@ private:
     bool SendPacket();
     // Converts the frame (null: the converter's last frames) into m_pending.
     bool Convert(const AVFrame* frame);
+    // Whether real sounds have the rate and channel count.
+    static bool IsRealFormat(int rate, int channels);
     // (Re)makes the converter for input in this layout, sample format and rate.
     bool MakeConverter(const AVChannelLayout& layout, int format, int rate);
 

@@ -17,6 +17,8 @@ constexpr const char* kDefaultProgram = "xclip";
 constexpr const char* kTextTarget = "UTF8_STRING";
 constexpr const char* kOtherTextTarget = "text/plain;charset=utf-8";
 constexpr const char* kImageTarget = "image/png";
+// Far more than the names of every target an owner offers.
+constexpr std::int64_t kTargetListLimit = 1 << 20;
 
 std::mutex ProgramLock;
 std::string ClipboardProgram = kDefaultProgram;
@@ -41,7 +43,8 @@ bool WriteTarget(const char* target, const void* bytes, size_t size) {
 
 // An owner that never answers would keep xclip, and us, waiting: coreutils'
 // timeout ends it after a few seconds.
-bool ReadTarget(const char* target, std::string& content) {
+// Content beyond maxBytes is not read: the program is stopped and nothing kept.
+bool ReadTarget(const char* target, std::string& content, std::int64_t maxBytes) {
     content.clear();
     if (!HasDisplay()) return false;
     OutputSink append = [&content](const void* bytes, int count) {
@@ -50,8 +53,9 @@ bool ReadTarget(const char* target, std::string& content) {
     std::vector<std::string> arguments = {"timeout", "5"};
     std::vector<std::string> xclip = MakeArguments(target, "-o");
     arguments.insert(arguments.end(), xclip.begin(), xclip.end());
-    if (RunOsForOutput(arguments, nullptr, 0, &append)) return true;
+    if (RunOsForOutput(arguments, nullptr, 0, &append, maxBytes)) return true;
     content.clear();
+    content.shrink_to_fit();
     return false;
 }
 
@@ -60,7 +64,7 @@ bool ReadTarget(const char* target, std::string& content) {
 // with the one content it holds.
 const char* FindOfferedTarget(std::initializer_list<const char*> wanted) {
     std::string list;
-    if (!ReadTarget("TARGETS", list)) return nullptr;
+    if (!ReadTarget("TARGETS", list, kTargetListLimit)) return nullptr;
     std::string_view rest = list;
     while (!rest.empty()) {
         size_t end = rest.find('\n');
@@ -88,10 +92,10 @@ bool SetClipboardText(std::string_view utf8) {
     return WriteTarget(kTextTarget, utf8.data(), utf8.size());
 }
 
-bool GetClipboardText(std::string& utf8) {
+bool GetClipboardText(std::string& utf8, std::int64_t maxBytes) {
     utf8.clear();
     const char* target = FindOfferedTarget({kTextTarget, kOtherTextTarget});
-    return target && ReadTarget(target, utf8);
+    return target && ReadTarget(target, utf8, maxBytes);
 }
 
 bool SetClipboardData(const char* target, const void* bytes, std::size_t size) {
@@ -106,17 +110,20 @@ bool SetClipboardImage(const std::uint8_t* pixels, int width, int height) {
            WriteTarget(kImageTarget, png.data(), png.size());
 }
 
-bool GetClipboardImage(ClipboardImage& image) {
+bool GetClipboardImage(ClipboardImage& image, std::int64_t maxBytes) {
     image = {};
     std::string png;
     PngHeader header;
-    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png)) return false;
+    // A PNG may be larger than its pixels (16 bits a channel), not much more.
+    std::int64_t maxPng = maxBytes * 2 + (1 << 20);
+    if (!FindOfferedTarget({kImageTarget}) || !ReadTarget(kImageTarget, png, maxPng)) return false;
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-    // Another program's image must not overflow the sizes kept in 32 bits.
-    if (!ReadPngHeader(bytes, header) || header.width == 0 || header.height == 0 ||
-        uint64_t(header.width) * header.height * 4 > uint64_t(INT_MAX))
-        return false;
-    std::vector<uint8_t> pixels(size_t(header.width) * header.height * 4);
+    if (!ReadPngHeader(bytes, header)) return false;
+    // Another program's image must not overflow the sizes kept in 32 bits, nor take
+    // more memory than allowed: its header tells before it is decoded.
+    uint64_t size = uint64_t(header.width) * header.height * 4;
+    if (size == 0 || size > uint64_t(INT_MAX) || size > uint64_t(maxBytes)) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(size));
     if (!DecodePng(bytes, pixels.data(), pixels.size())) return false;
     image.pixels = std::move(pixels);
     image.width = int(header.width);

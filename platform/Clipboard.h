@@ -21,9 +21,15 @@ namespace platform {
 void SetClipboardProgram(const char* program);
 std::string GetClipboardProgram();
 
+// What reading takes at most, unless the caller sets another limit: far more than
+// authors copy, far less than the machine's memory. Another program can offer
+// content without end.
+constexpr std::int64_t kDefaultClipboardTextLimit = 64 << 20;   // bytes of UTF-8
+constexpr std::int64_t kDefaultClipboardImageLimit = 256 << 20; // bytes of decoded pixels
+
 bool SetClipboardText(std::string_view utf8);
-// False when the clipboard offers no text.
-bool GetClipboardText(std::string& utf8);
+// False when the clipboard offers no text, or more than maxBytes of it.
+bool GetClipboardText(std::string& utf8, std::int64_t maxBytes = kDefaultClipboardTextLimit);
 
 // The bytes under a target of the program's own, such as
 // "application/x-varnok-assets"; false for a target that is not a MIME type.
@@ -39,7 +45,8 @@ struct ClipboardImage {
 // False for an image without pixels.
 bool SetClipboardImage(const std::uint8_t* pixels, int width, int height);
 // False when the clipboard offers no PNG image that can be decoded, or one whose
-// byte size does not fit a signed 32-bit count.
-bool GetClipboardImage(ClipboardImage& image);
+// pixels take more than maxBytes or a byte count that does not fit 32 bits. A
+// PNG beyond twice that limit is not read either.
+bool GetClipboardImage(ClipboardImage& image, std::int64_t maxBytes = kDefaultClipboardImageLimit);
 
 } // namespace platform

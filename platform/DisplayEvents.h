@@ -15,7 +15,13 @@
 //   pointer; while a window holds the capture every mouse message goes to it, in
 //   its client coordinates, also outside every window; otherwise an event reaches
 //   the screen window under the pointer, or nothing;
-// - the keys held (Input.h).
+// - keys as WM_KEYDOWN and WM_KEYUP, or WM_SYSKEYDOWN and WM_SYSKEYUP (Messages.h),
+//   through one table (KeyTranslation.h), to the window with the focus (else the
+//   one the display names), with WM_CHAR after the press of a key that types a
+//   control character; typed text as one WM_CHAR per Windows-1252 character; the
+//   keys held (Input.h), which no longer count once the program loses the focus;
+// - files dropped at once as one WM_DROPFILES (DropFiles.h) to the window under
+//   the pointer.
 namespace platform {
 
 // False without a display.

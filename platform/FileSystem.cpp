@@ -12,9 +12,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -39,13 +44,6 @@ unsigned char ToUpper(unsigned char c) {
     default:
         return c;
     }
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ToUpper(static_cast<unsigned char>(x)) ==
-                      ToUpper(static_cast<unsigned char>(y));
-           });
 }
 
 // Converts only when the UTF-8 text comes back unchanged and holds no '\', which
@@ -85,21 +83,167 @@ bool Exists(const std::string& osPath) {
     return lstat(osPath.c_str(), &status) == 0;
 }
 
-// The on-disk name in osFolder that equals name without regard to case, or "".
-// Of several, the smallest, so that the answer does not depend on listing order.
-std::string FindNameIgnoringCase(const std::string& osFolder, std::string_view name) {
-    DIR* folder = opendir(osFolder.empty() ? "." : osFolder.c_str());
-    if (!folder) return {};
-    std::string found;
-    std::string text;
-    while (const dirent* entry = readdir(folder)) {
-        std::string_view onDisk = entry->d_name;
-        if (onDisk == "." || onDisk == "..") continue;
-        if (!ToCp1252Exactly(onDisk, text) || !EqualsIgnoringCase(text, name)) continue;
-        if (found.empty() || onDisk < found) found = onDisk;
+// The Windows-1252 capitals of a name, the key of a lookup without regard to case.
+std::string ToUpperText(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        c = char(ToUpper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// What listings of folders learned, for looking names up without regard to case:
+// each folder listed once is watched, and the names that come and go in it are
+// taken into account before the next lookup, so that a lookup costs the same in
+// a folder of any size. Folders past the limit, or that cannot be watched, are
+// listed at each lookup.
+class FolderNames {
+public:
+    static FolderNames& Get() {
+        static FolderNames* names = new FolderNames; // never destroyed: threads may use it at exit
+        return *names;
     }
-    closedir(folder);
-    return found;
+
+    // The on-disk name in osFolder that equals name without regard to case, or "".
+    // Of several, the smallest, so that the answer does not depend on listing order.
+    std::string Find(const std::string& osFolder, std::string_view name) {
+        std::string upper = ToUpperText(name);
+        std::lock_guard lock(m_lock);
+        TakeChanges();
+        _FOLDER* folder = Watch(osFolder);
+        if (!folder) {
+            _FOLDER listed;
+            if (!List(osFolder, listed)) return {};
+            return Lookup(listed, upper);
+        }
+        folder->lastUse = ++m_uses;
+        return Lookup(*folder, upper);
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 64;
+
+    struct _FOLDER {
+        int watch = -1;
+        std::unordered_map<std::string, std::set<std::string>> names; // on-disk names by capitals
+        uint64_t lastUse = 0;
+    };
+
+    FolderNames() : m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    static std::string Lookup(const _FOLDER& folder, const std::string& upper) {
+        auto found = folder.names.find(upper);
+        return found == folder.names.end() ? std::string() : *found->second.begin();
+    }
+
+    static void AddName(_FOLDER& folder, std::string_view onDisk) {
+        std::string text;
+        if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, text)) return;
+        folder.names[ToUpperText(text)].emplace(onDisk);
+    }
+
+    static void RemoveName(_FOLDER& folder, std::string_view onDisk) {
+        std::string text;
+        if (!ToCp1252Exactly(onDisk, text)) return;
+        auto found = folder.names.find(ToUpperText(text));
+        if (found == folder.names.end()) return;
+        found->second.erase(std::string(onDisk));
+        if (found->second.empty()) folder.names.erase(found);
+    }
+
+    static bool List(const std::string& osFolder, _FOLDER& folder) {
+        DIR* listing = opendir(osFolder.empty() ? "." : osFolder.c_str());
+        if (!listing) return false;
+        while (const dirent* entry = readdir(listing))
+            AddName(folder, entry->d_name);
+        closedir(listing);
+        return true;
+    }
+
+    // The folder's names, watched from before they are listed so that no change
+    // is missed; null when it cannot be watched.
+    _FOLDER* Watch(const std::string& osFolder) {
+        auto known = m_folders.find(osFolder);
+        if (known != m_folders.end()) return &known->second;
+        if (m_inotify < 0) return nullptr;
+        if (m_folders.size() >= kMaxFolders) Forget(LeastUsed());
+        constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                          IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        int watch =
+            inotify_add_watch(m_inotify, osFolder.empty() ? "." : osFolder.c_str(), kNameChanges);
+        if (watch < 0) return nullptr;
+        // A folder reached by two paths shares one watch: the older path goes,
+        // the watch stays.
+        auto shared = m_watches.find(watch);
+        if (shared != m_watches.end()) m_folders.erase(shared->second);
+        _FOLDER folder;
+        folder.watch = watch;
+        if (!List(osFolder, folder)) {
+            inotify_rm_watch(m_inotify, watch);
+            return nullptr;
+        }
+        m_watches[watch] = osFolder;
+        return &m_folders.emplace(osFolder, std::move(folder)).first->second;
+    }
+
+    std::string LeastUsed() const {
+        auto least =
+            std::min_element(m_folders.begin(), m_folders.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+        return least->first;
+    }
+
+    void Forget(const std::string& osFolder) {
+        auto found = m_folders.find(osFolder);
+        if (found == m_folders.end()) return;
+        inotify_rm_watch(m_inotify, found->second.watch);
+        m_watches.erase(found->second.watch);
+        m_folders.erase(found);
+    }
+
+    void ForgetAll() {
+        while (!m_folders.empty())
+            Forget(m_folders.begin()->first);
+    }
+
+    // Applies the names made and removed since the last lookup. The kernel queues
+    // a change before the call that made it returns, so nothing done before this
+    // lookup is missed.
+    void TakeChanges() {
+        if (m_inotify < 0) return;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t got;
+        while ((got = read(m_inotify, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                TakeChange(*event);
+            }
+        }
+    }
+
+    void TakeChange(const inotify_event& event) {
+        // Changes were lost: nothing learned can be trusted.
+        if (event.mask & IN_Q_OVERFLOW) return ForgetAll();
+        auto watched = m_watches.find(event.wd);
+        if (watched == m_watches.end()) return;
+        std::string osFolder = watched->second;
+        if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return Forget(osFolder);
+        _FOLDER& folder = m_folders.at(osFolder);
+        if (event.len == 0) return;
+        if (event.mask & (IN_CREATE | IN_MOVED_TO)) AddName(folder, event.name);
+        if (event.mask & (IN_DELETE | IN_MOVED_FROM)) RemoveName(folder, event.name);
+    }
+
+    std::mutex m_lock;
+    int m_inotify;
+    std::map<std::string, _FOLDER> m_folders; // by OS path
+    std::map<int, std::string> m_watches;     // folder paths by watch
+    uint64_t m_uses = 0;
+};
+
+std::string FindNameIgnoringCase(const std::string& osFolder, std::string_view name) {
+    return FolderNames::Get().Find(osFolder, name);
 }
 
 // The OS path of an internal path. Components that exist under another case take
@@ -328,6 +472,20 @@ std::vector<FolderEntry> FindNamed(const char* pattern) {
     return {entry};
 }
 
+// fopen's open, refusing a link as the last part of the path.
+std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
+    bool update = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NOFOLLOW | (update ? O_RDWR : 0);
+    if (mode[0] == 'w') flags |= (update ? 0 : O_WRONLY) | O_CREAT | O_TRUNC;
+    if (mode[0] == 'a') flags |= (update ? 0 : O_WRONLY) | O_CREAT | O_APPEND;
+    if (std::strchr(mode, 'x')) flags |= O_EXCL;
+    int file = open(osPath.c_str(), flags, 0666);
+    if (file < 0) return nullptr;
+    std::FILE* stream = fdopen(file, mode);
+    if (!stream) close(file);
+    return stream;
+}
+
 std::string ReadDocumentsSetting(const std::string& osHome) {
     std::ifstream settings(GetConfigHome() + "/user-dirs.dirs");
     constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
@@ -554,7 +712,7 @@ std::string CreateTempFile() {
     return path;
 }
 
-std::FILE* OpenFile(const char* path, const char* mode) {
+std::FILE* OpenFile(const char* path, const char* mode, bool followLinks) {
     std::string os = ToOsPath(path);
     if (os.empty() || !mode || !*mode) return nullptr;
     struct stat status;
@@ -569,7 +727,8 @@ std::FILE* OpenFile(const char* path, const char* mode) {
         errno = EACCES;
         return nullptr;
     }
-    std::FILE* file = std::fopen(os.c_str(), (std::string(mode) + 'e').c_str());
+    std::FILE* file = followLinks ? std::fopen(os.c_str(), (std::string(mode) + 'e').c_str())
+                                  : OpenWithoutFollowing(os, mode);
     if (!file) return nullptr;
     // stdio opens a folder for reading; Windows refuses, and so do we.
     if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {

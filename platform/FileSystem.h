@@ -10,6 +10,8 @@
 // absolute one starts with '\', the root of the file system. A component that does
 // not exist with the exact case is looked up without regard to case, so projects
 // made on Windows open; a new name is made inside the folder that exists already.
+// Such lookups cost the same in folders of any size: the names of folders looked
+// in are kept, and kept true by watching the folders for names made and removed.
 // Null paths count as empty. Nothing here runs a command.
 namespace platform {
 
@@ -99,8 +101,9 @@ std::string CreateTempFile();
 
 // Open files. mode is a C stdio mode ("rb", "w+b", "r+b", "wb", "a+b"). Fails on a
 // folder, a named pipe or a socket, and for writing on a read-only file. The file is not inherited
-// by child processes.
-std::FILE* OpenFile(const char* path, const char* mode);
+// by child processes. Without followLinks, a link as the path's last part is not
+// followed: the open fails.
+std::FILE* OpenFile(const char* path, const char* mode, bool followLinks = true);
 // Truncates or extends an open file to size bytes.
 bool ResizeOpenFile(std::FILE* file, std::int64_t size);
 // 64-bit positions of an open file; origin is SEEK_SET, SEEK_CUR or SEEK_END.

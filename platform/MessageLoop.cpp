@@ -109,6 +109,19 @@ bool PostMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lPara
     return queue && system.Post(*queue, {window, message, wParam, lParam});
 }
 
+bool PostMessageOnce(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    WINDOWREC* record = system.FindWindow(window);
+    THREADQUEUE* queue = record ? system.FindQueue(record->threadId) : nullptr;
+    if (!queue) return false;
+    bool waiting = std::any_of(queue->posted.begin(), queue->posted.end(), [&](const MSG& msg) {
+        return msg.hwnd == window && msg.message == message && msg.wParam == wParam &&
+               msg.lParam == lParam;
+    });
+    return waiting || system.Post(*queue, {window, message, wParam, lParam});
+}
+
 bool PostThreadMessage(std::uint32_t threadId, std::uint32_t message, WPARAM wParam,
                        LPARAM lParam) {
     MessageSystem& system = MessageSystem::Get();

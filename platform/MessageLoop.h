@@ -30,6 +30,10 @@ constexpr std::uint32_t kMinTimerInterval = 10;
 // window or thread has no queue or the queue is full.
 bool PostMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
 bool PostThreadMessage(std::uint32_t threadId, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+// Posts the message unless the same one (window, number and parameters) still
+// waits in the window's queue, which answers true too: for notices that
+// something changed, of which one not yet taken says all.
+bool PostMessageOnce(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
 // GetMessage answers WM_QUIT with this code once the queue holds no posted message.
 void PostQuitMessage(int exitCode);
 

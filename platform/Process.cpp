@@ -154,9 +154,11 @@ private:
 
 // Moves the input into the child and its output out until the output ends and
 // the input is written or refused. An output end of -1: there is no output to
-// read. False when reading the output failed.
+// read. False when reading the output failed or it passed maxOutput bytes (when
+// not negative).
 bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, int outputEnd,
-                  const OutputSink& output) {
+                  const OutputSink& output, std::int64_t maxOutput) {
+    std::int64_t received = 0;
     PipeSignalBlock signalBlock;
     int written = 0;
     if (inputEnd.Get() >= 0 && inputSize <= 0) inputEnd.Close();
@@ -173,6 +175,8 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
         }
         if (outputOpen && watched[0].revents) {
             ssize_t got = read(outputEnd, buffer, sizeof buffer);
+            received += got > 0 ? got : 0;
+            if (maxOutput >= 0 && received > maxOutput) return false;
             if (got > 0)
                 output(buffer, int(got));
             else if (got == 0)
@@ -197,7 +201,7 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
 // standard output, and with mergeErrors its standard error, going to output
 // (null: to nowhere). Whatever does not go to output goes to /dev/null.
 bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input, int inputSize,
-                  const OutputSink* output, bool mergeErrors) {
+                  const OutputSink* output, bool mergeErrors, std::int64_t maxOutput = -1) {
     FileDescriptor outputRead, outputWrite, inputRead, inputWrite;
     if (output && !OpenPipe(outputRead, outputWrite)) return false;
     if (input && !OpenPipe(inputRead, inputWrite)) return false;
@@ -225,7 +229,7 @@ bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input
     bool exchanged = (!output || SetNonBlocking(outputRead.Get())) &&
                      (!input || SetNonBlocking(inputWrite.Get())) &&
                      ExchangeData(inputWrite, static_cast<const char*>(input), inputSize,
-                                  outputRead.Get(), output ? *output : kNoOutput);
+                                  outputRead.Get(), output ? *output : kNoOutput, maxOutput);
     // Unblocks a child that still writes when the exchange broke off.
     outputRead.Close();
     inputWrite.Close();
@@ -264,8 +268,8 @@ bool RunPiped(const std::vector<std::string>& arguments, const void* input, int 
 }
 
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
-                    const OutputSink* output) {
-    return RunWithPipes(osArguments, input, inputSize, output, /*mergeErrors=*/false);
+                    const OutputSink* output, std::int64_t maxOutput) {
+    return RunWithPipes(osArguments, input, inputSize, output, /*mergeErrors=*/false, maxOutput);
 }
 
 } // namespace platform

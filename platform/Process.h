@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ bool RunPiped(const std::vector<std::string>& arguments, const void* input, int 
 // The same for a program whose output is data: only its standard output goes to
 // output, its standard error is dropped. A null output drops the standard output
 // too, for programs that leave a child in the background holding their handles.
+// Once the output passes maxOutput bytes (when not negative) it is read no more
+// and closed, which ends a program that goes on writing, and the result is false.
 // The argument vector is in the OS's form.
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
-                    const OutputSink* output);
+                    const OutputSink* output, std::int64_t maxOutput = -1);
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -26,19 +27,35 @@ struct StoredValue {
     RegistryValue value;
 };
 
-struct StoredKey {
-    std::string path; // root name, then '\' and the key path unless that is empty
-    std::vector<StoredValue> values;
+// A line under a key: a value, or a line that does not parse, kept as it is.
+struct StoredLine {
+    std::optional<StoredValue> value;
+    std::string text; // the line as read, when it did not parse
 };
 
-using Store = std::vector<StoredKey>;
+// A key's line and the lines under it. The lines before the first key, and those
+// under a key line that does not parse, make blocks without a path, whose lines
+// are all kept as they were read.
+struct StoredKey {
+    std::optional<std::string> path; // root name, then '\' and the key path unless that is empty
+    std::string header;              // the key line as read, when it did not parse
+    std::vector<StoredLine> lines;
+    std::unordered_map<std::string, size_t> values; // lines by value name, in lower case
+};
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
+// Keys and values are found through indexes, so that loading stays linear in
+// the store's size. The first block holds the lines before any key.
+struct Store {
+    std::vector<StoredKey> keys;
+    std::unordered_map<std::string, size_t> paths; // keys by path, in lower case
+};
+
+// Names compare as Windows compares them: ASCII letters without regard to case.
+std::string ToLowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return lower;
 }
 
 std::string GetKeyPath(RegistryRoot root, const char* key) {
@@ -69,9 +86,12 @@ std::string Escape(std::string_view bytes) {
 // Nothing when a '%' is not followed by two hexadecimal digits.
 std::optional<std::string> Unescape(std::string_view text) {
     std::string bytes;
+    bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
-            bytes += text[i];
+            size_t plain = std::min(text.find('%', i), text.size());
+            bytes.append(text.substr(i, plain - i));
+            i = plain - 1;
             continue;
         }
         const char* digits = text.data() + i + 1;
@@ -103,43 +123,59 @@ std::optional<StoredValue> ParseValue(std::string_view line) {
 }
 
 StoredKey* FindKey(Store& store, std::string_view path) {
-    for (StoredKey& key : store)
-        if (EqualsIgnoringCase(key.path, path)) return &key;
-    return nullptr;
+    auto found = store.paths.find(ToLowerAscii(path));
+    return found == store.paths.end() ? nullptr : &store.keys[found->second];
+}
+
+StoredKey& AddKey(Store& store, std::optional<std::string> path, std::string header = {}) {
+    if (path) store.paths.emplace(ToLowerAscii(*path), store.keys.size());
+    return store.keys.emplace_back(StoredKey{std::move(path), std::move(header), {}, {}});
 }
 
 StoredValue* FindValue(StoredKey& key, std::string_view name) {
-    for (StoredValue& stored : key.values)
-        if (EqualsIgnoringCase(stored.name, name)) return &stored;
-    return nullptr;
+    auto found = key.values.find(ToLowerAscii(name));
+    return found == key.values.end() ? nullptr : &*key.lines[found->second].value;
 }
 
-// A later entry of the same key or value wins over an earlier one.
+// A value replaces the one of its name, in that one's place, or comes last.
+void SetValue(StoredKey& key, StoredValue stored) {
+    if (StoredValue* existing = FindValue(key, stored.name)) {
+        existing->value = std::move(stored.value);
+        return;
+    }
+    key.values.emplace(ToLowerAscii(stored.name), key.lines.size());
+    key.lines.push_back({std::move(stored), {}});
+}
+
+// Reads the lines after the header into a store that holds only its first
+// block. A later entry of the same key or value wins over an earlier one; lines
+// that do not parse are kept, to be written back as they are.
 void Parse(std::string_view text, Store& store) {
-    StoredKey* key = nullptr;
+    StoredKey* key = &store.keys.front();
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            std::optional<std::string> path = Unescape(line.substr(1, line.size() - 2));
+        std::string_view content = line;
+        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+        if (content.size() >= 2 && content.front() == '[' && content.back() == ']') {
+            std::optional<std::string> path = Unescape(content.substr(1, content.size() - 2));
             key = path ? FindKey(store, *path) : nullptr;
-            if (path && !key) key = &store.emplace_back(StoredKey{std::move(*path), {}});
+            if (!key) key = &AddKey(store, path, path ? std::string() : std::string(line));
             continue;
         }
-        std::optional<StoredValue> stored = key ? ParseValue(line) : std::nullopt;
-        if (!stored) continue;
-        if (StoredValue* existing = FindValue(*key, stored->name))
-            existing->value = std::move(stored->value);
+        std::optional<StoredValue> stored = key->path ? ParseValue(content) : std::nullopt;
+        if (stored)
+            SetValue(*key, std::move(*stored));
         else
-            key->values.push_back(std::move(*stored));
+            key->lines.push_back({std::nullopt, std::string(line)});
     }
 }
 
 // A missing or empty file is an empty store. False when the file cannot be read
 // or does not begin with the header.
 bool Load(const std::string& path, Store& store) {
+    AddKey(store, std::nullopt);
     std::FILE* file = std::fopen(path.c_str(), "rbe");
     if (!file) return errno == ENOENT;
     std::string text;
@@ -163,12 +199,19 @@ bool Load(const std::string& path, Store& store) {
 std::string Serialise(const Store& store) {
     std::string text(kHeader);
     text += '\n';
-    for (const StoredKey& key : store) {
-        text.append("[").append(Escape(key.path)).append("]\n");
-        for (const StoredValue& stored : key.values) {
-            text.append(Escape(stored.name)).append("=");
-            text.append(std::to_string(stored.value.type)).append(":");
-            text.append(Escape(stored.value.data)).append("\n");
+    for (const StoredKey& key : store.keys) {
+        if (key.path)
+            text.append("[").append(Escape(*key.path)).append("]\n");
+        else if (&key != &store.keys.front())
+            text.append(key.header).append("\n");
+        for (const StoredLine& line : key.lines) {
+            if (!line.value) {
+                text.append(line.text).append("\n");
+                continue;
+            }
+            text.append(Escape(line.value->name)).append("=");
+            text.append(std::to_string(line.value->value.type)).append(":");
+            text.append(Escape(line.value->value.data)).append("\n");
         }
     }
     return text;
@@ -181,15 +224,17 @@ bool Save(const std::string& path, const Store& store) {
            writer.Write(text.data(), text.size()) && writer.Commit();
 }
 
-// Holds the writers' lock of the store's folder for its life. When the lock
-// cannot be had the write goes on without it.
+// Holds the writers' lock of the store's folder for its life. A write that
+// cannot have it is not made, or another writer's change could be lost.
 class WriterLock {
 public:
     explicit WriterLock(const std::string& folder)
         : m_file(open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (m_file < 0) return;
-        while (flock(m_file, LOCK_EX) != 0 && errno == EINTR) {
+        int result;
+        while ((result = flock(m_file, LOCK_EX)) != 0 && errno == EINTR) {
         }
+        m_held = result == 0;
     }
     ~WriterLock() {
         if (m_file >= 0) close(m_file);
@@ -197,8 +242,11 @@ public:
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
 
+    bool IsHeld() const { return m_held; }
+
 private:
     int m_file;
+    bool m_held = false;
 };
 
 } // namespace
@@ -225,15 +273,11 @@ bool WriteRegistryValue(RegistryRoot root, const char* key, const char* name,
     if (path.empty() || !MakePrivateFolders(folder)) return false;
     WriterLock lock(folder);
     Store store;
-    if (!Load(path, store)) return false;
+    if (!lock.IsHeld() || !Load(path, store)) return false;
     std::string keyPath = GetKeyPath(root, key);
     StoredKey* stored = FindKey(store, keyPath);
-    if (!stored) stored = &store.emplace_back(StoredKey{std::move(keyPath), {}});
-    std::string valueName = name ? name : "";
-    if (StoredValue* existing = FindValue(*stored, valueName))
-        existing->value = value;
-    else
-        stored->values.push_back({std::move(valueName), value});
+    if (!stored) stored = &AddKey(store, std::move(keyPath));
+    SetValue(*stored, {name ? name : "", value});
     return Save(path, store);
 }
 

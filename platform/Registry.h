@@ -16,10 +16,12 @@
 // 0x7E are written as '%' and two upper-case hexadecimal digits, so any bytes
 // survive. The type is the Windows type's number; the data are the value's bytes
 // as stored, so a text keeps its terminating zero. An empty name is the key's
-// default value. Lines that do not parse are passed over.
+// default value. Lines that do not parse are passed over when reading, and
+// written back as they are by a write.
 //
 // A write replaces the whole file atomically, under a lock that the writers of
-// every process take, so that none of them loses another's change.
+// every process take, so that none of them loses another's change; a write that
+// cannot take the lock fails.
 namespace platform {
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };

@@ -14,6 +14,9 @@ namespace platform {
 namespace {
 
 constexpr AVRational kHundredNanoseconds = {1, 10000000};
+// Rows of the converter's own frame start at this alignment, and its planes end
+// that far before the end of their memory: as wide as its widest writes.
+constexpr int kRowAlignment = 64;
 
 bool IsVideo(const AVStream* stream) {
     // Cover art of a sound file is a picture, not a video.
@@ -61,7 +64,8 @@ bool VideoReader::OpenStream() {
     AVStream* stream = format->streams[m_stream];
     m_width = stream->codecpar->width;
     m_height = stream->codecpar->height;
-    if (m_width <= 0 || m_height <= 0 ||
+    if (m_width <= 0 || m_height <= 0 || m_width > kMaxFrameSide || m_height > kMaxFrameSide ||
+        int64_t(m_width) * m_height > kMaxFramePixels ||
         av_image_check_size(unsigned(m_width), unsigned(m_height), 0, nullptr) < 0)
         return false;
     AVRational rate = av_guess_frame_rate(format, stream, nullptr);
@@ -101,6 +105,8 @@ bool VideoReader::StartDecoding() {
         return false;
     }
     m_decoder->pkt_timebase = stream->time_base;
+    // The frames themselves may claim another size than the stream.
+    m_decoder->max_pixels = kMaxFramePixels;
     m_decoder->thread_count = 0; // as many as the machine has
     if (avcodec_open2(m_decoder, codec, nullptr) < 0) {
         CloseDecoder();
@@ -154,18 +160,27 @@ bool VideoReader::DecodeFrame() {
     }
 }
 
+// The converter writes rows in wide pieces, past the end of a row of the frame
+// size: it converts into rows of its own, padded, which are then packed into
+// the caller's buffer.
 bool VideoReader::GetFrameI420(uint8_t* buffer) {
     if (!m_hasFrame || !buffer) return false;
     m_scaler = sws_getCachedContext(m_scaler, m_frame->width, m_frame->height,
                                     AVPixelFormat(m_frame->format), m_width, m_height,
                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_scaler) return false;
+    int padded = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, m_width, m_height, kRowAlignment);
+    if (padded < 0) return false;
+    m_converted.resize(size_t(padded) + kRowAlignment);
     uint8_t* planes[4];
     int strides[4];
-    if (av_image_fill_arrays(planes, strides, buffer, AV_PIX_FMT_YUV420P, m_width, m_height, 1) < 0)
+    if (av_image_fill_arrays(planes, strides, m_converted.data(), AV_PIX_FMT_YUV420P, m_width,
+                             m_height, kRowAlignment) < 0 ||
+        sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes,
+                  strides) <= 0)
         return false;
-    return sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes,
-                     strides) > 0;
+    return av_image_copy_to_buffer(buffer, GetI420Size(m_width, m_height), planes, strides,
+                                   AV_PIX_FMT_YUV420P, m_width, m_height, 1) >= 0;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/MediaContainer.h"
 #include "platform/MediaInput.h"
@@ -18,6 +19,11 @@ namespace platform {
 
 class VideoReader {
 public:
+    // The largest frames of real videos (8K and beyond); streams whose frames are
+    // larger are refused.
+    static constexpr int kMaxFrameSide = 16384;
+    static constexpr int64_t kMaxFramePixels = 8192 * 8192;
+
     // Null when the input is no media file or has no video stream with a frame size.
     static std::unique_ptr<VideoReader> Open(std::unique_ptr<MediaInput> input);
     VideoReader(const VideoReader&) = delete;
@@ -64,6 +70,7 @@ private:
     AVFrame* m_next = nullptr;
     AVFrame* m_frame = nullptr; // the frame decoded last
     SwsContext* m_scaler = nullptr;
+    std::vector<uint8_t> m_converted; // the converter's padded frame
     bool m_hasFrame = false;
     bool m_draining = false;
     bool m_moved = false; // something was read since the stream was opened

@@ -63,9 +63,9 @@ ID_PLAN PlanIdentifiers(const std::vector<int64_t>& ids, int64_t counter) {
 // moves to its still's new identifier through a holding name, so that no move
 // lands on a picture that has yet to move away; it is copied instead while
 // another still still shows it under the old identifier.
-class _StillPictures {
+class StillPictures {
 public:
-    explicit _StillPictures(SString folder) : m_folder(std::move(folder)) {}
+    explicit StillPictures(SString folder) : m_folder(std::move(folder)) {}
 
     // A still that shows the picture of the identifier after the repair or until
     // it is renumbered.
@@ -82,13 +82,13 @@ private:
     std::vector<SString> m_held;
 };
 
-SString _StillPictures::GetFile(int64_t id, const char* extension) const {
+SString StillPictures::GetFile(int64_t id, const char* extension) const {
     SString name;
     name.Format("%lld.%s", static_cast<long long>(id), extension);
     return m_folder + name;
 }
 
-void _StillPictures::Hold(int64_t oldId, int newId) {
+void StillPictures::Hold(int64_t oldId, int newId) {
     bool shown = --m_viewers[oldId] > 0;
     if (m_folder.IsEmpty()) return;
     SString old = GetFile(oldId, kPictureExtension);
@@ -102,7 +102,7 @@ void _StillPictures::Hold(int64_t oldId, int newId) {
         disk.RenameFile(old.GetText(), held.GetText());
 }
 
-void _StillPictures::Place() {
+void StillPictures::Place() {
     SDisk disk;
     for (const SString& held : m_held) {
         SString final = held.Left(held.GetLength() - kExtensionLength) + kPictureExtension;
@@ -165,7 +165,7 @@ void PProjectModel::FixSceneIds(SJsonObj* scene) {
     }
     SJsonObj* settings = scene->GetObj("scene");
     ID_PLAN plan = PlanIdentifiers(ids, ReadStoredInt(settings, "nextID"));
-    _StillPictures pictures(GetAssetStillFolder(GetAssetUid(scene).GetText(), /*create=*/false));
+    StillPictures pictures(GetAssetStillFolder(GetAssetUid(scene).GetText(), /*create=*/false));
     for (const ITEM& item : items)
         if (item.still) pictures.AddViewer(item.id);
     int next = plan.next;

@@ -59,7 +59,7 @@ SString SRegistry::GetString(const char* subKey, const char* name) {
     return text;
 }
 
-bool SRegistry::GetCompressed(const char* subKey, const char* name, SStream* output) {
+bool SRegistry::GetCompressed(const char* subKey, const char* name, SStream* output, int maxSize) {
     if (!output) return false;
     std::optional<platform::RegistryValue> value = ReadUserValue(subKey, name);
     if (!value) return false;
@@ -67,7 +67,7 @@ bool SRegistry::GetCompressed(const char* subKey, const char* name, SStream* out
     SMem packed;
     packed.WriteData(value->data.data(), int(value->data.size()));
     packed.Rewind();
-    return packed.Uncompress(output) > 0;
+    return packed.Uncompress(output, maxSize) > 0;
 }
 
 bool RegisterFileAssociation(const char* programPath) {

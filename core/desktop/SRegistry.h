@@ -1,5 +1,5 @@
 #pragma once
-#include "core/io/Forward.h"
+#include "core/io/SStream.h"
 #include "core/text/SString.h"
 #include "platform/Registry.h"
 
@@ -31,8 +31,9 @@ public:
     SString GetString(const char* subKey, const char* name);
     // Inflates the value into the output at its position. True when it did, or
     // when the value is empty (the output is then untouched); false when the value
-    // is missing or does not inflate.
-    bool GetCompressed(const char* subKey, const char* name, SStream* output);
+    // is missing, does not inflate or would inflate to more than maxSize bytes.
+    bool GetCompressed(const char* subKey, const char* name, SStream* output,
+                       int maxSize = SStream::kDefaultUnpackLimit);
 };
 
 // Makes the program at that path the one that opens project files.

@@ -146,6 +146,6 @@ bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
 // them) to path; answers the archive's size, 0 on failure, when no file is left.
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
                   const SArray<SMem*>* sources);
-// Unpacks every entry of the archive under the folder; what was unpacked before a
-// failure stays.
+// Unpacks every entry of the archive under the folder, as SStream::UnzipToFolder
+// does; what was unpacked before a failure stays.
 bool UnzipFile(const char* path, const char* folder);

@@ -85,8 +85,11 @@ void SObserver::WatchChanges(std::vector<_ITEM>& armed) {
                 continue;
             }
         }
+        // One message waiting tells the owner all: a flood of changes must not
+        // fill its queue.
         const _ITEM& item = armed[size_t(index)];
-        platform::PostMessage(item.window, WM_TASK_DONE, item.firstParameter, item.secondParameter);
+        platform::PostMessageOnce(item.window, WM_TASK_DONE, item.firstParameter,
+                                  item.secondParameter);
     }
 }
 

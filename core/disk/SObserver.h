@@ -11,7 +11,8 @@
 // Watches folders on disk on a thread of its own and posts WM_TASK_DONE, with
 // two parameters that the owner chose for the folder, to the folder's window
 // when something in the folder changes: files and folders made, deleted or
-// renamed, files written. Several changes seen at once make one message.
+// renamed, files written. Several changes seen at once make one message, and
+// no message is posted while the folder's last one still waits to be taken.
 // Owners call Stop, then Watch for each folder, then Start.
 class SObserver {
 public:

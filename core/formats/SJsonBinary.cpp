@@ -16,6 +16,12 @@ constexpr int VarintGroups = 10;
 } // namespace
 
 bool SJsonBinary::Write(const SJsonItem& item) {
+    if (item.GetDepth(MaxDepth) > MaxDepth) return false;
+    WriteItem(item);
+    return !m_failed;
+}
+
+void SJsonBinary::WriteItem(const SJsonItem& item) {
     if (const SJsonObj* obj = SJsonItem::AsObj(&item)) {
         WriteUnsigned(uint64_t(obj->GetCount()));
         for (int p = 0; p < obj->GetCount() && !m_failed; p++) {
@@ -23,14 +29,14 @@ bool SJsonBinary::Write(const SJsonItem& item) {
             const SJsonItem& member = *obj->GetItemAt(p);
             WriteUnsigned(uint64_t(member.GetBinaryTag(keyLength)));
             WriteBytes(obj->GetKeyAt(p), keyLength);
-            Write(member);
+            WriteItem(member);
         }
     } else if (const SJsonArray* array = SJsonItem::AsArray(&item)) {
         WriteUnsigned(uint64_t(array->GetCount()));
         for (int i = 0; i < array->GetCount() && !m_failed; i++) {
             const SJsonItem& element = *array->GetItemAt(i);
             WriteUnsigned(uint64_t(element.GetBinaryTag(0)));
-            Write(element);
+            WriteItem(element);
         }
     } else {
         const SJsonValue& value = *SJsonItem::AsValue(&item);
@@ -47,7 +53,6 @@ bool SJsonBinary::Write(const SJsonItem& item) {
             WriteBytes(bytes, 4);
         }
     }
-    return !m_failed;
 }
 
 void SJsonBinary::WriteBytes(const void* bytes, int count) {
@@ -120,8 +125,9 @@ SJsonBinary::_Result SJsonBinary::ReadBody(SJsonObj& obj, int depth) {
         if (m_stream.IsEnd()) return _Result::Failed;
         uint64_t tag = m_stream.ReadVarint();
         int keyLength = int(uint32_t(tag >> 3));
-        if (keyLength < 1 || keyLength > m_stream.GetRemaining()) return _Result::Failed;
-        SString key = m_stream.ReadString(keyLength);
+        // The text form accepts the empty key, so it is read back too.
+        if (keyLength < 0 || keyLength > m_stream.GetRemaining()) return _Result::Failed;
+        SString key = keyLength > 0 ? m_stream.ReadString(keyLength) : SString("");
         // Keys are zero-terminated texts: a zero byte in one is damage.
         bool whole = key.GetLength() == keyLength && !memchr(key.GetText(), 0, size_t(keyLength));
         if (!whole || obj.FindKey(key.GetText()) >= 0) return _Result::Failed;

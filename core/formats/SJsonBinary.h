@@ -29,7 +29,8 @@ public:
     explicit SJsonBinary(SStream& stream) : m_stream(stream) {}
 
     // An object or array writes its body, a value its payload; false when the
-    // stream took fewer bytes than it was given.
+    // stream took fewer bytes than it was given, and, with nothing written, for
+    // a tree nested deeper than the reader reads.
     bool Write(const SJsonItem& item);
     // Replace the content by what is read. An object of no members reads back
     // empty but answers false; an array of no items answers true.
@@ -52,6 +53,7 @@ private:
     int ReadLength();
     bool ReadSigned(int64_t& value);
 
+    void WriteItem(const SJsonItem& item);
     void WriteUnsigned(uint64_t value);
     void WriteSigned(int64_t value);
     void WriteBytes(const void* bytes, int count);

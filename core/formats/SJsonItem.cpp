@@ -1,6 +1,7 @@
 #include "core/formats/SJsonItem.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
@@ -12,6 +13,32 @@
 #include "core/formats/SJsonWriter.h"
 #include "core/io/SMem.h"
 #include "platform/AtomicFileWriter.h"
+
+namespace {
+
+// Nested deletions beyond this many wait for the outermost one to end.
+constexpr int MaxDeleteNesting = 256;
+thread_local int DeleteNesting = 0;
+thread_local std::vector<SJsonItem*> DeferredDeletes;
+
+} // namespace
+
+void SJsonItem::DeleteChild(SJsonItem* child) {
+    if (DeleteNesting >= MaxDeleteNesting) {
+        DeferredDeletes.push_back(child);
+        return;
+    }
+    DeleteNesting++;
+    delete child;
+    DeleteNesting--;
+    while (DeleteNesting == 0 && !DeferredDeletes.empty()) {
+        SJsonItem* next = DeferredDeletes.back();
+        DeferredDeletes.pop_back();
+        DeleteNesting++;
+        delete next;
+        DeleteNesting--;
+    }
+}
 
 void* SJsonItem::operator new(std::size_t size) {
     return SJsonPool::Take(size);
@@ -102,20 +129,20 @@ bool SJsonItem::Remove(SJsonItem* item) {
 bool SJsonItem::Write(SStream* stream, int indent, uint32_t flags) const {
     if (!stream) return false;
     SJsonWriter writer(stream);
-    writer.WriteItem(*this, indent, flags);
+    writer.Write(*this, indent, flags);
     return writer.Finish();
 }
 
 void SJsonItem::WriteCompact(SString& text, uint32_t flags) const {
     SJsonWriter writer(&text);
-    writer.WriteItem(*this, -1, flags);
+    writer.Write(*this, -1, flags);
     writer.Finish();
 }
 
 SString SJsonItem::ToText(uint32_t flags) const {
     SString text;
     SJsonWriter writer(&text);
-    writer.WriteItem(*this, 1, flags);
+    writer.Write(*this, 1, flags);
     writer.Finish();
     return text;
 }
@@ -165,7 +192,7 @@ bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags) const {
     platform::AtomicFileWriter file;
     if (!path || !*path || !file.Open(path)) return false;
     SJsonWriter writer(&file);
-    writer.WriteItem(*this, indent, flags);
+    writer.Write(*this, indent, flags);
     return writer.Finish() && file.Commit();
 }
 

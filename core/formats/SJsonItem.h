@@ -20,6 +20,9 @@ public:
 
     SJsonItem(const SJsonItem&) = delete;
     SJsonItem& operator=(const SJsonItem&) = delete;
+    // Public for the destroying delete below, which clang before 16 checks it
+    // for; no item is made of the base alone, which has no public constructor.
+    ~SJsonItem() = default;
 
     // Items come from SJsonPool, except in sanitizer builds. They have no
     // virtual table, which would cost a project millions of words: deleting
@@ -45,7 +48,9 @@ public:
     // element per line with CR LF, n > 0 the same with the members indented by
     // n TABs. Flags: SkipEmpty leaves out object members that are empty, by the
     // deep test with DeepEmpty too. Write answers false when the stream is null
-    // or took fewer bytes than it was given.
+    // or took fewer bytes than it was given. A tree nested deeper than the
+    // parser reads (SJsonParser::MaxDepth levels) is never written: every
+    // writer then writes nothing, and those that answer answer false.
     static constexpr uint32_t SkipEmpty = 1;
     static constexpr uint32_t DeepEmpty = 2;
     bool Write(SStream* stream, int indent, uint32_t flags) const;
@@ -82,6 +87,11 @@ public:
     bool ReadBinary(SStream* stream);
     // keyLength * 8 + the type code of the item.
     int64_t GetBinaryTag(int keyLength) const;
+
+    // The number of container levels on the deepest path from the item, the
+    // item included (0 for a value); counting stops once it passes limit.
+    // Walks without recursion, so any depth is measured.
+    int GetDepth(int limit) const;
 
     // Walks over the whole tree below the item, depth first in document order.
     // Keys and texts compare byte for byte; lists receive items they do not own.
@@ -130,7 +140,11 @@ public:
 
 protected:
     explicit SJsonItem(uint8_t kind) : m_kind(kind) {}
-    ~SJsonItem() = default;
+
+    // Deletes a member or element. Deleting a tree recurses only so deep: the
+    // items below are deleted after the outermost deletion, one level at a
+    // time, so that a tree of any depth is deleted without running out of stack.
+    static void DeleteChild(SJsonItem* child);
 
     // Writes the source (indent 0, flags 0) into memory and reads it back into
     // this object or array.

@@ -1,7 +1,10 @@
 #include "core/formats/SJsonItem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -32,6 +35,25 @@ int SJsonItem::FindChild(const SJsonItem* other) const {
     if (const SJsonObj* obj = AsObj(this)) return obj->FindItem(other);
     if (const SJsonArray* array = AsArray(this)) return array->IndexOf(other);
     return -1;
+}
+
+int SJsonItem::GetDepth(int limit) const {
+    if (IsValue()) return 0;
+    // The open containers of the path being walked, each with its next child.
+    std::vector<std::pair<const SJsonItem*, int>> path = {{this, 0}};
+    int deepest = 1;
+    while (!path.empty() && deepest <= limit) {
+        auto& [container, next] = path.back();
+        if (next == container->GetChildCount()) {
+            path.pop_back();
+            continue;
+        }
+        const SJsonItem* child = container->GetChildAt(next++);
+        if (child->IsValue()) continue;
+        path.emplace_back(child, 0);
+        deepest = std::max(deepest, int(path.size()));
+    }
+    return deepest;
 }
 
 SJsonValue* SJsonItem::FindValueByPath(const char* path) {

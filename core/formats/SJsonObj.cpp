@@ -38,7 +38,7 @@ SJsonObj* SJsonObj::CopyFrom(const SJsonItem& source) {
 SJsonObj::~SJsonObj() {
     DropKeyIndex();
     for (int p = 0; p < m_count; p++)
-        delete m_items[p];
+        DeleteChild(m_items[p]);
     FreeBlock();
     if (m_extra) m_extra->hook.Call(this, JSON_HOOK::Destroyed);
 }
@@ -376,7 +376,7 @@ bool SJsonObj::CopyMemberTo(const char* key, SJsonObj* other) const {
 void SJsonObj::Clear() {
     DropKeyIndex();
     for (int p = 0; p < m_count; p++)
-        delete m_items[p];
+        DeleteChild(m_items[p]);
     FreeBlock();
     m_count = m_keyUsed = 0;
 }

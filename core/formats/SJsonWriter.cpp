@@ -13,6 +13,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonParser.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
 #include "core/io/SStream.h"
@@ -149,6 +150,15 @@ void SJsonWriter::Put(const char* text, int n) {
         text += piece;
         n -= piece;
     }
+}
+
+bool SJsonWriter::Write(const SJsonItem& item, int indent, uint32_t flags) {
+    if (item.GetDepth(SJsonParser::MaxDepth) > SJsonParser::MaxDepth) {
+        m_failed = true;
+        return false;
+    }
+    WriteItem(item, indent, flags);
+    return true;
 }
 
 void SJsonWriter::WriteItem(const SJsonItem& item, int indent, uint32_t flags) {

@@ -20,14 +20,17 @@ public:
     SJsonWriter& operator=(const SJsonWriter&) = delete;
     ~SJsonWriter();
 
-    void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
+    // Writes nothing, and fails, for a tree nested deeper than the parser reads:
+    // its text could not be read again.
+    bool Write(const SJsonItem& item, int indent, uint32_t flags);
     // Hands over what is still buffered; false when the stream or file took
-    // fewer bytes than it was given, at any time.
+    // fewer bytes than it was given, or a tree was refused, at any time.
     bool Finish();
 
 private:
     static constexpr int BufferSize = 64 * 1024;
 
+    void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
     // Fetches ahead of the walk over the items of a container, which lie apart
     // in memory: the item two places on, and what the next one points at (its
     // members, elements or text), as the last step fetched that item itself.

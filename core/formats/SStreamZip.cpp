@@ -29,12 +29,12 @@ constexpr int MaxNameLength = 0xFFFF;
 
 // An archive held by a stream, opened on bytes that a memory stream lends or
 // that were read from any other stream.
-struct _OpenArchive {
+struct OpenedArchive {
     std::vector<uint8_t> owned;
     std::unique_ptr<ZIP_HANDLE> handle;
 };
 
-bool OpenArchive(SStream& stream, _OpenArchive& archive) {
+bool OpenArchive(SStream& stream, OpenedArchive& archive) {
     const uint8_t* bytes = nullptr;
     int size = 0;
     if (SMem* mem = stream.AsMem()) {
@@ -60,7 +60,7 @@ int CountEntries(ZIP_READER* reader) {
 }
 
 // A record's bytes, little-endian, built before being written in one piece.
-class _Record {
+class Record {
 public:
     void U16(uint32_t value) {
         m_bytes.push_back(uint8_t(value));
@@ -81,7 +81,7 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-struct _Entry {
+struct Entry {
     SString name;
     bool compressed = false;
     uint32_t crc = 0;
@@ -93,12 +93,12 @@ struct _Entry {
 // Raw deflate at zlib's default level: the bytes that sit between the 2-byte
 // header and the 4-byte Adler-32 of the one-call zlib form. One stream serves
 // every entry, so its large tables are set up once per archive.
-class _Deflater {
+class Deflater {
 public:
-    _Deflater() = default;
-    _Deflater(const _Deflater&) = delete;
-    _Deflater& operator=(const _Deflater&) = delete;
-    ~_Deflater() {
+    Deflater() = default;
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    ~Deflater() {
         if (m_ready) deflateEnd(&m_stream);
     }
 
@@ -110,7 +110,7 @@ private:
     bool m_ready = false;
 };
 
-bool _Deflater::Compress(SStream& source, std::vector<uint8_t>& data) {
+bool Deflater::Compress(SStream& source, std::vector<uint8_t>& data) {
     int size = source.GetSize();
     std::vector<uint8_t> copy;
     const uint8_t* bytes = nullptr;
@@ -137,10 +137,10 @@ bool _Deflater::Compress(SStream& source, std::vector<uint8_t>& data) {
     return true;
 }
 
-class _ZipWriter {
+class ZipWriter {
 public:
-    _ZipWriter(SStream& target, const SStringArray* paths, const SStringArray* names,
-               const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly)
+    ZipWriter(SStream& target, const SStringArray* paths, const SStringArray* names,
+              const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly)
         : m_target(target), m_paths(paths), m_names(names), m_compress(compress),
           m_sources(sources), m_storeOnly(storeOnly) {}
 
@@ -151,10 +151,10 @@ private:
     // be written.
     bool Prepare();
     bool WriteEntry(int index);
-    bool WriteLocalHeader(const _Entry& entry);
+    bool WriteLocalHeader(const Entry& entry);
     // The fields the local header and the central record share, from the version
     // needed to the extra field length.
-    void AddSharedFields(_Record& record, const _Entry& entry) const;
+    void AddSharedFields(Record& record, const Entry& entry) const;
     bool WriteCentralDirectory();
 
     SStream& m_target;
@@ -163,12 +163,12 @@ private:
     const SArray<bool>* m_compress;
     const SArray<SMem*>* m_sources;
     const bool m_storeOnly;
-    std::vector<_Entry> m_entries;
+    std::vector<Entry> m_entries;
     ZIP_DOS_TIME m_time;
-    _Deflater m_deflater;
+    Deflater m_deflater;
 };
 
-int _ZipWriter::Write() {
+int ZipWriter::Write() {
     // A memory stream is closed only until its first write.
     if ((!m_target.IsOpen() && !m_target.IsMem()) || !Prepare()) return 0;
     m_time = GetZipDosTimeNow();
@@ -179,7 +179,7 @@ int _ZipWriter::Write() {
     return m_target.Tell() - start;
 }
 
-bool _ZipWriter::Prepare() {
+bool ZipWriter::Prepare() {
     int count = m_paths ? m_paths->GetCount() : m_sources ? m_sources->GetCount() : 0;
     if (count <= 0 || count > MaxEntries) return false;
     if ((m_names && m_names->GetCount() != count) ||
@@ -201,8 +201,8 @@ bool _ZipWriter::Prepare() {
     return true;
 }
 
-bool _ZipWriter::WriteEntry(int index) {
-    _Entry& entry = m_entries[size_t(index)];
+bool ZipWriter::WriteEntry(int index) {
+    Entry& entry = m_entries[size_t(index)];
     const bool compress = !m_storeOnly && (!m_compress || (*m_compress)[index]);
     SFile file;
     SMem loaded;
@@ -248,7 +248,7 @@ bool _ZipWriter::WriteEntry(int index) {
     return true;
 }
 
-void _ZipWriter::AddSharedFields(_Record& record, const _Entry& entry) const {
+void ZipWriter::AddSharedFields(Record& record, const Entry& entry) const {
     record.U16(VersionNeeded);
     record.U16(0); // flags
     record.U16(entry.compressed ? MethodDeflated : MethodStored);
@@ -261,18 +261,18 @@ void _ZipWriter::AddSharedFields(_Record& record, const _Entry& entry) const {
     record.U16(0); // extra field length
 }
 
-bool _ZipWriter::WriteLocalHeader(const _Entry& entry) {
-    _Record record;
+bool ZipWriter::WriteLocalHeader(const Entry& entry) {
+    Record record;
     record.U32(LocalHeaderSignature);
     AddSharedFields(record, entry);
     record.Text(entry.name);
     return record.WriteTo(m_target);
 }
 
-bool _ZipWriter::WriteCentralDirectory() {
+bool ZipWriter::WriteCentralDirectory() {
     const int start = m_target.Tell();
-    for (const _Entry& entry : m_entries) {
-        _Record record;
+    for (const Entry& entry : m_entries) {
+        Record record;
         record.U32(CentralRecordSignature);
         record.U16(0); // made by MS-DOS, version 0
         AddSharedFields(record, entry);
@@ -284,7 +284,7 @@ bool _ZipWriter::WriteCentralDirectory() {
         record.Text(entry.name);
         if (!record.WriteTo(m_target)) return false;
     }
-    _Record end;
+    Record end;
     end.U32(EndRecordSignature);
     end.U16(0); // this disk
     end.U16(0); // disk of the central directory
@@ -298,13 +298,13 @@ bool _ZipWriter::WriteCentralDirectory() {
 
 } // namespace
 
-bool UnzipToArray(SStream& stream, SArray<SMem*>* streams) {
+bool UnzipToArray(SStream& stream, SArray<SMem*>* streams, int64_t maxSize) {
     if (!streams) return false;
-    _OpenArchive archive;
+    OpenedArchive archive;
     if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
     SArray<SMem*> unpacked;
-    bool whole = true;
+    bool whole = SetZipMemoryLimit(archive.handle.get(), maxSize) == kZipOk;
     const int count = CountEntries(reader);
     for (int i = 0; i < count && whole; i++) {
         ZIP_ITEM item;
@@ -322,17 +322,18 @@ bool UnzipToArray(SStream& stream, SArray<SMem*>* streams) {
 }
 
 bool UnzipToFolder(SStream& stream, const char* folder) {
-    _OpenArchive archive;
+    OpenedArchive archive;
     if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
-    // The reader's base is the root: a relative folder is taken from the current one.
+    // Entries go under the folder, which keeps them inside it; a relative folder
+    // is taken from the current one.
     SString base(folder && *folder ? platform::GetFullPath(folder) : platform::GetCurrentFolder());
-    bool whole = true;
+    bool whole = SetZipBaseFolder(archive.handle.get(), base.GetText()) == kZipOk;
     const int count = CountEntries(reader);
     for (int i = 0; i < count && whole; i++) {
         ZIP_ITEM item;
         whole = GetZipEntry(reader, i, &item) == kZipOk &&
-                UnzipEntryToFile(reader, i, (base + item.name).GetText()) == kZipOk;
+                UnzipEntryToFile(reader, i, item.name.GetText()) == kZipOk;
     }
     CloseZip(std::move(archive.handle));
     return whole;
@@ -340,5 +341,5 @@ bool UnzipToFolder(SStream& stream, const char* folder) {
 
 int WriteZip(SStream& stream, const SStringArray* paths, const SStringArray* names,
              const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly) {
-    return _ZipWriter(stream, paths, names, compress, sources, storeOnly).Write();
+    return ZipWriter(stream, paths, names, compress, sources, storeOnly).Write();
 }

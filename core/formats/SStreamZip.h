@@ -1,14 +1,19 @@
 #pragma once
+#include <cstdint>
+
 #include "core/containers/SArray.h"
-#include "core/io/Forward.h"
+#include "core/io/SStream.h"
 #include "core/text/Forward.h"
 
 // Zip archives held in a stream or written into it.
 
-// Appends a memory stream per file entry, named by its path in the archive; all or nothing.
-bool UnzipToArray(SStream& stream, SArray<SMem*>* streams);
-// Unpacks every entry to the folder text followed by its name; what was unpacked before a
-// failure stays.
+// Appends a memory stream per file entry, named by its path in the archive; all or nothing, and
+// nothing when the entries hold more than maxSize bytes.
+bool UnzipToArray(SStream& stream, SArray<SMem*>* streams,
+                  int64_t maxSize = SStream::kDefaultUnpackLimit);
+// Unpacks every entry into the folder (a separator after it is optional); what was unpacked
+// before a failure stays. No entry is written outside the folder, through a link already in it
+// or otherwise.
 bool UnzipToFolder(SStream& stream, const char* folder);
 // Writes an archive of the files (a path ending with a separator is a folder entry) or, without
 // paths, of the memory streams, at the stream's position. names and compress, when given, hold

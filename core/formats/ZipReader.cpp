@@ -4,12 +4,15 @@
 #include <cstring>
 #include <map>
 #include <minizip/unzip.h>
+#include <string>
 #include <vector>
 
 #include "core/containers/SArray.h"
 #include "core/io/FolderTree.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
+#include "core/io/SStream.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr uint32_t Utf8NameFlag = 0x800;
 constexpr uLong Stored = 0;
 
 // The archive bytes as minizip sees them through its I/O hooks.
-struct _MemorySource {
+struct MemorySource {
     const uint8_t* data = nullptr;
     uint32_t length = 0;
     uint64_t position = 0;
@@ -30,7 +33,7 @@ voidpf ZCALLBACK OpenSource(voidpf, const void* source, int) {
 }
 
 uLong ZCALLBACK ReadSource(voidpf, voidpf stream, void* buffer, uLong size) {
-    auto* source = static_cast<_MemorySource*>(stream);
+    auto* source = static_cast<MemorySource*>(stream);
     uint64_t left = source->position < source->length ? source->length - source->position : 0;
     uLong count = size < left ? size : uLong(left);
     if (count) memcpy(buffer, source->data + source->position, count);
@@ -43,11 +46,11 @@ uLong ZCALLBACK WriteSource(voidpf, voidpf, const void*, uLong) {
 }
 
 ZPOS64_T ZCALLBACK TellSource(voidpf, voidpf stream) {
-    return static_cast<_MemorySource*>(stream)->position;
+    return static_cast<MemorySource*>(stream)->position;
 }
 
 long ZCALLBACK SeekSource(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* source = static_cast<_MemorySource*>(stream);
+    auto* source = static_cast<MemorySource*>(stream);
     uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? source->position
                     : origin == ZLIB_FILEFUNC_SEEK_END ? source->length
                                                        : 0;
@@ -95,18 +98,18 @@ bool IsFolderEntry(uLong versionMadeBy, uLong externalAttributes) {
 }
 
 // A target cut at its last separator, and where its folders are made.
-struct _Target {
+struct UnpackTarget {
     SString folder; // with its separator; empty when there is none
     SString name;
     bool absolute = false;
 };
 
-_Target SplitTarget(const char* target) {
+UnpackTarget SplitTarget(const char* target) {
     SString text(target ? target : "");
     int cut = text.GetLength() - 1;
     while (cut >= 0 && !IsSeparator(text.GetText()[cut]))
         cut--;
-    _Target parts;
+    UnpackTarget parts;
     parts.folder = cut < 0 ? SString() : text.Left(cut + 1);
     parts.name = text.Mid(cut + 1);
     parts.absolute = IsAbsolute(parts.folder);
@@ -114,7 +117,7 @@ _Target SplitTarget(const char* target) {
 }
 
 // The bytes that one entry's data occupies in the archive.
-struct _Span {
+struct ByteSpan {
     uint64_t end = 0;
     int index = 0;
 };
@@ -126,7 +129,7 @@ struct ZIP_READER {
         if (archive) unzClose(archive);
     }
 
-    _MemorySource source;
+    MemorySource source;
     unzFile archive = nullptr;
     int count = 0;
     int current = 0; // the archive's current entry; -1 when unknown
@@ -134,7 +137,9 @@ struct ZIP_READER {
     int cachedIndex = -1;
     std::unique_ptr<uint8_t[]> readBuffer;
     SString baseFolder = "\\";
-    std::map<uint64_t, _Span> spans; // of the entries described, by where their data starts
+    SString canonicalBase; // the base folder with every link resolved, once known
+    int64_t memoryLeft = SStream::kDefaultUnpackLimit; // what unpacking to memory may still make
+    std::map<uint64_t, ByteSpan> spans; // of the entries described, by where their data starts
 };
 
 namespace {
@@ -184,7 +189,7 @@ bool SharesBytes(ZIP_READER* reader, uint64_t start, uint64_t size) {
         auto before = std::prev(next);
         if (before->second.end > start && before->second.index != reader->current) return true;
     }
-    reader->spans.emplace(start, _Span{end, reader->current});
+    reader->spans.emplace(start, ByteSpan{end, reader->current});
     return false;
 }
 
@@ -219,6 +224,44 @@ uint32_t PrepareEntry(ZIP_READER* reader, int index, ZIP_ITEM* item) {
     return GetZipEntry(reader, index, item);
 }
 
+// The canonical path of the deepest part of path that exists: what the path
+// leads to once every link on the way is resolved. "" when nothing exists.
+std::string FindDeepestExisting(const SString& path) {
+    std::string text = path.GetText();
+    for (;;) {
+        std::string canonical = platform::GetCanonicalPath(text.c_str());
+        if (!canonical.empty()) return canonical;
+        while (!text.empty() && IsSeparator(text.back()))
+            text.pop_back();
+        size_t cut = text.find_last_of("\\/");
+        if (cut == std::string::npos) return {};
+        text.resize(cut + 1);
+    }
+}
+
+std::string WithSeparator(std::string path) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path;
+}
+
+// Whether a folder under the base folder stays inside it once the links on the
+// way are resolved, as the file server checks its files. Everything lies in
+// the root, the base of a reader that was given none.
+bool LiesInBase(ZIP_READER* reader, const SString& folder) {
+    const SString& base = reader->baseFolder;
+    if (base.GetLength() <= 1) return true;
+    if (reader->canonicalBase.IsEmpty()) {
+        CreateZipEntryFolder(nullptr, base.GetText());
+        std::string canonical = platform::GetCanonicalPath(base.GetText());
+        if (canonical.empty()) return false;
+        reader->canonicalBase = WithSeparator(canonical).c_str();
+    }
+    std::string reached = WithSeparator(FindDeepestExisting(folder));
+    const SString& inside = reader->canonicalBase;
+    return reached.size() >= size_t(inside.GetLength()) &&
+           reached.compare(0, size_t(inside.GetLength()), inside.GetText()) == 0;
+}
+
 // Inflates or copies the current entry piece by piece into write, then checks
 // its size and CRC-32.
 template <class Write> uint32_t UnpackCurrent(ZIP_READER* reader, Write write) {
@@ -241,6 +284,11 @@ template <class Write> uint32_t UnpackCurrent(ZIP_READER* reader, Write write) {
             break;
         }
         if (read == 0) break;
+        // Data beyond the declared size is damage; it is not kept.
+        if (total + uint64_t(read) > info.uncompressed_size) {
+            result = kZipBadData;
+            break;
+        }
         if (!write(reader->readBuffer.get(), read)) {
             result = kZipWriteFailed;
             break;
@@ -288,6 +336,14 @@ uint32_t SetZipBaseFolder(ZIP_HANDLE* handle, const char* folder) {
     SString& base = handle->reader->baseFolder;
     base = folder ? folder : "";
     if (base.IsEmpty() || !IsSeparator(base.GetText()[base.GetLength() - 1])) base += "\\";
+    handle->reader->canonicalBase = "";
+    return kZipOk;
+}
+
+uint32_t SetZipMemoryLimit(ZIP_HANDLE* handle, int64_t bytes) {
+    if (!handle) return kZipBadArgument;
+    if (handle->mode != 1) return kZipNotReading;
+    handle->reader->memoryLeft = std::max<int64_t>(bytes, 0);
     return kZipOk;
 }
 
@@ -311,24 +367,32 @@ uint32_t GetZipEntry(ZIP_READER* reader, int index, ZIP_ITEM* item) {
     return kZipOk;
 }
 
+// A relative target lies in the base folder before its folders are made, so
+// that none is made through a link, and again before the file is opened, which
+// never goes through a link either.
 uint32_t UnzipEntryToFile(ZIP_READER* reader, int index, const char* target) {
     ZIP_ITEM item;
     if (uint32_t result = PrepareEntry(reader, index, &item)) return result;
     SString path(target ? target : "");
     const char* base = reader->baseFolder.GetText();
-    if (item.isFolder)
-        return CreateZipEntryFolder(IsAbsolute(path) ? nullptr : base, path.GetText())
-                   ? kZipOk
-                   : kZipCannotOpen;
+    if (item.isFolder) {
+        bool absolute = IsAbsolute(path);
+        SString folder = absolute ? path : SString(base) + path;
+        if (!absolute && !LiesInBase(reader, folder)) return kZipUnsafeName;
+        if (!CreateZipEntryFolder(absolute ? nullptr : base, path.GetText())) return kZipCannotOpen;
+        return absolute || LiesInBase(reader, folder) ? kZipOk : kZipUnsafeName;
+    }
 
-    _Target parts = SplitTarget(target);
+    UnpackTarget parts = SplitTarget(target);
     SString full = parts.absolute ? parts.folder : SString(base) + parts.folder;
+    if (!parts.absolute && !LiesInBase(reader, full)) return kZipUnsafeName;
     CreateZipEntryFolder(parts.absolute ? nullptr : base, parts.folder.GetText());
     if (parts.name.IsEmpty()) return kZipOk;
+    if (!parts.absolute && !LiesInBase(reader, full)) return kZipUnsafeName;
     full += parts.name;
 
-    SFile file(full.GetText(), /*write=*/true, /*read=*/true);
-    if (!file.IsOpen()) return kZipCannotOpen;
+    SFile file;
+    if (!file.CreateWithoutFollowing(full.GetText())) return kZipCannotOpen;
     return UnpackCurrent(reader, [&file](const uint8_t* bytes, int count) {
         return file.WriteData(bytes, count) == count;
     });
@@ -339,8 +403,10 @@ uint32_t UnzipEntryToMemory(ZIP_READER* reader, int index, const char* target,
     ZIP_ITEM item;
     if (uint32_t result = PrepareEntry(reader, index, &item)) return result;
     if (item.isFolder) return kZipOk;
-    _Target parts = SplitTarget(target);
+    UnpackTarget parts = SplitTarget(target);
     if (parts.name.IsEmpty()) return kZipOk;
+    if (int64_t(item.uncompressedSize) > reader->memoryLeft) return kZipTooLarge;
+    reader->memoryLeft -= int64_t(item.uncompressedSize);
     SString full = (parts.absolute ? SString() : reader->baseFolder) + parts.folder + parts.name;
 
     auto owned = std::make_unique<SMem>();

@@ -16,6 +16,7 @@ constexpr uint32_t kZipBadExtraField = 0x800;
 constexpr uint32_t kZipEncrypted = 0x1000;
 constexpr uint32_t kZipBadArgument = 0x10000;
 constexpr uint32_t kZipUnsafeName = 0x20000; // a name that climbs out of its folder
+constexpr uint32_t kZipTooLarge = 0x40000;   // more than the memory allowed for unpacking
 constexpr uint32_t kZipNotReading = 0x80000;
 constexpr uint32_t kZipBadData = 0x5000000; // also a CRC-32 or size that disagrees
 
@@ -43,6 +44,9 @@ std::unique_ptr<ZIP_HANDLE> OpenZipFromMemory(const void* bytes, uint32_t length
 uint32_t CloseZip(std::unique_ptr<ZIP_HANDLE> handle);
 // Relative targets are placed under the folder; "\" after opening.
 uint32_t SetZipBaseFolder(ZIP_HANDLE* handle, const char* folder);
+// The bytes that unpacking into memory may still produce through the handle;
+// SStream::kDefaultUnpackLimit after opening.
+uint32_t SetZipMemoryLimit(ZIP_HANDLE* handle, int64_t bytes);
 
 // Index -1 asks for the number of entries.
 uint32_t GetZipEntry(ZIP_READER* reader, int index, ZIP_ITEM* item);

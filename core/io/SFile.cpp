@@ -42,10 +42,15 @@ bool SFile::CreateNew(const char* path) {
     return OpenWithMode(path, "wbx");
 }
 
-bool SFile::OpenWithMode(const char* path, const char* mode) {
+bool SFile::CreateWithoutFollowing(const char* path) {
+    return OpenWithMode(path, ModeFor(/*write=*/true, /*truncate=*/true, /*read=*/true),
+                        /*followLinks=*/false);
+}
+
+bool SFile::OpenWithMode(const char* path, const char* mode, bool followLinks) {
     Close();
     if (!path || !*path || !*mode) return false;
-    m_file = platform::OpenFile(path, mode);
+    m_file = platform::OpenFile(path, mode, followLinks);
     if (!m_file) return false;
     m_path = path;
     m_direction = _Direction::None;

@@ -21,6 +21,10 @@ public:
     bool Create(const char* path, bool createFolder);
     // The file must exist; it keeps its content.
     bool OpenReadWrite(const char* path);
+    // Creates or empties the file for reading and writing, as Create does without
+    // making folders, but never through a link: when the path's last part is
+    // one, the open fails and what the link names is left alone.
+    bool CreateWithoutFollowing(const char* path);
     // Makes a new file for writing; false when anything has the name, a link
     // that leads nowhere included, so nothing is ever written through it.
     bool CreateNew(const char* path);
@@ -60,8 +64,9 @@ public:
 private:
     enum class _Direction { None, Reading, Writing };
 
-    // Closes, then opens with a stdio mode.
-    bool OpenWithMode(const char* path, const char* mode);
+    // Closes, then opens with a stdio mode; without followLinks a link as the
+    // path's last part is not opened.
+    bool OpenWithMode(const char* path, const char* mode, bool followLinks = true);
 
     // stdio needs a repositioning between a write and a read, and back.
     void PrepareFor(_Direction direction) const;

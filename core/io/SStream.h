@@ -106,12 +106,18 @@ public:
     // stream's position; answers the bytes copied.
     int CopyFrom(SStream* source, int count);
 
+    // What unpacking into memory (decompression, archives) produces at most,
+    // unless the caller sets another limit: far above what projects hold, far
+    // below the memory of the machines they are made on.
+    static constexpr int kDefaultUnpackLimit = 256 << 20;
+
     // Whole-stream compression, written at the target's position.
     // The zlib form of the whole stream; answers the bytes written, or 0.
     int Compress(SStream* target);
     // Inflates a whole zlib stream whose checksum agrees; answers the bytes
-    // written, or 0 with nothing written.
-    int Uncompress(SStream* target);
+    // written, or 0 with nothing written, also when the data would unpack to
+    // more than maxSize bytes.
+    int Uncompress(SStream* target, int maxSize = kDefaultUnpackLimit);
     // Adds the key stream's bytes, repeated, to every byte from the position to
     // the end, calling the progress callback per 1000 bytes; false when the
     // callback stops it or a read or write falls short.

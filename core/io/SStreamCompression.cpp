@@ -10,25 +10,29 @@ constexpr int ScrambleChunk = 1000;
 // Two header bytes, the shortest deflate block and the four-byte Adler-32.
 constexpr int ShortestZlibStream = 8;
 
-// Inflates a whole zlib stream, checking its Adler-32; empty on any failure.
-// The output grows until the stream ends, so no expansion ratio is too large.
-std::vector<uint8_t> Inflate(const std::vector<uint8_t>& input) {
+// Inflates a whole zlib stream, checking its Adler-32; empty on any failure,
+// also when it holds more than maxSize bytes. The output grows as the stream
+// needs it, so no expansion ratio is too large within the limit.
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& input, size_t maxSize) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return {};
     z.next_in = const_cast<Bytef*>(input.data());
     z.avail_in = uInt(input.size());
-    std::vector<uint8_t> output(std::min<size_t>(input.size() * 4 + 1024, INT_MAX));
+    // One byte beyond the limit tells a stream that would not end within it.
+    const size_t room = maxSize + 1;
+    std::vector<uint8_t> output(std::min(input.size() * 4 + 1024, room));
     int result = Z_OK;
     while (result == Z_OK) {
         if (z.total_out == output.size()) {
-            if (output.size() >= INT_MAX) break;
-            output.resize(std::min<size_t>(output.size() * 2, INT_MAX));
+            if (output.size() >= room) break;
+            output.resize(std::min(output.size() * 2, room));
         }
         z.next_out = output.data() + z.total_out;
         z.avail_out = uInt(output.size() - z.total_out);
         result = inflate(&z, Z_NO_FLUSH);
     }
-    output.resize(result == Z_STREAM_END ? z.total_out : 0);
+    bool whole = result == Z_STREAM_END && z.total_out <= maxSize;
+    output.resize(whole ? z.total_out : 0);
     inflateEnd(&z);
     return output;
 }
@@ -47,9 +51,9 @@ int SStream::Compress(SStream* target) {
     return target->WriteData(output.data(), int(length));
 }
 
-int SStream::Uncompress(SStream* target) {
-    if (!target || GetSize() < ShortestZlibStream) return 0;
-    std::vector<uint8_t> output = Inflate(ReadAll());
+int SStream::Uncompress(SStream* target, int maxSize) {
+    if (!target || maxSize < 0 || GetSize() < ShortestZlibStream) return 0;
+    std::vector<uint8_t> output = Inflate(ReadAll(), size_t(maxSize));
     if (output.empty()) return 0;
     int written = target->WriteData(output.data(), int(output.size()));
     return written == int(output.size()) ? written : 0;

@@ -110,6 +110,29 @@ const char16_t* PunctuationOf(unsigned char byte) {
     }
 }
 
+// Whether the 8-bit form has a byte for the unit (units above 255 are escaped).
+bool IsDropped(char16_t unit) {
+    return unit <= 0xFF && unit != u'\t' && unit != Space && unit != NoBreakSpace && unit != u'`' &&
+           !IsKeptAsItIs(unit) && !IsSupported(unit);
+}
+
+// In normalisation form C, without the units the 8-bit form drops. Dropping
+// can bring a letter and a combining mark together, which composition joins:
+// so the two take turns until nothing is dropped, and the text read back from a
+// save saves as the same text. supported is cleared when something was dropped.
+std::u16string ComposeKeptText(const char16_t* text, bool& supported) {
+    std::u16string kept = text;
+    for (;;) {
+        std::u16string composed = platform::NormalizeToNfc(kept.c_str(), int(kept.size()));
+        if (composed.empty()) composed = kept;
+        size_t before = composed.size();
+        std::erase_if(composed, IsDropped);
+        if (composed.size() == before) return composed;
+        supported = false;
+        kept = std::move(composed);
+    }
+}
+
 SUniString ToUniString(const std::u16string& units) {
     SUniString text;
     text.Set(units.c_str());
@@ -127,9 +150,7 @@ int HexDigitValue(char c) {
 
 SString UnicodeToTildeText(const char16_t* text, bool* allSupported) {
     bool supported = true;
-    int length = text ? int(std::char_traits<char16_t>::length(text)) : 0;
-    std::u16string composed = platform::NormalizeToNfc(text, length);
-    if (composed.empty() && length > 0) composed.assign(text, size_t(length));
+    std::u16string composed = ComposeKeptText(text ? text : u"", supported);
     std::string out;
     out.reserve(composed.size());
     for (char16_t unit : composed) {
@@ -138,14 +159,10 @@ SString UnicodeToTildeText(const char16_t* text, bool* allSupported) {
             if (!IsSupported(unit)) supported = false;
         } else if (unit == u'\t' || unit == Space || unit == NoBreakSpace) {
             out += ' ';
-        } else if (IsKeptAsItIs(unit)) {
-            out += char(unit);
         } else if (unit == u'`') {
             out += '\'';
-        } else if (IsSupported(unit)) {
-            out += char(unit);
         } else {
-            supported = false;
+            out += char(unit);
         }
     }
     if (allSupported) *allSupported = supported;

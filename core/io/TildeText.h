@@ -8,7 +8,9 @@
 // given) to false when a character is outside the supported set, which the
 // game's fonts carry; such characters up to U+00FF are dropped.
 
-// Composes the text (Unicode form C) first; null is the empty text.
+// Composes the text (Unicode form C) first, and again where dropping brought a
+// letter and a mark together, so that the text read back saves unchanged; null
+// is the empty text.
 SString UnicodeToTildeText(const char16_t* text, bool* allSupported = nullptr);
 SUniString TildeTextToUnicode(const char* text, bool* allSupported = nullptr);
 // Converts the text of older projects (Cyrillic and some capitals in a font's

@@ -12,17 +12,18 @@
 #include "core/disk/SDisk.h"
 #include "core/io/SFile.h"
 #include "core/text/SStringParser.h"
+#include "platform/MessageLoop.h"
 #include "platform/Window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kServerError = "HTTP/1.0 500 Server Error";
-constexpr int kReadTimeout = 5000; // ms for a request to arrive
 constexpr int kSendTimeout = 5000; // ms a stalled send is waited for
 constexpr int kBacklog = 4096;     // the system caps it at its own limit
 constexpr int kPieceSize = 1 << 20;
+// The timer that ends connections whose request did not arrive in time.
+constexpr std::uintptr_t kTimeoutTimer = 1;
+constexpr std::uint32_t kTimeoutCheckInterval = 100; // ms
 
 void Send(platform::SocketHandle socket, const SString& text) {
     platform::SendAll(socket, text.GetText(), text.GetLength(), kSendTimeout);
@@ -30,26 +31,6 @@ void Send(platform::SocketHandle socket, const SString& text) {
 
 bool HasLineEnd(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
-}
-
-// What has arrived of a request. While its first line has no end, more is
-// awaited, up to the size limit and the time-out. Empty when nothing came.
-std::string ReadRequest(platform::SocketHandle connection) {
-    std::string text;
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReadTimeout);
-    while (int(text.size()) < SHttpServer::kMaxRequestSize) {
-        int left =
-            int(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count());
-        int waiting = platform::WaitSocketData(connection, std::max(left, 0));
-        if (waiting <= 0) break;
-        size_t start = text.size();
-        text.resize(start + size_t(std::min(waiting, SHttpServer::kMaxRequestSize - int(start))));
-        int got = platform::ReceiveAll(connection, text.data() + start, int(text.size() - start),
-                                       std::max(left, 0));
-        text.resize(start + size_t(std::max(got, 0)));
-        if (got <= 0 || HasLineEnd(text)) break;
-    }
-    return text;
 }
 
 // Reads and drops what the client sent meanwhile, so that it never fills up.
@@ -78,8 +59,14 @@ public:
             return 0;
         case WM_SOCKET_READ:
             if (event == platform::FD_READ) m_server.OnRead(wParam);
-            if (event == platform::FD_CLOSE) m_server.CloseConnection(wParam);
+            if (event == platform::FD_CLOSE) m_server.OnPeerClosed(wParam);
             return 0;
+        case WM_TIMER:
+            if (wParam == kTimeoutTimer) {
+                m_server.OnTimer();
+                return 0;
+            }
+            break;
         }
         return SWnd::WindowProc(message, wParam, lParam);
     }
@@ -120,14 +107,16 @@ bool SHttpServer::Start(const char* folder, int port) {
     }
     m_socket = socket;
     m_port = bound;
+    platform::SetTimer(m_window->GetHandle(), kTimeoutTimer, kTimeoutCheckInterval);
     return true;
 }
 
 void SHttpServer::Stop() {
+    if (m_socket) platform::KillTimer(m_window->GetHandle(), kTimeoutTimer);
     if (m_socket) platform::CloseSocket(m_socket);
     m_socket = 0;
     m_port = 0;
-    for (platform::SocketHandle connection : m_connections)
+    for (const auto& [connection, waiting] : m_connections)
         platform::CloseSocket(connection);
     m_connections.clear();
 }
@@ -144,21 +133,59 @@ void SHttpServer::OnAccept(platform::SocketHandle listener) {
         platform::CloseSocket(connection);
         return;
     }
-    m_connections.insert(connection);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeout);
+    m_connections[connection] = {{}, deadline};
     // A client may open connections and send nothing: the oldest such one goes,
     // so that they cannot use up the program's files. The new one gets its chance.
+    // Handles grow with each connection, so the map holds them oldest first.
     if (m_connections.size() > size_t(kMaxConnections)) {
         auto newest = std::prev(m_connections.end());
-        auto idle = std::find_if(m_connections.begin(), newest, [](platform::SocketHandle held) {
-            return platform::WaitSocketData(held, 0) == 0;
+        auto idle = std::find_if(m_connections.begin(), newest, [](const auto& held) {
+            return held.second.received.empty() && platform::WaitSocketData(held.first, 0) == 0;
         });
-        if (idle != newest) CloseConnection(*idle);
+        if (idle != newest) CloseConnection(idle->first);
     }
+    if (m_connections.size() > size_t(kMaxHeldConnections))
+        CloseConnection(m_connections.begin()->first);
 }
 
 void SHttpServer::OnRead(platform::SocketHandle connection) {
-    if (!m_connections.contains(connection)) return;
-    std::string request = ReadRequest(connection);
+    auto found = m_connections.find(connection);
+    if (found == m_connections.end()) return;
+    std::string& received = found->second.received;
+    int waiting = platform::WaitSocketData(connection, 0);
+    int room = kMaxRequestSize - int(received.size());
+    size_t start = received.size();
+    received.resize(start + size_t(std::clamp(waiting, 1, room)));
+    int got =
+        platform::ReceiveAll(connection, received.data() + start, int(received.size() - start),
+                             /*timeout=*/0);
+    received.resize(start + size_t(std::max(got, 0)));
+    if (HasLineEnd(received) || int(received.size()) >= kMaxRequestSize) Answer(connection);
+}
+
+void SHttpServer::OnPeerClosed(platform::SocketHandle connection) {
+    auto found = m_connections.find(connection);
+    if (found == m_connections.end()) return;
+    if (found->second.received.empty())
+        CloseConnection(connection);
+    else
+        Answer(connection);
+}
+
+void SHttpServer::OnTimer() {
+    auto now = std::chrono::steady_clock::now();
+    std::vector<platform::SocketHandle> late;
+    for (const auto& [connection, waiting] : m_connections)
+        if (waiting.deadline <= now) late.push_back(connection);
+    for (platform::SocketHandle connection : late)
+        OnPeerClosed(connection);
+}
+
+void SHttpServer::Answer(platform::SocketHandle connection) {
+    auto found = m_connections.find(connection);
+    if (found == m_connections.end()) return;
+    std::string request = std::move(found->second.received);
     if (!HasLineEnd(request) && int(request.size()) >= kMaxRequestSize)
         Send(connection, kServerError);
     else if (!request.empty())

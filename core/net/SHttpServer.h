@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
+#include <map>
 #include <memory>
-#include <set>
+#include <string>
 
 #include "core/containers/SHashString.h"
 #include "core/io/Forward.h"
@@ -11,16 +13,23 @@
 // A small HTTP/1.0 server of the files of one folder, for previews in a browser
 // on the same machine. It has no thread of its own: its sockets report to a
 // hidden window made by the constructor, and each connection carries one
-// request, answered on that window's thread and then closed.
+// request, answered on that window's thread and then closed. Requests are
+// collected as their bytes arrive, never waited for, so a slow client holds up
+// no other.
 class SHttpServer {
 public:
     static constexpr int kDefaultPort = 80;
     // Only the first line of a request is read; one that does not end within
     // this many bytes is refused.
     static constexpr int kMaxRequestSize = 16384;
+    // Milliseconds a connection has for its request, from its acceptance; then
+    // what has arrived is answered, or the connection closed when nothing has.
+    static constexpr int kRequestTimeout = 5000;
     // Connections held while their request is awaited; past it the oldest that
     // has sent nothing is closed.
     static constexpr int kMaxConnections = 128;
+    // Past this many, the oldest is closed whatever it has sent.
+    static constexpr int kMaxHeldConnections = 1024;
 
     SHttpServer();
     SHttpServer(const SHttpServer&) = delete;
@@ -47,8 +56,22 @@ public:
 private:
     class _SWnd;
 
+    // A connection whose request is still arriving.
+    struct _CONNECTION {
+        std::string received;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
     void OnAccept(platform::SocketHandle listener);
+    // Takes what has arrived, without waiting, and answers once the first line
+    // is whole.
     void OnRead(platform::SocketHandle connection);
+    // The peer has closed: what it sent is its request.
+    void OnPeerClosed(platform::SocketHandle connection);
+    // Answers the connections whose time is up.
+    void OnTimer();
+    // Answers the request collected on the connection, then closes it.
+    void Answer(platform::SocketHandle connection);
     void CloseConnection(platform::SocketHandle connection);
 
     // The canonical path of the file that a request names, or "" when it is
@@ -66,5 +89,5 @@ private:
     SString m_address = "127.0.0.1";
     platform::SocketHandle m_socket = 0;
     int m_port = 0;
-    std::set<platform::SocketHandle> m_connections; // accepted, not yet answered
+    std::map<platform::SocketHandle, _CONNECTION> m_connections; // accepted, not yet answered
 };

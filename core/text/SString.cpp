@@ -556,8 +556,9 @@ int SString::Compare(const SString& other, bool caseSensitive) const {
 
 bool SString::Equals(const char* text) const {
     if (!text) text = "";
+    // This string may hold a zero byte where the text ends: stop there.
     for (int i = 0; i < m_length; i++)
-        if (m_text[i] != text[i]) return false;
+        if (m_text[i] != text[i] || text[i] == 0) return false;
     return text[m_length] == 0;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/controls/SGuiVideo.h"
@@ -29,7 +30,10 @@ void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl) {
     caption.Replace("\\n", "\r\n", /*wholeWord=*/false);
     control->SetText(caption.GetText());
     control->SetAlign(uint32_t(ReadLayoutInt(ctrl, "align")));
-    control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
+    // Without one the control keeps its own mode (centred at natural size).
+    const SJsonValue* mode = SJsonItem::AsValue(ctrl->Get("imageMode"));
+    if (mode && mode->GetType() == SJsonValue::TypeInt)
+        control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
 }
 
 // Text controls also take a margin on every side and the pages cell they open.

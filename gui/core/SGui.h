@@ -331,6 +331,9 @@ int64_t PumpMessagesUntilUser();
 // minimum size; an empty work area is unknown and the rectangle stays as saved.
 REC2 FitSavedRect(int64_t left, int64_t top, int64_t right, int64_t bottom, const REC2& workArea,
                   VEC2 minimumSize);
+// Where a window maximizes to: the work area, or the display's bounds when the
+// work area is empty (unknown).
+REC2 PickMaximizeArea(const REC2& workArea, const REC2& displayBounds);
 // Empties the saved placement; true when written.
 bool ResetWindowPlacement(const char* applicationKey, const char* subKey, const char* valueName);
 

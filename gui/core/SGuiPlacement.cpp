@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
@@ -20,6 +21,12 @@ SString GetPlacementKey(const char* applicationKey, const char* subKey) {
     key += "\\";
     key += subKey;
     return key;
+}
+
+// The distance from start to end (end >= start), at most what 64 bits hold.
+int64_t Span(int64_t start, int64_t end) {
+    int64_t span = 0;
+    return __builtin_sub_overflow(end, start, &span) ? std::numeric_limits<int64_t>::max() : span;
 }
 
 // One axis of a saved rectangle fitted into the work area's span along it.
@@ -47,8 +54,8 @@ void FitSpan(int64_t start, int64_t length, int areaStart, int areaLength, int& 
 REC2 FitSavedRect(int64_t left, int64_t top, int64_t right, int64_t bottom, const REC2& workArea,
                   VEC2 minimumSize) {
     // A rectangle turned inside out takes the least size.
-    const int64_t width = right < left ? minimumSize.x : right - left;
-    const int64_t height = bottom < top ? minimumSize.y : bottom - top;
+    const int64_t width = right < left ? minimumSize.x : Span(left, right);
+    const int64_t height = bottom < top ? minimumSize.y : Span(top, bottom);
     const bool known = workArea.w > 0 && workArea.h > 0;
     REC2 fitted;
     FitSpan(left, width, workArea.x, known ? workArea.w : 0, fitted.x, fitted.w);

@@ -164,12 +164,15 @@ VEC2 SGui::GetMinTrackSize() const {
 }
 
 REC2 SGui::GetMaximizeArea() const {
-    REC2 area = GetMonitorWorkArea();
-    if (area.w > 0 && area.h > 0) return area;
-    // An unknown work area would maximize to nothing: the display's bounds serve.
     WINDOWRECT bounds;
-    if (!platform::GetMonitorBounds(handle, bounds)) return area;
-    return {bounds.x, bounds.y, bounds.width, bounds.height};
+    if (!platform::GetMonitorBounds(handle, bounds)) bounds = {};
+    return PickMaximizeArea(GetMonitorWorkArea(),
+                            {bounds.x, bounds.y, bounds.width, bounds.height});
+}
+
+REC2 PickMaximizeArea(const REC2& workArea, const REC2& displayBounds) {
+    // An unknown work area would maximize to nothing.
+    return workArea.w > 0 && workArea.h > 0 ? workArea : displayBounds;
 }
 
 void SGui::OnTimer(WPARAM id) {

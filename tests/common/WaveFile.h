@@ -23,7 +23,7 @@ inline std::string MakeWaveFile(int channels, int rate, int bits, int frames,
     put(1, 2); // PCM
     put(std::uint32_t(channels), 2);
     put(std::uint32_t(rate), 4);
-    put(std::uint32_t(rate * blockAlign), 4);
+    put(std::uint32_t(rate) * std::uint32_t(blockAlign), 4);
     put(std::uint32_t(blockAlign), 2);
     put(std::uint32_t(bits), 2);
     bytes += "data";

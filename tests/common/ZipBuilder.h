@@ -5,6 +5,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "common/DeflatedZeros.h"
+
 // Builds zip archives byte by byte, with the faults and fields that tests need
 // and that no well-behaved writer would make.
 struct RawZipEntry {
@@ -20,6 +22,8 @@ struct RawZipEntry {
     RawZipEntry& LocalExtraLength(uint16_t value) { return localExtraLength = value, *this; }
     RawZipEntry& UncompressedSize(int64_t value) { return uncompressedSize = value, *this; }
     RawZipEntry& Payload(const char* value) { return payload = value, *this; }
+    // The data becomes that many zero bytes, deflated without being held whole.
+    RawZipEntry& Zeros(uint64_t count) { return zeros = count, deflate = true, *this; }
 
     std::string name;
     std::string data;
@@ -33,6 +37,7 @@ struct RawZipEntry {
     uint16_t localExtraLength = 0; // claimed; no bytes are written for it
     int64_t uncompressedSize = -1; // -1: the data's length
     const char* payload = nullptr; // when set, written in place of the encoded data
+    uint64_t zeros = 0;            // when set, the data is that many zero bytes
 };
 
 inline std::vector<uint8_t> RawDeflate(const std::string& data) {
@@ -60,16 +65,17 @@ inline std::vector<uint8_t> BuildZip(const std::vector<RawZipEntry>& entries) {
         u16(out, v >> 16);
     };
     for (const RawZipEntry& e : entries) {
+        uint32_t crc =
+            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size())));
         std::vector<uint8_t> data =
-            e.payload   ? std::vector<uint8_t>(e.payload, e.payload + strlen(e.payload))
+            e.zeros     ? DeflatedZeros(e.zeros, -MAX_WBITS, &crc)
+            : e.payload ? std::vector<uint8_t>(e.payload, e.payload + strlen(e.payload))
             : e.deflate ? RawDeflate(e.data)
                         : std::vector<uint8_t>(e.data.begin(), e.data.end());
-        uint32_t crc =
-            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size()))) ^
-            e.crcXor;
+        crc ^= e.crcXor;
         uint16_t method = e.method != 0xFFFF ? e.method : e.deflate ? 8 : 0;
-        uint32_t size =
-            e.uncompressedSize < 0 ? uint32_t(e.data.size()) : uint32_t(e.uncompressedSize);
+        uint64_t length = e.zeros ? e.zeros : e.data.size();
+        uint32_t size = e.uncompressedSize < 0 ? uint32_t(length) : uint32_t(e.uncompressedSize);
         uint32_t offset = uint32_t(zip.size());
         u32(zip, 0x04034B50);
         u16(zip, 20);

@@ -1,12 +1,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/PushEvents.h"
+#include "common/ScopedEnvironment.h"
 #include "core/formats/SJsonObj.h"
 #include "gui/SFramework.h"
 #include "gui/core/SGui.h"
@@ -63,6 +68,34 @@ inline std::unique_ptr<SJsonObj> ParseDocument(const char* text) {
     EXPECT_TRUE(document->Parse(text, nullptr)) << text;
     return document;
 }
+
+// The control of an id in a window built from a layout document; null for none.
+inline SGuiBase* FindControl(const SGui& window, uint32_t controlId) {
+    SGuiBase* found = nullptr;
+    window.controlsById.Find(ID(controlId), found);
+    return found;
+}
+
+// A registry of its own (a fresh $XDG_CONFIG_HOME) for the life of the object.
+class PrivateRegistry {
+public:
+    PrivateRegistry() {
+        char name[] = "/tmp/varnok-registry-XXXXXX";
+        EXPECT_NE(mkdtemp(name), nullptr);
+        m_folder = name;
+        m_config.emplace("XDG_CONFIG_HOME", name);
+    }
+    ~PrivateRegistry() {
+        m_config.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+    PrivateRegistry(const PrivateRegistry&) = delete;
+    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
+
+private:
+    std::string m_folder;
+    std::optional<ScopedEnvironment> m_config;
+};
 
 // A window that records what it gets and answers event 1001 as told.
 class RecordingGui : public SGui {

@@ -2,10 +2,16 @@
 
 #include "common/TempTree.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -118,4 +124,48 @@ TEST_F(AtomicFileWriterTree, PermissionsAndLinksSurvive) {
     EXPECT_TRUE(std::filesystem::is_symlink(Os("Link.varnok")));
     EXPECT_EQ(ReadFile("Game/Project.varnok"), "through");
     EXPECT_EQ(ModeOf("Game/Project.varnok"), 0640u);
+}
+
+// A save killed half-way leaves its temporary beside the target; the next save
+// of that file takes it over or removes it, so that leftovers never pile up.
+TEST_F(AtomicFileWriterTree, SavesKilledHalfWayLeaveNoLeftoversForLong) {
+    constexpr int kKills = 200;
+    const std::string path = Path("Game\\Project.varnok");
+    const std::string content(256 << 10, 'n');
+    std::mt19937 random(7);
+    size_t mostLeftovers = 0;
+    for (int kill = 0; kill < kKills; kill++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                WriteFileAtomic(path.c_str(), content.data(), content.size());
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 8000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        mostLeftovers = std::max(mostLeftovers, GameNames().size() - 1);
+        std::string saved = ReadFile("Game/Project.varnok");
+        ASSERT_TRUE(saved == "old" || saved == content) << "a killed save left a torn file";
+    }
+    std::printf("%d saves killed: at most %zu leftover temporaries at once\n", kKills,
+                mostLeftovers);
+    EXPECT_LE(mostLeftovers, 1u);
+    EXPECT_TRUE(WriteFileAtomic(path.c_str(), "last", 4));
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "last");
+    EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
+}
+
+// Leftovers of writers that are gone are taken over or removed, but a writer
+// that still works is left alone: two writers of one file each keep their own.
+TEST_F(AtomicFileWriterTree, WritersAtWorkKeepTheirTemporaries) {
+    AtomicFileWriter first;
+    ASSERT_TRUE(first.Open(Path("Game\\Project.varnok").c_str()));
+    ASSERT_TRUE(first.Write("first", 5));
+    EXPECT_TRUE(WriteFileAtomic(Path("Game\\Project.varnok").c_str(), "second", 6));
+    EXPECT_EQ(GameNames().size(), 2u);
+    EXPECT_TRUE(first.Commit());
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "first");
+    EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
 }

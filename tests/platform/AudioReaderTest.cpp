@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -134,6 +135,26 @@ TEST_F(AudioReaderTest, RefusesWhatIsNoSound) {
         EXPECT_EQ(platform::AudioReader::Open(std::make_unique<MemoryInput>(bytes)), nullptr);
     }
     EXPECT_EQ(platform::AudioReader::Open(nullptr), nullptr);
+}
+
+// A wave header can claim any rate or channel count: what no real sound has is
+// refused at once, before a converter is made for it.
+TEST_F(AudioReaderTest, RatesAndChannelCountsBeyondRealSoundsAreRefused) {
+    struct CASE {
+        int channels;
+        int rate;
+        bool accepted;
+    } cases[] = {
+        {2, 0x40000000, false}, {1, platform::AudioReader::kMaxSampleRate + 1, false},
+        {2, 2000000, false},    {300, 44100, false},
+        {1, 8000, true},        {2, platform::AudioReader::kMaxSampleRate, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Open(MakeWaveFile(c.channels, c.rate, 16, 4, IndexSample)), c.accepted);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
 }
 
 TEST_F(AudioReaderTest, ReadingNeedsAnOutputFormat) {

@@ -61,6 +61,24 @@ TEST_F(ClipboardTest, AnOwnerThatNeverAnswersIsGivenUpOn) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// Another program may offer text without end: past the limit, the caller's or
+// the default one, reading stops and nothing is kept.
+TEST_F(ClipboardTest, TextBeyondTheLimitIsRefused) {
+    Offer("UTF8_STRING", "twelve bytes");
+    std::string text = "stale";
+    EXPECT_FALSE(platform::GetClipboardText(text, 11));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(platform::GetClipboardText(text, 12));
+    EXPECT_EQ(text, "twelve bytes");
+
+    MakeFile("xclip.sh", "#!/bin/sh\ncase \"$*\" in *TARGETS*) echo UTF8_STRING ;;\n"
+                         "*) yes aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa | head -c 100000000 ;; esac\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::GetClipboardText(text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 TEST_F(ClipboardTest, PlainTextOfOtherProgramsIsReadToo) {
     Offer("text/plain;charset=utf-8", "plain");
     std::string text;

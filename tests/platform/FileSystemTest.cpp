@@ -3,6 +3,9 @@
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -143,6 +146,64 @@ TEST_F(FileSystemTree, AnExactNameWinsOverOthersOfAnotherCase) {
     EXPECT_EQ(ToOsPath(Path("foo").c_str()), Os("foo"));
     EXPECT_EQ(ToOsPath(Path("Foo").c_str()), Os("Foo"));
     EXPECT_EQ(ToOsPath(Path("fOO").c_str()), Os("FOO")); // the smallest of the three
+}
+
+// What a lookup learned of a folder serves later lookups only as long as it is
+// true: names that other programs make, remove or rename count at once.
+TEST_F(FileSystemTree, LookupsSeeWhatOtherProgramsChange) {
+    auto create = [this](const char* name) {
+        std::FILE* file = OpenFile(Path(name).c_str(), "wb");
+        ASSERT_NE(file, nullptr) << name;
+        std::fclose(file);
+    };
+    create("Game\\first.txt");
+    MakeFile("Game/Other.TXT", "other");
+    EXPECT_EQ(ToOsPath(Path("game\\OTHER.txt").c_str()), Os("Game/Other.TXT"));
+    std::filesystem::rename(Os("Game/Other.TXT"), Os("Game/Moved.txt"));
+    EXPECT_EQ(ToOsPath(Path("game\\OTHER.txt").c_str()), Os("Game/OTHER.txt"));
+    EXPECT_EQ(ToOsPath(Path("game\\MOVED.TXT").c_str()), Os("Game/Moved.txt"));
+    MakeFile("Game/moved.txt", "second");
+    EXPECT_EQ(ToOsPath(Path("game\\MOVED.TXT").c_str()), Os("Game/Moved.txt"));
+    std::filesystem::remove(Os("Game/Moved.txt"));
+    EXPECT_EQ(ToOsPath(Path("game\\MOVED.TXT").c_str()), Os("Game/moved.txt"));
+    std::filesystem::remove_all(Os("Game/ASSET"));
+    MakeFolder("Game/Asset");
+    EXPECT_EQ(ToOsPath(Path("game\\ASSET\\x").c_str()), Os("Game/Asset/x"));
+    create("game\\first.TXT");
+    EXPECT_EQ(OsNames("Game"),
+              (std::vector<std::string>{"Asset", "Notes.txt", "first.txt", "moved.txt"}));
+    // One folder reached by two paths.
+    std::filesystem::create_directory_symlink(Os("Game"), Os("Alias"));
+    EXPECT_EQ(ToOsPath(Path("alias\\NOTES.TXT").c_str()), Os("Alias/Notes.txt"));
+    EXPECT_EQ(ToOsPath(Path("game\\NOTES.TXT").c_str()), Os("Game/Notes.txt"));
+    MakeFile("Game/Third.TXT", "third");
+    EXPECT_EQ(ToOsPath(Path("alias\\third.txt").c_str()), Os("Alias/Third.TXT"));
+    EXPECT_EQ(ToOsPath(Path("game\\third.txt").c_str()), Os("Game/Third.TXT"));
+}
+
+// A new name is looked up without regard to case in its folder: making many
+// files in one folder must cost about the same per file as in a small one.
+TEST_F(FileSystemTree, ManyNewFilesInOneFolderCostAboutTheSamePerFile) {
+    constexpr int kFiles = 20000;
+    constexpr int kSample = 2000;
+    MakeFolder("Many");
+    double first = 0, last = 0;
+    for (int i = 0; i < kFiles; i++) {
+        auto start = std::chrono::steady_clock::now();
+        std::FILE* file = OpenFile(Path("many\\File" + std::to_string(i) + ".png").c_str(), "wb");
+        auto elapsed =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        ASSERT_NE(file, nullptr) << i;
+        std::fclose(file);
+        if (i < kSample) first += elapsed;
+        if (i >= kFiles - kSample) last += elapsed;
+    }
+    std::printf("new files in one folder: %.1f us each for the first %d, %.1f us for the "
+                "last %d of %d\n",
+                first / kSample, kSample, last / kSample, kSample, kFiles);
+    EXPECT_LT(last, 4 * first);
+    EXPECT_EQ(OsNames("Many").size(), size_t(kFiles));
 }
 
 TEST_F(FileSystemTree, AccentedNamesRoundTripAndIgnoreCase) {

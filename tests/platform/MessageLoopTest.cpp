@@ -156,6 +156,26 @@ TEST_F(MessageLoopTest, FullQueueRefusesPosts) {
     EXPECT_TRUE(platform::PostMessage(nullptr, WM_USER, 0, 0));
 }
 
+TEST_F(MessageLoopTest, PostingOnceLeavesOneOfAKindWaiting) {
+    HWND window = Make();
+    HWND other = Make();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_TRUE(platform::PostMessageOnce(window, WM_USER, 1, 2));
+        EXPECT_TRUE(platform::PostMessageOnce(window, WM_USER, 1, 3));
+        EXPECT_TRUE(platform::PostMessageOnce(other, WM_USER, 1, 2));
+    }
+    MSG msg;
+    int waiting = 0;
+    while (platform::PeekMessage(msg))
+        waiting++;
+    EXPECT_EQ(waiting, 3);
+    EXPECT_TRUE(platform::PostMessageOnce(window, WM_USER, 1, 2));
+    EXPECT_TRUE(platform::PeekMessage(msg));
+    HWND gone = Make();
+    platform::DestroyWindow(gone);
+    EXPECT_FALSE(platform::PostMessageOnce(gone, WM_USER, 1, 2));
+}
+
 TEST_F(MessageLoopTest, PostingToNoQueueFails) {
     HWND gone = Make();
     platform::DestroyWindow(gone);

@@ -40,6 +40,21 @@ TEST_F(RunOsForOutputTest, TheExitStatusDecides) {
     EXPECT_FALSE(platform::RunOsForOutput({Os("missing.sh")}, nullptr, 0, &sink));
 }
 
+// An output past its limit is read no more: the program that writes on is ended.
+TEST_F(RunOsForOutputTest, OutputPastTheLimitEndsTheRun) {
+    std::string output;
+    platform::OutputSink sink = [&output](const void* bytes, int count) {
+        output.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::RunOsForOutput(Script("exec yes\n"), nullptr, 0, &sink, 100000));
+    EXPECT_LE(output.size(), 100000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    output.clear();
+    EXPECT_TRUE(platform::RunOsForOutput(Script("printf 12345\n"), nullptr, 0, &sink, 5));
+    EXPECT_EQ(output, "12345");
+}
+
 // Programs such as clipboard owners read their input, leave a child behind that
 // keeps the handles they were given, and exit: without an output nothing waits
 // for that child.

@@ -2,6 +2,9 @@
 
 #include "common/UserFoldersTree.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,9 +132,55 @@ TEST_F(RegistryStore, HandEditedLinesThatDoNotParseArePassedOver) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Read("A", name));
     }
+    // A write keeps them as they are, the values under a damaged key line too.
     ASSERT_TRUE(Write("A", "new", kRegistryText, "n"));
-    EXPECT_EQ(Store(),
-              "VarnokStudio registry 1\n[HKEY_CURRENT_USER\\A]\ngood=3:later wins\nnew=1:n\n");
+    EXPECT_EQ(Store(), "VarnokStudio registry 1\n"
+                       "loose=1:before any key\n"
+                       "[HKEY_CURRENT_USER\\A]\n"
+                       "good=3:later wins\n"
+                       "bad escape=3:%4\n"
+                       "no type=:x\n"
+                       "negative=-3:x\n"
+                       "no colon=3\n"
+                       "\n"
+                       "new=1:n\n"
+                       "[HKEY_CURRENT_USER\\B%ZZ]\n"
+                       "lost=1:x\n");
+    EXPECT_EQ(Read("A", "new")->data, "n");
+}
+
+TEST_F(RegistryStore, AWriteThatCannotTakeTheLockFails) {
+    ASSERT_TRUE(Write(kKey, "a", kRegistryText, "1"));
+    const std::string before = Store();
+    std::filesystem::remove(Os("config/VarnokStudio/registry.lock"));
+    MakeFolder("config/VarnokStudio/registry.lock");
+    EXPECT_FALSE(Write(kKey, "a", kRegistryText, "2"));
+    EXPECT_EQ(Store(), before);
+    EXPECT_EQ(Read(kKey, "a")->data, "1");
+}
+
+// Every read and write loads the whole store: that must take time in
+// proportion to its size, not to its square.
+TEST_F(RegistryStore, LargeStoresLoadInLinearTime) {
+    constexpr int kKeys = 40000;
+    std::string text = "VarnokStudio registry 1\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "[HKEY_CURRENT_USER\\K" + std::to_string(i) + "]\nv=1:" + std::to_string(i) + "\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "[HKEY_CURRENT_USER\\S]\nn" + std::to_string(i) + "=1:x\n";
+    SetStore(text);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Read(("K" + std::to_string(kKeys - 1)).c_str(), "v")->data,
+              std::to_string(kKeys - 1));
+    EXPECT_EQ(Read("S", ("n" + std::to_string(kKeys - 1)).c_str())->data, "x");
+    ASSERT_TRUE(Write("K0", "w", kRegistryText, "y"));
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("two reads and a write of %d keys and %d values: %lld ms\n", kKeys, kKeys,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    // Linear, this takes well under a second unsanitised; a linear search per line took
+    // minutes.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
 }
 
 TEST_F(RegistryStore, EmptyStoreFileIsAnEmptyStore) {

@@ -144,6 +144,59 @@ TEST_F(VideoReaderTest, InputThatFailsOrIsNoVideo) {
     }
 }
 
+// A header can claim any frame size: what no real video has is refused before
+// a frame is allocated for it.
+TEST(VideoReaderLimits, FrameSizesBeyondRealVideosAreRefused) {
+    struct CASE {
+        int width;
+        int height;
+        bool accepted;
+    } cases[] = {
+        {12000, 12000, false},
+        {platform::VideoReader::kMaxFrameSide + 2, 16, false},
+        {64, 48, true},
+        {8192, 4320, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::string header = "YUV4MPEG2 W" + std::to_string(c.width) + " H" +
+                             std::to_string(c.height) + " F25:1 Ip A1:1 C420jpeg\nFRAME\n";
+        auto reader = platform::VideoReader::Open(std::make_unique<MemoryInput>(header));
+        EXPECT_EQ(reader != nullptr, c.accepted);
+    }
+}
+
+// The converter writes rows in wide pieces: at any frame size and any pixel
+// format the caller's buffer takes the frame and nothing past it.
+TEST(VideoReaderLimits, FramesFillTheirBufferAndNothingPastIt) {
+    constexpr size_t kGuardBytes = 256;
+    constexpr char kGuard = char(0xA5);
+    struct CASE {
+        int width;
+        int height;
+        const char* chroma;
+        size_t frameBytes; // the chroma planes' widths round up
+    } cases[] = {
+        {1, 8, "422", 1 * 8 + 2 * 1 * 8},   {3, 5, "420jpeg", 3 * 5 + 2 * 2 * 3},
+        {7, 3, "444", 7 * 3 * 3},           {1, 1, "mono", 1},
+        {17, 9, "422", 17 * 9 + 2 * 9 * 9},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " " << c.chroma);
+        std::string video = "YUV4MPEG2 W" + std::to_string(c.width) + " H" +
+                            std::to_string(c.height) + " F25:1 Ip A1:1 C" + c.chroma + "\n";
+        video += "FRAME\n" + std::string(c.frameBytes, char(0x80));
+        auto reader = platform::VideoReader::Open(std::make_unique<MemoryInput>(video));
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(reader->StartDecoding());
+        ASSERT_TRUE(reader->DecodeFrame());
+        size_t size = size_t(platform::VideoReader::GetI420Size(c.width, c.height));
+        std::string frame(size + kGuardBytes, kGuard);
+        ASSERT_TRUE(reader->GetFrameI420(reinterpret_cast<uint8_t*>(frame.data())));
+        EXPECT_TRUE(frame.substr(size) == std::string(kGuardBytes, kGuard));
+    }
+}
+
 // A list that names other files: the reader only ever reads its own input.
 TEST_F(VideoReaderTest, NamedFilesAreNotOpened) {
     std::filesystem::path folder = std::filesystem::current_path();

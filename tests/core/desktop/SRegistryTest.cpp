@@ -114,6 +114,12 @@ TEST_F(SRegistryTree, CompressedValuesInflateAtTheOutputsPosition) {
     output.WriteData("head", 4);
     EXPECT_TRUE(m_registry.GetCompressed(kKey, "Placements", &output));
     EXPECT_EQ(Content(output), "head" + placements);
+
+    SMem limited;
+    EXPECT_FALSE(
+        m_registry.GetCompressed(kKey, "Placements", &limited, int(placements.size()) - 1));
+    EXPECT_EQ(limited.GetSize(), 0);
+    EXPECT_TRUE(m_registry.GetCompressed(kKey, "Placements", &limited, int(placements.size())));
 }
 
 TEST_F(SRegistryTree, EmptyCompressedValueLeavesTheOutputAlone) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "common/TempTree.h"
 #include "common/ZipBuilder.h"
 #include "core/containers/SArray.h"
@@ -71,6 +76,31 @@ TEST_F(SDiskZipTest, EntriesCannotClimbOutOfTheFolder) {
     EXPECT_FALSE(UnzipFile(Path("evil.zip").c_str(), Path("dest\\").c_str()));
     EXPECT_EQ(ReadFile("dest/ok.txt"), "fine");
     EXPECT_FALSE(OsExists("escaped.txt"));
+}
+
+// Each entry's file is new in a folder that grows: unpacking many entries into
+// one folder must cost about the same per entry as a few.
+TEST_F(SDiskZipTest, ManyEntriesInOneFolderCostAboutTheSamePerEntry) {
+    auto perEntry = [this](int count) {
+        std::vector<RawZipEntry> entries;
+        for (int i = 0; i < count; i++)
+            entries.emplace_back("frame" + std::to_string(i) + ".png", "x");
+        std::string name = "many" + std::to_string(count);
+        WriteBytes(name + ".zip", BuildZip(entries));
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(UnzipFile(Path(name + ".zip").c_str(), Path(name).c_str()));
+        double elapsed =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        EXPECT_EQ(OsNames(name).size(), size_t(count));
+        return elapsed / count;
+    };
+    double few = perEntry(512);
+    double many = perEntry(16384);
+    std::printf("unpacking into one folder: %.1f us an entry for 512 entries, %.1f us for "
+                "16384\n",
+                few, many);
+    EXPECT_LT(many, 3 * few);
 }
 
 TEST_F(SDiskZipTest, RelativeFolderIsTakenFromTheCurrentOne) {

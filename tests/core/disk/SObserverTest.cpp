@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/TempTree.h"
 #include "core/desktop/SWnd.h"
@@ -74,6 +76,28 @@ TEST_F(SObserverTest, WrittenFileReachesTheWindowWithTheFoldersParameters) {
     // Nothing more happens, so nothing more is reported.
     Collect(50ms);
     EXPECT_TRUE(Collect(200ms).empty());
+}
+
+// A flood of changes while the owner is busy leaves one message waiting per
+// folder, not one per change: the owner's queue keeps room for its own posts.
+TEST_F(SObserverTest, AFloodOfChangesLeavesOneMessageWaiting) {
+    constexpr int kFiles = 10000;
+    m_observer.Watch(m_window.GetHandle(), 4, -7, Path("a").c_str(), false);
+    m_observer.Watch(m_window.GetHandle(), 5, -8, Path("b").c_str(), false);
+    StartWatching();
+    for (int i = 0; i < kFiles; i++)
+        MakeFile("a/f" + std::to_string(i), "x");
+    MakeFile("b/one", "x");
+    // The watcher catches up with the changes while nothing is taken.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(platform::PostMessage(m_window.GetHandle(), WM_USER, 0, 0));
+    std::vector<MSG> messages = Collect(10ms);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].wParam, 4u);
+    EXPECT_EQ(messages[1].wParam, 5u);
+    // Once the owner has taken it, the next change is reported again.
+    MakeFile("a/later", "x");
+    EXPECT_EQ(WaitForFirst().size(), 1u);
 }
 
 TEST_F(SObserverTest, FoldersThatCannotBeWatchedAreSkipped) {

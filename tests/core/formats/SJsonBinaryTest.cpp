@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/FileLikeStream.h"
 #include "HookLog.h"
 #include "JsonTrees.h"
+#include "common/FileLikeStream.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
@@ -113,7 +113,9 @@ TEST(SJsonBinaryRoots, TheReaderCalledDecidesWhatTheRootIs) {
     SJsonArray array;
     array.AddInt(5);
     SJsonObj obj;
-    EXPECT_FALSE(Decode(obj, Encode(array))) << "the tag 03 reads as a key of length 0";
+    // The tag 03 reads as a member with the empty key.
+    EXPECT_TRUE(Decode(obj, Encode(array)));
+    EXPECT_EQ(obj.GetInt(""), 5);
     SJsonObj source;
     source.SetInt("a", 1);
     SJsonArray asArray;
@@ -134,13 +136,28 @@ TEST(SJsonBinaryRoots, ValuesWriteTheirPayloadAndReadNothing) {
     EXPECT_FALSE(obj.ReadBinary(nullptr));
 }
 
-TEST(SJsonBinaryDamage, RefusedMembersEndTheReadWithFalse) {
+// The text form accepts the empty key, so the binary form must keep it, and
+// every member after it.
+TEST(SJsonBinaryTrees, TheEmptyKeyReadsBack) {
     SJsonObj emptyKey;
     emptyKey.SetInt("", 7);
     EXPECT_EQ(Encode(emptyKey), (Bytes{0x01, 0x03, 0x07}));
     SJsonObj copy;
-    EXPECT_FALSE(Decode(copy, Encode(emptyKey)));
+    EXPECT_TRUE(Decode(copy, Encode(emptyKey)));
+    EXPECT_TRUE(JsonTrees::Same(emptyKey, copy));
 
+    SJsonObj parsed;
+    ASSERT_TRUE(parsed.Parse(R"({"a":1,"":{"":[true,{"":"x"}],"b":2},"c":3})", nullptr));
+    SJsonObj read;
+    EXPECT_TRUE(Decode(read, Encode(parsed)));
+    EXPECT_TRUE(JsonTrees::Same(parsed, read));
+
+    SJsonObj twice;
+    EXPECT_FALSE(Decode(twice, {0x02, 0x03, 0x01, 0x03, 0x02}));
+    EXPECT_EQ(twice.GetCount(), 1);
+}
+
+TEST(SJsonBinaryDamage, RefusedMembersEndTheReadWithFalse) {
     SJsonObj duplicate;
     EXPECT_FALSE(Decode(duplicate, {0x02, 0x0B, 0x61, 0x01, 0x0B, 0x61, 0x02}));
     EXPECT_EQ(duplicate.GetCount(), 1);
@@ -148,11 +165,11 @@ TEST(SJsonBinaryDamage, RefusedMembersEndTheReadWithFalse) {
 
     // A nested failure is the whole read's failure: the bytes after it would
     // otherwise be taken for members.
-    SJsonObj deepEmptyKey;
-    deepEmptyKey.GetObj("x")->SetInt("", 1);
-    deepEmptyKey.SetInt("y", 2);
     SJsonObj read;
-    EXPECT_FALSE(Decode(read, Encode(deepEmptyKey)));
+    EXPECT_FALSE(Decode(
+        read, {0x02, 0x08, 0x78, 0x02, 0x0B, 0x61, 0x01, 0x0B, 0x61, 0x02, 0x0B, 0x79, 0x02}));
+    EXPECT_EQ(read.GetObj("x")->GetCount(), 1);
+    EXPECT_EQ(read.GetCount(), 1);
 
     SJsonObj zeroInKey;
     EXPECT_FALSE(Decode(zeroInKey, {0x01, 0x13, 0x61, 0x00, 0x01}));

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/TempTree.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonParser.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SFile.h"
+#include "core/io/SMem.h"
 
 namespace {
 
@@ -55,6 +58,44 @@ TEST_F(SJsonItemFiles, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(obj.SaveFile(Path("folder").c_str(), 0, 0));
     EXPECT_FALSE(obj.SaveFile(Path("missing\\doc.varnok").c_str(), 0, 0));
     EXPECT_EQ(ReadFile("doc.varnok"), "{\"old\":1}");
+}
+
+// A tree nested deeper than the parser reads is never written: its file could
+// not be opened again. The old file stays, and nothing recurses so deep that
+// the stack runs out.
+TEST_F(SJsonItemFiles, TreesDeeperThanTheParserReadsAreNotSaved) {
+    auto folders = [](int count) {
+        std::string path;
+        for (int i = 0; i < count; i++)
+            path += "f\\";
+        return path + "x.png";
+    };
+    // Each folder is an object and its array of entries: 255 folders and the
+    // file's object under the root array make the deepest tree that is read.
+    SJsonArray fits;
+    fits.AddTreePath(folders(255).c_str());
+    EXPECT_EQ(fits.GetDepth(1000), SJsonParser::MaxDepth);
+    ASSERT_TRUE(fits.SaveFile(Path("fits.jsn").c_str(), 0, 3));
+    SJsonArray loaded;
+    EXPECT_TRUE(loaded.LoadFile(Path("fits.jsn").c_str()));
+
+    for (int count : {256, 50000}) {
+        SCOPED_TRACE(count);
+        MakeFile("doc.jsn", "[1]");
+        SJsonArray deep;
+        deep.AddTreePath(folders(count).c_str());
+        for (uint32_t flags : {0u, 3u})
+            EXPECT_FALSE(deep.SaveFile(Path("doc.jsn").c_str(), 1, flags));
+        EXPECT_TRUE(ReadFile("doc.jsn") == "[1]");
+        EXPECT_EQ(OsNames(""), (std::vector<std::string>{"doc.jsn", "fits.jsn"}));
+        SMem mem;
+        EXPECT_FALSE(deep.Write(&mem, -1, 0));
+        EXPECT_EQ(mem.GetSize(), 0);
+        EXPECT_FALSE(deep.WriteBinary(&mem));
+        EXPECT_EQ(mem.GetSize(), 0);
+        EXPECT_EQ(deep.ToString(0).GetLength(), 0);
+        EXPECT_EQ(deep.ToText(0).GetLength(), 0);
+    }
 }
 
 TEST_F(SJsonItemFiles, LoadingFailsOnMissingOrBrokenFiles) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "common/TempTree.h"
 #include "common/ZipBuilder.h"
 #include "core/containers/SArray.h"
+#include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/ZipDosTime.h"
 #include "core/io/SFile.h"
@@ -396,6 +399,70 @@ TEST_F(SStreamZipFileTest, UnzipToArrayIsAllOrNothing) {
     // The folder keeps what came before the failure.
     EXPECT_FALSE(UnzipToFolder(zip, Path("out\\").c_str()));
     EXPECT_EQ(ReadFile("out/good.txt"), "fine");
+}
+
+// A small archive can declare entries far larger than the memory there is:
+// past the limit, the caller's or the default one, nothing is unpacked.
+TEST_F(SStreamZipFileTest, UnzipToArrayStopsAtTheLimit) {
+    constexpr uint64_t kEntry = 100 << 20;
+    std::vector<uint8_t> bytes =
+        BuildZip({RawZipEntry("a").Zeros(kEntry), RawZipEntry("b").Zeros(kEntry),
+                  RawZipEntry("c").Zeros(kEntry)});
+    ASSERT_LT(bytes.size(), 1u << 20);
+    SMem zip;
+    Fill(zip, std::string(bytes.begin(), bytes.end()));
+    Streams streams;
+    streams.AddBytes("mine");
+    EXPECT_FALSE(UnzipToArray(zip, &streams));
+    EXPECT_EQ(streams.GetCount(), 1);
+
+    bytes = BuildZip({RawZipEntry("a").Zeros(600), RawZipEntry("b").Zeros(400)});
+    Fill(zip, std::string(bytes.begin(), bytes.end()));
+    EXPECT_FALSE(UnzipToArray(zip, &streams, 999));
+    EXPECT_EQ(streams.GetCount(), 1);
+    EXPECT_TRUE(UnzipToArray(zip, &streams, 1000));
+    EXPECT_EQ(streams.GetCount(), 3);
+}
+
+// A link already in the target folder, to a file or a folder (named in any
+// case), is never written through: nothing outside the folder changes.
+TEST_F(SStreamZipFileTest, LinksInTheTargetAreNotWrittenThrough) {
+    MakeFolder("outside");
+    MakeFile("outside/victim.txt", "victim");
+    MakeFolder("target");
+    std::filesystem::create_symlink(Os("outside/victim.txt"), Os("target/evil.txt"));
+    std::filesystem::create_directory_symlink(Os("outside"), Os("target/sub"));
+    const char* names[] = {"evil.txt",    "EVIL.TXT",           "sub/victim.txt", "SUB/victim.txt",
+                           "sub/new.txt", "Sub/deeper/new.txt", "sub/",           "SUB/made/"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        RawZipEntry entry(name, "boo");
+        if (name[strlen(name) - 1] == '/') entry = RawZipEntry(name).Attributes(0x41ED0000);
+        std::vector<uint8_t> bytes = BuildZip({entry});
+        SMem zip;
+        Fill(zip, std::string(bytes.begin(), bytes.end()));
+        EXPECT_FALSE(UnzipToFolder(zip, Path("target\\").c_str()));
+        MakeFile("evil.zip", std::string(bytes.begin(), bytes.end()));
+        EXPECT_FALSE(UnzipFile(Path("evil.zip").c_str(), Path("target").c_str()));
+        EXPECT_EQ(OsNames("outside"), std::vector<std::string>{"victim.txt"});
+        EXPECT_EQ(ReadFile("outside/victim.txt"), "victim");
+    }
+    EXPECT_EQ(OsNames("target"), (std::vector<std::string>{"evil.txt", "sub"}));
+}
+
+// The folder text is a folder whether or not it ends with a separator.
+TEST_F(SStreamZipFileTest, EntriesLandInTheFolderWithOrWithoutItsSeparator) {
+    std::vector<uint8_t> bytes = BuildZip({RawZipEntry("a.txt", "a"), RawZipEntry("d/b.txt", "b")});
+    for (const char* folder : {"plain", "ended\\"}) {
+        SCOPED_TRACE(folder);
+        SMem zip;
+        Fill(zip, std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(UnzipToFolder(zip, Path(folder).c_str()));
+        std::string os = std::string(folder).substr(0, 5);
+        EXPECT_EQ(ReadFile(os + "/a.txt"), "a");
+        EXPECT_EQ(ReadFile(os + "/d/b.txt"), "b");
+    }
+    EXPECT_EQ(OsNames(""), (std::vector<std::string>{"ended", "plain"}));
 }
 
 TEST_F(SStreamZipFileTest, StreamsThatDoNotStartWithALocalHeaderAreRefused) {

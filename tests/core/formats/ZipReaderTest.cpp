@@ -260,6 +260,27 @@ TEST_F(ZipReaderTest, UnpacksToNamedMemoryStreams) {
     streams.DeleteItems();
 }
 
+// Entries are unpacked into memory only up to what the handle allows, and no
+// entry beyond the size it declares.
+TEST_F(ZipReaderTest, UnpackingToMemoryIsBounded) {
+    ZIP_READER* reader = Open({RawZipEntry("a").Zeros(600), RawZipEntry("b").Zeros(600),
+                               RawZipEntry("liar").Zeros(10 << 20).UncompressedSize(1000)});
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(SetZipMemoryLimit(m_handle.get(), 1000), kZipOk);
+    SArray<SMem*> streams;
+    EXPECT_EQ(UnzipEntryToMemory(reader, 0, "a", &streams), kZipOk);
+    EXPECT_EQ(UnzipEntryToMemory(reader, 1, "b", &streams), kZipTooLarge);
+    ASSERT_EQ(streams.GetCount(), 1);
+    EXPECT_EQ(streams[0]->GetSize(), 600);
+
+    EXPECT_EQ(SetZipMemoryLimit(m_handle.get(), 1 << 30), kZipOk);
+    EXPECT_EQ(UnzipEntryToMemory(reader, 2, "liar", &streams), kZipBadData);
+    ASSERT_EQ(streams.GetCount(), 2);
+    EXPECT_LE(streams[1]->GetSize(), 1000);
+    EXPECT_EQ(SetZipMemoryLimit(nullptr, 1), kZipBadArgument);
+    streams.DeleteItems();
+}
+
 TEST_F(ZipReaderTest, UtfEightNamesBecomeSystemText) {
     ZIP_READER* reader =
         Open({RawZipEntry("caf\xC3\xA9.txt", "x").Flags(0x800), RawZipEntry("caf\xE9.txt", "y")});

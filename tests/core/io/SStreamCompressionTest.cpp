@@ -8,6 +8,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "common/DeflatedZeros.h"
 #include "common/MemBytes.h"
 #include "common/Mutations.h"
 #include "common/TempTree.h"
@@ -91,6 +92,25 @@ TEST(SStreamUncompress, UnpacksDataOfAnyExpansion) {
     ASSERT_LT(packed.GetSize() * 1000, int(original.size()));
     EXPECT_EQ(packed.Uncompress(&unpacked), int(original.size()));
     EXPECT_EQ(ContentOf(unpacked), original);
+}
+
+// A small stream can claim to unpack to far more than the memory there is: past
+// the limit, the caller's or the default one, nothing is unpacked.
+TEST(SStreamUncompress, StopsAtTheLimit) {
+    SMem packed;
+    Fill(packed, DeflatedZeros(uint64_t(SStream::kDefaultUnpackLimit) + 1, MAX_WBITS));
+    SMem target;
+    target.WriteData("head", 4);
+    EXPECT_EQ(packed.Uncompress(&target), 0);
+    EXPECT_EQ(ContentOf(target), (Bytes{'h', 'e', 'a', 'd'}));
+
+    Fill(packed, DeflatedZeros(1000, MAX_WBITS));
+    for (int limit : {999, 1000, 2000}) {
+        SCOPED_TRACE(limit);
+        SMem unpacked;
+        EXPECT_EQ(packed.Uncompress(&unpacked, limit), limit >= 1000 ? 1000 : 0);
+        EXPECT_EQ(unpacked.GetSize(), limit >= 1000 ? 1000 : 0);
+    }
 }
 
 TEST(SStreamUncompress, RefusesDamagedOrShortInputAndWritesNothing) {

@@ -100,6 +100,31 @@ TEST(TildeText, SupportedTextSurvivesTheRoundTrip) {
     }
 }
 
+// Saving again what was read back changes nothing: a dropped character never
+// leaves a letter beside a combining mark that composes only on the next save.
+TEST(TildeText, ASecondSaveKeepsTheFirstSavesText) {
+    struct CASE {
+        const char* name;
+        const char16_t* text;
+        const char* expected;
+    };
+    const CASE cases[] = {
+        {"control between letter and mark", u"e\u0001\u0341", "\xE9"},
+        {"control before an accent of a letter the set lacks", u"y\u0004\u0301", ""},
+        {"dropped composed letter between letter and mark", u"e\u00FD\u0301", "\xE9"},
+        {"tilde between letter and mark", u"a~\u0300", "\xE0"},
+        {"letter the set lacks composed first", u"\u00C5\u0301", "~01fa"},
+        {"Vietnamese", u"Vie\u0001\u0323\u0302t", "Vi~1ec7t"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first = Tilde(c.text);
+        EXPECT_EQ(first, c.expected);
+        std::u16string read = Unicode(first.c_str());
+        EXPECT_EQ(Tilde(read.c_str()), first);
+    }
+}
+
 TEST(TildeText, HexDigitValue) {
     const char* digits = "123456789ABCDEFabcdef";
     const int values[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,

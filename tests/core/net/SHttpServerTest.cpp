@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "common/LoopbackClient.h"
@@ -365,6 +368,48 @@ TEST_F(SHttpServerTest, IdleConnectionsAreBounded) {
     }
     EXPECT_GE(closed, 50);
     EXPECT_LE(closed, 51);
+}
+
+// Each connection's bytes are taken as they come: clients that send their
+// request a byte at a time hold up nobody else.
+TEST_F(SHttpServerTest, SlowClientsDoNotHoldUpOthers) {
+    constexpr int kSlow = 500;
+    ServerThread server(m_site);
+    int port = server.GetPort();
+    std::vector<std::unique_ptr<LoopbackClient>> slow;
+    for (int i = 0; i < kSlow; i++) {
+        slow.push_back(std::make_unique<LoopbackClient>(port));
+        ASSERT_TRUE(slow.back()->IsConnected());
+        ASSERT_TRUE(slow.back()->Send("G"));
+    }
+    std::atomic<bool> done = false;
+    std::thread trickle([&] {
+        const std::string line = "ET /a.txt HTTP/1.0";
+        for (size_t at = 0; !done && at < line.size(); at++)
+            for (auto& client : slow) {
+                client->Send(line.substr(at, 1));
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto start = std::chrono::steady_clock::now();
+    std::string answer = Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n");
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    done = true;
+    trickle.join();
+    std::printf("a request beside %d slow connections answered in %.1f ms\n", kSlow,
+                std::chrono::duration<double, std::milli>(elapsed).count());
+    EXPECT_EQ(answer.substr(0, 15), "HTTP/1.0 200 OK");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    // The slow ones are answered once their line ends, or closed when their
+    // time is up.
+    slow[0]->Send("\r\n");
+    EXPECT_EQ(slow[0]->ReceiveAll().substr(0, 9), "HTTP/1.0 ");
+    start = std::chrono::steady_clock::now();
+    std::string late = slow[1]->ReceiveAll();
+    elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(late.empty() || late.substr(0, 15) == "HTTP/1.0 500 Se") << late;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(SHttpServer::kRequestTimeout + 1000));
 }
 
 // Answers every request itself, or leaves the answer empty.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/text/CharOrder.h"
@@ -479,6 +481,19 @@ TEST(SStringCompare, EqualsIsExact) {
     EXPECT_FALSE(SString("abcd").Equals("abc"));
     EXPECT_TRUE(SString().Equals(""));
     EXPECT_TRUE(SString("abc").Differs("abd"));
+}
+
+// A string read by count may hold a zero byte where the other text ends: the
+// comparison must stop there and never read past that text.
+TEST(SStringCompare, EqualsStopsAtTheOtherTextsEnd) {
+    SString held;
+    held.SetN("GET\0 / HTTP/1.0", 16);
+    auto other = std::make_unique<char[]>(4);
+    memcpy(other.get(), "GET", 4);
+    EXPECT_FALSE(held.Equals(other.get()));
+    SString zero;
+    zero.SetN("\0", 1);
+    EXPECT_FALSE(zero.Equals(""));
 }
 
 TEST(SStringTracked, ListStaysSortedAndFollowsLifetime) {

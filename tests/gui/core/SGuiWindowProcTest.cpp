@@ -78,11 +78,7 @@ protected:
         Destroy(m_window);
         GuiTest::TearDown();
     }
-    SGuiBase* Control(uint32_t controlId) {
-        SGuiBase* found = nullptr;
-        m_window.controlsById.Find(ID(controlId), found);
-        return found;
-    }
+    SGuiBase* Control(uint32_t controlId) { return FindControl(m_window, controlId); }
     // The events of the codes given, of every receiver, in order.
     static std::vector<std::string> Only(std::initializer_list<uint32_t> codes) {
         std::vector<std::string> trace;

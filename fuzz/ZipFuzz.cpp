@@ -1,0 +1,78 @@
+// Zip archives from any bytes, unpacked into memory and into a folder that holds
+// links to a folder beside it: no more than the limit is unpacked into memory,
+// and nothing outside the folder is ever written.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
+#include "core/containers/SArray.h"
+#include "core/formats/SStreamZip.h"
+#include "core/io/SMem.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr int64_t kLimit = 16 << 20;
+constexpr const char* kVictim = "victim";
+
+// A folder to unpack into, made anew for each input, beside a folder that must
+// stay as it is.
+struct _FOLDERS {
+    _FOLDERS() {
+        char folder[] = "/dev/shm/varnok-zip-fuzz-XXXXXX";
+        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
+        root = folder;
+        std::filesystem::create_directory(root + "/outside");
+        std::ofstream(root + "/outside/victim.txt") << kVictim;
+        target = platform::ToInternalPath((root + "/target").c_str());
+    }
+
+    void MakeTarget() const {
+        std::filesystem::remove_all(root + "/target");
+        std::filesystem::create_directory(root + "/target");
+        std::filesystem::create_symlink(root + "/outside/victim.txt", root + "/target/evil.txt");
+        std::filesystem::create_directory_symlink(root + "/outside", root + "/target/sub");
+    }
+
+    bool OutsideIsUntouched() const {
+        std::ifstream victim(root + "/outside/victim.txt");
+        std::string content{std::istreambuf_iterator<char>(victim), {}};
+        auto entries = std::distance(std::filesystem::directory_iterator(root + "/outside"), {});
+        auto beside = std::distance(std::filesystem::directory_iterator(root), {});
+        return content == kVictim && entries == 1 && beside == 2;
+    }
+
+    std::string root;
+    std::string target;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpCoreRecords();
+    if (size > 1 << 20) return 0;
+    static const _FOLDERS* folders = new _FOLDERS;
+    SMem zip;
+    FillMem(zip, data, size);
+
+    SArray<SMem*> streams;
+    if (UnzipToArray(zip, &streams, kLimit)) {
+        int64_t total = 0;
+        for (int i = 0; i < streams.GetCount(); i++)
+            total += streams[i]->GetSize();
+        FuzzCheck(total <= kLimit, "no more than the limit is unpacked into memory");
+    }
+    streams.DeleteItems();
+
+    folders->MakeTarget();
+    UnzipToFolder(zip, folders->target.c_str());
+    FuzzCheck(folders->OutsideIsUntouched(), "nothing outside the folder is written");
+    return 0;
+}
