@@ -5,8 +5,6 @@
 //
 // Input: a byte of options, a byte with the number of edits, three bytes an
 // edit, then the text.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +13,9 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFramework.h"
 #include "core/io/SMem.h"
 #include "graphics/SGpu.h"
-#include "gui/SFramework.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/text/SGuiText.h"
 #include "platform/Messages.h"
@@ -36,22 +34,6 @@ constexpr uint64_t kOptionChoices[8] = {SGuiText::kOptionSingleLine, SGuiText::k
 constexpr int kKeys[] = {VK_BACK, VK_TAB, VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN,
                          VK_HOME, VK_END, VK_PRIOR,  VK_NEXT, 'Y',      'U',   VK_DELETE};
 constexpr const char* kPieces[] = {"x", "\r\n", "a\nb", "\t\t", "//", "\"s", "one\r\ntwo\n", ""};
-
-// The framework on the offscreen display, as the test programs run it.
-struct FuzzSetup {
-    FuzzSetup() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    char program[13] = "VarnokStudio";
-    char* argv[1] = {program};
-    SFramework framework{1, argv, 12.0f};
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup* setup = new FuzzSetup;
-    return *setup;
-}
 
 // The text as the editor gives it back: every LF, with its CR before it or
 // without, becomes CR LF.
@@ -122,7 +104,7 @@ void Edit(SGuiText& editor, uint8_t kind, uint8_t a, uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > kMaxInput) return 0;
-    GetSetup();
+    StartFuzzFramework();
     const int edits = std::min<int>(data[1], kMaxEdits);
     const size_t textStart = std::min(size, size_t(2 + 3 * edits));
     const std::string text(reinterpret_cast<const char*>(data) + textStart, size - textStart);

@@ -330,6 +330,8 @@ private:
     void DropNewestUndo();
     // Notifications 4028, then 3001 to the owner only.
     void ReportChange();
+    // The change reported, the caret brought into view and the window repainted.
+    void ReportEdit();
     void RequestScroll(int request);
     void Repaint();
     void CommentSelectedLines(bool add);

@@ -214,6 +214,12 @@ void SGuiText::ReportChange() {
     NotifyOwner(kNotifyTextEdited, 0, 0, nullptr);
 }
 
+void SGuiText::ReportEdit() {
+    ReportChange();
+    RequestScroll(kScrollToCaret);
+    Repaint();
+}
+
 void SGuiText::RequestScroll(int request) {
     scrollRequest = request;
 }
@@ -230,9 +236,7 @@ bool SGuiText::IsReadOnly() const {
 
 void SGuiText::Undo() {
     if (IsReadOnly() || !PopUndo()) return;
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::Cut() {
@@ -245,9 +249,7 @@ void SGuiText::Cut() {
     }
     SClipboard().SetText(GetSelectedText().GetText());
     DeleteSelection();
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::Copy() {
@@ -289,9 +291,7 @@ void SGuiText::Delete() {
         DropNewestUndo();
         return;
     }
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::SelectAll() {
@@ -318,9 +318,7 @@ void SGuiText::ReplaceSelection(const char* newText, int length) {
         DropNewestUndo();
         return;
     }
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::CommentLines() {
@@ -585,9 +583,7 @@ void SGuiText::OnChar(int character) {
     const char typed = char(c);
     InsertText(&typed, 1);
     OnCharTyped(c);
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
     if (completionTriggers.Find(typed) >= 0) Notify(kNotifyCompletion, WPARAM(c), 0, nullptr);
 }
 
@@ -603,9 +599,7 @@ void SGuiText::TypeEnter() {
     }
     InsertText(inserted.GetText(), inserted.GetLength());
     OnCharTyped(kCharEnter);
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 // Mouse.
