@@ -414,15 +414,18 @@ int SGuiText::InsertLine(int index) {
     if ((option & kOptionSingleLine) && GetLineCount() >= 1) return 0;
     if (index < 0 || index > GetLineCount()) index = GetLineCount();
     InsertLines(index, 1);
+    CheckLineNumberWidth(GetLineCount() - 1);
     return index;
 }
 
 void SGuiText::RemoveLine(int index) {
     if (index < 0 || index >= GetLineCount()) return;
-    if (GetLineCount() == 1)
+    if (GetLineCount() == 1) {
         SetLineText(0, SString());
-    else
-        RemoveLines(index, 1);
+        return;
+    }
+    RemoveLines(index, 1);
+    CheckLineNumberWidth(GetLineCount() + 1);
 }
 
 // Caret and selection.

@@ -127,8 +127,7 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
         break;
     case kCtrlWheel:
         if (!enabled) break;
-        scroll.y += wParam ? vSpacing : -vSpacing;
-        scroll.y = std::max(0, std::min(scroll.y, contentSize.y - viewSize.y));
+        ScrollByStep(/*down=*/wParam != 0);
         Repaint();
         break;
     case kCtrlFocus:
