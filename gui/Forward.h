@@ -18,6 +18,7 @@ class SGuiListRangeFloat;
 class SGuiListRangeInt;
 class SGuiListSub;
 class SGuiListSubInfo;
+class SGuiMenu;
 class SGuiPage;
 class SWndApp;
 struct SAPPSTATE;

@@ -22,6 +22,7 @@
 #include "gui/designer/SGuiEditor.h"
 #include "gui/list/ListSample.h"
 #include "gui/list/SGuiList.h"
+#include "gui/text/SGuiText.h"
 
 namespace {
 
@@ -43,6 +44,40 @@ void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl) {
         control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
 }
 
+// Text controls also take a margin on every side and the pages cell they open.
+void ReadTextControlMembers(SGuiBase* control, SJsonObj* ctrl) {
+    ReadTextMembers(control, ctrl);
+    control->expandPage = int(ReadLayoutInt(ctrl, "expandPage"));
+    auto* text = dynamic_cast<SGuiText*>(control);
+    if (!text) return;
+    const int margin = ReadLayoutLimit(ctrl, "margin");
+    for (int& side : text->margins)
+        side = margin;
+    text->UpdateLayout();
+}
+
+void FillTextSample(SGuiBase* control) {
+    if (auto* text = dynamic_cast<SGuiText*>(control)) text->AddWord("int", SGuiBase::kNoColor);
+}
+
+// The stand-in for a user control that no hook made: a dark, centred label.
+class SGuiUserPlaceholder : public SGuiText {};
+constexpr const char* kUserPlaceholderText = "User Control";
+constexpr uint32_t kUserPlaceholderBackground = 0xF8F8F8;
+constexpr uint32_t kUserPlaceholderTextColor = 0x080808;
+
+std::unique_ptr<SGuiBase> MakeUserPlaceholder() {
+    return std::make_unique<SGuiUserPlaceholder>();
+}
+
+void SetUpUserPlaceholder(SGuiBase* control, SJsonObj*) {
+    if (!dynamic_cast<SGuiUserPlaceholder*>(control)) return;
+    control->SetText(kUserPlaceholderText);
+    control->SetAlign(SFont::kAlignCentre | SFont::kAlignMiddle);
+    control->backgroundColor = kUserPlaceholderBackground;
+    control->textColor = kUserPlaceholderTextColor;
+}
+
 void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
     auto* slider = dynamic_cast<SGuiSlider*>(control);
     if (!slider) return;
@@ -62,6 +97,8 @@ std::vector<CONTROLTYPE>& GetTypes() {
         {kTypeTab, Make<SGuiTab, kTypeTab>, nullptr, FillTabSample},
         {kTypeThumbnail, Make<SGuiThumbnail, kTypeThumbnail>, ReadThumbnailMembers,
          FillThumbnailSample},
+        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
+        {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
         {kTypeEditor, Make<SGuiEditor, kTypeEditor>, nullptr, nullptr},
     };
