@@ -136,6 +136,8 @@ protected:
     void ChooseItem(const SGuiMenu& menu, int command) {
         HWND window = menu.GetPopupWindow()->handle;
         const VEC2 point = MenuRowPoint(menu, command);
+        menu.GetPopupWindow()->Redraw(true);
+        DispatchWaiting();
         const uint32_t time = m_clock += 1000;
         PushMotion(window, point.x, point.y);
         PushButton(window, SDL_BUTTON_LEFT, true, point.x, point.y, time);
