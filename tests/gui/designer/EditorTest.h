@@ -93,6 +93,15 @@ protected:
         Click(kDesignedLeft + cell->rect.x + cell->rect.w / 2,
               kDesignedTop + cell->rect.y + cell->rect.h / 2);
     }
+    // Columns of two buttons (ids 32 and 33) and an empty cell, which is selected.
+    void TwoButtonsAndAnEmptyColumn() {
+        ClickCell(Root());
+        m_editor->AddCell(SGuiCell::kColumns, /*inside=*/true);
+        m_editor->AddControl(kTypeButton);
+        m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
+        m_editor->AddControl(kTypeButton);
+        m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
+    }
     void Key(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
         for (SDL_Keycode modifier : held)
             PushKey(modifier, true);

@@ -144,12 +144,7 @@ TEST_F(SGuiEditorTest, RemovingTheLastOfThreePagesShowsTheNewLast) {
 }
 
 TEST_F(SGuiEditorTest, APastedControlTakesTheFirstFreeId) {
-    ClickCell(Root());
-    m_editor->AddCell(SGuiCell::kColumns, /*inside=*/true);
-    m_editor->AddControl(kTypeButton);
-    m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
-    m_editor->AddControl(kTypeButton);
-    m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
+    TwoButtonsAndAnEmptyColumn();
     EXPECT_EQ(Root()->GetChild(0)->control->id, 32u);
     EXPECT_EQ(Root()->GetChild(1)->control->id, 33u);
     Offer("UTF8_STRING", R"({"type":4346958,"id":40,"caption":"Pasted"})");

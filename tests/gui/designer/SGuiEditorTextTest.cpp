@@ -34,12 +34,7 @@ TEST_F(SGuiEditorTextTest, ANewTextControlHasItsDefaults) {
 }
 
 TEST_F(SGuiEditorTextTest, APastedTextTakesTheFirstIdFree) {
-    ClickCell(Root());
-    m_editor->AddCell(SGuiCell::kColumns, /*inside=*/true);
-    m_editor->AddControl(kTypeButton);
-    m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
-    m_editor->AddControl(kTypeButton);
-    m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
+    TwoButtonsAndAnEmptyColumn();
     Offer("UTF8_STRING", R"({"type":5527636,"id":40})");
     m_editor->SetFocus();
     Key(SDLK_v, {SDLK_LCTRL});
