@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formats/SJsonArray.h"
 #include "gui/designer/EditorTest.h"
 
 namespace {
@@ -156,6 +157,48 @@ TEST_F(SGuiEditorMenuTest, AFlagCommittedInTheGridRefillsThePanel) {
     Key(SDLK_RETURN);
     EXPECT_EQ(Root()->control->description->GetInt("align") & 0x3, 0x2);
     EXPECT_EQ(Value("Horz Align"), "Right");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SGuiEditorMenuTest, AUserBuildsAndSavesALayout) {
+    ClickCell(Root());
+    Menu(SGuiEditor::kCommandAddRowInside);
+    MenuNewControl(kTypeButton);
+    Commit("Name", "okButton");
+    Menu(SGuiEditor::kCommandAddRow);
+    MenuNewControl(kTypeList);
+    Commit("Name", "list_items");
+    DoubleClick(kValueX, PropertyY("MULTISEL"));
+    // A copy of the button pasted into a third row.
+    ClickCell(Root()->GetChild(0));
+    Key(SDLK_c, {SDLK_LCTRL});
+    ClickCell(Root()->GetChild(1));
+    Menu(SGuiEditor::kCommandAddRow);
+    Key(SDLK_v, {SDLK_LCTRL});
+    Key(SDLK_ESCAPE);
+    DoubleClick(kValueX, PropertyY("RESIZE"));
+    EXPECT_EQ(Designed().style, 0x1Fu);
+    EXPECT_EQ(Tree(),
+              (Rows{"Rows", "  okButton\tButton", "  list_items\tList", "  okButton\tButton"}));
+    SavePreview("designer-layout");
+    MakeFile("gui.h", "// header\r\n");
+    m_editor->SetFileName(Path("options.jsn").c_str());
+    m_editor->Save();
+    // The pasted copy keeps its name, so gui.h names it twice with its own id.
+    const std::string header = ReadFile("gui.h");
+    EXPECT_NE(header.find("GUI_OPTIONS_okButton"), std::string::npos);
+    EXPECT_NE(header.find("GUI_OPTIONS_list_items"), std::string::npos);
+    EXPECT_EQ(header.substr(header.size() - 12), "//>options\r\n");
+    SJsonObj saved;
+    ASSERT_TRUE(saved.Parse(ReadFile("options.jsn").c_str(), nullptr));
+    EXPECT_EQ(saved.GetInt("style"), 0x1F);
+    SJsonObj* list =
+        saved.GetObj("root")->GetArray("cells")->GetObjAt(1)->GetObj("cell")->GetObj("ctrl");
+    EXPECT_EQ(list->GetInt("option"), 0x800);
+    EXPECT_STREQ(list->GetString("name").GetText(), "list_items");
 }
 
 } // namespace
