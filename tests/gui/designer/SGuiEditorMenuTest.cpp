@@ -202,3 +202,25 @@ TEST_F(SGuiEditorMenuTest, AUserBuildsAndSavesALayout) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SGuiEditorMenuTest, DraggingANumberRebuildsTheControlAtEveryStep) {
+    ClickCell(Root());
+    MenuNewControl(kTypeText);
+    m_host.Redraw(true);
+    DispatchWaiting();
+    const int y = PropertyY("Margin");
+    Press(kValueX, y, true);
+    for (int x : {kValueX + 10, kValueX + 20, kValueX + 30}) {
+        PushMotion(m_host.handle, x, y);
+        DispatchWaiting();
+    }
+    Press(kValueX + 30, y, false);
+    const int margin = Root()->control->description->GetInt("margin");
+    EXPECT_GT(margin, 2);
+    EXPECT_EQ(Value("Margin"), std::to_string(margin));
+    EXPECT_EQ(m_editor->propertyPanel->dragMode, SGuiList::kDragNone);
+}
+
+} // namespace
