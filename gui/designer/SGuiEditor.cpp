@@ -47,7 +47,7 @@ constexpr CONTROLITEM kControlItems[] = {
 constexpr const char* kUserItem = "User";
 constexpr uint64_t kPageMenuStyle = SGuiMenu::kStyleCheckBoxes;
 
-// The context menu's items after "New Ctrl", by command; a separator follows
+// The context menu's items, by command; a separator follows
 // "Remove Ctrl" and "Remove".
 constexpr const char* kCommandTexts[] = {
     "New Ctrl",       "Remove Ctrl\tBack", "Add Col",     "Add Row",     "Add Col Inside",
@@ -118,11 +118,12 @@ void SGuiEditor::GetType(SString& type) const {
 bool SGuiEditor::Create(uint64_t styleWord) {
     SGui* host = cell ? cell->window : nullptr;
     if (!host || !SGuiBase::Create(styleWord)) return false;
+    // First what may fail, so that a refused designer leaves its cell as it was.
+    if (!designedWindow.Create(0, host->handle, 0, /*offscreenWindow=*/true)) return false;
     // The cell becomes the three columns; the designer stays its owner control,
     // so that the window's control list still holds it.
     SGuiCell* own = cell;
     SGuiCell* first = own->AddCell(SGuiCell::kColumns, kSideWidth, 0, -1);
-    if (!first) return false;
     own->ownerControl = first->Clear(/*deleteControl=*/false);
     cell = own;
     own->AddCell(SGuiCell::kColumns, SGuiCell::kFlexible, kPreviewMinimum, -1);
@@ -155,7 +156,6 @@ bool SGuiEditor::Create(uint64_t styleWord) {
     treePanel->vScroll = true;
     previewPanel->Create(0);
 
-    if (!designedWindow.Create(0, host->handle, 0, /*offscreenWindow=*/true)) return false;
     CreateMenus(host->handle);
     shortcutMask = kShortcutCut | kShortcutCopy | kShortcutPaste | kShortcutDelete;
     return true;
