@@ -19,8 +19,6 @@ public:
     SGuiEditor* editor;
 
 private:
-    // The designed window follows the panel's new size.
-    void OnLaidOut();
     // Selects the first shown leaf cell under a point of the panel.
     void OnPress(VEC2 point);
 };

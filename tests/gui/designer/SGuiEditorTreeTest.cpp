@@ -160,6 +160,7 @@ TEST_F(SGuiEditorTreeTest, PagesAreNamedAfterTheirFirstNamedControl) {
     m_editor->SelectCell(Root());
     SGuiCell* second = m_editor->AddPage();
     m_editor->AddControl(kTypeButton);
+    SavePreview("designer-pages");
     EXPECT_EQ(Tree(), (Rows{"Page", "  Cols (main)", "    _hidden\tButton", "    main_list\tList",
                             "  Untitled\tButton"}));
     // The page not shown is dimmed and collapsed.
