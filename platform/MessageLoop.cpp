@@ -199,6 +199,14 @@ bool PeekMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last,
     return TakeMessage(system, queue, msg, filter, remove);
 }
 
+void WaitForEvents(int timeout) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    THREADQUEUE& queue = system.GetCurrentQueue();
+    if (PumpSource(lock, queue, timeout)) return;
+    queue.wake.wait_for(lock, milliseconds(timeout));
+}
+
 LRESULT DispatchMessage(const MSG& msg) {
     MessageSystem& system = MessageSystem::Get();
     std::unique_lock lock(system.GetLock());

@@ -66,6 +66,12 @@ bool KillTimer(HWND window, std::uintptr_t id);
 // Milliseconds of the message clock.
 std::uint32_t GetMessageClock();
 
+// Lets the calling thread's message source post what has arrived, waiting at
+// most timeout milliseconds when nothing has; without a source, waits as long
+// for a message to be posted. Takes no message: loops that poll the mouse call
+// it between passes.
+void WaitForEvents(int timeout);
+
 // A source of messages beside the queue, such as the window system's events.
 // Set on a thread, it is pumped whenever that thread looks for messages.
 class MessageSource {

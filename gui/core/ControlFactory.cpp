@@ -14,6 +14,7 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/text/SGuiText.h"
 
 namespace {
 
@@ -35,6 +36,40 @@ void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl) {
         control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
 }
 
+// Text controls also take a margin on every side and the pages cell they open.
+void ReadTextControlMembers(SGuiBase* control, SJsonObj* ctrl) {
+    ReadTextMembers(control, ctrl);
+    control->expandPage = int(ReadLayoutInt(ctrl, "expandPage"));
+    auto* text = dynamic_cast<SGuiText*>(control);
+    if (!text) return;
+    const int margin = ReadLayoutLimit(ctrl, "margin");
+    for (int& side : text->margins)
+        side = margin;
+    text->UpdateLayout();
+}
+
+void FillTextSample(SGuiBase* control) {
+    if (auto* text = dynamic_cast<SGuiText*>(control)) text->AddWord("int", SGuiBase::kNoColor);
+}
+
+// The stand-in for a user control that no hook made: a dark, centred label.
+class SGuiUserPlaceholder : public SGuiText {};
+constexpr const char* kUserPlaceholderText = "User Control";
+constexpr uint32_t kUserPlaceholderBackground = 0xF8F8F8;
+constexpr uint32_t kUserPlaceholderTextColor = 0x080808;
+
+std::unique_ptr<SGuiBase> MakeUserPlaceholder() {
+    return std::make_unique<SGuiUserPlaceholder>();
+}
+
+void SetUpUserPlaceholder(SGuiBase* control, SJsonObj*) {
+    if (!dynamic_cast<SGuiUserPlaceholder*>(control)) return;
+    control->SetText(kUserPlaceholderText);
+    control->SetAlign(SFont::kAlignCentre | SFont::kAlignMiddle);
+    control->backgroundColor = kUserPlaceholderBackground;
+    control->textColor = kUserPlaceholderTextColor;
+}
+
 void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
     auto* slider = dynamic_cast<SGuiSlider*>(control);
     if (!slider) return;
@@ -47,6 +82,8 @@ std::vector<CONTROLTYPE>& GetTypes() {
     static std::vector<CONTROLTYPE> types = {
         {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
+        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
+        {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
     };
     return types;
