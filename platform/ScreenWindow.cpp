@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <clocale>
+#include <cstring>
 #include <mutex>
 
 #include "platform/MessageLoop.h"
@@ -17,6 +19,30 @@ constexpr float kDefaultDpi = 96;
 
 std::atomic<bool> videoStarted{false};
 std::atomic<int> screenWindowCount{0};
+
+// The picture of new screen windows; no pixels for none.
+struct WINDOWICON {
+    std::mutex lock;
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+WINDOWICON& GetWindowIcon() {
+    static WINDOWICON icon;
+    return icon;
+}
+
+void ApplyWindowIcon(SDL_Window* made) {
+    WINDOWICON& icon = GetWindowIcon();
+    std::lock_guard lock(icon.lock);
+    if (icon.pixels.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(made, surface);
+    SDL_FreeSurface(surface);
+}
 
 // The screen window of a window; null without one. existing tells whether the
 // window itself exists.
@@ -156,6 +182,12 @@ SCREENWINDOW::~SCREENWINDOW() {
 bool InitVideo() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The display takes window titles as UTF-8 only under a UTF-8 character
+        // type; a program starts in the "C" one.
+        const char* characterType = std::setlocale(LC_CTYPE, nullptr);
+        if (characterType &&
+            (std::strcmp(characterType, "C") == 0 || std::strcmp(characterType, "POSIX") == 0))
+            std::setlocale(LC_CTYPE, "C.UTF-8");
         // Pixels go straight to the display: a renderer behind the window surface
         // would make the window again, losing its place.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -169,6 +201,27 @@ bool InitVideo() {
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     });
     return videoStarted;
+}
+
+bool IsDisplayVisible() {
+    if (!InitVideo()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back to these when it finds no display to show windows on.
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void SelectOffscreenDisplay() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
+bool SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
+    if (!pixels || width < 1 || height < 1) return false;
+    WINDOWICON& icon = GetWindowIcon();
+    std::lock_guard lock(icon.lock);
+    icon.pixels.assign(pixels, pixels + std::size_t(width) * height * 4);
+    icon.width = width;
+    icon.height = height;
+    return true;
 }
 
 float GetDisplayDpi() {
@@ -201,6 +254,7 @@ bool CreateScreenWindow(HWND window) {
     SDL_Window* made = SDL_CreateWindow(title.c_str(), rect.x, rect.y, std::max(rect.width, 1),
                                         std::max(rect.height, 1), flags);
     if (!made) return false;
+    ApplyWindowIcon(made);
     auto screen = std::make_shared<SCREENWINDOW>(made);
     screen->dragParts = SDL_SetWindowHitTest(made, AnswerHitTest, nullptr) == 0;
     {
