@@ -1,13 +1,11 @@
 // Builds a framework window from a layout document of arbitrary bytes, draws it
 // when it is small enough to draw, and saves its layout again.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "FuzzFramework.h"
 #include "core/formats/SJsonObj.h"
-#include "gui/SFramework.h"
 #include "gui/core/SGui.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
@@ -18,26 +16,10 @@ namespace {
 // gigabytes.
 constexpr int kMaxDrawnSide = 1024;
 
-// The framework on the offscreen display, as the test programs run it.
-struct FuzzSetup {
-    FuzzSetup() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    char program[13] = "VarnokStudio";
-    char* argv[1] = {program};
-    SFramework framework{1, argv, 12.0f};
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup* setup = new FuzzSetup;
-    return *setup;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GetSetup();
+    StartFuzzFramework();
     const std::string text(reinterpret_cast<const char*>(data), size);
     SJsonObj document;
     // What parses before a fault is read as a document too.

@@ -94,9 +94,9 @@ std::vector<CONTROLTYPE>& GetTypes() {
         {kTypeMenu, Make<SGuiMenu, kTypeMenu>, nullptr, FillMenuSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
         {kTypeTab, Make<SGuiTab, kTypeTab>, nullptr, FillTabSample},
-        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
         {kTypeThumbnail, Make<SGuiThumbnail, kTypeThumbnail>, ReadThumbnailMembers,
          FillThumbnailSample},
+        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
         {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
     };

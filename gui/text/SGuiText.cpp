@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "core/base/Characters.h"
 #include "core/io/SMem.h"
+#include "core/text/STextState.h"
 #include "graphics/SGpu.h"
 #include "gui/SAPPSTATE.h"
 
@@ -42,6 +44,8 @@ constexpr uint32_t kGripBackground = 0x101010;
 constexpr uint32_t kDimTextColor = 0x606060;
 constexpr uint32_t kShadedTextColor = 0x808080;
 
+// The room for a stream that holds more than it said grows by at least this.
+constexpr int kLoadBlock = 1 << 20;
 constexpr const char* kCommentMark = "//";
 constexpr int kCommentLength = 2;
 
@@ -174,8 +178,8 @@ void SGuiText::ResetDefaults() {
 }
 
 void SGuiText::SetStyle(uint64_t optionWord) {
-    if ((optionWord & kOptionSingleLine) && m_lines.GetCount() > 1) {
-        RemoveLines(1, m_lines.GetCount() - 1);
+    if ((optionWord & kOptionSingleLine) && GetLineCount() > 1) {
+        RemoveLines(1, GetLineCount() - 1);
         // The snapshots and the selection spoke of the lines that went.
         m_undo.clear();
         ClampSelection();
@@ -200,13 +204,9 @@ bool SGuiText::LoadFromStream(SStream* stream) {
     if (!stream) return false;
     Clear();
     DropLines();
-    bool endedByBreak = false;
-    while (!stream->IsEnd()) {
-        SString line = stream->ReadLine(/*keepSpaces=*/true, /*maxLength=*/-1, &endedByBreak);
-        m_lines.Add(std::move(line));
-    }
-    if (m_lines.GetCount() == 0 || endedByBreak) m_lines.Add(SString());
-    const int count = m_lines.GetCount();
+    ReadLoadedBytes(stream);
+    SplitLoadedBytes();
+    const int count = GetLineCount();
     markersA.AddN(false, count);
     markersB.AddN(false, count);
     lineValues.AddN(0, count);
@@ -216,19 +216,67 @@ bool SGuiText::LoadFromStream(SStream* stream) {
     return true;
 }
 
+void SGuiText::ReadLoadedBytes(SStream* stream) {
+    m_loadedSize = 0;
+    int room = std::max(stream->GetRemaining(), 0);
+    m_loadedBytes.reset(new char[size_t(room)]);
+    while (!stream->IsEnd()) {
+        // A stream that holds more than it said grows the room.
+        if (m_loadedSize == room) {
+            const int grown = room + std::max(room, kLoadBlock);
+            std::unique_ptr<char[]> larger(new char[size_t(grown)]);
+            std::memcpy(larger.get(), m_loadedBytes.get(), size_t(m_loadedSize));
+            m_loadedBytes = std::move(larger);
+            room = grown;
+        }
+        const int read = stream->ReadData(m_loadedBytes.get() + m_loadedSize, room - m_loadedSize);
+        if (read <= 0) break;
+        m_loadedSize += read;
+    }
+}
+
+void SGuiText::SplitLoadedBytes() {
+    // Lines end at LF or CR LF; a lone CR stays in its line. Each line is
+    // measured on the way and keeps its bytes in the block until it is asked for.
+    const char* bytes = m_loadedBytes.get();
+    const char* const end = bytes + m_loadedSize;
+    m_lines.reserve(size_t(std::count(bytes, end, '\n')) + 1);
+    m_widest = m_widestCount = 0;
+    m_widestTabStop = GetTabStop();
+    const char* at = bytes;
+    for (;;) {
+        const auto* feed = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        const char* lineEnd = feed ? feed : end;
+        int width = AdvanceColumn(at, int(lineEnd - at), 0);
+        const bool broken = lineEnd < end;
+        int length = int(lineEnd - at);
+        // The CR of a CR LF goes with the break.
+        if (broken && length > 0 && lineEnd[-1] == '\r') {
+            length--;
+            width--;
+        }
+        _LINE& line = m_lines.emplace_back();
+        line.offset = int(at - bytes);
+        line.length = length;
+        NoteWidthChange(-1, width);
+        if (!broken) break;
+        at = lineEnd + 1;
+    }
+}
+
 void SGuiText::GetText(SString& out) const {
     out = "";
-    const int count = m_loaded ? m_lines.GetCount() : 0;
+    const int count = m_loaded ? GetLineCount() : 0;
     if (count == 0) return;
     int64_t total = 2 * int64_t(count - 1);
     for (int i = 0; i < count; i++)
-        total += m_lines.GetAt(i).GetLength();
+        total += int64_t(GetLineBytes(i).size());
     out.Resize(int(total), /*keep=*/false);
     char* at = out.GetBuffer();
     for (int i = 0; i < count; i++) {
-        const SString& line = m_lines.GetAt(i);
-        std::memcpy(at, line.GetText(), size_t(line.GetLength()));
-        at += line.GetLength();
+        const std::string_view line = GetLineBytes(i);
+        std::memcpy(at, line.data(), line.size());
+        at += line.size();
         if (i + 1 < count) {
             *at++ = '\r';
             *at++ = '\n';
@@ -237,7 +285,7 @@ void SGuiText::GetText(SString& out) const {
 }
 
 bool SGuiText::HasText() const {
-    return m_loaded && (m_lines.GetCount() > 1 || !m_lines.GetAt(0).IsEmpty());
+    return m_loaded && (GetLineCount() > 1 || !GetLine(0).IsEmpty());
 }
 
 void SGuiText::Reset() {
@@ -261,7 +309,9 @@ void SGuiText::Clear() {
 }
 
 void SGuiText::DropLines() {
-    m_lines.DeleteAll();
+    m_lines.clear();
+    m_loadedBytes.reset();
+    m_loadedSize = 0;
     markersA.RemoveAll();
     markersB.RemoveAll();
     lineValues.RemoveAll();
@@ -271,15 +321,49 @@ void SGuiText::DropLines() {
 
 // Line storage.
 
-int SGuiText::GetLineWidth(const SString& text) const {
+const SString& SGuiText::GetLine(int index) const {
+    if (index < 0 || index >= GetLineCount()) return TextState->emptyString;
+    _LINE& line = m_lines[size_t(index)];
+    if (line.offset >= 0) {
+        line.text.SetN(m_loadedBytes.get() + line.offset, line.length);
+        line.offset = -1;
+    }
+    return line.text;
+}
+
+std::string_view SGuiText::GetLineBytes(int index) const {
+    if (index < 0 || index >= GetLineCount()) return {};
+    const _LINE& line = m_lines[size_t(index)];
+    if (line.offset >= 0) return {m_loadedBytes.get() + line.offset, size_t(line.length)};
+    return {line.text.GetText(), size_t(line.text.GetLength())};
+}
+
+int SGuiText::GetLineWidth(int index) const {
+    const std::string_view bytes = GetLineBytes(index);
+    return AdvanceColumn(bytes.data(), int(bytes.size()), 0);
+}
+
+int SGuiText::GetTextWidth(const SString& text) const {
     return AdvanceColumn(text.GetText(), text.GetLength(), 0);
+}
+
+int SGuiText::ToTabStop(int column) const {
+    // Stops of a power of two need no division.
+    const int stop = GetTabStop();
+    return (stop & (stop - 1)) == 0 ? column & (stop - 1) : column % stop;
 }
 
 int SGuiText::AdvanceColumn(const char* text, int length, int column) const {
     const int stop = GetTabStop();
-    for (int i = 0; i < length; i++)
-        column += text[i] == '\t' ? stop - column % stop : 1;
-    return column;
+    const char* end = text + length;
+    // Runs without tabs advance by their length.
+    for (;;) {
+        const auto* tab = static_cast<const char*>(std::memchr(text, '\t', size_t(end - text)));
+        if (!tab) return column + int(end - text);
+        column += int(tab - text);
+        column += stop - ToTabStop(column);
+        text = tab + 1;
+    }
 }
 
 void SGuiText::NoteWidthChange(int oldWidth, int newWidth) {
@@ -295,14 +379,15 @@ void SGuiText::NoteWidthChange(int oldWidth, int newWidth) {
 }
 
 void SGuiText::SetLineText(int index, SString text) {
-    SString& line = *m_lines[index];
-    if (IsWidestKnown()) NoteWidthChange(GetLineWidth(line), GetLineWidth(text));
-    line = std::move(text);
+    if (IsWidestKnown()) NoteWidthChange(GetLineWidth(index), GetTextWidth(text));
+    _LINE& line = m_lines[size_t(index)];
+    line.text = std::move(text);
+    line.offset = -1;
 }
 
 void SGuiText::InsertLines(int index, int count) {
     if (count <= 0) return;
-    m_lines.Add("", index, count);
+    m_lines.insert(m_lines.begin() + index, size_t(count), _LINE());
     markersA.InsertN(false, index, count);
     markersB.InsertN(false, index, count);
     lineValues.InsertN(0, index, count);
@@ -313,38 +398,40 @@ void SGuiText::InsertLines(int index, int count) {
 void SGuiText::RemoveLines(int index, int count) {
     if (count <= 0) return;
     for (int i = index; i < index + count && IsWidestKnown(); i++)
-        NoteWidthChange(GetLineWidth(m_lines.GetAt(i)), -1);
-    m_lines.DeleteRange(index, count);
-    m_lines.RemoveRange(index, count);
+        NoteWidthChange(GetLineWidth(i), -1);
+    m_lines.erase(m_lines.begin() + index, m_lines.begin() + index + count);
     markersA.RemoveRange(index, count);
     markersB.RemoveRange(index, count);
     lineValues.RemoveRange(index, count);
 }
 
 void SGuiText::CheckLineNumberWidth(int oldCount) {
-    if ((option & kOptionLineNumbers) && CountDigits(oldCount) != CountDigits(m_lines.GetCount()))
+    if ((option & kOptionLineNumbers) && CountDigits(oldCount) != CountDigits(GetLineCount()))
         UpdateLayout();
 }
 
 int SGuiText::InsertLine(int index) {
-    if ((option & kOptionSingleLine) && m_lines.GetCount() >= 1) return 0;
-    if (index < 0 || index > m_lines.GetCount()) index = m_lines.GetCount();
+    if ((option & kOptionSingleLine) && GetLineCount() >= 1) return 0;
+    if (index < 0 || index > GetLineCount()) index = GetLineCount();
     InsertLines(index, 1);
+    CheckLineNumberWidth(GetLineCount() - 1);
     return index;
 }
 
 void SGuiText::RemoveLine(int index) {
-    if (index < 0 || index >= m_lines.GetCount()) return;
-    if (m_lines.GetCount() == 1)
+    if (index < 0 || index >= GetLineCount()) return;
+    if (GetLineCount() == 1) {
         SetLineText(0, SString());
-    else
-        RemoveLines(index, 1);
+        return;
+    }
+    RemoveLines(index, 1);
+    CheckLineNumberWidth(GetLineCount() + 1);
 }
 
 // Caret and selection.
 
 void SGuiText::Select(int caretLine, int caretColumn, int anchorLine, int anchorColumn, int mode) {
-    const int last = m_lines.GetCount() - 1;
+    const int last = GetLineCount() - 1;
     auto clampLine = [last](int line) { return line < 0 ? -1 : std::min(line, last); };
     TEXTPOS caret{clampLine(caretLine), caretColumn < 0 ? -1 : caretColumn};
     TEXTPOS start = caret, end;
@@ -360,9 +447,8 @@ void SGuiText::Select(int caretLine, int caretColumn, int anchorLine, int anchor
         }
     }
     if (mode == 0) order = true;
-    if (start.line >= 0)
-        start.column = std::min(start.column, m_lines.GetAt(start.line).GetLength());
-    if (end.IsValid()) end.column = std::min(end.column, m_lines.GetAt(end.line).GetLength());
+    if (start.line >= 0) start.column = std::min(start.column, GetLine(start.line).GetLength());
+    if (end.IsValid()) end.column = std::min(end.column, GetLine(end.line).GetLength());
     // Columns clamped together make an empty selection, which is stored as none.
     if (end == start) end = {};
     const bool caretAtStart = order && mode != 1;
@@ -387,16 +473,16 @@ void SGuiText::SetSelectionNotify(int caretLine, int caretColumn, int anchorLine
 
 bool SGuiText::IsSelectionValid() const {
     if (!m_loaded || !HasCaret()) return true;
-    if (m_lines.GetCount() == 1 && m_lines.GetAt(0).IsEmpty()) return true;
+    if (GetLineCount() == 1 && GetLine(0).IsEmpty()) return true;
     auto inText = [this](TEXTPOS at) {
-        return at.line < m_lines.GetCount() && at.column <= m_lines.GetAt(at.line).GetLength();
+        return at.line < GetLineCount() && at.column <= GetLine(at.line).GetLength();
     };
     return inText(m_start) && (!HasSelection() || inText(m_end));
 }
 
 void SGuiText::GotoEnd() {
-    const int last = m_lines.GetCount() - 1;
-    Select(last, m_lines.GetAt(last).GetLength(), 0, 0, -1);
+    const int last = GetLineCount() - 1;
+    Select(last, GetLine(last).GetLength(), 0, 0, -1);
 }
 
 TEXTPOS SGuiText::GetCaret() const {
@@ -425,11 +511,11 @@ SString SGuiText::GetWordAtCaret(int& line, int& startColumn) const {
     if (start == end) return SString();
     line = caret.line;
     startColumn = start;
-    return m_lines.GetAt(caret.line).GetRange(start, end);
+    return GetLine(caret.line).GetRange(start, end);
 }
 
 bool SGuiText::GetWordBounds(int line, int column, int& start, int& end) const {
-    const SString& text = m_lines.GetAt(line);
+    const SString& text = GetLine(line);
     const int length = text.GetLength();
     if (length == 0) {
         start = end = 0;
@@ -466,12 +552,11 @@ SString SGuiText::GetSelectedText() const {
     SString text;
     if (!HasCaret() || !HasSelection()) return text;
     if (m_start.line == m_end.line)
-        return m_lines.GetAt(m_start.line).GetRange(m_start.column, m_end.column);
-    text = m_lines.GetAt(m_start.line).Mid(m_start.column);
+        return GetLine(m_start.line).GetRange(m_start.column, m_end.column);
+    text = GetLine(m_start.line).Mid(m_start.column);
     for (int line = m_start.line + 1; line <= m_end.line; line++) {
         text.Append("\r\n");
-        text.Append(line == m_end.line ? m_lines.GetAt(line).Left(m_end.column)
-                                       : m_lines.GetAt(line));
+        text.Append(line == m_end.line ? GetLine(line).Left(m_end.column) : GetLine(line));
     }
     return text;
 }
@@ -491,13 +576,13 @@ bool SGuiText::InsertText(const char* text, int length) {
         return false;
     }
     const TEXTPOS at = m_start;
-    const int oldCount = m_lines.GetCount();
+    const int oldCount = GetLineCount();
     if (breaks == 0) {
-        SetLineText(at.line, Splice(m_lines.GetAt(at.line), at.column, 0, text, length));
+        SetLineText(at.line, Splice(GetLine(at.line), at.column, 0, text, length));
         Select(at.line, at.column + length, -1, -1, -1);
         return true;
     }
-    const SString& line = m_lines.GetAt(at.line);
+    const SString& line = GetLine(at.line);
     SString tail = line.Mid(at.column);
     SString head = line.Left(at.column);
     InsertLines(at.line + 1, breaks);
@@ -524,13 +609,13 @@ bool SGuiText::InsertText(const char* text, int length) {
 bool SGuiText::DeleteSelection() {
     if (!HasCaret() || !HasSelection()) return false;
     const TEXTPOS start = m_start, end = m_end;
-    const int oldCount = m_lines.GetCount();
-    const SString& first = m_lines.GetAt(start.line);
+    const int oldCount = GetLineCount();
+    const SString& first = GetLine(start.line);
     if (start.line == end.line) {
         SetLineText(start.line, Splice(first, start.column, end.column - start.column, "", 0));
     } else {
         SString joined = first.Left(start.column);
-        joined.Append(m_lines.GetAt(end.line).Mid(end.column));
+        joined.Append(GetLine(end.line).Mid(end.column));
         SetLineText(start.line, std::move(joined));
         RemoveLines(start.line + 1, end.line - start.line);
     }
@@ -547,15 +632,15 @@ bool SGuiText::Backspace() {
     }
     const TEXTPOS caret = m_start;
     if (caret.column > 0) {
-        SetLineText(caret.line, Splice(m_lines.GetAt(caret.line), caret.column - 1, 1, "", 0));
+        SetLineText(caret.line, Splice(GetLine(caret.line), caret.column - 1, 1, "", 0));
         Select(caret.line, caret.column - 1, -1, -1, -1);
         return true;
     }
     if (caret.line == 0) return false;
-    const int oldCount = m_lines.GetCount();
-    const int joinColumn = m_lines.GetAt(caret.line - 1).GetLength();
-    SString joined = m_lines.GetAt(caret.line - 1);
-    joined.Append(m_lines.GetAt(caret.line));
+    const int oldCount = GetLineCount();
+    const int joinColumn = GetLine(caret.line - 1).GetLength();
+    SString joined = GetLine(caret.line - 1);
+    joined.Append(GetLine(caret.line));
     SetLineText(caret.line - 1, std::move(joined));
     RemoveLines(caret.line, 1);
     Select(caret.line - 1, joinColumn, -1, -1, -1);
@@ -570,15 +655,15 @@ bool SGuiText::DeleteForward() {
         return false;
     }
     const TEXTPOS caret = m_start;
-    const SString& line = m_lines.GetAt(caret.line);
+    const SString& line = GetLine(caret.line);
     if (caret.column < line.GetLength()) {
         SetLineText(caret.line, Splice(line, caret.column, 1, "", 0));
         return true;
     }
-    if (caret.line + 1 >= m_lines.GetCount()) return false;
-    const int oldCount = m_lines.GetCount();
+    if (caret.line + 1 >= GetLineCount()) return false;
+    const int oldCount = GetLineCount();
     SString joined = line;
-    joined.Append(m_lines.GetAt(caret.line + 1));
+    joined.Append(GetLine(caret.line + 1));
     SetLineText(caret.line, std::move(joined));
     RemoveLines(caret.line + 1, 1);
     CheckLineNumberWidth(oldCount);
@@ -586,9 +671,9 @@ bool SGuiText::DeleteForward() {
 }
 
 bool SGuiText::CommentLineRange(bool add, int first, int last) {
-    if (last < 0) last = m_lines.GetCount() - 1;
+    if (last < 0) last = GetLineCount() - 1;
     if (first < 0 || last < first) return false;
-    last = std::min(last, m_lines.GetCount() - 1);
+    last = std::min(last, GetLineCount() - 1);
     TEXTPOS start = m_start, end = m_end;
     // A column of the selection's ends follows the text that moves under it.
     auto follow = [](TEXTPOS& at, int line, int mark, int shift) {
@@ -597,7 +682,7 @@ bool SGuiText::CommentLineRange(bool add, int first, int last) {
         if (shift < 0 && at.column > 1 && mark < at.column) at.column += shift;
     };
     for (int line = first; line <= last; line++) {
-        const SString& text = m_lines.GetAt(line);
+        const SString& text = GetLine(line);
         const int blanks = CountLeadingBlanks(text);
         if (blanks == text.GetLength()) continue;
         if (add) {
@@ -626,8 +711,8 @@ void SGuiText::PushUndo(int first, int count, int added) {
     snapshot->count = count;
     snapshot->added = added;
     snapshot->caret = GetCaret();
-    for (int line = first; line < first + count && line < m_lines.GetCount(); line++)
-        snapshot->lines.Add(SString(m_lines.GetAt(line)));
+    for (int line = first; line < first + count && line < GetLineCount(); line++)
+        snapshot->lines.Add(SString(GetLine(line)));
     m_undo.push_back(std::move(snapshot));
 }
 
@@ -639,17 +724,17 @@ bool SGuiText::PopUndo() {
     if (m_undo.empty()) return false;
     std::unique_ptr<_SUndo> snapshot = std::move(m_undo.back());
     m_undo.pop_back();
-    const int oldCount = m_lines.GetCount();
+    const int oldCount = GetLineCount();
     // A snapshot that no longer fits the text (the owner edited it without one)
     // restores what still fits.
     const int first = std::clamp(snapshot->first, 0, oldCount);
     const int saved = snapshot->lines.GetCount();
     if (saved > 1) InsertLines(first, saved - 1);
     for (int i = 0; i < saved; i++) {
-        if (first + i >= m_lines.GetCount()) InsertLines(first + i, 1);
+        if (first + i >= GetLineCount()) InsertLines(first + i, 1);
         SetLineText(first + i, snapshot->lines.GetAt(i));
     }
-    const int removable = std::max(0, m_lines.GetCount() - (first + saved));
+    const int removable = std::max(0, GetLineCount() - (first + saved));
     RemoveLines(first + saved, std::min(std::max(snapshot->added, 0), removable));
     Select(snapshot->caret.line, snapshot->caret.column, -1, -1, -1);
     CheckLineNumberWidth(oldCount);

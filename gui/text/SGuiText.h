@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/base/REC2.h"
@@ -120,9 +121,9 @@ public:
     // No lines, not loaded, no undo; nothing while not loaded.
     void Clear() override;
     bool IsLoaded() const { return m_loaded; }
-    int GetLineCount() const { return m_lines.GetCount(); }
+    int GetLineCount() const { return int(m_lines.size()); }
     // The text of a line; empty outside the lines.
-    const SString& GetLine(int index) const { return m_lines.GetAt(index); }
+    const SString& GetLine(int index) const;
 
     // Caret and selection. Select clamps into the text; mode 0 puts the caret on
     // the start of the selection, 1 on its end, -1 where the caret was given.
@@ -290,6 +291,8 @@ private:
     int GetVisibleRows() const;
     int GetVisibleColumns() const;
     int GetTabStop() const { return tabWidth > 0 ? tabWidth : 1; }
+    // How far a visual column lies past its tab stop.
+    int ToTabStop(int column) const;
     // The visual column after the bytes, starting at a visual column.
     int AdvanceColumn(const char* text, int length, int column) const;
     // The column of the first character whose visual end passes visual column v.
@@ -308,7 +311,14 @@ private:
     bool IsWidestKnown() const { return m_widestTabStop == GetTabStop(); }
     // Widths of -1 stand for a line that is not there.
     void NoteWidthChange(int oldWidth, int newWidth);
-    int GetLineWidth(const SString& text) const;
+    // Visual widths of a line and of a text.
+    int GetLineWidth(int index) const;
+    int GetTextWidth(const SString& text) const;
+    // A line's bytes wherever they are; none outside the lines.
+    std::string_view GetLineBytes(int index) const;
+    // Loading: the stream's bytes into the block, then the lines out of it.
+    void ReadLoadedBytes(SStream* stream);
+    void SplitLoadedBytes();
     // Lays out again when the digits of the line count changed with line numbers.
     void CheckLineNumberWidth(int oldCount);
     // Clamps the stored selection into the text, keeping its ends.
@@ -320,6 +330,8 @@ private:
     void DropNewestUndo();
     // Notifications 4028, then 3001 to the owner only.
     void ReportChange();
+    // The change reported, the caret brought into view and the window repainted.
+    void ReportEdit();
     void RequestScroll(int request);
     void Repaint();
     void CommentSelectedLines(bool add);
@@ -363,7 +375,16 @@ private:
     // Event 2040: the layout, the content and the view from scratch.
     void OnLaidOut();
 
-    SStringArray m_lines;
+    // A line: its own text, or, until it is first asked for, its bytes in the
+    // block of loaded bytes, so that a long text loads without a string a line.
+    struct _LINE {
+        SString text;
+        int offset = -1; // in the block; -1 once the text holds the line
+        int length = 0;
+    };
+    mutable std::vector<_LINE> m_lines;
+    std::unique_ptr<char[]> m_loadedBytes;
+    int m_loadedSize = 0;
     TEXTPOS m_start;
     TEXTPOS m_end;
     bool m_caretAtStart = true;

@@ -149,7 +149,7 @@ void SGuiText::DrawRow(SGpu* gpu, int row) {
     const bool current = line == GetCaret().line && GetFirstSelectedLine() == GetLastSelectedLine();
     if (current && !IsReadOnly() && HasFocus() && !(option & kOptionSingleLine))
         gpu->DrawRect(band, colors[kColorCurrentLine], kOutlineWidth);
-    const bool exists = line < m_lines.GetCount();
+    const bool exists = line < GetLineCount();
     gpu->FillRect(gutterCell, colors[exists ? kColorGutter : kColorGutterPastEnd]);
     if (!exists) return;
     const bool markedA = markersA[line], markedB = markersB[line];
@@ -179,7 +179,7 @@ void SGuiText::DrawRow(SGpu* gpu, int row) {
     DrawSelectionBand(gpu, line, y);
     if (current) {
         // The leading tabs of the caret's line show no outline or band.
-        const SString& text = m_lines.GetAt(line);
+        const SString& text = GetLine(line);
         int tabs = 0;
         while (tabs < text.GetLength() && text.GetText()[tabs] == '\t')
             tabs++;
@@ -196,7 +196,7 @@ void SGuiText::DrawSelectionBand(SGpu* gpu, int line, int y) {
     const float width = GetCharWidth();
     const int left = line == m_start.line ? GetVisualColumn(line, m_start.column) - first : -first;
     const int right = line == m_end.line ? GetVisualColumn(line, m_end.column) - first
-                                         : GetLineWidth(m_lines.GetAt(line)) - first;
+                                         : GetLineWidth(line) - first;
     const int x0 = left < 0 ? textRect.x : textRect.x + int(float(left) * width);
     int x1 = right > 0 ? textRect.x + int(float(right) * width) : textRect.x;
     // A stub past the end shows the selected line break.
@@ -208,7 +208,7 @@ void SGuiText::DrawSelectionBand(SGpu* gpu, int line, int y) {
 }
 
 void SGuiText::DrawColoredLine(SGpu* gpu, int line, int rowY) {
-    const SString& text = m_lines.GetAt(line);
+    const SString& text = GetLine(line);
     const char* chars = text.GetText();
     const int length = text.GetLength();
     int visual = 0;
@@ -332,7 +332,7 @@ void SGuiText::DrawToken(SGpu* gpu, const char* run, int length, float x, int ro
     const int stop = GetTabStop();
     int column = startColumn;
     for (int i = 0; i < length && int(shown.size()) < most; i++) {
-        const int next = run[i] == '\t' ? column + stop - column % stop : column + 1;
+        const int next = run[i] == '\t' ? column + stop - ToTabStop(column) : column + 1;
         for (int k = std::max(column, startColumn + skip); k < next && int(shown.size()) < most;
              k++)
             shown.push_back(run[i] == '\t' ? u' ' : GlyphOf(static_cast<unsigned char>(run[i])));

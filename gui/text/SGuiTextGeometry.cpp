@@ -59,7 +59,7 @@ void SGuiText::UpdateLayout() {
     if (option & kOptionLineNumbers)
         gutterWidth =
             std::max(minGutterWidth,
-                     int(float(CountDigits(m_lines.GetCount())) * GetCharWidth() + kGutterPadding));
+                     int(float(CountDigits(GetLineCount())) * GetCharWidth() + kGutterPadding));
     gutterRect = {0, 0, gutterWidth, inner.y + inner.h};
     textRect.Set(gutterWidth, 0, inner.x + inner.w - gutterWidth, inner.y + inner.h);
     textRect.InflateSides(-margins[kMarginLeft], -margins[kMarginTop], -margins[kMarginRight],
@@ -68,15 +68,15 @@ void SGuiText::UpdateLayout() {
 
 void SGuiText::OnLaidOut() {
     UpdateLayout();
-    SetContentSize(GetMaxLineWidth(), m_lines.GetCount());
+    SetContentSize(GetMaxLineWidth(), GetLineCount());
     SetViewSize(GetVisibleColumns(), GetVisibleRows());
 }
 
 bool SGuiText::UpdateContentSize() {
     const bool horizontalBar = IsHScrollVisible(), verticalBar = IsVScrollVisible();
     bool changed = false;
-    if (m_lines.GetCount() != contentSize.y) {
-        SetContentSize(contentSize.x, m_lines.GetCount());
+    if (GetLineCount() != contentSize.y) {
+        SetContentSize(contentSize.x, GetLineCount());
         SetViewSize(viewSize.x, GetVisibleRows());
         changed = true;
     }
@@ -95,16 +95,16 @@ bool SGuiText::UpdateContentSize() {
 }
 
 int SGuiText::GetVisualColumn(int line, int column) const {
-    const SString& text = m_lines.GetAt(line);
+    const SString& text = GetLine(line);
     return AdvanceColumn(text.GetText(), std::clamp(column, 0, text.GetLength()), 0);
 }
 
 int SGuiText::ColumnAtVisual(int line, int visual) const {
-    const SString& text = m_lines.GetAt(line);
+    const SString& text = GetLine(line);
     const int stop = GetTabStop();
     int column = 0;
     for (int i = 0; i < text.GetLength(); i++) {
-        column += text.GetText()[i] == '\t' ? stop - column % stop : 1;
+        column += text.GetText()[i] == '\t' ? stop - ToTabStop(column) : 1;
         if (column > visual) return i;
     }
     return text.GetLength();
@@ -118,16 +118,16 @@ VEC2 SGuiText::PositionToPoint(int line, int column) const {
 
 TEXTPOS SGuiText::PointToPosition(int x, int y) const {
     if (x < textRect.x || x >= textRect.x + textRect.w || y < textRect.y ||
-        y >= textRect.y + textRect.h || m_lines.GetCount() == 0)
+        y >= textRect.y + textRect.h || GetLineCount() == 0)
         return {};
     const float width = GetCharWidth(), height = GetLineHeight();
     // A point in the right half of a character is after it.
     const int visual = width > 0 ? int(std::floor(float(x - textRect.x) / width + 0.5f)) : 0;
     const int row = height > 0 ? int(float(y - textRect.y) / height) : 0;
     const int line = row + scroll.y;
-    if (line >= m_lines.GetCount()) {
-        const int last = m_lines.GetCount() - 1;
-        return {last, m_lines.GetAt(last).GetLength()};
+    if (line >= GetLineCount()) {
+        const int last = GetLineCount() - 1;
+        return {last, GetLine(last).GetLength()};
     }
     return {line, ColumnAtVisual(line, visual + scroll.x)};
 }
@@ -145,8 +145,8 @@ bool SGuiText::PositionToCell(int line, int column, int& row, int& visualColumn)
 int SGuiText::GetMaxLineWidth() {
     if (IsWidestKnown()) return m_widest;
     m_widest = m_widestCount = 0;
-    for (int i = 0; i < m_lines.GetCount(); i++) {
-        const int width = GetLineWidth(m_lines.GetAt(i));
+    for (int i = 0; i < GetLineCount(); i++) {
+        const int width = GetLineWidth(i);
         if (width > m_widest) {
             m_widest = width;
             m_widestCount = 0;

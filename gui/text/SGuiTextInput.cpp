@@ -127,8 +127,7 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
         break;
     case kCtrlWheel:
         if (!enabled) break;
-        scroll.y += wParam ? vSpacing : -vSpacing;
-        scroll.y = std::max(0, std::min(scroll.y, contentSize.y - viewSize.y));
+        ScrollByStep(/*down=*/wParam != 0);
         Repaint();
         break;
     case kCtrlFocus:
@@ -214,6 +213,12 @@ void SGuiText::ReportChange() {
     NotifyOwner(kNotifyTextEdited, 0, 0, nullptr);
 }
 
+void SGuiText::ReportEdit() {
+    ReportChange();
+    RequestScroll(kScrollToCaret);
+    Repaint();
+}
+
 void SGuiText::RequestScroll(int request) {
     scrollRequest = request;
 }
@@ -230,9 +235,7 @@ bool SGuiText::IsReadOnly() const {
 
 void SGuiText::Undo() {
     if (IsReadOnly() || !PopUndo()) return;
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::Cut() {
@@ -245,9 +248,7 @@ void SGuiText::Cut() {
     }
     SClipboard().SetText(GetSelectedText().GetText());
     DeleteSelection();
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::Copy() {
@@ -265,11 +266,11 @@ void SGuiText::Delete() {
     if (IsReadOnly() || !HasCaret()) return;
     const bool shift = (GetKeyModifiers() & kModifierShift) != 0;
     const TEXTPOS caret = GetCaret();
-    const int last = m_lines.GetCount() - 1;
+    const int last = GetLineCount() - 1;
     if (!shift || HasSelection()) {
         // Only a caret at a line's end joins the next line to it.
-        const bool joins = !HasSelection() && caret.line < last &&
-                           caret.column >= m_lines.GetAt(caret.line).GetLength();
+        const bool joins =
+            !HasSelection() && caret.line < last && caret.column >= GetLine(caret.line).GetLength();
         const int first = GetFirstSelectedLine();
         PushUndo(first, GetLastSelectedLine() - first + 1 + (joins ? 1 : 0), 0);
     } else if (caret.line < last) {
@@ -279,24 +280,22 @@ void SGuiText::Delete() {
     } else if (caret.line > 0) {
         // The last line goes with the break before it.
         PushUndo(caret.line - 1, 2, 0);
-        Select(caret.line - 1, m_lines.GetAt(caret.line - 1).GetLength(), caret.line,
-               m_lines.GetAt(caret.line).GetLength(), 0);
+        Select(caret.line - 1, GetLine(caret.line - 1).GetLength(), caret.line,
+               GetLine(caret.line).GetLength(), 0);
     } else {
         PushUndo(0, 1, 0);
-        Select(0, 0, 0, m_lines.GetAt(0).GetLength(), 0);
+        Select(0, 0, 0, GetLine(0).GetLength(), 0);
     }
     if (!DeleteForward()) {
         DropNewestUndo();
         return;
     }
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::SelectAll() {
-    const int last = m_lines.GetCount() - 1;
-    Select(last, m_lines.GetAt(last).GetLength(), 0, 0, -1);
+    const int last = GetLineCount() - 1;
+    Select(last, GetLine(last).GetLength(), 0, 0, -1);
     RequestScroll(kScrollToCaret);
     Repaint();
 }
@@ -318,9 +317,7 @@ void SGuiText::ReplaceSelection(const char* newText, int length) {
         DropNewestUndo();
         return;
     }
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 void SGuiText::CommentLines() {
@@ -436,16 +433,16 @@ bool SGuiText::PressTab(bool shift, bool ctrl) {
         // A selection ending at column 0 leaves that line alone.
         const int end = m_end.column == 0 ? last - 1 : last;
         for (int line = first; line <= end; line++) {
-            const SString& text = m_lines.GetAt(line);
+            const SString& text = GetLine(line);
             if (!shift)
                 SetLineText(line, SString("\t").Append(text));
             else if (text.GetFirstChar() == '\t')
                 SetLineText(line, text.Mid(1));
         }
-        if (end + 1 < m_lines.GetCount())
+        if (end + 1 < GetLineCount())
             Select(first, 0, end + 1, 0, -1);
         else
-            Select(first, 0, end, m_lines.GetAt(end).GetLength(), -1);
+            Select(first, 0, end, GetLine(end).GetLength(), -1);
     }
     ReportChange();
     RequestScroll(kScrollToCaret);
@@ -465,7 +462,7 @@ void SGuiText::MoveVertically(int key, bool shift) {
     const TEXTPOS caret = GetCaret(), anchor = GetAnchor();
     TEXTPOS from = shift ? caret : up || !HasSelection() ? m_start : m_end;
     const int step = key == VK_UP || key == VK_DOWN ? 1 : GetVisibleRows();
-    const int line = std::clamp(from.line + (up ? -step : step), 0, m_lines.GetCount() - 1);
+    const int line = std::clamp(from.line + (up ? -step : step), 0, GetLineCount() - 1);
     const int column = ColumnAtVisual(line, GetVisualColumn(from.line, from.column));
     if (shift)
         Select(line, column, anchor.line, anchor.column, -1);
@@ -498,7 +495,7 @@ void SGuiText::MoveLeftRight(bool right, bool shift, bool ctrl) {
 
 void SGuiText::MoveHome(bool shift, bool ctrl) {
     const TEXTPOS caret = GetCaret(), anchor = GetAnchor();
-    const SString& startLine = m_lines.GetAt(m_start.line);
+    const SString& startLine = GetLine(m_start.line);
     int indent = 0;
     while (indent < startLine.GetLength() && startLine.GetText()[indent] == '\t')
         indent++;
@@ -516,8 +513,8 @@ void SGuiText::MoveHome(bool shift, bool ctrl) {
 
 void SGuiText::MoveEnd(bool shift, bool ctrl) {
     const TEXTPOS caret = GetCaret(), anchor = GetAnchor();
-    const int line = ctrl ? m_lines.GetCount() - 1 : shift ? caret.line : GetLastSelectedLine();
-    const int column = m_lines.GetAt(line).GetLength();
+    const int line = ctrl ? GetLineCount() - 1 : shift ? caret.line : GetLastSelectedLine();
+    const int column = GetLine(line).GetLength();
     if (shift)
         Select(line, column, anchor.line, anchor.column, -1);
     else
@@ -526,9 +523,9 @@ void SGuiText::MoveEnd(bool shift, bool ctrl) {
 }
 
 TEXTPOS SGuiText::OffsetPosition(TEXTPOS position, int n) const {
-    const int last = m_lines.GetCount() - 1;
+    const int last = GetLineCount() - 1;
     while (n > 0) {
-        const int room = m_lines.GetAt(position.line).GetLength() - position.column;
+        const int room = GetLine(position.line).GetLength() - position.column;
         if (room > 0) {
             const int step = std::min(n, room);
             position.column += step;
@@ -547,7 +544,7 @@ TEXTPOS SGuiText::OffsetPosition(TEXTPOS position, int n) const {
             n += step;
         } else if (position.line > 0) {
             position.line--;
-            position.column = m_lines.GetAt(position.line).GetLength();
+            position.column = GetLine(position.line).GetLength();
             n++;
         } else {
             break;
@@ -585,9 +582,7 @@ void SGuiText::OnChar(int character) {
     const char typed = char(c);
     InsertText(&typed, 1);
     OnCharTyped(c);
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
     if (completionTriggers.Find(typed) >= 0) Notify(kNotifyCompletion, WPARAM(c), 0, nullptr);
 }
 
@@ -597,15 +592,13 @@ void SGuiText::TypeEnter() {
     SString inserted = kLineBreak;
     if (option & kOptionAutoIndent) {
         // The tabs the line starts with, as far as the break.
-        const SString& line = m_lines.GetAt(m_start.line);
+        const SString& line = GetLine(m_start.line);
         for (int i = 0; i < m_start.column && line.GetText()[i] == '\t'; i++)
             inserted.Append("\t");
     }
     InsertText(inserted.GetText(), inserted.GetLength());
     OnCharTyped(kCharEnter);
-    ReportChange();
-    RequestScroll(kScrollToCaret);
-    Repaint();
+    ReportEdit();
 }
 
 // Mouse.
@@ -617,8 +610,8 @@ void SGuiText::OnLeftDown(VEC2 point) {
         const float height = GetLineHeight();
         const int row = height > 0 ? int(float(point.y - gutterRect.y) / height) : 0;
         const int line = row + scroll.y;
-        if (line >= m_lines.GetCount()) return;
-        Select(line, 0, line, m_lines.GetAt(line).GetLength(), -1);
+        if (line >= GetLineCount()) return;
+        Select(line, 0, line, GetLine(line).GetLength(), -1);
         Repaint();
         DragGutter(line);
     } else if (Contains(textRect, point)) {
@@ -629,7 +622,7 @@ void SGuiText::OnLeftDown(VEC2 point) {
 TEXTPOS SGuiText::PositionNear(int x, int y) const {
     TEXTPOS at = PointToPosition(x, y);
     if (!at.IsValid()) return at;
-    const SString& line = m_lines.GetAt(at.line);
+    const SString& line = GetLine(at.line);
     if (at.column < line.GetLength() && line.GetText()[at.column] == '\t') {
         const int left = PositionToPoint(at.line, at.column).x;
         const int right = PositionToPoint(at.line, at.column + 1).x;
@@ -662,7 +655,7 @@ int SGuiText::ScrollVertically(float& lines, int pointerY, uint32_t elapsed, boo
     scrolled = scroll.y != before;
     // The first visible line above, the line past the last visible row below.
     const int line = above ? scroll.y : scroll.y + GetVisibleRows();
-    return std::min(line, m_lines.GetCount() - 1);
+    return std::min(line, GetLineCount() - 1);
 }
 
 void SGuiText::DragGutter(int firstLine) {
@@ -689,12 +682,12 @@ void SGuiText::DragGutter(int firstLine) {
         } else {
             const float height = GetLineHeight();
             const int row = height > 0 ? int(float(pointer.y - textRect.y) / height) : 0;
-            line = std::min(row + scroll.y, m_lines.GetCount() - 1);
+            line = std::min(row + scroll.y, GetLineCount() - 1);
         }
         if (line != dragLine || below) {
             dragLine = line;
             const int top = std::min(firstLine, line), bottom = std::max(firstLine, line);
-            Select(top, 0, bottom, m_lines.GetAt(bottom).GetLength(), -1);
+            Select(top, 0, bottom, GetLine(bottom).GetLength(), -1);
             if (window) window->Redraw(true);
         }
     }
@@ -731,7 +724,7 @@ void SGuiText::DragText(TEXTPOS anchor, TEXTPOS clicked) {
             scrolled = scroll.x != before;
             const float height = GetLineHeight();
             const int row = height > 0 ? int(float(pointer.y - textRect.y) / height) : 0;
-            const int line = std::min(row + scroll.y, m_lines.GetCount() - 1);
+            const int line = std::min(row + scroll.y, GetLineCount() - 1);
             const int visual = left ? scroll.x : scroll.x + GetVisibleColumns() - 1;
             at = {line, ColumnAtVisual(line, visual)};
         }

@@ -138,10 +138,12 @@ public:
     }
 };
 
-// The framework started for each test on the offscreen display.
-class GuiTest : public testing::Test {
+// The framework started for each test on the offscreen display, after the
+// base's own set-up.
+template <class Base> class GuiTestOn : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         char program[] = "VarnokStudio";
         char* argv[] = {program};
         m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
@@ -151,6 +153,7 @@ protected:
         DispatchWaiting();
         m_framework.reset();
         Events().clear();
+        Base::TearDown();
     }
     // Destroys the window's handle while the framework runs.
     static void Destroy(SGui& window) {
@@ -170,3 +173,5 @@ protected:
 
     std::unique_ptr<SFramework> m_framework;
 };
+
+using GuiTest = GuiTestOn<testing::Test>;

@@ -270,9 +270,14 @@ TEST_F(SGuiLayoutJsonTest, ATypeEnteredAtStartIsMadeWithItsMembers) {
     EXPECT_STREQ(Control(40)->text.GetText(), "board");
     EXPECT_EQ(samples, 1);
 
-    // A control outside any cell is the caller's, and no hook is asked without a window.
+    // A control outside any cell is the caller's, and no hook is asked without a
+    // window: a user control is the placeholder label.
     auto ctrl = ParseDocument(R"({"type":5591890})");
-    EXPECT_EQ(CreateControlFromJson(ctrl.get(), nullptr, false), nullptr);
+    std::unique_ptr<SGuiBase> user = CreateControlFromJson(ctrl.get(), nullptr, false);
+    ASSERT_NE(user, nullptr);
+    SString content;
+    user->GetText(content);
+    EXPECT_STREQ(content.GetText(), "User Control");
     auto button = ParseDocument(R"({"type":4346958,"caption":"alone","style":2})");
     std::unique_ptr<SGuiBase> alone = CreateControlFromJson(button.get(), nullptr, false);
     ASSERT_NE(alone, nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileLikeStream.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/text/TextTest.h"
 
@@ -101,6 +102,26 @@ TEST_F(SGuiTextTest, LargeTextsLoadWhole) {
     EXPECT_EQ(m_text->GetLineCount(), 1);
     EXPECT_EQ(Text(), long1);
     EXPECT_EQ(m_text->GetMaxLineWidth(), int(long1.size()));
+}
+
+// A stream that tells no size, as one of unknown length would.
+class SizelessStream : public FileLikeStream {
+public:
+    int GetSize() const override { return Tell(); }
+};
+
+TEST_F(SGuiTextTest, StreamsLoadFromTheirPositionToTheirEnd) {
+    SizelessStream stream;
+    std::string text = "skip\n";
+    for (int i = 0; i < 300000; i++)
+        text += "line " + std::to_string(i) + "\r\n";
+    stream.data.WriteData(text.data(), int(text.size()));
+    stream.Seek(5);
+    ASSERT_TRUE(m_text->LoadFromStream(&stream));
+    EXPECT_EQ(m_text->GetLineCount(), 300001);
+    EXPECT_EQ(Text(), text.substr(5));
+    EXPECT_FALSE(m_text->LoadFromStream(nullptr));
+    EXPECT_EQ(m_text->GetLineCount(), 300001);
 }
 
 TEST_F(SGuiTextTest, LoadingCallsNoHookAndClearForgetsEverything) {

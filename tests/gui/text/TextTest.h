@@ -92,26 +92,6 @@ private:
     bool m_ctrl;
 };
 
-// The framework on the clipboard's stand-in.
-class ClipboardGuiTest : public StandInClipboard {
-protected:
-    void SetUp() override {
-        StandInClipboard::SetUp();
-        char program[] = "VarnokStudio";
-        char* argv[] = {program};
-        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
-        Events().clear();
-    }
-    void TearDown() override {
-        DispatchWaiting();
-        m_framework.reset();
-        Events().clear();
-        StandInClipboard::TearDown();
-    }
-
-    std::unique_ptr<SFramework> m_framework;
-};
-
 // A shown window whose content is one text control, 400 x 300 pixels, made as
 // the factory makes controls: placed in its cell, then created. The base runs
 // the framework.
@@ -210,7 +190,8 @@ protected:
 };
 
 using TextTest = TextTestOn<GuiTest>;
-using TextClipboardTest = TextTestOn<ClipboardGuiTest>;
+// On the clipboard's stand-in.
+using TextClipboardTest = TextTestOn<GuiTestOn<StandInClipboard>>;
 
 inline std::ostream& operator<<(std::ostream& out, const TEXTPOS& at) {
     return out << "(" << at.line << ", " << at.column << ")";
