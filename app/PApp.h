@@ -147,6 +147,9 @@ public:
     // The animation clock advances to now, at most kMaxClockStep at once.
     void StepClock(uint32_t now);
 
+    // Opens an asset on its page; the pages call it. Page navigation overrides it.
+    using PProjectModel::OpenAsset;
+
     // The main stack's page now.
     int GetMainStackIndex() const;
     void SetMainStackIndex(int index);

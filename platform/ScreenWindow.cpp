@@ -44,6 +44,20 @@ void ApplyWindowIcon(SDL_Window* made) {
     SDL_FreeSurface(surface);
 }
 
+// Runs the call that hands the display a title. X takes a title beyond ASCII only
+// under a UTF-8 character type, and a program runs in the "C" one: for such a title
+// the type is UTF-8 for the length of the call. ASCII titles keep the plain form,
+// which every tool reads.
+template <class CALL> void WithTitleEncoding(const std::string& title, CALL call) {
+    const bool ascii = std::all_of(title.begin(), title.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "";
+    if (current) std::setlocale(LC_CTYPE, "C.UTF-8");
+    call();
+    if (current) std::setlocale(LC_CTYPE, saved.c_str());
+}
+
 // The screen window of a window; null without one. existing tells whether the
 // window itself exists.
 std::shared_ptr<SCREENWINDOW> FindScreen(HWND window, bool* existing = nullptr) {
@@ -182,12 +196,6 @@ SCREENWINDOW::~SCREENWINDOW() {
 bool InitVideo() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // The display takes window titles as UTF-8 only under a UTF-8 character
-        // type; a program starts in the "C" one.
-        const char* characterType = std::setlocale(LC_CTYPE, nullptr);
-        if (characterType &&
-            (std::strcmp(characterType, "C") == 0 || std::strcmp(characterType, "POSIX") == 0))
-            std::setlocale(LC_CTYPE, "C.UTF-8");
         // Pixels go straight to the display: a renderer behind the window surface
         // would make the window again, losing its place.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -251,8 +259,11 @@ bool CreateScreenWindow(HWND window) {
         title = record->text;
         visible = record->visible;
     }
-    SDL_Window* made = SDL_CreateWindow(title.c_str(), rect.x, rect.y, std::max(rect.width, 1),
-                                        std::max(rect.height, 1), flags);
+    SDL_Window* made = nullptr;
+    WithTitleEncoding(title, [&] {
+        made = SDL_CreateWindow(title.c_str(), rect.x, rect.y, std::max(rect.width, 1),
+                                std::max(rect.height, 1), flags);
+    });
     if (!made) return false;
     ApplyWindowIcon(made);
     auto screen = std::make_shared<SCREENWINDOW>(made);
@@ -338,7 +349,7 @@ void RestoreScreenWindow(SCREENWINDOW& screen) {
 }
 
 void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title) {
-    SDL_SetWindowTitle(screen.window, title.c_str());
+    WithTitleEncoding(title, [&] { SDL_SetWindowTitle(screen.window, title.c_str()); });
 }
 
 void FocusScreenWindow(SCREENWINDOW& screen) {
