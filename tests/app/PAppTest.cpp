@@ -396,3 +396,26 @@ TEST_F(AppTest, AcceptedCloseSavesPlacementAndExpertMode) {
     EXPECT_STREQ(GetSetting("expert", false).GetText(), "False");
     EXPECT_FALSE(GetSetting("gui", false).IsEmpty());
 }
+
+TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games/Quest");
+    MakeFile("Games/Quest/Quest.VARNOK",
+             ReadData(std::string(VARNOK_TEST_DATA) + "/project/Minimal.varnok"));
+    const std::string csv = Path("Games\\texts.csv");
+    SStringArray dropped;
+    dropped.Add(csv.c_str());
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&dropped), 0, nullptr);
+    EXPECT_FALSE(IsProjectOpen());
+    dropped.DeleteAll();
+    dropped.Add(Path("Games\\Quest\\Quest.VARNOK").c_str());
+    dropped.Add(csv.c_str());
+    m_app->SetMainStackIndex(PApp::kMainSheet);
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&dropped), 0, nullptr);
+    EXPECT_FALSE(IsProjectOpen()) << "a drop while a sheet shows";
+    m_app->SetMainStackIndex(PApp::kMainPages);
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&dropped), 0, nullptr);
+    EXPECT_TRUE(IsProjectOpen());
+    EXPECT_EQ(m_app->recentProjects.GetCount(), 1);
+    dropped.DeleteAll();
+}
