@@ -14,6 +14,8 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/list/ListSample.h"
+#include "gui/list/SGuiList.h"
 #include "gui/text/SGuiText.h"
 
 namespace {
@@ -81,6 +83,7 @@ void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
 std::vector<CONTROLTYPE>& GetTypes() {
     static std::vector<CONTROLTYPE> types = {
         {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
+        {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
         {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
         {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},

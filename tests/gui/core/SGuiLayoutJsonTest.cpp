@@ -82,8 +82,11 @@ TEST_F(SGuiLayoutJsonTest, AnEmptyDocumentBuildsADefaultWindow) {
     EXPECT_EQ(m_window.rootCell.kind, SGuiCell::kEmpty);
     EXPECT_EQ(Only(&m_window, {kGuiCreated, kGuiLayoutLoaded, kGuiLayoutReady}),
               (std::vector<uint32_t>{kGuiCreated, kGuiLayoutLoaded, kGuiLayoutReady}));
-    for (const EVENT& event : Events())
-        if (event.code == kGuiLayoutReady) EXPECT_EQ(event.wParam, 0u);
+    for (const EVENT& event : Events()) {
+        if (event.code == kGuiLayoutReady) {
+            EXPECT_EQ(event.wParam, 0u);
+        }
+    }
     EXPECT_STREQ(m_document->ToString(0).GetText(), R"({"root":{"cells":[]}})");
     EXPECT_FALSE(m_window.CreateFromJson(nullptr, nullptr, 0, false));
 }
@@ -208,12 +211,12 @@ TEST_F(SGuiLayoutJsonTest, MembersOfTheWrongTypeReadAsDefaultsAndSizesAreKeptInR
 
 TEST_F(SGuiLayoutJsonTest, ControlsNoClassMakesLeaveTheirCellEmptyAndReadingGoesOn) {
     ASSERT_TRUE(Build(R"({"root":{"type":2,"cells":[
-        {"size":30,"cell":{"type":1,"param":4,"ctrl":{"type":5002068,"id":40}}},
+        {"size":30,"cell":{"type":1,"param":4,"ctrl":{"type":4539476,"id":40}}},
         {"size":30,"cell":{"type":1,"ctrl":{"type":5521730,"id":41}}},
         {"size":30,"cell":{"type":1,"ctrl":{"type":1,"id":42}}},
         {"size":-1,"cell":{"type":1,"ctrl":{"type":4346958,"id":43}}}]}})"));
     SGuiCell& root = m_window.rootCell;
-    EXPECT_EQ(root.GetChild(0)->control, nullptr); // "LST" has no class yet
+    EXPECT_EQ(root.GetChild(0)->control, nullptr); // "EDT" has no class yet
     EXPECT_EQ(root.GetChild(0)->param, 4);
     EXPECT_EQ(root.GetChild(1)->control, nullptr); // its Create failed
     EXPECT_EQ(root.GetChild(2)->control, nullptr); // no such code

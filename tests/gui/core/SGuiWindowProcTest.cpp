@@ -133,8 +133,11 @@ TEST_F(SGuiWindowProcTest, ARightClickComesInTheOrderOfItsPhases) {
         Only({kCtrlRightDown, kCtrlRightUp, kCtrlRightClick, kCtrlRightDoubleClick, kNotifyMouse}),
         (std::vector<std::string>{"2012", "3004/12", "2013", "3004/20", "2014", "3004/36"}));
     // The notification names the control and carries its point and the screen's.
-    for (const EVENT& event : Events())
-        if (event.code == kNotifyMouse) EXPECT_EQ(event.sender, Control(40));
+    for (const EVENT& event : Events()) {
+        if (event.code == kNotifyMouse) {
+            EXPECT_EQ(event.sender, Control(40));
+        }
+    }
 }
 
 TEST_F(SGuiWindowProcTest, ShortcutsNeedCtrlAloneAndKeysGoOnToTheControl) {
@@ -182,8 +185,11 @@ TEST_F(SGuiWindowProcTest, ShortcutsNeedCtrlAloneAndKeysGoOnToTheControl) {
     PushText("é");
     DispatchWaiting();
     ASSERT_TRUE(Has(focused, kCtrlChar));
-    for (const EVENT& event : Events())
-        if (event.code == kCtrlChar) EXPECT_EQ(event.wParam, 0xE9u);
+    for (const EVENT& event : Events()) {
+        if (event.code == kCtrlChar) {
+            EXPECT_EQ(event.wParam, 0xE9u);
+        }
+    }
     EXPECT_TRUE(Has(&m_window, kGuiChar));
 }
 
@@ -229,8 +235,11 @@ TEST_F(SGuiWindowProcTest, TheWheelGoesToTheControlUnderThePointer) {
     DispatchWaiting();
     ASSERT_TRUE(Has(Control(42), kCtrlWheel));
     EXPECT_FALSE(Has(Control(40), kCtrlWheel));
-    for (const EVENT& event : Events())
-        if (event.code == kCtrlWheel || event.code == kNotifyWheel) EXPECT_EQ(event.wParam, 1u);
+    for (const EVENT& event : Events()) {
+        if (event.code == kCtrlWheel || event.code == kNotifyWheel) {
+            EXPECT_EQ(event.wParam, 1u);
+        }
+    }
     EXPECT_TRUE(Has(&m_window, kNotifyWheel));
 }
 

@@ -1,0 +1,506 @@
+#include <algorithm>
+
+#include "gui/SAPPSTATE.h"
+#include "gui/SFramework.h"
+#include "gui/SWndApp.h"
+#include "gui/core/SGui.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int kButtonLeft = 0;
+constexpr int kButtonRight = 1;
+constexpr int kPartButtonShift = 16;
+// Keys.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+constexpr int kKeyA = 65;
+constexpr int kKeyZ = 90;
+constexpr int kKeyF2 = 113;
+// Framework cursors.
+constexpr int kCursorArrow = 0;
+constexpr int kCursorNo = 6;
+constexpr int kCursorUpArrow = 12;
+
+void* AsParam(uint64_t value) {
+    return reinterpret_cast<void*>(uintptr_t(value));
+}
+
+XPARAM DragParams(ID dragged, ID target, bool into, bool after, int64_t extra) {
+    XPARAM x;
+    x.item[0] = AsParam(dragged.value);
+    x.item[1] = AsParam(target.value);
+    x.item[2] = AsParam(into);
+    x.item[3] = AsParam(after);
+    x.item[4] = AsParam(uint64_t(extra));
+    return x;
+}
+
+// The last visible child of the row, or null.
+SGuiListItem* LastVisibleChild(const SGuiListItem* row) {
+    for (auto child = row->children.rbegin(); child != row->children.rend(); ++child)
+        if ((*child)->visible) return child->get();
+    return nullptr;
+}
+
+SGuiListItem* FirstVisibleChild(const SGuiListItem* row) {
+    for (const auto& child : row->children)
+        if (child->visible) return child.get();
+    return nullptr;
+}
+
+SGuiListItem* VisibleSibling(const SGuiListItem* row, bool next) {
+    SGuiListItem* sibling = next ? row->GetNextSibling() : row->GetPrevSibling();
+    while (sibling && !sibling->visible)
+        sibling = next ? sibling->GetNextSibling() : sibling->GetPrevSibling();
+    return sibling;
+}
+
+} // namespace
+
+bool SGuiList::OnBeginDrag(ID dragged) {
+    XPARAM x = DragParams(dragged, kNone, false, false, 0);
+    return Notify(kNotifyBeginDrag, 0, 0, &x) == 0;
+}
+
+bool SGuiList::OnDragOver(ID dragged, ID target, bool into, bool after, int64_t extra) {
+    XPARAM x = DragParams(dragged, target, into, after, extra);
+    return Notify(kNotifyDragOver, 0, 0, &x) == 0;
+}
+
+bool SGuiList::OnCanDrop(ID dragged, ID target, bool into, bool after, int64_t extra) {
+    XPARAM x = DragParams(dragged, target, into, after, extra);
+    return Notify(kNotifyCanDrop, 0, 0, &x) == 0;
+}
+
+void SGuiList::OnDrop(ID dragged, ID target, bool into, bool after, int64_t extra, ID moved) {
+    XPARAM x = DragParams(dragged, target, into, after, extra);
+    x.item[5] = AsParam(moved.value);
+    Notify(kNotifyDropped, 0, 0, &x);
+}
+
+void SGuiList::OnCancelDrag(ID dragged) {
+    XPARAM x = DragParams(dragged, kNone, false, false, 0);
+    Notify(kNotifyDragCancelled, 0, 0, &x);
+}
+
+int64_t SGuiList::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
+    auto point = [mouse] { return mouse ? VEC2{mouse->x, mouse->y} : VEC2{}; };
+    auto takeFocus = [this] {
+        if (!(style & kStyleNoFocus)) SetFocus();
+    };
+    switch (code) {
+    case kCtrlKeyDown:
+        OnKeyDown(int(wParam));
+        break;
+    case kCtrlLeftDown:
+        takeFocus();
+        OnMouseButton(point(), kButtonLeft, /*pressed=*/true);
+        break;
+    case kCtrlLeftClick:
+        OnMouseButton(point(), kButtonLeft, /*pressed=*/false);
+        break;
+    case kCtrlLeftDoubleClick:
+        OnDoubleClick();
+        break;
+    case kCtrlMiddleDown:
+        takeFocus();
+        break;
+    case kCtrlRightDown:
+        takeFocus();
+        OnMouseButton(point(), kButtonRight, /*pressed=*/true);
+        break;
+    case kCtrlRightClick:
+        takeFocus();
+        OnMouseButton(point(), kButtonRight, /*pressed=*/false);
+        Notify(kNotifyRightClick, wParam, 0, nullptr);
+        break;
+    case kCtrlMouseMove:
+        OnMouseMove(point(), /*forced=*/false);
+        break;
+    case kCtrlMouseLeave:
+        OnMouseMove({-1, -1}, /*forced=*/false);
+        break;
+    case kCtrlCapturedMove:
+        OnCaptureMove(point());
+        break;
+    case kCtrlCapturedRelease:
+        OnCaptureRelease();
+        break;
+    case kCtrlCaptureLost:
+        OnCaptureLost();
+        break;
+    case kCtrlWheel:
+        OnWheel(wParam == 1);
+        break;
+    case kCtrlLaidOut:
+        OnLaidOut();
+        break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMessage(code, wParam, lParam, x);
+}
+
+bool SGuiList::IsLive(const SGuiListItem* row, const SGuiListSub* cell) const {
+    if (!row || GetItem(row->id) != row) return false;
+    return !cell || std::any_of(row->cells.begin(), row->cells.end(),
+                                [cell](const auto& each) { return each.get() == cell; });
+}
+
+void SGuiList::OnMouseButton(VEC2 point, int button, bool pressed) {
+    valueDragCell = nullptr;
+    SGuiListHitResult hit;
+    HitTest(&hit, point.x, point.y);
+    if (!hit.hit) {
+        SelectItem(kNone, /*show=*/false, /*user=*/true, /*notify=*/true);
+        Repaint();
+        return;
+    }
+    SGuiListItem* row = hit.GetRow();
+    SGuiListSub* cell = hit.GetCell();
+    if (!row) return;
+    if (pressed && !(style & kStyleNoSelect) && !(row->flags & SGuiListItem::kFlagNoSelect)) {
+        SelectOnPress(row);
+        // The owner answered the selection and may have changed the rows.
+        if (!IsLive(row, cell)) return;
+    }
+    if (!cell || !cell->enabled) return;
+    if (pressed) {
+        if (hit.area == SGuiListHitResult::kAreaText && cell->IsPropertyValue() &&
+            (cell->IsKind(SGuiListSub::kKindInteger) || cell->IsKind(SGuiListSub::kKindDecimal))) {
+            valueDragCell = cell;
+            lastDragPoint = point;
+        }
+        if (button == kButtonLeft) StartRowDrag(row, hit.area);
+        return;
+    }
+    OnAreaReleased(row, cell, hit.area, hit.part, button);
+}
+
+void SGuiList::SelectOnPress(SGuiListItem* row) {
+    const uint32_t modifiers = GetKeyModifiers();
+    const bool multiple = style & kStyleMultiSelect;
+    if (multiple && (modifiers & kModifierShift)) {
+        if (!(modifiers & kModifierCtrl) && currentRow != kNone) ExtendSelection(row);
+    } else if (multiple && (modifiers & kModifierCtrl)) {
+        if (IsRowSelected(row))
+            RemoveFromSelection(row->id, /*user=*/true);
+        else
+            AddToSelection(row->id, /*user=*/true);
+    } else {
+        SelectItem(row->id, /*show=*/false, /*user=*/true, /*notify=*/true);
+    }
+    Repaint();
+}
+
+void SGuiList::ExtendSelection(SGuiListItem* clicked) {
+    const SArray<ID> selection = GetSelection();
+    ID anchor = kNone;
+    int anchorIndex = 0;
+    for (int i = 0; i < selection.GetCount(); i++) {
+        const int index = GetRowIndex(selection[i], /*expandedOnly=*/true);
+        if (anchor == kNone || index < anchorIndex) {
+            anchor = selection[i];
+            anchorIndex = index;
+        }
+    }
+    const ID target = clicked->id;
+    const bool forward = GetRowIndex(target, /*expandedOnly=*/true) > anchorIndex;
+    // By IDs: the owner answers each addition and may change the rows.
+    for (ID step = anchor; step != kNone; step = forward ? GetNextItem(step) : GetPrevItem(step)) {
+        const SGuiListItem* row = GetItem(step);
+        if (row && row->visible) AddToSelection(step, /*user=*/true);
+        if (step == target) break;
+    }
+}
+
+void SGuiList::StartRowDrag(SGuiListItem* row, int area) {
+    if (!(style & kStyleDrag) || row->id != currentRow ||
+        (area != SGuiListHitResult::kAreaCell && area != SGuiListHitResult::kAreaText))
+        return;
+    draggedRow = currentRow;
+    dropTarget = kNone;
+    if (OnBeginDrag(draggedRow)) {
+        dragMode = kDragRow;
+        CaptureMouse();
+    } else {
+        draggedRow = kNone;
+    }
+    Repaint();
+}
+
+void SGuiList::OnAreaReleased(SGuiListItem* row, SGuiListSub* cell, int area, int part,
+                              int button) {
+    switch (area) {
+    case SGuiListHitResult::kAreaCheckBox:
+        ChangeCheck(row);
+        Notify(kNotifyChecked, reinterpret_cast<WPARAM>(cell), 0, nullptr);
+        break;
+    case SGuiListHitResult::kAreaPart:
+        Notify(kNotifyPart, reinterpret_cast<WPARAM>(cell),
+               LPARAM(button) << kPartButtonShift | LPARAM(part), nullptr);
+        break;
+    case SGuiListHitResult::kAreaExpander:
+        if (!(style & kStyleExpandDisable))
+            ExpandItem(row->id, !row->expanded, /*withChildren=*/false, /*withParents=*/false,
+                       /*update=*/true);
+        Notify(kNotifyExpanded, reinterpret_cast<WPARAM>(row), 0, nullptr);
+        break;
+    case SGuiListHitResult::kAreaText:
+        Notify(kNotifyTextClicked, reinterpret_cast<WPARAM>(cell), 0, nullptr);
+        break;
+    case SGuiListHitResult::kAreaReset:
+        // FIXME: restore the defaults of the value, or of the rows it heads, once
+        // property values can be restored.
+        break;
+    case SGuiListHitResult::kAreaBrowse:
+        if (!cell->IsPropertyValue()) return;
+        Notify(kNotifyBrowse, reinterpret_cast<WPARAM>(cell), 0, nullptr);
+        break;
+    default:
+        return;
+    }
+    Repaint();
+}
+
+void SGuiList::ChangeCheck(SGuiListItem* row) {
+    const SGuiListSub* first = row->GetSub(kRoot);
+    const int state = first && first->check == 1 ? 0 : 1;
+    // A row outside the selection (Ctrl took it out, or the list is read-only)
+    // changes alone.
+    if (extraSelection.GetCount() == 0 || !IsRowSelected(row)) {
+        SetSubCheck(row->id, state, kRoot);
+        return;
+    }
+    const SArray<ID> selection = GetSelection();
+    for (int i = 0; i < selection.GetCount(); i++)
+        SetSubCheck(selection[i], state, kRoot);
+}
+
+void SGuiList::OnDoubleClick() {
+    // FIXME: open the editor of an enabled cell's value (areas 1 and 5) once the
+    // property grid has its editors.
+    Notify(kNotifyDoubleClick, 0, 0, nullptr);
+    Repaint();
+}
+
+void SGuiList::OnMouseMove(VEC2 point, bool forced) {
+    bool changed = HitTest(&hoverHit, point.x, point.y);
+    if ((style & kStyleHighlight) || forced) {
+        const SGuiListItem* row = hoverHit.GetRow();
+        const ID hovered = row && !(row->flags & SGuiListItem::kFlagNoSelect) ? row->id : kNone;
+        if (hovered != hoveredRow) {
+            hoveredRow = hovered;
+            changed = true;
+        }
+    }
+    if (forced) {
+        HidePartTip();
+        return;
+    }
+    if (changed) Repaint();
+    const SGuiListSub* cell = hoverHit.GetCell();
+    if (hoverHit.area != SGuiListHitResult::kAreaPart || !cell || !cell->enabled) {
+        HidePartTip();
+        return;
+    }
+    const SString partTip = cell->GetPartText(hoverHit.part);
+    if (SGui* window = GetWindow(); window && !partTip.IsEmpty()) {
+        window->SetTip(partTip.GetText());
+        m_partTipShown = true;
+    }
+    // FIXME: a press on a number value starts a value drag here once the
+    // property grid can step values within their ranges.
+}
+
+void SGuiList::HidePartTip() {
+    if (!m_partTipShown) return;
+    m_partTipShown = false;
+    HideTip();
+}
+
+void SGuiList::OnCaptureMove(VEC2 point) {
+    if (dragMode != kDragRow) return;
+    OnMouseMove(point, /*forced=*/true);
+    dropTarget = hoveredRow != kNone ? hoveredRow : kRoot;
+    const uint32_t modifiers = GetKeyModifiers();
+    dragInto = modifiers & kModifierCtrl;
+    dragAfter = modifiers & kModifierShift;
+    const SGuiListItem* dragged = GetItem(draggedRow);
+    if (!dragged) {
+        SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
+        if (application && platform::GetCapture() == application->GetHandle())
+            platform::ReleaseCapture();
+        return;
+    }
+    const bool overDragged = dropTarget == draggedRow;
+    const bool allowed = OnDragOver(draggedRow, dropTarget, dragInto, dragAfter, 0);
+    if (allowed && !overDragged) {
+        // Not onto a row below the dragged one.
+        if (!dragged->IsInSubtree(GetItem(dropTarget))) {
+            SetFrameworkCursor(kCursorUpArrow);
+        } else {
+            hoveredRow = dropTarget = kNone;
+            SetFrameworkCursor(kCursorNo);
+        }
+    } else {
+        hoveredRow = dropTarget = kNone;
+        SetFrameworkCursor(overDragged ? kCursorArrow : kCursorNo);
+    }
+    Repaint();
+}
+
+void SGuiList::OnCaptureRelease() {
+    if (dragMode == kDragRow) {
+        EndRowDrag();
+        if (!GetItem(draggedRow) || dropTarget == kNone || dropTarget == draggedRow) {
+            OnCancelDrag(draggedRow);
+        } else if (OnCanDrop(draggedRow, dropTarget, dragInto, dragAfter, 0)) {
+            const ID moved = MoveItem(draggedRow, dropTarget, dragInto, dragAfter);
+            if (moved >= kFirstFree) {
+                UpdateLayout();
+                OnDrop(draggedRow, dropTarget, dragInto, dragAfter, 0, moved);
+            } else {
+                OnCancelDrag(draggedRow);
+            }
+        }
+    } else if (dragMode == kDragValue) {
+        valueDragCell = nullptr;
+    }
+    dragMode = kDragNone;
+    Repaint();
+}
+
+void SGuiList::OnCaptureLost() {
+    if (dragMode == kDragRow) {
+        EndRowDrag();
+        if (GetItem(draggedRow)) OnCancelDrag(draggedRow);
+    } else if (dragMode == kDragValue) {
+        valueDragCell = nullptr;
+    }
+    dragMode = kDragNone;
+    Repaint();
+}
+
+void SGuiList::EndRowDrag() {
+    if (!(style & kStyleHighlight)) hoveredRow = kNone;
+    if (SGui* window = GetWindow()) window->SetCursor(nullptr);
+}
+
+void SGuiList::OnWheel(bool towardUser) {
+    if ((style & kStyleNoWheel) || editorOpen) return;
+    scroll.y += towardUser ? vSpacing : -vSpacing;
+    scroll.y = std::clamp(scroll.y, 0, std::max(contentSize.y - viewSize.y, 0));
+    scroll.x = std::clamp(scroll.x, 0, std::max(contentSize.x - viewSize.x, 0));
+    Repaint();
+}
+
+void SGuiList::OnLaidOut() {
+    // The flexible columns share the new width.
+    SetContentSize(GetContentWidth(GetAvailableWidth()), contentSize.y);
+    const int width = cell ? cell->laidOutSize.x : 0;
+    SetViewSize(width - (IsVScrollVisible() ? barThickness : 0),
+                GetVisibleRowCount(/*wholeOnly=*/true));
+}
+
+void SGuiList::OnKeyDown(int key) {
+    const uint32_t modifiers = GetKeyModifiers();
+    const bool readOnly = style & kStyleNoSelect;
+    SGuiListItem* current = currentRow == kNone ? nullptr : GetItem(currentRow);
+    if (current == root.get()) current = nullptr;
+    switch (key) {
+    case kKeyEnter:
+        if (readOnly || !current || extraSelection.GetCount() > 0) return;
+        // FIXME: open the editor of the current row's value cell (column 2) when
+        // it is enabled, once the property grid has its editors.
+        Notify(kNotifyEnter, currentRow.value, 0, nullptr);
+        break;
+    case kKeyLeft:
+    case kKeyRight:
+        if ((style & kStyleExpandDisable) || readOnly || !current) return;
+        ExpandItem(current->id, key == kKeyRight, (modifiers & kModifierCtrl) != 0,
+                   /*withParents=*/false, /*update=*/true);
+        break;
+    case kKeyUp:
+    case kKeyDown:
+        if (readOnly) return;
+        MoveByArrow(current, key == kKeyDown, modifiers);
+        break;
+    case kKeyDelete:
+        if (!(style & kStyleDeletable) || readOnly || !current) return;
+        DeleteSelection();
+        break;
+    case kKeyF2:
+        // FIXME: open the editor of the current row's first cell once the
+        // property grid has its editors.
+        return;
+    default:
+        if (key == kKeyA && modifiers == kModifierCtrl) {
+            if (!(style & kStyleMultiSelect) || readOnly || root->children.empty()) return;
+            SelectItem(kNone, /*show=*/false, /*user=*/false, /*notify=*/true);
+            AddToSelection(kAll, /*user=*/true);
+            break;
+        }
+        if (key < kKeyA || key > kKeyZ || modifiers != 0 || readOnly) return;
+        FindByLetter(char(key), current);
+        break;
+    }
+    Repaint();
+}
+
+void SGuiList::MoveByArrow(SGuiListItem* current, bool down, uint32_t modifiers) {
+    SGuiListItem* target = nullptr;
+    if (!current) {
+        target = FirstVisibleChild(root.get());
+    } else if (down) {
+        target = current->expanded ? FirstVisibleChild(current) : nullptr;
+        for (const SGuiListItem* from = current; !target && from && from != root.get();
+             from = from->parent)
+            target = VisibleSibling(from, /*next=*/true);
+    } else {
+        target = VisibleSibling(current, /*next=*/false);
+        while (target && target->expanded)
+            if (SGuiListItem* last = LastVisibleChild(target))
+                target = last;
+            else
+                break;
+        if (!target && current->parent != root.get()) target = current->parent;
+    }
+    if (!target) return;
+    if (modifiers == kModifierShift) {
+        if (AddToSelection(target->id, /*user=*/true)) {
+            SetCurrentInSelection(target->id);
+            ScrollToItem(target->id);
+        }
+        return;
+    }
+    SelectItem(target->id, /*show=*/true, /*user=*/true, /*notify=*/true);
+}
+
+void SGuiList::FindByLetter(char letter, const SGuiListItem* current) {
+    const SGuiListItem* parent = current ? current->parent : root.get();
+    const char prefix[2] = {letter, 0};
+    const ID found = FindItemByPrefix(prefix, kRoot, parent->id, /*recursive=*/false,
+                                      /*matchCase=*/false);
+    if (found != kNone) SelectItem(found, /*show=*/true, /*user=*/true, /*notify=*/true);
+}
+
+void SGuiList::SetFrameworkCursor(int type) {
+    SGui* window = GetWindow();
+    if (!window || !AppState || type < 0 || size_t(type) >= AppState->cursors.size()) return;
+    window->SetCursor(AppState->cursors[size_t(type)]->handle);
+}
+
+void SGuiList::Repaint() {
+    Invalidate();
+}

@@ -1,0 +1,647 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/SAPPSTATE.h"
+#include "gui/list/ListTest.h"
+#include "platform/Input.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int kPitch = 21;
+// Display milliseconds between presses that are never a double click.
+constexpr uint32_t kPressInterval = 1000;
+
+// Input reaching the list as the display gives it: pointer, buttons, wheel and keys.
+class SGuiListInputTest : public ListTest {
+protected:
+    void TearDown() override {
+        platform::ReleaseCapture();
+        ListTest::TearDown();
+    }
+    // Paints, so that the hit records are those of the rows now.
+    void Painted() {
+        m_window.Redraw(true);
+        DispatchWaiting();
+    }
+    static int RowY(int index) { return index * kPitch + 10; }
+    void Move(int x, int y) {
+        PushMotion(m_window.handle, x, y);
+        DispatchWaiting();
+    }
+    // At the time given, else well after the last press.
+    void Press(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT, uint32_t time = 0) {
+        if (!time) time = m_clock += kPressInterval;
+        PushMotion(m_window.handle, x, y);
+        PushButton(m_window.handle, button, down, x, y, time);
+        DispatchWaiting();
+    }
+    // A press and release at the point, the keys held around it.
+    void Click(int x, int y, std::initializer_list<SDL_Keycode> held = {},
+               uint8_t button = SDL_BUTTON_LEFT) {
+        Painted();
+        for (SDL_Keycode key : held)
+            PushKey(key, true);
+        Press(x, y, true, button);
+        Press(x, y, false, button);
+        for (SDL_Keycode key : held)
+            PushKey(key, false);
+        DispatchWaiting();
+    }
+    // The key pressed and released, the modifiers held around it. The key state
+    // follows the display's events as they are taken, before they are dispatched.
+    void Key(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
+        for (SDL_Keycode modifier : held)
+            PushKey(modifier, true);
+        DispatchWaiting();
+        PushKey(key, true);
+        PushKey(key, false);
+        DispatchWaiting();
+        for (SDL_Keycode modifier : held)
+            PushKey(modifier, false);
+        DispatchWaiting();
+    }
+    // The list has the keyboard focus.
+    void Focus() {
+        m_list->SetFocus();
+        DispatchWaiting();
+    }
+    std::vector<ListGui::NOTIFICATION> Told(uint32_t code) const {
+        std::vector<ListGui::NOTIFICATION> found;
+        for (const auto& each : m_window.notifications)
+            if (each.code == code) found.push_back(each);
+        return found;
+    }
+    std::vector<ID> Rows(int count, ID parent = SGuiList::kRoot) {
+        std::vector<ID> rows;
+        for (int i = 0; i < count; i++)
+            rows.push_back(Add(("Row " + std::to_string(i)).c_str(), parent));
+        return rows;
+    }
+    std::vector<uint32_t> Selected() const { return Ids(m_list->GetSelection()); }
+    void Clear() {
+        Events().clear();
+        m_window.notifications.clear();
+    }
+
+    uint32_t m_clock = SDL_GetTicks();
+};
+
+TEST_F(SGuiListInputTest, AClickSelectsItsRowAndTakesTheFocus) {
+    const std::vector<ID> rows = Rows(3);
+    Click(50, RowY(1));
+    EXPECT_EQ(m_list->currentRow, rows[1]);
+    EXPECT_TRUE(m_list->HasFocus());
+    const auto told = Told(SGuiList::kNotifySelection);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].wParam, 1u);
+    // The text was clicked.
+    EXPECT_EQ(Told(SGuiList::kNotifyTextClicked).size(), 1u);
+}
+
+TEST_F(SGuiListInputTest, AClickBelowTheRowsClearsTheSelectionAlsoReadOnly) {
+    for (uint64_t style : {uint64_t(0), SGuiList::kStyleNoSelect}) {
+        SCOPED_TRACE(style);
+        MakeList(style);
+        const std::vector<ID> rows = Rows(3);
+        m_list->SelectItem(rows[0], false, false, false);
+        Click(50, RowY(6));
+        EXPECT_EQ(m_list->currentRow, SGuiList::kNone);
+        // A read-only list is not selected by a click.
+        Click(50, RowY(1));
+        EXPECT_EQ(m_list->currentRow, style ? SGuiList::kNone : rows[1]);
+    }
+}
+
+TEST_F(SGuiListInputTest, AListWithoutFocusStyleLeavesTheFocus) {
+    MakeList(SGuiList::kStyleNoFocus);
+    Rows(2);
+    Click(50, RowY(0));
+    EXPECT_FALSE(m_list->HasFocus());
+    EXPECT_EQ(m_list->currentRow, ID(32));
+}
+
+TEST_F(SGuiListInputTest, ShiftClickSelectsTheAnchorsSiblings) {
+    MakeList(SGuiList::kStyleMultiSelect);
+    const ID parent = Add("parent");
+    const std::vector<ID> children = Rows(3, parent);
+    const ID after = Add("after");
+    m_list->ExpandItem(parent, true, false, false, true);
+    Click(50, RowY(1));
+    Click(50, RowY(3), {SDLK_LSHIFT});
+    EXPECT_EQ(Selected(),
+              (std::vector<uint32_t>{children[0].value, children[1].value, children[2].value}));
+    // A row under another parent: the anchor's siblings to the end of its parent.
+    // (A click on a selected row keeps the selection.)
+    Click(50, RowY(2));
+    EXPECT_EQ(Selected().size(), 3u);
+    Click(50, RowY(0));
+    Click(50, RowY(2));
+    Click(50, RowY(4), {SDLK_LSHIFT});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{children[1].value, children[2].value}));
+    EXPECT_FALSE(m_list->IsSelected(after));
+    // Shift with Ctrl changes nothing.
+    Click(50, RowY(1), {SDLK_LSHIFT, SDLK_LCTRL});
+    EXPECT_EQ(Selected().size(), 2u);
+}
+
+TEST_F(SGuiListInputTest, CtrlClickTogglesARowInAMultiSelection) {
+    MakeList(SGuiList::kStyleMultiSelect);
+    const std::vector<ID> rows = Rows(4);
+    Click(50, RowY(0));
+    Click(50, RowY(2), {SDLK_LCTRL});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{rows[0].value, rows[2].value}));
+    Click(50, RowY(0), {SDLK_LCTRL});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{rows[2].value}));
+    // Ctrl with Alt is no Ctrl: the click selects the row alone.
+    Click(50, RowY(3), {SDLK_LCTRL, SDLK_LALT});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{rows[3].value}));
+}
+
+// Rows 0 to 3 with check boxes in a multi-selection list.
+class SGuiListCheckTest : public SGuiListInputTest {
+protected:
+    void SetUp() override {
+        SGuiListInputTest::SetUp();
+        MakeList(SGuiList::kStyleMultiSelect);
+        m_list->GetCol(SGuiList::kRoot)->flags = SGuiListCol::kFlagCheckBoxes;
+        m_rows = Rows(4);
+        m_list->SetSubCheck(SGuiList::kAll, 0, SGuiList::kRoot);
+    }
+    std::vector<int> States() const {
+        std::vector<int> states;
+        for (ID row : m_rows)
+            states.push_back(m_list->GetItem(row)->GetSub(SGuiList::kRoot)->check);
+        return states;
+    }
+    void ClickBox(int index, std::initializer_list<SDL_Keycode> held = {}) {
+        Click(8, RowY(index), held);
+    }
+
+    std::vector<ID> m_rows;
+};
+
+TEST_F(SGuiListCheckTest, ABoxOfTheSelectionChecksEverySelectedRow) {
+    Click(50, RowY(0));
+    Click(50, RowY(2), {SDLK_LCTRL});
+    Clear();
+    ClickBox(2, {SDLK_LCTRL, SDLK_LSHIFT});
+    EXPECT_EQ(States(), (std::vector<int>{1, 0, 1, 0}));
+    const auto told = Told(SGuiList::kNotifyChecked);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].wParam,
+              reinterpret_cast<WPARAM>(m_list->GetItem(m_rows[2])->GetSub(SGuiList::kRoot)));
+    // A plain click selects the row alone and checks it alone.
+    ClickBox(3);
+    EXPECT_EQ(States(), (std::vector<int>{1, 0, 1, 1}));
+    ClickBox(3);
+    EXPECT_EQ(States(), (std::vector<int>{1, 0, 1, 0}));
+}
+
+TEST_F(SGuiListCheckTest, ARowCtrlTookOutOfTheSelectionChangesAlone) {
+    Click(50, RowY(0));
+    Click(50, RowY(1), {SDLK_LCTRL});
+    Click(50, RowY(2), {SDLK_LCTRL});
+    ClickBox(1, {SDLK_LCTRL});
+    EXPECT_FALSE(m_list->IsSelected(m_rows[1]));
+    EXPECT_EQ(States(), (std::vector<int>{0, 1, 0, 0}));
+}
+
+TEST_F(SGuiListCheckTest, InAReadOnlyListTheClickedRowChangesAlone) {
+    m_list->style |= SGuiList::kStyleNoSelect;
+    m_list->SelectItem(m_rows[0], false, false, false);
+    m_list->AddToSelection(m_rows[2], false);
+    ClickBox(1);
+    EXPECT_EQ(States(), (std::vector<int>{0, 1, 0, 0}));
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{m_rows[0].value, m_rows[2].value}));
+}
+
+TEST_F(SGuiListInputTest, ExpandersToggleUnlessDisabled) {
+    MakeList(SGuiList::kStyleExpandIcon);
+    const ID parent = Add("parent");
+    Add("child", parent);
+    Click(8, RowY(0));
+    EXPECT_TRUE(m_list->GetItem(parent)->expanded);
+    EXPECT_EQ(m_list->contentSize.y, 2);
+    auto told = Told(SGuiList::kNotifyExpanded);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].wParam, reinterpret_cast<WPARAM>(m_list->GetItem(parent)));
+    m_list->style |= SGuiList::kStyleExpandDisable;
+    Click(8, RowY(0));
+    EXPECT_TRUE(m_list->GetItem(parent)->expanded);
+    EXPECT_EQ(Told(SGuiList::kNotifyExpanded).size(), 2u);
+}
+
+TEST_F(SGuiListInputTest, PartsTextsAndBrowseButtonsTellTheOwner) {
+    m_list->AddCol("Value", -1, 0, SGuiList::kLast);
+    const ID row = Add("row");
+    m_list->SetSubPartImage(row, 0, SGuiList::kRoot, 0);
+    m_list->SetSubPartImage(row, 0, SGuiList::kRoot, 1);
+    m_list->SetSubText(row, "value", SGuiList::kSecond);
+    m_list->SetSubType(row, SGuiListSub::kKindText | SGuiListSub::kTypeBrowseButton,
+                       SGuiList::kSecond);
+    const ID plain = Add("plain");
+    m_list->SetSubType(plain, SGuiListSub::kTypeBrowseButton, SGuiList::kSecond);
+    const SGuiListSub* first = m_list->GetItem(row)->GetSub(SGuiList::kRoot);
+    const SGuiListSub* value = m_list->GetItem(row)->GetSub(SGuiList::kSecond);
+    // Parts at 2..18 and 20..36; the value's browse button at 282..298.
+    Click(25, RowY(0));
+    Click(25, RowY(0), {}, SDL_BUTTON_RIGHT);
+    Click(kWidth - 10, RowY(0));
+    Click(kWidth - 10, RowY(1));
+    Click(200, RowY(0));
+    const auto parts = Told(SGuiList::kNotifyPart);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].wParam, reinterpret_cast<WPARAM>(first));
+    EXPECT_EQ(parts[0].lParam, 1);
+    EXPECT_EQ(parts[1].lParam, 1 << 16 | 1);
+    const auto browse = Told(SGuiList::kNotifyBrowse);
+    ASSERT_EQ(browse.size(), 1u);
+    EXPECT_EQ(browse[0].wParam, reinterpret_cast<WPARAM>(value));
+    const auto texts = Told(SGuiList::kNotifyTextClicked);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].wParam, reinterpret_cast<WPARAM>(value));
+    // The right click's release tells the owner with the position record.
+    const auto right = Told(SGuiList::kNotifyRightClick);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_NE(right[0].wParam, 0u);
+}
+
+TEST_F(SGuiListInputTest, APressOnANumberValueMayStartAValueDrag) {
+    m_list->AddCol("Value", -1, 0, SGuiList::kLast);
+    const ID number = Add("number");
+    const ID text = Add("text");
+    m_list->SetSubText(SGuiList::kAll, "5", SGuiList::kSecond);
+    m_list->SetSubType(number, SGuiListSub::kKindInteger, SGuiList::kSecond);
+    m_list->SetSubType(text, SGuiListSub::kKindText, SGuiList::kSecond);
+    Painted();
+    Press(200, RowY(0), true);
+    EXPECT_EQ(m_list->valueDragCell, m_list->GetItem(number)->GetSub(SGuiList::kSecond));
+    EXPECT_EQ(m_list->lastDragPoint, (VEC2{200, RowY(0)}));
+    Press(200, RowY(0), false);
+    EXPECT_EQ(m_list->valueDragCell, nullptr);
+    Press(200, RowY(1), true);
+    EXPECT_EQ(m_list->valueDragCell, nullptr);
+    Press(200, RowY(1), false);
+}
+
+TEST_F(SGuiListInputTest, TwoQuickClicksInPlaceAreADoubleClick) {
+    Rows(2);
+    Painted();
+    const uint32_t start = m_clock += kPressInterval;
+    Press(50, RowY(0), true, SDL_BUTTON_LEFT, start);
+    Press(50, RowY(0), false, SDL_BUTTON_LEFT, start + 50);
+    Press(51, RowY(0), true, SDL_BUTTON_LEFT, start + 300);
+    Press(51, RowY(0), false, SDL_BUTTON_LEFT, start + 350);
+    EXPECT_EQ(Told(SGuiList::kNotifyDoubleClick).size(), 1u);
+    // A slower second click is a click again.
+    Press(50, RowY(1), true, SDL_BUTTON_LEFT, start + 2000);
+    Press(50, RowY(1), false, SDL_BUTTON_LEFT, start + 2050);
+    Press(50, RowY(1), true, SDL_BUTTON_LEFT, start + 2600);
+    Press(50, RowY(1), false, SDL_BUTTON_LEFT, start + 2650);
+    EXPECT_EQ(Told(SGuiList::kNotifyDoubleClick).size(), 1u);
+    // The release after a double click is a click too.
+    EXPECT_EQ(Told(SGuiList::kNotifyTextClicked).size(), 4u);
+}
+
+TEST_F(SGuiListInputTest, TheWheelScrollsFourRowsANotch) {
+    Rows(30);
+    Painted();
+    Move(50, 50);
+    const struct {
+        int notches;
+        int scroll;
+    } turns[] = {{-1, 4}, {-1, 8}, {1, 4}, {2, 0}, {-9, 20}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.notches);
+        for (int i = 0; i < std::abs(turn.notches); i++)
+            PushWheel(m_window.handle, turn.notches < 0 ? -1 : 1, /*flipped=*/false);
+        DispatchWaiting();
+        EXPECT_EQ(m_list->scroll.y, turn.scroll);
+    }
+    m_list->style |= SGuiList::kStyleNoWheel;
+    PushWheel(m_window.handle, 1, false);
+    DispatchWaiting();
+    EXPECT_EQ(m_list->scroll.y, 20);
+    m_list->style &= ~SGuiList::kStyleNoWheel;
+    m_list->editorOpen = true;
+    PushWheel(m_window.handle, 1, false);
+    DispatchWaiting();
+    EXPECT_EQ(m_list->scroll.y, 20);
+}
+
+TEST_F(SGuiListInputTest, HoveringHighlightsSelectableRowsAndShowsPartTips) {
+    MakeList(SGuiList::kStyleHighlight);
+    const std::vector<ID> rows = Rows(3);
+    m_list->SetItemFlags(rows[1], SGuiListItem::kFlagNoSelect);
+    m_list->SetSubPartImage(rows[2], 0, SGuiList::kRoot, 0);
+    m_list->SetSubPartText(rows[2], "A tip", SGuiList::kRoot, 0);
+    Painted();
+    Move(50, RowY(0));
+    EXPECT_EQ(m_list->hoveredRow, rows[0]);
+    Move(50, RowY(1));
+    EXPECT_EQ(m_list->hoveredRow, SGuiList::kNone);
+    Move(8, RowY(2));
+    EXPECT_EQ(m_list->hoveredRow, rows[2]);
+    EXPECT_STREQ(m_window.tip.GetText(), "A tip");
+    Move(50, RowY(2));
+    EXPECT_TRUE(m_window.tip.IsEmpty());
+    EXPECT_EQ(m_list->hoverHit.area, SGuiListHitResult::kAreaText);
+}
+
+TEST_F(SGuiListInputTest, EnterArrowsAndDeleteActOnTheCurrentRow) {
+    MakeList(SGuiList::kStyleDeletable);
+    const ID parent = Add("parent");
+    const ID child = Add("child", parent);
+    const ID grandchild = Add("grandchild", child);
+    const ID last = Add("last");
+    Focus();
+    Key(SDLK_DOWN);
+    EXPECT_EQ(m_list->currentRow, parent);
+    Key(SDLK_RETURN);
+    auto enter = Told(SGuiList::kNotifyEnter);
+    ASSERT_EQ(enter.size(), 1u);
+    EXPECT_EQ(enter[0].wParam, parent.value);
+    Key(SDLK_RIGHT, {SDLK_LCTRL});
+    EXPECT_TRUE(m_list->GetItem(parent)->expanded);
+    EXPECT_TRUE(m_list->GetItem(child)->expanded);
+    const struct {
+        SDL_Keycode key;
+        ID current;
+    } walk[] = {{SDLK_DOWN, child}, {SDLK_DOWN, grandchild}, {SDLK_DOWN, last},
+                {SDLK_DOWN, last},  {SDLK_UP, grandchild},   {SDLK_UP, child},
+                {SDLK_UP, parent},  {SDLK_UP, parent}};
+    for (const auto& step : walk) {
+        SCOPED_TRACE(step.current.value);
+        Key(step.key);
+        EXPECT_EQ(m_list->currentRow, step.current);
+    }
+    Key(SDLK_LEFT);
+    EXPECT_FALSE(m_list->GetItem(parent)->expanded);
+    Key(SDLK_DOWN);
+    EXPECT_EQ(m_list->currentRow, last);
+    Key(SDLK_UP);
+    EXPECT_EQ(m_list->currentRow, parent);
+    Key(SDLK_DELETE);
+    EXPECT_EQ(m_list->GetItem(parent), nullptr);
+    EXPECT_EQ(m_list->currentRow, last);
+    EXPECT_EQ(Told(SGuiList::kNotifyRemoved).size(), 3u);
+}
+
+TEST_F(SGuiListInputTest, ReadOnlyAndUnexpandableListsIgnoreTheirKeys) {
+    MakeList(SGuiList::kStyleExpandDisable);
+    const ID parent = Add("parent");
+    Add("child", parent);
+    Focus();
+    Key(SDLK_DOWN);
+    Key(SDLK_RIGHT);
+    EXPECT_FALSE(m_list->GetItem(parent)->expanded);
+    Key(SDLK_DELETE);
+    EXPECT_NE(m_list->GetItem(parent), nullptr);
+    m_list->style = SGuiList::kStyleNoSelect | SGuiList::kStyleDeletable;
+    Key(SDLK_RIGHT);
+    Key(SDLK_DELETE);
+    Key(SDLK_RETURN);
+    EXPECT_FALSE(m_list->GetItem(parent)->expanded);
+    EXPECT_NE(m_list->GetItem(parent), nullptr);
+    EXPECT_TRUE(Told(SGuiList::kNotifyEnter).empty());
+}
+
+TEST_F(SGuiListInputTest, ShiftArrowsExtendOnlyAMultiSelection) {
+    const std::vector<ID> rows = Rows(5);
+    Focus();
+    Key(SDLK_DOWN);
+    Key(SDLK_DOWN, {SDLK_LSHIFT});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{rows[0].value}));
+    MakeList(SGuiList::kStyleMultiSelect);
+    const std::vector<ID> more = Rows(5);
+    Focus();
+    Key(SDLK_DOWN);
+    Key(SDLK_DOWN, {SDLK_LSHIFT});
+    Key(SDLK_DOWN, {SDLK_LSHIFT});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{more[0].value, more[1].value, more[2].value}));
+    EXPECT_EQ(m_list->currentRow, more[2]);
+    Key(SDLK_DOWN);
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{more[3].value}));
+}
+
+TEST_F(SGuiListInputTest, CtrlASelectsEveryRowOfAMultiSelection) {
+    Rows(4);
+    Focus();
+    Key(SDLK_a, {SDLK_LCTRL});
+    EXPECT_EQ(m_list->GetSelectionCount(), 0);
+    MakeList(SGuiList::kStyleMultiSelect);
+    const std::vector<ID> rows = Rows(4);
+    m_list->ShowItem(rows[3], false, false, false, true);
+    Focus();
+    Key(SDLK_a, {SDLK_LCTRL, SDLK_LSHIFT});
+    EXPECT_EQ(m_list->GetSelectionCount(), 0);
+    Key(SDLK_a, {SDLK_LCTRL});
+    EXPECT_EQ(Selected(), (std::vector<uint32_t>{rows[0].value, rows[1].value, rows[2].value}));
+    EXPECT_EQ(m_list->currentRow, rows[0]);
+}
+
+TEST_F(SGuiListInputTest, LettersFindRowsOnlyWithoutModifiers) {
+    const ID alpha = Add("alpha");
+    Add("Beta");
+    const ID quest = Add("Quest");
+    Focus();
+    Key(SDLK_q, {SDLK_LSHIFT});
+    EXPECT_EQ(m_list->currentRow, SGuiList::kNone);
+    Key(SDLK_F2);
+    EXPECT_EQ(m_list->currentRow, SGuiList::kNone);
+    Key(SDLK_q);
+    EXPECT_EQ(m_list->currentRow, quest);
+    Key(SDLK_a);
+    EXPECT_EQ(m_list->currentRow, alpha);
+    Key(SDLK_z);
+    EXPECT_EQ(m_list->currentRow, alpha);
+}
+
+TEST_F(SGuiListInputTest, LayingOutSetsTheViewToWholeRows) {
+    EXPECT_EQ(m_list->viewSize, (VEC2{kWidth, 10}));
+    m_list->vScroll = true;
+    Rows(30);
+    m_window.SetClientSize(kWidth, 200);
+    DispatchWaiting();
+    EXPECT_EQ(m_list->viewSize, (VEC2{kWidth - m_list->barThickness, 9}));
+}
+
+// Rows removed with the caller's records leave nothing behind that a click or a
+// move could read.
+TEST_F(SGuiListInputTest, RemovedRowsLeaveNoHitRecordsBehind) {
+    MakeList(SGuiList::kStyleHighlight);
+    const std::vector<ID> rows = Rows(3);
+    Painted();
+    Move(50, RowY(1));
+    ASSERT_NE(m_list->hoverHit.hit, nullptr);
+    SArray<SGuiListSubInfo> records;
+    EXPECT_EQ(m_list->RemoveItem(rows[1], /*notify=*/false, &records), 1);
+    EXPECT_EQ(m_list->hoverHit.hit, nullptr);
+    EXPECT_TRUE(m_list->hitParts.empty());
+    EXPECT_EQ(m_list->contentSize.y, 2);
+    // No paint between: the click and the move find nothing to read.
+    Press(50, RowY(1), true);
+    Press(50, RowY(1), false);
+    Move(52, RowY(1));
+    EXPECT_EQ(m_list->currentRow, SGuiList::kNone);
+}
+
+// Rows 0 to 3 with row drag on; the first is pressed and dragged.
+class SGuiListDragTest : public SGuiListInputTest {
+protected:
+    void SetUp() override {
+        SGuiListInputTest::SetUp();
+        MakeList(SGuiList::kStyleDrag);
+        m_rows = Rows(4);
+        m_child = Add("child", m_rows[3]);
+        Painted();
+        Clear();
+    }
+    // Presses the row and moves the pointer to the point, the keys held.
+    void DragTo(int index, int x, int y, std::initializer_list<SDL_Keycode> held = {}) {
+        Press(50, RowY(index), true);
+        for (SDL_Keycode key : held)
+            PushKey(key, true);
+        Move(x, y);
+        Move(x + 1, y);
+    }
+    void Drop(int x, int y, std::initializer_list<SDL_Keycode> held = {}) {
+        Press(x, y, false);
+        for (SDL_Keycode key : held)
+            PushKey(key, false);
+        DispatchWaiting();
+    }
+    const XPARAM& LastX(uint32_t code) const {
+        for (auto event = Events().rbegin(); event != Events().rend(); ++event)
+            if (event->code == code && event->receiver == &m_window) return event->x;
+        static const XPARAM none;
+        return none;
+    }
+    static uint64_t Member(const XPARAM& x, int index) {
+        return uint64_t(reinterpret_cast<uintptr_t>(x.item[index]));
+    }
+    std::vector<std::string> Texts() { return ChildTexts(SGuiList::kRoot); }
+
+    std::vector<ID> m_rows;
+    ID m_child;
+};
+
+TEST_F(SGuiListDragTest, ADroppedRowMovesBeforeTheTarget) {
+    DragTo(0, 50, RowY(2));
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragRow);
+    EXPECT_EQ(m_list->dropTarget, m_rows[2]);
+    EXPECT_EQ(m_window.cursor, AppState->cursors[12]->handle);
+    Drop(50, RowY(2));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Row 1", "Row 0", "Row 2", "Row 3"}));
+    EXPECT_EQ(Told(SGuiList::kNotifyBeginDrag).size(), 1u);
+    EXPECT_GE(Told(SGuiList::kNotifyDragOver).size(), 1u);
+    EXPECT_EQ(Told(SGuiList::kNotifyCanDrop).size(), 1u);
+    const XPARAM& dropped = LastX(SGuiList::kNotifyDropped);
+    EXPECT_EQ(Member(dropped, 0), m_rows[0].value);
+    EXPECT_EQ(Member(dropped, 1), m_rows[2].value);
+    EXPECT_EQ(Member(dropped, 5), m_rows[0].value);
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_EQ(m_window.cursor, nullptr);
+}
+
+TEST_F(SGuiListDragTest, CtrlDropsIntoAndShiftAfterTheTarget) {
+    DragTo(0, 50, RowY(2), {SDLK_LCTRL, SDLK_LSHIFT});
+    EXPECT_TRUE(m_list->dragInto);
+    EXPECT_TRUE(m_list->dragAfter);
+    Drop(50, RowY(2), {SDLK_LCTRL, SDLK_LSHIFT});
+    EXPECT_EQ(ChildTexts(m_rows[2]), (std::vector<std::string>{"Row 0"}));
+    Painted();
+    // Row 1 now first; shift alone: after row 3.
+    DragTo(0, 50, RowY(2), {SDLK_LSHIFT});
+    EXPECT_FALSE(m_list->dragInto);
+    Drop(50, RowY(2), {SDLK_LSHIFT});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Row 2", "Row 3", "Row 1"}));
+    // Ctrl with Alt is no Ctrl.
+    Painted();
+    DragTo(0, 50, RowY(1), {SDLK_LCTRL, SDLK_LALT});
+    EXPECT_FALSE(m_list->dragInto);
+    EXPECT_FALSE(m_list->dragAfter);
+    Drop(50, RowY(1), {SDLK_LCTRL, SDLK_LALT});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Row 2", "Row 3", "Row 1"}));
+}
+
+TEST_F(SGuiListDragTest, ARowFollowsThePointerOutsideTheList) {
+    DragTo(0, 50, kHeight + 40, {SDLK_LCTRL});
+    EXPECT_EQ(m_list->dropTarget, SGuiList::kRoot);
+    Drop(50, kHeight + 40, {SDLK_LCTRL});
+    // Into the root: the first top-level row.
+    EXPECT_EQ(Texts().front(), "Row 0");
+    EXPECT_EQ(Told(SGuiList::kNotifyDropped).size(), 1u);
+    Painted();
+    // Beside the root is no place: the drag ends without a drop.
+    DragTo(0, 50, kHeight + 40);
+    Drop(50, kHeight + 40);
+    EXPECT_EQ(Told(SGuiList::kNotifyDropped).size(), 1u);
+    EXPECT_EQ(Told(SGuiList::kNotifyDragCancelled).size(), 1u);
+}
+
+TEST_F(SGuiListDragTest, NoDropOnTheRowItselfOrBelowIt) {
+    m_list->ExpandItem(m_rows[3], true, false, false, true);
+    Painted();
+    DragTo(3, 50, RowY(4));
+    EXPECT_EQ(m_list->dropTarget, SGuiList::kNone);
+    EXPECT_EQ(m_window.cursor, AppState->cursors[6]->handle);
+    Move(50, RowY(3));
+    EXPECT_EQ(m_list->dropTarget, SGuiList::kNone);
+    EXPECT_EQ(m_window.cursor, AppState->cursors[0]->handle);
+    Drop(50, RowY(3));
+    EXPECT_EQ(Told(SGuiList::kNotifyDragCancelled).size(), 1u);
+    EXPECT_TRUE(Told(SGuiList::kNotifyCanDrop).empty());
+    EXPECT_EQ(m_list->GetItem(m_child)->parent, m_list->GetItem(m_rows[3]));
+}
+
+TEST_F(SGuiListDragTest, TheOwnerRefusesDragsAndDrops) {
+    m_window.answers[SGuiList::kNotifyBeginDrag] = 1;
+    DragTo(0, 50, RowY(2));
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    EXPECT_EQ(m_list->draggedRow, SGuiList::kNone);
+    Drop(50, RowY(2));
+    m_window.answers = {{SGuiList::kNotifyDragOver, 1}};
+    Painted();
+    DragTo(0, 50, RowY(2));
+    EXPECT_EQ(m_list->dropTarget, SGuiList::kNone);
+    EXPECT_EQ(m_window.cursor, AppState->cursors[6]->handle);
+    Drop(50, RowY(2));
+    m_window.answers = {{SGuiList::kNotifyCanDrop, 1}};
+    Painted();
+    Clear();
+    DragTo(0, 50, RowY(2));
+    Drop(50, RowY(2));
+    // A refused drop moves nothing and tells neither a drop nor a cancel.
+    EXPECT_EQ(Texts().front(), "Row 0");
+    EXPECT_TRUE(Told(SGuiList::kNotifyDropped).empty());
+    EXPECT_TRUE(Told(SGuiList::kNotifyDragCancelled).empty());
+}
+
+TEST_F(SGuiListDragTest, LosingTheFocusCancelsTheDrag) {
+    DragTo(0, 50, RowY(2));
+    PushWindowEvent(m_window.handle, SDL_WINDOWEVENT_FOCUS_LOST);
+    DispatchWaiting();
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    const XPARAM& cancelled = LastX(SGuiList::kNotifyDragCancelled);
+    EXPECT_EQ(Member(cancelled, 0), m_rows[0].value);
+    Drop(50, RowY(2));
+    EXPECT_EQ(Told(SGuiList::kNotifyDragCancelled).size(), 1u);
+    EXPECT_EQ(Texts().front(), "Row 0");
+}
+
+TEST_F(SGuiListDragTest, ARowDeletedDuringTheDragEndsIt) {
+    DragTo(0, 50, RowY(2));
+    m_list->RemoveItem(m_rows[0], false, nullptr);
+    Move(50, RowY(1));
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    Drop(50, RowY(1));
+    EXPECT_TRUE(Told(SGuiList::kNotifyDropped).empty());
+}
+
+} // namespace
