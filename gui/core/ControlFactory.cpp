@@ -144,6 +144,15 @@ bool RegisterControlType(const CONTROLTYPE& type) {
     return true;
 }
 
+bool UnregisterControlType(uint32_t type) {
+    std::vector<CONTROLTYPE>& types = GetTypes();
+    const auto entry = std::find_if(types.begin(), types.end(),
+                                    [type](const CONTROLTYPE& each) { return each.type == type; });
+    if (entry == types.end()) return false;
+    types.erase(entry);
+    return true;
+}
+
 const CONTROLTYPE* FindControlType(uint32_t type) {
     for (const CONTROLTYPE& entry : GetTypes())
         if (entry.type == type) return &entry;

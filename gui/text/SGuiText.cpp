@@ -10,6 +10,7 @@
 #include "core/text/STextState.h"
 #include "graphics/SGpu.h"
 #include "gui/SAPPSTATE.h"
+#include "gui/text/SGuiTextPopups.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ SGuiText::SGuiText() {
 }
 
 SGuiText::~SGuiText() {
+    DestroyPopups(/*findBoxOnly=*/false);
     if (SGpu* gpu = GetGpu())
         for (SSurface*& image : markerImages)
             gpu->ReleaseSurface(image);
@@ -167,6 +169,10 @@ void SGuiText::ResetDefaults() {
         wordColors.RemoveAll();
         wordBold.RemoveAll();
         ClearPrefixColors();
+        findText = "";
+        replaceText = "";
+        findMatchCase = false;
+        DestroyPopups(/*findBoxOnly=*/false);
     }
     UpdateLayout();
     if (!IsEditor()) return;
@@ -297,6 +303,7 @@ void SGuiText::Reset() {
 }
 
 void SGuiText::Clear() {
+    DestroyPopups(/*findBoxOnly=*/true);
     if (!m_loaded) return;
     m_loaded = false;
     auxiliary = "";
