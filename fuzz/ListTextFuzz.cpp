@@ -1,15 +1,13 @@
 // Paints a list whose cells hold arbitrary bytes, as project texts reach lists:
 // inline markup, tabs, menu markers, colour values and passwords; then hit-tests
 // what was painted. The first byte chooses the list's style and the value's kind.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "FuzzCheck.h"
+#include "FuzzFramework.h"
 #include "graphics/SGpu.h"
-#include "gui/SFramework.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListHitResult.h"
 #include "gui/list/SGuiListSub.h"
@@ -27,15 +25,9 @@ constexpr uint64_t kKinds[] = {0,
                                SGuiListSub::kKindText | SGuiListSub::kTypeBrowseButton,
                                SGuiListSub::kTypeBold};
 
-// The framework on the offscreen display, and a context to paint in.
+// The framework, and a context to paint in.
 struct FuzzSetup {
-    FuzzSetup() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    char program[13] = "VarnokStudio";
-    char* argv[1] = {program};
-    SFramework framework{1, argv, 12.0f};
+    FuzzFramework& framework = StartFuzzFramework();
     SGpu gpu;
 };
 

@@ -115,6 +115,29 @@ TEST_F(SGuiTextClipboardTest, AMaskedFieldKeepsItsTextOffTheClipboard) {
     EXPECT_EQ(m_text->GetUndoCount(), 0);
     m_text->Paste();
     EXPECT_EQ(Lines(), (LineList{"before"}));
+
+    // The shortcuts as the display delivers them reach the same commands.
+    const auto pressCtrl = [](SDL_Keycode key) {
+        PushKey(SDLK_LCTRL, true);
+        PushKey(key, true);
+        DispatchWaiting();
+        PushKey(key, false);
+        PushKey(SDLK_LCTRL, false);
+        DispatchWaiting();
+    };
+    Offer("UTF8_STRING", "other");
+    m_text->SelectAll();
+    m_text->SetFocus();
+    pressCtrl(SDLK_c);
+    pressCtrl(SDLK_x);
+    EXPECT_EQ(Content(), "other");
+    EXPECT_EQ(Lines(), (LineList{"before"}));
+    EXPECT_TRUE(m_text->HasSelection());
+    // Unmasked, the same keys cut: they did arrive.
+    m_text->SetStyle(0);
+    pressCtrl(SDLK_x);
+    EXPECT_EQ(Content(), "before");
+    EXPECT_EQ(Lines(), (LineList{""}));
 }
 
 TEST_F(SGuiTextClipboardTest, ASingleLineFieldRefusesAPasteOfSeveralLinesWhole) {
@@ -313,22 +336,35 @@ TEST_F(SGuiTextInputTest, TypedCharactersPassTheFilters) {
 }
 
 TEST_F(SGuiTextInputTest, WithoutACaretNothingIsDoneOrRecorded) {
-    Load("abc\ndef");
-    m_text->Select(-1, -1, -1, -1, -1);
-    Type("x\r");
-    for (int key : {kBack, kTab, kEnter, kLeft, kRight, kUp, kDown, kHome, kEnd, kPageDown})
-        Key(key);
-    Key('Y', false, true);
-    m_text->Delete();
-    m_text->Cut();
-    m_text->CommentLines();
-    m_text->UncommentLines();
-    m_text->ReplaceSelection("y");
-    m_text->Escape();
-    m_text->Undo();
-    EXPECT_EQ(Lines(), (LineList{"abc", "def"}));
-    EXPECT_EQ(m_text->GetUndoCount(), 0);
-    EXPECT_FALSE(m_text->HasCaret());
+    // An owner takes the caret away by line, or by column only.
+    for (const TEXTPOS none : {TEXTPOS{-1, -1}, TEXTPOS{1, -1}}) {
+        SCOPED_TRACE(testing::Message() << none);
+        Load("abc\ndef");
+        m_text->SetStyle(SGuiText::kDefaultOptions | SGuiText::kOptionBreakTag);
+        m_text->Select(none.line, none.column, -1, -1, -1);
+        Type("x\r");
+        for (int key : {kBack, kTab, kEnter, kLeft, kRight, kUp, kDown, kHome, kEnd, kPageDown})
+            Key(key);
+        Key(kTab, /*shift=*/true);
+        Key(kEnter, false, /*ctrl=*/true);
+        Key('Y', false, true);
+        Key('U', false, true);
+        m_text->Delete();
+        {
+            HeldKeys shift(true, false);
+            m_text->Delete();
+        }
+        m_text->Cut();
+        m_text->CommentLines();
+        m_text->UncommentLines();
+        m_text->ReplaceSelection("y");
+        m_text->Escape();
+        m_text->Undo();
+        EXPECT_EQ(Lines(), (LineList{"abc", "def"}));
+        EXPECT_EQ(m_text->GetUndoCount(), 0);
+        EXPECT_FALSE(m_text->HasCaret());
+        EXPECT_TRUE(m_text->IsSelectionValid());
+    }
 }
 
 TEST_F(SGuiTextInputTest, KeysMoveTheCaret) {
