@@ -37,6 +37,20 @@ HWND SetFocus(HWND window) {
     return MoveFocus(window, /*display=*/false);
 }
 
+bool SetForegroundWindow(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    std::shared_ptr<SCREENWINDOW> screen;
+    {
+        std::lock_guard lock(system.GetLock());
+        WINDOWREC* record = system.FindWindow(window);
+        if (!record) return false;
+        if (record->visible) screen = record->screen;
+    }
+    if (screen) RaiseScreenWindow(*screen);
+    MoveFocus(window, /*display=*/false);
+    return true;
+}
+
 HWND GetFocus() {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());

@@ -12,5 +12,8 @@ namespace platform {
 // that does not exist changes nothing.
 HWND SetFocus(HWND window);
 HWND GetFocus();
+// Raises the shown window above the others and gives it the focus; false for no
+// window.
+bool SetForegroundWindow(HWND window);
 
 } // namespace platform

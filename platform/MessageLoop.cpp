@@ -217,6 +217,12 @@ LRESULT DispatchMessage(const MSG& msg) {
     return procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
+void WaitForInput(int timeout) {
+    MessageSystem& system = MessageSystem::Get();
+    std::unique_lock lock(system.GetLock());
+    PumpSource(lock, system.GetCurrentQueue(), timeout);
+}
+
 bool SetTimer(HWND window, std::uintptr_t id, std::uint32_t interval) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());

@@ -56,6 +56,11 @@ bool PeekMessage(MSG& msg, HWND window = nullptr, std::uint32_t first = 0, std::
 // Calls the procedure of the message's window, when it is a window of this
 // thread, and answers its result; 0 otherwise.
 LRESULT DispatchMessage(const MSG& msg);
+// Lets the thread's message source take what has arrived, waiting up to timeout
+// milliseconds for it when nothing has; the key and mouse state follow what it
+// takes, and nothing is dispatched. For loops that poll the mouse while a button
+// is held. Returns at once on a thread without a source.
+void WaitForInput(int timeout);
 
 // Timers post WM_TIMER to a window of the calling thread every interval
 // (clamped to kMinTimerInterval and up). Setting a timer the window has already

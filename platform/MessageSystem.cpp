@@ -114,6 +114,12 @@ std::vector<HWND> MessageSystem::GetScreenWindows() const {
     return windows;
 }
 
+HWND GetPlacingParent(const WINDOWREC& record) {
+    if (!record.parent || record.parent == HWND_MESSAGE || (record.style & WS_POPUP))
+        return nullptr;
+    return record.parent;
+}
+
 void MessageSystem::GetScreenOrigin(HWND window, int& x, int& y) {
     x = y = 0;
     // Parents always exist longer than their children; the bound guards a cycle.
@@ -122,8 +128,8 @@ void MessageSystem::GetScreenOrigin(HWND window, int& x, int& y) {
         if (!record) return;
         x += record->rect.x;
         y += record->rect.y;
-        if (!record->parent || record->parent == HWND_MESSAGE) return;
-        window = record->parent;
+        window = GetPlacingParent(*record);
+        if (!window) return;
     }
 }
 

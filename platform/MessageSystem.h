@@ -71,6 +71,11 @@ struct WINDOWREC {
     bool invalid = false;
 };
 
+// The window whose client area the window is placed in: its parent, unless it has
+// none (or HWND_MESSAGE) or is a popup the parent only owns, which is placed on the
+// screen as a top-level window.
+HWND GetPlacingParent(const WINDOWREC& record);
+
 // Windows nest at most this deep.
 constexpr int kMaxWindowDepth = 64;
 

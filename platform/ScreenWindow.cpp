@@ -292,6 +292,10 @@ void FocusScreenWindow(SCREENWINDOW& screen) {
         SDL_SetWindowInputFocus(screen.window);
 }
 
+void RaiseScreenWindow(SCREENWINDOW& screen) {
+    if (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN) SDL_RaiseWindow(screen.window);
+}
+
 namespace {
 
 // The display nearest the rectangle, its usable part or all of it.

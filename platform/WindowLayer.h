@@ -32,6 +32,8 @@ void MinimizeScreenWindow(SCREENWINDOW& screen);
 void RestoreScreenWindow(SCREENWINDOW& screen);
 void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title);
 void FocusScreenWindow(SCREENWINDOW& screen);
+// Above the display's other windows; a hidden window stays hidden.
+void RaiseScreenWindow(SCREENWINDOW& screen);
 // The usable part of the display nearest the rectangle, or all of it; false
 // without a display.
 bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area);

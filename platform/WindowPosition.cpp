@@ -99,7 +99,7 @@ WINDOWRECT GetMaximizedRect(HWND window) {
         if (!record) return {};
         own = record->rect;
         screenRect = GetScreenRect(system, window, *record);
-        if (record->parent != HWND_MESSAGE) parent = record->parent;
+        parent = GetPlacingParent(*record);
     }
     WINDOWRECT area = own;
     if (parent) {
@@ -334,8 +334,7 @@ bool GetWindowPlacement(HWND window, WINDOWPLACEMENT& placement) {
     placement.maximized = record->maximized;
     placement.normal = record->minimized || record->maximized ? record->restoredRect : record->rect;
     int left = 0, top = 0;
-    if (record->parent && record->parent != HWND_MESSAGE)
-        system.GetScreenOrigin(record->parent, left, top);
+    if (HWND parent = GetPlacingParent(*record)) system.GetScreenOrigin(parent, left, top);
     placement.normal.x += left;
     placement.normal.y += top;
     return true;
@@ -349,8 +348,7 @@ bool SetWindowPlacement(HWND window, const WINDOWRECT& normal) {
         WINDOWREC* record = system.FindOwnWindow(window);
         if (!record) return false;
         int left = 0, top = 0;
-        if (record->parent && record->parent != HWND_MESSAGE)
-            system.GetScreenOrigin(record->parent, left, top);
+        if (HWND parent = GetPlacingParent(*record)) system.GetScreenOrigin(parent, left, top);
         rect.x -= left;
         rect.y -= top;
         rect.width = ClampSide(rect.width);
@@ -398,8 +396,7 @@ void FollowDisplayMove(HWND window, int x, int y) {
         WINDOWREC* record = system.FindWindow(window);
         if (!record || record->minimized) return;
         int left = 0, top = 0;
-        if (record->parent && record->parent != HWND_MESSAGE)
-            system.GetScreenOrigin(record->parent, left, top);
+        if (HWND parent = GetPlacingParent(*record)) system.GetScreenOrigin(parent, left, top);
         rect = {x - left, y - top, record->rect.width, record->rect.height};
         if (rect == record->rect) return;
     }
@@ -426,7 +423,7 @@ void FollowDisplaySize(HWND window, int width, int height) {
         if (std::max(record->rect.width, 1) == width && std::max(record->rect.height, 1) == height)
             return;
         rect = {record->rect.x, record->rect.y, width, height};
-        topLevel = !record->parent || record->parent == HWND_MESSAGE;
+        topLevel = !GetPlacingParent(*record);
     }
     SendMessage(window, WM_SIZING, WMSZ_BOTTOMRIGHT, 0);
     bool limited = false;

@@ -24,6 +24,10 @@ struct REC2 {
     // full width, else the new x.
     int FitAspect(int width, int height, bool fill);
 
+    // The point lies in the rectangle: its left and top edges included, its right
+    // and bottom edges not.
+    bool Contains(int px, int py) const { return px >= x && py >= y && px - x < w && py - y < h; }
+
     bool operator==(const REC2&) const = default;
     auto operator<=>(const REC2&) const = default;
 };

@@ -7,7 +7,12 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiCombo.h"
+#include "gui/controls/SGuiCurve.h"
+#include "gui/controls/SGuiMenu.h"
 #include "gui/controls/SGuiSlider.h"
+#include "gui/controls/SGuiTab.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/controls/SGuiVideo.h"
 #include "gui/core/LayoutValues.h"
 #include "gui/core/SGui.h"
@@ -83,9 +88,15 @@ void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
 std::vector<CONTROLTYPE>& GetTypes() {
     static std::vector<CONTROLTYPE> types = {
         {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
+        {kTypeCombo, Make<SGuiCombo, kTypeCombo>, nullptr, nullptr},
+        {kTypeCurve, Make<SGuiCurve, kTypeCurve>, nullptr, nullptr},
         {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
+        {kTypeMenu, Make<SGuiMenu, kTypeMenu>, nullptr, FillMenuSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
+        {kTypeTab, Make<SGuiTab, kTypeTab>, nullptr, FillTabSample},
         {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
+        {kTypeThumbnail, Make<SGuiThumbnail, kTypeThumbnail>, ReadThumbnailMembers,
+         FillThumbnailSample},
         {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
     };

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "graphics/SFont.h"
+#include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/ListWalk.h"
 #include "gui/list/SGuiListCol.h"
@@ -79,7 +80,8 @@ void SGuiList::Clear(bool notify) {
     currentRow = kNone;
     extraSelection.RemoveAll();
     hoveredRow = draggedRow = dropTarget = kNone;
-    dragMode = kDragNone;
+    // A value drag goes on over the rows an owner refills, finding its row by ID.
+    if (dragMode == kDragRow) dragMode = kDragNone;
     nextItemId = kFirstFree;
     UpdateLayout();
 }
@@ -98,6 +100,7 @@ void SGuiList::RemoveAllColumns() {
 }
 
 void SGuiList::ForgetHitRecords() {
+    cellsGeneration++;
     hitParts.clear();
     hoverHit.Release();
     valueDragCell = nullptr;

@@ -34,6 +34,8 @@ public:
     static constexpr ID kRoot{31}; // as a column: the first column
     static constexpr ID kFirstFree{32};
     static constexpr uint32_t kTypeCode = 0x4C5354; // "LST"
+    // The first-column background that marks a property title row.
+    static constexpr uint32_t kTitleBand = 0x505050;
 
     // Style bits.
     static constexpr uint64_t kStyleColumnHeader = 0x1;
@@ -91,7 +93,10 @@ public:
     static constexpr uint32_t kNotifyChecked = 4013;
     static constexpr uint32_t kNotifyPart = 4014;
     static constexpr uint32_t kNotifyTextClicked = 4015;
+    static constexpr uint32_t kNotifyBeforeEdit = 4016;   // non-zero refuses the edit
+    static constexpr uint32_t kNotifyValueChanged = 4017; // non-zero restores the old text
     static constexpr uint32_t kNotifyBrowse = 4018;
+    static constexpr uint32_t kNotifyValueTyped = 4019; // non-zero keeps the text as typed
     static constexpr uint32_t kNotifyBeginDrag = 4020;
     static constexpr uint32_t kNotifyDragOver = 4021;
     static constexpr uint32_t kNotifyCanDrop = 4022;
@@ -223,6 +228,58 @@ public:
     // The part of the last paint under the point; true when the result changed.
     bool HitTest(SGuiListHitResult* result, int x, int y) const;
 
+    // Property grid: a row a property, its label in the first column and its value
+    // in the second, the value cell, which holds the value as text with its kind,
+    // key, default, choices and range. Without a second column rows get no value.
+    // A parent below 31 means the root's last row (the last title), or the root.
+    // In update mode (style 0x100000) a key already among the parent's rows makes
+    // no row: a different value marks the row mixed. Each answers the row.
+    ID AddProperty(uint64_t kind, const char* key, const char* label, const char* value,
+                   const char* defaultValue, const SStringArray* choices, int data, ID parent,
+                   bool expand);
+    ID AddPropertyTitle(const char* label);
+    ID AddPropertyBool(const char* key, const char* label, bool value, bool defaultValue, ID parent,
+                       bool expand);
+    ID AddPropertyBoolText(const char* key, const char* label, const char* value,
+                           const char* defaultValue, int data, ID parent);
+    ID AddPropertyColor(const char* key, const char* label, uint32_t color, uint32_t defaultColor,
+                        ID parent);
+    ID AddPropertyColorAlpha(const char* key, const char* label, uint32_t color,
+                             uint32_t defaultColor, ID parent);
+    ID AddPropertyFloat(const char* key, const char* label, float value, float defaultValue,
+                        ID parent);
+    ID AddPropertyInt(const char* key, const char* label, int value, int defaultValue, ID parent);
+    ID AddPropertyCombo(const char* key, const char* label, const char* value,
+                        const char* defaultValue, const SStringArray* choices, int data, ID parent);
+    ID AddPropertyText2(const char* key, const char* label, const char* value,
+                        const char* defaultValue, int data, ID parent);
+    ID AddPropertyPassword(const char* key, const char* label, const char* value, ID parent);
+    // A strip of images from the control's image list across the row; a click on
+    // one tells 4014.
+    ID AddPropertyIcons(const SArray<int>* images, const SStringArray* tips, ID parent);
+    // The value gets a browse button, whose click tells 4018.
+    ID MarkValueCell(ID row);
+    // Bounds the value is kept within; the current value is checked at once unless
+    // it is mixed or the owner answers 4019.
+    void SetRangeInt(ID row, int minimum, int maximum, int step);
+    void SetRangeFloat(ID row, float minimum, float maximum, float step);
+    // New choices of the row of the key (merged as SStringArray::Merge by a mode
+    // other than 0); the value stays when it is one of them. Answers the value
+    // text, or the value given when no row has the key.
+    SString SetPropertyChoices(const char* key, const SStringArray* newChoices, const char* value,
+                               int mergeMode);
+    // The value reads "{...}" for the several values of a multiple selection.
+    void SetPropertyMixed(ID row);
+    // The row's cell in the value column; null without one.
+    SGuiListSub* GetValueCell(ID row) const;
+    // A title of the property grid: its first cell on the title band.
+    bool IsTitleRow(const SGuiListItem* row) const;
+    // Checks a number value against its row's range: outside it the fallback text,
+    // inside it the value's text form.
+    void CheckRange(SGuiListItem* row, SGuiListSub* cell);
+    // A popup editor whose cell went is kept here until it is surely off the stack.
+    void RetireEditor(std::unique_ptr<SGui> editor);
+
     // Selection: the current row and the other selected rows.
     void SelectItem(ID row, bool show, bool user, bool notify);
     void SelectRow(int index, bool notify);
@@ -257,10 +314,17 @@ public:
     ID dropTarget;
     bool dragInto = false;
     bool dragAfter = false;
-    SGuiListSub* valueDragCell = nullptr;
+    SGuiListSub* valueDragCell = nullptr; // pressed; a drag may start
+    // The dragged value by IDs: the owner told of each step may rebuild the list.
+    ID valueDragRow;
+    ID valueDragColumn;
     VEC2 lastDragPoint;
     std::vector<std::unique_ptr<SGuiListHit>> hitParts; // of the last paint
     bool editorOpen = false;
+    // Counts the times cells went (rows removed, the list cleared, columns removed):
+    // a cell pointer taken before a notification holds only while it is unchanged.
+    uint32_t cellsGeneration = 0;
+    std::vector<std::unique_ptr<SGui>> retiredEditors;
 
 protected:
     // Painting.
@@ -334,7 +398,18 @@ private:
     void StartRowDrag(SGuiListItem* row, int area);
     void OnAreaReleased(SGuiListItem* row, SGuiListSub* cell, int area, int part, int button);
     void ChangeCheck(SGuiListItem* row);
-    void OnDoubleClick();
+    void OnDoubleClick(VEC2 point);
+    // The reset button: the value, or the values of the rows it heads.
+    void ResetFromButton(SGuiListItem* row, SGuiListSub* cell);
+    // The walk of the reset button of a row whose properties follow it.
+    void ResetFollowingRows(SGuiListItem* clicked);
+    void StartValueDrag();
+    void OnValueDrag();
+    // The value the drag moves, found again each step; null once it went.
+    SGuiListSub* GetDraggedValue() const;
+    // Keeps the pointer inside the list by moving it to the other edge.
+    void WrapDragCursor();
+    void ReleaseListCapture();
     void HidePartTip();
     void EndRowDrag();
     void OnCaptureLost();
@@ -343,7 +418,6 @@ private:
     void OnKeyDown(int key);
     void MoveByArrow(SGuiListItem* current, bool down, uint32_t modifiers);
     void FindByLetter(char letter, const SGuiListItem* current);
-    void SetFrameworkCursor(int type);
     void Repaint();
 
     mutable std::vector<_SHOWN> m_shown;

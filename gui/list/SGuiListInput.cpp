@@ -3,11 +3,17 @@
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
 #include "gui/SWndApp.h"
+#include "gui/core/FrameworkCursor.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListRangeFloat.h"
+#include "gui/list/SGuiListRangeInt.h"
 #include "gui/list/SGuiListSub.h"
+#include "platform/Input.h"
 #include "platform/Window.h"
 
 namespace {
@@ -25,10 +31,10 @@ constexpr int kKeyDelete = 46;
 constexpr int kKeyA = 65;
 constexpr int kKeyZ = 90;
 constexpr int kKeyF2 = 113;
-// Framework cursors.
-constexpr int kCursorArrow = 0;
-constexpr int kCursorNo = 6;
-constexpr int kCursorUpArrow = 12;
+// A press on a number becomes a value drag past this many pixels sideways; then
+// every two pixels are one step.
+constexpr int kValueDragStart = 6;
+constexpr int kValueDragPixels = 2;
 
 void* AsParam(uint64_t value) {
     return reinterpret_cast<void*>(uintptr_t(value));
@@ -62,6 +68,39 @@ SGuiListItem* VisibleSibling(const SGuiListItem* row, bool next) {
     while (sibling && !sibling->visible)
         sibling = next ? sibling->GetNextSibling() : sibling->GetPrevSibling();
     return sibling;
+}
+
+// The row after the row's subtree in display order, or null.
+SGuiListItem* NextAfterSubtree(const SGuiListItem* row) {
+    for (; row && row->parent; row = row->parent)
+        if (SGuiListItem* next = row->GetNextSibling()) return next;
+    return nullptr;
+}
+
+bool IsDraggableKind(const SGuiListSub* cell) {
+    return cell && cell->IsPropertyValue() &&
+           (cell->IsKind(SGuiListSub::kKindInteger) || cell->IsKind(SGuiListSub::kKindDecimal));
+}
+
+// The value moved by the steps, kept within the row's range when it has one.
+SString SteppedValue(const SGuiListItem& row, const SGuiListSub& cell, int steps) {
+    if (cell.IsKind(SGuiListSub::kKindDecimal)) {
+        float value = ParseDecimalText(cell.text.GetText());
+        if (const auto* range = dynamic_cast<const SGuiListRangeFloat*>(row.range.get()))
+            value = std::clamp(value + float(steps) * range->step, range->minimum, range->maximum);
+        else
+            value += float(steps);
+        return FormatDecimalText(value);
+    }
+    int64_t value = ParseIntegerText(cell.text.GetText());
+    int64_t minimum = INT32_MIN, maximum = INT32_MAX, step = 1;
+    if (const auto* range = dynamic_cast<const SGuiListRangeInt*>(row.range.get())) {
+        minimum = range->minimum;
+        maximum = range->maximum;
+        step = range->step;
+    }
+    value = std::clamp(value + int64_t(steps) * step, std::min(minimum, maximum), maximum);
+    return FormatIntegerText(int(value));
 }
 
 } // namespace
@@ -110,7 +149,7 @@ int64_t SGuiList::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
         OnMouseButton(point(), kButtonLeft, /*pressed=*/false);
         break;
     case kCtrlLeftDoubleClick:
-        OnDoubleClick();
+        OnDoubleClick(point());
         break;
     case kCtrlMiddleDown:
         takeFocus();
@@ -260,8 +299,7 @@ void SGuiList::OnAreaReleased(SGuiListItem* row, SGuiListSub* cell, int area, in
         Notify(kNotifyTextClicked, reinterpret_cast<WPARAM>(cell), 0, nullptr);
         break;
     case SGuiListHitResult::kAreaReset:
-        // FIXME: restore the defaults of the value, or of the rows it heads, once
-        // property values can be restored.
+        ResetFromButton(row, cell);
         break;
     case SGuiListHitResult::kAreaBrowse:
         if (!cell->IsPropertyValue()) return;
@@ -287,9 +325,47 @@ void SGuiList::ChangeCheck(SGuiListItem* row) {
         SetSubCheck(selection[i], state, kRoot);
 }
 
-void SGuiList::OnDoubleClick() {
-    // FIXME: open the editor of an enabled cell's value (areas 1 and 5) once the
-    // property grid has its editors.
+void SGuiList::ResetFromButton(SGuiListItem* row, SGuiListSub* cell) {
+    if (cell->IsPropertyValue()) {
+        cell->RestoreDefault();
+        return;
+    }
+    if (row->children.empty()) {
+        ResetFollowingRows(row);
+        return;
+    }
+    // Each reset is told to the owner, who may rebuild the list: the walk ends
+    // once cells went.
+    const uint32_t generation = cellsGeneration;
+    for (size_t i = 0; generation == cellsGeneration && i < row->children.size(); i++)
+        row->children[i]->ResetToDefaults();
+}
+
+void SGuiList::ResetFollowingRows(SGuiListItem* clicked) {
+    const bool fromTitle = IsTitleRow(clicked);
+    const uint32_t generation = cellsGeneration;
+    for (SGuiListItem* row = NextAfterSubtree(clicked); row && generation == cellsGeneration;) {
+        // Found before the reset, which may add rows after it.
+        SGuiListItem* next = NextAfterSubtree(row);
+        SGuiListSub* value = GetValueCell(row->id);
+        if (!row->children.empty()) {
+            row->ResetToDefaults();
+        } else if (value && value->IsPropertyValue()) {
+            value->RestoreDefault();
+        } else if (fromTitle || !IsTitleRow(row)) {
+            return;
+        }
+        row = next;
+    }
+}
+
+void SGuiList::OnDoubleClick(VEC2 point) {
+    SGuiListHitResult hit;
+    HitTest(&hit, point.x, point.y);
+    SGuiListSub* cell = hit.GetCell();
+    if (cell && cell->enabled &&
+        (hit.area == SGuiListHitResult::kAreaCell || hit.area == SGuiListHitResult::kAreaText))
+        cell->OpenEditor();
     Notify(kNotifyDoubleClick, 0, 0, nullptr);
     Repaint();
 }
@@ -312,15 +388,83 @@ void SGuiList::OnMouseMove(VEC2 point, bool forced) {
     const SGuiListSub* cell = hoverHit.GetCell();
     if (hoverHit.area != SGuiListHitResult::kAreaPart || !cell || !cell->enabled) {
         HidePartTip();
+    } else {
+        const SString partTip = cell->GetPartText(hoverHit.part);
+        if (SGui* window = GetWindow(); window && !partTip.IsEmpty()) {
+            window->SetTip(partTip.GetText());
+            m_partTipShown = true;
+        }
+    }
+    if (valueDragCell && platform::GetAsyncKeyState(VK_LBUTTON) < 0 &&
+        std::abs(point.x - lastDragPoint.x) > kValueDragStart)
+        StartValueDrag();
+}
+
+void SGuiList::StartValueDrag() {
+    valueDragRow = valueDragCell->row->id;
+    valueDragColumn = valueDragCell->column->id;
+    int x = 0, y = 0;
+    platform::GetCursorPos(x, y);
+    lastDragPoint = {x, y};
+    dragMode = kDragValue;
+    CaptureMouse();
+}
+
+SGuiListSub* SGuiList::GetDraggedValue() const {
+    const SGuiListItem* row = GetItem(valueDragRow);
+    SGuiListSub* value = row && row != root.get() ? row->GetSub(valueDragColumn) : nullptr;
+    return IsDraggableKind(value) ? value : nullptr;
+}
+
+void SGuiList::OnValueDrag() {
+    SetFrameworkCursor(GetWindow(), kCursorSizeWE);
+    SGuiListSub* value = GetDraggedValue();
+    if (!value) {
+        // The owner took the row away while told of a step.
+        dragMode = kDragNone;
+        valueDragCell = nullptr;
+        ReleaseListCapture();
+        Repaint();
         return;
     }
-    const SString partTip = cell->GetPartText(hoverHit.part);
-    if (SGui* window = GetWindow(); window && !partTip.IsEmpty()) {
-        window->SetTip(partTip.GetText());
-        m_partTipShown = true;
+    int x = 0, y = 0;
+    platform::GetCursorPos(x, y);
+    if (std::abs(x - lastDragPoint.x) > 1) {
+        const int steps = (x - lastDragPoint.x) / kValueDragPixels;
+        lastDragPoint = {x, y};
+        const SString old = value->text;
+        value->text = SteppedValue(*value->row, *value, steps);
+        const uint32_t generation = cellsGeneration;
+        if (Notify(kNotifyValueChanged, reinterpret_cast<WPARAM>(value), 0, nullptr) != 0 &&
+            generation == cellsGeneration)
+            value->text = old;
     }
-    // FIXME: a press on a number value starts a value drag here once the
-    // property grid can step values within their ranges.
+    WrapDragCursor();
+    Repaint();
+}
+
+void SGuiList::WrapDragCursor() {
+    SGui* window = GetWindow();
+    if (!window || !cell) return;
+    VEC2 corner{cell->rect.x, cell->rect.y};
+    window->ClientToScreen(corner);
+    const int left = corner.x, right = corner.x + cell->rect.w;
+    int x = 0, y = 0;
+    platform::GetCursorPos(x, y);
+    if (x <= left)
+        x = right - 2;
+    else if (x >= right - 1)
+        x = left + 1;
+    else
+        return;
+    platform::SetCursorPos(x, y);
+    lastDragPoint = {x, y};
+}
+
+void SGuiList::ReleaseListCapture() {
+    SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
+    if (application && platform::GetCapture() == application->GetHandle())
+        platform::ReleaseCapture();
 }
 
 void SGuiList::HidePartTip() {
@@ -330,6 +474,7 @@ void SGuiList::HidePartTip() {
 }
 
 void SGuiList::OnCaptureMove(VEC2 point) {
+    if (dragMode == kDragValue) OnValueDrag();
     if (dragMode != kDragRow) return;
     OnMouseMove(point, /*forced=*/true);
     dropTarget = hoveredRow != kNone ? hoveredRow : kRoot;
@@ -338,9 +483,7 @@ void SGuiList::OnCaptureMove(VEC2 point) {
     dragAfter = modifiers & kModifierShift;
     const SGuiListItem* dragged = GetItem(draggedRow);
     if (!dragged) {
-        SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
-        if (application && platform::GetCapture() == application->GetHandle())
-            platform::ReleaseCapture();
+        ReleaseListCapture();
         return;
     }
     const bool overDragged = dropTarget == draggedRow;
@@ -348,14 +491,14 @@ void SGuiList::OnCaptureMove(VEC2 point) {
     if (allowed && !overDragged) {
         // Not onto a row below the dragged one.
         if (!dragged->IsInSubtree(GetItem(dropTarget))) {
-            SetFrameworkCursor(kCursorUpArrow);
+            SetFrameworkCursor(GetWindow(), kCursorUpArrow);
         } else {
             hoveredRow = dropTarget = kNone;
-            SetFrameworkCursor(kCursorNo);
+            SetFrameworkCursor(GetWindow(), kCursorNo);
         }
     } else {
         hoveredRow = dropTarget = kNone;
-        SetFrameworkCursor(overDragged ? kCursorArrow : kCursorNo);
+        SetFrameworkCursor(GetWindow(), overDragged ? kCursorArrow : kCursorNo);
     }
     Repaint();
 }
@@ -419,12 +562,14 @@ void SGuiList::OnKeyDown(int key) {
     SGuiListItem* current = currentRow == kNone ? nullptr : GetItem(currentRow);
     if (current == root.get()) current = nullptr;
     switch (key) {
-    case kKeyEnter:
+    case kKeyEnter: {
         if (readOnly || !current || extraSelection.GetCount() > 0) return;
-        // FIXME: open the editor of the current row's value cell (column 2) when
-        // it is enabled, once the property grid has its editors.
-        Notify(kNotifyEnter, currentRow.value, 0, nullptr);
+        const ID row = currentRow;
+        if (SGuiListSub* value = current->GetSub(kSecond); value && value->enabled)
+            value->OpenEditor();
+        Notify(kNotifyEnter, row.value, 0, nullptr);
         break;
+    }
     case kKeyLeft:
     case kKeyRight:
         if ((style & kStyleExpandDisable) || readOnly || !current) return;
@@ -441,8 +586,8 @@ void SGuiList::OnKeyDown(int key) {
         DeleteSelection();
         break;
     case kKeyF2:
-        // FIXME: open the editor of the current row's first cell once the
-        // property grid has its editors.
+        if (!current) return;
+        if (SGuiListSub* first = current->GetSub(kRoot)) first->OpenEditor();
         return;
     default:
         if (key == kKeyA && modifiers == kModifierCtrl) {
@@ -493,12 +638,6 @@ void SGuiList::FindByLetter(char letter, const SGuiListItem* current) {
     const ID found = FindItemByPrefix(prefix, kRoot, parent->id, /*recursive=*/false,
                                       /*matchCase=*/false);
     if (found != kNone) SelectItem(found, /*show=*/true, /*user=*/true, /*notify=*/true);
-}
-
-void SGuiList::SetFrameworkCursor(int type) {
-    SGui* window = GetWindow();
-    if (!window || !AppState || type < 0 || size_t(type) >= AppState->cursors.size()) return;
-    window->SetCursor(AppState->cursors[size_t(type)]->handle);
 }
 
 void SGuiList::Repaint() {

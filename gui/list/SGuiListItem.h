@@ -43,6 +43,9 @@ public:
     // Whether the row is this one or below it.
     bool IsInSubtree(const SGuiListItem* other) const;
 
+    // Restores the default of this row's value and of every row below it.
+    void ResetToDefaults();
+
     // Sorts the children in [start, end) (end -1: to the last) by the list's
     // CompareItems of the column, ascending and not stable; the fourth argument
     // is not used.

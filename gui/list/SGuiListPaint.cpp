@@ -16,8 +16,6 @@
 namespace {
 
 constexpr uint32_t kChoiceUnderline = 0x385441;
-// A title row's band; its reset button shows only over two or more properties.
-constexpr uint32_t kTitleBand = 0x505050;
 constexpr int kTextInset = 2;
 constexpr int kButtonGap = 2;
 constexpr int kSwatchInset = 2;
@@ -254,7 +252,9 @@ private:
 
     void DrawButtons() {
         const uint64_t type = m_cell->type;
-        const bool titleOfFew = m_cell->backgroundColor == kTitleBand && m_row->children.size() < 2;
+        // A title's reset button shows only over two or more properties.
+        const bool titleOfFew =
+            m_cell->backgroundColor == SGuiList::kTitleBand && m_row->children.size() < 2;
         int right = m_right;
         if ((type & SGuiListSub::kTypeResetButton) && !titleOfFew)
             right = DrawButton(right, kResetGlyph, m_hit->resetArea, SGuiListHitResult::kAreaReset);

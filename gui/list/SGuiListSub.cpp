@@ -1,10 +1,16 @@
 #include "gui/list/SGuiListSub.h"
 
 #include "gui/core/SGui.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListItem.h"
 
 SGuiListSub::SGuiListSub() = default;
 
-SGuiListSub::~SGuiListSub() = default;
+SGuiListSub::~SGuiListSub() {
+    // The editor may be the window whose message is being answered, as when the
+    // owner rebuilds the list while told of an edit: the list keeps it a while.
+    if (editor && row && row->list) row->list->RetireEditor(std::move(editor));
+}
 
 void SGuiListSub::CopyFrom(const SGuiListSub& source) {
     column = source.column;

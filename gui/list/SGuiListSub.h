@@ -49,6 +49,18 @@ public:
     // A value of one of the nine property kinds; a plain text row (8 alone) is not.
     bool IsPropertyValue() const;
 
+    // Property values. Each tells the owner through the list: 4016 before an
+    // editor opens, 4019 when a number was typed, 4017 when the value changed
+    // (a non-zero answer puts the old text back). The owner may rebuild the list
+    // while it is told, and the cell may be gone afterwards.
+    // The default back; false when the owner refused it.
+    bool RestoreDefault();
+    // Flags and colours change at once; numbers and texts open a text box, choices
+    // a list of them, in a popup over the cell.
+    void OpenEditor();
+    // Ends an edit, storing the popup's value unless cancelled.
+    void CommitValue(bool cancel);
+
     // The parts. A negative part number changes nothing and reads as empty.
     int GetPartCount() const { return partImages.GetCount(); }
     void SetPartImage(int image, int part);
@@ -79,4 +91,15 @@ public:
     SString defaultText;
     SStringArray choices;
     std::unique_ptr<SGui> editor; // the value editor of the last edit
+
+private:
+    // Sends a notification about this cell through its list; 0 without one.
+    int64_t NotifyList(uint32_t code) const;
+    // The value the popup holds, or false for none.
+    bool GetEditedText(SString& out) const;
+    // Stores a typed or chosen value unless it is the mixed mark left alone; true
+    // when stored. Numbers are then told (4019) and normalised and checked.
+    bool StoreEdited(const SString& edited);
+    // Tells 4017 for a changed value and, refused, puts the old text back.
+    void TellChanged(const SString& old);
 };

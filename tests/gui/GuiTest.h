@@ -29,6 +29,7 @@ struct EVENT {
     XPARAM x; // a copy of the record, zero without one
     bool hadX;
     int32_t clickKind; // of notification 3004, else 0
+    LPARAM lParam;
 };
 
 // Every event and notification of the recording classes, in order.
@@ -38,10 +39,11 @@ inline std::vector<EVENT>& Events() {
 }
 
 inline void Record(const void* receiver, const void* sender, uint32_t code, WPARAM wParam,
-                   const XPARAM* x) {
+                   const XPARAM* x, LPARAM lParam = 0) {
     const int32_t kind =
         code == kNotifyMouse && wParam ? reinterpret_cast<const GUICLICK*>(wParam)->kind : 0;
-    Events().push_back({receiver, sender, code, wParam, x ? *x : XPARAM{}, x != nullptr, kind});
+    Events().push_back(
+        {receiver, sender, code, wParam, x ? *x : XPARAM{}, x != nullptr, kind, lParam});
 }
 
 // The codes a receiver got, in order.
@@ -104,12 +106,14 @@ public:
         Record(this, nullptr, code, wParam, x);
         return code == kGuiCreated ? createAnswer : SGui::OnMessage(code, wParam, lParam, x);
     }
-    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) override {
-        Record(this, sender, code, wParam, x);
-        return 0;
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override {
+        Record(this, sender, code, wParam, x, lParam);
+        return notifyAnswer;
     }
 
     int64_t createAnswer = 0;
+    int64_t notifyAnswer = 0;
 };
 
 class RecordingPage : public SGuiPage {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,12 +42,15 @@ public:
                      XPARAM* x) override {
         notifications.push_back({code, wParam, lParam});
         RecordingGui::OnNotify(sender, code, wParam, lParam, x);
+        if (react) react(code);
         const auto answer = answers.find(code);
         return answer == answers.end() ? 0 : answer->second;
     }
 
     std::vector<NOTIFICATION> notifications;
     std::map<uint32_t, int64_t> answers;
+    // Runs on each notification before the answer, as an owner acting on it.
+    std::function<void(uint32_t code)> react;
 };
 
 // A shown window at the screen's origin whose content is one list, created with

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "core/text/SStringArray.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/list/ListTest.h"
+#include "gui/list/SGuiListHit.h"
+#include "gui/list/SGuiListPropertyGui.h"
+#include "gui/list/SGuiListRangeFloat.h"
+#include "gui/list/SGuiListRangeInt.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
 
@@ -642,6 +647,296 @@ TEST_F(SGuiListDragTest, ARowDeletedDuringTheDragEndsIt) {
     EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
     Drop(50, RowY(1));
     EXPECT_TRUE(Told(SGuiList::kNotifyDropped).empty());
+}
+
+// A property grid: labels on the left half, values on the right.
+class SGuiListPropertyInputTest : public SGuiListInputTest {
+protected:
+    static constexpr int kValueX = 200;
+
+    void SetUp() override {
+        SGuiListInputTest::SetUp();
+        m_list->AddCol("Value", -1, 0, SGuiList::kLast);
+    }
+    std::string ValueText(ID row) const {
+        const SGuiListSub* value = m_list->GetValueCell(row);
+        return value ? value->text.GetText() : "(none)";
+    }
+    void DoubleClick(int x, int y) {
+        Painted();
+        const uint32_t time = m_clock += kPressInterval;
+        Press(x, y, true, SDL_BUTTON_LEFT, time);
+        Press(x, y, false, SDL_BUTTON_LEFT, time + 10);
+        Press(x, y, true, SDL_BUTTON_LEFT, time + 100);
+        Press(x, y, false, SDL_BUTTON_LEFT, time + 110);
+    }
+    // The centre of the reset button of the row's painted cell in the column.
+    VEC2 ResetButton(ID row, ID column) {
+        Painted();
+        const SGuiListSub* cell = m_list->GetItem(row)->GetSub(column);
+        for (const auto& hit : m_list->hitParts)
+            if (hit->cell == cell)
+                return {hit->resetArea.x + hit->resetArea.w / 2,
+                        hit->resetArea.y + hit->resetArea.h / 2};
+        ADD_FAILURE() << "no painted cell";
+        return {};
+    }
+    SGuiListPropertyGui* Popup(ID row, ID column = SGuiList::kSecond) const {
+        SGuiListSub* cell = m_list->GetItem(row)->GetSub(column);
+        return cell ? dynamic_cast<SGuiListPropertyGui*>(cell->editor.get()) : nullptr;
+    }
+    // Presses the value and drags it to the first point, then on to the others.
+    void DragValue(int row, std::initializer_list<int> xs) {
+        Painted();
+        Press(kValueX, RowY(row), true);
+        for (int x : xs)
+            Move(x, RowY(row));
+    }
+    int CursorX() const {
+        int x = 0, y = 0;
+        platform::GetCursorPos(x, y);
+        return x;
+    }
+};
+
+TEST_F(SGuiListPropertyInputTest, ADoubleClickTogglesAFlagAndTellsTheOwner) {
+    const ID flag = m_list->AddPropertyBool("on", "Enabled", false, false, SGuiList::kRoot, true);
+    DoubleClick(kValueX, RowY(0));
+    EXPECT_EQ(ValueText(flag), "True");
+    DoubleClick(kValueX, RowY(0));
+    EXPECT_EQ(ValueText(flag), "False");
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged).size(), 2u);
+    EXPECT_EQ(Told(SGuiList::kNotifyDoubleClick).size(), 2u);
+    EXPECT_FALSE(m_list->editorOpen);
+    // The owner rejects the change, or refuses the edit.
+    m_window.answers[SGuiList::kNotifyValueChanged] = 1;
+    DoubleClick(kValueX, RowY(0));
+    EXPECT_EQ(ValueText(flag), "False");
+    m_window.answers = {{SGuiList::kNotifyBeforeEdit, 1}};
+    DoubleClick(kValueX, RowY(0));
+    EXPECT_EQ(ValueText(flag), "False");
+    // A disabled value opens nothing; the label is no value.
+    m_window.answers.clear();
+    DoubleClick(50, RowY(0));
+    m_list->SetSubEnabled(flag, false, SGuiList::kSecond);
+    DoubleClick(kValueX, RowY(0));
+    EXPECT_EQ(ValueText(flag), "False");
+    EXPECT_EQ(Told(SGuiList::kNotifyDoubleClick).size(), 6u);
+}
+
+TEST_F(SGuiListPropertyInputTest, AnOwnerMayClearTheGridWhileToldOfAToggle) {
+    m_list->AddPropertyBool("on", "Enabled", false, false, SGuiList::kRoot, true);
+    m_window.answers[SGuiList::kNotifyValueChanged] = 1;
+    m_window.react = [this](uint32_t code) {
+        if (code == SGuiList::kNotifyValueChanged) m_list->Clear();
+    };
+    DoubleClick(kValueX, RowY(0));
+    EXPECT_TRUE(m_list->root->children.empty());
+    EXPECT_EQ(Told(SGuiList::kNotifyDoubleClick).size(), 1u);
+    m_window.react = nullptr;
+}
+
+TEST_F(SGuiListPropertyInputTest, EnterOpensTheValuesChoicesAndF2TheFirstCells) {
+    SStringArray sides;
+    sides.Add("Left");
+    sides.Add("Right");
+    const ID choice =
+        m_list->AddPropertyCombo("side", "Side", "Right", "Left", &sides, 0, SGuiList::kRoot);
+    const ID quick = Add("Quick");
+    Focus();
+    m_list->SelectItem(choice, false, false, false);
+    Painted();
+    Key(SDLK_RETURN);
+    SGuiListPropertyGui* popup = Popup(choice);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->shown);
+    EXPECT_TRUE(m_list->editorOpen);
+    EXPECT_EQ(Told(SGuiList::kNotifyEnter).size(), 1u);
+    // Escape in the choices cancels; the list has the focus again.
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(popup->shown);
+    EXPECT_FALSE(m_list->editorOpen);
+    EXPECT_TRUE(m_list->HasFocus());
+    // F2 is no letter: it opens the first cell's editor, which for a choice in
+    // the first column is the popup, and selects no row beginning with Q.
+    m_list->SetSubType(choice, SGuiListSub::kKindChoice, SGuiList::kRoot);
+    m_list->SetSubChoices(choice, &sides, SGuiList::kRoot, 0);
+    Key(SDLK_F2);
+    EXPECT_NE(m_list->currentRow, quick);
+    ASSERT_NE(Popup(choice, SGuiList::kRoot), nullptr);
+    EXPECT_TRUE(Popup(choice, SGuiList::kRoot)->shown);
+    Key(SDLK_ESCAPE);
+    // F2 without the editable style on a plain first cell opens nothing.
+    m_list->SelectItem(quick, false, false, false);
+    Key(SDLK_F2);
+    EXPECT_EQ(m_list->GetItem(quick)->GetSub(SGuiList::kRoot)->editor, nullptr);
+    EXPECT_FALSE(m_list->editorOpen);
+}
+
+TEST_F(SGuiListPropertyInputTest, TheResetButtonRestoresOnEitherButton) {
+    const ID count = m_list->AddPropertyInt("count", "Count", 5, 1, SGuiList::kRoot);
+    for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT}) {
+        SCOPED_TRACE(int(button));
+        m_list->SetSubText(count, "9", SGuiList::kSecond);
+        const VEC2 reset = ResetButton(count, SGuiList::kSecond);
+        Click(reset.x, reset.y, {}, button);
+        EXPECT_EQ(ValueText(count), "1");
+    }
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged).size(), 2u);
+    // An owner refusing the reset and clearing the grid meanwhile.
+    m_window.answers[SGuiList::kNotifyValueChanged] = 1;
+    m_window.react = [this](uint32_t code) {
+        if (code == SGuiList::kNotifyValueChanged) m_list->Clear();
+    };
+    const VEC2 reset = ResetButton(count, SGuiList::kSecond);
+    Click(reset.x, reset.y);
+    EXPECT_TRUE(m_list->root->children.empty());
+    m_window.react = nullptr;
+}
+
+TEST_F(SGuiListPropertyInputTest, ATitlesResetButtonResetsItsProperties) {
+    const ID title = m_list->AddPropertyTitle("General");
+    const ID a = m_list->AddPropertyInt("a", "A", 5, 1, SGuiList::kNone);
+    const ID b = m_list->AddPropertyText2("b", "B", "x", "y", 0, title);
+    const ID c = m_list->AddPropertyInt("c", "C", 7, 3, b);
+    const VEC2 reset = ResetButton(title, SGuiList::kRoot);
+    Click(reset.x, reset.y);
+    EXPECT_EQ(ValueText(a), "1");
+    EXPECT_EQ(ValueText(b), "y");
+    EXPECT_EQ(ValueText(c), "3");
+    // An owner rebuilding the grid on the first reset ends the walk.
+    m_list->SetSubText(a, "5", SGuiList::kSecond);
+    m_list->SetSubText(b, "x", SGuiList::kSecond);
+    int rebuilds = 0;
+    m_window.react = [&](uint32_t code) {
+        if (code != SGuiList::kNotifyValueChanged) return;
+        rebuilds++;
+        m_list->Clear();
+        m_list->AddPropertyTitle("General");
+        m_list->AddPropertyInt("a", "A", 5, 1, SGuiList::kNone);
+        m_list->AddPropertyText2("b", "B", "x", "y", 0, SGuiList::kNone);
+    };
+    Click(reset.x, reset.y);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(ValueText(b), "x");
+    m_window.react = nullptr;
+}
+
+TEST_F(SGuiListPropertyInputTest, ARowsResetButtonWalksThePropertiesAfterIt) {
+    // A plain row heading the properties that follow it as siblings.
+    const ID head = Add("Head");
+    m_list->SetSubType(head, SGuiListSub::kTypeResetButton, SGuiList::kSecond);
+    const ID a = m_list->AddPropertyInt("a", "A", 5, 1, SGuiList::kRoot);
+    const ID title = Add("Empty title");
+    m_list->SetSubColor(title, SGuiList::kTitleBand, SGuiList::kRoot);
+    const ID b = m_list->AddPropertyInt("b", "B", 6, 2, SGuiList::kRoot);
+    Add("Plain");
+    const ID d = m_list->AddPropertyInt("d", "D", 8, 4, SGuiList::kRoot);
+    const VEC2 reset = ResetButton(head, SGuiList::kSecond);
+    Click(reset.x, reset.y);
+    // Past the childless title, up to the plain row.
+    EXPECT_EQ(ValueText(a), "1");
+    EXPECT_EQ(ValueText(b), "2");
+    EXPECT_EQ(ValueText(d), "8");
+    // From a title, a childless title ends the walk.
+    m_list->SetSubText(a, "5", SGuiList::kSecond);
+    m_list->SetSubText(b, "6", SGuiList::kSecond);
+    m_list->SetSubColor(head, SGuiList::kTitleBand, SGuiList::kRoot);
+    Click(reset.x, reset.y);
+    EXPECT_EQ(ValueText(a), "1");
+    EXPECT_EQ(ValueText(b), "6");
+}
+
+TEST_F(SGuiListPropertyInputTest, ADecimalDragsByItsStepAndWrapsAtTheEdges) {
+    const ID scale = m_list->AddPropertyFloat("scale", "Scale", 1.0f, 1.0f, SGuiList::kRoot);
+    m_list->SetRangeFloat(scale, SGuiListRangeFloat::kOpenMinimum, SGuiListRangeFloat::kOpenMaximum,
+                          0.5f);
+    // Six pixels are still a press; the seventh starts the drag.
+    DragValue(0, {kValueX + 6});
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    Move(kValueX + 10, RowY(0));
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragValue);
+    EXPECT_NE(platform::GetCapture(), nullptr);
+    Move(kValueX + 20, RowY(0));
+    EXPECT_EQ(ValueText(scale), "3.5");
+    EXPECT_EQ(m_window.cursor, AppState->cursors[11]->handle);
+    // At the right edge the pointer jumps to the left one and the drag goes on
+    // from there.
+    Move(kWidth - 1, RowY(0));
+    EXPECT_EQ(CursorX(), 1);
+    EXPECT_EQ(ValueText(scale), "23.0");
+    Move(11, RowY(0));
+    EXPECT_EQ(ValueText(scale), "25.5");
+    Move(0, RowY(0));
+    EXPECT_EQ(CursorX(), kWidth - 2);
+    Press(kWidth - 2, RowY(0), false);
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    EXPECT_EQ(m_list->valueDragCell, nullptr);
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged).size(), 4u);
+}
+
+TEST_F(SGuiListPropertyInputTest, AnIntegerDragStaysInItsRangeAndTellsEveryStep) {
+    const ID count = m_list->AddPropertyInt("count", "Count", 95, 0, SGuiList::kRoot);
+    m_list->SetRangeInt(count, 0, 100, 5);
+    DragValue(0, {kValueX + 10, kValueX + 30, kValueX + 50});
+    EXPECT_EQ(ValueText(count), "100");
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged).size(), 2u);
+    // The owner refusing keeps the value at every step.
+    m_window.answers[SGuiList::kNotifyValueChanged] = 1;
+    Move(kValueX - 30, RowY(0));
+    Move(kValueX - 60, RowY(0));
+    EXPECT_EQ(ValueText(count), "100");
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged).size(), 4u);
+    Press(kValueX - 60, RowY(0), false);
+    // Labels and texts do not drag.
+    const ID name = m_list->AddPropertyText2("name", "Name", "x", "", 0, SGuiList::kRoot);
+    DragValue(1, {kValueX + 20, kValueX + 40});
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    Press(kValueX + 40, RowY(1), false);
+    EXPECT_EQ(ValueText(name), "x");
+}
+
+TEST_F(SGuiListPropertyInputTest, ADragFollowsItsRowThroughRebuildsAndEndsWhenItIsGone) {
+    m_list->AddPropertyInt("count", "Count", 0, 0, SGuiList::kRoot);
+    bool refill = true;
+    m_window.react = [&](uint32_t code) {
+        if (code != SGuiList::kNotifyValueChanged) return;
+        const std::string value = ValueText(m_list->root->children[0]->id);
+        m_list->Clear();
+        if (refill) m_list->AddPropertyInt("count", "Count", std::stoi(value), 0, SGuiList::kRoot);
+    };
+    DragValue(0, {kValueX + 10, kValueX + 20, kValueX + 30});
+    ASSERT_EQ(m_list->root->children.size(), 1u);
+    EXPECT_EQ(ValueText(m_list->root->children[0]->id), "10");
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragValue);
+    refill = false;
+    Move(kValueX + 40, RowY(0));
+    Move(kValueX + 50, RowY(0));
+    EXPECT_EQ(m_list->dragMode, SGuiList::kDragNone);
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    Press(kValueX + 50, RowY(0), false);
+    m_window.react = nullptr;
+}
+
+TEST_F(SGuiListPropertyInputTest, TheWheelWaitsWhileAnEditorIsOpen) {
+    SStringArray choices;
+    choices.Add("a");
+    choices.Add("b");
+    const ID first = m_list->AddPropertyCombo("k", "K", "a", "a", &choices, 0, SGuiList::kRoot);
+    for (int i = 0; i < 30; i++)
+        Add(("Row " + std::to_string(i)).c_str());
+    m_list->SelectItem(first, false, false, false);
+    Painted();
+    m_list->GetValueCell(first)->OpenEditor();
+    ASSERT_TRUE(m_list->editorOpen);
+    PushWheel(m_window.handle, -1, /*flipped=*/false);
+    DispatchWaiting();
+    EXPECT_EQ(m_list->scroll.y, 0);
+    Popup(first)->Close(/*cancel=*/true);
+    EXPECT_FALSE(m_list->editorOpen);
+    PushWheel(m_window.handle, -1, /*flipped=*/false);
+    DispatchWaiting();
+    EXPECT_EQ(m_list->scroll.y, 4);
 }
 
 } // namespace

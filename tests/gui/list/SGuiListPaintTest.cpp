@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ImagePixels.h"
+#include "core/text/SStringArray.h"
 #include "core/text/SUniString.h"
 #include "graphics/Pictures.h"
 #include "graphics/SGpu.h"
@@ -11,6 +12,7 @@
 #include "graphics/SSurface.h"
 #include "gui/list/ListTest.h"
 #include "gui/list/SGuiListRange.h"
+#include "gui/list/SGuiListRangeInt.h"
 
 namespace {
 
@@ -479,6 +481,35 @@ TEST_F(SGuiListPaintTest, ImagePartsDrawWithTheirColourBars) {
     EXPECT_EQ(CountColor(*image, {20, 18, 16, 2}, 0x00FF00), 16);
     EXPECT_EQ(CountColor(*image, {2, 18, 16, 2}, 0x00FF00), 0);
     m_list->imageList = nullptr;
+}
+
+TEST_F(SGuiListPaintTest, APropertyGridShowsTitlesValuesAndRangeHints) {
+    m_list->AddCol("Value", -1, 0, SGuiList::kLast);
+    SStringArray sides;
+    sides.Add("Left");
+    sides.Add("Right");
+    m_list->AddPropertyTitle("Placement");
+    const ID count = m_list->AddPropertyInt("count", "Count", 5, 0, SGuiList::kNone);
+    m_list->SetRangeInt(count, SGuiListRangeInt::kOpenMinimum, 100, 1);
+    const ID scale = m_list->AddPropertyFloat("scale", "Scale", 1.5f, 1, SGuiList::kNone);
+    m_list->SetRangeFloat(scale, 0.5f, 4, 0.5f);
+    m_list->AddPropertyBool("visible", "Visible", true, true, SGuiList::kNone, true);
+    m_list->AddPropertyCombo("side", "Side", "Right", "Left", &sides, 0, SGuiList::kNone);
+    m_list->AddPropertyTitle("Look");
+    m_list->AddPropertyColor("tint", "Tint", 0x3050C0, 0, SGuiList::kNone);
+    m_list->AddPropertyPassword("key", "Key", "secret", SGuiList::kNone);
+    std::unique_ptr<SImage> image = Paint("property-grid");
+    // The titles on their band, with a reset button over their properties.
+    EXPECT_GT(CountColor(*image, {0, 0, kWidth, kPitch - 1}, 0x505050), kWidth * 10);
+    EXPECT_NE(m_list->hitParts[0]->resetArea, REC2{});
+    // The ranges' hints at the right of their values.
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const REC2 text = m_list->hitParts[2 * row]->textArea;
+        EXPECT_GT(CountOther(*image, {text.x + text.w - 40, text.y, 40, text.h}, 0x464646), 20);
+    }
+    const REC2 plain = m_list->hitParts[6]->textArea;
+    EXPECT_EQ(CountOther(*image, {plain.x + plain.w - 40, plain.y, 40, plain.h}, 0x464646), 0);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "gui/Forward.h"
+#include "gui/list/SGuiList.h"
+
+// The choices of a property value in its popup; releasing the button over the
+// list accepts the row the press made current.
+class SGuiListProperty : public SGuiList {
+public:
+    explicit SGuiListProperty(SGuiListPropertyGui* popupWindow);
+
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+
+    SGuiListPropertyGui* popup;
+};

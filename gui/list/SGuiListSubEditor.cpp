@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <memory>
+
+#include "gui/core/SGui.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/list/ListWalk.h"
+#include "gui/list/PropertyText.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListHit.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListProperty.h"
+#include "gui/list/SGuiListPropertyGui.h"
+#include "gui/list/SGuiListSub.h"
+#include "platform/Focus.h"
+#include "platform/WindowPosition.h"
+
+namespace {
+
+constexpr const char* kMixed = "{...}";
+constexpr char kMixedFormat = '*';
+// A choice popup shows at most this many rows, scrolling the others.
+constexpr int kMaxChoiceRows = 16;
+// Above the cell, the popup keeps this much from it.
+constexpr int kAboveGap = 2;
+
+bool IsFlagOn(const SString& text) {
+    return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0;
+}
+
+// The cell's place on the screen as last painted; for a first-column cell from its
+// text on. False when the cell was not painted.
+bool FindEditorRect(const SGuiList& list, const SGuiListSub* cell, REC2& rect) {
+    const auto found = std::find_if(list.hitParts.begin(), list.hitParts.end(),
+                                    [cell](const auto& hit) { return hit->cell == cell; });
+    SGui* window = list.GetWindow();
+    if (found == list.hitParts.end() || !window) return false;
+    const SGuiListHit& hit = **found;
+    rect = hit.cellArea;
+    if (!list.columns.empty() && cell->column == list.columns.front().get()) {
+        const int right = rect.x + rect.w;
+        rect.x = hit.textArea.x;
+        rect.w = std::max(right - rect.x, 0);
+    }
+    VEC2 corner{rect.x + list.cell->rect.x, rect.y + list.cell->rect.y};
+    window->ClientToScreen(corner);
+    rect.x = corner.x;
+    rect.y = corner.y;
+    return true;
+}
+
+} // namespace
+
+int64_t SGuiListSub::NotifyList(uint32_t code) const {
+    SGuiList* list = row ? row->list : nullptr;
+    return list ? list->Notify(code, reinterpret_cast<WPARAM>(this), 0, nullptr) : 0;
+}
+
+bool SGuiListSub::RestoreDefault() {
+    SGuiList* list = row ? row->list : nullptr;
+    const SString old = text;
+    text = defaultText;
+    if (!list) return true;
+    const uint32_t generation = list->cellsGeneration;
+    if (NotifyList(SGuiList::kNotifyValueChanged) == 0) return true;
+    // Refused: the old text comes back, unless the owner rebuilt the list.
+    if (generation == list->cellsGeneration) text = old;
+    return false;
+}
+
+void SGuiListSub::TellChanged(const SString& old) {
+    SGuiList* list = row->list;
+    const uint32_t generation = list->cellsGeneration;
+    if (NotifyList(SGuiList::kNotifyValueChanged) != 0 && generation == list->cellsGeneration)
+        text = old;
+}
+
+bool SGuiListSub::GetEditedText(SString& out) const {
+    const auto* popup = dynamic_cast<const SGuiListPropertyGui*>(editor.get());
+    const SGuiBase* control = popup ? popup->GetEditControl() : nullptr;
+    if (!control) return false;
+    if (const auto* choices = dynamic_cast<const SGuiListProperty*>(control)) {
+        if (choices->currentRow < SGuiList::kFirstFree) return false;
+        out = choices->GetSubText(choices->currentRow, SGuiList::kRoot);
+        return true;
+    }
+    control->GetText(out);
+    return true;
+}
+
+bool SGuiListSub::StoreEdited(const SString& edited) {
+    if (format.GetFirstChar() == kMixedFormat && edited.Equals(kMixed)) return false;
+    text = edited;
+    if (!IsKind(kKindDecimal) && !IsKind(kKindInteger)) return true;
+    SGuiList* list = row->list;
+    const uint32_t generation = list->cellsGeneration;
+    // The owner may take the text over as typed.
+    if (NotifyList(SGuiList::kNotifyValueTyped) != 0 || generation != list->cellsGeneration)
+        return true;
+    text = IsKind(kKindDecimal) ? FormatDecimalText(ParseDecimalText(text.GetText()))
+                                : FormatIntegerText(ParseIntegerText(text.GetText()));
+    list->CheckRange(row, this);
+    return true;
+}
+
+void SGuiListSub::CommitValue(bool cancel) {
+    SGuiList* list = row ? row->list : nullptr;
+    if (!list) return;
+    list->editorOpen = false;
+    if (cancel) return;
+    const SString old = text;
+    const uint32_t generation = list->cellsGeneration;
+    bool changed = false;
+    if (IsKind(kKindFlag)) {
+        text = IsFlagOn(text) ? "False" : "True";
+        changed = true;
+    } else if (IsKind(kKindColor) || IsKind(kKindColorAlpha) || IsKind(kKindFixed)) {
+        // FIXME: choose colours in the colour box once the toolkit has it; until
+        // then a colour is left as it is, as when the box is cancelled.
+    } else if (SString edited; GetEditedText(edited)) {
+        changed = StoreEdited(edited);
+    }
+    // What the owner was told of may have rebuilt the list without this cell.
+    if (generation == list->cellsGeneration && changed) TellChanged(old);
+    if (list->visible)
+        if (SGui* window = list->GetWindow()) window->Invalidate();
+}
+
+void SGuiListSub::OpenEditor() {
+    SGuiList* list = row ? row->list : nullptr;
+    if (!list) return;
+    list->editorOpen = false;
+    editor.reset();
+    list->retiredEditors.clear();
+    if (!(list->style & SGuiList::kStyleEditable) && !(type & kTypeValue)) return;
+    const uint32_t generation = list->cellsGeneration;
+    if (NotifyList(SGuiList::kNotifyBeforeEdit) != 0 || generation != list->cellsGeneration) return;
+    // Placed where it was last painted: scrolled into view first, and painted at once.
+    SGui* window = list->GetWindow();
+    if (list->ScrollToItem(row->id) && window) window->Redraw(/*force=*/true);
+    REC2 rect;
+    if (!FindEditorRect(*list, this, rect)) return;
+    if (IsKind(kKindFlag) || IsKind(kKindColor) || IsKind(kKindColorAlpha)) {
+        CommitValue(/*cancel=*/false);
+        return;
+    }
+    if (IsKind(kKindFixed)) return;
+    if (!IsKind(kKindChoice)) {
+        // FIXME: edit numbers and texts in a text box over the cell once the
+        // toolkit has its text control.
+        return;
+    }
+    if (choices.GetCount() == 0) return;
+    list->editorOpen = true;
+    auto popup = std::make_unique<SGuiListPropertyGui>(this);
+    if (!popup->Create(SGuiListPropertyGui::kStyle, window ? window->handle : nullptr, 0, false)) {
+        list->editorOpen = false;
+        return;
+    }
+    popup->borderWidth = 1;
+    auto made = std::make_unique<SGuiListProperty>(popup.get());
+    SGuiListProperty* choiceList = made.get();
+    popup->rootCell.SetControl(std::move(made));
+    choiceList->Create(0);
+    const int count = choices.GetCount();
+    if (count > kMaxChoiceRows) choiceList->vScroll = true;
+    choiceList->AddTextItems(&choices, SGuiList::kRoot, SGuiList::kLast, SGuiList::kRoot);
+    const int height = choiceList->GetRowsHeight(std::min(count, kMaxChoiceRows));
+    const int frame = 2 * popup->borderWidth;
+    const REC2 work = window ? window->GetMonitorWorkArea() : REC2{};
+    int top = rect.y + rect.h;
+    if (work.h > 0 && top + height + frame > work.y + work.h) top = rect.y - height - kAboveGap;
+    popup->SetClientSize(std::max(rect.w - frame, 0), height);
+    platform::SetWindowPos(popup->handle, rect.x, top, 0, 0,
+                           platform::SWP_NOSIZE | platform::SWP_NOZORDER |
+                               platform::SWP_NOACTIVATE);
+    popup->LayoutCells(nullptr, /*recompute=*/true);
+    choiceList->SelectItem(
+        choiceList->FindItemByText(text.GetText(), SGuiList::kRoot, SGuiList::kRoot,
+                                   /*recursive=*/false,
+                                   /*matchCase=*/!(list->style & SGuiList::kStyleInsensitive)),
+        /*show=*/true, /*user=*/false, /*notify=*/true);
+    SGuiListPropertyGui* shown = popup.get();
+    editor = std::move(popup);
+    shown->Show(true);
+    platform::SetForegroundWindow(shown->handle);
+    shown->SetFocusControl(choiceList, /*notify=*/true);
+}
+
+void SGuiListItem::ResetToDefaults() {
+    // The owner told of each reset may rebuild the list, which reuses row IDs:
+    // the walk ends once cells went.
+    SGuiList* owner = list;
+    SArray<ID> rows;
+    rows.Add(id);
+    WalkRows(*this, /*intoCollapsed=*/true, /*skipHidden=*/false, [&rows](SGuiListItem* each, int) {
+        rows.Add(each->id);
+        return true;
+    });
+    const uint32_t generation = owner->cellsGeneration;
+    for (int i = 0; i < rows.GetCount() && generation == owner->cellsGeneration; i++) {
+        SGuiListSub* cell = owner->GetValueCell(rows[i]);
+        if (cell && cell->IsPropertyValue()) cell->RestoreDefault();
+    }
+}
