@@ -24,9 +24,6 @@ constexpr uint32_t kNotifyClicked = 4000;
 constexpr uint32_t kNotifyListSelection = 4005;
 constexpr uint32_t kNotifyListDoubleClick = 4006;
 constexpr uint32_t kNotifyPropertyChanged = 4017;
-// Title rows of the list box.
-constexpr uint64_t kTitleRowFlags = 0xA;
-constexpr uint32_t kTitleBandColor = 0x505050;
 
 template <class Control> Control* FindNamed(const SGui& window, const char* name) {
     SGuiBase* found = nullptr;
@@ -276,10 +273,12 @@ void SGuiBox::SetList(const SStringArray* entries) {
     if (kind != kList || !listControl || !entries) return;
     for (int i = 0; i < entries->GetCount(); i++) {
         const SString& entry = entries->GetAt(i);
-        const ID row = listControl->AddTextItem(entry.GetText(), SGuiList::kRoot, SGuiList::kLast,
-                                                SGuiList::kFirst);
-        if (entry.GetTag(0) == 0 && entry.GetTag(1) == 0) continue;
-        listControl->SetItemFlags(row, kTitleRowFlags);
-        listControl->SetSubColor(row, kTitleBandColor, SGuiList::kFirst);
+        // Tagged entries are headings between the choices.
+        if (entry.GetTag(0) != 0 || entry.GetTag(1) != 0)
+            listControl->AddProperty(0, "", entry.GetText(), "", "", nullptr, 0, SGuiList::kNone,
+                                     /*expand=*/true);
+        else
+            listControl->AddTextItem(entry.GetText(), SGuiList::kRoot, SGuiList::kLast,
+                                     SGuiList::kFirst);
     }
 }

@@ -33,12 +33,8 @@ constexpr uint32_t kAlphaMask = 0xFF000000;
 constexpr uint32_t kRgbMask = 0x00FFFFFF;
 constexpr int kHexDigits = 6;
 constexpr int kHexDigitsAlpha = 8;
-// Property rows of the picker: a title band, then value rows.
-constexpr uint64_t kTitleRowFlags = 0xA;
-constexpr uint32_t kTitleBandColor = 0x505050;
-constexpr uint64_t kKindInteger = 0x108;
-constexpr uint64_t kKindText = 0x408;
-constexpr uint64_t kResetButton = 0x800;
+constexpr int kByteDefault = 0;
+constexpr int kAlphaDefault = 255;
 
 uint32_t PackHsv(int hue, int saturation, int value) {
     return uint32_t(hue) << 16 | uint32_t(saturation) << 8 | uint32_t(value);
@@ -62,16 +58,6 @@ bool AllocateOpaque(SImage& image, int width, int height) {
     for (int i = 0; i < image.pixelCount; i++)
         image.pixels[size_t(i) * 4 + 3] = kMaxByte;
     return true;
-}
-
-// A value row of the property grid, its value in the second column.
-ID AddValueRow(SGuiList* grid, uint64_t kind, const char* key, const char* label,
-               const char* defaultText) {
-    const ID row = grid->AddTextItem(label, SGuiList::kRoot, SGuiList::kLast, SGuiList::kFirst);
-    grid->SetSubKey(row, key, SGuiList::kSecond);
-    grid->SetSubDefault(row, defaultText, SGuiList::kSecond);
-    grid->SetSubType(row, kind | kResetButton, SGuiList::kSecond);
-    return row;
 }
 
 } // namespace
@@ -118,15 +104,19 @@ void SGuiBox::InitColorBox() {
     if (propertyControl) {
         SGuiList* grid = propertyControl;
         grid->AddCol("", kValueColumnWidth, 0, SGuiList::kLast);
-        const ID title =
-            grid->AddTextItem("Color", SGuiList::kRoot, SGuiList::kLast, SGuiList::kFirst);
-        grid->SetItemFlags(title, kTitleRowFlags);
-        grid->SetSubColor(title, kTitleBandColor, SGuiList::kFirst);
-        redRow = AddValueRow(grid, kKindInteger, "red", "Red", "0");
-        greenRow = AddValueRow(grid, kKindInteger, "green", "Green", "0");
-        blueRow = AddValueRow(grid, kKindInteger, "blue", "Blue", "0");
-        if (!withoutAlpha) alphaRow = AddValueRow(grid, kKindInteger, "alpha", "Alpha", "255");
-        hexRow = AddValueRow(grid, kKindText, "hex", "Hex", withoutAlpha ? "000000" : "000000FF");
+        grid->AddPropertyTitle("Color");
+        const auto addByte = [grid](const char* key, const char* label, int defaultValue) {
+            const ID row = grid->AddPropertyInt(key, label, 0, defaultValue, SGuiList::kNone);
+            grid->SetRangeInt(row, 0, kMaxByte, 1);
+            return row;
+        };
+        redRow = addByte("red", "Red", kByteDefault);
+        greenRow = addByte("green", "Green", kByteDefault);
+        blueRow = addByte("blue", "Blue", kByteDefault);
+        if (!withoutAlpha) alphaRow = addByte("alpha", "Alpha", kAlphaDefault);
+        hexRow = grid->AddProperty(SGuiListSub::kKindText, "hex", "Hex", "",
+                                   withoutAlpha ? "000000" : "000000FF", nullptr, 0,
+                                   SGuiList::kNone, /*expand=*/true);
     }
     SetColor(color, /*updateHsv=*/true, /*keepAlpha=*/false);
 }
