@@ -3,6 +3,7 @@
 #include "gui/SFramework.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
 #include "gui/text/SGuiTextPopups.h"
 #include "platform/Messages.h"
@@ -118,14 +119,18 @@ bool SGuiText::ShowCompletion(const SStringArray* candidates, int index, const S
     ID chosen = SGuiList::kNone;
     int widest = 0;
     SFont* font = list->font ? list->font : &list->ownFont;
+    // Many words: the rows are added first and laid out once.
+    SGuiListCol* column = list->GetCol(SGuiList::kFirst);
     for (int i = 0; i < candidates->GetCount(); i++) {
         const SString& word = candidates->GetAt(i);
-        const ID row =
-            list->AddTextItem(word.GetText(), SGuiList::kRoot, SGuiList::kLast, SGuiList::kFirst);
-        if (values) list->SetSubData(row, (*values)[i], SGuiList::kFirst);
+        SGuiListItem source(list);
+        SGuiListSub* cell = source.AddSub(column, word.GetText());
+        if (values) cell->intData = (*values)[i];
+        const ID row = list->AddItem(source, SGuiList::kRoot, SGuiList::kLast, /*update=*/false);
         if (i == index) chosen = row;
         widest = std::max(widest, font->MeasureText(word.GetText(), word.GetLength()).x);
     }
+    list->UpdateLayout();
     if (chosen != SGuiList::kNone)
         list->SelectItem(chosen, /*show=*/true, /*user=*/false, /*notify=*/true);
 
@@ -151,6 +156,8 @@ bool SGuiText::ShowCompletion(const SStringArray* candidates, int index, const S
         platform::SetWindowPos(popup->handle, corner.x, corner.y - lineHeight - placed.height, 0, 0,
                                platform::SWP_NOSIZE | platform::SWP_NOACTIVATE);
     popup->LayoutCells(nullptr, /*recompute=*/true);
+    // In view now that the list knows its height.
+    if (chosen != SGuiList::kNone) list->ScrollToItem(chosen);
     // Shown without activation: the keyboard focus stays in the text.
     popup->Show(true);
     m_completion = std::move(popup);
