@@ -17,6 +17,7 @@ class SGuiListRangeFloat;
 class SGuiListRangeInt;
 class SGuiListSub;
 class SGuiListSubInfo;
+class SGuiMenu;
 class SGuiPage;
 class SWndApp;
 struct SAPPSTATE;

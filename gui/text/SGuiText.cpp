@@ -10,6 +10,7 @@
 #include "core/text/STextState.h"
 #include "graphics/SGpu.h"
 #include "gui/SAPPSTATE.h"
+#include "gui/controls/SGuiMenu.h"
 #include "gui/text/SGuiTextPopups.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "graphics/Forward.h"
+#include "gui/Forward.h"
 #include "gui/controls/SGuiBox.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/text/TEXTPOS.h"
@@ -269,6 +270,10 @@ public:
     // Non-zero leaves a listed word uncoloured.
     virtual int SkipWordColor(int wordIndex, int line, int columnBefore, int columnAfter);
 
+    // The editor's context menu, made with the window as its owner when it
+    // first opens; null before.
+    SGuiMenu* GetContextMenu() const { return m_contextMenu.get(); }
+
     // Layout of the editor, control coordinates.
     REC2 textRect;
     REC2 gutterRect;
@@ -311,6 +316,8 @@ protected:
     bool ClickText(VEC2 point, bool drag);
     void OnDoubleClick(VEC2 point);
     void OnRightButton(VEC2 point, bool click);
+    // Opens the context menu at a screen point, making it the first time.
+    void ShowContextMenu(SGui* window, VEC2 screen);
     // The position n characters on (back for negative n); a line break counts one.
     TEXTPOS OffsetPosition(TEXTPOS position, int n) const;
 
@@ -439,6 +446,7 @@ private:
     bool m_caretAtStart = true;
     bool m_loaded = false;
     std::vector<std::unique_ptr<_SUndo>> m_undo;
+    std::unique_ptr<SGuiMenu> m_contextMenu;
     // The widest line's visual width and how many lines have it, as of the tab
     // stop they were measured with; a stop of 0 means measure again.
     int m_widest = 0;

@@ -6,6 +6,7 @@
 #include "graphics/SCursor.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "gui/controls/SGuiMenu.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/text/SGuiText.h"
@@ -775,6 +776,31 @@ void SGuiText::OnDoubleClick(VEC2 point) {
     Repaint();
 }
 
+void SGuiText::ShowContextMenu(SGui* window, VEC2 screen) {
+    if (!m_contextMenu) {
+        auto menu = std::make_unique<SGuiMenu>();
+        menu->ownerHandle = window->handle;
+        menu->ownerWindow = window;
+        menu->listener = this;
+        if (!menu->Create(0)) return;
+        const struct {
+            uint32_t command;
+            const char* text;
+            bool separatorAfter;
+        } items[] = {
+            {kMenuUndo, "Undo\tCtrl+Z", true},  {kMenuCut, "Cut\tCtrl+X", false},
+            {kMenuCopy, "Copy\tCtrl+C", false}, {kMenuPaste, "Paste\tCtrl+V", false},
+            {kMenuDelete, "Delete\tDel", true}, {kMenuSelectAll, "Select All\tCtrl+A", false},
+        };
+        for (const auto& item : items) {
+            menu->AddItem(int(item.command), item.text, false, -1);
+            if (item.separatorAfter) menu->AddSeparator(-1);
+        }
+        m_contextMenu = std::move(menu);
+    }
+    m_contextMenu->ShowAt(screen.x, screen.y, nullptr);
+}
+
 void SGuiText::OnRightButton(VEC2 point, bool click) {
     if (!m_loaded) return;
     DestroyCompletion();
@@ -785,8 +811,8 @@ void SGuiText::OnRightButton(VEC2 point, bool click) {
         if (!window || !cell) return;
         VEC2 screen{point.x + cell->rect.x, point.y + cell->rect.y};
         window->ClientToScreen(screen);
-        // FIXME: the context menu opens here once menus exist.
-        OnContextMenu(screen.x - kMenuOffset, screen.y - kMenuOffset);
+        screen = {screen.x - kMenuOffset, screen.y - kMenuOffset};
+        if (OnContextMenu(screen.x, screen.y)) ShowContextMenu(window, screen);
         return;
     }
     const TEXTPOS at = PointToPosition(point.x, point.y);

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gui/SAPPSTATE.h"
+#include "gui/controls/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
 #include "gui/text/TextTest.h"
 
@@ -666,6 +668,50 @@ TEST_F(SGuiTextInputTest, ContextMenuItemsRunTheCommands) {
     EXPECT_EQ(Lines(), (LineList{"abc", "def"}));
     m_text->OnNotify(&menu, 4024, SGuiText::kMenuSelectAll, 0, nullptr);
     EXPECT_EQ(m_text->GetSelectionEnd(), TEXTPOS{});
+}
+
+TEST_F(SGuiTextInputTest, ARightClickOpensTheContextMenuWhoseItemsRunTheCommands) {
+    Load("abc\ndef");
+    const VEC2 at = PointAt(0, 1);
+    m_text->allowMenu = false;
+    Mouse(kCtrlRightClick, at.x, at.y);
+    ASSERT_EQ(m_text->menuPoints.size(), 1u);
+    EXPECT_EQ(m_text->GetContextMenu(), nullptr);
+    // A click outside the text opens nothing and asks nobody.
+    Mouse(kCtrlRightClick, m_text->textRect.x - 1, at.y);
+    EXPECT_EQ(m_text->menuPoints.size(), 1u);
+
+    m_text->allowMenu = true;
+    Mouse(kCtrlRightClick, at.x, at.y);
+    ASSERT_EQ(m_text->menuPoints.size(), 2u);
+    EXPECT_EQ(m_text->menuPoints[1], m_text->menuPoints[0]);
+    SGuiMenu* menu = m_text->GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsOpen());
+    const struct {
+        uint32_t command;
+        const char* label;
+    } items[] = {{SGuiText::kMenuUndo, "Undo"},     {SGuiText::kMenuCut, "Cut"},
+                 {SGuiText::kMenuCopy, "Copy"},     {SGuiText::kMenuPaste, "Paste"},
+                 {SGuiText::kMenuDelete, "Delete"}, {SGuiText::kMenuSelectAll, "Select All"}};
+    for (size_t i = 0; i < std::size(items); i++) {
+        SCOPED_TRACE(items[i].label);
+        EXPECT_EQ(menu->GetItemIndex(int(items[i].command)), int(i));
+        EXPECT_STREQ(menu->GetItemText(int(items[i].command)).GetText(), items[i].label);
+    }
+    // Choosing "Select All" with the pointer runs the command.
+    constexpr int kRowPitch = 23;
+    const int row = menu->GetItemIndex(int(SGuiText::kMenuSelectAll));
+    HWND popup = menu->GetPopupWindow()->handle;
+    const int y = 1 + row * kRowPitch + kRowPitch / 2;
+    const uint32_t time = SDL_GetTicks() + 1000;
+    PushMotion(popup, 30, y);
+    PushButton(popup, SDL_BUTTON_LEFT, true, 30, y, time);
+    PushButton(popup, SDL_BUTTON_LEFT, false, 30, y, time + 10);
+    DispatchWaiting();
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(m_text->GetSelectionStart(), (TEXTPOS{0, 0}));
+    EXPECT_EQ(m_text->GetSelectionEnd(), (TEXTPOS{1, 3}));
 }
 
 // Drags: the button is down as the display last said; the rest of the gesture

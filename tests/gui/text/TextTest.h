@@ -22,6 +22,10 @@ public:
     }
     void OnCharTyped(int character) override { typed.push_back(character); }
     bool OnCharFilter(int character) override { return character != refusedChar; }
+    bool OnContextMenu(int screenX, int screenY) override {
+        menuPoints.push_back({screenX, screenY});
+        return allowMenu;
+    }
     int SkipWordColor(int wordIndex, int line, int before, int after) override {
         skipQuestions.push_back({wordIndex, line, before, after});
         return wordIndex == vetoedWord ? 1 : 0;
@@ -57,6 +61,8 @@ public:
     std::vector<int> typed;
     int refusedChar = -1;
     int vetoedWord = -1;
+    std::vector<VEC2> menuPoints;
+    bool allowMenu = true;
     std::vector<SKIPQUESTION> skipQuestions;
 };
 
