@@ -16,17 +16,19 @@
 // Standard boxes run modally by the code under test: actions given beforehand run
 // inside the run, on the framework window that has the keyboard focus, and keys
 // pushed beforehand reach that window as a person's keys do.
-class BoxTest : public GuiTest {
+// The base runs the framework.
+template <class Base> class BoxTestOn : public Base {
 protected:
     using ACTION = std::function<void(SGui& focused)>;
 
     void SetUp() override {
-        GuiTest::SetUp();
+        Base::SetUp();
         ASSERT_TRUE(m_driver.Create(0, nullptr, 0, false));
+        platform::SetTimer(m_driver.handle, Driver::kWatchdog, Driver::kWatchdogPeriod);
     }
     void TearDown() override {
-        Destroy(m_driver);
-        GuiTest::TearDown();
+        if (m_driver.handle) platform::DestroyWindow(m_driver.handle);
+        Base::TearDown();
     }
     // Runs the action once the next modal loop takes messages.
     void DuringRun(ACTION action) {
@@ -60,7 +62,18 @@ protected:
     // A hidden window that runs the queued actions as their messages arrive.
     class Driver : public SGui {
     public:
+        // A run that outlives the watchdog's period ends as cancelled, failing the test.
+        static constexpr uintptr_t kWatchdog = 7;
+        static constexpr uint32_t kWatchdogPeriod = 20000;
+
         int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
+            if (code == kGuiTimer && wParam == kWatchdog) {
+                if (SGui* focused = FindGuiWindow(platform::GetFocus());
+                    focused && focused->modalRunning) {
+                    ADD_FAILURE() << "a modal run went on past the watchdog";
+                    focused->EndModal(-1);
+                }
+            }
             if (code == kGuiTaskDone && !actions.empty()) {
                 ACTION action = std::move(actions.front());
                 actions.pop_front();
@@ -76,3 +89,5 @@ protected:
 
     Driver m_driver;
 };
+
+using BoxTest = BoxTestOn<GuiTest>;
