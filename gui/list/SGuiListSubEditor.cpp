@@ -56,6 +56,40 @@ bool FindEditorRect(const SGuiList& list, const SGuiListSub* cell, REC2& rect) {
     return true;
 }
 
+// The popup of an edit on the list's window, the list's editor state begun; null,
+// the state ended, when it cannot be made.
+std::unique_ptr<SGuiListPropertyGui> MakePopup(SGuiListSub* cell) {
+    SGuiList* list = cell->row->list;
+    SGui* window = list->GetWindow();
+    list->editorOpen = true;
+    auto popup = std::make_unique<SGuiListPropertyGui>(cell);
+    if (!popup->Create(SGuiListPropertyGui::kStyle, window ? window->handle : nullptr, 0, false)) {
+        list->editorOpen = false;
+        return nullptr;
+    }
+    popup->borderWidth = 1;
+    return popup;
+}
+
+// The popup's outer corner at the screen point, its content of the size, laid out.
+void PlacePopup(SGuiListPropertyGui& popup, int x, int y, int width, int height) {
+    popup.SetClientSize(width, height);
+    platform::SetWindowPos(popup.handle, x, y, 0, 0,
+                           platform::SWP_NOSIZE | platform::SWP_NOZORDER |
+                               platform::SWP_NOACTIVATE);
+    popup.LayoutCells(nullptr, /*recompute=*/true);
+}
+
+// The cell keeps the popup, which shows in front with the control focused.
+void ShowPopup(std::unique_ptr<SGui>& editor, std::unique_ptr<SGuiListPropertyGui> popup,
+               SGuiBase* focus) {
+    SGuiListPropertyGui* shown = popup.get();
+    editor = std::move(popup);
+    shown->Show(true);
+    platform::SetForegroundWindow(shown->handle);
+    shown->SetFocusControl(focus, /*notify=*/true);
+}
+
 } // namespace
 
 int64_t SGuiListSub::NotifyList(uint32_t code) const {
@@ -160,13 +194,8 @@ void SGuiListSub::OpenEditor() {
         return;
     }
     if (choices.GetCount() == 0) return;
-    list->editorOpen = true;
-    auto popup = std::make_unique<SGuiListPropertyGui>(this);
-    if (!popup->Create(SGuiListPropertyGui::kStyle, window ? window->handle : nullptr, 0, false)) {
-        list->editorOpen = false;
-        return;
-    }
-    popup->borderWidth = 1;
+    auto popup = MakePopup(this);
+    if (!popup) return;
     auto made = std::make_unique<SGuiListProperty>(popup.get());
     SGuiListProperty* choiceList = made.get();
     popup->rootCell.SetControl(std::move(made));
@@ -179,21 +208,13 @@ void SGuiListSub::OpenEditor() {
     const REC2 work = window ? window->GetMonitorWorkArea() : REC2{};
     int top = rect.y + rect.h;
     if (work.h > 0 && top + height + frame > work.y + work.h) top = rect.y - height - kAboveGap;
-    popup->SetClientSize(std::max(rect.w - frame, 0), height);
-    platform::SetWindowPos(popup->handle, rect.x, top, 0, 0,
-                           platform::SWP_NOSIZE | platform::SWP_NOZORDER |
-                               platform::SWP_NOACTIVATE);
-    popup->LayoutCells(nullptr, /*recompute=*/true);
+    PlacePopup(*popup, rect.x, top, std::max(rect.w - frame, 0), height);
     choiceList->SelectItem(
         choiceList->FindItemByText(text.GetText(), SGuiList::kRoot, SGuiList::kRoot,
                                    /*recursive=*/false,
                                    /*matchCase=*/!(list->style & SGuiList::kStyleInsensitive)),
         /*show=*/true, /*user=*/false, /*notify=*/true);
-    SGuiListPropertyGui* shown = popup.get();
-    editor = std::move(popup);
-    shown->Show(true);
-    platform::SetForegroundWindow(shown->handle);
-    shown->SetFocusControl(choiceList, /*notify=*/true);
+    ShowPopup(editor, std::move(popup), choiceList);
 }
 
 bool SGuiListSub::ChooseColor() {
@@ -206,15 +227,8 @@ bool SGuiListSub::ChooseColor() {
 }
 
 void SGuiListSub::OpenTextBox(const REC2& rect) {
-    SGuiList* list = row->list;
-    SGui* window = list->GetWindow();
-    list->editorOpen = true;
-    auto popup = std::make_unique<SGuiListPropertyGui>(this);
-    if (!popup->Create(SGuiListPropertyGui::kStyle, window ? window->handle : nullptr, 0, false)) {
-        list->editorOpen = false;
-        return;
-    }
-    popup->borderWidth = 1;
+    auto popup = MakePopup(this);
+    if (!popup) return;
     auto made = std::make_unique<SGuiText>();
     SGuiText* box = made.get();
     popup->rootCell.SetControl(std::move(made));
@@ -228,16 +242,8 @@ void SGuiListSub::OpenTextBox(const REC2& rect) {
     box->SetText(text.GetText());
     box->GotoEnd();
     const int frame = 2 * popup->borderWidth;
-    popup->SetClientSize(std::max(rect.w - frame, 0), std::max(rect.h - frame, 0));
-    platform::SetWindowPos(popup->handle, rect.x, rect.y, 0, 0,
-                           platform::SWP_NOSIZE | platform::SWP_NOZORDER |
-                               platform::SWP_NOACTIVATE);
-    popup->LayoutCells(nullptr, /*recompute=*/true);
-    SGuiListPropertyGui* shown = popup.get();
-    editor = std::move(popup);
-    shown->Show(true);
-    platform::SetForegroundWindow(shown->handle);
-    shown->SetFocusControl(box, /*notify=*/true);
+    PlacePopup(*popup, rect.x, rect.y, std::max(rect.w - frame, 0), std::max(rect.h - frame, 0));
+    ShowPopup(editor, std::move(popup), box);
 }
 
 void SGuiListItem::ResetToDefaults() {

@@ -316,6 +316,8 @@ TEST_F(SGuiBoxTest, InputBoxAnswersWhatWasTypedOrPasted) {
     // Asset names: letters, digits and '_' only, upper-cased as typed.
     DuringRun([](SGui&) {
         PushText("ab-c_1");
+        DispatchWaiting();
+        Picture(FocusedBox(), "InputBox");
         PushPress(SDLK_RETURN);
     });
     SString out;
@@ -356,6 +358,7 @@ TEST_F(SGuiBoxTest, ListBoxConfirmsOnlyAChosenRow) {
     DuringRun([&](SGui&) {
         SGuiBox& box = FocusedBox();
         okDisabled = !box.okControl->enabled;
+        Picture(box, "ListBox");
         const ID first = box.listControl->GetItem(SGuiList::kFirst)->id;
         headingIsTitle = (box.listControl->GetItem(first)->flags & 0xA) == 0xA;
         PushPress(SDLK_RETURN);

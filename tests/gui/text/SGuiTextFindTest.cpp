@@ -227,6 +227,7 @@ TEST_F(SGuiTextFindTest, GoToMovesOnlyToALineOfTheText) {
             EXPECT_EQ(box.kind, SGuiBox::kGoto);
             // Pasted past the key filter, as a person may.
             box.textControl->SetText(c.typed);
+            Picture(box, "GotoBox");
             PushPress(SDLK_RETURN);
         });
         m_text->Goto();
