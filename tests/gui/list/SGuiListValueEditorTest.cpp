@@ -128,6 +128,7 @@ TEST_F(SGuiListValueEditorTest, CommitsNormaliseNumbersAndKeepThemInRange) {
         {decimal, "2.50000", "2.5"},
         {decimal, "abc", "0.0"},
         {decimal, "-", "0.0"},
+        {decimal, "1e999", "0.0"},
         {ranged, "abc", "7.0"}, // 0 is out of range: the fallback
         {ranged, "1e999", "7.0"},
         {ranged, "9.25", "9.25"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text/SStringArray.h"
+#include "graphics/Pictures.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
@@ -101,6 +102,9 @@ TEST_F(SGuiTextCompletionTest, ATriggerOpensThePopupUnderTheCaretWithoutTheFocus
     ASSERT_TRUE(platform::GetWindowRect(m_text->GetCompletionWindow()->handle, popup));
     EXPECT_GT(popup.y, caret.y);
     EXPECT_LE(popup.y, caret.y + 2 * int(m_text->font->lineHeight));
+    SGui* window = m_text->GetCompletionWindow();
+    window->Paint();
+    SavePicture(*ReadAll(window->gpu), "CompletionPopup");
     // The focus stays: typing goes on in the text.
     EXPECT_TRUE(m_text->HasFocus());
     EXPECT_EQ(platform::GetFocus(), m_window.handle);
