@@ -455,8 +455,14 @@ private:
     // The background colour of the last drawing.
     uint32_t m_background = 0;
     std::unique_ptr<_SGuiBox> m_findBox;
+    // A box dropped while its command ran, kept hidden until that returns.
+    std::unique_ptr<_SGuiBox> m_droppedFindBox;
+    bool m_inFindCommand = false;
     std::unique_ptr<SGuiBox> m_gotoBox;
     std::unique_ptr<_SCompletion> m_completion;
+    // A popup dropped while it told the owner of its choice, kept until that returns.
+    std::unique_ptr<_SCompletion> m_droppedCompletion;
+    bool m_inCompletionAccept = false;
     // Counts the popups made, so that an accepting popup sees its replacement.
     uint64_t m_completionSerial = 0;
 };

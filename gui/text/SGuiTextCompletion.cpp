@@ -58,7 +58,10 @@ void SGuiText::_SCompletion::Accept() {
     record.item[5] = reinterpret_cast<void*>(intptr_t(caret.column));
     // The owner's handlers may rewrite the word in place; what they leave is inserted.
     record.item[6] = &word;
+    // A handler may drop this popup: it is then kept, hidden, until this returns.
+    text->m_inCompletionAccept = true;
     const int64_t answer = text->Notify(kNotifyCompletionChosen, 0, LPARAM(data), &record);
+    text->m_inCompletionAccept = false;
     // A handler that replaced or dropped the popup took the insertion over.
     if (text->m_completionSerial != serial || text->m_completion.get() != this) return;
     if (answer == 0) {
@@ -204,6 +207,11 @@ SGuiList* SGuiText::GetCompletionList() const {
 }
 
 void SGuiText::DestroyCompletion() {
+    if (m_inCompletionAccept && m_completion) {
+        m_completion->Close();
+        m_droppedCompletion = std::move(m_completion);
+    }
+    if (!m_inCompletionAccept) m_droppedCompletion.reset();
     m_completion.reset();
 }
 

@@ -68,7 +68,7 @@ void SGuiText::OpenFindBox(bool replacing, const char* initialText) {
         ShowModeless(*m_findBox);
     } else {
         // The find box and the replace box never exist together.
-        m_findBox.reset();
+        DestroyPopups(/*findBoxOnly=*/true);
         if (initialText) findText = initialText;
         m_findBox = std::make_unique<_SGuiBox>(this, replacing);
         if (!m_findBox->Setup(replacing ? SGuiBox::kReplace : SGuiBox::kFind,
@@ -104,15 +104,20 @@ SGuiButton* SGuiText::_SGuiBox::GetMatchCaseControl() const {
 void SGuiText::_SGuiBox::OnCommand() {
     // The user may have changed the fields or the owner's selection since the
     // command was posted: both are read now.
-    if (SGuiButton* matchCase = GetMatchCaseControl()) owner->findMatchCase = matchCase->checked;
-    if (textControl) textControl->GetText(owner->findText);
-    if (replace) {
-        if (SGuiText* replacement = GetReplaceControl()) replacement->GetText(owner->replaceText);
-        owner->ReplaceNext();
-    } else {
-        owner->FindNext(/*fromSelectionStart=*/false);
-    }
-    if (SGui* window = owner->GetWindow()) window->SetFocusControl(owner, true);
+    SGuiText* text = owner;
+    if (SGuiButton* matchCase = GetMatchCaseControl()) text->findMatchCase = matchCase->checked;
+    if (textControl) textControl->GetText(text->findText);
+    if (replace)
+        if (SGuiText* replacement = GetReplaceControl()) replacement->GetText(text->replaceText);
+    // The owner told of a replacement may reload its text, which drops this box:
+    // it is kept until the command returns, and nothing of it is used after.
+    text->m_inFindCommand = true;
+    if (replace)
+        text->ReplaceNext();
+    else
+        text->FindNext(/*fromSelectionStart=*/false);
+    text->m_inFindCommand = false;
+    if (SGui* window = text->GetWindow()) window->SetFocusControl(text, true);
 }
 
 // The search.
@@ -210,6 +215,11 @@ void SGuiText::ShowGotoBox() {
 }
 
 void SGuiText::DestroyPopups(bool findBoxOnly) {
+    if (m_inFindCommand && m_findBox) {
+        m_findBox->Show(false);
+        m_droppedFindBox = std::move(m_findBox);
+    }
+    if (!m_inFindCommand) m_droppedFindBox.reset();
     m_findBox.reset();
     if (findBoxOnly) return;
     m_gotoBox.reset();

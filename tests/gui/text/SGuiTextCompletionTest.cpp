@@ -189,6 +189,29 @@ TEST_F(SGuiTextCompletionTest, TheOwnerMayTakeTheInsertionOverOrRewriteTheWord) 
     EXPECT_EQ(Current(), "alpha");
 }
 
+TEST_F(SGuiTextCompletionTest, AnOwnerMayDropThePopupWhileToldOfADoubleClickedWord) {
+    Type(".");
+    SGuiList* list = m_text->GetCompletionList();
+    ASSERT_NE(list, nullptr);
+    m_text->GetCompletionWindow()->Paint();
+    // The owner drops the popup and asks for none.
+    m_window.onAsked = nullptr;
+    m_window.onChosen = [this](XPARAM*) {
+        m_text->RequestCompletion('.');
+        return int64_t(0);
+    };
+    GUIMOUSE mouse{4, list->GetRowPitch() + 2};
+    list->OnMessage(kCtrlLeftDown, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    list->OnMessage(kCtrlLeftDoubleClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    DispatchWaiting();
+    EXPECT_EQ(m_text->GetCompletionWindow(), nullptr);
+    EXPECT_EQ(Text(), "x.");
+    // The next popup lets the dropped one go.
+    m_window.onAsked = nullptr;
+    ASSERT_TRUE(m_text->ShowCompletion(&m_words, 0, nullptr, 0));
+    EXPECT_TRUE(m_text->IsCompletionVisible());
+}
+
 TEST_F(SGuiTextCompletionTest, ThePopupIsSizedForTenRows) {
     struct CASE {
         int count;

@@ -159,6 +159,38 @@ TEST_F(SGuiTextFindTest, TheFindAndReplaceBoxesNeverLiveTogether) {
     EXPECT_EQ(m_text->GetFindBox()->kind, SGuiBox::kFind);
 }
 
+// Listens to a text control and loads another text into it when told of a change.
+class Reloader : public SGuiBase {
+public:
+    int64_t OnNotify(SGuiBase*, uint32_t code, WPARAM, LPARAM, XPARAM*) override {
+        if (code == SGuiText::kNotifyChanged && text) text->LoadFromString("reloaded");
+        return 0;
+    }
+
+    SGuiText* text = nullptr;
+};
+
+TEST_F(SGuiTextFindTest, AReplacementWhoseOwnerReloadsTheTextDropsTheBoxSafely) {
+    Load("one two");
+    Reloader reloader;
+    reloader.text = m_text;
+    m_text->listener = &reloader;
+    m_text->replaceText = "three";
+    m_text->ShowReplaceBox("two");
+    SGuiBox* box = m_text->GetFindBox();
+    ASSERT_NE(box, nullptr);
+    box->OnNotify(box->okControl, SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    DispatchWaiting();
+    // Loading dropped the box while its command ran.
+    EXPECT_EQ(Text(), "reloaded");
+    EXPECT_EQ(m_text->GetFindBox(), nullptr);
+    EXPECT_TRUE(m_text->HasFocus());
+    m_text->listener = nullptr;
+    m_text->ShowFindBox(nullptr);
+    ASSERT_NE(m_text->GetFindBox(), nullptr);
+    EXPECT_TRUE(m_text->GetFindBox()->shown);
+}
+
 TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
     Load("abc abc abc");
     m_window.SetFocusControl(m_text, true);
