@@ -176,7 +176,10 @@ bool SGuiText::ReplaceNext() {
     // From the selection's start, so that a selected match is replaced.
     if (!FindNext(/*fromSelectionStart=*/true)) return false;
     const TEXTPOS from = m_start;
-    PushUndo(from.line, m_end.line - from.line + 1, 0);
+    // A replacement of several lines adds lines, which undo takes out again.
+    const char* replacement = replaceText.GetText();
+    PushUndo(from.line, m_end.line - from.line + 1,
+             int(std::count(replacement, replacement + replaceText.GetLength(), '\n')));
     if (!InsertText(replaceText.GetText(), replaceText.GetLength())) {
         DropNewestUndo();
         return false;

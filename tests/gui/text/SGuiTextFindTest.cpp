@@ -96,6 +96,14 @@ TEST_F(SGuiTextFindTest, ReplaceNextReplacesOneOccurrenceWithUndo) {
     m_text->Undo();
     EXPECT_EQ(Text(), "one two two");
 
+    // A replacement of several lines comes out again with one undo.
+    m_text->Select(0, 0, -1, -1, -1);
+    m_text->replaceText = "2\r\nand 2";
+    EXPECT_TRUE(m_text->ReplaceNext());
+    EXPECT_EQ(Text(), "one 2\r\nand 2 two");
+    m_text->Undo();
+    EXPECT_EQ(Text(), "one two two");
+
     m_text->findText = "three";
     const int undo = m_text->GetUndoCount();
     EXPECT_FALSE(m_text->ReplaceNext());
