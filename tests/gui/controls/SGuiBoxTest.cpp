@@ -398,6 +398,31 @@ TEST_F(SGuiBoxTest, ListBoxConfirmsOnlyAChosenRow) {
     EXPECT_STREQ(out.GetText(), "");
 }
 
+TEST_F(SGuiBoxTest, TextBoxesAddLinesAndViewersShowTheirText) {
+    DuringRun([](SGui&) {
+        SGuiBox& box = FocusedBox();
+        EXPECT_TRUE(box.textControl->HasFocus());
+        PushText("second");
+        DispatchWaiting();
+        Picture(box, "TextBox");
+        box.EndModal(SGuiBox::kResultOk);
+    });
+    SString out;
+    EXPECT_TRUE(ShowTextBox(out, nullptr, "first\r\n"));
+    // The box opens with the caret at the start of the text.
+    EXPECT_STREQ(out.GetText(), "secondfirst\r\n");
+
+    SGuiBox viewer;
+    ASSERT_TRUE(viewer.Setup(SGuiBox::kTextView, "Log", nullptr));
+    viewer.SetValue("line one\r\nline two", 0);
+    viewer.Show(true);
+    DispatchWaiting();
+    Picture(viewer, "ViewerBox");
+    EXPECT_TRUE(viewer.textControl->option & SGuiText::kOptionReadOnly);
+    EXPECT_STREQ(viewer.GetValue(0).GetText(), "line one\r\nline two");
+    Destroy(viewer);
+}
+
 TEST_F(SGuiBoxTest, GoToBoxReadsTheLeadingNumber) {
     struct CASE {
         const char* typed;
@@ -433,6 +458,7 @@ TEST_F(SGuiBoxTest, SectionBoxWithoutADiagramControlKeepsTheDiagram) {
     };
     const auto typeAndEscape = [](const char* typed) {
         return [typed](SGui&) {
+            Picture(FocusedBox(), "SectionBox");
             PushText(typed);
             PushPress(SDLK_ESCAPE);
         };
