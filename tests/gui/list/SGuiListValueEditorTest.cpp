@@ -279,9 +279,17 @@ TEST_F(SGuiListValueEditorTest, AnOwnerMayClearTheGridWhileToldOfATypedValue) {
     m_window.react = [this](uint32_t code) {
         if (code == SGuiList::kNotifyValueChanged) m_list->Clear();
     };
-    Open(flag);
+    // Double-clicked, as a person toggles it.
+    m_window.Redraw(true);
+    DispatchWaiting();
+    const REC2 cell = PaintedCell(flag);
+    GUIMOUSE mouse{cell.x + cell.w / 2, cell.y + cell.h / 2};
+    m_list->OnMessage(kCtrlLeftDown, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    m_list->OnMessage(kCtrlLeftDoubleClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    DispatchWaiting();
     m_window.react = nullptr;
     EXPECT_TRUE(m_list->root->children.empty());
+    EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 5u);
 }
 
 } // namespace

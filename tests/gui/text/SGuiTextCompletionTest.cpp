@@ -226,6 +226,7 @@ TEST_F(SGuiTextCompletionTest, ThePopupIsSizedForTenRows) {
         SGuiList* list = m_text->GetCompletionList();
         const VEC2 size = m_text->GetCompletionWindow()->GetClientSize();
         EXPECT_EQ(size.y, list->GetRowsHeight(10));
+        EXPECT_EQ(list->IsVScrollVisible(), c.count > 10);
         SFont* font = list->font ? list->font : &list->ownFont;
         EXPECT_EQ(size.x, font->MeasureText("w0", 2).x + 4 + c.extraWidth);
         // The chosen last word is scrolled into view.
