@@ -303,6 +303,7 @@ public:
     // Characters that keep a completion going.
     SArray<char> wordCharacters;
     int undoDepth = kDefaultUndoDepth;
+    // The last search, its replacement and whether case counts; F3 goes on with them.
     SString findText;
     SString replaceText;
     bool findMatchCase = false;
@@ -330,7 +331,7 @@ private:
     void DestroyCompletion();
     // Hides a visible popup.
     void CloseCompletion();
-    // Keys and characters while the completion popup shows; true when taken.
+    // A key while the completion popup shows; true when the popup took it.
     bool OnCompletionKey(int key);
     // Accepts the chosen word, or closes the popup without one.
     void AcceptOrCloseCompletion();
