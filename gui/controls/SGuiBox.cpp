@@ -104,7 +104,7 @@ int64_t SGuiBox::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* 
         if (wParam == VK_RETURN) OnEnter();
         if (wParam == VK_ESCAPE) {
             if (kind == kYesNo)
-                EndWith(kResultNo);
+                EndModal(kResultNo);
             else
                 RequestClose();
         }
@@ -121,13 +121,13 @@ void SGuiBox::OnEnter() {
     case kYesNo:
     case kYesNoCancel:
         if (yesControl && yesControl->enabled) {
-            EndWith(kResultYes);
+            EndModal(kResultYes);
             OnYes();
         }
         break;
     case kRetryCancel:
     case kRetryIgnoreCancel:
-        EndWith(kResultRetry);
+        EndModal(kResultRetry);
         OnRetry();
         break;
     case kTextEdit:
@@ -156,15 +156,15 @@ int64_t SGuiBox::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM
         } else if (name.Equals("CANCEL")) {
             RequestClose();
         } else if (name.Equals("YES")) {
-            EndWith(kResultYes);
+            EndModal(kResultYes);
             OnYes();
         } else if (name.Equals("NO")) {
-            EndWith(kResultNo);
+            EndModal(kResultNo);
         } else if (name.Equals("RETRY")) {
-            EndWith(kResultRetry);
+            EndModal(kResultRetry);
             OnRetry();
         } else if (name.Equals("IGNORE")) {
-            EndWith(kResultIgnore);
+            EndModal(kResultIgnore);
             OnIgnore();
         }
         return 0;
@@ -204,10 +204,6 @@ void SGuiBox::DoOkAction() {
 
 void SGuiBox::RequestClose() {
     if (handle && closable) platform::SendMessage(handle, WM_CLOSE, 0, 0);
-}
-
-void SGuiBox::EndWith(int64_t result) {
-    EndModal(result);
 }
 
 bool SGuiBox::HasCurrentRow() const {

@@ -122,7 +122,6 @@ private:
 
     void BindControls();
     void OnEnter();
-    void EndWith(int64_t result);
     bool HasCurrentRow() const;
     void UpdateOkFromList();
     int64_t OnColorChanged(SGuiBase* sender, WPARAM cell);
