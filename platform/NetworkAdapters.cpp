@@ -4,25 +4,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <net/if.h>
 #include <sys/stat.h>
 #include <tuple>
 
 namespace platform {
 namespace {
-
-std::string& SysfsRoot() {
-    static std::string root = "/sys";
-    return root;
-}
-
-std::string ReadFirstLine(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
 
 bool IsLoopback(const std::string& interface) {
     unsigned long flags = std::strtoul(ReadFirstLine(interface + "/flags").c_str(), nullptr, 16);
@@ -52,7 +39,7 @@ struct Interface {
 } // namespace
 
 std::vector<HardwareAddress> ListHardwareAddresses() {
-    std::string folder = SysfsRoot() + "/class/net";
+    std::string folder = GetSysfsRoot() + "/class/net";
     std::vector<Interface> interfaces;
     DIR* listing = opendir(folder.c_str());
     if (!listing) return {};
@@ -73,11 +60,6 @@ std::vector<HardwareAddress> ListHardwareAddresses() {
     for (const Interface& interface : interfaces)
         addresses.push_back(interface.address);
     return addresses;
-}
-
-std::string SetSysfsRoot(std::string root) {
-    std::swap(SysfsRoot(), root);
-    return root;
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Sysfs.h"
+
 // The hardware addresses of the machine's network interfaces, read from sysfs.
 namespace platform {
 
@@ -14,8 +16,5 @@ using HardwareAddress = std::array<uint8_t, 6>;
 // physical device come first, since a virtual one (a bridge, a container's link)
 // may get a new address at each start; each group is in the order of the names.
 std::vector<HardwareAddress> ListHardwareAddresses();
-
-// The sysfs root read, "/sys" until a test sets another; answers the previous one.
-std::string SetSysfsRoot(std::string root);
 
 } // namespace platform

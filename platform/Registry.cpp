@@ -60,7 +60,11 @@ std::string ToLowerAscii(std::string_view text) {
 
 std::string GetKeyPath(RegistryRoot root, const char* key) {
     std::string path = kRootNames[static_cast<int>(root)];
-    if (key && *key) path.append("\\").append(key);
+    std::string_view sub = key ? key : "";
+    // As on Windows, a trailing separator names the same key.
+    while (!sub.empty() && sub.back() == '\\')
+        sub.remove_suffix(1);
+    if (!sub.empty()) path.append("\\").append(sub);
     return path;
 }
 

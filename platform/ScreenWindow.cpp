@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <clocale>
+#include <cstring>
 #include <mutex>
 
 #include "platform/MessageLoop.h"
@@ -17,6 +19,44 @@ constexpr float kDefaultDpi = 96;
 
 std::atomic<bool> videoStarted{false};
 std::atomic<int> screenWindowCount{0};
+
+// The picture of new screen windows; no pixels for none.
+struct WINDOWICON {
+    std::mutex lock;
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+WINDOWICON& GetWindowIcon() {
+    static WINDOWICON icon;
+    return icon;
+}
+
+void ApplyWindowIcon(SDL_Window* made) {
+    WINDOWICON& icon = GetWindowIcon();
+    std::lock_guard lock(icon.lock);
+    if (icon.pixels.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(made, surface);
+    SDL_FreeSurface(surface);
+}
+
+// Runs the call that hands the display a title. X takes a title beyond ASCII only
+// under a UTF-8 character type, and a program runs in the "C" one: for such a title
+// the type is UTF-8 for the length of the call. ASCII titles keep the plain form,
+// which every tool reads.
+template <class CALL> void WithTitleEncoding(const std::string& title, CALL call) {
+    const bool ascii = std::all_of(title.begin(), title.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "";
+    if (current) std::setlocale(LC_CTYPE, "C.UTF-8");
+    call();
+    if (current) std::setlocale(LC_CTYPE, saved.c_str());
+}
 
 // The screen window of a window; null without one. existing tells whether the
 // window itself exists.
@@ -171,6 +211,27 @@ bool InitVideo() {
     return videoStarted;
 }
 
+bool IsDisplayVisible() {
+    if (!InitVideo()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back to these when it finds no display to show windows on.
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void SelectOffscreenDisplay() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
+bool SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
+    if (!pixels || width < 1 || height < 1) return false;
+    WINDOWICON& icon = GetWindowIcon();
+    std::lock_guard lock(icon.lock);
+    icon.pixels.assign(pixels, pixels + std::size_t(width) * height * 4);
+    icon.width = width;
+    icon.height = height;
+    return true;
+}
+
 float GetDisplayDpi() {
     float diagonal = 0, horizontal = 0, vertical = 0;
     if (!InitVideo() || SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0 ||
@@ -198,9 +259,13 @@ bool CreateScreenWindow(HWND window) {
         title = record->text;
         visible = record->visible;
     }
-    SDL_Window* made = SDL_CreateWindow(title.c_str(), rect.x, rect.y, std::max(rect.width, 1),
-                                        std::max(rect.height, 1), flags);
+    SDL_Window* made = nullptr;
+    WithTitleEncoding(title, [&] {
+        made = SDL_CreateWindow(title.c_str(), rect.x, rect.y, std::max(rect.width, 1),
+                                std::max(rect.height, 1), flags);
+    });
     if (!made) return false;
+    ApplyWindowIcon(made);
     auto screen = std::make_shared<SCREENWINDOW>(made);
     screen->dragParts = SDL_SetWindowHitTest(made, AnswerHitTest, nullptr) == 0;
     {
@@ -284,7 +349,7 @@ void RestoreScreenWindow(SCREENWINDOW& screen) {
 }
 
 void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title) {
-    SDL_SetWindowTitle(screen.window, title.c_str());
+    WithTitleEncoding(title, [&] { SDL_SetWindowTitle(screen.window, title.c_str()); });
 }
 
 void FocusScreenWindow(SCREENWINDOW& screen) {

@@ -19,6 +19,15 @@ constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080; // a utility window, off 
 // Connects to the display once for the process; false when there is none. The
 // display installs no signal handlers and never quits when its last window closes.
 bool InitVideo();
+// Connects to the display and tells whether people see its windows: false for
+// none, and for the in-memory drivers.
+bool IsDisplayVisible();
+// Keeps the windows of this process in memory: for runs that must not need a
+// display. Takes effect only before the first InitVideo.
+void SelectOffscreenDisplay();
+// The picture of the screen windows made from now on, as R, G, B, A rows of
+// 4 x width bytes (straight alpha). False for a picture of no pixels.
+bool SetWindowIcon(const std::uint8_t* pixels, int width, int height);
 // The display's vertical dots per inch; 96 when it does not tell.
 float GetDisplayDpi();
 

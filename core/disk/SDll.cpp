@@ -9,11 +9,21 @@ SDll::~SDll() {
 }
 
 bool SDll::Load(const char* path) {
+    return LoadFile(path, /*privateOnly=*/false);
+}
+
+bool SDll::LoadPrivate(const char* path) {
+    return LoadFile(path, /*privateOnly=*/true);
+}
+
+bool SDll::LoadFile(const char* path, bool privateOnly) {
     Unload();
     SPath file;
     if (m_module) return false; // the one held could not be freed
     if (!path || file.Set(path) != SPath::kLocal) return false;
-    m_module = platform::LoadLibrary(file.GetFullPath().GetText());
+    const SString full = file.GetFullPath();
+    m_module = privateOnly ? platform::LoadPrivateLibrary(full.GetText())
+                           : platform::LoadLibrary(full.GetText());
     return m_module != nullptr;
 }
 

@@ -14,6 +14,8 @@ public:
     // Unloads what is held, then loads the library file at path, made absolute from
     // the current folder and never searched for. False leaves the holder empty.
     bool Load(const char* path);
+    // Load, but only a file that neither its group nor others may write.
+    bool LoadPrivate(const char* path);
     bool IsLoaded() const { return m_module != nullptr; }
     // The address of an exported symbol, or null.
     void* GetEntry(const char* name) const;
@@ -27,6 +29,8 @@ public:
     bool Unload();
 
 private:
+    bool LoadFile(const char* path, bool privateOnly);
+
     SString m_path;
     void* m_module = nullptr;
 };

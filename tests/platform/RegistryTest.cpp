@@ -233,3 +233,17 @@ TEST_F(RegistryStore, WritersOfTwoProcessesLoseNoValue) {
             EXPECT_EQ(value->data, name);
         }
 }
+
+TEST_F(RegistryStore, TrailingSeparatorNamesTheSameKey) {
+    ASSERT_TRUE(Write("Software\\Tolmar Varnok\\Varnok\\2\\", "recent", kRegistryText, "a"));
+    ASSERT_TRUE(Write(kKey, "gui", kRegistryText, "b"));
+    for (const char* key :
+         {kKey, "Software\\Tolmar Varnok\\Varnok\\2\\", "Software\\Tolmar Varnok\\Varnok\\2\\\\"}) {
+        SCOPED_TRACE(key);
+        auto recent = Read(key, "recent");
+        auto gui = Read(key, "gui");
+        ASSERT_TRUE(recent && gui);
+        EXPECT_EQ(recent->data, "a");
+        EXPECT_EQ(gui->data, "b");
+    }
+}

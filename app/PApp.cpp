@@ -1,0 +1,183 @@
+#include "app/PApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/EditorIcons.h"
+#include "app/PSheet.h"
+#include "app/PStandardBoxes.h"
+#include "app/Preferences.h"
+#include "core/desktop/FontFamilies.h"
+#include "core/text/SStringParser.h"
+#include "gui/SAPPSTATE.h"
+#include "gui/controls/SGuiButton.h"
+#include "platform/MessageLoop.h"
+#include "platform/Threads.h"
+#include "platform/Window.h"
+#include "project/ProjectFolders.h"
+
+PApp* App = nullptr;
+
+namespace {
+
+// The runtime preferences, each naming the version that last built that runtime.
+constexpr const char* kWindowsRuntime = "unity_windows";
+constexpr const char* kAndroidRuntime = "unity_android";
+constexpr const char* kWebRuntime = "unity_web";
+// A path holding the separator of the stored list cannot be stored.
+constexpr char kRecentSeparator = '|';
+
+bool IsCurrentRuntime(const char* preference) {
+    return GetSetting(preference, /*compressed=*/false)
+               .Compare(PApp::kVersion, /*caseSensitive=*/false) == 0;
+}
+
+} // namespace
+
+PApp::PApp() {
+    applicationLock.Init();
+}
+
+PApp::~PApp() {
+    if (App == this) App = nullptr;
+    libraryWatcher.Stop();
+    ai.Release();
+    FreeIconSurfaces();
+    RemovePrivateFonts(privateFonts);
+    // The window goes before the pages and sheets it points to; its end is no
+    // reason to quit.
+    m_destroying = true;
+    if (handle) platform::DestroyWindow(handle);
+    applicationLock.Destroy();
+}
+
+SGuiPage* PApp::GetPage(SGuiCell* pagesCell, int pageIndex) {
+    if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainMessage) return &question;
+    if (pagesCell && pagesCell->id == kSheetStackCell && pageIndex >= 0 && pageIndex < kSheetCount)
+        return m_sheets[pageIndex];
+    return nullptr;
+}
+
+PSheet* PApp::GetSheet(int sheet) const {
+    return sheet >= 0 && sheet < kSheetCount ? m_sheets[sheet] : nullptr;
+}
+
+void PApp::BindSheet(int sheet, PSheet* object) {
+    if (sheet >= 0 && sheet < kSheetCount) m_sheets[sheet] = object;
+}
+
+PPage* PApp::GetPageOfKind(int kind) const {
+    return kind >= 0 && kind < PPage::kPageKindCount ? m_pages[kind] : nullptr;
+}
+
+void PApp::BindPage(int kind, PPage* page) {
+    if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = page;
+}
+
+void PApp::LoadStartupResources(bool headless) {
+    m_headless = headless;
+    resetPreferences = buildRunning = false;
+    librariesNeedReload = true;
+    LoadIconSurfaces(&gpu, /*load=*/!headless);
+    LoadBuiltInLanguages();
+    searchText = SString();
+    SetLogView(nullptr);
+    clockTick = clockStep = clockTime = 0;
+    windowsRuntimeCurrent = IsCurrentRuntime(kWindowsRuntime);
+    androidRuntimeCurrent = IsCurrentRuntime(kAndroidRuntime);
+    webRuntimeCurrent = IsCurrentRuntime(kWebRuntime);
+}
+
+void PApp::SetModified(bool flag) {
+    PProjectModel::SetModified(flag);
+}
+
+void PApp::OnModifiedChanged(bool modified) {
+    // A worker's save or change hands the flag to the main thread, which owns the window.
+    if (handle && platform::GetWindowThreadId(handle) != GetCurrentThreadId()) {
+        {
+            CRITICAL_LOCK::Guard guard(applicationLock);
+            m_modifiedPending = true;
+        }
+        platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
+        return;
+    }
+    ShowModified(modified);
+}
+
+void PApp::ShowModified(bool modified) {
+    if (modified == SGui::modified) return;
+    if (SGuiButton* save = FindToolbarButton(kCommandSave)) save->Enable(modified);
+    SGui::SetModified(modified);
+    Invalidate();
+}
+
+void PApp::OpenWebSite(const char* address) {
+    if (!address || !*address) return;
+    // Nobody would see a browser the headless build opened.
+    if (m_headless) {
+        std::fprintf(stderr, "See %s\n", address);
+        return;
+    }
+    SDisk::ShellRun(address, nullptr, /*wait=*/false, /*startInFolder=*/false, kShowNormal, "open");
+}
+
+void PApp::UpdateTitle() {
+    SString title(kProductName);
+    title += " \x97 ";
+    title += kVersion;
+    title += " PREVIEW";
+    if (IsProjectOpen()) {
+        title += "\t";
+        title += ProjectPath.GetFullPath();
+    }
+    if (!title.Equals(caption.GetText())) SetCaption(title.GetText());
+}
+
+bool PApp::ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) {
+    if (!CanAsk()) return false;
+    return GetStandardBoxes().ShowInputBox(text, handle, caption, selectFrom, style);
+}
+
+int PApp::ShowGuiBox(int kind, const char* caption, const char* text) {
+    if (!CanAsk()) {
+        GetStandardBoxes().ShowMessageBox(nullptr, caption, text);
+        return 0;
+    }
+    return GetStandardBoxes().ShowGuiBox(kind, handle, caption, text);
+}
+
+void PApp::AddRecentProject(const char* path) {
+    if (!path || !*path || std::strchr(path, kRecentSeparator)) return;
+    const int at = recentProjects.Find(path);
+    if (at >= 0)
+        recentProjects.MoveToFront(at);
+    else
+        recentProjects.Add(path, 0);
+    ShowRecentProjects();
+    SaveRecentProjects();
+}
+
+void PApp::LoadRecentProjects() {
+    recentProjects.DeleteAll();
+    SStringParser stored(GetSetting("recent", /*compressed=*/true));
+    SStringArray paths;
+    stored.Split(SString(kRecentSeparator), 0, &paths);
+    for (int i = 0; i < paths.GetCount(); i++)
+        if (!paths.GetAt(i).IsEmpty()) recentProjects.Add(paths.GetAt(i).GetText());
+    ShowRecentProjects();
+}
+
+void PApp::SaveRecentProjects() {
+    const SString joined = recentProjects.Join(SString(kRecentSeparator).GetText());
+    SetSetting("recent", joined.GetText(), /*compressed=*/true);
+}
+
+void PApp::RemoveRecentProject(const char* path) {
+    recentProjects.Remove(path);
+    SaveRecentProjects();
+}
+
+void PApp::ShowRecentProjects() {
+    // FIXME: fill the start page's list HOME_RECENT [391] once the start page is built.
+}

@@ -1,0 +1,244 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/PAi.h"
+#include "app/PPage.h"
+#include "app/PQuestion.h"
+#include "app/PSwitches.h"
+#include "core/containers/SHash32.h"
+#include "core/desktop/SRegistry.h"
+#include "core/disk/SDisk.h"
+#include "core/disk/SObserver.h"
+#include "core/text/SStringArray.h"
+#include "core/threads/CRITICAL_LOCK.h"
+#include "gui/core/SGui.h"
+#include "project/PProjectModel.h"
+
+class PSheet;
+class PStartup;
+class SGuiButton;
+class SGuiText;
+
+// The editor: the main window and the open project, owning every page, sheet and
+// service of the shell for the whole run. The main window's layout is the
+// program's BINARY resource 200; loading it runs the create and post-create steps.
+// Made and used on the main thread; workers reach it through SetProgressText,
+// SetStatusText, Log and the task-done message only.
+class PApp : public SGui, public PProjectModel {
+public:
+    // The product's name and version as the title shows them.
+    static constexpr const char* kProductName = "VarnokStudio";
+    static constexpr const char* kVersion = "2.0.21";
+    // Layout cells.
+    static constexpr int kPageStackCell = 1;
+    static constexpr int kMessageStackCell = 23;
+    static constexpr int kMainStackCell = 26;
+    static constexpr int kSheetStackCell = 27;
+    static constexpr int kFindPanelCell = 29;
+    // Pages of the main stack, and rows of the message stack.
+    static constexpr int kMainPages = 0;
+    static constexpr int kMainSheet = 1;
+    static constexpr int kMainBusy = 2;
+    static constexpr int kMainMessage = 3;
+    static constexpr int kRowOk = 0;
+    static constexpr int kRowYesNo = 1;
+    static constexpr int kRowYesNoCancel = 2;
+    // Controls of the frame.
+    static constexpr uint32_t kSaveId = 372;
+    static constexpr uint32_t kStatusId = 426;
+    static constexpr uint32_t kSheetCaptionId = 478;
+    static constexpr uint32_t kSheetOkId = 547;
+    static constexpr uint32_t kSheetCancelId = 548;
+    static constexpr uint32_t kBusyTitleId = 550;
+    static constexpr uint32_t kProgressTextId = 551;
+    // The save command and its toolbar icon.
+    static constexpr uint32_t kCommandSave = 1007;
+    static constexpr int kSaveIcon = 533;
+    // Sheets and pages.
+    static constexpr int kSheetCount = 14;
+    static constexpr int kNoPage = 11;
+    // Sub-codes of the task-done message, its first parameter.
+    static constexpr WPARAM kTaskBusyEnded = 1;
+    static constexpr WPARAM kTaskGoToBox = 2;
+    static constexpr WPARAM kTaskShowScript = 3;
+    static constexpr WPARAM kTaskPageFilesChanged = 4;
+    static constexpr WPARAM kTaskLibraryChanged = 5;
+    // The animation clock: its window timer and the longest step it takes.
+    static constexpr uintptr_t kClockTimer = 12;
+    static constexpr uint32_t kClockPeriod = 20;
+    static constexpr uint32_t kMaxClockStep = 100;
+    // The main window's placement value.
+    static constexpr const char* kPlacementName = "gui";
+    // The show command of a program the shell starts.
+    static constexpr int kShowNormal = 1;
+
+    PApp();
+    ~PApp() override;
+
+    // Start-up. LoadStartupResources runs once when the main layout has loaded:
+    // icons (none decoded headless), languages and interface texts, runtime states.
+    void LoadStartupResources(bool headless);
+    // The project's languages.
+    const SArray<LANGUAGE*>& GetArrayMember() const { return GetProjectLanguages(); }
+    bool IsHeadless() const { return m_headless; }
+
+    // The window.
+    void SetModified(bool flag) override;
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
+    SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex) override;
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override;
+    void Invalidate() override { SGui::Invalidate(); }
+
+    // Messages and questions on the message page; each waits for its answer in a
+    // nested message loop. Without a window to ask in (the headless build) a
+    // message goes to standard error and every question answers No, or Cancel.
+    void ShowMessage(const char* text) override;
+    bool AskYesNo(const char* text) override;
+    // "Do you want to save your project?": 1 Yes, 2 No, -1 Cancel, 0 when the
+    // program quit meanwhile.
+    int AskSaveProject();
+    // Before the project closes: asks to save a modified one and saves on Yes; false
+    // on Cancel, or when the save fails (the author is told).
+    bool OfferToSave();
+    // "Are you sure to delete <what>?" and the extra text.
+    bool ConfirmDelete(const char* what, const char* extra = nullptr);
+    bool IsMessageShown() const;
+
+    // Side sheets in the sheet stack, with the OK and Cancel bar.
+    void ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x);
+    // False when no sheet shows, its button is off or the sheet refuses; Enter
+    // (fromKeyboard) closes only a sheet with an OK button.
+    bool OkSheet(bool fromKeyboard);
+    bool CancelSheet();
+    void CloseSheet();
+    PSheet* GetSheet(int sheet) const;
+    // A sheet object for a page of the sheet stack, as the layout binds them.
+    void BindSheet(int sheet, PSheet* object);
+    // The page of a kind, when bound; null otherwise.
+    PPage* GetPageOfKind(int kind) const;
+    void BindPage(int kind, PPage* page);
+
+    // From any thread: the busy page's progress line, the status line, and a line
+    // of the running build's log (dropped without a log view). The texts are handed
+    // to the main thread, which shows them at its next repaint.
+    void SetProgressText(const char* text) override;
+    void SetStatusText(const char* text) override;
+    void Log(const char* text);
+    // The build sets its console for its duration; null ends it.
+    void SetLogView(SGuiText* view);
+
+    // The title: product, version, and a TAB and the project file while one is open.
+    void UpdateTitle() override;
+    void SetTip(const char* text) override { SGui::SetTip(text); }
+    // Toolbar buttons by command: the layout's control of the id gets the command,
+    // the icon and the state; a command keeps the first button given for it.
+    void AddToolbarButton(uint32_t controlId, uint32_t command, int iconId, bool enabled);
+    SGuiButton* FindToolbarButton(uint32_t command) const;
+
+    // Recent projects, most recent first, compared without regard to case.
+    void LoadRecentProjects();
+    void SaveRecentProjects();
+    // Takes every entry equal to the path out, and stores the list.
+    void RemoveRecentProject(const char* path);
+
+    // The animation clock advances to now, at most kMaxClockStep at once.
+    void StepClock(uint32_t now);
+
+    // Opens an asset on its page; the pages call it. Page navigation overrides it.
+    using PProjectModel::OpenAsset;
+
+    // The main stack's page now.
+    int GetMainStackIndex() const;
+    void SetMainStackIndex(int index);
+
+    SRegistry registry;
+    SStringArray privateFonts;
+    SDisk disk;
+    // Guards the texts and lines that workers hand over, and the build-abort flag.
+    CRITICAL_LOCK applicationLock;
+    PSwitches switches;
+    PAi ai;
+    SStringArray recentProjects{SStringArray::NoCase};
+    // Set while a build runs: keys, drops, closing and questions wait.
+    bool buildRunning = false;
+    bool buildAborted = false;
+    // The settings sheet asks for default preferences at the next start.
+    bool resetPreferences = false;
+    bool librariesNeedReload = false;
+    // The runtimes of this version were built: Windows, Android, web.
+    bool windowsRuntimeCurrent = false;
+    bool androidRuntimeCurrent = false;
+    bool webRuntimeCurrent = false;
+    // Flags of the editor toolbar.
+    bool assistedScripting = false;
+    bool previewOff = true;
+    bool animationOn = false;
+    // The animation clock: the last tick, the last step and the time so far.
+    uint32_t clockTick = 0;
+    uint32_t clockStep = 0;
+    uint32_t clockTime = 0;
+    int currentPage = kNoPage;
+    int previousPage = kNoPage;
+    SString searchText;
+    PQuestion question;
+    // Watches the library folder.
+    SObserver libraryWatcher;
+
+protected:
+    // From any thread: the window shows the flag, at once on the main thread.
+    void OnModifiedChanged(bool modified) override;
+    void OpenWebSite(const char* address) override;
+    void AddRecentProject(const char* path) override;
+    bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override;
+    int ShowGuiBox(int kind, const char* caption, const char* text) override;
+
+private:
+    // Window events.
+    void OnCreate(PStartup* startup);
+    void OnPostCreate(PStartup* startup);
+    int64_t OnCloseRequest();
+    void OnFocusGained();
+    void OnKeyDown(int virtualKey);
+    void OnFilesDropped(const SStringArray* paths);
+    void OnTaskDone(WPARAM subCode, LPARAM parameter);
+    void BindFrame();
+
+    // Shows the text on the message page with a row of buttons and waits for the answer.
+    int64_t RunMessage(const char* text, int row);
+    // A window that can ask: made, and not the headless build's.
+    bool CanAsk() const { return handle && !m_headless; }
+    // Shows what workers handed over; on the main thread.
+    void TakeWorkerTexts();
+    // Fills the start page's list of recent projects.
+    void ShowRecentProjects();
+    // The save button and the caption follow the modified flag; on the main thread.
+    void ShowModified(bool modified);
+    SGuiBase* FindFrameControl(uint32_t controlId) const;
+    SGuiCell* GetMainStack() const { return FindCell(kMainStackCell); }
+    void Relayout();
+
+    bool m_headless = true;
+    bool m_destroying = false;
+    PStartup* m_startup = nullptr;
+    PSheet* m_sheets[kSheetCount] = {};
+    PPage* m_pages[PPage::kPageKindCount] = {};
+    SHash32<SGuiButton*> m_toolbar;
+    // Controls of the frame, bound at create.
+    SGuiBase* m_progressText = nullptr;
+    SGuiBase* m_sheetCaption = nullptr;
+    SGuiBase* m_status = nullptr;
+    // What workers handed over, under the application lock.
+    SString m_pendingProgress;
+    SString m_pendingStatus;
+    bool m_progressPending = false;
+    bool m_statusPending = false;
+    bool m_modifiedPending = false;
+    std::vector<SString> m_pendingLines;
+    SGuiText* m_logView = nullptr;
+};
+
+// The application object of the process; null before it is made and after it goes.
+extern PApp* App;

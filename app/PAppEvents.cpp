@@ -1,0 +1,223 @@
+#include "app/PApp.h"
+#include "app/PStartup.h"
+#include "app/Preferences.h"
+#include "app/ProjectPaths.h"
+#include "core/text/SPath.h"
+#include "gui/SAPPSTATE.h"
+#include "gui/controls/SGuiButton.h"
+#include "platform/MessageLoop.h"
+
+namespace {
+
+// Colours of the frame's controls, 0x00BBGGRR.
+constexpr uint32_t kSheetButtonColor = 0x543843;
+constexpr uint32_t kSheetButtonDisabledColor = 0x505050;
+constexpr uint32_t kSheetCaptionColor = 0x543843;
+constexpr uint32_t kSheetCaptionTextColor = 0xE0E0E0;
+constexpr uint32_t kBusyTitleColor = 0x543843;
+constexpr uint32_t kStatusColor = 0x101010;
+constexpr uint32_t kStatusTextColor = 0xC0C0C0;
+constexpr uint32_t kSaveColor = 0x287242;
+constexpr const char* kSaveFailed = "The project could not be saved.";
+// The pages whose files are watched, in the order a focus gain refreshes them.
+constexpr int kWatchedPages[] = {PPage::kProjectPage, PPage::kObjectPage, PPage::kScenePage,
+                                 PPage::kPlayerPage};
+
+bool IsWatchedPage(int kind) {
+    for (int watched : kWatchedPages)
+        if (watched == kind) return true;
+    return false;
+}
+
+void SetSheetButtonColors(SGuiBase* control) {
+    auto* button = dynamic_cast<SGuiButton*>(control);
+    if (!button) return;
+    button->backgroundColor = kSheetButtonColor;
+    button->hoverFill = button->pressedFill = button->checkedFill = kSheetButtonColor;
+    button->disabledFill = kSheetButtonDisabledColor;
+    button->roundBackdrop = SGuiBase::kNoColor;
+}
+
+void SetColors(SGuiBase* control, uint32_t background, uint32_t text) {
+    if (!control) return;
+    control->backgroundColor = background;
+    if (text != SGuiBase::kNoColor) control->textColor = text;
+}
+
+} // namespace
+
+int64_t PApp::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
+    switch (code) {
+    case kGuiLayoutLoaded:
+        OnCreate(reinterpret_cast<PStartup*>(lParam));
+        break;
+    case kGuiLayoutReady:
+        OnPostCreate(m_startup);
+        break;
+    case kGuiCloseRequest:
+        return OnCloseRequest();
+    case kGuiDestroying:
+        if (!m_destroying) platform::PostQuitMessage(0);
+        break;
+    case kGuiFocus:
+        if (wParam == 1) OnFocusGained();
+        Invalidate();
+        break;
+    case kGuiKeyDown:
+        if (!buildRunning) OnKeyDown(int(wParam));
+        break;
+    case kGuiKeyUp:
+        if (wParam == VK_MENU) Invalidate();
+        break;
+    case kGuiTimer:
+        if (wParam == kClockTimer) StepClock(platform::GetMessageClock());
+        break;
+    case kGuiFilesDropped:
+        OnFilesDropped(reinterpret_cast<const SStringArray*>(wParam));
+        break;
+    case kGuiTaskDone:
+        OnTaskDone(wParam, lParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int64_t PApp::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {
+    if (code != SGuiButton::kNotifyClicked || !sender) return 0;
+    if (sender->id == kSheetOkId)
+        OkSheet(/*fromKeyboard=*/false);
+    else if (sender->id == kSheetCancelId)
+        CancelSheet();
+    return 0;
+}
+
+LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HANDOVER) {
+        TakeWorkerTexts();
+        return 0;
+    }
+    return SGui::WindowProc(message, wParam, lParam);
+}
+
+void PApp::OnCreate(PStartup* startup) {
+    m_startup = startup;
+    LoadStartupResources(/*headless=*/startup == nullptr);
+    PStartup::Pump();
+    BindFrame();
+    AddToolbarButton(kSaveId, kCommandSave, kSaveIcon, /*enabled=*/false);
+    previewOff = true;
+    assistedScripting = false;
+    animationOn = false;
+}
+
+void PApp::BindFrame() {
+    m_progressText = FindFrameControl(kProgressTextId);
+    m_sheetCaption = FindFrameControl(kSheetCaptionId);
+    m_status = FindFrameControl(kStatusId);
+    SetSheetButtonColors(FindFrameControl(kSheetOkId));
+    SetSheetButtonColors(FindFrameControl(kSheetCancelId));
+    SetColors(FindFrameControl(kBusyTitleId), kBusyTitleColor, SGuiBase::kNoColor);
+    SetColors(m_sheetCaption, kSheetCaptionColor, kSheetCaptionTextColor);
+    SetColors(m_status, kStatusColor, kStatusTextColor);
+    SetColors(FindFrameControl(kSaveId), kSaveColor, SGuiBase::kNoColor);
+}
+
+void PApp::OnPostCreate(PStartup* startup) {
+    assistedScripting = !IsSwitchOn(GetSetting("expert", /*compressed=*/false));
+    LoadRecentProjects();
+    CloseProject();
+    if (startup) {
+        libraryWatcher.Stop();
+        libraryWatcher.Watch(handle, kTaskLibraryChanged, 0, GetLibraryFolder().GetText(),
+                             /*subtree=*/true);
+        libraryWatcher.Start();
+        startup->End();
+    }
+    const SString project = GetCommandLineArg(0);
+    if (!project.IsEmpty()) OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
+    if (startup) LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName);
+    ShowCell(kFindPanelCell, false);
+}
+
+int64_t PApp::OnCloseRequest() {
+    if (buildRunning || GetMainStackIndex() != kMainPages) return -1;
+    if (IsProjectOpen()) {
+        if (!OfferToSave()) return -1;
+        CloseProject();
+    }
+    libraryWatcher.Stop();
+    SavePlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName);
+    SetSetting("expert", SString::FromBool(!assistedScripting).GetText(), /*compressed=*/false);
+    return 0;
+}
+
+bool PApp::OfferToSave() {
+    if (!IsModified()) return true;
+    const int answer = AskSaveProject();
+    if (answer == PQuestion::kAnswerNo) return true;
+    if (answer != PQuestion::kAnswerYes) return false;
+    if (SaveProject()) return true;
+    // Going on would lose the changes.
+    ShowMessage(kSaveFailed);
+    return false;
+}
+
+void PApp::OnFocusGained() {
+    for (int kind : kWatchedPages) {
+        PPage* page = GetPageOfKind(kind);
+        if (!page || !page->changedOnDisk) continue;
+        page->changedOnDisk = false;
+        if (page->IsOpen()) page->RefreshFromDisk();
+    }
+}
+
+void PApp::OnKeyDown(int virtualKey) {
+    if (GetMainStackIndex() != kMainMessage) return;
+    const SGuiCell* rows = FindCell(kMessageStackCell);
+    const int row = rows ? rows->currentPage : kRowOk;
+    if (virtualKey == VK_RETURN) {
+        if (row == kRowOk)
+            question.AnswerOk();
+        else
+            question.AnswerYes();
+    } else if (virtualKey == VK_ESCAPE) {
+        if (row == kRowOk)
+            question.AnswerOk();
+        else if (row == kRowYesNo)
+            question.AnswerNo();
+        else
+            question.AnswerCancel();
+    }
+}
+
+void PApp::StepClock(uint32_t now) {
+    uint32_t step = now - clockTick;
+    if (step > kMaxClockStep) step = kMaxClockStep;
+    clockTick = now;
+    clockStep = step;
+    clockTime += step;
+}
+
+void PApp::OnFilesDropped(const SStringArray* paths) {
+    if (buildRunning || GetMainStackIndex() != kMainPages || !paths) return;
+    const SString first = paths->GetString(0);
+    SPath path;
+    path.Set(first.GetText());
+    // FIXME: a dropped ".csv" file imports its texts once localisation is built.
+    if (path.GetExtension().Compare("varnok", /*caseSensitive=*/false) != 0) return;
+    if (IsProjectOpen()) {
+        if (!OfferToSave()) return;
+        CloseProject();
+    }
+    OpenProject(first.GetText(), /*addToRecent=*/true);
+}
+
+void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {
+    if (subCode == kTaskPageFilesChanged && IsWatchedPage(int(parameter))) {
+        if (PPage* page = GetPageOfKind(int(parameter))) page->changedOnDisk = true;
+    } else if (subCode == kTaskLibraryChanged) {
+        librariesNeedReload = true;
+    }
+}

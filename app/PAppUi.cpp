@@ -1,0 +1,226 @@
+#include <cstdio>
+#include <utility>
+
+#include "app/EditorIcons.h"
+#include "app/PApp.h"
+#include "app/PSheet.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/text/SGuiText.h"
+#include "platform/MessageLoop.h"
+
+namespace {
+
+constexpr const char* kSaveQuestion = "Do you want to save your project?";
+
+// A text for standard error: UTF-8 on one line.
+void PrintLine(const char* text, const char* suffix) {
+    SString line(text);
+    line.ToUtf8();
+    line.Replace("\r\n", " ", /*wholeWord=*/false);
+    line.ReplaceChar('\n', ' ');
+    std::fprintf(stderr, "%s%s\n", line.GetText(), suffix);
+}
+
+} // namespace
+
+// Messages and questions.
+
+void PApp::ShowMessage(const char* text) {
+    RunMessage(text, kRowOk);
+}
+
+bool PApp::AskYesNo(const char* text) {
+    return RunMessage(text, kRowYesNo) == PQuestion::kAnswerYes;
+}
+
+int PApp::AskSaveProject() {
+    return int(RunMessage(kSaveQuestion, kRowYesNoCancel));
+}
+
+bool PApp::ConfirmDelete(const char* what, const char* extra) {
+    SString text("Are you sure to delete ");
+    text += what;
+    text += "?";
+    if (extra) text += extra;
+    return AskYesNo(text.GetText());
+}
+
+bool PApp::IsMessageShown() const {
+    return !buildRunning && GetMainStackIndex() == kMainMessage;
+}
+
+int64_t PApp::RunMessage(const char* text, int row) {
+    SGuiCell* mainStack = GetMainStack();
+    SGuiCell* rows = FindCell(kMessageStackCell);
+    if (!CanAsk() || !mainStack || !rows) {
+        // Nobody could answer: the text goes to standard error, the question is denied.
+        const bool asks = row != kRowOk;
+        PrintLine(text ? text : "", asks ? " (answered No)" : "");
+        return row == kRowYesNoCancel ? PQuestion::kAnswerCancel
+               : asks                 ? PQuestion::kAnswerNo
+                                      : PQuestion::kAnswerOk;
+    }
+    // A question at start-up comes before the window shows; it must be seen.
+    if (!shown) Show(true);
+    const int remembered = mainStack->currentPage;
+    const bool wasClosable = closable;
+    mainStack->SetPage(kMainMessage);
+    rows->SetPage(row);
+    closable = false;
+    if (question.text) question.text->SetText(text ? text : "");
+    Relayout();
+    const int64_t answer = PumpMessagesUntilUser();
+    // The answer gave the close button back; a sheet that holds it keeps it.
+    closable = wasClosable;
+    mainStack->SetPage(remembered);
+    Relayout();
+    return answer;
+}
+
+// Stacks and sheets.
+
+int PApp::GetMainStackIndex() const {
+    const SGuiCell* mainStack = GetMainStack();
+    return mainStack ? mainStack->currentPage : kMainPages;
+}
+
+void PApp::SetMainStackIndex(int index) {
+    if (SGuiCell* mainStack = GetMainStack()) mainStack->SetPage(index);
+}
+
+void PApp::Relayout() {
+    LayoutCells(nullptr, /*recompute=*/true);
+    Invalidate();
+}
+
+void PApp::ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    if (sheet < 0) sheet = 0;
+    SetMainStackIndex(kMainSheet);
+    if (SGuiCell* sheets = FindCell(kSheetStackCell)) sheets->SetPage(sheet);
+    PSheet* shown = GetSheet(sheet);
+    if (m_sheetCaption) m_sheetCaption->SetText(shown ? shown->GetTitle().GetText() : "");
+    if (shown) shown->OnShow(wParam, lParam, x);
+    LayoutCells(nullptr, /*recompute=*/true);
+    if (shown) shown->AfterShow();
+    Invalidate();
+}
+
+bool PApp::OkSheet(bool fromKeyboard) {
+    SGuiBase* ok = FindFrameControl(kSheetOkId);
+    SGuiCell* sheets = FindCell(kSheetStackCell);
+    if (GetMainStackIndex() != kMainSheet || !ok || !ok->enabled || !sheets) return false;
+    PSheet* sheet = GetSheet(sheets->currentPage);
+    if (!sheet || (fromKeyboard && !sheet->HasOkButton())) return false;
+    if (!sheet->OnOk(kSheetOkId)) return false;
+    sheet->OnClose();
+    sheet->OnClosed();
+    CloseSheet();
+    return true;
+}
+
+bool PApp::CancelSheet() {
+    SGuiBase* cancel = FindFrameControl(kSheetCancelId);
+    SGuiCell* sheets = FindCell(kSheetStackCell);
+    if (GetMainStackIndex() != kMainSheet || !cancel || !cancel->enabled || !sheets) return false;
+    PSheet* sheet = GetSheet(sheets->currentPage);
+    if (!sheet || !sheet->OnCancel(kSheetCancelId)) return false;
+    sheet->OnClose();
+    sheet->OnClosed();
+    CloseSheet();
+    return true;
+}
+
+void PApp::CloseSheet() {
+    SetMainStackIndex(kMainPages);
+    Relayout();
+}
+
+// Texts from workers.
+
+void PApp::SetProgressText(const char* text) {
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        m_pendingProgress = text;
+        m_progressPending = true;
+    }
+    if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
+}
+
+void PApp::SetStatusText(const char* text) {
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        m_pendingStatus = text;
+        m_statusPending = true;
+    }
+    if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
+}
+
+void PApp::Log(const char* text) {
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        if (!m_logView) return;
+        m_pendingLines.emplace_back(text);
+    }
+    if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
+}
+
+void PApp::SetLogView(SGuiText* view) {
+    CRITICAL_LOCK::Guard guard(applicationLock);
+    m_logView = view;
+    if (!view) m_pendingLines.clear();
+}
+
+void PApp::TakeWorkerTexts() {
+    SString progress, status;
+    bool hasProgress = false, hasStatus = false, hasModified = false;
+    std::vector<SString> lines;
+    SGuiText* view = nullptr;
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        std::swap(hasProgress, m_progressPending);
+        std::swap(hasStatus, m_statusPending);
+        std::swap(hasModified, m_modifiedPending);
+        if (hasProgress) progress = m_pendingProgress;
+        if (hasStatus) status = m_pendingStatus;
+        lines.swap(m_pendingLines);
+        view = m_logView;
+    }
+    if (hasModified) ShowModified(IsModified());
+    if (hasProgress && m_progressText) m_progressText->SetText(progress.GetText());
+    if (hasStatus && m_status) m_status->SetText(status.GetText());
+    if (view && !lines.empty()) {
+        // A console that never held a text has no line to append to.
+        if (view->GetLineCount() == 0) view->SetText("");
+        for (const SString& line : lines) {
+            const int last = view->GetLineCount() - 1;
+            const int end = view->GetLine(last).GetLength();
+            view->Select(last, end, last, end, -1);
+            view->ReplaceSelection((line + "\r\n").GetText());
+        }
+        if (SGui* window = view->GetWindow(); window && view->visible) window->Invalidate();
+    }
+    Invalidate();
+}
+
+// Title and toolbar.
+
+SGuiBase* PApp::FindFrameControl(uint32_t controlId) const {
+    SGuiBase* control = nullptr;
+    controlsById.Find(ID(controlId), control);
+    return control;
+}
+
+void PApp::AddToolbarButton(uint32_t controlId, uint32_t command, int iconId, bool enabled) {
+    auto* button = dynamic_cast<SGuiButton*>(FindFrameControl(controlId));
+    if (!button) return;
+    button->value = int32_t(command);
+    button->SetSurface(GetEditorIcon(iconId));
+    button->Enable(enabled);
+    m_toolbar.Add(command, button);
+}
+
+SGuiButton* PApp::FindToolbarButton(uint32_t command) const {
+    SGuiButton* button = nullptr;
+    m_toolbar.Find(command, button);
+    return button;
+}

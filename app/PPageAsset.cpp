@@ -1,0 +1,284 @@
+#include "app/PPageAsset.h"
+
+#include "app/EditorIcons.h"
+#include "app/PApp.h"
+#include "core/formats/SJsonObj.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiCombo.h"
+#include "gui/controls/SGuiSlider.h"
+#include "gui/controls/SGuiTab.h"
+#include "gui/controls/SGuiThumbnail.h"
+#include "gui/list/SGuiList.h"
+#include "gui/text/SGuiText.h"
+#include "project/AssetNames.h"
+
+namespace {
+
+// Rows up to this identifier are the list's own (root, titles), never assets.
+constexpr uint32_t kLastReservedRow = 30;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyDelete = 46;
+// A right button press, as a list tells its clicks.
+constexpr int32_t kRightClick = GUICLICK::kRight | GUICLICK::kDown;
+constexpr int kMenuOffset = 4;
+constexpr char kRolePrefix = 'R';
+
+} // namespace
+
+std::vector<PPageAsset::MENUSTATE> PPageAsset::GetMenuStates(int selectionCount, int currentKind,
+                                                             int pageKind) {
+    const bool one = selectionCount == 1;
+    const bool some = selectionCount >= 1;
+    const bool sceneOrObject = currentKind == kAssetScene || currentKind == kAssetObject;
+    return {
+        {kCommandOpen, one},
+        {kCommandFix, pageKind != kDialogPage},
+        {kCommandRename, one},
+        {kCommandDuplicate, one},
+        {kCommandClone, one && currentKind == kAssetObject},
+        {kCommandCreateRole, some && currentKind == kAssetScene},
+        {kCommandExport, some && sceneOrObject},
+        {kCommandExportZip, some && sceneOrObject},
+        {kCommandDelete, true},
+        {kCommandExplore, one && currentKind != kAssetRole && currentKind != kAssetEffect},
+    };
+}
+
+void PPageAsset::Init() {
+    if (list) list->rowHeight = kRowHeight;
+    if (clearFilter) {
+        clearFilter->Enable(false);
+        clearFilter->SetSurface(GetEditorIcon(kClearFilterIcon));
+    }
+    if (thumbnail) thumbnail->backgroundColor = kPreviewColor;
+    if (!menu.created && App) {
+        menu.ownerHandle = App->handle;
+        menu.Create(0);
+        menu.SetPage(this);
+    }
+    menu.Clear();
+    menu.AddItem(kCommandOpen, "Open\tEnter", false, -1);
+    menu.AddSeparator(-1);
+    menu.AddItem(kCommandFix, "Fix", false, -1);
+    menu.AddItem(kCommandRename, "Rename\tF2", false, -1);
+    menu.AddItem(kCommandDuplicate, "Duplicate", false, -1);
+    menu.AddItem(kCommandClone, "Clone", false, -1);
+    menu.AddItem(kCommandCreateRole, "Create role", false, -1);
+    menu.AddItem(kCommandExport, "Export library", false, -1);
+    menu.AddItem(kCommandExportZip, "Export library as zip", false, -1);
+    menu.AddSeparator(-1);
+    menu.AddItem(kCommandDelete, "Delete\tDel", false, -1);
+    menu.AddSeparator(-1);
+    menu.AddItem(kCommandExplore, "Explore folder", false, -1);
+    if (title) {
+        title->backgroundColor = kTitleColor;
+        title->textColor = kTitleTextColor;
+        title->SetText(openName.GetText());
+    }
+}
+
+bool PPageAsset::Load(SJsonObj* json) {
+    if (!json) return false;
+    changedOnDisk = false;
+    openJson = json;
+    if (instance == kShownInstance && title) title->SetText(openName.GetText());
+    return true;
+}
+
+void PPageAsset::Close() {
+    changedOnDisk = false;
+    observer.Stop();
+    openName = SString();
+    openJson = nullptr;
+}
+
+SString PPageAsset::GetOpenAssetFolder() const {
+    return PProjectModel::GetAssetFolder(openName.GetText());
+}
+
+ID PPageAsset::GetCurrentAsset() const {
+    return list && list->currentRow.value > kLastReservedRow ? list->currentRow : SGuiList::kNone;
+}
+
+int PPageAsset::GetSelectionCount() const {
+    if (GetCurrentAsset() == SGuiList::kNone) return 0;
+    return list->extraSelection.GetCount() + 1;
+}
+
+SStringArray PPageAsset::GetSelectedNames() const {
+    SStringArray names;
+    if (GetCurrentAsset() == SGuiList::kNone) return names;
+    names.Add(list->GetSubText(list->currentRow, SGuiList::kRoot).GetText());
+    for (int i = 0; i < list->extraSelection.GetCount(); i++)
+        names.Add(list->GetSubText(list->extraSelection[i], SGuiList::kRoot).GetText());
+    return names;
+}
+
+void PPageAsset::ShowSelectedThumbnail() {
+    // FIXME: show the asset's thumbnail once thumbnails are made; the default
+    // picture stands in for every asset meanwhile.
+    if (thumbnail) thumbnail->SetSurface(GetEditorIcon(kNoPreviewIcon));
+}
+
+void PPageAsset::FilterList() {
+    if (!list) return;
+    SString text;
+    if (filter) filter->GetText(text);
+    if (text.IsEmpty()) {
+        list->ShowItem(SGuiList::kAll, true, false, false, true);
+    } else {
+        SArray<ID> hidden = list->GetSelection();
+        list->ShowItem(SGuiList::kAll, false, false, false, false);
+        SArray<ID> found;
+        list->FindItemsContaining(text.GetText(), SGuiList::kRoot, SGuiList::kRoot, false,
+                                  /*matchCase=*/false, &found);
+        for (int i = 0; i < found.GetCount(); i++) {
+            list->ShowItem(found[i], true, false, false, false);
+            for (int j = hidden.GetCount() - 1; j >= 0; j--)
+                if (hidden[j] == found[i]) hidden.RemoveAt(j);
+        }
+        for (int i = 0; i < hidden.GetCount(); i++)
+            list->RemoveFromSelection(hidden[i], false);
+        list->UpdateLayout();
+    }
+    if (clearFilter) clearFilter->Enable(!text.IsEmpty());
+}
+
+int PPageAsset::CreateRoles() {
+    if (!App) return 0;
+    const SStringArray names = GetSelectedNames();
+    int made = 0;
+    SString lastRole;
+    for (int i = 0; i < names.GetCount(); i++) {
+        SString role = names.GetAt(i);
+        if (role.IsEmpty()) continue;
+        role.GetBuffer()[0] = kRolePrefix;
+        if (!App->CreateAsset(role.GetText(), /*quiet=*/false, nullptr, nullptr)) continue;
+        made++;
+        lastRole = role;
+        if (GetAssetKindOfName(names.GetAt(i).GetText()) != kAssetScene) continue;
+        if (SJsonObj* scene = App->FindAsset(names.GetAt(i).GetText()))
+            scene->GetObj("scene")->SetString("role", role);
+    }
+    if (made > 0 && names.GetCount() == 1) App->OpenAsset(lastRole.GetText());
+    return made;
+}
+
+void PPageAsset::OpenSelected() {
+    if (App && GetSelectionCount() == 1) App->OpenAsset(GetSelectedNames().GetFirst().GetText());
+}
+
+void PPageAsset::DeleteSelected(const char* what) {
+    if (!App || !App->ConfirmDelete(what)) return;
+    const SStringArray names = GetSelectedNames();
+    int deleted = 0;
+    for (int i = 0; i < names.GetCount(); i++)
+        if (App->DeleteAsset(names.GetAt(i).GetText())) deleted++;
+    if (deleted > 0) App->SaveProject();
+}
+
+int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
+    if (sender && sender == list) {
+        if (code == kNotifyKeyDown && int(wParam) == kKeyEnter) {
+            OpenSelected();
+        } else if (code == kNotifyKeyDown && int(wParam) == kKeyDelete) {
+            DeleteSelected("all selected assets");
+        } else if (code == kNotifyMouse && wParam &&
+                   reinterpret_cast<const GUICLICK*>(wParam)->kind == kRightClick &&
+                   GetCurrentAsset() != SGuiList::kNone) {
+            const SString current = GetSelectedNames().GetFirst();
+            for (const MENUSTATE& state : GetMenuStates(
+                     GetSelectionCount(), GetAssetKindOfName(current.GetText()), GetPageKind()))
+                menu.EnableItem(state.command, state.enabled);
+            VEC2 point;
+            list->GetCursorPos(point);
+            menu.ShowAt(point.x - kMenuOffset, point.y - kMenuOffset, nullptr);
+        } else if (code == SGuiList::kNotifySelection) {
+            ShowSelectedThumbnail();
+        } else if (code == SGuiList::kNotifyDoubleClick) {
+            OpenSelected();
+        }
+    } else if (sender && sender == clearFilter && code == SGuiButton::kNotifyClicked) {
+        if (filter) filter->SetText("");
+        clearFilter->Enable(false);
+        FilterList();
+    } else if (sender && sender == filter && code == SGuiText::kNotifyChanged) {
+        FilterList();
+    } else if (sender == &menu && code == SGuiMenu::kNotifyChosen) {
+        OnMenuCommand(int(wParam));
+    }
+    return 0;
+}
+
+void PPageAsset::OnMenuCommand(int command) {
+    if (!App) return;
+    const SString current = GetSelectedNames().GetFirst();
+    switch (command) {
+    case kCommandOpen:
+        OpenSelected();
+        break;
+    case kCommandDuplicate:
+        App->DuplicateAsset(current.GetText());
+        break;
+    case kCommandClone:
+        App->DuplicateObjectClone(current.GetText());
+        break;
+    case kCommandCreateRole:
+        CreateRoles();
+        break;
+    case kCommandDelete:
+        DeleteSelected("files");
+        break;
+    case kCommandExplore:
+        disk.OpenFolder(PProjectModel::GetAssetFolder(current.GetText()).GetText());
+        break;
+    default:
+        // FIXME: Fix, Rename and the library exports once busy tasks, the rename box
+        // and the library are built.
+        break;
+    }
+    App->Invalidate();
+}
+
+template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
+    SGui* owner = App;
+    if (!owner) return nullptr;
+    if (instance == kShownInstance) {
+        SGuiBase* found = nullptr;
+        owner->controlsById.Find(ID(controlId), found);
+        return found;
+    }
+    auto* made = new CONTROL();
+    owner->controls.Add(made);
+    made->Create(0);
+    made->SetPage(this);
+    return made;
+}
+
+SGuiBase* PPageAsset::MakeButton(uint32_t controlId) {
+    return Make<SGuiButton>(controlId);
+}
+
+SGuiBase* PPageAsset::MakeCombo(uint32_t controlId) {
+    return Make<SGuiCombo>(controlId);
+}
+
+SGuiBase* PPageAsset::MakeList(uint32_t controlId) {
+    return Make<SGuiList>(controlId);
+}
+
+SGuiBase* PPageAsset::MakeSlider(uint32_t controlId) {
+    return Make<SGuiSlider>(controlId);
+}
+
+SGuiBase* PPageAsset::MakeTab(uint32_t controlId) {
+    return Make<SGuiTab>(controlId);
+}
+
+SGuiBase* PPageAsset::MakeText(uint32_t controlId) {
+    return Make<SGuiText>(controlId);
+}
+
+SGuiBase* PPageAsset::MakeThumbnailView(uint32_t controlId) {
+    return Make<SGuiThumbnail>(controlId);
+}

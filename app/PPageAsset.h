@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+
+#include "app/PPage.h"
+#include "core/base/ID.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "gui/controls/SGuiMenu.h"
+
+class SGuiButton;
+class SGuiList;
+
+// The base of the pages that edit one asset at a time: the open asset, the
+// navigator list with its filter box, clear button and thumbnail, its context
+// menu and the common asset commands. The application keeps auxiliary instances
+// (numbers 0 to 2) that are never shown; their factories make private controls.
+class PPageAsset : public PPage {
+public:
+    // Commands of the context menu.
+    static constexpr int kCommandOpen = 2;
+    static constexpr int kCommandFix = 3;
+    static constexpr int kCommandRename = 4;
+    static constexpr int kCommandDuplicate = 7;
+    static constexpr int kCommandClone = 8;
+    static constexpr int kCommandCreateRole = 9;
+    static constexpr int kCommandExport = 10;
+    static constexpr int kCommandExportZip = 11;
+    static constexpr int kCommandDelete = 12;
+    static constexpr int kCommandExplore = 13;
+    static constexpr int kShownInstance = -1;
+    static constexpr int kRowHeight = 40;
+    static constexpr int kClearFilterIcon = 511;
+    static constexpr int kNoPreviewIcon = 522;
+    static constexpr uint32_t kPreviewColor = 0x282828;
+    static constexpr uint32_t kTitleColor = 0x573127;
+    static constexpr uint32_t kTitleTextColor = 0xE0E0E0;
+
+    // What the context menu enables for a selection of count items whose current
+    // item is of an asset kind, on a page of a kind.
+    struct MENUSTATE {
+        int command;
+        bool enabled;
+    };
+    static std::vector<MENUSTATE> GetMenuStates(int selectionCount, int currentKind, int pageKind);
+
+    int GetPageKind() const override { return -1; }
+    bool IsAssetPage() const override { return true; }
+    bool IsOpen() const override { return !openName.IsEmpty(); }
+    void Init() override;
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
+
+    // Makes the asset the open one; false without its document.
+    virtual bool Load(SJsonObj* json);
+    virtual void Reload() {}
+    virtual void Close();
+    virtual void Save() {}
+    SString GetOpenAssetFolder() const;
+
+    // The navigator list: the thumbnail of the one selected asset, and the rows
+    // whose name holds the filter text in any letter case.
+    void ShowSelectedThumbnail();
+    void FilterList();
+    // Makes a role "R..." for each selected asset, naming it in a selected scene;
+    // answers how many were made.
+    int CreateRoles();
+
+    // Controls of an id: the shown page's from the layout (null when the layout has
+    // none), an auxiliary instance's made for it alone.
+    SGuiBase* MakeButton(uint32_t controlId);
+    SGuiBase* MakeCombo(uint32_t controlId);
+    SGuiBase* MakeList(uint32_t controlId);
+    SGuiBase* MakeSlider(uint32_t controlId);
+    SGuiBase* MakeTab(uint32_t controlId);
+    SGuiBase* MakeText(uint32_t controlId);
+    SGuiBase* MakeThumbnailView(uint32_t controlId);
+
+    // The selected asset names, the current one first; the count as the menu takes it.
+    SStringArray GetSelectedNames() const;
+    int GetSelectionCount() const;
+
+    int instance = kShownInstance;
+    SGuiList* list = nullptr;
+    SGuiBase* filter = nullptr;
+    SGuiButton* clearFilter = nullptr;
+    SGuiBase* thumbnail = nullptr;
+    SGuiBase* title = nullptr;
+    SGuiMenu menu;
+    SString openName;
+    SJsonObj* openJson = nullptr;
+
+private:
+    template <class CONTROL> SGuiBase* Make(uint32_t controlId);
+    // The current row when it is an asset row, else none.
+    ID GetCurrentAsset() const;
+    void OpenSelected();
+    void DeleteSelected(const char* what);
+    void OnMenuCommand(int command);
+};

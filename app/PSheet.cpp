@@ -1,0 +1,63 @@
+#include "app/PSheet.h"
+
+#include "app/PApp.h"
+#include "gui/core/SGui.h"
+#include "gui/core/SGuiBase.h"
+#include "gui/core/SGuiCell.h"
+
+namespace {
+
+SGuiBase* FindSheetControl(SGui* window, uint32_t controlId) {
+    SGuiBase* control = nullptr;
+    if (window) window->controlsById.Find(ID(controlId), control);
+    return control;
+}
+
+} // namespace
+
+void PSheet::OnClose() {
+    if (window) window->closable = true;
+}
+
+void PSheet::ShowOkCancel() {
+    if (GetCancelWidth() == 0) SetCancelWidth(kCancelWidth);
+    m_hasOkButton = true;
+    SGuiBase* ok = FindSheetControl(window, PApp::kSheetOkId);
+    SGuiBase* cancel = FindSheetControl(window, PApp::kSheetCancelId);
+    if (ok) {
+        ok->Enable(true);
+        ok->SetText("OK");
+    }
+    if (cancel) {
+        cancel->Enable(true);
+        cancel->SetText("Cancel");
+    }
+    if (window) window->closable = false;
+}
+
+void PSheet::ShowCancel(bool show) {
+    const int width = GetCancelWidth();
+    if (show && width == 0) {
+        SetCancelWidth(kCancelWidth);
+    } else if (!show && width > 0) {
+        if (SGuiBase* ok = FindSheetControl(window, PApp::kSheetOkId)) ok->SetText("Close");
+        SetCancelWidth(0);
+    }
+}
+
+int PSheet::GetCancelWidth() const {
+    SGuiBase* cancel = FindSheetControl(window, PApp::kSheetCancelId);
+    SGuiCell* cell = cancel ? cancel->cell : nullptr;
+    const int at = cell ? cell->GetIndex() : -1;
+    return at >= 0 ? cell->parent->declaredSizes[at] : -1;
+}
+
+void PSheet::SetCancelWidth(int width) {
+    SGuiBase* cancel = FindSheetControl(window, PApp::kSheetCancelId);
+    SGuiCell* cell = cancel ? cancel->cell : nullptr;
+    const int at = cell ? cell->GetIndex() : -1;
+    if (at < 0) return;
+    cell->parent->declaredSizes[at] = width;
+    window->LayoutCells(nullptr, /*recompute=*/true);
+    window->Invalidate();
+}

@@ -1,0 +1,149 @@
+#include "app/Program.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/PApp.h"
+#include "app/PStandardBoxes.h"
+#include "app/PStartup.h"
+#include "app/Preferences.h"
+#include "app/RunMode.h"
+#include "core/desktop/SRegistry.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "graphics/SImage.h"
+#include "gui/SAPPSTATE.h"
+#include "gui/SFramework.h"
+#include "platform/Focus.h"
+#include "platform/MessageLoop.h"
+#include "platform/ScreenWindow.h"
+#include "project/CleanBinaries.h"
+#include "project/ProjectFolders.h"
+#include "project/VOCABULARY.h"
+
+namespace {
+
+constexpr float kDefaultFontSize = 12.0f;
+constexpr int kProgramIcon = 107;
+constexpr int kMainLayout = 200;
+constexpr int kExitFailure = 1;
+
+// The picture of every window.
+void SetProgramIcon() {
+    SImage icon;
+    if (icon.LoadResource(kProgramIcon))
+        platform::SetWindowIcon(icon.pixels.get(), icon.width, icon.height);
+}
+
+// -extension: the desktop opens project files with this program. With a display
+// the answer shows in a box, without one it is printed.
+int RunExtension(bool display) {
+    const bool done = RegisterFileAssociation(AppState->executablePath.GetText());
+    const char* text = done ? "Done." : "Run VarnokStudio as administrator";
+    if (display) {
+        GetStandardBoxes().ShowMessageBox(nullptr, PApp::kProductName, text);
+    } else {
+        std::fprintf(done ? stdout : stderr, "%s\n", text);
+    }
+    return done ? 0 : kExitFailure;
+}
+
+// -clean <folder>: resets the build outputs of the projects in the folder.
+int RunClean() {
+    SString folder = GetCommandLineArg(1);
+    char last = folder.IsEmpty() ? 0 : folder.GetText()[folder.GetLength() - 1];
+    if (!folder.IsEmpty() && last != '\\' && last != '/') folder += "\\";
+    CleanBinaries(folder.GetText(), /*recursive=*/true);
+    return 0;
+}
+
+// A one-shot job; those of subsystems still to come say so and fail.
+int RunOneShotJob(int job) {
+    const SString name(kOneShotSwitches[job]);
+    if (name.Equals("-clean")) return RunClean();
+    std::fprintf(stderr, "%s: not built yet\n", name.GetText());
+    return kExitFailure;
+}
+
+// Builds the main window from a layout document; false, telling why, when it does
+// not load.
+bool BuildMainWindow(PApp& app, PStartup* startup, SStream& layout) {
+    SJsonObj document;
+    if (layout.GetSize() > 0 && document.Read(&layout, -1) &&
+        app.CreateFromJson(&document, nullptr, reinterpret_cast<LPARAM>(startup), false))
+        return true;
+    std::fprintf(stderr, "VarnokStudio: the main window cannot be built\n");
+    return false;
+}
+
+void RunMessageLoop() {
+    MSG msg;
+    while (platform::GetMessage(msg) > 0)
+        platform::DispatchMessage(msg);
+}
+
+// The editor, or the headless build, once the application object exists.
+int RunEditor(PApp& app, bool headless) {
+    if (ReadPreferencesVersion() != kPreferencesVersion) MigratePreferences();
+    std::unique_ptr<PStartup> startup;
+    if (!headless) {
+        startup = std::make_unique<PStartup>();
+        startup->Start();
+    }
+    SMem layout("BINARY", kMainLayout);
+    if (headless) return RunHeadlessBuild(app, layout);
+    if (!BuildMainWindow(app, startup.get(), layout)) return kExitFailure;
+    app.Show(true);
+    platform::SetFocus(app.handle);
+    RunMessageLoop();
+    if (app.resetPreferences) MigratePreferences();
+    return 0;
+}
+
+// Everything but -extension: the vocabulary and the application object, then the
+// one-shot job or the editor.
+int RunWithApplication(const RUNMODE& mode) {
+    auto vocabulary = std::make_unique<VOCABULARY>();
+    FillVocabulary(*vocabulary);
+    Vocabulary = vocabulary.get();
+    // FIXME: the script interpreter comes before the application object once it is built.
+    auto app = std::make_unique<PApp>();
+    App = app.get();
+    AppState->applicationWindow->mainWindow = app.get();
+    const int code = mode.kind == RunKind::OneShot
+                         ? RunOneShotJob(mode.job)
+                         : RunEditor(*app, mode.kind == RunKind::HeadlessBuild);
+    AppState->applicationWindow->mainWindow = nullptr;
+    app.reset();
+    Vocabulary = nullptr;
+    return code;
+}
+
+} // namespace
+
+int RunHeadlessBuild(PApp& app, SStream& layout) {
+    if (!BuildMainWindow(app, nullptr, layout) || !IsProjectOpen()) return kExitFailure;
+    std::fprintf(stderr, "-build: not built yet\n");
+    return kExitFailure;
+}
+
+int RunProgram(int argc, char** argv) {
+    const char* first = argc > 1 ? argv[1] : "";
+    const char* second = argc > 2 ? argv[2] : "";
+    const RUNMODE mode = ReadRunMode(first, second);
+    const bool windowless = mode.kind == RunKind::OneShot || mode.kind == RunKind::HeadlessBuild;
+    if (windowless) platform::SelectOffscreenDisplay();
+    const bool display = !windowless && platform::IsDisplayVisible();
+    if (mode.kind == RunKind::Editor && !display) {
+        std::fprintf(stderr, "VarnokStudio: no display to show the editor on\n");
+        return kExitFailure;
+    }
+
+    SFramework framework(argc, argv, kDefaultFontSize);
+    SetProgramIcon();
+    ProjectPath.Set("");
+    const int code =
+        mode.kind == RunKind::Extension ? RunExtension(display) : RunWithApplication(mode);
+    ProjectPath.Set("");
+    return code;
+}

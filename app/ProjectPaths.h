@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "project/ProjectFolders.h"
+
+// Folders of the open project and of the editor, each ending with '\'. Without an
+// open project a project folder is its fixed sub-folder alone ("SCENARIO\"), a path
+// relative to the current folder: callers ask IsProjectOpen first where that matters.
+// Nothing here makes a folder or checks that it exists.
+SString GetProjectScenarioFolder();
+SString GetProjectImageFolder();
+SString GetProjectAndroidFolder();
+SString GetProjectIosFolder();
+SString GetProjectSongFolder();
+SString GetProjectSoundFolder();
+// The "Tools\" folder beside the program, whatever project is open.
+SString GetProgramToolsFolder();
+// "VarnokStudio\Library\" in the user's documents folder; the text alone when the
+// documents folder is unknown.
+SString GetLibraryFolder();
+
+// n as decimal text, without a sign.
+SString UIntToString(uint32_t n);
+// The "text" of an element of the game's interface layout; "" for none.
+SString GetControlString(const SJsonObj* element);

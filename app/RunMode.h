@@ -1,0 +1,25 @@
+#pragma once
+
+// What the command line asks of the program, read from its first two arguments
+// after the program's path. Switches compare exactly, letter case included.
+
+// The one-shot switches of the first argument, in the order they are tried.
+inline constexpr const char* kOneShotSwitches[] = {
+    "-unityImport", "-unityBuild", "-unityRun", "-unityVersion",  "-obfuscate",
+    "-clean",       "-replace",    "-json",     "-updateVersion", "-makeLibraryCatalog"};
+inline constexpr int kOneShotCount = int(sizeof kOneShotSwitches / sizeof kOneShotSwitches[0]);
+
+enum class RunKind {
+    Editor,        // the editor, opening the first argument as a project when given
+    Extension,     // "-extension": the file association, then the end
+    OneShot,       // a one-shot job, then the end
+    HeadlessBuild, // a project, then "-build": the build without a window
+};
+
+struct RUNMODE {
+    RunKind kind = RunKind::Editor;
+    int job = -1; // the one-shot switch's index
+};
+
+// Missing arguments are empty texts (null counts as empty).
+RUNMODE ReadRunMode(const char* first, const char* second);

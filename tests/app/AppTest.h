@@ -1,0 +1,88 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/PApp.h"
+#include "app/PStartup.h"
+#include "common/PushEvents.h"
+#include "common/UserFoldersTree.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "gui/SFramework.h"
+#include "gui/core/SGuiBase.h"
+#include "gui/core/SGuiCell.h"
+#include "project/ProjectFolders.h"
+
+// The application object with the hooks the tests call directly.
+class TestApp : public PApp {
+public:
+    using PApp::AddRecentProject;
+};
+
+// The framework and the application object, in a home, configuration and data tree
+// of their own. Build makes the main window from the program's layout, as a person's
+// start makes it (with a start-up context, no splash shown) or as the headless
+// build makes it (without).
+class AppTest : public UserFoldersTree {
+protected:
+    static constexpr int kMainLayout = 200;
+
+    void SetUp() override {
+        UserFoldersTree::SetUp();
+        char program[] = "VarnokStudio";
+        char* argv[] = {program};
+        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
+        ProjectPath.Set("");
+        m_app = std::make_unique<TestApp>();
+        App = m_app.get();
+    }
+    void TearDown() override {
+        DispatchWaiting();
+        m_app.reset();
+        App = nullptr;
+        ProjectPath.Set("");
+        m_framework.reset();
+        UserFoldersTree::TearDown();
+    }
+
+    bool Build(bool headless = false) {
+        SMem text("BINARY", kMainLayout);
+        SJsonObj layout;
+        if (text.GetSize() == 0 || !layout.Read(&text, -1)) return false;
+        PStartup* startup = headless ? nullptr : &m_startup;
+        return m_app->CreateFromJson(&layout, nullptr, reinterpret_cast<LPARAM>(startup), false);
+    }
+
+    SGuiBase* Control(uint32_t id) const {
+        SGuiBase* found = nullptr;
+        m_app->controlsById.Find(ID(id), found);
+        return found;
+    }
+    SString TextOf(uint32_t id) const {
+        SString text;
+        if (SGuiBase* control = Control(id)) control->GetText(text);
+        return text;
+    }
+    int StackIndex(int cellId) const {
+        const SGuiCell* cell = m_app->FindCell(cellId);
+        return cell ? cell->currentPage : -1;
+    }
+    // A copy of a project of the test data in the tree; its internal path.
+    std::string CopyProject(const std::string& name, const std::string& folder) {
+        MakeFolder(folder);
+        MakeFile(folder + "/" + name, ReadData(std::string(VARNOK_TEST_DATA) + "/project/" + name));
+        return Path(folder + "\\" + name);
+    }
+    static std::string ReadData(const std::string& osPath) {
+        std::ifstream file(osPath, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::unique_ptr<SFramework> m_framework;
+    std::unique_ptr<TestApp> m_app;
+    PStartup m_startup;
+};

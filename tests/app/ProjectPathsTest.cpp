@@ -1,0 +1,61 @@
+#include "app/ProjectPaths.h"
+
+#include "common/UserFoldersTree.h"
+#include "gui/SAPPSTATE.h"
+#include "gui/SFramework.h"
+
+class ProjectPathsTest : public UserFoldersTree {
+protected:
+    void SetUp() override {
+        UserFoldersTree::SetUp();
+        char program[] = "VarnokStudio";
+        char* argv[] = {program};
+        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
+    }
+    void TearDown() override {
+        ProjectPath.Set("");
+        m_framework.reset();
+        UserFoldersTree::TearDown();
+    }
+    std::unique_ptr<SFramework> m_framework;
+};
+
+TEST_F(ProjectPathsTest, FoldersFollowTheOpenProject) {
+    ProjectPath.Set("");
+    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_STREQ(GetProjectScenarioFolder().GetText(), "SCENARIO\\");
+    ProjectPath.Set("\\Work\\Quest\\Quest.varnok");
+    EXPECT_TRUE(IsProjectOpen());
+    struct CASE {
+        SString (*folder)();
+        const char* expected;
+    } cases[] = {
+        {GetProjectScenarioFolder, "\\Work\\Quest\\SCENARIO\\"},
+        {GetProjectImageFolder, "\\Work\\Quest\\IMAGE\\"},
+        {GetProjectAndroidFolder, "\\Work\\Quest\\PLATFORM\\ANDROID\\"},
+        {GetProjectIosFolder, "\\Work\\Quest\\PLATFORM\\IOS\\"},
+        {GetProjectSongFolder, "\\Work\\Quest\\SONG\\"},
+        {GetProjectSoundFolder, "\\Work\\Quest\\SOUND\\"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_STREQ(c.folder().GetText(), c.expected);
+    }
+    const SString tools = AppState->applicationFolder + "Tools\\";
+    EXPECT_STREQ(GetProgramToolsFolder().GetText(), tools.GetText());
+    ProjectPath.Set("");
+    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_STREQ(GetProgramToolsFolder().GetText(), tools.GetText());
+}
+
+TEST_F(ProjectPathsTest, LibraryFolderIsInTheDocuments) {
+    const SString library = GetLibraryFolder();
+    const SString tail("VarnokStudio\\Library\\");
+    EXPECT_STREQ(library.Right(tail.GetLength()).GetText(), tail.GetText());
+    EXPECT_GT(library.GetLength(), tail.GetLength()) << "in the documents folder";
+}
+
+TEST_F(ProjectPathsTest, NumbersAreUnsigned) {
+    EXPECT_STREQ(UIntToString(0).GetText(), "0");
+    EXPECT_STREQ(UIntToString(0xFFFFFFFFu).GetText(), "4294967295");
+}

@@ -1,0 +1,47 @@
+#include "app/RunMode.h"
+
+#include <gtest/gtest.h>
+
+TEST(RunMode, FirstTwoArgumentsChooseWhatRuns) {
+    struct CASE {
+        const char* first;
+        const char* second;
+        RunKind kind;
+        const char* job; // the one-shot switch, or null
+    } cases[] = {
+        {"", "", RunKind::Editor, nullptr},
+        {nullptr, nullptr, RunKind::Editor, nullptr},
+        {"Quest.varnok", "", RunKind::Editor, nullptr},
+        {"Quest.varnok", "-build", RunKind::HeadlessBuild, nullptr},
+        {"", "-build", RunKind::HeadlessBuild, nullptr},
+        // Switches compare exactly and count only in their place.
+        {"Quest.varnok", "-BUILD", RunKind::Editor, nullptr},
+        {"-build", "", RunKind::Editor, nullptr},
+        {"-Clean", "folder", RunKind::Editor, nullptr},
+        {"Quest.varnok", "-clean", RunKind::Editor, nullptr},
+        {"-extension", "", RunKind::Extension, nullptr},
+        {"-extension", "-build", RunKind::Extension, nullptr},
+        {"-clean", "-build", RunKind::OneShot, "-clean"},
+        {"-unityImport", "", RunKind::OneShot, "-unityImport"},
+        {"-unityBuild", "a", RunKind::OneShot, "-unityBuild"},
+        {"-unityRun", "", RunKind::OneShot, "-unityRun"},
+        {"-unityVersion", "", RunKind::OneShot, "-unityVersion"},
+        {"-obfuscate", "", RunKind::OneShot, "-obfuscate"},
+        {"-replace", "", RunKind::OneShot, "-replace"},
+        {"-json", "", RunKind::OneShot, "-json"},
+        {"-updateVersion", "", RunKind::OneShot, "-updateVersion"},
+        {"-makeLibraryCatalog", "", RunKind::OneShot, "-makeLibraryCatalog"},
+        {"-unity", "", RunKind::Editor, nullptr},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.first ? c.first : "(null)") + " " + (c.second ? c.second : ""));
+        const RUNMODE mode = ReadRunMode(c.first, c.second);
+        EXPECT_EQ(mode.kind, c.kind);
+        if (c.job) {
+            ASSERT_GE(mode.job, 0);
+            EXPECT_STREQ(kOneShotSwitches[mode.job], c.job);
+        } else {
+            EXPECT_EQ(mode.job, -1);
+        }
+    }
+}
