@@ -128,8 +128,11 @@ void PApp::UpdateTitle() {
     title += kVersion;
     title += " PREVIEW";
     if (IsProjectOpen()) {
+        // Shown the way the system writes paths, not in the program's own form.
+        SString shown = ProjectPath.GetFullPath();
+        shown.ReplaceChar('\\', '/');
         title += "\t";
-        title += ProjectPath.GetFullPath();
+        title += shown;
     }
     if (!title.Equals(caption.GetText())) SetCaption(title.GetText());
 }
