@@ -91,10 +91,8 @@ TEST_F(SGuiListSubEditorTest, FlagsToggleAtOnceWhenPainted) {
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 5u);
 }
 
-TEST_F(SGuiListSubEditorTest, ColoursNumbersAndTextsOpenNothingYet) {
+TEST_F(SGuiListSubEditorTest, TypedValuesLeaveTheValueUntilCommitted) {
     const ID rows[] = {
-        m_list->AddPropertyColor("c", "C", 0x102030, 0, SGuiList::kRoot),
-        m_list->AddPropertyColorAlpha("a", "A", 0x10203040, 0, SGuiList::kRoot),
         m_list->AddPropertyInt("i", "I", 1, 0, SGuiList::kRoot),
         m_list->AddPropertyFloat("d", "D", 1, 0, SGuiList::kRoot),
         m_list->AddPropertyText2("t", "T", "x", "", 0, SGuiList::kRoot),
@@ -105,7 +103,9 @@ TEST_F(SGuiListSubEditorTest, ColoursNumbersAndTextsOpenNothingYet) {
         const std::string before = ValueText(row);
         Open(row);
         EXPECT_EQ(ValueText(row), before);
-        EXPECT_EQ(Popup(row), nullptr);
+        EXPECT_NE(Popup(row), nullptr);
+        EXPECT_TRUE(m_list->editorOpen);
+        PopupKey(SDLK_ESCAPE);
         EXPECT_FALSE(m_list->editorOpen);
     }
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 0u);
@@ -277,6 +277,7 @@ TEST_F(SGuiListSubEditorTest, AnOwnerMayClearTheGridWhileToldOfTheChoice) {
     EXPECT_FALSE(m_list->retiredEditors[0]->shown);
     Open(m_list->root->children[0]->id);
     EXPECT_TRUE(m_list->retiredEditors.empty());
+    PopupKey(SDLK_ESCAPE);
     EXPECT_TRUE(m_list->HasFocus());
 }
 
