@@ -6,9 +6,7 @@
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
 #include "gui/controls/BoxTest.h"
-#include "gui/list/ListTest.h"
-#include "gui/list/SGuiListHit.h"
-#include "gui/list/SGuiListPropertyGui.h"
+#include "gui/list/PropertyGridTest.h"
 #include "gui/text/SGuiText.h"
 #include "platform/Focus.h"
 
@@ -16,38 +14,14 @@ namespace {
 
 // A property grid whose typed values are edited in a text box over the cell and
 // whose colours are chosen in the colour box, which runs modally.
-class SGuiListValueEditorTest : public BoxTestOn<ListTest> {
+class SGuiListValueEditorTest : public PropertyGridTestOn<BoxTestOn<ListTest>> {
 protected:
-    void SetUp() override {
-        BoxTestOn<ListTest>::SetUp();
-        m_list->AddCol("Value", -1, 0, SGuiList::kLast);
-    }
-    SGuiListSub& Value(ID row) const { return *m_list->GetValueCell(row); }
-    std::string ValueText(ID row) const { return Value(row).text.GetText(); }
-    SGuiListPropertyGui* Popup(ID row) const {
-        return dynamic_cast<SGuiListPropertyGui*>(Value(row).editor.get());
-    }
-    SGuiText* Box(ID row) const {
-        SGuiListPropertyGui* popup = Popup(row);
-        return popup ? dynamic_cast<SGuiText*>(popup->GetEditControl()) : nullptr;
-    }
-    void Open(ID row) {
-        m_window.Redraw(true);
-        DispatchWaiting();
-        Value(row).OpenEditor();
-        DispatchWaiting();
-    }
+    SGuiText* Box(ID row) const { return Editor<SGuiText>(row); }
     // Opens a colour row's box, which runs the action inside its modal run.
     void OpenColour(ID row, ACTION action) {
-        m_window.Redraw(true);
-        DispatchWaiting();
+        Painted();
         DuringRun(std::move(action));
         Value(row).OpenEditor();
-        DispatchWaiting();
-    }
-    static void Key(SDL_Keycode key) {
-        PushKey(key, true);
-        PushKey(key, false);
         DispatchWaiting();
     }
     // Opens the row's box, puts the text in as a paste would (past the key
@@ -58,18 +32,6 @@ protected:
         ASSERT_NE(box, nullptr);
         box->SetText(text);
         Key(key);
-    }
-    size_t Told(uint32_t code) const {
-        size_t count = 0;
-        for (const auto& each : m_window.notifications)
-            count += each.code == code;
-        return count;
-    }
-    REC2 PaintedCell(ID row) const {
-        const SGuiListSub* cell = m_list->GetValueCell(row);
-        for (const auto& hit : m_list->hitParts)
-            if (hit->cell == cell) return hit->cellArea;
-        return {};
     }
 };
 
