@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/PApp.h"
-#include "app/PStandardBoxes.h"
 #include "app/PStartup.h"
 #include "app/Preferences.h"
 #include "app/RunMode.h"
@@ -14,6 +13,7 @@
 #include "graphics/SImage.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "gui/controls/SGuiBox.h"
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
@@ -41,7 +41,7 @@ int RunExtension(bool display) {
     const bool done = RegisterFileAssociation(AppState->executablePath.GetText());
     const char* text = done ? "Done." : "Run VarnokStudio as administrator";
     if (display) {
-        GetStandardBoxes().ShowMessageBox(nullptr, PApp::kProductName, text);
+        ShowMessageBox(PApp::kProductName, text);
     } else {
         std::fprintf(done ? stdout : stderr, "%s\n", text);
     }

@@ -78,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         list.SetRangeFloat(rows[i], -0.5f, 0.5f, 0.25f);
         if (SGuiListSub* cell = list.GetValueCell(rows[i])) {
             cell->RestoreDefault();
-            cell->CommitValue(/*cancel=*/false);
+            // A colour's commit asks the user in the colour box, which runs modally.
+            if (!cell->IsKind(SGuiListSub::kKindColor) &&
+                !cell->IsKind(SGuiListSub::kKindColorAlpha))
+                cell->CommitValue(/*cancel=*/false);
         }
     }
     list.SetPropertyChoices("key520", &choices, value.GetText(), 1);

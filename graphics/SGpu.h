@@ -108,6 +108,8 @@ public:
     void DrawTriangle(const VEC2 points[3], uint32_t color, float width);
     void DrawDiamond(VEC2 centre, int radius, uint32_t color, float width);
     void DrawCross(const REC2& rect, uint32_t color, float width);
+    // The outline of the ellipse through the pixel centres around the centre pixel.
+    void DrawEllipse(VEC2 centre, int radiusX, int radiusY, uint32_t color, float width);
     // A smooth curve shaped by four points, from the first to the last.
     void DrawSpline(const VEC2 points[4], uint32_t color, float width);
     void FillRect(const REC2& rect, uint32_t color);

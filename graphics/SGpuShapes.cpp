@@ -118,6 +118,13 @@ void SGpu::DrawCross(const REC2& rect, uint32_t color, float width) {
     DrawLine(rect.x + rect.w, rect.y, rect.x, rect.y + rect.h, color, width);
 }
 
+void SGpu::DrawEllipse(VEC2 centre, int radiusX, int radiusY, uint32_t color, float width) {
+    platform::Canvas* canvas = GetBrush(color);
+    if (!canvas) return;
+    canvas->DrawEllipse(PixelCentre(centre.x, centre.y), float(radiusX), float(radiusY), width,
+                        m_solidStroke);
+}
+
 void SGpu::DrawSpline(const VEC2 points[4], uint32_t color, float width) {
     if (!m_canvas) return;
     SArray<VEC3F> controls;

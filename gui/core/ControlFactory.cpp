@@ -95,9 +95,9 @@ std::vector<CONTROLTYPE>& GetTypes() {
         {kTypeMenu, Make<SGuiMenu, kTypeMenu>, nullptr, FillMenuSample},
         {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
         {kTypeTab, Make<SGuiTab, kTypeTab>, nullptr, FillTabSample},
+        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
         {kTypeThumbnail, Make<SGuiThumbnail, kTypeThumbnail>, ReadThumbnailMembers,
          FillThumbnailSample},
-        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
         {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
         {kTypeEditor, Make<SGuiEditor, kTypeEditor>, nullptr, nullptr},
@@ -154,6 +154,15 @@ bool RegisterControlType(const CONTROLTYPE& type) {
             return true;
         }
     GetTypes().push_back(type);
+    return true;
+}
+
+bool UnregisterControlType(uint32_t type) {
+    std::vector<CONTROLTYPE>& types = GetTypes();
+    const auto entry = std::find_if(types.begin(), types.end(),
+                                    [type](const CONTROLTYPE& each) { return each.type == type; });
+    if (entry == types.end()) return false;
+    types.erase(entry);
     return true;
 }
 

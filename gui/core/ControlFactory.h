@@ -46,6 +46,8 @@ struct CONTROLTYPE {
 
 // Enters a type, replacing the entry of the same code; false without a maker.
 bool RegisterControlType(const CONTROLTYPE& type);
+// Removes the entry of a code; false when there is none.
+bool UnregisterControlType(uint32_t type);
 // The entry of a code, or null.
 const CONTROLTYPE* FindControlType(uint32_t type);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/base/REC2.h"
 #include "core/containers/SArray.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
@@ -102,4 +103,8 @@ private:
     bool StoreEdited(const SString& edited);
     // Tells 4017 for a changed value and, refused, puts the old text back.
     void TellChanged(const SString& old);
+    // The colour box on the current colour; true, the text changed, on OK.
+    bool ChooseColor();
+    // The one-line text box of a typed value, over the cell's screen rectangle.
+    void OpenTextBox(const REC2& rect);
 };

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/geometry/Color.h"
+#include "gui/controls/SGuiBox.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/ListWalk.h"
@@ -12,6 +14,7 @@
 #include "gui/list/SGuiListProperty.h"
 #include "gui/list/SGuiListPropertyGui.h"
 #include "gui/list/SGuiListSub.h"
+#include "gui/text/SGuiText.h"
 #include "platform/Focus.h"
 #include "platform/WindowPosition.h"
 
@@ -23,6 +26,10 @@ constexpr char kMixedFormat = '*';
 constexpr int kMaxChoiceRows = 16;
 // Above the cell, the popup keeps this much from it.
 constexpr int kAboveGap = 2;
+// The text box's options for numbers: one line, typed digits, '-' and for
+// decimals '.' only.
+constexpr uint64_t kDecimalBoxOptions = 0x1404;
+constexpr uint64_t kIntegerBoxOptions = 0xC04;
 
 bool IsFlagOn(const SString& text) {
     return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0;
@@ -47,6 +54,40 @@ bool FindEditorRect(const SGuiList& list, const SGuiListSub* cell, REC2& rect) {
     rect.x = corner.x;
     rect.y = corner.y;
     return true;
+}
+
+// The popup of an edit on the list's window, the list's editor state begun; null,
+// the state ended, when it cannot be made.
+std::unique_ptr<SGuiListPropertyGui> MakePopup(SGuiListSub* cell) {
+    SGuiList* list = cell->row->list;
+    SGui* window = list->GetWindow();
+    list->editorOpen = true;
+    auto popup = std::make_unique<SGuiListPropertyGui>(cell);
+    if (!popup->Create(SGuiListPropertyGui::kStyle, window ? window->handle : nullptr, 0, false)) {
+        list->editorOpen = false;
+        return nullptr;
+    }
+    popup->borderWidth = 1;
+    return popup;
+}
+
+// The popup's outer corner at the screen point, its content of the size, laid out.
+void PlacePopup(SGuiListPropertyGui& popup, int x, int y, int width, int height) {
+    popup.SetClientSize(width, height);
+    platform::SetWindowPos(popup.handle, x, y, 0, 0,
+                           platform::SWP_NOSIZE | platform::SWP_NOZORDER |
+                               platform::SWP_NOACTIVATE);
+    popup.LayoutCells(nullptr, /*recompute=*/true);
+}
+
+// The cell keeps the popup, which shows in front with the control focused.
+void ShowPopup(std::unique_ptr<SGui>& editor, std::unique_ptr<SGuiListPropertyGui> popup,
+               SGuiBase* focus) {
+    SGuiListPropertyGui* shown = popup.get();
+    editor = std::move(popup);
+    shown->Show(true);
+    platform::SetForegroundWindow(shown->handle);
+    shown->SetFocusControl(focus, /*notify=*/true);
 }
 
 } // namespace
@@ -114,9 +155,12 @@ void SGuiListSub::CommitValue(bool cancel) {
     if (IsKind(kKindFlag)) {
         text = IsFlagOn(text) ? "False" : "True";
         changed = true;
-    } else if (IsKind(kKindColor) || IsKind(kKindColorAlpha) || IsKind(kKindFixed)) {
-        // FIXME: choose colours in the colour box once the toolkit has it; until
-        // then a colour is left as it is, as when the box is cancelled.
+    } else if (IsKind(kKindColorAlpha) || IsKind(kKindColor)) {
+        changed = ChooseColor();
+        // The owner may have rebuilt the list while the box ran.
+        if (generation != list->cellsGeneration) return;
+    } else if (IsKind(kKindFixed)) {
+        // Never edited.
     } else if (SString edited; GetEditedText(edited)) {
         changed = StoreEdited(edited);
     }
@@ -146,18 +190,12 @@ void SGuiListSub::OpenEditor() {
     }
     if (IsKind(kKindFixed)) return;
     if (!IsKind(kKindChoice)) {
-        // FIXME: edit numbers and texts in a text box over the cell once the
-        // toolkit has its text control.
+        OpenTextBox(rect);
         return;
     }
     if (choices.GetCount() == 0) return;
-    list->editorOpen = true;
-    auto popup = std::make_unique<SGuiListPropertyGui>(this);
-    if (!popup->Create(SGuiListPropertyGui::kStyle, window ? window->handle : nullptr, 0, false)) {
-        list->editorOpen = false;
-        return;
-    }
-    popup->borderWidth = 1;
+    auto popup = MakePopup(this);
+    if (!popup) return;
     auto made = std::make_unique<SGuiListProperty>(popup.get());
     SGuiListProperty* choiceList = made.get();
     popup->rootCell.SetControl(std::move(made));
@@ -170,21 +208,42 @@ void SGuiListSub::OpenEditor() {
     const REC2 work = window ? window->GetMonitorWorkArea() : REC2{};
     int top = rect.y + rect.h;
     if (work.h > 0 && top + height + frame > work.y + work.h) top = rect.y - height - kAboveGap;
-    popup->SetClientSize(std::max(rect.w - frame, 0), height);
-    platform::SetWindowPos(popup->handle, rect.x, top, 0, 0,
-                           platform::SWP_NOSIZE | platform::SWP_NOZORDER |
-                               platform::SWP_NOACTIVATE);
-    popup->LayoutCells(nullptr, /*recompute=*/true);
+    PlacePopup(*popup, rect.x, top, std::max(rect.w - frame, 0), height);
     choiceList->SelectItem(
         choiceList->FindItemByText(text.GetText(), SGuiList::kRoot, SGuiList::kRoot,
                                    /*recursive=*/false,
                                    /*matchCase=*/!(list->style & SGuiList::kStyleInsensitive)),
         /*show=*/true, /*user=*/false, /*notify=*/true);
-    SGuiListPropertyGui* shown = popup.get();
-    editor = std::move(popup);
-    shown->Show(true);
-    platform::SetForegroundWindow(shown->handle);
-    shown->SetFocusControl(choiceList, /*notify=*/true);
+    ShowPopup(editor, std::move(popup), choiceList);
+}
+
+bool SGuiListSub::ChooseColor() {
+    const bool alpha = IsKind(kKindColorAlpha);
+    const uint32_t current = alpha ? HexRGBAToColor(text.GetText()) : HexRGBToColor(text.GetText());
+    uint32_t chosen = current;
+    if (!ShowColorBox(row->list->GetWindow(), chosen, current, /*dropAlpha=*/!alpha)) return false;
+    text = alpha ? ColorToHexRGBA(chosen) : ColorToHexRGB(chosen);
+    return true;
+}
+
+void SGuiListSub::OpenTextBox(const REC2& rect) {
+    auto popup = MakePopup(this);
+    if (!popup) return;
+    auto made = std::make_unique<SGuiText>();
+    SGuiText* box = made.get();
+    popup->rootCell.SetControl(std::move(made));
+    box->Create(SGuiText::kStyleEditor);
+    uint64_t bits = SGuiText::kOptionSingleLine;
+    if (IsKind(kKindDecimal)) bits = kDecimalBoxOptions;
+    if (IsKind(kKindInteger)) bits = kIntegerBoxOptions;
+    // A secret is never shown while it is typed, nor copied out of the box.
+    if (IsKind(kKindPassword)) bits |= SGuiText::kOptionMasked;
+    box->SetStyle(box->option | bits);
+    box->SetText(text.GetText());
+    box->GotoEnd();
+    const int frame = 2 * popup->borderWidth;
+    PlacePopup(*popup, rect.x, rect.y, std::max(rect.w - frame, 0), std::max(rect.h - frame, 0));
+    ShowPopup(editor, std::move(popup), box);
 }
 
 void SGuiListItem::ResetToDefaults() {

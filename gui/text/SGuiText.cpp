@@ -11,6 +11,7 @@
 #include "graphics/SGpu.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiMenu.h"
+#include "gui/text/SGuiTextPopups.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ SGuiText::SGuiText() {
 }
 
 SGuiText::~SGuiText() {
+    DestroyPopups(/*findBoxOnly=*/false);
     if (SGpu* gpu = GetGpu())
         for (SSurface*& image : markerImages)
             gpu->ReleaseSurface(image);
@@ -168,6 +170,10 @@ void SGuiText::ResetDefaults() {
         wordColors.RemoveAll();
         wordBold.RemoveAll();
         ClearPrefixColors();
+        findText = "";
+        replaceText = "";
+        findMatchCase = false;
+        DestroyPopups(/*findBoxOnly=*/false);
     }
     UpdateLayout();
     if (!IsEditor()) return;
@@ -298,6 +304,7 @@ void SGuiText::Reset() {
 }
 
 void SGuiText::Clear() {
+    DestroyPopups(/*findBoxOnly=*/true);
     if (!m_loaded) return;
     m_loaded = false;
     auxiliary = "";

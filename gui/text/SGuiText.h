@@ -12,6 +12,7 @@
 #include "core/text/SStringArray.h"
 #include "graphics/Forward.h"
 #include "gui/Forward.h"
+#include "gui/controls/SGuiBox.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/text/TEXTPOS.h"
 
@@ -23,6 +24,9 @@
 // the owner invalidates the control afterwards.
 class SGuiText : public SGuiBase {
 public:
+    class _SGuiBox;
+    class _SCompletion;
+
     static constexpr uint32_t kTypeCode = 0x545854; // "TXT"
     // Creation style bits.
     static constexpr uint64_t kStyleEditor = 0x1;
@@ -176,6 +180,35 @@ public:
     virtual void ReplaceSelection(const char* text, int length = -1);
     virtual void CommentLines();
     virtual void UncommentLines();
+    // The selected text (its first 256 characters) as the initial search text.
+    void Find() override;
+    void Replace() override;
+    void Goto() override;
+
+    // Find, replace and go-to. The find box and the replace box are modeless and
+    // owned, one at a time; the search runs forward from the selection over each
+    // line on its own and wraps around once.
+    void ShowFindBox(const char* initialText);
+    void ShowReplaceBox(const char* initialText);
+    void ShowGotoBox();
+    // True when a match was found and selected, the caret after it.
+    bool FindNext(bool fromSelectionStart);
+    // Replaces the next match at or after the selection's start; true when it did.
+    bool ReplaceNext();
+    // The find or replace box, or null.
+    SGuiBox* GetFindBox() const;
+
+    // Completion: a popup of candidate words under the caret, shown without
+    // taking the focus; typed word characters narrow the choice.
+    bool ShowCompletion(const SStringArray* candidates, int index, const SArray<int>* values,
+                        intptr_t data);
+    // Drops the popup and asks the owner (4029).
+    void RequestCompletion(int character);
+    bool UpdateCompletion();
+    bool IsCompletionVisible() const;
+    // The popup window and its word list; null without a popup.
+    SGui* GetCompletionWindow() const;
+    SGuiList* GetCompletionList() const;
 
     // Undo snapshots: the lines a coming change touches and how many lines it
     // adds after the first; PopUndo restores the newest.
@@ -270,6 +303,10 @@ public:
     // Characters that keep a completion going.
     SArray<char> wordCharacters;
     int undoDepth = kDefaultUndoDepth;
+    // The last search, its replacement and whether case counts; F3 goes on with them.
+    SString findText;
+    SString replaceText;
+    bool findMatchCase = false;
 
 protected:
     // Input (editor mode).
@@ -287,6 +324,19 @@ protected:
 
 private:
     struct _SUndo;
+
+    void OpenFindBox(bool replacing, const char* initialText);
+    // Popups: the find box only, or every popup and box.
+    void DestroyPopups(bool findBoxOnly);
+    void DestroyCompletion();
+    // Hides a visible popup.
+    void CloseCompletion();
+    // A key while the completion popup shows; true when the popup took it.
+    bool OnCompletionKey(int key);
+    // Accepts the chosen word, or closes the popup without one.
+    void AcceptOrCloseCompletion();
+    // Whether a match of the find text starts at the column of the line.
+    bool MatchesAt(const SString& line, int column) const;
 
     // The fonts text is drawn with: the control's, else its own; the bold font
     // falls back to the normal one. The metrics are 0 without a font.
@@ -405,4 +455,15 @@ private:
     int m_widestTabStop = 0;
     // The background colour of the last drawing.
     uint32_t m_background = 0;
+    std::unique_ptr<_SGuiBox> m_findBox;
+    // A box dropped while its command ran, kept hidden until that returns.
+    std::unique_ptr<_SGuiBox> m_droppedFindBox;
+    bool m_inFindCommand = false;
+    std::unique_ptr<SGuiBox> m_gotoBox;
+    std::unique_ptr<_SCompletion> m_completion;
+    // A popup dropped while it told the owner of its choice, kept until that returns.
+    std::unique_ptr<_SCompletion> m_droppedCompletion;
+    bool m_inCompletionAccept = false;
+    // Counts the popups made, so that an accepting popup sees its replacement.
+    uint64_t m_completionSerial = 0;
 };

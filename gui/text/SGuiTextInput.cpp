@@ -18,6 +18,7 @@ namespace {
 // The letter keys of Ctrl+Y and Ctrl+U.
 constexpr int kKeyComment = 'Y';
 constexpr int kKeyUncomment = 'U';
+constexpr int kKeyFindNext = VK_F1 + 2;
 
 constexpr int kCharTab = 9;
 constexpr int kCharEnter = 13;
@@ -133,6 +134,9 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
         break;
     case kCtrlFocus:
         if (input && wParam) SetBlink(true);
+        // A click into the popup keeps it.
+        if (!wParam && IsCompletionVisible() && !(x && x->item[0] == GetCompletionWindow()))
+            DestroyCompletion();
         break;
     case kCtrlLaidOut:
         OnLaidOut();
@@ -353,18 +357,23 @@ void SGuiText::OnKeyDown(int key) {
     if (!m_loaded) return;
     const uint32_t modifiers = GetKeyModifiers();
     const bool shift = (modifiers & kModifierShift) != 0, ctrl = (modifiers & kModifierCtrl) != 0;
-    if (!OnKeyFilter(key, shift, ctrl) || !HasCaret()) return;
+    if (!OnKeyFilter(key, shift, ctrl) || OnCompletionKey(key) || !HasCaret()) return;
+    const bool popup = IsCompletionVisible();
     bool acted = true;
     switch (key) {
     case VK_BACK:
         acted = PressBackspace();
         break;
     case VK_TAB:
-        acted = PressTab(shift, ctrl);
+        acted = !popup && PressTab(shift, ctrl);
         break;
     case VK_RETURN:
-        PressEnter(shift, ctrl);
+        if (!popup) PressEnter(shift, ctrl);
         acted = false;
+        break;
+    case kKeyFindNext:
+        acted = FindNext(/*fromSelectionStart=*/false);
+        if (acted) RequestScroll(kScrollCentreCaret);
         break;
     case VK_UP:
     case VK_PRIOR:
@@ -398,7 +407,14 @@ void SGuiText::OnKeyDown(int key) {
         break;
     }
     OnKey(key, shift, ctrl);
-    if (acted) Repaint();
+    if (!acted) return;
+    // Moving the caret away from the typed word closes the popup.
+    const bool moved =
+        key == VK_BACK || key == VK_TAB || key == kKeyFindNext ||
+        (!ctrl && (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END ||
+                   key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT));
+    if (moved) CloseCompletion();
+    Repaint();
 }
 
 void SGuiText::ScrollByStep(bool down) {
@@ -573,6 +589,10 @@ void SGuiText::OnChar(int character) {
     if (!m_loaded || IsReadOnly() || !HasCaret()) return;
     const int c = FilterChar(character);
     if (c < 0 || !OnCharFilter(c) || Notify(kNotifyCharComing, WPARAM(c), 0, nullptr) != 0) return;
+    if ((c == kCharEnter || c == kCharTab) && IsCompletionVisible()) {
+        AcceptOrCloseCompletion();
+        return;
+    }
     if (c == kCharEnter) {
         TypeEnter();
         return;
@@ -584,7 +604,13 @@ void SGuiText::OnChar(int character) {
     InsertText(&typed, 1);
     OnCharTyped(c);
     ReportEdit();
-    if (completionTriggers.Find(typed) >= 0) Notify(kNotifyCompletion, WPARAM(c), 0, nullptr);
+    if (IsCompletionVisible()) {
+        if (wordCharacters.Find(typed) >= 0)
+            UpdateCompletion();
+        else
+            DestroyCompletion();
+    }
+    if (completionTriggers.Find(typed) >= 0) RequestCompletion(c);
 }
 
 void SGuiText::TypeEnter() {
@@ -606,6 +632,7 @@ void SGuiText::TypeEnter() {
 
 void SGuiText::OnLeftDown(VEC2 point) {
     if (!m_loaded) return;
+    DestroyCompletion();
     SetFocus();
     if (Contains(gutterRect, point)) {
         const float height = GetLineHeight();
@@ -776,6 +803,7 @@ void SGuiText::ShowContextMenu(SGui* window, VEC2 screen) {
 
 void SGuiText::OnRightButton(VEC2 point, bool click) {
     if (!m_loaded) return;
+    DestroyCompletion();
     if (!HasFocus()) SetFocus();
     if (!Contains(textRect, point)) return;
     if (click) {

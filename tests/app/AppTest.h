@@ -21,6 +21,8 @@
 class TestApp : public PApp {
 public:
     using PApp::AddRecentProject;
+    using PApp::ShowGuiBox;
+    using PApp::ShowInputBox;
 };
 
 // The framework and the application object, in a home, configuration and data tree

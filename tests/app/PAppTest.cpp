@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "app/EditorIcons.h"
@@ -52,7 +53,10 @@ TEST_F(AppTest, TitleNamesTheOpenProjectAfterATab) {
     EXPECT_STREQ(m_app->caption.GetText(), kBareTitle);
     const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
     ASSERT_TRUE(m_app->OpenProject(project.c_str(), /*addToRecent=*/true));
-    const SString expected = SString(kBareTitle) + "\t" + ProjectPath.GetFullPath();
+    // The title shows the path with the system's separators.
+    std::string shown = ProjectPath.GetFullPath().GetText();
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    const SString expected = SString(kBareTitle) + "\t" + shown.c_str();
     EXPECT_STREQ(m_app->caption.GetText(), expected.GetText());
     EXPECT_STREQ(m_app->recentProjects.GetFirst().GetText(), ProjectPath.GetFullPath().GetText());
     m_app->CloseProject();

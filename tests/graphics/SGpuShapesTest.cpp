@@ -176,3 +176,18 @@ TEST_F(SGpuShapesTest, OutlinesOfTrianglesDiamondsCrossesAndRoundedRectangles) {
 }
 
 } // namespace
+
+TEST_F(SGpuShapesTest, EllipseOutlinesRingTheCentrePixel) {
+    m_gpu.DrawEllipse({30, 30}, 5, 5, kBlack, 2);
+    m_gpu.DrawEllipse({70, 30}, 12, 6, kBlack, 1);
+    Read("ellipses");
+    // The ring, both sides of the centre, and nothing inside or outside it.
+    for (VEC2 on : {VEC2{25, 30}, VEC2{35, 30}, VEC2{30, 25}, VEC2{30, 35}})
+        EXPECT_TRUE(Inked(on.x, on.y)) << on.x << "," << on.y;
+    EXPECT_EQ(Covered(29, 29, 3, 3), 0);
+    EXPECT_EQ(Covered(18, 18, 3, 3), 0);
+    // Wider than high.
+    EXPECT_TRUE(Inked(58, 30));
+    EXPECT_TRUE(Inked(70, 24));
+    EXPECT_EQ(Covered(70, 14, 3, 3), 0);
+}

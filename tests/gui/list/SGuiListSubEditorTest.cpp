@@ -5,10 +5,8 @@
 
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
-#include "gui/list/ListTest.h"
-#include "gui/list/SGuiListHit.h"
+#include "gui/list/PropertyGridTest.h"
 #include "gui/list/SGuiListProperty.h"
-#include "gui/list/SGuiListPropertyGui.h"
 #include "platform/Focus.h"
 
 namespace {
@@ -22,49 +20,9 @@ SStringArray Numbered(int count) {
     return texts;
 }
 
-// A property grid whose value column is the right half.
-class SGuiListSubEditorTest : public ListTest {
+class SGuiListSubEditorTest : public PropertyGridTestOn<ListTest> {
 protected:
-    void SetUp() override {
-        ListTest::SetUp();
-        m_list->AddCol("Value", -1, 0, SGuiList::kLast);
-    }
-    void Painted() {
-        m_window.Redraw(true);
-        DispatchWaiting();
-    }
-    SGuiListSub& Value(ID row) const { return *m_list->GetValueCell(row); }
-    std::string ValueText(ID row) const { return Value(row).text.GetText(); }
-    SGuiListPropertyGui* Popup(ID row) const {
-        return dynamic_cast<SGuiListPropertyGui*>(Value(row).editor.get());
-    }
-    SGuiListProperty* Choices(ID row) const {
-        SGuiListPropertyGui* popup = Popup(row);
-        return popup ? dynamic_cast<SGuiListProperty*>(popup->GetEditControl()) : nullptr;
-    }
-    // Opens the row's editor after a paint.
-    void Open(ID row) {
-        Painted();
-        Value(row).OpenEditor();
-        DispatchWaiting();
-    }
-    void PopupKey(SDL_Keycode key) {
-        PushKey(key, true);
-        PushKey(key, false);
-        DispatchWaiting();
-    }
-    size_t Told(uint32_t code) const {
-        size_t count = 0;
-        for (const auto& each : m_window.notifications)
-            count += each.code == code;
-        return count;
-    }
-    REC2 PaintedCell(ID row) const {
-        const SGuiListSub* cell = m_list->GetValueCell(row);
-        for (const auto& hit : m_list->hitParts)
-            if (hit->cell == cell) return hit->cellArea;
-        return {};
-    }
+    SGuiListProperty* Choices(ID row) const { return Editor<SGuiListProperty>(row); }
 };
 
 TEST_F(SGuiListSubEditorTest, FlagsToggleAtOnceWhenPainted) {
@@ -91,10 +49,8 @@ TEST_F(SGuiListSubEditorTest, FlagsToggleAtOnceWhenPainted) {
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 5u);
 }
 
-TEST_F(SGuiListSubEditorTest, ColoursNumbersAndTextsOpenNothingYet) {
+TEST_F(SGuiListSubEditorTest, TypedValuesLeaveTheValueUntilCommitted) {
     const ID rows[] = {
-        m_list->AddPropertyColor("c", "C", 0x102030, 0, SGuiList::kRoot),
-        m_list->AddPropertyColorAlpha("a", "A", 0x10203040, 0, SGuiList::kRoot),
         m_list->AddPropertyInt("i", "I", 1, 0, SGuiList::kRoot),
         m_list->AddPropertyFloat("d", "D", 1, 0, SGuiList::kRoot),
         m_list->AddPropertyText2("t", "T", "x", "", 0, SGuiList::kRoot),
@@ -105,7 +61,9 @@ TEST_F(SGuiListSubEditorTest, ColoursNumbersAndTextsOpenNothingYet) {
         const std::string before = ValueText(row);
         Open(row);
         EXPECT_EQ(ValueText(row), before);
-        EXPECT_EQ(Popup(row), nullptr);
+        EXPECT_NE(Popup(row), nullptr);
+        EXPECT_TRUE(m_list->editorOpen);
+        Key(SDLK_ESCAPE);
         EXPECT_FALSE(m_list->editorOpen);
     }
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 0u);
@@ -139,8 +97,8 @@ TEST_F(SGuiListSubEditorTest, ChoicesOpenUnderTheCellWithTheValueSelected) {
     popup->Redraw(true);
     SavePicture(*ReadAll(popup->gpu), "property-choices");
     // Down and Enter take the next choice.
-    PopupKey(SDLK_DOWN);
-    PopupKey(SDLK_RETURN);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
     EXPECT_FALSE(popup->shown);
     EXPECT_FALSE(m_list->editorOpen);
     EXPECT_TRUE(m_list->HasFocus());
@@ -148,14 +106,14 @@ TEST_F(SGuiListSubEditorTest, ChoicesOpenUnderTheCellWithTheValueSelected) {
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 1u);
     // Escape keeps the value.
     Open(row);
-    PopupKey(SDLK_UP);
-    PopupKey(SDLK_ESCAPE);
+    Key(SDLK_UP);
+    Key(SDLK_ESCAPE);
     EXPECT_EQ(ValueText(row), "Choice 2");
     EXPECT_FALSE(m_list->editorOpen);
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 1u);
     // The focus going elsewhere takes the choice.
     Open(row);
-    PopupKey(SDLK_UP);
+    Key(SDLK_UP);
     m_list->SetFocus();
     DispatchWaiting();
     EXPECT_FALSE(Popup(row)->shown);
@@ -226,13 +184,13 @@ TEST_F(SGuiListSubEditorTest, AMixedChoiceLeftAloneIsNoChange) {
     ASSERT_NE(Choices(row), nullptr);
     EXPECT_STREQ(Choices(row)->GetSubText(Choices(row)->currentRow, SGuiList::kRoot).GetText(),
                  "{...}");
-    PopupKey(SDLK_RETURN);
+    Key(SDLK_RETURN);
     EXPECT_EQ(ValueText(row), "{...}");
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 0u);
     // Another choice is a change.
     Open(row);
-    PopupKey(SDLK_DOWN);
-    PopupKey(SDLK_RETURN);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
     EXPECT_EQ(ValueText(row), "Choice 0");
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 1u);
 }
@@ -247,8 +205,8 @@ TEST_F(SGuiListSubEditorTest, TheOwnerRefusesEditsAndChanges) {
     EXPECT_FALSE(m_list->editorOpen);
     m_window.answers = {{SGuiList::kNotifyValueChanged, 1}};
     Open(row);
-    PopupKey(SDLK_DOWN);
-    PopupKey(SDLK_RETURN);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
     EXPECT_EQ(ValueText(row), "Choice 0");
     EXPECT_EQ(Told(SGuiList::kNotifyValueChanged), 1u);
 }
@@ -266,8 +224,8 @@ TEST_F(SGuiListSubEditorTest, AnOwnerMayClearTheGridWhileToldOfTheChoice) {
     Open(row);
     SGuiListPropertyGui* popup = Popup(row);
     ASSERT_NE(popup, nullptr);
-    PopupKey(SDLK_DOWN);
-    PopupKey(SDLK_RETURN);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
     // The refused change is not put into the new row, and the popup stays
     // hidden until the next edit lets it go.
     m_window.react = nullptr;
@@ -277,6 +235,7 @@ TEST_F(SGuiListSubEditorTest, AnOwnerMayClearTheGridWhileToldOfTheChoice) {
     EXPECT_FALSE(m_list->retiredEditors[0]->shown);
     Open(m_list->root->children[0]->id);
     EXPECT_TRUE(m_list->retiredEditors.empty());
+    Key(SDLK_ESCAPE);
     EXPECT_TRUE(m_list->HasFocus());
 }
 
