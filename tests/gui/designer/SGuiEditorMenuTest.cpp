@@ -224,3 +224,44 @@ TEST_F(SGuiEditorMenuTest, DraggingANumberRebuildsTheControlAtEveryStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SGuiEditorMenuTest, ValuesTypedInTheGridReachTheDesigner) {
+    // Every commit is reported by the grid while the designer rebuilds its rows
+    // from it; the sanitizers watch the committed row going.
+    ClickCell(Root());
+    Menu(SGuiEditor::kCommandAddColumnInside);
+    MenuNewControl(kTypeButton);
+    DoubleClick(kValueX, PropertyY("Name"));
+    ASSERT_NE(ValueCell("Name")->editor, nullptr);
+    PushText("okButton");
+    DispatchWaiting();
+    Key(SDLK_RETURN);
+    EXPECT_STREQ(Selected()->control->name.GetText(), "okButton");
+    EXPECT_EQ(Value("Name"), "okButton");
+    // A name that is no identifier is refused, the old one shown again.
+    DoubleClick(kValueX, PropertyY("Name"));
+    Key(SDLK_a, {SDLK_LCTRL});
+    PushText("ok button");
+    DispatchWaiting();
+    Key(SDLK_RETURN);
+    EXPECT_STREQ(Selected()->control->name.GetText(), "okButton");
+    EXPECT_EQ(Value("Name"), "okButton");
+    // A colour typed over the old one.
+    DoubleClick(kValueX, PropertyY("Color"));
+    Key(SDLK_a, {SDLK_LCTRL});
+    PushText("800000FF");
+    DispatchWaiting();
+    Key(SDLK_RETURN);
+    EXPECT_EQ(Selected()->color, 0x80FF0000u);
+    // The window's dependent style, toggled in the grid.
+    Click(kPreviewLeft + 1, 1);
+    ASSERT_EQ(Selected(), nullptr);
+    DoubleClick(kValueX, PropertyY("MINIMIZE"));
+    EXPECT_EQ(Designed().style, 0x3Bu);
+    DoubleClick(kValueX, PropertyY("MINIMIZE"));
+    EXPECT_EQ(Designed().style, 0x3Fu);
+}
+
+} // namespace
