@@ -5,6 +5,7 @@ class SFramework;
 class SGui;
 class SGuiBase;
 class SGuiCell;
+class SGuiEditor;
 class SGuiList;
 class SGuiListCol;
 class SGuiListHit;

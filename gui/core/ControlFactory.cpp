@@ -19,6 +19,7 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/designer/SGuiEditor.h"
 #include "gui/list/ListSample.h"
 #include "gui/list/SGuiList.h"
 #include "gui/text/SGuiText.h"
@@ -99,6 +100,7 @@ std::vector<CONTROLTYPE>& GetTypes() {
          FillThumbnailSample},
         {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
         {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
+        {kTypeEditor, Make<SGuiEditor, kTypeEditor>, nullptr, nullptr},
     };
     return types;
 }

@@ -171,6 +171,8 @@ void SGui::ClearLayout(bool resetFocus) {
     }
     controls.DeleteAll();
     rootCell.Clear(/*deleteControl=*/true);
+    // A control that made the root cell its own (the designer) goes with the layout.
+    rootCell.ownerControl.reset();
     leafCells.RemoveAll();
     containerCells.RemoveAll();
     pagesCells.RemoveAll();

@@ -128,6 +128,8 @@ public:
     // activating it).
     void Show(bool show);
     void SetCaption(const char* text);
+    // Where the content starts for the frame of the style now.
+    void UpdateContentOrigin();
 
     // Controls.
     // The first identifier from 32 up that no control uses; 0 after 0xFFFF tries.
@@ -307,7 +309,6 @@ private:
     void PaintTitle(const REC2& band);
     // The hint's rounded box, its right edge at right.
     void PaintHint(int right, int top, int height);
-    void UpdateContentOrigin();
     // In the designer's preview: a control whose id is reserved or taken by another
     // takes the first free one, in its description too.
     void RepairPreviewId(SGuiBase* control);

@@ -117,6 +117,34 @@ void SGuiCell::RemoveCell(int index) {
     if (children.empty()) Clear(/*deleteControl=*/true);
 }
 
+std::unique_ptr<SGuiCell> SGuiCell::DetachChild(int index, SLOT& slot) {
+    if (index < 0 || index >= GetChildCount()) return nullptr;
+    slot = {pageFocus[index], declaredSizes[index], minimumSizes[index], flexible[index]};
+    pageFocus.RemoveAt(index);
+    declaredSizes.RemoveAt(index);
+    minimumSizes.RemoveAt(index);
+    flexible.RemoveAt(index);
+    workingSizes.RemoveAll();
+    std::unique_ptr<SGuiCell> child = std::move(children[size_t(index)]);
+    children.erase(children.begin() + index);
+    child->parent = nullptr;
+    return child;
+}
+
+bool SGuiCell::AttachChild(int index, std::unique_ptr<SGuiCell> child, const SLOT& slot) {
+    if ((kind != kColumns && kind != kRows && kind != kPages) || !child) return false;
+    if (index < 0 || index > GetChildCount()) index = GetChildCount();
+    child->parent = this;
+    child->window = window;
+    children.insert(children.begin() + index, std::move(child));
+    pageFocus.Insert(slot.focus, index);
+    declaredSizes.Insert(slot.size, index);
+    minimumSizes.Insert(slot.minimumSize, index);
+    flexible.Insert(slot.flexible, index);
+    workingSizes.RemoveAll();
+    return true;
+}
+
 SGuiCell* SGuiCell::AddPage() {
     if (kind != kEmpty && kind != kPages) return nullptr;
     kind = kPages;

@@ -19,6 +19,13 @@ class SJsonObj;
 class SGuiCell {
 public:
     enum Kind { kEmpty, kControl, kColumns, kRows, kPages };
+    // A child's entries in its parent's per-child records.
+    struct SLOT {
+        SGuiBase* focus = nullptr;
+        int size = -1;
+        int minimumSize = 0;
+        bool flexible = false;
+    };
     static constexpr uint32_t kNoColor = 0xFF000000;
     // Border flags: the separator on that side shows.
     static constexpr uint32_t kBorderLeft = 0x1;
@@ -57,6 +64,12 @@ public:
     // with the sizes as read (size as NormalizeSize, the minimum within 0 to
     // kMaxSize) and a page, null for this cell's; null for another kind of cell.
     SGuiCell* AppendChild(int size, int minimumSize, bool shrinks, SGuiPage* childPage);
+    // Moving a child to another place: DetachChild takes it out with its entries
+    // (null outside the children), leaving this cell without children as it is;
+    // AttachChild puts it into a rows, columns or pages cell at an index (a
+    // negative one or one past the end appends), false for other kinds.
+    std::unique_ptr<SGuiCell> DetachChild(int index, SLOT& slot);
+    bool AttachChild(int index, std::unique_ptr<SGuiCell> child, const SLOT& slot);
     // Shows a page (clamped to the pages), the focus following as the page left
     // and the page shown had it. The caller lays out and invalidates.
     void SetPage(int index);

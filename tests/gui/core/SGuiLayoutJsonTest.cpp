@@ -211,12 +211,12 @@ TEST_F(SGuiLayoutJsonTest, MembersOfTheWrongTypeReadAsDefaultsAndSizesAreKeptInR
 
 TEST_F(SGuiLayoutJsonTest, ControlsNoClassMakesLeaveTheirCellEmptyAndReadingGoesOn) {
     ASSERT_TRUE(Build(R"({"root":{"type":2,"cells":[
-        {"size":30,"cell":{"type":1,"param":4,"ctrl":{"type":4539476,"id":40}}},
+        {"size":30,"cell":{"type":1,"param":4,"ctrl":{"type":4674128,"id":40}}},
         {"size":30,"cell":{"type":1,"ctrl":{"type":5521730,"id":41}}},
         {"size":30,"cell":{"type":1,"ctrl":{"type":1,"id":42}}},
         {"size":-1,"cell":{"type":1,"ctrl":{"type":4346958,"id":43}}}]}})"));
     SGuiCell& root = m_window.rootCell;
-    EXPECT_EQ(root.GetChild(0)->control, nullptr); // "EDT" has no class yet
+    EXPECT_EQ(root.GetChild(0)->control, nullptr); // "GRP" has no class yet
     EXPECT_EQ(root.GetChild(0)->param, 4);
     EXPECT_EQ(root.GetChild(1)->control, nullptr); // its Create failed
     EXPECT_EQ(root.GetChild(2)->control, nullptr); // no such code
