@@ -1,6 +1,7 @@
 #include "app/PApp.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "app/EditorIcons.h"
@@ -391,6 +392,23 @@ TEST_F(AppTest, ExpertPreferenceReadsJunkAsTheDefault) {
         m_app->OnMessage(kGuiLayoutReady, 0, 0, nullptr);
         EXPECT_EQ(m_app->assistedScripting, c.assisted);
     }
+}
+
+TEST_F(AppTest, AFailedSaveOnCloseKeepsTheProjectOpen) {
+    ASSERT_TRUE(Build());
+    const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
+    ASSERT_TRUE(m_app->OpenProject(project.c_str(), false));
+    m_app->SetModified(true);
+    // The project's folder turns into a file: nothing can be written there.
+    std::filesystem::remove_all(Os("Games/Minimal"));
+    MakeFile("Games/Minimal", "");
+    // Yes to the save question, then OK to the message that it failed.
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
+    EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "The project could not be saved.");
+    EXPECT_TRUE(IsProjectOpen());
+    EXPECT_TRUE(m_app->IsModified());
 }
 
 TEST_F(AppTest, AcceptedCloseSavesPlacementAndExpertMode) {
