@@ -477,9 +477,11 @@ TEST_F(SNetworkTest, StalledReadsAreRetriedWithinBounds) {
         int status;
         int written;
     } cases[] = {
-        {"/pauses?n=3000&pieces=2&wait=150", 60, 0, 3000},
-        {"/pauses?n=3000&pieces=5&wait=150", 60, 0, 3000},
-        {"/pauses?n=3000&pieces=6&wait=150", 60, 5, 2500},
+        // Pauses well past the read timeout, and a timeout a busy machine's
+        // scheduling does not reach, so that only the planned pauses count.
+        {"/pauses?n=3000&pieces=2&wait=400", 150, 0, 3000},
+        {"/pauses?n=3000&pieces=5&wait=400", 150, 0, 3000},
+        {"/pauses?n=3000&pieces=6&wait=400", 150, 5, 2500},
         {"/hang?n=3000&sent=1000&wait=3000", 40, 5, 1000},
         {"/silent?wait=3000", 200, 4, 0},
     };
