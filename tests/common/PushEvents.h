@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -112,4 +113,18 @@ inline void DispatchWaiting() {
     MSG msg;
     while (platform::PeekMessage(msg))
         platform::DispatchMessage(msg);
+}
+
+// A key pressed and released with the modifiers held around it, each step
+// dispatched, so that the key state follows the display's events as they are taken.
+inline void PressKey(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
+    for (SDL_Keycode modifier : held)
+        PushKey(modifier, true);
+    DispatchWaiting();
+    PushKey(key, true);
+    PushKey(key, false);
+    DispatchWaiting();
+    for (SDL_Keycode modifier : held)
+        PushKey(modifier, false);
+    DispatchWaiting();
 }

@@ -102,17 +102,7 @@ protected:
         m_editor->AddControl(kTypeButton);
         m_editor->AddCell(SGuiCell::kColumns, /*inside=*/false);
     }
-    void Key(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
-        for (SDL_Keycode modifier : held)
-            PushKey(modifier, true);
-        DispatchWaiting();
-        PushKey(key, true);
-        PushKey(key, false);
-        DispatchWaiting();
-        for (SDL_Keycode modifier : held)
-            PushKey(modifier, false);
-        DispatchWaiting();
-    }
+    void Key(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) { PressKey(key, held); }
 
     void DoubleClick(int x, int y) {
         m_host.Redraw(true);

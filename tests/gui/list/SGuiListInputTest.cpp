@@ -55,19 +55,7 @@ protected:
             PushKey(key, false);
         DispatchWaiting();
     }
-    // The key pressed and released, the modifiers held around it. The key state
-    // follows the display's events as they are taken, before they are dispatched.
-    void Key(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
-        for (SDL_Keycode modifier : held)
-            PushKey(modifier, true);
-        DispatchWaiting();
-        PushKey(key, true);
-        PushKey(key, false);
-        DispatchWaiting();
-        for (SDL_Keycode modifier : held)
-            PushKey(modifier, false);
-        DispatchWaiting();
-    }
+    void Key(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) { PressKey(key, held); }
     // The list has the keyboard focus.
     void Focus() {
         m_list->SetFocus();
