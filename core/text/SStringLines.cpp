@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/base/Characters.h"
 #include "core/text/SStringArray.h"
 
 namespace {
@@ -19,10 +20,6 @@ bool IsBlank(char c) {
 
 bool IsSpaceOrTab(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool IsIdentifierByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 char LowerAscii(char c) {
@@ -173,7 +170,7 @@ bool IsValidName(const char* name, char prefixChar) {
     const char* c = name;
     if (prefixChar && *c == prefixChar) c++;
     for (; *c; c++)
-        if (!IsIdentifierByte(*c)) return false;
+        if (!IsIdentChar(*c)) return false;
     return true;
 }
 
@@ -284,7 +281,7 @@ int SString::SpaceBeforeCapitals() {
 bool SString::IsIdentifier() const {
     if (m_length == 0) return false;
     for (int i = 0; i < m_length; i++)
-        if (!IsIdentifierByte(m_text[i])) return false;
+        if (!IsIdentChar(m_text[i])) return false;
     return true;
 }
 
@@ -313,9 +310,9 @@ int SString::FindWord(const char* name, int start, char stopChar, bool caseSensi
     for (int at = FindOutsideQuotes(name, start, caseSensitive); at >= 0;
          at = FindOutsideQuotes(name, at + 1, caseSensitive)) {
         if (IsInLineComment(m_text, at)) continue;
-        if (at > 0 && IsIdentifierByte(m_text[at - 1])) continue;
+        if (at > 0 && IsIdentChar(m_text[at - 1])) continue;
         char after = at + m < m_length ? m_text[at + m] : 0;
-        if (!IsIdentifierByte(after) && (stopChar == 0 || after != stopChar)) return at;
+        if (!IsIdentChar(after) && (stopChar == 0 || after != stopChar)) return at;
     }
     return -1;
 }
@@ -351,7 +348,7 @@ SString& SString::RemoveBlanks(const char* keepNextTo, bool onlyRuns) {
         // A deleted blank leaves p in place, so the next byte is judged against it.
         char p = n > 0 ? kept.m_text[n - 1] : 0;
         char q = m_text[i + 1];
-        bool separates = IsIdentifierByte(p) && IsIdentifierByte(q);
+        bool separates = IsIdentChar(p) && IsIdentChar(q);
         bool nextToKept = (Holds(keepNextTo, p) || Holds(keepNextTo, q)) && !IsSpaceOrTab(p);
         bool runOnly = onlyRuns && !IsSpaceOrTab(q);
         if (separates || nextToKept || runOnly) kept.m_text[n++] = ' ';

@@ -1,10 +1,10 @@
 #include "gui/designer/DesignerValues.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/Characters.h"
 #include "gui/core/SGuiCell.h"
 
 namespace {
@@ -18,10 +18,6 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 } // namespace
@@ -53,19 +49,6 @@ uint32_t ReadColorText(const char* text) {
     return alpha << 24 | blue << 16 | green << 8 | red;
 }
 
-int ReadNumberText(const char* text) {
-    if (!text) return 0;
-    while (*text == ' ' || *text == '\t')
-        text++;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') text++;
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; text++)
-        value = std::min<int64_t>(value * 10 + (*text - '0'), int64_t(INT_MAX) + 1);
-    if (negative) value = -value;
-    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
-
 bool ReadFlagText(const char* text) {
     return text && (strcmp(text, "1") == 0 || SString(text).Compare("True", false) == 0);
 }
@@ -75,8 +58,6 @@ int ClampLayoutLimit(int value) {
 }
 
 bool IsIdentifier(const char* text) {
-    if (!text || !IsLetter(*text)) return false;
-    for (text++; *text; text++)
-        if (!IsLetter(*text) && !(*text >= '0' && *text <= '9')) return false;
-    return true;
+    // C names may not start with a digit.
+    return text && !(*text >= '0' && *text <= '9') && IsIdentifier(text, 0);
 }

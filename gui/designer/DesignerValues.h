@@ -11,9 +11,6 @@ SString FormatColorText(uint32_t color);
 // The reverse, after an optional "#": six digits give alpha 0, eight digits
 // AARRGGBB; any other length or a character that is no hex digit gives 0.
 uint32_t ReadColorText(const char* text);
-// The leading decimal integer (blanks and one sign before it), clamped to the
-// int range; 0 without one.
-int ReadNumberText(const char* text);
 // True for "1" and for "True" in any case.
 bool ReadFlagText(const char* text);
 // A window limit or minimum size as the layout reader keeps it: 0 to 32,767.

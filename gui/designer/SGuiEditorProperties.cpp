@@ -6,6 +6,7 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
+#include "core/text/SString.h"
 #include "gui/core/ControlFactory.h"
 #include "gui/core/LayoutValues.h"
 #include "gui/core/SGuiCell.h"
@@ -475,22 +476,22 @@ bool SGuiEditor::ApplyWindowProperty(int key, const SString& text) {
     SGui& window = designedWindow;
     switch (key) {
     case kKeyWidth:
-        width = ReadNumberText(text.GetText());
+        width = ParseInt(text.GetText());
         return true;
     case kKeyHeight:
-        height = ReadNumberText(text.GetText());
+        height = ParseInt(text.GetText());
         return true;
     case kKeyMinWidth:
-        window.minWidth = ClampLayoutLimit(ReadNumberText(text.GetText()));
+        window.minWidth = ClampLayoutLimit(ParseInt(text.GetText()));
         return true;
     case kKeyMinHeight:
-        window.minHeight = ClampLayoutLimit(ReadNumberText(text.GetText()));
+        window.minHeight = ClampLayoutLimit(ParseInt(text.GetText()));
         return true;
     case kKeyMaxWidth:
-        window.maxWidth = ClampLayoutLimit(ReadNumberText(text.GetText()));
+        window.maxWidth = ClampLayoutLimit(ParseInt(text.GetText()));
         return true;
     case kKeyMaxHeight:
-        window.maxHeight = ClampLayoutLimit(ReadNumberText(text.GetText()));
+        window.maxHeight = ClampLayoutLimit(ParseInt(text.GetText()));
         return true;
     case kKeyCaptionText:
         if (!window.caption.Equals(text.GetText())) window.SetCaption(text.GetText());
@@ -524,10 +525,10 @@ void SGuiEditor::ApplySlotProperty(int key, const SString& text) {
     if (!line || !IsLineOrPages(line) || child >= line->GetChildCount()) return;
     switch (slot % kSlotEntries) {
     case 0:
-        line->declaredSizes[child] = SGuiCell::NormalizeSize(ReadNumberText(text.GetText()));
+        line->declaredSizes[child] = SGuiCell::NormalizeSize(ParseInt(text.GetText()));
         break;
     case 1:
-        line->minimumSizes[child] = ClampLayoutLimit(ReadNumberText(text.GetText()));
+        line->minimumSizes[child] = ClampLayoutLimit(ParseInt(text.GetText()));
         break;
     default:
         line->flexible[child] = ReadFlagText(text.GetText());
@@ -543,10 +544,10 @@ void SGuiEditor::ApplyCellProperty(int key, const SString& text) {
         selected->color = ReadColorText(text.GetText());
         return;
     case kKeyPage:
-        selected->id = ReadNumberText(text.GetText());
+        selected->id = ParseInt(text.GetText());
         return;
     case kKeyParam:
-        selected->param = ReadNumberText(text.GetText());
+        selected->param = ParseInt(text.GetText());
         return;
     default:
         break;
@@ -600,7 +601,7 @@ void SGuiEditor::ApplyControlProperty(int key, const SString& text) {
     } else if (key == kKeyButtonImageMode || key == kKeyTextImageMode) {
         copy.SetInt("imageMode", imageModeNames.Find(text.GetText()));
     } else if (const NUMBERROW* number = FindNumberRow(key)) {
-        copy.SetInt(number->member, ReadNumberText(text.GetText()));
+        copy.SetInt(number->member, ParseInt(text.GetText()));
     } else if (const FLAGROW* flag = FindFlagRow(key)) {
         // The grid flipped the shown text already: the bit flips whatever it says.
         const uint64_t word = flag->option ? optionWord : styleWord;

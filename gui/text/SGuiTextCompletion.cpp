@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/base/Characters.h"
 #include "gui/SFramework.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -17,10 +18,6 @@ constexpr int kPopupFrame = 1;
 constexpr int kMostRows = 10;
 constexpr int kTextRoom = 4;
 constexpr int kScrollBarRoom = 8;
-
-bool IsIdentifierChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 } // namespace
 
@@ -183,7 +180,7 @@ bool SGuiText::UpdateCompletion() {
     const TEXTPOS caret = GetCaret();
     const SString& line = GetLine(caret.line);
     int from = std::min(caret.column, line.GetLength());
-    while (from > 0 && IsIdentifierChar(line.GetText()[from - 1]))
+    while (from > 0 && IsIdentChar(line.GetText()[from - 1]))
         from--;
     const SString typed = line.Mid(from, caret.column - from);
     SGuiList* list = m_completion->list;

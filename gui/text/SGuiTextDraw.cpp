@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/Characters.h"
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "gui/core/SGui.h"
@@ -27,10 +28,6 @@ constexpr int kTokenFlags = SFont::kNoClip;
 constexpr int kUnbounded = 0xFFFFFF;
 // Shown for bytes that have no glyph of their own, so the grid stays whole.
 constexpr char16_t kPlaceholder = u'\u00B7';
-
-bool IsTokenWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // A run of digits, capitals and '_' only.
 bool IsConstantLike(const char* run, int length) {
@@ -243,7 +240,7 @@ void SGuiText::DrawColoredLine(SGpu* gpu, int line, int rowY) {
             continue;
         }
         if (inComment) continue;
-        if (IsTokenWordChar(c)) {
+        if (IsIdentChar(c)) {
             if (wordStart < 0 && prefix < 0) {
                 draw(i, -1, -1, false, false);
                 wordStart = i;
