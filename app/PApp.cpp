@@ -9,7 +9,6 @@
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "gui/SAPPSTATE.h"
-#include "gui/controls/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
@@ -26,8 +25,6 @@ constexpr const char* kAndroidRuntime = "unity_android";
 constexpr const char* kWebRuntime = "unity_web";
 // A path holding the separator of the stored list cannot be stored.
 constexpr char kRecentSeparator = '|';
-// The input box's caret position meaning the end of the text.
-constexpr int kCaretAtEnd = -1;
 
 bool IsCurrentRuntime(const char* preference) {
     return GetSetting(preference, /*compressed=*/false)
@@ -137,25 +134,6 @@ void PApp::UpdateTitle() {
         title += shown;
     }
     if (!title.Equals(caption.GetText())) SetCaption(title.GetText());
-}
-
-bool PApp::ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) {
-    if (!CanAsk()) return false;
-    const SString initial = text;
-    const bool select = selectFrom >= 0;
-    return ::ShowInputBox(text, this, caption, initial.GetText(), select,
-                          select ? selectFrom : kCaretAtEnd, style);
-}
-
-int PApp::ShowGuiBox(int kind, const char* caption, const char* text) {
-    if (!CanAsk()) {
-        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", SString(text).ToUtf8().GetText());
-        return SGuiBox::kResultCancel;
-    }
-    SGuiBox box;
-    if (!box.Setup(kind, caption, this)) return SGuiBox::kResultCancel;
-    box.SetValue(text, 0);
-    return static_cast<int>(box.DoModal(0, nullptr, nullptr, /*disableAll=*/true));
 }
 
 void PApp::AddRecentProject(const char* path) {

@@ -4,6 +4,7 @@
 #include "app/EditorIcons.h"
 #include "app/PApp.h"
 #include "app/PSheet.h"
+#include "gui/controls/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr const char* kSaveQuestion = "Do you want to save your project?";
+// The input box's caret position meaning the end of the text.
+constexpr int kCaretAtEnd = -1;
 
 // A text for standard error: UTF-8 on one line.
 void PrintLine(const char* text, const char* suffix) {
@@ -24,6 +27,25 @@ void PrintLine(const char* text, const char* suffix) {
 } // namespace
 
 // Messages and questions.
+
+bool PApp::ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) {
+    if (!CanAsk()) return false;
+    const SString initial = text;
+    const bool select = selectFrom >= 0;
+    return ::ShowInputBox(text, this, caption, initial.GetText(), select,
+                          select ? selectFrom : kCaretAtEnd, style);
+}
+
+int PApp::ShowGuiBox(int kind, const char* caption, const char* text) {
+    if (!CanAsk()) {
+        PrintLine(text ? text : "", " (answered Cancel)");
+        return SGuiBox::kResultCancel;
+    }
+    SGuiBox box;
+    if (!box.Setup(kind, caption, this)) return SGuiBox::kResultCancel;
+    box.SetValue(text, 0);
+    return static_cast<int>(box.DoModal(0, nullptr, nullptr, /*disableAll=*/true));
+}
 
 void PApp::ShowMessage(const char* text) {
     RunMessage(text, kRowOk);

@@ -50,6 +50,8 @@ TEST_F(AppBoxTest, WithoutAWindowNothingWaitsForAnAnswer) {
     ASSERT_TRUE(Build(/*headless=*/true));
     SString name("HOME");
     EXPECT_FALSE(m_app->ShowInputBox("Name", name, -1, 0));
+    testing::internal::CaptureStderr();
     EXPECT_NE(m_app->ShowGuiBox(PProjectModel::kBoxRetryCancel, "VarnokStudio", "In use."),
               PProjectModel::kBoxRetry);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "In use. (answered Cancel)\n");
 }
