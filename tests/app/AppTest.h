@@ -16,6 +16,7 @@
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "project/ProjectFolders.h"
+#include "TestPaths.h"
 
 // The application object with the hooks the tests call directly.
 class TestApp : public PApp {

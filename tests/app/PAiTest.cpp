@@ -8,6 +8,7 @@
 #include "common/UserFoldersTree.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "TestPaths.h"
 
 // The client with a plug-in folder of its own standing in for the program's folder.
 class PAiTest : public UserFoldersTree {

@@ -18,6 +18,7 @@
 #include "common/Mutations.h"
 #include "core/io/SMem.h"
 #include "core/io/SResourceModule.h"
+#include "TestPaths.h"
 
 namespace {
 

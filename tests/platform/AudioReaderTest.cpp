@@ -14,6 +14,7 @@
 
 #include "common/MemoryInput.h"
 #include "common/WaveFile.h"
+#include "TestPaths.h"
 
 namespace {
 

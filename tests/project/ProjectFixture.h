@@ -6,6 +6,7 @@
 #include "RecordingProject.h"
 #include "common/TempTree.h"
 #include "project/ProjectFolders.h"
+#include "TestPaths.h"
 
 // A fresh folder for each test, with a recording project model that has the
 // built-in languages; whatever project it opened is closed afterwards.

@@ -8,6 +8,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "project/PVersioning.h"
+#include "TestPaths.h"
 
 // The questions of the upgrade, as the author reads them (0x85 is the ellipsis).
 constexpr const char* kObsoleteQuestion =

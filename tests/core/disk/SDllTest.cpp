@@ -6,6 +6,7 @@
 
 #include "common/TempTree.h"
 #include "platform/FileSystem.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "common/WaveFile.h"
 #include "core/media/SAudioOutput.h"
 #include "platform/AudioDevice.h"
+#include "TestPaths.h"
 
 namespace {
 
