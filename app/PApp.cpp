@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
-#include "app/EditorIcons.h"
-#include "app/PSheet.h"
-#include "app/Preferences.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "gui/SAPPSTATE.h"
@@ -14,8 +12,9 @@
 #include "platform/Threads.h"
 #include "platform/Window.h"
 #include "project/ProjectFolders.h"
-
-PApp* App = nullptr;
+#include "shell/EditorIcons.h"
+#include "shell/PSheet.h"
+#include "shell/Preferences.h"
 
 namespace {
 
@@ -33,12 +32,13 @@ bool IsCurrentRuntime(const char* preference) {
 
 } // namespace
 
-PApp::PApp() {
+PApp::PApp()
+    : m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))),
+      m_question(std::make_unique<PQuestion>()) {
     applicationLock.Init();
 }
 
 PApp::~PApp() {
-    if (App == this) App = nullptr;
     libraryWatcher.Stop();
     ai.Release();
     FreeIconSurfaces();
@@ -51,26 +51,31 @@ PApp::~PApp() {
 }
 
 SGuiPage* PApp::GetPage(SGuiCell* pagesCell, int pageIndex) {
-    if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainMessage) return &question;
+    if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainMessage)
+        return m_question.get();
     if (pagesCell && pagesCell->id == kSheetStackCell && pageIndex >= 0 && pageIndex < kSheetCount)
-        return m_sheets[pageIndex];
+        return m_sheets[pageIndex].get();
     return nullptr;
 }
 
 PSheet* PApp::GetSheet(int sheet) const {
-    return sheet >= 0 && sheet < kSheetCount ? m_sheets[sheet] : nullptr;
+    return sheet >= 0 && sheet < kSheetCount ? m_sheets[sheet].get() : nullptr;
 }
 
-void PApp::BindSheet(int sheet, PSheet* object) {
-    if (sheet >= 0 && sheet < kSheetCount) m_sheets[sheet] = object;
+void PApp::BindSheet(int sheet, std::unique_ptr<PSheet> object) {
+    if (sheet >= 0 && sheet < kSheetCount) m_sheets[sheet] = std::move(object);
 }
 
 PPage* PApp::GetPageOfKind(int kind) const {
-    return kind >= 0 && kind < PPage::kPageKindCount ? m_pages[kind] : nullptr;
+    return kind >= 0 && kind < PPage::kPageKindCount ? m_pages[kind].get() : nullptr;
 }
 
-void PApp::BindPage(int kind, PPage* page) {
-    if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = page;
+void PApp::BindPage(int kind, std::unique_ptr<PPage> page) {
+    if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = std::move(page);
+}
+
+void PApp::OpenAsset(const char*) {
+    // FIXME: the page of the asset's kind opens it once the asset pages are built.
 }
 
 void PApp::LoadStartupResources(bool headless) {
@@ -78,7 +83,7 @@ void PApp::LoadStartupResources(bool headless) {
     resetPreferences = buildRunning = false;
     librariesNeedReload = true;
     LoadIconSurfaces(&gpu, /*load=*/!headless);
-    LoadBuiltInLanguages();
+    m_project->LoadBuiltInLanguages();
     searchText = SString();
     SetLogView(nullptr);
     clockTick = clockStep = clockTime = 0;
@@ -88,7 +93,7 @@ void PApp::LoadStartupResources(bool headless) {
 }
 
 void PApp::SetModified(bool flag) {
-    PProjectModel::SetModified(flag);
+    m_project->SetModified(flag);
 }
 
 void PApp::OnModifiedChanged(bool modified) {

@@ -5,7 +5,6 @@
 
 #include "app/PApp.h"
 #include "app/PStartup.h"
-#include "app/Preferences.h"
 #include "app/RunMode.h"
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
@@ -20,6 +19,7 @@
 #include "project/CleanBinaries.h"
 #include "project/ProjectFolders.h"
 #include "project/VOCABULARY.h"
+#include "shell/Preferences.h"
 
 namespace {
 
@@ -108,7 +108,6 @@ int RunWithApplication(const RUNMODE& mode) {
     Vocabulary = vocabulary.get();
     // FIXME: the script interpreter comes before the application object once it is built.
     auto app = std::make_unique<PApp>();
-    App = app.get();
     AppState->applicationWindow->mainWindow = app.get();
     const int code = mode.kind == RunKind::OneShot
                          ? RunOneShotJob(mode.job)

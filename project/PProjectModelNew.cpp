@@ -5,6 +5,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
+#include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 #include "project/VOCABULARY.h"
 
@@ -123,7 +124,7 @@ SString PProjectModel::NewProject(const char* parentFolder, const char* name) {
     if (!file.IsFile()) return SString();
     SString path = file.GetFullPath();
     if (SDisk().Exists(path.GetText())) {
-        ShowMessage("This project already exists");
+        m_host.ShowMessage("This project already exists");
         return SString();
     }
     SString folder = GetPathFolder(file);

@@ -1,13 +1,13 @@
-#include "app/PAi.h"
+#include "shell/PAi.h"
 
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "app/Preferences.h"
 #include "common/ScopedEnvironment.h"
 #include "common/UserFoldersTree.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "shell/Preferences.h"
 #include "TestPaths.h"
 
 // The client with a plug-in folder of its own standing in for the program's folder.
