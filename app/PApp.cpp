@@ -34,9 +34,7 @@ bool IsCurrentRuntime(const char* preference) {
 
 PApp::PApp()
     : m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))),
-      m_question(std::make_unique<PQuestion>()) {
-    applicationLock.Init();
-}
+      m_question(std::make_unique<PQuestion>()) {}
 
 PApp::~PApp() {
     libraryWatcher.Stop();
@@ -47,7 +45,6 @@ PApp::~PApp() {
     // reason to quit.
     m_destroying = true;
     if (handle) platform::DestroyWindow(handle);
-    applicationLock.Destroy();
 }
 
 SGuiPage* PApp::GetPage(SGuiCell* pagesCell, int pageIndex) {
