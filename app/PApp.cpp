@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "core/desktop/FontFamilies.h"
@@ -24,6 +25,12 @@ constexpr const char* kAndroidRuntime = "unity_android";
 constexpr const char* kWebRuntime = "unity_web";
 // A path holding the separator of the stored list cannot be stored.
 constexpr char kRecentSeparator = '|';
+// The pages leave in the reverse of the order the editor makes them in.
+constexpr int kPagesLastFirst[] = {PPage::kHelpPage,      PPage::kBuildPage,  PPage::kEffectPage,
+                                   PPage::kCinematicPage, PPage::kObjectPage, PPage::kDialogPage,
+                                   PPage::kPlayerPage,    PPage::kScenePage,  PPage::kRolePage,
+                                   PPage::kScenarioPage,  PPage::kProjectPage};
+static_assert(std::size(kPagesLastFirst) == PPage::kPageKindCount);
 
 bool IsCurrentRuntime(const char* preference) {
     return GetSetting(preference, /*compressed=*/false)
@@ -33,18 +40,24 @@ bool IsCurrentRuntime(const char* preference) {
 } // namespace
 
 PApp::PApp()
-    : m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))),
-      m_question(std::make_unique<PQuestion>()) {}
+    : m_question(std::make_unique<PQuestion>()),
+      m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))) {}
 
 PApp::~PApp() {
     libraryWatcher.Stop();
     ai.Release();
     FreeIconSurfaces();
-    RemovePrivateFonts(privateFonts);
-    // The window goes before the pages and sheets it points to; its end is no
-    // reason to quit.
+    // The window goes before the pages and sheets its controls reach into; its
+    // end is no reason to quit.
     m_destroying = true;
     if (handle) platform::DestroyWindow(handle);
+    m_project.reset();
+    for (int sheet = kSheetCount - 1; sheet >= 0; sheet--)
+        m_sheets[sheet].reset();
+    m_question.reset();
+    for (int kind : kPagesLastFirst)
+        m_pages[kind].reset();
+    RemovePrivateFonts(privateFonts);
 }
 
 SGuiPage* PApp::GetPage(SGuiCell* pagesCell, int pageIndex) {

@@ -233,11 +233,12 @@ private:
     bool m_headless = true;
     bool m_destroying = false;
     PStartup* m_startup = nullptr;
-    // The model first: the pages and sheets that use it go before it.
-    std::unique_ptr<PProjectModel> m_project;
+    // The destructor takes these down in the reverse of this order, the project
+    // first, before the sheets and pages that use it.
+    std::unique_ptr<PPage> m_pages[PPage::kPageKindCount];
     std::unique_ptr<PQuestion> m_question;
     std::unique_ptr<PSheet> m_sheets[kSheetCount];
-    std::unique_ptr<PPage> m_pages[PPage::kPageKindCount];
+    std::unique_ptr<PProjectModel> m_project;
     SHash32<SGuiButton*> m_toolbar;
     // Controls of the frame, bound at create.
     SGuiBase* m_progressText = nullptr;

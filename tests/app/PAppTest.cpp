@@ -49,6 +49,20 @@ private:
     int m_kind;
 };
 
+// Writes its name to a shared log when it goes, and whether the window had gone.
+template <class BASE> class Dying : public BASE {
+public:
+    template <class... ARGS>
+    Dying(std::string name, std::vector<std::string>& log, const SGui& window, ARGS... args)
+        : BASE(args...), m_name(std::move(name)), m_log(log), m_window(window) {}
+    ~Dying() override { m_log.push_back(m_name + (m_window.handle ? " (window alive)" : "")); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+    const SGui& m_window;
+};
+
 } // namespace
 
 TEST_F(AppTest, TitleNamesTheOpenProjectAfterATab) {
@@ -446,4 +460,28 @@ TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
     EXPECT_TRUE(IsProjectOpen());
     EXPECT_EQ(m_app->recentProjects.GetCount(), 1);
     dropped.DeleteAll();
+}
+
+TEST_F(AppTest, SheetsThenPagesGoAfterTheWindowInTheReverseOfTheirMaking) {
+    std::vector<std::string> log;
+    std::vector<std::string> expected;
+    for (int sheet = 0; sheet < PApp::kSheetCount; sheet++) {
+        std::string name = "sheet " + std::to_string(sheet);
+        m_app->BindSheet(sheet, std::make_unique<Dying<TestSheet>>(name, log, *m_app));
+        expected.insert(expected.begin(), name);
+    }
+    ASSERT_TRUE(Build());
+    const int madeOrder[] = {PPage::kProjectPage, PPage::kScenarioPage,  PPage::kRolePage,
+                             PPage::kScenePage,   PPage::kPlayerPage,    PPage::kDialogPage,
+                             PPage::kObjectPage,  PPage::kCinematicPage, PPage::kEffectPage,
+                             PPage::kBuildPage,   PPage::kHelpPage};
+    std::vector<std::string> pages;
+    for (int kind : madeOrder) {
+        std::string name = "page " + std::to_string(kind);
+        m_app->BindPage(kind, std::make_unique<Dying<TestPage>>(name, log, *m_app, kind));
+        pages.insert(pages.begin(), name);
+    }
+    expected.insert(expected.end(), pages.begin(), pages.end());
+    m_app.reset();
+    EXPECT_EQ(log, expected);
 }
