@@ -18,7 +18,6 @@
 #include "platform/ScreenWindow.h"
 #include "project/CleanBinaries.h"
 #include "project/ProjectFolders.h"
-#include "project/VOCABULARY.h"
 #include "shell/Preferences.h"
 
 namespace {
@@ -100,12 +99,9 @@ int RunEditor(PApp& app, bool headless) {
     return 0;
 }
 
-// Everything but -extension: the vocabulary and the application object, then the
-// one-shot job or the editor.
+// Everything but -extension: the application object, then the one-shot job or the
+// editor.
 int RunWithApplication(const RUNMODE& mode) {
-    auto vocabulary = std::make_unique<VOCABULARY>();
-    FillVocabulary(*vocabulary);
-    Vocabulary = vocabulary.get();
     // FIXME: the script interpreter comes before the application object once it is built.
     auto app = std::make_unique<PApp>();
     AppState->applicationWindow->mainWindow = app.get();
@@ -114,7 +110,6 @@ int RunWithApplication(const RUNMODE& mode) {
                          : RunEditor(*app, mode.kind == RunKind::HeadlessBuild);
     AppState->applicationWindow->mainWindow = nullptr;
     app.reset();
-    Vocabulary = nullptr;
     return code;
 }
 

@@ -30,7 +30,9 @@ PProjectHost& GetQuietHost() {
 
 PProjectModel::PProjectModel() : PProjectModel(GetQuietHost()) {}
 
-PProjectModel::PProjectModel(PProjectHost& host) : m_versioning(*this), m_host(host) {}
+PProjectModel::PProjectModel(PProjectHost& host) : m_versioning(*this), m_host(host) {
+    FillVocabulary(m_vocabulary);
+}
 
 PProjectModel::~PProjectModel() = default;
 
@@ -86,10 +88,9 @@ void PProjectModel::LoadCustomLanguages() {
 
 void PProjectModel::LoadPalette() {
     m_palette.RemoveAll();
-    if (!Vocabulary) return;
     const SJsonObj* project = SJsonItem::AsObj(m_document.Get("project"));
     const SJsonObj* palette = project ? SJsonItem::AsObj(project->Get("palette")) : nullptr;
-    const SStringArray& names = Vocabulary->colorNames;
+    const SStringArray& names = m_vocabulary.colorNames;
     for (int i = 0; i < names.GetCount(); i++)
         m_palette.Add(palette ? palette->GetInt(names.GetAt(i).GetText()) : 0);
 }

@@ -15,6 +15,7 @@
 #include "project/PAssetRegistry.h"
 #include "project/PLanguageTable.h"
 #include "project/PVersioning.h"
+#include "project/VOCABULARY.h"
 
 // A library item found on disk; the asset library reads it, the project model
 // only hands it on.
@@ -50,6 +51,8 @@ public:
     // language document. False, leaving both empty, when it is missing or
     // does not parse.
     bool LoadBuiltInLanguages();
+    // The fixed name lists, filled at construction and read-only afterwards.
+    const VOCABULARY& GetVocabulary() const { return m_vocabulary; }
 
     // Life of a project. Opening an unreadable file tells the author and leaves
     // no project open; an open project is closed first, unsaved. Saving writes
@@ -360,6 +363,7 @@ private:
                           const SString& languageKey) const;
     void FixSceneIds(SJsonObj* scene);
 
+    VOCABULARY m_vocabulary;
     SJsonObj m_document;
     PAssetRegistry m_registry;
     PLanguageTable m_languages;
