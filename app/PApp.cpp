@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
-#include "app/EditorIcons.h"
-#include "app/PSheet.h"
-#include "app/Preferences.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "gui/SAPPSTATE.h"
@@ -14,8 +13,9 @@
 #include "platform/Threads.h"
 #include "platform/Window.h"
 #include "project/ProjectFolders.h"
-
-PApp* App = nullptr;
+#include "shell/EditorIcons.h"
+#include "shell/PSheet.h"
+#include "shell/Preferences.h"
 
 namespace {
 
@@ -25,6 +25,12 @@ constexpr const char* kAndroidRuntime = "unity_android";
 constexpr const char* kWebRuntime = "unity_web";
 // A path holding the separator of the stored list cannot be stored.
 constexpr char kRecentSeparator = '|';
+// The pages leave in the reverse of the order the editor makes them in.
+constexpr int kPagesLastFirst[] = {PPage::kHelpPage,      PPage::kBuildPage,  PPage::kEffectPage,
+                                   PPage::kCinematicPage, PPage::kObjectPage, PPage::kDialogPage,
+                                   PPage::kPlayerPage,    PPage::kScenePage,  PPage::kRolePage,
+                                   PPage::kScenarioPage,  PPage::kProjectPage};
+static_assert(std::size(kPagesLastFirst) == PPage::kPageKindCount);
 
 bool IsCurrentRuntime(const char* preference) {
     return GetSetting(preference, /*compressed=*/false)
@@ -33,44 +39,53 @@ bool IsCurrentRuntime(const char* preference) {
 
 } // namespace
 
-PApp::PApp() {
-    applicationLock.Init();
-}
+PApp::PApp()
+    : m_question(std::make_unique<PQuestion>()),
+      m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))) {}
 
 PApp::~PApp() {
-    if (App == this) App = nullptr;
     libraryWatcher.Stop();
     ai.Release();
     FreeIconSurfaces();
-    RemovePrivateFonts(privateFonts);
-    // The window goes before the pages and sheets it points to; its end is no
-    // reason to quit.
+    // The window goes before the pages and sheets its controls reach into; its
+    // end is no reason to quit.
     m_destroying = true;
     if (handle) platform::DestroyWindow(handle);
-    applicationLock.Destroy();
+    m_project.reset();
+    for (int sheet = kSheetCount - 1; sheet >= 0; sheet--)
+        m_sheets[sheet].reset();
+    m_question.reset();
+    for (int kind : kPagesLastFirst)
+        m_pages[kind].reset();
+    RemovePrivateFonts(privateFonts);
 }
 
 SGuiPage* PApp::GetPage(SGuiCell* pagesCell, int pageIndex) {
-    if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainMessage) return &question;
+    if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainMessage)
+        return m_question.get();
     if (pagesCell && pagesCell->id == kSheetStackCell && pageIndex >= 0 && pageIndex < kSheetCount)
-        return m_sheets[pageIndex];
+        return m_sheets[pageIndex].get();
     return nullptr;
 }
 
 PSheet* PApp::GetSheet(int sheet) const {
-    return sheet >= 0 && sheet < kSheetCount ? m_sheets[sheet] : nullptr;
+    return sheet >= 0 && sheet < kSheetCount ? m_sheets[sheet].get() : nullptr;
 }
 
-void PApp::BindSheet(int sheet, PSheet* object) {
-    if (sheet >= 0 && sheet < kSheetCount) m_sheets[sheet] = object;
+void PApp::BindSheet(int sheet, std::unique_ptr<PSheet> object) {
+    if (sheet >= 0 && sheet < kSheetCount) m_sheets[sheet] = std::move(object);
 }
 
 PPage* PApp::GetPageOfKind(int kind) const {
-    return kind >= 0 && kind < PPage::kPageKindCount ? m_pages[kind] : nullptr;
+    return kind >= 0 && kind < PPage::kPageKindCount ? m_pages[kind].get() : nullptr;
 }
 
-void PApp::BindPage(int kind, PPage* page) {
-    if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = page;
+void PApp::BindPage(int kind, std::unique_ptr<PPage> page) {
+    if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = std::move(page);
+}
+
+void PApp::OpenAsset(const char*) {
+    // FIXME: the page of the asset's kind opens it once the asset pages are built.
 }
 
 void PApp::LoadStartupResources(bool headless) {
@@ -78,7 +93,7 @@ void PApp::LoadStartupResources(bool headless) {
     resetPreferences = buildRunning = false;
     librariesNeedReload = true;
     LoadIconSurfaces(&gpu, /*load=*/!headless);
-    LoadBuiltInLanguages();
+    m_project->LoadBuiltInLanguages();
     searchText = SString();
     SetLogView(nullptr);
     clockTick = clockStep = clockTime = 0;
@@ -88,7 +103,7 @@ void PApp::LoadStartupResources(bool headless) {
 }
 
 void PApp::SetModified(bool flag) {
-    PProjectModel::SetModified(flag);
+    m_project->SetModified(flag);
 }
 
 void PApp::OnModifiedChanged(bool modified) {

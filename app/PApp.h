@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "app/PAi.h"
-#include "app/PPage.h"
-#include "app/PQuestion.h"
 #include "app/PSwitches.h"
 #include "core/containers/SHash32.h"
 #include "core/desktop/SRegistry.h"
@@ -13,19 +11,25 @@
 #include "core/text/SStringArray.h"
 #include "core/threads/CRITICAL_LOCK.h"
 #include "gui/core/SGui.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
+#include "shell/PAi.h"
+#include "shell/PPage.h"
+#include "shell/PQuestion.h"
+#include "shell/PSheet.h"
+#include "shell/PShell.h"
 
-class PSheet;
 class PStartup;
 class SGuiButton;
 class SGuiText;
 
-// The editor: the main window and the open project, owning every page, sheet and
-// service of the shell for the whole run. The main window's layout is the
+// The editor: the main window, owning the project model and every page, sheet and
+// service of the shell for the whole run, and wiring them: it is the shell the
+// pages see and the host the project model tells. The main window's layout is the
 // program's BINARY resource 200; loading it runs the create and post-create steps.
 // Made and used on the main thread; workers reach it through SetProgressText,
 // SetStatusText, Log and the task-done message only.
-class PApp : public SGui, public PProjectModel {
+class PApp : public SGui, public PShell, public PProjectHost {
 public:
     // The product's name and version as the title shows them.
     static constexpr const char* kProductName = "VarnokStudio";
@@ -48,8 +52,6 @@ public:
     static constexpr uint32_t kSaveId = 372;
     static constexpr uint32_t kStatusId = 426;
     static constexpr uint32_t kSheetCaptionId = 478;
-    static constexpr uint32_t kSheetOkId = 547;
-    static constexpr uint32_t kSheetCancelId = 548;
     static constexpr uint32_t kBusyTitleId = 550;
     static constexpr uint32_t kProgressTextId = 551;
     // The save command and its toolbar icon.
@@ -80,11 +82,14 @@ public:
     // icons (none decoded headless), languages and interface texts, runtime states.
     void LoadStartupResources(bool headless);
     // The project's languages.
-    const SArray<LANGUAGE*>& GetArrayMember() const { return GetProjectLanguages(); }
+    const SArray<LANGUAGE*>& GetArrayMember() const { return m_project->GetProjectLanguages(); }
     bool IsHeadless() const { return m_headless; }
 
-    // The window.
+    // The project and the window.
+    PProjectModel& GetProject() override { return *m_project; }
+    SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
+    bool IsModified() const override { return m_project->IsModified(); }
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                      XPARAM* x) override;
@@ -99,36 +104,39 @@ public:
     bool AskYesNo(const char* text) override;
     // "Do you want to save your project?": 1 Yes, 2 No, -1 Cancel, 0 when the
     // program quit meanwhile.
-    int AskSaveProject();
+    int AskSaveProject() override;
     // Before the project closes: asks to save a modified one and saves on Yes; false
     // on Cancel, or when the save fails (the author is told).
-    bool OfferToSave();
+    bool OfferToSave() override;
     // "Are you sure to delete <what>?" and the extra text.
-    bool ConfirmDelete(const char* what, const char* extra = nullptr);
-    bool IsMessageShown() const;
+    bool ConfirmDelete(const char* what, const char* extra = nullptr) override;
+    bool IsMessageShown() const override;
 
     // Side sheets in the sheet stack, with the OK and Cancel bar.
-    void ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x);
+    void ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     // False when no sheet shows, its button is off or the sheet refuses; Enter
     // (fromKeyboard) closes only a sheet with an OK button.
-    bool OkSheet(bool fromKeyboard);
-    bool CancelSheet();
-    void CloseSheet();
-    PSheet* GetSheet(int sheet) const;
-    // A sheet object for a page of the sheet stack, as the layout binds them.
-    void BindSheet(int sheet, PSheet* object);
-    // The page of a kind, when bound; null otherwise.
-    PPage* GetPageOfKind(int kind) const;
-    void BindPage(int kind, PPage* page);
+    bool OkSheet(bool fromKeyboard) override;
+    bool CancelSheet() override;
+    void CloseSheet() override;
+    PSheet* GetSheet(int sheet) const override;
+    // The sheet object of a page of the sheet stack, owned from here on; null
+    // leaves the page without one.
+    void BindSheet(int sheet, std::unique_ptr<PSheet> object);
+    // The page of a kind, when bound; null otherwise. Binding owns the page.
+    PPage* GetPageOfKind(int kind) const override;
+    void BindPage(int kind, std::unique_ptr<PPage> page);
+    // The message page.
+    PQuestion& GetQuestion() { return *m_question; }
 
     // From any thread: the busy page's progress line, the status line, and a line
     // of the running build's log (dropped without a log view). The texts are handed
     // to the main thread, which shows them at its next repaint.
     void SetProgressText(const char* text) override;
     void SetStatusText(const char* text) override;
-    void Log(const char* text);
+    void Log(const char* text) override;
     // The build sets its console for its duration; null ends it.
-    void SetLogView(SGuiText* view);
+    void SetLogView(SGuiText* view) override;
 
     // The title: product, version, and a TAB and the project file while one is open.
     void UpdateTitle() override;
@@ -147,8 +155,8 @@ public:
     // The animation clock advances to now, at most kMaxClockStep at once.
     void StepClock(uint32_t now);
 
-    // Opens an asset on its page; the pages call it. Page navigation overrides it.
-    using PProjectModel::OpenAsset;
+    // Opens an asset on its page; the pages call it.
+    void OpenAsset(const char* name) override;
 
     // The main stack's page now.
     int GetMainStackIndex() const;
@@ -183,17 +191,19 @@ public:
     int currentPage = kNoPage;
     int previousPage = kNoPage;
     SString searchText;
-    PQuestion question;
     // Watches the library folder.
     SObserver libraryWatcher;
 
 protected:
-    // From any thread: the window shows the flag, at once on the main thread.
+    // The host of the project model. From any thread: the window shows the
+    // modified flag, at once on the main thread.
     void OnModifiedChanged(bool modified) override;
     void OpenWebSite(const char* address) override;
     void AddRecentProject(const char* path) override;
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override;
     int ShowGuiBox(int kind, const char* caption, const char* text) override;
+    // FIXME: the project's moments and the asset moments reach the pages, in the
+    // order opening and closing give, once the pages are built.
 
 private:
     // Window events.
@@ -223,8 +233,12 @@ private:
     bool m_headless = true;
     bool m_destroying = false;
     PStartup* m_startup = nullptr;
-    PSheet* m_sheets[kSheetCount] = {};
-    PPage* m_pages[PPage::kPageKindCount] = {};
+    // The destructor takes these down in the reverse of this order, the project
+    // first, before the sheets and pages that use it.
+    std::unique_ptr<PPage> m_pages[PPage::kPageKindCount];
+    std::unique_ptr<PQuestion> m_question;
+    std::unique_ptr<PSheet> m_sheets[kSheetCount];
+    std::unique_ptr<PProjectModel> m_project;
     SHash32<SGuiButton*> m_toolbar;
     // Controls of the frame, bound at create.
     SGuiBase* m_progressText = nullptr;
@@ -239,6 +253,3 @@ private:
     std::vector<SString> m_pendingLines;
     SGuiText* m_logView = nullptr;
 };
-
-// The application object of the process; null before it is made and after it goes.
-extern PApp* App;

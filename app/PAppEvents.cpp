@@ -1,11 +1,11 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
-#include "app/Preferences.h"
 #include "app/ProjectPaths.h"
 #include "core/text/SPath.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/MessageLoop.h"
+#include "shell/Preferences.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void PApp::BindFrame() {
 void PApp::OnPostCreate(PStartup* startup) {
     assistedScripting = !IsSwitchOn(GetSetting("expert", /*compressed=*/false));
     LoadRecentProjects();
-    CloseProject();
+    m_project->CloseProject();
     if (startup) {
         libraryWatcher.Stop();
         libraryWatcher.Watch(handle, kTaskLibraryChanged, 0, GetLibraryFolder().GetText(),
@@ -136,7 +136,7 @@ void PApp::OnPostCreate(PStartup* startup) {
         startup->End();
     }
     const SString project = GetCommandLineArg(0);
-    if (!project.IsEmpty()) OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
+    if (!project.IsEmpty()) m_project->OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
     if (startup) LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName);
     ShowCell(kFindPanelCell, false);
 }
@@ -145,7 +145,7 @@ int64_t PApp::OnCloseRequest() {
     if (buildRunning || GetMainStackIndex() != kMainPages) return -1;
     if (IsProjectOpen()) {
         if (!OfferToSave()) return -1;
-        CloseProject();
+        m_project->CloseProject();
     }
     libraryWatcher.Stop();
     SavePlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName);
@@ -158,7 +158,7 @@ bool PApp::OfferToSave() {
     const int answer = AskSaveProject();
     if (answer == PQuestion::kAnswerNo) return true;
     if (answer != PQuestion::kAnswerYes) return false;
-    if (SaveProject()) return true;
+    if (m_project->SaveProject()) return true;
     // Going on would lose the changes.
     ShowMessage(kSaveFailed);
     return false;
@@ -179,16 +179,16 @@ void PApp::OnKeyDown(int virtualKey) {
     const int row = rows ? rows->currentPage : kRowOk;
     if (virtualKey == VK_RETURN) {
         if (row == kRowOk)
-            question.AnswerOk();
+            m_question->AnswerOk();
         else
-            question.AnswerYes();
+            m_question->AnswerYes();
     } else if (virtualKey == VK_ESCAPE) {
         if (row == kRowOk)
-            question.AnswerOk();
+            m_question->AnswerOk();
         else if (row == kRowYesNo)
-            question.AnswerNo();
+            m_question->AnswerNo();
         else
-            question.AnswerCancel();
+            m_question->AnswerCancel();
     }
 }
 
@@ -209,9 +209,9 @@ void PApp::OnFilesDropped(const SStringArray* paths) {
     if (path.GetExtension().Compare("varnok", /*caseSensitive=*/false) != 0) return;
     if (IsProjectOpen()) {
         if (!OfferToSave()) return;
-        CloseProject();
+        m_project->CloseProject();
     }
-    OpenProject(first.GetText(), /*addToRecent=*/true);
+    m_project->OpenProject(first.GetText(), /*addToRecent=*/true);
 }
 
 void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {

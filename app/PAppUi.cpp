@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/EditorIcons.h"
 #include "app/PApp.h"
-#include "app/PSheet.h"
 #include "gui/controls/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"
+#include "shell/EditorIcons.h"
+#include "shell/PSheet.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ int64_t PApp::RunMessage(const char* text, int row) {
     mainStack->SetPage(kMainMessage);
     rows->SetPage(row);
     closable = false;
-    if (question.text) question.text->SetText(text ? text : "");
+    if (m_question->text) m_question->text->SetText(text ? text : "");
     Relayout();
     const int64_t answer = PumpMessagesUntilUser();
     // The answer gave the close button back; a sheet that holds it keeps it.

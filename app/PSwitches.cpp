@@ -1,8 +1,7 @@
 #include "app/PSwitches.h"
 
-#include "app/PApp.h"
-#include "app/Preferences.h"
 #include "platform/Processors.h"
+#include "shell/Preferences.h"
 
 namespace {
 
@@ -34,16 +33,6 @@ int PSwitches::GetThreadCount() {
 void PSwitches::Reset() {
     m_gpu.store(-1);
     m_multiThread.store(-1);
-}
-
-bool IsGpuAllowed() {
-    if (App) return App->switches.IsGpuAllowed();
-    return PSwitches().IsGpuAllowed();
-}
-
-int GetThreadCount() {
-    if (App) return App->switches.GetThreadCount();
-    return PSwitches().GetThreadCount();
 }
 
 int GetWorkerCount(int cores) {

@@ -2,7 +2,8 @@
 #include <atomic>
 
 // The preference switches that the worker pools ask for: "no_gpu" and "no_mt",
-// read once and kept until Reset. Any thread may ask.
+// read once and kept until Reset. Any thread may ask; the application hands its
+// switches to the pools it makes.
 class PSwitches {
 public:
     // True unless "no_gpu" is on.
@@ -19,8 +20,5 @@ private:
     std::atomic<int> m_multiThread = -1;
 };
 
-// The application's switches; without an application, read afresh.
-bool IsGpuAllowed();
-int GetThreadCount();
 // The workers for a machine of that many cores.
 int GetWorkerCount(int cores);

@@ -5,7 +5,6 @@
 
 #include "app/PApp.h"
 #include "app/PStartup.h"
-#include "app/Preferences.h"
 #include "app/RunMode.h"
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
@@ -19,7 +18,7 @@
 #include "platform/ScreenWindow.h"
 #include "project/CleanBinaries.h"
 #include "project/ProjectFolders.h"
-#include "project/VOCABULARY.h"
+#include "shell/Preferences.h"
 
 namespace {
 
@@ -100,22 +99,17 @@ int RunEditor(PApp& app, bool headless) {
     return 0;
 }
 
-// Everything but -extension: the vocabulary and the application object, then the
-// one-shot job or the editor.
+// Everything but -extension: the application object, then the one-shot job or the
+// editor.
 int RunWithApplication(const RUNMODE& mode) {
-    auto vocabulary = std::make_unique<VOCABULARY>();
-    FillVocabulary(*vocabulary);
-    Vocabulary = vocabulary.get();
     // FIXME: the script interpreter comes before the application object once it is built.
     auto app = std::make_unique<PApp>();
-    App = app.get();
     AppState->applicationWindow->mainWindow = app.get();
     const int code = mode.kind == RunKind::OneShot
                          ? RunOneShotJob(mode.job)
                          : RunEditor(*app, mode.kind == RunKind::HeadlessBuild);
     AppState->applicationWindow->mainWindow = nullptr;
     app.reset();
-    Vocabulary = nullptr;
     return code;
 }
 

@@ -10,7 +10,6 @@
 #include "core/io/SMem.h"
 #include "platform/FileSystem.h"
 #include "project/PProjectModel.h"
-#include "project/VOCABULARY.h"
 
 namespace {
 
@@ -20,11 +19,8 @@ struct ProjectFile {
     std::filesystem::path folder;
     std::string path; // internal form
     int assets = 0;
-    VOCABULARY vocabulary;
 
     ProjectFile() {
-        FillVocabulary(vocabulary);
-        Vocabulary = &vocabulary;
         folder =
             std::filesystem::temp_directory_path() / ("varnok-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
@@ -35,7 +31,6 @@ struct ProjectFile {
         project->SaveFile(path.c_str(), 0, SJsonItem::SkipEmpty | SJsonItem::DeepEmpty);
     }
     ~ProjectFile() {
-        Vocabulary = nullptr;
         std::filesystem::remove_all(folder);
     }
 };

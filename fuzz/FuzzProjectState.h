@@ -7,7 +7,6 @@
 #include "core/text/STextState.h"
 #include "core/threads/SThreadMap.h"
 #include "platform/Threads.h"
-#include "project/VOCABULARY.h"
 
 // The process state a project needs, set up as start-up sets it up, and a folder
 // of the fuzz target's own, removed at exit.
@@ -16,14 +15,11 @@ public:
     explicit FuzzProjectState(const char* name) {
         m_threads.Register(GetCurrentThreadId());
         m_text.Init();
-        FillVocabulary(m_vocabulary);
-        Vocabulary = &m_vocabulary;
         m_folder = std::filesystem::temp_directory_path() /
                    (std::string("varnok-fuzz-") + name + "-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
     }
     ~FuzzProjectState() {
-        Vocabulary = nullptr;
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -35,6 +31,5 @@ public:
 private:
     STextState m_text;
     SThreadMap m_threads;
-    VOCABULARY m_vocabulary;
     std::filesystem::path m_folder;
 };

@@ -12,6 +12,7 @@
 #include "FuzzProjectState.h"
 #include "core/formats/SJsonObj.h"
 #include "platform/FileSystem.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/PVersioning.h"
 
@@ -32,7 +33,7 @@ FuzzSetup& GetSetup() {
     return setup;
 }
 
-class YesProject : public PProjectModel {
+class YesHost : public PProjectHost {
 public:
     bool AskYesNo(const char*) override { return true; }
 };
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = platform::ToInternalPath((project / "Fuzz.varnok").c_str());
     SJsonObj document;
     if (!document.LoadFile(path.c_str())) return 0;
-    YesProject model;
+    YesHost host;
+    PProjectModel model(host);
     PVersioning(model).UpgradeProject(version, path.c_str(), &document);
     return 0;
 }

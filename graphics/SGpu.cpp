@@ -41,9 +41,7 @@ uint8_t Unpremultiply(uint8_t channel, uint8_t alpha) {
 
 } // namespace
 
-SGpu::SGpu() {
-    m_drawLock.Init();
-}
+SGpu::SGpu() = default;
 
 SGpu::~SGpu() {
     Reset();

@@ -49,8 +49,6 @@ SGpuApp::SGpuApp() {
                      kMiterLimit,
                      DashStyle::Solid,
                      {}};
-    deviceLock.Init();
-    layoutLock.Init();
     rowWorkers =
         std::make_unique<SRowWorkers>(std::max(0, int(std::thread::hardware_concurrency()) - 1));
     GpuApp = this;

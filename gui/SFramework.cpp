@@ -22,9 +22,6 @@ SGuiBase* GuiFocusControl = nullptr;
 
 namespace {
 
-// The GUI lock is ready before anything of the framework runs.
-const bool guiLockReady = (GuiLock.Init(), true);
-
 constexpr uint32_t kReservedValues[kReservedIdCount] = {0, 1, 2, 3, 4, 5, 31, 32};
 constexpr float kBaseDpi = 96.0f;
 constexpr const char* kDefaultFace = "Segoe UI";

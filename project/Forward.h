@@ -2,9 +2,13 @@
 
 // The classes and records of the project library, for headers that only name them.
 class PAssetFiles;
+class PAssetPipeline;
 class PAssetRegistry;
 class PLanguageTable;
+class PLibraryItems;
+class PProjectHost;
 class PProjectModel;
+class PScenarioScripts;
 class PVersioning;
 struct LANGUAGE;
 struct SCRIPT_RENAME;

@@ -2,10 +2,6 @@
 
 #include "core/formats/SJsonObj.h"
 
-PAssetRegistry::PAssetRegistry() {
-    m_lock.Init();
-}
-
 bool PAssetRegistry::Add(const SString& uid, SJsonObj* asset, bool isScene) {
     CRITICAL_LOCK::Guard guard(m_lock);
     if (!m_map.Add(uid, asset)) return false;

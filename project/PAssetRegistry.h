@@ -20,7 +20,7 @@ public:
         SJsonObj* asset;
     };
 
-    PAssetRegistry();
+    PAssetRegistry() = default;
     PAssetRegistry(const PAssetRegistry&) = delete;
     PAssetRegistry& operator=(const PAssetRegistry&) = delete;
 

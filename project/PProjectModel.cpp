@@ -4,6 +4,10 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
+#include "project/PAssetPipeline.h"
+#include "project/PLibraryItems.h"
+#include "project/PProjectHost.h"
+#include "project/PScenarioScripts.h"
 #include "project/ProjectFolders.h"
 #include "project/VOCABULARY.h"
 
@@ -14,7 +18,21 @@ constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
 
 } // namespace
 
-PProjectModel::PProjectModel() : m_versioning(*this) {}
+namespace {
+
+// The host of a model given none: it asks and tells nothing.
+PProjectHost& GetQuietHost() {
+    static PProjectHost quiet;
+    return quiet;
+}
+
+} // namespace
+
+PProjectModel::PProjectModel() : PProjectModel(GetQuietHost()) {}
+
+PProjectModel::PProjectModel(PProjectHost& host) : m_versioning(*this), m_host(host) {
+    FillVocabulary(m_vocabulary);
+}
 
 PProjectModel::~PProjectModel() = default;
 
@@ -29,9 +47,9 @@ bool PProjectModel::LoadBuiltInLanguages() {
 bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     if (IsProjectOpen()) CloseProject();
     ProjectPath.Set("");
-    UpdateTitle();
+    m_host.UpdateTitle();
     if (!ReadProjectFile(path)) {
-        ShowMessage(
+        m_host.ShowMessage(
             (SString("The project file cannot be read:\r\n") + (path ? path : "")).GetText());
         m_document.Clear();
         return false;
@@ -49,20 +67,11 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     LoadPalette();
     RegisterAssets();
 
-    OnProjectOpen();
-    LoadSwitches();
-    if (LoadScenario(*m_document.GetObj("scenario"))) ShowNoBox();
-    for (int kind = 0; kind < kAssetKindCount; kind++)
-        RefreshAssetList(kind, /*refreshScripts=*/kind == kAssetEffect);
-    EnableProjectControls(true);
-    EnableProjectButtons(true);
-    PrepareRender(1.0f);
-    ReloadPreview();
+    m_host.OnProjectOpened(*m_document.GetObj("scenario"));
     CreateDefaultAssets();
-    if (addToRecent) AddRecentProject(ProjectPath.GetFullPath().GetText());
-    ShowProjectToolbar();
-    SelectPage(kScenarioPage);
-    UpdateTitle();
+    if (addToRecent) m_host.AddRecentProject(ProjectPath.GetFullPath().GetText());
+    m_host.OnProjectShown();
+    m_host.UpdateTitle();
     return true;
 }
 
@@ -79,10 +88,9 @@ void PProjectModel::LoadCustomLanguages() {
 
 void PProjectModel::LoadPalette() {
     m_palette.RemoveAll();
-    if (!Vocabulary) return;
     const SJsonObj* project = SJsonItem::AsObj(m_document.Get("project"));
     const SJsonObj* palette = project ? SJsonItem::AsObj(project->Get("palette")) : nullptr;
-    const SStringArray& names = Vocabulary->colorNames;
+    const SStringArray& names = m_vocabulary.colorNames;
     for (int i = 0; i < names.GetCount(); i++)
         m_palette.Add(palette ? palette->GetInt(names.GetAt(i).GetText()) : 0);
 }
@@ -101,7 +109,7 @@ void PProjectModel::RegisterAssets() {
 
 bool PProjectModel::SaveProject() {
     if (!IsProjectOpen()) return false;
-    FlushPages();
+    m_host.FlushPages();
     if (!m_document.SaveFile(ProjectPath.GetFullPath().GetText(), 0, kProjectFileFlags))
         return false;
     SetModified(false);
@@ -109,28 +117,35 @@ bool PProjectModel::SaveProject() {
 }
 
 void PProjectModel::CloseProject() {
-    StopWebPreview();
-    CloseAllAssets();
-    ShowNoBox();
-    ClearScenarioView();
-    ClearBuildConsole();
-    OnProjectClose();
+    m_host.OnProjectClosing();
     // Workers find nothing from here on, before the objects go.
     m_registry.RemoveAll();
-    ClearAssetLists();
-    ResetPages();
+    m_host.OnProjectClosed();
     SetModified(false);
     ProjectPath.Set("");
-    UpdateTitle();
-    SetTip("");
+    m_host.UpdateTitle();
+    m_host.SetTip("");
     m_document.Clear();
     m_languages.ClearCustom();
     m_projectLanguages.RemoveAll();
-    EnableProjectControls(false);
-    EnableProjectButtons(false);
-    ShowStartPage();
+    m_host.OnProjectEnded();
 }
 
 void PProjectModel::SetModified(bool modified) {
-    if (m_modified.exchange(modified) != modified) OnModifiedChanged(modified);
+    if (m_modified.exchange(modified) != modified) m_host.OnModifiedChanged(modified);
+}
+
+PAssetPipeline& PProjectModel::GetAssetPipeline() const {
+    static PAssetPipeline quiet;
+    return m_assetPipeline ? *m_assetPipeline : quiet;
+}
+
+PScenarioScripts& PProjectModel::GetScenarioScripts() const {
+    static PScenarioScripts quiet;
+    return m_scenarioScripts ? *m_scenarioScripts : quiet;
+}
+
+PLibraryItems& PProjectModel::GetLibraryItems() const {
+    static PLibraryItems quiet;
+    return m_libraryItems ? *m_libraryItems : quiet;
 }

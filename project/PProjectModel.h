@@ -15,19 +15,18 @@
 #include "project/PAssetRegistry.h"
 #include "project/PLanguageTable.h"
 #include "project/PVersioning.h"
+#include "project/VOCABULARY.h"
 
 // A library item found on disk; the asset library reads it, the project model
 // only hands it on.
 struct LIBRARY;
 
 // The open project: its document, asset registry, settings and languages, and
-// opening, saving and closing. The application object derives from it; the
-// calls the model makes into the shell and the pages are virtual hooks with
-// quiet defaults, called at their steps in that order.
+// opening, saving and closing. It tells its host the questions and moments of
+// each step, in the steps' order, and hands the work of other libraries to the
+// providers they register.
 class PProjectModel {
 public:
-    // Page numbers the model selects.
-    static constexpr int kScenarioPage = 1;
     // What the hooks of the asset operations pass and answer: style bits of
     // the name box, the standard box of Retry and Cancel, busy tasks (the
     // object's rebuild takes its name; the library loading, the sheet it
@@ -41,8 +40,10 @@ public:
     static constexpr int kSheetLibObject = 7;
     static constexpr int kSheetLibScene = 8;
 
+    // Without a host, the model asks and tells nothing.
     PProjectModel();
-    virtual ~PProjectModel();
+    explicit PProjectModel(PProjectHost& host);
+    ~PProjectModel();
     PProjectModel(const PProjectModel&) = delete;
     PProjectModel& operator=(const PProjectModel&) = delete;
 
@@ -50,6 +51,8 @@ public:
     // language document. False, leaving both empty, when it is missing or
     // does not parse.
     bool LoadBuiltInLanguages();
+    // The fixed name lists, filled at construction and read-only afterwards.
+    const VOCABULARY& GetVocabulary() const { return m_vocabulary; }
 
     // Life of a project. Opening an unreadable file tells the author and leaves
     // no project open; an open project is closed first, unsaved. Saving writes
@@ -58,10 +61,8 @@ public:
     bool OpenProject(const char* path, bool addToRecent);
     bool SaveProject();
     void CloseProject();
-    // Lets the open pages write their state into the document.
-    virtual void FlushPages() {}
     bool IsModified() const { return m_modified; }
-    // Calls OnModifiedChanged only when the flag changes.
+    // Tells the host only when the flag changes.
     void SetModified(bool modified);
 
     // The document: settings and every asset. Pages edit it on the main thread.
@@ -297,98 +298,21 @@ public:
     // Refreshes the previews, cleans the build outputs when asked, saves.
     void FinishFixProject(int flags);
 
-    // Hooks that other parts of the program call as well.
-    virtual void UpdateTitle() {}
-    virtual void ShowMessage(const char*) {}
-    virtual void OpenWebSite(const char*) {}
-
-    // Hooks that the upgrade of older project files (PVersioning) calls, with
-    // ShowMessage and OpenWebSite. The modal yes/no question of the main
-    // window: true for Yes; No while there is no window to ask in.
-    virtual bool AskYesNo(const char*) { return false; }
-
-protected:
-    // Hooks into the shell and the pages, in the order opening, closing and the
-    // settings call them.
-    virtual void OnModifiedChanged(bool) {}
-    virtual void OnProjectOpen() {}
-    // The build page reads its platform switches.
-    virtual void LoadSwitches() {}
-    // The scenario page loads the graph; on success ShowNoBox follows.
-    virtual bool LoadScenario(SJsonObj&) { return true; }
-    // The scenario page shows no box: no title, empty scripts and information.
-    virtual void ShowNoBox() {}
-    virtual void RefreshAssetList(int, bool) {}
-    // True: the navigators' inputs, code search, scenario view and page tabs,
-    // with the save button disabled; false: the page tabs.
-    virtual void EnableProjectControls(bool) {}
-    virtual void EnableProjectButtons(bool) {}
-    virtual void PrepareRender(float) {}
-    virtual void ReloadPreview() {}
-    virtual void AddRecentProject(const char*) {}
-    virtual void ShowProjectToolbar() {}
-    virtual void SelectPage(int) {}
-    virtual void StopWebPreview() {}
-    virtual void CloseAllAssets() {}
-    // The scenario view gets a new empty board and is disabled.
-    virtual void ClearScenarioView() {}
-    virtual void ClearBuildConsole() {}
-    virtual void OnProjectClose() {}
-    virtual void ClearAssetLists() {}
-    // No current page, empty status line and code search.
-    virtual void ResetPages() {}
-    virtual void SetTip(const char*) {}
-    virtual void ShowStartPage() {}
-    virtual void ShowGameSettings() {}
-    // The role page that has the role open refills its scene choice.
-    virtual void RefreshSceneChoice(const char*) {}
-
-    // Hooks of scenario renaming and project repair, in the order they call them.
-    // The scenario page replaces the reference in its boxes' enter and exit
-    // scripts (ReplaceBoxReference); true when it changed one.
-    virtual bool RenameBoxScriptReferences(const char*, const char*) { return false; }
-    // Every asset page closes its asset; with discard set nothing is written back.
-    virtual void CloseAssetEditors(bool) {}
-    // Called from the busy task's worker: the shell posts the texts to the window thread.
-    virtual void SetProgressText(const char*) {}
-    virtual void SetStatusText(const char*) {}
-    // Asset processing: re-pack a scene's stills, rebuild an object from its
-    // frames (force, silent; true when rebuilt), make an asset's preview picture
-    // in the folder.
-    virtual void PackStills(SJsonObj*, bool) {}
-    virtual bool UpdateObject(SJsonObj*, bool, bool) { return false; }
-    virtual void MakeThumbnail(const char*, const char*) {}
-    // The asset pages show the preview of their selected asset again.
-    virtual void RefreshAssetPreviews() {}
-
-    // Hooks of asset creation, renaming, duplication and deletion (the
-    // numbers they pass are the public constants above).
-    // The modal single-line box: the text in, the typed text out; a selection
-    // column below 0 puts the caret at the end, else selects from there to the
-    // end. False on Cancel.
-    virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
-    // The standard box of a kind with its caption and text; the button chosen.
-    virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
-    // Busy tasks run on a worker behind the busy page and end on the window thread.
-    virtual void RunBusyTask(int, uint32_t, const SStringArray*) {}
-    virtual void ShowSheet(int) {}
-    virtual bool AreLibrariesStale() const { return false; }
-    virtual void OpenAsset(const char*) {}
-    virtual void CloseAsset(const char*) {}
-    virtual void Invalidate() {}
-    // The scenario board's selection goes; its boxes' value, enter and exit
-    // texts and its sections' descriptions get the new name for the old.
-    virtual void ReplaceScenarioWords(const char*, const char*) {}
-    // The library item's JSON members the target lacks; false when unreadable.
-    virtual bool LoadLibraryItemJson(const LIBRARY*, SJsonObj&) { return false; }
-    // The item's packed files into the folder; false when one cannot be written.
-    virtual bool ExtractLibraryItem(const LIBRARY*, const char*) { return true; }
+    // The providers of work that other libraries do; null (the default) for none.
+    void SetAssetPipeline(PAssetPipeline* pipeline) { m_assetPipeline = pipeline; }
+    void SetScenarioScripts(PScenarioScripts* scripts) { m_scenarioScripts = scripts; }
+    void SetLibraryItems(PLibraryItems* items) { m_libraryItems = items; }
+    PProjectHost& GetHost() const { return m_host; }
 
 private:
     // The project file leaves out what is empty, at any depth.
     static constexpr uint32_t kProjectFileFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
 
     SJsonArray* GetAssetsJson(int kind);
+    // The registered providers, or ones that do nothing.
+    PAssetPipeline& GetAssetPipeline() const;
+    PScenarioScripts& GetScenarioScripts() const;
+    PLibraryItems& GetLibraryItems() const;
     // Opening's last step for a project without assets.
     void CreateDefaultAssets();
     // Asset operations.
@@ -439,6 +363,7 @@ private:
                           const SString& languageKey) const;
     void FixSceneIds(SJsonObj* scene);
 
+    VOCABULARY m_vocabulary;
     SJsonObj m_document;
     PAssetRegistry m_registry;
     PLanguageTable m_languages;
@@ -446,4 +371,8 @@ private:
     SArray<int> m_palette;
     PVersioning m_versioning;
     std::atomic<bool> m_modified = false;
+    PProjectHost& m_host;
+    PAssetPipeline* m_assetPipeline = nullptr;
+    PScenarioScripts* m_scenarioScripts = nullptr;
+    PLibraryItems* m_libraryItems = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "project/ObjectQueries.h"
+#include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -112,6 +113,6 @@ void PProjectModel::RenameGameEffectReferences(const char* oldName, const char* 
         changed = true;
     }
     if (!changed) return;
-    ShowGameSettings();
+    m_host.OnGameSettingsChanged();
     SetModified(true);
 }

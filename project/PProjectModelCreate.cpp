@@ -8,6 +8,9 @@
 #include "graphics/SImage.h"
 #include "project/ObjectAnims.h"
 #include "project/PAssetFiles.h"
+#include "project/PAssetPipeline.h"
+#include "project/PLibraryItems.h"
+#include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -127,33 +130,33 @@ const char* PProjectModel::CheckAssetName(const char* name) const {
 SString PProjectModel::NewAsset(int kind, bool fromLibrary) {
     if (kind == kAssetScene || (kind == kAssetObject && fromLibrary)) {
         int sheet = kind == kAssetScene ? kSheetLibScene : kSheetLibObject;
-        if (AreLibrariesStale())
-            RunBusyTask(kTaskLoadLibraries, uint32_t(sheet), nullptr);
+        if (m_host.AreLibrariesStale())
+            m_host.RunBusyTask(kTaskLoadLibraries, uint32_t(sheet), nullptr);
         else
-            ShowSheet(sheet);
+            m_host.ShowSheet(sheet);
         return SString();
     }
     SString kindWord = GetAssetKindName(kind, /*upper=*/true, /*plural=*/false);
     if (kindWord.IsEmpty()) return SString();
     SString name(kindWord.GetFirstChar());
-    if (!ShowInputBox(("New " + kindWord).GetText(), name, -1, kInputNameChars | kInputUpperCase))
+    if (!m_host.ShowInputBox(("New " + kindWord).GetText(), name, -1, kInputNameChars | kInputUpperCase))
         return SString();
     name.MakeUpper();
     if (!CreateAsset(name.GetText(), /*quiet=*/false, nullptr, nullptr)) return SString();
-    OpenAsset(name.GetText());
+    m_host.OpenAsset(name.GetText());
     SaveProject();
-    Invalidate();
+    m_host.Invalidate();
     return name;
 }
 
 bool PProjectModel::CreateAsset(const char* name, bool quiet, const LIBRARY* item,
                                 const char* sourcePicture) {
     if (const char* refusal = CheckAssetName(name)) {
-        if (!quiet) ShowMessage(refusal);
+        if (!quiet) m_host.ShowMessage(refusal);
         return false;
     }
     if (!IsProjectOpen()) return false;
-    FlushPages();
+    m_host.FlushPages();
     int kind = GetAssetKindOfName(name);
     std::unique_ptr<SJsonItem> counter = SaveAssetCounter();
     PAssetFiles files;
@@ -180,8 +183,7 @@ bool PProjectModel::CreateAsset(const char* name, bool quiet, const LIBRARY* ite
         TakeBackAssets(added, std::move(counter), files, quiet ? nullptr : name);
         return false;
     }
-    RefreshAssetList(kind, /*refreshScripts=*/true);
-    CloseAssetEditors(/*discard=*/true);
+    m_host.OnAssetAdded(kind);
     SetModified(true);
     return true;
 }
@@ -196,7 +198,7 @@ bool PProjectModel::MakeAssetFiles(SJsonObj* asset, const LIBRARY* item, const c
         if (!files.MakeFolder(layers) ||
             !files.MakeFolder(GetAssetStillFolder(name.GetText(), /*create=*/false)))
             return false;
-        if (item) return ExtractLibraryItem(item, folder.GetText());
+        if (item) return GetLibraryItems().ExtractLibraryItem(item, folder.GetText());
         SImage picture;
         SMem png;
         int size = 0;
@@ -215,8 +217,8 @@ bool PProjectModel::MakeAssetFiles(SJsonObj* asset, const LIBRARY* item, const c
             made = made && files.MakeFolder(anims + anim + "\\");
         made = made && files.MakeFolder(GetAssetIconFolder(name.GetText())) &&
                files.MakeFolder(GetAssetPackFolder(name.GetText(), /*create=*/false)) &&
-               (!item || ExtractLibraryItem(item, folder.GetText()));
-        if (made) UpdateObject(asset, /*force=*/true, /*silent=*/true);
+               (!item || GetLibraryItems().ExtractLibraryItem(item, folder.GetText()));
+        if (made) GetAssetPipeline().UpdateObject(asset, /*force=*/true, /*silent=*/true);
         return made;
     }
     case kAssetPlayer: {
@@ -242,7 +244,7 @@ SJsonObj* PProjectModel::AddAssetJson(int sid, const char* name, bool newAsset,
     if (!assets) return nullptr;
     SJsonObj* asset = assets->AddObj(-1);
     if (item && (kind == kAssetScene || kind == kAssetObject)) {
-        LoadLibraryItemJson(item, *asset);
+        GetLibraryItems().LoadLibraryItemJson(item, *asset);
         SetIdentity(*asset, sid, name);
         return asset;
     }
@@ -273,7 +275,7 @@ void PProjectModel::TakeBackAssets(const std::vector<SJsonObj*>& added,
         RemoveAssetObject(asset);
     RestoreAssetCounter(std::move(counter));
     files.TakeBack();
-    if (failedName) ShowMessage((SString("Cannot create the files of ") + failedName).GetText());
+    if (failedName) m_host.ShowMessage((SString("Cannot create the files of ") + failedName).GetText());
 }
 
 void PProjectModel::RemoveAssetObject(SJsonObj* asset) {

@@ -7,6 +7,8 @@
 #include "core/io/SMem.h"
 #include "graphics/SClipboard.h"
 #include "project/PAssetFiles.h"
+#include "project/PAssetPipeline.h"
+#include "project/PProjectHost.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ bool PProjectModel::DuplicateAsset(const char* name) {
     int kind = GetAssetKindOfName(name);
     SString newName;
     if (kind == -1 || !AskValidNewName(name, newName)) return false;
-    FlushPages();
+    m_host.FlushPages();
     std::unique_ptr<SJsonItem> counter = SaveAssetCounter();
     PAssetFiles files;
     SJsonObj* copy = AddAssetCopy(*FindAsset(name), newName.GetText(), /*keepRole=*/false);
@@ -34,8 +36,7 @@ bool PProjectModel::DuplicateAsset(const char* name) {
         UpdateObjectLater(newName);
         return true;
     }
-    RefreshAssetList(kind, /*refreshScripts=*/true);
-    CloseAssetEditors(/*discard=*/true);
+    m_host.OnAssetAdded(kind);
     SaveProject();
     return true;
 }
@@ -61,18 +62,16 @@ bool PProjectModel::DuplicateAssetAs(const char* name, int first, int last) {
             TakeBackAssets(copies, std::move(counter), files, /*failedName=*/nullptr);
             return false;
         }
-        if (kind == kAssetObject) UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
+        if (kind == kAssetObject) GetAssetPipeline().UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
     }
-    for (int each = 0; each < kAssetKindCount; each++)
-        RefreshAssetList(each, /*refreshScripts=*/each == kAssetKindCount - 1);
-    CloseAssetEditors(/*discard=*/false);
+    m_host.OnAssetsAdded();
     return true;
 }
 
 bool PProjectModel::DuplicateObjectClone(const char* name) {
     SString newName;
     if (GetAssetKindOfName(name) != kAssetObject || !AskValidNewName(name, newName)) return false;
-    FlushPages();
+    m_host.FlushPages();
     std::unique_ptr<SJsonItem> counter = SaveAssetCounter();
     PAssetFiles files;
     SJsonObj* clone = AddAssetCopy(*FindAsset(name), newName.GetText(), /*keepRole=*/false);
@@ -120,7 +119,7 @@ SJsonObj* PProjectModel::AddAssetCopy(const SJsonObj& source, const char* newNam
 bool PProjectModel::AskValidNewName(const char* oldName, SString& newName) {
     if (!AskNewName(oldName, newName)) return false;
     const char* refusal = CheckNewName(oldName, newName);
-    if (refusal) ShowMessage(refusal);
+    if (refusal) m_host.ShowMessage(refusal);
     return !refusal;
 }
 
@@ -137,5 +136,5 @@ bool PProjectModel::CopyAssetFolder(const char* name, const char* newName, PAsse
 void PProjectModel::UpdateObjectLater(const SString& name) {
     SStringArray names;
     names.Add(name.GetText());
-    RunBusyTask(kTaskUpdateObject, 0, &names);
+    m_host.RunBusyTask(kTaskUpdateObject, 0, &names);
 }

@@ -5,6 +5,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
+#include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 #include "project/VOCABULARY.h"
 
@@ -86,21 +87,21 @@ void AddGameDefaults(SJsonObj& game, const SString& name) {
     builds.CopyMemberTo("builds", &game);
 }
 
-void AddPalette(SJsonObj& palette) {
-    if (!Vocabulary) return;
-    const SStringArray& names = Vocabulary->colorNames;
+void AddPalette(SJsonObj& palette, const VOCABULARY& vocabulary) {
+    const SStringArray& names = vocabulary.colorNames;
     for (int i = 0; i < names.GetCount(); i++)
-        palette.SetInt(names.GetAt(i).GetText(), Vocabulary->colorValues[i]);
+        palette.SetInt(names.GetAt(i).GetText(), vocabulary.colorValues[i]);
 }
 
 // The document of a new project named after its file's title.
-void MakeDefaultDocument(SJsonObj& document, const SString& name) {
+void MakeDefaultDocument(SJsonObj& document, const SString& name,
+                         const VOCABULARY& vocabulary) {
     document.GetObj("general")->SetString("version", SString().Format("%d", kProjectVersion));
     SJsonObj* project = document.GetObj("project");
     AddGameDefaults(*project->GetObj("game"), name);
     SMem scenario("BINARY", kStarterScenarioResource);
     document.GetObj("scenario")->Read(&scenario, -1);
-    AddPalette(*project->GetObj("palette"));
+    AddPalette(*project->GetObj("palette"), vocabulary);
     project->GetObj("layout")->Parse(kDefaultLayout, nullptr);
 }
 
@@ -123,13 +124,13 @@ SString PProjectModel::NewProject(const char* parentFolder, const char* name) {
     if (!file.IsFile()) return SString();
     SString path = file.GetFullPath();
     if (SDisk().Exists(path.GetText())) {
-        ShowMessage("This project already exists");
+        m_host.ShowMessage("This project already exists");
         return SString();
     }
     SString folder = GetPathFolder(file);
     if (!CreateProjectFolders(folder.GetText())) return SString();
     SJsonObj document;
-    MakeDefaultDocument(document, file.GetTitle());
+    MakeDefaultDocument(document, file.GetTitle(), m_vocabulary);
     if (!document.SaveFile(path.GetText(), 0, kProjectFileFlags)) return SString();
     SDisk().CopyFolder((GetExeFolder() + kTemplateFolder).GetText(), folder.GetText(),
                        /*onlyChanged=*/false);

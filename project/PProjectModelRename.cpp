@@ -3,6 +3,8 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
+#include "project/PProjectHost.h"
+#include "project/PScenarioScripts.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -15,8 +17,8 @@ constexpr const char* kFolderInUse = "Cannot rename folder because an applicatio
 bool PProjectModel::DeleteAsset(const char* name) {
     int kind = GetAssetKindOfName(name);
     if (kind == -1 || !IsProjectOpen()) return false;
-    FlushPages();
-    CloseAsset(name);
+    m_host.FlushPages();
+    m_host.CloseAsset(name);
     SJsonObj* asset = FindAsset(name);
     // The folder of a name that another asset has in other letters is that asset's.
     if (asset || !IsNameTaken(name)) {
@@ -27,8 +29,7 @@ bool PProjectModel::DeleteAsset(const char* name) {
     if (asset) RemoveAssetObject(asset);
     RenameGameEffectReferences(name, nullptr);
     RenameReferences(name, nullptr);
-    RefreshAssetList(kind, /*refreshScripts=*/true);
-    CloseAssetEditors(/*discard=*/true);
+    m_host.OnAssetDeleted(kind);
     SetModified(true);
     return true;
 }
@@ -40,11 +41,11 @@ bool PProjectModel::RenameAsset(const char* oldName, const char* newName, bool q
     if (!newName && !AskNewName(oldName, name)) return false;
     name.MakeUpper();
     if (const char* refusal = CheckNewName(oldName, name)) {
-        if (!quiet) ShowMessage(refusal);
+        if (!quiet) m_host.ShowMessage(refusal);
         return false;
     }
-    FlushPages();
-    CloseAsset(oldName);
+    m_host.FlushPages();
+    m_host.CloseAsset(oldName);
     if (!RenameAssetFolder(oldName, name.GetText())) return false;
     RenameGameEffectReferences(oldName, name.GetText());
     RenameReferences(oldName, name.GetText());
@@ -55,19 +56,18 @@ bool PProjectModel::RenameAsset(const char* oldName, const char* newName, bool q
         if (text.ReplaceWord(oldName, name.GetText(), 0, /*caseSensitive=*/true) > 0)
             init->SetString(text);
     }
-    ReplaceScenarioWords(oldName, name.GetText());
+    GetScenarioScripts().ReplaceScenarioWords(oldName, name.GetText());
     FindAsset(oldName)->SetString("uid", name);
     m_registry.Rekey(SString(oldName), name);
     RenamePreviewPicture(oldName, name.GetText());
-    RefreshAssetList(kind, /*refreshScripts=*/true);
-    CloseAssetEditors(/*discard=*/true);
+    m_host.OnAssetRenamed(kind);
     SetModified(true);
     return true;
 }
 
 bool PProjectModel::AskNewName(const char* oldName, SString& newName) {
     newName = oldName;
-    if (!ShowInputBox(oldName, newName, 1, kInputNameChars | kInputUpperCase)) return false;
+    if (!m_host.ShowInputBox(oldName, newName, 1, kInputNameChars | kInputUpperCase)) return false;
     newName.MakeUpper();
     return true;
 }
@@ -92,7 +92,7 @@ bool PProjectModel::RenameAssetFolder(const char* oldName, const char* newName) 
     }
     SString text = SString(kFolderInUse) + "\n\n" + folder;
     while (!disk.RenameFolder(folder.GetText(), newFolder.GetText()))
-        if (ShowGuiBox(kBoxRetryCancel, kBoxCaption, text.GetText()) != kBoxRetry) return false;
+        if (m_host.ShowGuiBox(kBoxRetryCancel, kBoxCaption, text.GetText()) != kBoxRetry) return false;
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "core/formats/SJsonValue.h"
 #include "project/CleanBinaries.h"
 #include "project/DocumentReads.h"
+#include "project/PAssetPipeline.h"
+#include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -127,7 +129,7 @@ bool PProjectModel::CanFixProject(const SStringArray* names) const {
 void PProjectModel::FixProject(int flags, const SStringArray* names) {
     if (flags & kFixIds) FixProjectIds();
     int count = flags & kFixAssets ? FixProjectAssets(flags, names) : 0;
-    if (flags & kFixReport) SetStatusText(FormatFixedCount(count).GetText());
+    if (flags & kFixReport) m_host.SetStatusText(FormatFixedCount(count).GetText());
 }
 
 void PProjectModel::FixProjectIds() {
@@ -196,23 +198,23 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
     int count = 0;
     for (int i = 0; i < list.GetCount(); i++) {
         const char* name = list.GetAt(i).GetText();
-        SetProgressText((SString(kFixingText) + name).GetText());
+        m_host.SetProgressText((SString(kFixingText) + name).GetText());
         SJsonObj* asset = FindAsset(name);
         if (!asset) continue;
         switch (GetAssetKindOfName(name)) {
         case kAssetScene:
-            PackStills(asset, /*flag=*/true);
+            GetAssetPipeline().PackStills(asset, /*flag=*/true);
             count++;
-            if (previews) MakeThumbnail(name, temp.GetText());
+            if (previews) GetAssetPipeline().MakeThumbnail(name, temp.GetText());
             break;
         case kAssetObject:
-            if (UpdateObject(asset, /*force=*/previews, /*silent=*/true)) count++;
+            if (GetAssetPipeline().UpdateObject(asset, /*force=*/previews, /*silent=*/true)) count++;
             break;
         case kAssetRole:
         case kAssetPlayer:
         case kAssetCinematic:
         case kAssetEffect:
-            if (previews) MakeThumbnail(name, temp.GetText());
+            if (previews) GetAssetPipeline().MakeThumbnail(name, temp.GetText());
             break;
         default:
             break;
@@ -222,7 +224,7 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
 }
 
 void PProjectModel::FinishFixProject(int flags) {
-    RefreshAssetPreviews();
+    m_host.OnPreviewsChanged();
     if (flags & kFixCleanBinaries) CleanBinaries(nullptr, /*recursive=*/false);
     SaveProject();
 }

@@ -3,6 +3,8 @@
 #include "core/formats/SJsonValue.h"
 #include "project/DocumentReads.h"
 #include "project/NameConverters.h"
+#include "project/PProjectHost.h"
+#include "project/PScenarioScripts.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -97,7 +99,7 @@ void PProjectModel::RenameScenarioReference(const char* oldName, const char* new
         GetScriptsJson()->SetString("init", init);
         changed = true;
     }
-    changed |= RenameBoxScriptReferences(oldName, newName);
+    changed |= GetScenarioScripts().RenameBoxScriptReferences(oldName, newName);
     SArray<SJsonObj*> assets = m_registry.CopyAssets();
     for (int i = 0; i < assets.GetCount(); i++) {
         switch (GetAssetKind(assets[i])) {
@@ -115,6 +117,6 @@ void PProjectModel::RenameScenarioReference(const char* oldName, const char* new
         }
     }
     if (!changed) return;
-    CloseAssetEditors(/*discard=*/true);
+    m_host.OnReferencesRenamed();
     SetModified(true);
 }

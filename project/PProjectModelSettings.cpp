@@ -4,6 +4,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/text/SStringParser.h"
+#include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 
 namespace {
@@ -242,6 +243,6 @@ void PProjectModel::SetSceneRole(const char* role, const char* scene) {
     }
     if (GetAssetKindOfName(scene) == kAssetScene)
         if (SJsonObj* asset = FindAsset(scene)) asset->GetObj("scene")->SetString("role", role);
-    RefreshSceneChoice(role);
+    m_host.OnSceneRoleChanged(role);
     SetModified(true);
 }

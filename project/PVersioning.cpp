@@ -7,6 +7,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 
 namespace {
@@ -88,15 +89,15 @@ bool PVersioning::RunStep(int version, const char* projectFile, SJsonObj* docume
 }
 
 void PVersioning::Refuse(const char* message) {
-    m_model.ShowMessage(message);
-    m_model.OpenWebSite(kProductWebSite);
+    m_model.GetHost().ShowMessage(message);
+    m_model.GetHost().OpenWebSite(kProductWebSite);
 }
 
 bool PVersioning::BeginStep(int version, const char* projectFile, const SJsonObj* document,
                             bool ask) {
     if (!document) return false;
     if (!ask) return true;
-    return m_model.AskYesNo(kObsoleteQuestion) && BackUpProjectFile(projectFile, version);
+    return m_model.GetHost().AskYesNo(kObsoleteQuestion) && BackUpProjectFile(projectFile, version);
 }
 
 SString PVersioning::GetBackupPath(const char* projectFile, int version, int copy) {
@@ -111,7 +112,7 @@ bool PVersioning::BackUpProjectFile(const char* projectFile, int version) {
         path = GetBackupPath(projectFile, version, copy);
     SMem bytes;
     if (bytes.LoadFile(projectFile) && WriteNewFile(path, bytes)) return true;
-    m_model.ShowMessage(("Cannot write the backup file:\r\n" + path).GetText());
+    m_model.GetHost().ShowMessage(("Cannot write the backup file:\r\n" + path).GetText());
     return false;
 }
 

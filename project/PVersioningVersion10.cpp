@@ -8,6 +8,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/ProjectFolders.h"
 
@@ -143,7 +144,7 @@ SString GetRenumberedFramePath(const SString& path) {
 
 bool PVersioning::UpgradeFromVersion10(const char* projectFile, SJsonObj* document, bool askFirst) {
     if (!BeginStep(10, projectFile, document, askFirst)) return false;
-    if (!m_model.AskYesNo(kLosingQuestion)) return false;
+    if (!m_model.GetHost().AskYesNo(kLosingQuestion)) return false;
     SetVersion(*document, 11);
     SJsonArray* scenes = document->GetArray("scenes");
     for (int i = 0; i < scenes->GetCount(); i++)

@@ -8,6 +8,7 @@
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
 #include "core/io/TildeText.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 
 namespace {
@@ -110,7 +111,7 @@ bool PVersioning::UpgradeFromVersion4(const char* projectFile, SJsonObj* documen
         // Characters the game's fonts lack still convert: only the old code matters here.
         bool allSupported = true;
         if (!ConvertLegacyText(converted, value->PeekString().GetText(), &allSupported)) {
-            m_model.ShowMessage(("Character not found in\r\n\r\n" + value->PeekString()).GetText());
+            m_model.GetHost().ShowMessage(("Character not found in\r\n\r\n" + value->PeekString()).GetText());
             return false;
         }
         value->SetString(converted);

@@ -4,8 +4,6 @@
 
 #include "core/io/SMem.h"
 
-const VOCABULARY* Vocabulary = nullptr;
-
 namespace {
 
 constexpr int kLutStylesResource = 152;

@@ -38,8 +38,5 @@ struct VOCABULARY {
     SStringArray textStyles;
 };
 
-// The program's one record, set by start-up before the application object exists.
-extern const VOCABULARY* Vocabulary;
-
 // Appends every list's entries; called once on an empty record.
 void FillVocabulary(VOCABULARY& vocabulary);

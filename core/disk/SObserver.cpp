@@ -6,7 +6,6 @@
 #include "platform/MessageLoop.h"
 
 SObserver::SObserver() {
-    m_lock.Init();
     m_thread.SetCallback([this] { Run(); });
 }
 

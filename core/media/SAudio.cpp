@@ -160,9 +160,7 @@ void SAudio::_SThread::End(bool finished) {
     if (finished) m_owner.OnEnd();
 }
 
-SAudio::SAudio() : m_pump(std::make_unique<_SThread>(*this)) {
-    m_lock.Init();
-}
+SAudio::SAudio() : m_pump(std::make_unique<_SThread>(*this)) {}
 
 SAudio::~SAudio() {
     Stop();

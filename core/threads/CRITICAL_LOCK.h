@@ -1,37 +1,34 @@
 #pragma once
 #include <mutex>
-#include <optional>
 
-// A recursive lock embedded in its owner. A lock given a parent has no effect of
-// its own: every operation acts on the outermost lock of the parent chain, so
-// locks that share a parent form one lock. Operations on a chain whose outermost
-// lock was never initialised do nothing.
+// A recursive lock embedded in its owner, locking from its construction. A lock
+// given a parent has no effect of its own: every operation acts on the outermost
+// lock of the parent chain, so locks that share a parent form one lock. A lock
+// is re-parented only while no thread holds it.
 class CRITICAL_LOCK {
 public:
     class Guard;
 
     CRITICAL_LOCK() = default;
-    ~CRITICAL_LOCK() { Destroy(); }
     CRITICAL_LOCK(const CRITICAL_LOCK&) = delete;
     CRITICAL_LOCK& operator=(const CRITICAL_LOCK&) = delete;
 
-    // Gives the lock its own section and no parent.
-    void Init();
-    // Frees the own section; a lock with a parent leaves the parent alone.
-    void Destroy();
-    // Makes the lock stand for parent (null: for itself again, uninitialised).
+    // Makes the lock stand for itself again, dropping any parent.
+    void Init() { SetParent(nullptr); }
+    // Makes the lock stand for parent (null: for itself).
     void SetParent(CRITICAL_LOCK* parent);
 
     // Recursive: the thread that holds the lock may enter it again.
     void Enter();
     void Leave();
 
-    bool IsInitialised() const { return m_section.has_value(); }
+    // True when the lock acts through its own section rather than a parent's.
+    bool IsInitialised() const { return m_parent == nullptr; }
 
 private:
     CRITICAL_LOCK& GetOutermost();
 
-    std::optional<std::recursive_mutex> m_section;
+    std::recursive_mutex m_section;
     CRITICAL_LOCK* m_parent = nullptr;
 };
 

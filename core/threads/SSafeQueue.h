@@ -9,7 +9,7 @@
 // has no more work. Pointer items are never deleted here.
 template <class T> class SSafeQueue {
 public:
-    SSafeQueue() { m_lock.Init(); }
+    SSafeQueue() = default;
     virtual ~SSafeQueue() = default;
     SSafeQueue(const SSafeQueue&) = delete;
     SSafeQueue& operator=(const SSafeQueue&) = delete;

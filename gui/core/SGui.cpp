@@ -48,7 +48,6 @@ LRESULT SGui::SGuiWndProc(HWND window, std::uint32_t message, WPARAM wParam, LPA
 }
 
 SGui::SGui() {
-    lock.Init();
     ClearControls();
 }
 
@@ -58,7 +57,6 @@ SGui::~SGui() {
     if (handle) platform::DestroyWindow(handle);
     ClearControls();
     Unregister();
-    lock.Destroy();
 }
 
 void SGui::SetModified(bool on) {

@@ -41,12 +41,10 @@ protected:
         m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
         ProjectPath.Set("");
         m_app = std::make_unique<TestApp>();
-        App = m_app.get();
     }
     void TearDown() override {
         DispatchWaiting();
         m_app.reset();
-        App = nullptr;
         ProjectPath.Set("");
         m_framework.reset();
         UserFoldersTree::TearDown();

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
-#include "app/EditorIcons.h"
-#include "app/PSheet.h"
-#include "app/Preferences.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
+#include "shell/EditorIcons.h"
+#include "shell/PSheet.h"
+#include "shell/Preferences.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -47,20 +49,34 @@ private:
     int m_kind;
 };
 
+// Writes its name to a shared log when it goes, and whether the window had gone.
+template <class BASE> class Dying : public BASE {
+public:
+    template <class... ARGS>
+    Dying(std::string name, std::vector<std::string>& log, const SGui& window, ARGS... args)
+        : BASE(args...), m_name(std::move(name)), m_log(log), m_window(window) {}
+    ~Dying() override { m_log.push_back(m_name + (m_window.handle ? " (window alive)" : "")); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+    const SGui& m_window;
+};
+
 } // namespace
 
 TEST_F(AppTest, TitleNamesTheOpenProjectAfterATab) {
     ASSERT_TRUE(Build());
     EXPECT_STREQ(m_app->caption.GetText(), kBareTitle);
     const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
-    ASSERT_TRUE(m_app->OpenProject(project.c_str(), /*addToRecent=*/true));
+    ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), /*addToRecent=*/true));
     // The title shows the path with the system's separators.
     std::string shown = ProjectPath.GetFullPath().GetText();
     std::replace(shown.begin(), shown.end(), '\\', '/');
     const SString expected = SString(kBareTitle) + "\t" + shown.c_str();
     EXPECT_STREQ(m_app->caption.GetText(), expected.GetText());
     EXPECT_STREQ(m_app->recentProjects.GetFirst().GetText(), ProjectPath.GetFullPath().GetText());
-    m_app->CloseProject();
+    m_app->GetProject().CloseProject();
     EXPECT_STREQ(m_app->caption.GetText(), kBareTitle);
 }
 
@@ -112,7 +128,7 @@ TEST_F(AppTest, SaveQuestionAnswersByKeyAndButton) {
         if (c.key)
             platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(c.key), 0);
         else
-            m_app->question.OnNotify(Control(c.button), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+            m_app->GetQuestion().OnNotify(Control(c.button), SGuiButton::kNotifyClicked, 0, 0, nullptr);
         EXPECT_EQ(m_app->AskSaveProject(), c.expected);
         EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
         EXPECT_TRUE(m_app->closable);
@@ -130,7 +146,7 @@ TEST_F(AppTest, KeysAnswerEachKindOfMessage) {
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
     m_app->ShowMessage("Done.");
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "Done.");
-    m_app->question.OnNotify(Control(PQuestion::kYesId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    m_app->GetQuestion().OnNotify(Control(PQuestion::kYesId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
     EXPECT_TRUE(m_app->ConfirmDelete("files", " And more."));
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "Are you sure to delete files? And more.");
 }
@@ -148,8 +164,9 @@ TEST_F(AppTest, HeadlessQuestionsAnswerAtOnceWithoutWaiting) {
 }
 
 TEST_F(AppTest, SheetOkAndCancelRules) {
-    TestSheet sheet;
-    m_app->BindSheet(3, &sheet);
+    auto owned = std::make_unique<TestSheet>();
+    TestSheet& sheet = *owned;
+    m_app->BindSheet(3, std::move(owned));
     ASSERT_TRUE(Build());
     EXPECT_FALSE(m_app->OkSheet(false)) << "no sheet shown";
     m_app->ShowSheet(3, 0, 0, nullptr);
@@ -187,8 +204,9 @@ TEST_F(AppTest, SheetOkAndCancelRules) {
 }
 
 TEST_F(AppTest, ShowCancelFalseRenamesOkAndCollapsesCancelOnce) {
-    TestSheet sheet;
-    m_app->BindSheet(0, &sheet);
+    auto owned = std::make_unique<TestSheet>();
+    TestSheet& sheet = *owned;
+    m_app->BindSheet(0, std::move(owned));
     ASSERT_TRUE(Build());
     m_app->ShowSheet(0, 0, 0, nullptr);
     sheet.ShowOkCancel();
@@ -219,13 +237,13 @@ TEST_F(AppTest, CloseIsRefusedWhileAnythingButThePagesShows) {
     m_app->buildRunning = false;
     // A modified project whose save question is cancelled stays open.
     const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
-    ASSERT_TRUE(m_app->OpenProject(project.c_str(), false));
+    ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), false));
     m_app->SetModified(true);
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_ESCAPE), 0);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
     EXPECT_TRUE(IsProjectOpen());
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_ESCAPE), 0);
-    m_app->question.OnNotify(Control(PQuestion::kNoOfThreeId), SGuiButton::kNotifyClicked, 0, 0,
+    m_app->GetQuestion().OnNotify(Control(PQuestion::kNoOfThreeId), SGuiButton::kNotifyClicked, 0, 0,
                              nullptr);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), 0);
     DispatchWaiting();
@@ -258,26 +276,28 @@ TEST_F(AppTest, ClockStepsAreCappedAt100) {
 
 TEST_F(AppTest, FilesChangedOnDiskAreTakenAtTheNextFocusGain) {
     ASSERT_TRUE(Build());
-    TestPage pages[] = {TestPage(0), TestPage(1), TestPage(2), TestPage(3),
-                        TestPage(4), TestPage(5), TestPage(6)};
-    for (TestPage& page : pages)
-        m_app->BindPage(page.GetPageKind(), &page);
-    pages[5].open = false;
+    std::vector<TestPage*> pages;
+    for (int kind = 0; kind < 7; kind++) {
+        auto page = std::make_unique<TestPage>(kind);
+        pages.push_back(page.get());
+        m_app->BindPage(kind, std::move(page));
+    }
+    pages[5]->open = false;
     for (int kind = 0; kind < 7; kind++)
         m_app->OnMessage(kGuiTaskDone, PApp::kTaskPageFilesChanged, kind, nullptr);
-    for (TestPage& page : pages) {
-        SCOPED_TRACE(page.GetPageKind());
-        const int kind = page.GetPageKind();
-        EXPECT_EQ(page.changedOnDisk, kind == 0 || kind == 3 || kind == 5 || kind == 6);
+    for (TestPage* page : pages) {
+        SCOPED_TRACE(page->GetPageKind());
+        const int kind = page->GetPageKind();
+        EXPECT_EQ(page->changedOnDisk, kind == 0 || kind == 3 || kind == 5 || kind == 6);
     }
     m_app->OnMessage(kGuiFocus, 0, 0, nullptr);
-    EXPECT_TRUE(pages[0].changedOnDisk) << "a focus loss takes nothing";
+    EXPECT_TRUE(pages[0]->changedOnDisk) << "a focus loss takes nothing";
     m_app->OnMessage(kGuiFocus, 1, 0, nullptr);
-    for (TestPage& page : pages) {
-        SCOPED_TRACE(page.GetPageKind());
-        const int kind = page.GetPageKind();
-        EXPECT_FALSE(page.changedOnDisk);
-        EXPECT_EQ(page.refreshes, kind == 0 || kind == 3 || kind == 6 ? 1 : 0);
+    for (TestPage* page : pages) {
+        SCOPED_TRACE(page->GetPageKind());
+        const int kind = page->GetPageKind();
+        EXPECT_FALSE(page->changedOnDisk);
+        EXPECT_EQ(page->refreshes, kind == 0 || kind == 3 || kind == 6 ? 1 : 0);
     }
     for (int kind = 0; kind < PPage::kPageKindCount; kind++)
         m_app->BindPage(kind, nullptr);
@@ -330,7 +350,7 @@ TEST_F(AppTest, StartupLoadsLanguagesAndDecodesNoIconHeadless) {
     EXPECT_EQ(GetEditorIconCount(), kEditorIconCount);
     for (int i = 0; i < kEditorIconCount; i++)
         ASSERT_EQ(GetEditorIcon(500 + i), nullptr) << i;
-    ASSERT_EQ(m_app->GetTerms().size(), 60u);
+    ASSERT_EQ(m_app->GetProject().GetTerms().size(), 60u);
     EXPECT_TRUE(m_app->IsHeadless());
 }
 
@@ -397,7 +417,7 @@ TEST_F(AppTest, ExpertPreferenceReadsJunkAsTheDefault) {
 TEST_F(AppTest, AFailedSaveOnCloseKeepsTheProjectOpen) {
     ASSERT_TRUE(Build());
     const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
-    ASSERT_TRUE(m_app->OpenProject(project.c_str(), false));
+    ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), false));
     m_app->SetModified(true);
     // The project's folder turns into a file: nothing can be written there.
     std::filesystem::remove_all(Os("Games/Minimal"));
@@ -440,4 +460,28 @@ TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
     EXPECT_TRUE(IsProjectOpen());
     EXPECT_EQ(m_app->recentProjects.GetCount(), 1);
     dropped.DeleteAll();
+}
+
+TEST_F(AppTest, SheetsThenPagesGoAfterTheWindowInTheReverseOfTheirMaking) {
+    std::vector<std::string> log;
+    std::vector<std::string> expected;
+    for (int sheet = 0; sheet < PApp::kSheetCount; sheet++) {
+        std::string name = "sheet " + std::to_string(sheet);
+        m_app->BindSheet(sheet, std::make_unique<Dying<TestSheet>>(name, log, *m_app));
+        expected.insert(expected.begin(), name);
+    }
+    ASSERT_TRUE(Build());
+    const int madeOrder[] = {PPage::kProjectPage, PPage::kScenarioPage,  PPage::kRolePage,
+                             PPage::kScenePage,   PPage::kPlayerPage,    PPage::kDialogPage,
+                             PPage::kObjectPage,  PPage::kCinematicPage, PPage::kEffectPage,
+                             PPage::kBuildPage,   PPage::kHelpPage};
+    std::vector<std::string> pages;
+    for (int kind : madeOrder) {
+        std::string name = "page " + std::to_string(kind);
+        m_app->BindPage(kind, std::make_unique<Dying<TestPage>>(name, log, *m_app, kind));
+        pages.insert(pages.begin(), name);
+    }
+    expected.insert(expected.end(), pages.begin(), pages.end());
+    m_app.reset();
+    EXPECT_EQ(log, expected);
 }

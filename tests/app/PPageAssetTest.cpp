@@ -1,4 +1,4 @@
-#include "app/PPageAsset.h"
+#include "shell/PPageAsset.h"
 
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
@@ -154,12 +154,12 @@ TEST_F(PPageAssetTest, LoadAndCloseTheOpenAsset) {
 
 TEST_F(PPageAssetTest, CreateRoleNamesTheRoleInTheScene) {
     const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
-    ASSERT_TRUE(m_app->OpenProject(project.c_str(), false));
-    ASSERT_TRUE(m_app->CreateAsset("S_HOME", true, nullptr, nullptr));
+    ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), false));
+    ASSERT_TRUE(m_app->GetProject().CreateAsset("S_HOME", true, nullptr, nullptr));
     m_list.SelectItem(m_rows[0], false, false, false);
     EXPECT_EQ(m_page.CreateRoles(), 1);
-    EXPECT_NE(m_app->FindAsset("R_HOME"), nullptr);
-    SJsonObj* scene = m_app->FindAsset("S_HOME");
+    EXPECT_NE(m_app->GetProject().FindAsset("R_HOME"), nullptr);
+    SJsonObj* scene = m_app->GetProject().FindAsset("S_HOME");
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->GetObj("scene")->GetString("role").GetText(), "R_HOME");
 }

@@ -1,4 +1,4 @@
-#include "app/Preferences.h"
+#include "shell/Preferences.h"
 
 #include "app/PSwitches.h"
 #include "common/UserFoldersTree.h"

@@ -17,7 +17,6 @@ TEST_F(AppTest, HeadlessBuildFailsWithoutAMainWindowOrAProject) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         m_app = std::make_unique<TestApp>();
-        App = m_app.get();
         SMem layout;
         if (!c.layout.empty()) layout.WriteData(c.layout.data(), int(c.layout.size()));
         layout.Rewind();

@@ -89,10 +89,11 @@ TEST_F(NewProject, MakesTheFolderTreeAndTheDefaultDocument) {
     EXPECT_EQ(game->GetArray("builds")->GetCount(), 3);
 
     SJsonObj* palette = project->GetObj("palette");
-    ASSERT_EQ(palette->GetCount(), Vocabulary->colorNames.GetCount());
+    const VOCABULARY& vocabulary = this->project.GetVocabulary();
+    ASSERT_EQ(palette->GetCount(), vocabulary.colorNames.GetCount());
     for (int i = 0; i < palette->GetCount(); i++) {
-        EXPECT_STREQ(palette->GetKeyAt(i), Vocabulary->colorNames.GetAt(i).GetText());
-        EXPECT_EQ(palette->GetInt(palette->GetKeyAt(i)), Vocabulary->colorValues[i]);
+        EXPECT_STREQ(palette->GetKeyAt(i), vocabulary.colorNames.GetAt(i).GetText());
+        EXPECT_EQ(palette->GetInt(palette->GetKeyAt(i)), vocabulary.colorValues[i]);
     }
     EXPECT_EQ(palette->GetInt("Blue"), 0xFF8000);
 

@@ -283,7 +283,7 @@ class ProjectPalette : public ProjectFixture {};
 TEST_F(ProjectPalette, TakesTheIntegerOfEachNamedColour) {
     ASSERT_TRUE(OpenFixture("Demo.varnok"));
     const SArray<int>& palette = project.GetPalette();
-    const SStringArray& names = Vocabulary->colorNames;
+    const SStringArray& names = project.GetVocabulary().colorNames;
     ASSERT_EQ(palette.GetCount(), 16);
     EXPECT_EQ(palette[names.Find("Blue")], 16744448);
     EXPECT_EQ(palette[names.Find("Red")], 3937500);

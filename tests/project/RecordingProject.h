@@ -7,7 +7,12 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/text/SStringArray.h"
+#include "project/AssetNames.h"
+#include "project/PAssetPipeline.h"
+#include "project/PLibraryItems.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
+#include "project/PScenarioScripts.h"
 
 // The tests' library item: the JSON it holds and whether its files unpack.
 struct LIBRARY {
@@ -15,9 +20,13 @@ struct LIBRARY {
     bool unpacks = true;
 };
 
-// A project model whose hooks into the shell and the pages record their calls,
-// in order, with their arguments.
-class RecordingProject : public PProjectModel {
+// A host of the project model that records what the model asks and tells it, in
+// order, with the arguments: a moment as the steps the application takes at it.
+// It also stands in for the asset pipeline, the scenario's boxes and the library.
+class ProjectRecorder : public PProjectHost,
+                        public PAssetPipeline,
+                        public PScenarioScripts,
+                        public PLibraryItems {
 public:
     std::vector<std::string> calls;
     // What the scenario page answers when asked to load the graph.
@@ -62,43 +71,58 @@ public:
         return answer;
     }
 
-protected:
     void OnModifiedChanged(bool modified) override { Record("OnModifiedChanged", modified); }
-    void OnProjectOpen() override { Record("OnProjectOpen"); }
-    void LoadSwitches() override { Record("LoadSwitches"); }
-    bool LoadScenario(SJsonObj& scenario) override {
+    void OnProjectOpened(SJsonObj& scenario) override {
+        Record("OnProjectOpen");
+        Record("LoadSwitches");
         Record("LoadScenario", std::to_string(scenario.GetCount()));
-        return scenarioLoads;
+        if (scenarioLoads) Record("ShowNoBox");
+        for (int kind = 0; kind < kAssetKindCount; kind++)
+            RefreshAssetList(kind, /*refreshScripts=*/kind == kAssetEffect);
+        Record("EnableProjectControls", true);
+        Record("EnableProjectButtons", true);
+        Record("PrepareRender", std::to_string(1.0f));
+        Record("ReloadPreview");
     }
-    void ShowNoBox() override { Record("ShowNoBox"); }
-    void RefreshAssetList(int kind, bool refreshScripts) override {
-        Record("RefreshAssetList", std::to_string(kind) + (refreshScripts ? " scripts" : ""));
-    }
-    void EnableProjectControls(bool enable) override { Record("EnableProjectControls", enable); }
-    void EnableProjectButtons(bool enable) override { Record("EnableProjectButtons", enable); }
-    void PrepareRender(float scale) override { Record("PrepareRender", std::to_string(scale)); }
-    void ReloadPreview() override { Record("ReloadPreview"); }
     void AddRecentProject(const char* path) override { Record("AddRecentProject", path); }
-    void ShowProjectToolbar() override { Record("ShowProjectToolbar"); }
-    void SelectPage(int page) override { Record("SelectPage", std::to_string(page)); }
-    void StopWebPreview() override { Record("StopWebPreview"); }
-    void CloseAllAssets() override { Record("CloseAllAssets"); }
-    void ClearScenarioView() override { Record("ClearScenarioView"); }
-    void ClearBuildConsole() override { Record("ClearBuildConsole"); }
-    void OnProjectClose() override { Record("OnProjectClose"); }
-    void ClearAssetLists() override { Record("ClearAssetLists"); }
-    void ResetPages() override { Record("ResetPages"); }
+    void OnProjectShown() override {
+        Record("ShowProjectToolbar");
+        Record("SelectPage", std::string("1"));
+    }
+    void OnProjectClosing() override {
+        for (const char* step : {"StopWebPreview", "CloseAllAssets", "ShowNoBox",
+                                 "ClearScenarioView", "ClearBuildConsole", "OnProjectClose"})
+            Record(step);
+    }
+    void OnProjectClosed() override {
+        Record("ClearAssetLists");
+        Record("ResetPages");
+    }
+    void OnProjectEnded() override {
+        Record("EnableProjectControls", false);
+        Record("EnableProjectButtons", false);
+        Record("ShowStartPage");
+    }
     void SetTip(const char* text) override { Record("SetTip", text); }
-    void ShowStartPage() override { Record("ShowStartPage"); }
-    void ShowGameSettings() override { Record("ShowGameSettings"); }
-    void RefreshSceneChoice(const char* role) override { Record("RefreshSceneChoice", role); }
+    void OnGameSettingsChanged() override { Record("ShowGameSettings"); }
+    void OnSceneRoleChanged(const char* role) override { Record("RefreshSceneChoice", role); }
+
+    // Asset moments: the lists refill and the editors close.
+    void OnAssetAdded(int kind) override { OnAssetChanged(kind); }
+    void OnAssetRenamed(int kind) override { OnAssetChanged(kind); }
+    void OnAssetDeleted(int kind) override { OnAssetChanged(kind); }
+    void OnAssetsAdded() override {
+        for (int each = 0; each < kAssetKindCount; each++)
+            RefreshAssetList(each, /*refreshScripts=*/each == kAssetKindCount - 1);
+        Record("CloseAssetEditors", false);
+    }
+    void OnReferencesRenamed() override { Record("CloseAssetEditors", true); }
 
     // Scenario renaming and project repair.
     bool RenameBoxScriptReferences(const char* oldName, const char* newName) override {
         Record("RenameBoxScriptReferences", std::string(oldName) + " " + newName);
         return boxScriptsChange;
     }
-    void CloseAssetEditors(bool discard) override { Record("CloseAssetEditors", discard); }
     void SetProgressText(const char* text) override { Record("SetProgressText", text); }
     void SetStatusText(const char* text) override { Record("SetStatusText", text); }
     void PackStills(SJsonObj* scene, bool flag) override {
@@ -112,7 +136,7 @@ protected:
     void MakeThumbnail(const char* name, const char* folder) override {
         Record("MakeThumbnail", std::string(name) + " " + folder);
     }
-    void RefreshAssetPreviews() override { Record("RefreshAssetPreviews"); }
+    void OnPreviewsChanged() override { Record("RefreshAssetPreviews"); }
 
     // Asset operations.
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override {
@@ -166,4 +190,21 @@ private:
     }
     void Record(const char* name, const char* text) { Record(name, std::string(text ? text : "")); }
     void Record(const char* name, bool flag) { Record(name, std::string(flag ? "1" : "0")); }
+    void RefreshAssetList(int kind, bool refreshScripts) {
+        Record("RefreshAssetList", std::to_string(kind) + (refreshScripts ? " scripts" : ""));
+    }
+    void OnAssetChanged(int kind) {
+        RefreshAssetList(kind, /*refreshScripts=*/true);
+        Record("CloseAssetEditors", true);
+    }
+};
+
+// A project model with the recorder as its host and providers.
+class RecordingProject : public ProjectRecorder, public PProjectModel {
+public:
+    RecordingProject() : PProjectModel(static_cast<PProjectHost&>(*this)) {
+        SetAssetPipeline(this);
+        SetScenarioScripts(this);
+        SetLibraryItems(this);
+    }
 };

@@ -4,9 +4,18 @@
 
 namespace {
 
+// The record as start-up fills it.
+struct FILLED_VOCABULARY : VOCABULARY {
+    FILLED_VOCABULARY() { FillVocabulary(*this); }
+};
+
+const VOCABULARY& GetFilled() {
+    static const FILLED_VOCABULARY filled;
+    return filled;
+}
+
 TEST(VOCABULARY, ListsHaveTheirEntriesInOrder) {
-    ASSERT_NE(Vocabulary, nullptr);
-    const VOCABULARY& v = *Vocabulary;
+    const VOCABULARY& v = GetFilled();
     struct CASE {
         const char* name;
         const SStringArray& list;
@@ -51,7 +60,7 @@ TEST(VOCABULARY, ListsHaveTheirEntriesInOrder) {
 }
 
 TEST(VOCABULARY, LookUpStylesFollowGrayscale) {
-    const SStringArray& styles = Vocabulary->lutStyles;
+    const SStringArray& styles = GetFilled().lutStyles;
     EXPECT_EQ(styles.Find("Aged"), 1);
     EXPECT_EQ(styles.Find("B&W Crunch"), 3);
     EXPECT_EQ(styles.Find("Warm & Fuzzy"), 88);
@@ -63,7 +72,7 @@ TEST(VOCABULARY, LookUpStylesFollowGrayscale) {
 }
 
 TEST(VOCABULARY, ColorsAndLayoutButtonsIgnoreCase) {
-    const VOCABULARY& v = *Vocabulary;
+    const VOCABULARY& v = GetFilled();
     EXPECT_EQ(v.colorNames.Find("gold"), 4);
     EXPECT_EQ(v.colorValues[4], 0x20A0E0);
     EXPECT_EQ(v.layoutButtons.Find("menu"), 6);
@@ -72,7 +81,7 @@ TEST(VOCABULARY, ColorsAndLayoutButtonsIgnoreCase) {
 }
 
 TEST(VOCABULARY, ColorValuesAreBlueGreenRed) {
-    const VOCABULARY& v = *Vocabulary;
+    const VOCABULARY& v = GetFilled();
     ASSERT_EQ(v.colorValues.GetCount(), 16);
     ASSERT_EQ(v.colorValuesCopy.GetCount(), 16);
     const int values[] = {0xFF8000, 0x2060A0, 0xE8F248, 0x008000, 0x20A0E0, 0x9EAAAD,

@@ -28,9 +28,28 @@ bool OtherThreadEnters(CRITICAL_LOCK& lock, CRITICAL_LOCK& heldByCaller) {
     return early;
 }
 
+constexpr int kCountRounds = 200000;
+
+// Two threads each add kCountRounds to one counter, one through each lock, with
+// a read and a write apart: a lock that does not exclude loses increments.
+long CountFromTwoThreads(CRITICAL_LOCK& first, CRITICAL_LOCK& second) {
+    long counter = 0;
+    auto add = [&](CRITICAL_LOCK& lock) {
+        for (int i = 0; i < kCountRounds; i++) {
+            CRITICAL_LOCK::Guard guard(lock);
+            long seen = counter;
+            counter = seen + 1;
+        }
+    };
+    std::thread a(add, std::ref(first));
+    std::thread b(add, std::ref(second));
+    a.join();
+    b.join();
+    return counter;
+}
+
 TEST(CRITICAL_LOCK, ExcludesOtherThreadsAndIsRecursive) {
     CRITICAL_LOCK lock;
-    lock.Init();
     EXPECT_TRUE(lock.IsInitialised());
     lock.Enter();
     lock.Enter();
@@ -39,31 +58,50 @@ TEST(CRITICAL_LOCK, ExcludesOtherThreadsAndIsRecursive) {
     lock.Leave();
 }
 
-TEST(CRITICAL_LOCK, UninitialisedLockDoesNothing) {
-    CRITICAL_LOCK lock;
-    lock.Enter();
-    std::thread other([&] {
+TEST(CRITICAL_LOCK, InitAndReparentingLeaveALockThatLocks) {
+    struct CASE {
+        const char* name;
+        void (*prepare)(CRITICAL_LOCK& lock, CRITICAL_LOCK& other);
+    } cases[] = {
+        {"Init on a fresh lock", [](CRITICAL_LOCK& lock, CRITICAL_LOCK&) { lock.Init(); }},
+        {"Init drops the parent",
+         [](CRITICAL_LOCK& lock, CRITICAL_LOCK& other) {
+             lock.SetParent(&other);
+             lock.Init();
+         }},
+        {"parent set back to null",
+         [](CRITICAL_LOCK& lock, CRITICAL_LOCK& other) {
+             lock.SetParent(&other);
+             lock.SetParent(nullptr);
+         }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRITICAL_LOCK lock;
+        CRITICAL_LOCK other;
+        c.prepare(lock, other);
+        EXPECT_TRUE(lock.IsInitialised());
         lock.Enter();
+        EXPECT_FALSE(OtherThreadEnters(lock, lock));
         lock.Leave();
-    });
-    other.join();
-    lock.Leave();
-    lock.Destroy();
-    EXPECT_FALSE(lock.IsInitialised());
+    }
 }
 
-TEST(CRITICAL_LOCK, DestroyedLockDoesNothing) {
-    CRITICAL_LOCK lock;
-    lock.Init();
-    lock.Destroy();
-    lock.Enter();
-    std::thread other([&] { lock.Enter(); });
-    other.join();
+TEST(CRITICAL_LOCK, ParentChainsThatLoopAreRefused) {
+    CRITICAL_LOCK first;
+    CRITICAL_LOCK second;
+    first.SetParent(&second);
+    second.SetParent(&first);
+    second.SetParent(&second);
+    EXPECT_TRUE(second.IsInitialised());
+    EXPECT_FALSE(first.IsInitialised());
+    second.Enter();
+    EXPECT_FALSE(OtherThreadEnters(first, second));
+    second.Leave();
 }
 
 TEST(CRITICAL_LOCK, ChildLocksShareTheOutermostSection) {
     CRITICAL_LOCK parent;
-    parent.Init();
     CRITICAL_LOCK child;
     child.Init();
     child.SetParent(&parent);
@@ -90,7 +128,6 @@ TEST(CRITICAL_LOCK, ChildLocksShareTheOutermostSection) {
 
 TEST(CRITICAL_LOCK, ChildDestructionLeavesTheParentAlone) {
     CRITICAL_LOCK parent;
-    parent.Init();
     {
         CRITICAL_LOCK child;
         child.SetParent(&parent);
@@ -103,28 +140,31 @@ TEST(CRITICAL_LOCK, ChildDestructionLeavesTheParentAlone) {
     parent.Leave();
 }
 
+TEST(CRITICAL_LOCK, OneLockGuardsOneCounterFromTwoThreads) {
+    CRITICAL_LOCK parent;
+    CRITICAL_LOCK child;
+    child.SetParent(&parent);
+    struct CASE {
+        const char* name;
+        CRITICAL_LOCK& first;
+        CRITICAL_LOCK& second;
+    } cases[] = {
+        {"one lock", parent, parent},
+        {"a child and its parent", child, parent},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CountFromTwoThreads(c.first, c.second), 2L * kCountRounds);
+    }
+}
+
 TEST(CRITICAL_LOCK, SiblingsGuardOneCounter) {
     CRITICAL_LOCK parent;
-    parent.Init();
     CRITICAL_LOCK first;
     CRITICAL_LOCK second;
     first.SetParent(&parent);
     second.SetParent(&parent);
-
-    constexpr int kRounds = 200000;
-    long counter = 0;
-    auto add = [&](CRITICAL_LOCK& lock) {
-        for (int i = 0; i < kRounds; i++) {
-            CRITICAL_LOCK::Guard guard(lock);
-            long seen = counter;
-            counter = seen + 1;
-        }
-    };
-    std::thread a(add, std::ref(first));
-    std::thread b(add, std::ref(second));
-    a.join();
-    b.join();
-    EXPECT_EQ(counter, 2L * kRounds);
+    EXPECT_EQ(CountFromTwoThreads(first, second), 2L * kCountRounds);
 }
 
 } // namespace

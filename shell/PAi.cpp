@@ -1,9 +1,9 @@
-#include "app/PAi.h"
+#include "shell/PAi.h"
 
 #include <cstring>
 
-#include "app/Preferences.h"
 #include "gui/SAPPSTATE.h"
+#include "shell/Preferences.h"
 
 namespace {
 

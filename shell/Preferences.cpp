@@ -1,4 +1,4 @@
-#include "app/Preferences.h"
+#include "shell/Preferences.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/PQuestion.h"
+#include "shell/PQuestion.h"
 
 #include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"

@@ -1,4 +1,4 @@
-#include "app/PPage.h"
+#include "shell/PPage.h"
 
 #include "core/desktop/FontFamilies.h"
 

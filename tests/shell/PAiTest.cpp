@@ -1,14 +1,14 @@
-#include "app/PAi.h"
+#include "shell/PAi.h"
 
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "app/Preferences.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TestPaths.h"
 #include "common/UserFoldersTree.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "shell/Preferences.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "app/PPage.h"
 #include "core/base/ID.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "gui/controls/SGuiMenu.h"
+#include "shell/PPage.h"
 
 class SGuiButton;
 class SGuiList;

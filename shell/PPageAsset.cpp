@@ -1,16 +1,18 @@
-#include "app/PPageAsset.h"
+#include "shell/PPageAsset.h"
 
-#include "app/EditorIcons.h"
-#include "app/PApp.h"
 #include "core/formats/SJsonObj.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiCombo.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
 #include "gui/text/SGuiText.h"
 #include "project/AssetNames.h"
+#include "project/PProjectModel.h"
+#include "shell/EditorIcons.h"
+#include "shell/PShell.h"
 
 namespace {
 
@@ -51,8 +53,8 @@ void PPageAsset::Init() {
         clearFilter->SetSurface(GetEditorIcon(kClearFilterIcon));
     }
     if (thumbnail) thumbnail->backgroundColor = kPreviewColor;
-    if (!menu.created && App) {
-        menu.ownerHandle = App->handle;
+    if (!menu.created && HasApp()) {
+        menu.ownerHandle = GetApp().GetMainWindow().handle;
         menu.Create(0);
         menu.SetPage(this);
     }
@@ -145,7 +147,8 @@ void PPageAsset::FilterList() {
 }
 
 int PPageAsset::CreateRoles() {
-    if (!App) return 0;
+    if (!HasApp()) return 0;
+    PProjectModel& project = GetApp().GetProject();
     const SStringArray names = GetSelectedNames();
     int made = 0;
     SString lastRole;
@@ -153,28 +156,29 @@ int PPageAsset::CreateRoles() {
         SString role = names.GetAt(i);
         if (role.IsEmpty()) continue;
         role.GetBuffer()[0] = kRolePrefix;
-        if (!App->CreateAsset(role.GetText(), /*quiet=*/false, nullptr, nullptr)) continue;
+        if (!project.CreateAsset(role.GetText(), /*quiet=*/false, nullptr, nullptr)) continue;
         made++;
         lastRole = role;
         if (GetAssetKindOfName(names.GetAt(i).GetText()) != kAssetScene) continue;
-        if (SJsonObj* scene = App->FindAsset(names.GetAt(i).GetText()))
+        if (SJsonObj* scene = project.FindAsset(names.GetAt(i).GetText()))
             scene->GetObj("scene")->SetString("role", role);
     }
-    if (made > 0 && names.GetCount() == 1) App->OpenAsset(lastRole.GetText());
+    if (made > 0 && names.GetCount() == 1) GetApp().OpenAsset(lastRole.GetText());
     return made;
 }
 
 void PPageAsset::OpenSelected() {
-    if (App && GetSelectionCount() == 1) App->OpenAsset(GetSelectedNames().GetFirst().GetText());
+    if (HasApp() && GetSelectionCount() == 1) GetApp().OpenAsset(GetSelectedNames().GetFirst().GetText());
 }
 
 void PPageAsset::DeleteSelected(const char* what) {
-    if (!App || !App->ConfirmDelete(what)) return;
+    if (!HasApp() || !GetApp().ConfirmDelete(what, nullptr)) return;
+    PProjectModel& project = GetApp().GetProject();
     const SStringArray names = GetSelectedNames();
     int deleted = 0;
     for (int i = 0; i < names.GetCount(); i++)
-        if (App->DeleteAsset(names.GetAt(i).GetText())) deleted++;
-    if (deleted > 0) App->SaveProject();
+        if (project.DeleteAsset(names.GetAt(i).GetText())) deleted++;
+    if (deleted > 0) project.SaveProject();
 }
 
 int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
@@ -211,17 +215,17 @@ int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
 }
 
 void PPageAsset::OnMenuCommand(int command) {
-    if (!App) return;
+    if (!HasApp()) return;
     const SString current = GetSelectedNames().GetFirst();
     switch (command) {
     case kCommandOpen:
         OpenSelected();
         break;
     case kCommandDuplicate:
-        App->DuplicateAsset(current.GetText());
+        GetApp().GetProject().DuplicateAsset(current.GetText());
         break;
     case kCommandClone:
-        App->DuplicateObjectClone(current.GetText());
+        GetApp().GetProject().DuplicateObjectClone(current.GetText());
         break;
     case kCommandCreateRole:
         CreateRoles();
@@ -237,12 +241,12 @@ void PPageAsset::OnMenuCommand(int command) {
         // and the library are built.
         break;
     }
-    App->Invalidate();
+    GetApp().GetMainWindow().Invalidate();
 }
 
 template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
-    SGui* owner = App;
-    if (!owner) return nullptr;
+    if (!HasApp()) return nullptr;
+    SGui* owner = &GetApp().GetMainWindow();
     if (instance == kShownInstance) {
         SGuiBase* found = nullptr;
         owner->controlsById.Find(ID(controlId), found);

@@ -1,4 +1,4 @@
-#include "app/EditorIcons.h"
+#include "shell/EditorIcons.h"
 
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"

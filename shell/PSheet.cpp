@@ -1,9 +1,9 @@
-#include "app/PSheet.h"
+#include "shell/PSheet.h"
 
-#include "app/PApp.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
+#include "shell/PShell.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ void PSheet::OnClose() {
 void PSheet::ShowOkCancel() {
     if (GetCancelWidth() == 0) SetCancelWidth(kCancelWidth);
     m_hasOkButton = true;
-    SGuiBase* ok = FindSheetControl(window, PApp::kSheetOkId);
-    SGuiBase* cancel = FindSheetControl(window, PApp::kSheetCancelId);
+    SGuiBase* ok = FindSheetControl(window, PShell::kSheetOkId);
+    SGuiBase* cancel = FindSheetControl(window, PShell::kSheetCancelId);
     if (ok) {
         ok->Enable(true);
         ok->SetText("OK");
@@ -40,20 +40,20 @@ void PSheet::ShowCancel(bool show) {
     if (show && width == 0) {
         SetCancelWidth(kCancelWidth);
     } else if (!show && width > 0) {
-        if (SGuiBase* ok = FindSheetControl(window, PApp::kSheetOkId)) ok->SetText("Close");
+        if (SGuiBase* ok = FindSheetControl(window, PShell::kSheetOkId)) ok->SetText("Close");
         SetCancelWidth(0);
     }
 }
 
 int PSheet::GetCancelWidth() const {
-    SGuiBase* cancel = FindSheetControl(window, PApp::kSheetCancelId);
+    SGuiBase* cancel = FindSheetControl(window, PShell::kSheetCancelId);
     SGuiCell* cell = cancel ? cancel->cell : nullptr;
     const int at = cell ? cell->GetIndex() : -1;
     return at >= 0 ? cell->parent->declaredSizes[at] : -1;
 }
 
 void PSheet::SetCancelWidth(int width) {
-    SGuiBase* cancel = FindSheetControl(window, PApp::kSheetCancelId);
+    SGuiBase* cancel = FindSheetControl(window, PShell::kSheetCancelId);
     SGuiCell* cell = cancel ? cancel->cell : nullptr;
     const int at = cell ? cell->GetIndex() : -1;
     if (at < 0) return;

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+
+#include "core/formats/Forward.h"
+#include "core/text/Forward.h"
+
+// What the project model asks of the program around it: questions, texts and busy
+// tasks, and the moments of a project's life and of its assets, in the order the
+// model reaches them. Every method has a quiet default, so a plain host is a
+// program that answers nothing and shows nothing.
+class PProjectHost {
+public:
+    virtual ~PProjectHost() = default;
+
+    // Questions. AskYesNo is true for Yes. ShowInputBox hands the text in and the
+    // typed text out; a selection column below 0 puts the caret at the end, else
+    // selects from there to the end; false on Cancel. ShowGuiBox shows the
+    // standard box of a kind and answers the button chosen.
+    virtual void ShowMessage(const char*) {}
+    virtual bool AskYesNo(const char*) { return false; }
+    virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
+    virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
+    virtual void OpenWebSite(const char*) {}
+
+    // The window: its title, caption tip and a repaint.
+    virtual void UpdateTitle() {}
+    virtual void SetTip(const char*) {}
+    virtual void Invalidate() {}
+    // From any thread: the busy page's progress line and the status line.
+    virtual void SetProgressText(const char*) {}
+    virtual void SetStatusText(const char*) {}
+    // Busy tasks run on a worker behind the busy page and end on the window thread.
+    virtual void RunBusyTask(int, uint32_t, const SStringArray*) {}
+    virtual void ShowSheet(int) {}
+    virtual bool AreLibrariesStale() const { return false; }
+    virtual void AddRecentProject(const char*) {}
+    // The page of the asset's kind opens it, or closes it when it has it open.
+    virtual void OpenAsset(const char*) {}
+    virtual void CloseAsset(const char*) {}
+
+    // The open pages write what they hold into the document.
+    virtual void FlushPages() {}
+    // From any thread, only when the flag changes.
+    virtual void OnModifiedChanged(bool) {}
+
+    // A project's life. Opened: the document is read and its assets registered;
+    // the pages take the project and its scenario. Shown: after the default
+    // assets, the project's toolbar and first page show. Closing: the pages let
+    // go of what they hold, before the assets go. Closed: the assets are gone,
+    // the lists empty. Ended: the document is empty; the start page shows.
+    virtual void OnProjectOpened(SJsonObj&) {}
+    virtual void OnProjectShown() {}
+    virtual void OnProjectClosing() {}
+    virtual void OnProjectClosed() {}
+    virtual void OnProjectEnded() {}
+
+    // Assets. One asset of the kind was added, renamed or deleted; the editors
+    // close without writing back (the pages were flushed). A series of copies
+    // was added: every list refills and the editors close keeping their changes.
+    virtual void OnAssetAdded(int) {}
+    virtual void OnAssetsAdded() {}
+    virtual void OnAssetRenamed(int) {}
+    virtual void OnAssetDeleted(int) {}
+    // A renamed scenario box changed references in assets; the editors close
+    // without writing back.
+    virtual void OnReferencesRenamed() {}
+    // The scene of a role changed; the game settings changed; asset previews were made again.
+    virtual void OnSceneRoleChanged(const char*) {}
+    virtual void OnGameSettingsChanged() {}
+    virtual void OnPreviewsChanged() {}
+};
