@@ -29,8 +29,8 @@ void MakeFile(const std::string& path, const std::string& content) {
 
 // A served folder with a few files and links beside a secret file, a server of
 // it, and a connection whose server end takes the answers.
-struct _SITE {
-    _SITE() {
+struct SITE {
+    SITE() {
         char folder[] = "/dev/shm/varnok-http-fuzz-XXXXXX";
         FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
         std::string root = folder;
@@ -96,7 +96,7 @@ struct _SITE {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpCoreRecords();
     if (size > SHttpServer::kMaxRequestSize) return 0;
-    static _SITE* site = new _SITE;
+    static SITE* site = new SITE;
     SString request;
     request.SetN(reinterpret_cast<const char*>(data), int(size));
     site->server.HandleRequest(site->connection, request);

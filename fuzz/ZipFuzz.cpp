@@ -24,8 +24,8 @@ constexpr const char* kVictim = "victim";
 
 // A folder to unpack into, made anew for each input, beside a folder that must
 // stay as it is.
-struct _FOLDERS {
-    _FOLDERS() {
+struct FOLDERS {
+    FOLDERS() {
         char folder[] = "/dev/shm/varnok-zip-fuzz-XXXXXX";
         FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
         root = folder;
@@ -58,7 +58,7 @@ struct _FOLDERS {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpCoreRecords();
     if (size > 1 << 20) return 0;
-    static const _FOLDERS* folders = new _FOLDERS;
+    static const FOLDERS* folders = new FOLDERS;
     SMem zip;
     FillMem(zip, data, size);
 

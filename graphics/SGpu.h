@@ -195,7 +195,7 @@ public:
     SFont* font = nullptr;
 
 private:
-    struct _CLIP {
+    struct CLIP {
         REC2 rect;
         MATRIX3X2F transform; // current when the clip was pushed
     };
@@ -237,7 +237,7 @@ private:
     platform::STROKESTYLE m_outlineStroke;
     std::unique_ptr<platform::SwapChain> m_swapChain;
     std::unique_ptr<platform::Canvas> m_canvas;
-    std::vector<_CLIP> m_clips;
+    std::vector<CLIP> m_clips;
     MATRIX3X2F m_transform;
     std::vector<MATRIX3X2F> m_transforms; // oldest first
     // Sorted by address.

@@ -23,7 +23,7 @@ public:
     bool Fill(uint8_t* buffer, int width, int height, int regionWidth, int regionHeight);
 
 private:
-    enum _STATE : uint8_t { kUnfilled, kQueued, kFilled, kEdge };
+    enum PixelState : uint8_t { kUnfilled, kQueued, kFilled, kEdge };
 
     // The colour found for a pixel of the current sweep.
     struct _COLOR {
@@ -52,7 +52,7 @@ private:
     // cells are never filled: neighbours need no bounds checks.
     int m_rowCells = 0;
     int m_neighbours[8] = {};
-    std::unique_ptr<uint8_t[]> m_state;  // per cell, a _STATE
+    std::unique_ptr<uint8_t[]> m_state;  // per cell, a PixelState
     std::unique_ptr<float[]> m_colors;   // red, green, blue per cell
     std::vector<int> m_sweep;            // the cells this sweep fills
     std::vector<int> m_filledBefore;     // the cells the sweep before filled

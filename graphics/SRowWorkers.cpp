@@ -38,7 +38,7 @@ void SRowWorkers::StartThreads() {
     }
 }
 
-void SRowWorkers::TakeBands(_JOB& job) {
+void SRowWorkers::TakeBands(JOB& job) {
     for (int first = job.next.fetch_add(kBandRows); first < job.rows;
          first = job.next.fetch_add(kBandRows))
         (*job.work)(first, std::min(job.rows, first + kBandRows));
@@ -51,7 +51,7 @@ void SRowWorkers::Run(int rows, int helpers, const std::function<void(int first,
         return;
     }
     if (!m_started) StartThreads();
-    _JOB job;
+    JOB job;
     job.work = &work;
     job.rows = rows;
     job.helpers = helpers;
@@ -78,7 +78,7 @@ void SRowWorkers::OnWork() {
         m_wake.wait(lock, [&] { return m_stop || (m_job && m_generation != seen); });
         if (m_stop) return;
         seen = m_generation;
-        _JOB& job = *m_job;
+        JOB& job = *m_job;
         if (job.joined >= job.helpers) continue;
         job.joined++;
         m_busy++;

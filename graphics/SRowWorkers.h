@@ -30,7 +30,7 @@ public:
     int GetCount() const { return m_count; }
 
 private:
-    struct _JOB {
+    struct JOB {
         const std::function<void(int first, int end)>* work = nullptr;
         int rows = 0;
         int helpers = 0;
@@ -41,12 +41,12 @@ private:
     void StartThreads();
     // Each worker's loop: wait for a job, take its bands, wait again.
     void OnWork();
-    static void TakeBands(_JOB& job);
+    static void TakeBands(JOB& job);
 
     std::mutex m_lock;
     std::condition_variable m_wake; // a job or the stop request
     std::condition_variable m_idle; // the last worker left the job
-    _JOB* m_job = nullptr;          // the running job while it takes helpers
+    JOB* m_job = nullptr;          // the running job while it takes helpers
     unsigned m_generation = 0;      // counts jobs, so a worker joins each once
     int m_busy = 0;                 // workers inside a job
     bool m_stop = false;

@@ -109,9 +109,9 @@ public:
         std::string upper = ToUpperText(name);
         std::lock_guard lock(m_lock);
         TakeChanges();
-        _FOLDER* folder = Watch(osFolder);
+        FOLDER* folder = Watch(osFolder);
         if (!folder) {
-            _FOLDER listed;
+            FOLDER listed;
             if (!List(osFolder, listed)) return {};
             return Lookup(listed, upper);
         }
@@ -122,7 +122,7 @@ public:
 private:
     static constexpr size_t kMaxFolders = 64;
 
-    struct _FOLDER {
+    struct FOLDER {
         int watch = -1;
         std::unordered_map<std::string, std::set<std::string>> names; // on-disk names by capitals
         uint64_t lastUse = 0;
@@ -130,18 +130,18 @@ private:
 
     FolderNames() : m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
-    static std::string Lookup(const _FOLDER& folder, const std::string& upper) {
+    static std::string Lookup(const FOLDER& folder, const std::string& upper) {
         auto found = folder.names.find(upper);
         return found == folder.names.end() ? std::string() : *found->second.begin();
     }
 
-    static void AddName(_FOLDER& folder, std::string_view onDisk) {
+    static void AddName(FOLDER& folder, std::string_view onDisk) {
         std::string text;
         if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, text)) return;
         folder.names[ToUpperText(text)].emplace(onDisk);
     }
 
-    static void RemoveName(_FOLDER& folder, std::string_view onDisk) {
+    static void RemoveName(FOLDER& folder, std::string_view onDisk) {
         std::string text;
         if (!ToCp1252Exactly(onDisk, text)) return;
         auto found = folder.names.find(ToUpperText(text));
@@ -150,7 +150,7 @@ private:
         if (found->second.empty()) folder.names.erase(found);
     }
 
-    static bool List(const std::string& osFolder, _FOLDER& folder) {
+    static bool List(const std::string& osFolder, FOLDER& folder) {
         DIR* listing = opendir(osFolder.empty() ? "." : osFolder.c_str());
         if (!listing) return false;
         while (const dirent* entry = readdir(listing))
@@ -161,7 +161,7 @@ private:
 
     // The folder's names, watched from before they are listed so that no change
     // is missed; null when it cannot be watched.
-    _FOLDER* Watch(const std::string& osFolder) {
+    FOLDER* Watch(const std::string& osFolder) {
         auto known = m_folders.find(osFolder);
         if (known != m_folders.end()) return &known->second;
         if (m_inotify < 0) return nullptr;
@@ -175,7 +175,7 @@ private:
         // the watch stays.
         auto shared = m_watches.find(watch);
         if (shared != m_watches.end()) m_folders.erase(shared->second);
-        _FOLDER folder;
+        FOLDER folder;
         folder.watch = watch;
         if (!List(osFolder, folder)) {
             inotify_rm_watch(m_inotify, watch);
@@ -229,7 +229,7 @@ private:
         if (watched == m_watches.end()) return;
         std::string osFolder = watched->second;
         if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return Forget(osFolder);
-        _FOLDER& folder = m_folders.at(osFolder);
+        FOLDER& folder = m_folders.at(osFolder);
         if (event.len == 0) return;
         if (event.mask & (IN_CREATE | IN_MOVED_TO)) AddName(folder, event.name);
         if (event.mask & (IN_DELETE | IN_MOVED_FROM)) RemoveName(folder, event.name);
@@ -237,7 +237,7 @@ private:
 
     std::mutex m_lock;
     int m_inotify;
-    std::map<std::string, _FOLDER> m_folders; // by OS path
+    std::map<std::string, FOLDER> m_folders; // by OS path
     std::map<int, std::string> m_watches;     // folder paths by watch
     uint64_t m_uses = 0;
 };

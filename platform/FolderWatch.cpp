@@ -71,7 +71,7 @@ bool FolderWatch::AddFolder(const std::string& osPath, const std::vector<int>& i
     int descriptor = inotify_add_watch(m_inotify, osPath.c_str(), kChanges | IN_ONLYDIR);
     if (descriptor < 0) return false;
     // A folder watched twice keeps one descriptor for both.
-    _FOLDER& folder = m_folders[descriptor];
+    FOLDER& folder = m_folders[descriptor];
     folder.osPath = osPath;
     for (int index : indexes)
         if (std::find(folder.indexes.begin(), folder.indexes.end(), index) == folder.indexes.end())
@@ -148,7 +148,7 @@ bool FolderWatch::ReadEvents() {
             m_folders.erase(found);
             continue;
         }
-        _FOLDER folder = found->second;
+        FOLDER folder = found->second;
         for (int index : folder.indexes)
             m_changed[size_t(index)] = true;
         bool newFolder = (event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO));

@@ -31,7 +31,7 @@ public:
     void Wake();
 
 private:
-    struct _FOLDER {
+    struct FOLDER {
         std::vector<int> indexes; // the watched folders this one stands for
         std::string osPath;
     };
@@ -48,7 +48,7 @@ private:
     int m_wakeFd = -1;
     std::vector<bool> m_subtree;      // per index
     std::vector<bool> m_changed;      // per index
-    std::map<int, _FOLDER> m_folders; // by watch descriptor
+    std::map<int, FOLDER> m_folders; // by watch descriptor
 };
 
 } // namespace platform

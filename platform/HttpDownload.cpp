@@ -55,14 +55,14 @@ std::string EncodeUrl(const char* url) {
 } // namespace
 
 // The curl handles of one transfer and what has arrived of its answer.
-class HttpDownload::_Transfer {
+class HttpDownload::Transfer {
 public:
-    _Transfer() {
+    Transfer() {
         if (!InitCurl()) return;
         m_easy = curl_easy_init();
         m_multi = curl_multi_init();
     }
-    ~_Transfer() {
+    ~Transfer() {
         if (m_attached) curl_multi_remove_handle(m_multi, m_easy);
         if (m_easy) curl_easy_cleanup(m_easy);
         if (m_multi) curl_multi_cleanup(m_multi);
@@ -117,8 +117,8 @@ private:
             Set(CURLOPT_FOLLOWLOCATION, 1L) && Set(CURLOPT_MAXREDIRS, long(kMaxRedirects)) &&
             Set(CURLOPT_SSL_VERIFYPEER, 1L) && Set(CURLOPT_SSL_VERIFYHOST, 2L) &&
             Set(CURLOPT_NOSIGNAL, 1L) && Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
-            Set(CURLOPT_HEADERFUNCTION, &_Transfer::OnHeader) && Set(CURLOPT_HEADERDATA, this) &&
-            Set(CURLOPT_WRITEFUNCTION, &_Transfer::OnBody) && Set(CURLOPT_WRITEDATA, this);
+            Set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) && Set(CURLOPT_HEADERDATA, this) &&
+            Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody) && Set(CURLOPT_WRITEDATA, this);
         if (!set || curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) return false;
         m_attached = true;
         return true;
@@ -166,7 +166,7 @@ private:
     // a block included. A block ends the wait for the answer unless curl goes
     // on: an interim answer (1xx) or a redirect it follows.
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-        auto* transfer = static_cast<_Transfer*>(user);
+        auto* transfer = static_cast<Transfer*>(user);
         std::string_view line(data, size * count);
         if (line.starts_with("HTTP/")) {
             size_t space = line.find(' ');
@@ -185,7 +185,7 @@ private:
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
-        auto* transfer = static_cast<_Transfer*>(user);
+        auto* transfer = static_cast<Transfer*>(user);
         transfer->m_body.append(data, size * count);
         transfer->m_headersDone = true;
         return size * count;
@@ -206,7 +206,7 @@ private:
     size_t m_taken = 0;
 };
 
-HttpDownload::HttpDownload() : m_transfer(std::make_unique<_Transfer>()) {}
+HttpDownload::HttpDownload() : m_transfer(std::make_unique<Transfer>()) {}
 
 HttpDownload::~HttpDownload() = default;
 

@@ -39,9 +39,9 @@ public:
     bool Read(void* buffer, int size, int* got, int timeout);
 
 private:
-    class _Transfer;
+    class Transfer;
 
-    std::unique_ptr<_Transfer> m_transfer;
+    std::unique_ptr<Transfer> m_transfer;
 };
 
 } // namespace platform

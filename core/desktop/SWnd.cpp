@@ -109,21 +109,21 @@ void SWnd::Unregister(HWND window) {
 LRESULT SWnd::OpenTransfer(std::uint64_t tag, std::uint32_t length) {
     if (length == 0 || length > kMaxTransferLength) return 0;
     auto open = std::count_if(m_transfers.begin(), m_transfers.end(),
-                              [](const _TRANSFER& transfer) { return transfer.used; });
+                              [](const TRANSFER& transfer) { return transfer.used; });
     if (open >= kMaxOpenTransfers) return 0;
     std::uint32_t size = BlockSize(length);
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]());
     if (!block) return 0;
     WriteLittleEndian(block.get(), length, 4);
     auto free = std::find_if(m_transfers.begin(), m_transfers.end(),
-                             [](const _TRANSFER& transfer) { return !transfer.used; });
+                             [](const TRANSFER& transfer) { return !transfer.used; });
     if (free == m_transfers.end()) free = m_transfers.emplace(m_transfers.end());
     *free = {std::move(block), length, kBlockHeaderSize, tag, /*used=*/true};
     return LRESULT(free - m_transfers.begin()) + 1;
 }
 
 void SWnd::AppendToTransfer(WPARAM handle, std::uint32_t word) {
-    _TRANSFER* transfer = FindTransfer(handle);
+    TRANSFER* transfer = FindTransfer(handle);
     if (!transfer || transfer->position + 4 > BlockSize(transfer->length)) return;
     std::uint8_t* at = transfer->block.get() + transfer->position;
     for (int i = 0; i < 4; i++)
@@ -132,7 +132,7 @@ void SWnd::AppendToTransfer(WPARAM handle, std::uint32_t word) {
 }
 
 void SWnd::FinishTransfer(WPARAM handle, std::uint64_t value) {
-    _TRANSFER* transfer = FindTransfer(handle);
+    TRANSFER* transfer = FindTransfer(handle);
     if (!transfer) return;
     std::unique_ptr<std::uint8_t[]> block = std::move(transfer->block);
     std::uint64_t tag = transfer->tag;
@@ -143,8 +143,8 @@ void SWnd::FinishTransfer(WPARAM handle, std::uint64_t value) {
     m_transfers[handle - 1] = {};
 }
 
-SWnd::_TRANSFER* SWnd::FindTransfer(WPARAM handle) {
+SWnd::TRANSFER* SWnd::FindTransfer(WPARAM handle) {
     if (handle < 1 || handle > m_transfers.size()) return nullptr;
-    _TRANSFER& transfer = m_transfers[handle - 1];
+    TRANSFER& transfer = m_transfers[handle - 1];
     return transfer.used && transfer.block ? &transfer : nullptr;
 }

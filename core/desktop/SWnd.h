@@ -53,7 +53,7 @@ public:
     std::uint32_t GetThreadId() const { return m_threadId; }
 
 private:
-    struct _TRANSFER {
+    struct TRANSFER {
         std::unique_ptr<std::uint8_t[]> block;
         std::uint32_t length = 0;
         std::uint32_t position = 0; // offset of the next word in the block
@@ -71,9 +71,9 @@ private:
     void AppendToTransfer(WPARAM handle, std::uint32_t word);
     void FinishTransfer(WPARAM handle, std::uint64_t value);
     // The open transfer of a handle, or null.
-    _TRANSFER* FindTransfer(WPARAM handle);
+    TRANSFER* FindTransfer(WPARAM handle);
 
     std::uint32_t m_threadId = 0;
     HWND m_window = nullptr;
-    std::vector<_TRANSFER> m_transfers; // the handle of transfer i is i + 1
+    std::vector<TRANSFER> m_transfers; // the handle of transfer i is i + 1
 };

@@ -121,7 +121,7 @@ struct SProtobuf::_SItem {
     uint8_t wireType = Varint;
     uint64_t value = 0;                    // wire types 0, 1 and 5
     SString text;                          // wire type 2 without children
-    std::unique_ptr<_SItemArray> children; // an embedded message
+    std::unique_ptr<SItemArray> children; // an embedded message
 
     uint64_t GetKey() const { return uint64_t(fieldNumber) << 3 | wireType; }
     // The encoded size, key included.
@@ -131,12 +131,12 @@ struct SProtobuf::_SItem {
 };
 
 // An item array that owns its items.
-class SProtobuf::_SItemArray : public SArray<_SItem*> {
+class SProtobuf::SItemArray : public SArray<_SItem*> {
 public:
-    _SItemArray() = default;
-    _SItemArray(const _SItemArray&) = delete;
-    _SItemArray& operator=(const _SItemArray&) = delete;
-    ~_SItemArray() override { DeleteAll(); }
+    SItemArray() = default;
+    SItemArray(const SItemArray&) = delete;
+    SItemArray& operator=(const SItemArray&) = delete;
+    ~SItemArray() override { DeleteAll(); }
 };
 
 int64_t SProtobuf::_SItem::GetSize() const {
@@ -176,7 +176,7 @@ SProtobuf::~SProtobuf() = default;
 
 bool SProtobuf::TextToBinary(SStream* text, SStream* output) {
     if (!text || !output) return false;
-    m_root = std::make_unique<_SItemArray>();
+    m_root = std::make_unique<SItemArray>();
     bool parsed = ParseText(text, m_root.get(), 0);
     bool written = false;
     if (parsed) {
@@ -188,7 +188,7 @@ bool SProtobuf::TextToBinary(SStream* text, SStream* output) {
     return written;
 }
 
-bool SProtobuf::ParseText(SStream* text, _SItemArray* items, int depth) {
+bool SProtobuf::ParseText(SStream* text, SItemArray* items, int depth) {
     while (!text->IsEnd()) {
         SString line = text->ReadLine(/*keepSpaces=*/false, -1, nullptr);
         const char* p = line.GetText();
@@ -204,7 +204,7 @@ bool SProtobuf::ParseText(SStream* text, _SItemArray* items, int depth) {
         } else if (*p == '{') {
             if (depth >= kMaxDepth) return false;
             item->wireType = LengthDelimited;
-            item->children = std::make_unique<_SItemArray>();
+            item->children = std::make_unique<SItemArray>();
             if (!ParseText(text, item->children.get(), depth + 1)) return false;
         } else {
             return false;
@@ -213,7 +213,7 @@ bool SProtobuf::ParseText(SStream* text, _SItemArray* items, int depth) {
     return true;
 }
 
-void SProtobuf::WriteItems(SStream* output, const _SItemArray& items) {
+void SProtobuf::WriteItems(SStream* output, const SItemArray& items) {
     for (int i = 0; i < items.GetCount(); i++) {
         const _SItem& item = *items[i];
         output->WriteVarint(item.GetKey());
@@ -239,7 +239,7 @@ void SProtobuf::WriteItems(SStream* output, const _SItemArray& items) {
     }
 }
 
-int64_t SProtobuf::GetItemsSize(const _SItemArray& items) {
+int64_t SProtobuf::GetItemsSize(const SItemArray& items) {
     int64_t size = 0;
     for (int i = 0; i < items.GetCount(); i++)
         size += items[i]->GetSize();

@@ -20,12 +20,12 @@ public:
 
 private:
     struct _SItem;
-    class _SItemArray;
+    class SItemArray;
 
     // False on a line that cannot be parsed; a '}' line ends the array.
-    bool ParseText(SStream* text, _SItemArray* items, int depth);
-    void WriteItems(SStream* output, const _SItemArray& items);
-    static int64_t GetItemsSize(const _SItemArray& items);
+    bool ParseText(SStream* text, SItemArray* items, int depth);
+    void WriteItems(SStream* output, const SItemArray& items);
+    static int64_t GetItemsSize(const SItemArray& items);
 
-    std::unique_ptr<_SItemArray> m_root; // the message being transcoded
+    std::unique_ptr<SItemArray> m_root; // the message being transcoded
 };

@@ -89,9 +89,9 @@ void DecodeReferences(SString& text) {
 } // namespace
 
 // Reads one document's content token by token into the document's tree.
-class XML_DOCUMENT::_SParser {
+class XML_DOCUMENT::Parser {
 public:
-    _SParser(XML_DOCUMENT& document, SString content)
+    Parser(XML_DOCUMENT& document, SString content)
         : m_document(document), m_content(std::move(content)) {}
 
     bool Run();
@@ -116,7 +116,7 @@ private:
     bool m_rootPending = true;
 };
 
-bool XML_DOCUMENT::_SParser::Run() {
+bool XML_DOCUMENT::Parser::Run() {
     const char* text = m_content.GetText();
     int length = m_content.GetLength();
     for (;;) {
@@ -140,7 +140,7 @@ bool XML_DOCUMENT::_SParser::Run() {
     }
 }
 
-bool XML_DOCUMENT::_SParser::SkipMarkup() {
+bool XML_DOCUMENT::Parser::SkipMarkup() {
     static constexpr struct {
         const char* start;
         const char* end;
@@ -155,7 +155,7 @@ bool XML_DOCUMENT::_SParser::SkipMarkup() {
     return false;
 }
 
-int XML_DOCUMENT::_SParser::FindTagEnd() const {
+int XML_DOCUMENT::Parser::FindTagEnd() const {
     const char* text = m_content.GetText();
     bool quoted = false;
     for (int i = m_position; i < m_content.GetLength(); i++) {
@@ -165,7 +165,7 @@ int XML_DOCUMENT::_SParser::FindTagEnd() const {
     return -1;
 }
 
-XML_DOCUMENT::_SParser::Outcome XML_DOCUMENT::_SParser::OnTag(SString tag) {
+XML_DOCUMENT::Parser::Outcome XML_DOCUMENT::Parser::OnTag(SString tag) {
     // Line breaks inside a tag separate like spaces.
     tag.ReplaceChar('\r', ' ');
     tag.ReplaceChar('\n', ' ');
@@ -182,7 +182,7 @@ XML_DOCUMENT::_SParser::Outcome XML_DOCUMENT::_SParser::OnTag(SString tag) {
     return closing ? OnClosingTag(pieces) : OnOpeningTag(pieces, selfClosing);
 }
 
-XML_DOCUMENT::_SParser::Outcome XML_DOCUMENT::_SParser::OnOpeningTag(const SStringParser& pieces,
+XML_DOCUMENT::Parser::Outcome XML_DOCUMENT::Parser::OnOpeningTag(const SStringParser& pieces,
                                                                      bool selfClosing) {
     SXmlItem* element = nullptr;
     if (m_rootPending) {
@@ -205,7 +205,7 @@ XML_DOCUMENT::_SParser::Outcome XML_DOCUMENT::_SParser::OnOpeningTag(const SStri
     return selfClosing && !element->GetParent() ? Outcome::Succeed : Outcome::Continue;
 }
 
-XML_DOCUMENT::_SParser::Outcome XML_DOCUMENT::_SParser::OnClosingTag(const SStringParser& pieces) {
+XML_DOCUMENT::Parser::Outcome XML_DOCUMENT::Parser::OnClosingTag(const SStringParser& pieces) {
     int depth = m_open.GetCount();
     if (pieces.GetCount() != 1 || depth == 0 ||
         !m_open[depth - 1]->GetName().Equals(pieces.GetToken(0).GetText()))
@@ -214,7 +214,7 @@ XML_DOCUMENT::_SParser::Outcome XML_DOCUMENT::_SParser::OnClosingTag(const SStri
     return depth == 1 ? Outcome::Succeed : Outcome::Continue;
 }
 
-bool XML_DOCUMENT::_SParser::OnText(SString text) {
+bool XML_DOCUMENT::Parser::OnText(SString text) {
     if (m_open.GetCount() == 0) return false;
     text.ReplaceChar('<', ' ');
     text.ReplaceChar('>', ' ');
@@ -234,5 +234,5 @@ void XML_DOCUMENT::Reset(const char* rootName) {
 bool XML_DOCUMENT::Parse(SStream* stream) {
     if (!stream) return false;
     Reset("");
-    return _SParser(*this, stream->ReadString(-1)).Run();
+    return Parser(*this, stream->ReadString(-1)).Run();
 }

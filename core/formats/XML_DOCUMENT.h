@@ -20,5 +20,5 @@ struct XML_DOCUMENT {
     bool Parse(SStream* stream);
 
 private:
-    class _SParser;
+    class Parser;
 };

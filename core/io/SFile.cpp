@@ -53,7 +53,7 @@ bool SFile::OpenWithMode(const char* path, const char* mode, bool followLinks) {
     m_file = platform::OpenFile(path, mode, followLinks);
     if (!m_file) return false;
     m_path = path;
-    m_direction = _Direction::None;
+    m_direction = Direction::None;
     return true;
 }
 
@@ -77,8 +77,8 @@ void SFile::Close() {
     m_path = "";
 }
 
-void SFile::PrepareFor(_Direction direction) const {
-    if (m_direction != direction && m_direction != _Direction::None)
+void SFile::PrepareFor(Direction direction) const {
+    if (m_direction != direction && m_direction != Direction::None)
         platform::SeekOpenFile(m_file, 0, SEEK_CUR);
     m_direction = direction;
 }
@@ -88,13 +88,13 @@ int64_t SFile::TellRaw() const {
 }
 
 int SFile::ReadByte() {
-    PrepareFor(_Direction::Reading);
+    PrepareFor(Direction::Reading);
     return std::fgetc(m_file);
 }
 
 int SFile::WriteReversed(const void* bytes, int count) {
     if (!m_file || !bytes || count < 1) return 0;
-    PrepareFor(_Direction::Writing);
+    PrepareFor(Direction::Writing);
     const uint8_t* data = static_cast<const uint8_t*>(bytes);
     for (int i = count - 1; i >= 0; i--)
         std::fputc(data[i], m_file);
@@ -109,7 +109,7 @@ int SFile::WriteString(const char* text, int length) {
 
 int SFile::WriteData(const void* bytes, int count) {
     if (!m_file || !bytes || count <= 0) return 0;
-    PrepareFor(_Direction::Writing);
+    PrepareFor(Direction::Writing);
     return int(std::fwrite(bytes, 1, size_t(count), m_file));
 }
 
@@ -142,7 +142,7 @@ SString SFile::ReadString(int count) {
     if (!m_file || count < 1 || remaining <= 0) return text;
     if (count > remaining) count = remaining;
     text.Resize(count, /*keep=*/false);
-    PrepareFor(_Direction::Reading);
+    PrepareFor(Direction::Reading);
     int read = int(std::fread(text.GetBuffer(), 1, size_t(count), m_file));
     text.SetLength(read);
     return text;
@@ -152,7 +152,7 @@ int SFile::ReadData(void* buffer, int count) {
     int remaining = GetRemaining();
     if (!m_file || !buffer || count < 1 || remaining <= 0) return 0;
     if (count > remaining) count = remaining;
-    PrepareFor(_Direction::Reading);
+    PrepareFor(Direction::Reading);
     return int(std::fread(buffer, 1, size_t(count), m_file));
 }
 
@@ -164,7 +164,7 @@ SUniString SFile::ReadWide(int count) {
     int units = int(std::min<int64_t>(remaining, int64_t(count) * 2) / 2);
     if (units <= 0) return text;
     std::string bytes(size_t(units) * 2, '\0');
-    PrepareFor(_Direction::Reading);
+    PrepareFor(Direction::Reading);
     units = int(std::fread(bytes.data(), 1, bytes.size(), m_file) / 2);
     if (units == 0) return text;
     text.SetLength(units, /*keep=*/false);
@@ -213,7 +213,7 @@ SString SFile::ReadStringZ(bool keep) {
 int SFile::Seek(int position) {
     if (!m_file) return 0;
     if (position < 0 || position > GetSize64()) position = GetSize();
-    m_direction = _Direction::None;
+    m_direction = Direction::None;
     return platform::SeekOpenFile(m_file, position, SEEK_SET) ? position : Tell();
 }
 
@@ -225,14 +225,14 @@ int SFile::Tell() const {
 
 bool SFile::SetSize(int size) {
     if (!m_file || size < 0) return false;
-    m_direction = _Direction::None;
+    m_direction = Direction::None;
     return platform::SeekOpenFile(m_file, size, SEEK_SET) && platform::ResizeOpenFile(m_file, size);
 }
 
 int64_t SFile::GetSize64() const {
     int64_t position = TellRaw();
     if (position < 0) return 0;
-    m_direction = _Direction::None;
+    m_direction = Direction::None;
     int64_t size = platform::SeekOpenFile(m_file, 0, SEEK_END) ? TellRaw() : -1;
     platform::SeekOpenFile(m_file, position, SEEK_SET);
     return size < 0 ? 0 : size;
@@ -256,7 +256,7 @@ int SFile::FindData(const void* bytes, int count, bool after) {
             matched++;
         if (matched == count) return after ? int(start + count) : Seek(int(start));
         start++;
-        m_direction = _Direction::None;
+        m_direction = Direction::None;
         platform::SeekOpenFile(m_file, start, SEEK_SET);
     }
     return -1;

@@ -62,14 +62,14 @@ public:
     int FindData(const void* bytes, int count, bool after) override;
 
 private:
-    enum class _Direction { None, Reading, Writing };
+    enum class Direction { None, Reading, Writing };
 
     // Closes, then opens with a stdio mode; without followLinks a link as the
     // path's last part is not opened.
     bool OpenWithMode(const char* path, const char* mode, bool followLinks = true);
 
     // stdio needs a repositioning between a write and a read, and back.
-    void PrepareFor(_Direction direction) const;
+    void PrepareFor(Direction direction) const;
     // The position, or -1 when it cannot be told.
     int64_t TellRaw() const;
     // The next byte, or EOF.
@@ -77,5 +77,5 @@ private:
 
     std::FILE* m_file = nullptr;
     SString m_path;
-    mutable _Direction m_direction = _Direction::None;
+    mutable Direction m_direction = Direction::None;
 };

@@ -37,8 +37,8 @@ protected:
     void Run() override;
 
 private:
-    enum class _FEED { Fed, Failed };
-    enum class _WATCH { Feed, Wait, Finished, Stopped };
+    enum class FeedResult { Fed, Failed };
+    enum class WatchStep { Feed, Wait, Finished, Stopped };
 
     // Makes the silent ring on the application's device; false without one.
     bool CreateBuffer();
@@ -46,9 +46,9 @@ private:
     // request or a failed read ends it (false).
     bool Pump();
     // Reads the next sample into the ring, or the end of the stream.
-    _FEED Feed();
+    FeedResult Feed();
     // One pass of watching the play position.
-    _WATCH Watch();
+    WatchStep Watch();
     // Releases the ring and marks the owner stopped.
     void End(bool finished);
 
@@ -87,27 +87,27 @@ bool SAudio::_SThread::CreateBuffer() {
 
 bool SAudio::_SThread::Pump() {
     for (;;) {
-        if (!m_ended && Feed() == _FEED::Failed) return false;
-        _WATCH watch;
-        while ((watch = Watch()) == _WATCH::Wait)
+        if (!m_ended && Feed() == FeedResult::Failed) return false;
+        WatchStep watch;
+        while ((watch = Watch()) == WatchStep::Wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (watch != _WATCH::Feed) return watch == _WATCH::Finished;
+        if (watch != WatchStep::Feed) return watch == WatchStep::Finished;
     }
 }
 
-SAudio::_SThread::_FEED SAudio::_SThread::Feed() {
+SAudio::_SThread::FeedResult SAudio::_SThread::Feed() {
     platform::AudioReader::ReadResult result;
     int bytes = 0;
     {
         CRITICAL_LOCK::Guard guard(m_owner.m_lock);
         result = m_owner.m_reader->ReadSample(m_staging.get(), STAGING_BYTES, &bytes);
     }
-    if (result == platform::AudioReader::ReadResult::Failed) return _FEED::Failed;
+    if (result == platform::AudioReader::ReadResult::Failed) return FeedResult::Failed;
     if (result == platform::AudioReader::ReadResult::End) {
         // The silence keeps the looping ring quiet once the last sample has played.
         m_buffer->WriteSilence(m_writePosition, STAGING_BYTES);
         m_ended = true;
-        return _FEED::Fed;
+        return FeedResult::Fed;
     }
     m_buffer->Write(m_writePosition, m_staging.get(), bytes);
     m_writePosition = (m_writePosition + bytes) % RING_BYTES;
@@ -115,10 +115,10 @@ SAudio::_SThread::_FEED SAudio::_SThread::Feed() {
         m_buffer->Play();
         m_started = true;
     }
-    return _FEED::Fed;
+    return FeedResult::Fed;
 }
 
-SAudio::_SThread::_WATCH SAudio::_SThread::Watch() {
+SAudio::_SThread::WatchStep SAudio::_SThread::Watch() {
     CRITICAL_LOCK::Guard guard(m_owner.m_lock);
     int playPosition = m_buffer->GetPlayPosition();
     if (playPosition != m_lastPlayPosition) {
@@ -130,9 +130,9 @@ SAudio::_SThread::_WATCH SAudio::_SThread::Watch() {
     m_lastDistance = distance;
     if (m_ended) {
         // The play position has passed the last byte written.
-        if (grown) return _WATCH::Finished;
+        if (grown) return WatchStep::Finished;
     } else if (distance < STAGING_BYTES) {
-        return _WATCH::Feed;
+        return WatchStep::Feed;
     }
     if (m_owner.m_pause && m_buffer->IsPlaying()) {
         m_buffer->Stop();
@@ -143,9 +143,9 @@ SAudio::_SThread::_WATCH SAudio::_SThread::Watch() {
     }
     if (m_owner.m_stopRequest) {
         m_buffer->Stop();
-        return _WATCH::Stopped;
+        return WatchStep::Stopped;
     }
-    return _WATCH::Wait;
+    return WatchStep::Wait;
 }
 
 void SAudio::_SThread::End(bool finished) {

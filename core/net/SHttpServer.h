@@ -57,7 +57,7 @@ private:
     class _SWnd;
 
     // A connection whose request is still arriving.
-    struct _CONNECTION {
+    struct CONNECTION {
         std::string received;
         std::chrono::steady_clock::time_point deadline;
     };
@@ -89,5 +89,5 @@ private:
     SString m_address = "127.0.0.1";
     platform::SocketHandle m_socket = 0;
     int m_port = 0;
-    std::map<platform::SocketHandle, _CONNECTION> m_connections; // accepted, not yet answered
+    std::map<platform::SocketHandle, CONNECTION> m_connections; // accepted, not yet answered
 };
