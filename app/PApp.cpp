@@ -12,7 +12,6 @@
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
-#include "project/ProjectFolders.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
 #include "shell/Preferences.h"
@@ -141,9 +140,9 @@ void PApp::UpdateTitle() {
     title += " \x97 ";
     title += kVersion;
     title += " PREVIEW";
-    if (IsProjectOpen()) {
+    if (m_project->IsProjectOpen()) {
         // Shown the way the system writes paths, not in the program's own form.
-        SString shown = ProjectPath.GetFullPath();
+        SString shown = m_project->GetProjectFilePath().GetFullPath();
         shown.ReplaceChar('\\', '/');
         title += "\t";
         title += shown;

@@ -143,7 +143,7 @@ void PApp::OnPostCreate(PStartup* startup) {
 
 int64_t PApp::OnCloseRequest() {
     if (buildRunning || GetMainStackIndex() != kMainPages) return -1;
-    if (IsProjectOpen()) {
+    if (m_project->IsProjectOpen()) {
         if (!OfferToSave()) return -1;
         m_project->CloseProject();
     }
@@ -207,7 +207,7 @@ void PApp::OnFilesDropped(const SStringArray* paths) {
     path.Set(first.GetText());
     // FIXME: a dropped ".csv" file imports its texts once localisation is built.
     if (path.GetExtension().Compare("varnok", /*caseSensitive=*/false) != 0) return;
-    if (IsProjectOpen()) {
+    if (m_project->IsProjectOpen()) {
         if (!OfferToSave()) return;
         m_project->CloseProject();
     }

@@ -17,7 +17,6 @@
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
 #include "project/CleanBinaries.h"
-#include "project/ProjectFolders.h"
 #include "shell/Preferences.h"
 
 namespace {
@@ -48,18 +47,18 @@ int RunExtension(bool display) {
 }
 
 // -clean <folder>: resets the build outputs of the projects in the folder.
-int RunClean() {
+int RunClean(const PProjectModel& project) {
     SString folder = GetCommandLineArg(1);
     char last = folder.IsEmpty() ? 0 : folder.GetText()[folder.GetLength() - 1];
     if (!folder.IsEmpty() && last != '\\' && last != '/') folder += "\\";
-    CleanBinaries(folder.GetText(), /*recursive=*/true);
+    CleanBinaries(project, folder.GetText(), /*recursive=*/true);
     return 0;
 }
 
 // A one-shot job; those of subsystems still to come say so and fail.
-int RunOneShotJob(int job) {
+int RunOneShotJob(PApp& app, int job) {
     const SString name(kOneShotSwitches[job]);
-    if (name.Equals("-clean")) return RunClean();
+    if (name.Equals("-clean")) return RunClean(app.GetProject());
     std::fprintf(stderr, "%s: not built yet\n", name.GetText());
     return kExitFailure;
 }
@@ -106,7 +105,7 @@ int RunWithApplication(const RUNMODE& mode) {
     auto app = std::make_unique<PApp>();
     AppState->applicationWindow->mainWindow = app.get();
     const int code = mode.kind == RunKind::OneShot
-                         ? RunOneShotJob(mode.job)
+                         ? RunOneShotJob(*app, mode.job)
                          : RunEditor(*app, mode.kind == RunKind::HeadlessBuild);
     AppState->applicationWindow->mainWindow = nullptr;
     app.reset();
@@ -116,7 +115,8 @@ int RunWithApplication(const RUNMODE& mode) {
 } // namespace
 
 int RunHeadlessBuild(PApp& app, SStream& layout) {
-    if (!BuildMainWindow(app, nullptr, layout) || !IsProjectOpen()) return kExitFailure;
+    if (!BuildMainWindow(app, nullptr, layout) || !app.GetProject().IsProjectOpen())
+        return kExitFailure;
     std::fprintf(stderr, "-build: not built yet\n");
     return kExitFailure;
 }
@@ -135,9 +135,5 @@ int RunProgram(int argc, char** argv) {
 
     SFramework framework(argc, argv, kDefaultFontSize);
     SetProgramIcon();
-    ProjectPath.Set("");
-    const int code =
-        mode.kind == RunKind::Extension ? RunExtension(display) : RunWithApplication(mode);
-    ProjectPath.Set("");
-    return code;
+    return mode.kind == RunKind::Extension ? RunExtension(display) : RunWithApplication(mode);
 }

@@ -3,29 +3,30 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "gui/SAPPSTATE.h"
+#include "project/PProjectModel.h"
 
-SString GetProjectScenarioFolder() {
-    return GetProjectFolder() + "SCENARIO\\";
+SString GetProjectScenarioFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "SCENARIO\\";
 }
 
-SString GetProjectImageFolder() {
-    return GetProjectFolder() + "IMAGE\\";
+SString GetProjectImageFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "IMAGE\\";
 }
 
-SString GetProjectAndroidFolder() {
-    return GetProjectFolder() + "PLATFORM\\ANDROID\\";
+SString GetProjectAndroidFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "PLATFORM\\ANDROID\\";
 }
 
-SString GetProjectIosFolder() {
-    return GetProjectFolder() + "PLATFORM\\IOS\\";
+SString GetProjectIosFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "PLATFORM\\IOS\\";
 }
 
-SString GetProjectSongFolder() {
-    return GetProjectFolder() + "SONG\\";
+SString GetProjectSongFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "SONG\\";
 }
 
-SString GetProjectSoundFolder() {
-    return GetProjectFolder() + "SOUND\\";
+SString GetProjectSoundFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "SOUND\\";
 }
 
 SString GetProgramToolsFolder() {

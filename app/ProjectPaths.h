@@ -3,18 +3,19 @@
 
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
-#include "project/ProjectFolders.h"
+#include "project/Forward.h"
 
-// Folders of the open project and of the editor, each ending with '\'. Without an
-// open project a project folder is its fixed sub-folder alone ("SCENARIO\"), a path
-// relative to the current folder: callers ask IsProjectOpen first where that matters.
+// Folders of the project open in the model and of the editor, each ending with '\'.
+// Without an open project a project folder is its fixed sub-folder alone
+// ("SCENARIO\"), a path relative to the current folder: callers ask IsProjectOpen
+// first where that matters.
 // Nothing here makes a folder or checks that it exists.
-SString GetProjectScenarioFolder();
-SString GetProjectImageFolder();
-SString GetProjectAndroidFolder();
-SString GetProjectIosFolder();
-SString GetProjectSongFolder();
-SString GetProjectSoundFolder();
+SString GetProjectScenarioFolder(const PProjectModel& project);
+SString GetProjectImageFolder(const PProjectModel& project);
+SString GetProjectAndroidFolder(const PProjectModel& project);
+SString GetProjectIosFolder(const PProjectModel& project);
+SString GetProjectSongFolder(const PProjectModel& project);
+SString GetProjectSoundFolder(const PProjectModel& project);
 // The "Tools\" folder beside the program, whatever project is open.
 SString GetProgramToolsFolder();
 // "VarnokStudio\Library\" in the user's documents folder; the text alone when the

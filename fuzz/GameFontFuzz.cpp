@@ -18,13 +18,13 @@ namespace {
 struct FuzzSetup {
     FuzzProjectState state{"font"};
     std::filesystem::path package = state.GetFolder() / "TEXT" / "FONT.zip";
+    SString projectFolder;
 
     FuzzSetup() {
         std::filesystem::create_directories(package.parent_path());
-        ProjectPath.Set(
-            platform::ToInternalPath((state.GetFolder() / "Fuzz.varnok").c_str()).c_str());
+        projectFolder = GetPathFolder(
+            SPath(platform::ToInternalPath((state.GetFolder() / "Fuzz.varnok").c_str()).c_str()));
     }
-    ~FuzzSetup() { ProjectPath.Set(""); }
 };
 
 } // namespace
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(setup.package, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     SArray<SMem*> files;
-    LoadGameFont("User", files);
+    LoadGameFont(setup.projectFolder, "User", files);
     files.DeleteItems();
     return 0;
 }

@@ -2,11 +2,11 @@
 
 #include "core/disk/SDisk.h"
 #include "core/text/SStringArray.h"
+#include "project/PProjectModel.h"
 #include "project/ProjectFolders.h"
 
 namespace {
 
-constexpr const char* kBinariesFolder = "BINARIES\\";
 constexpr const char* kProjectFiles = "*.varnok";
 constexpr const char* kAllEntries = "*.*";
 
@@ -18,9 +18,9 @@ void ResetBinaries(const SString& binaries) {
 
 } // namespace
 
-void CleanBinaries(const char* folder, bool recursive) {
+void CleanBinaries(const PProjectModel& project, const char* folder, bool recursive) {
     if (!folder) {
-        if (IsProjectOpen()) ResetBinaries(GetProjectBinariesFolder());
+        if (project.IsProjectOpen()) ResetBinaries(project.GetProjectBinariesFolder());
         return;
     }
     SDisk disk;
@@ -31,10 +31,10 @@ void CleanBinaries(const char* folder, bool recursive) {
                        SDisk::kListFolders | SDisk::kListSkipHidden);
         for (int i = 0; i < folders.GetCount(); i++)
             if (!SDisk::IsLink(folders.GetAt(i).GetText()))
-                CleanBinaries(folders.GetAt(i).GetText(), /*recursive=*/false);
+                CleanBinaries(project, folders.GetAt(i).GetText(), /*recursive=*/false);
         return;
     }
     SString projects = SString(folder) + kProjectFiles;
     if (disk.ListFiles(nullptr, projects.GetText(), SDisk::kListFiles | SDisk::kListSkipHidden) > 0)
-        ResetBinaries(SString(folder) + kBinariesFolder);
+        ResetBinaries(SString(folder) + kProjectBinariesFolder);
 }

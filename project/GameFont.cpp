@@ -41,21 +41,21 @@ const BUILT_IN_FONT* FindBuiltInFont(const char* name) {
 }
 
 // A package named by its path must lie inside the project folder.
-SString FindPackageInProject(const char* name) {
-    if (!IsProjectOpen() || !*name) return SString();
-    SString folder = GetProjectFolder();
+SString FindPackageInProject(const SString& folder, const char* name) {
+    if (folder.IsEmpty() || !*name) return SString();
     SString path = name[0] == '\\' || name[0] == '/' ? SString(name) : folder + name;
     SString found = GetPathInsideFolder(path.GetText(), folder.GetText());
     return SDisk().FileExists(found.GetText()) ? found : SString();
 }
 
-bool ReadPackage(const char* name, SMem& archive) {
+bool ReadPackage(const SString& projectFolder, const char* name, SMem& archive) {
     if (const BUILT_IN_FONT* font = FindBuiltInFont(name))
         return archive.LoadResource("BINARY", font->resource, SResourceModule::GetProgram()) &&
                archive.GetSize() > 0;
-    if (!IsProjectOpen()) return false;
-    SString path = SString(name).Equals(kUserFont) ? GetProjectTextFolder() + kUserFontFile
-                                                   : FindPackageInProject(name);
+    if (projectFolder.IsEmpty()) return false;
+    SString path = SString(name).Equals(kUserFont)
+                       ? projectFolder + kProjectTextFolder + kUserFontFile
+                       : FindPackageInProject(projectFolder, name);
     return !path.IsEmpty() && archive.LoadFile(path.GetText());
 }
 
@@ -105,9 +105,9 @@ bool ComesBefore(const std::unique_ptr<SMem>& a, const std::unique_ptr<SMem>& b)
 
 } // namespace
 
-bool LoadGameFont(const char* name, SArray<SMem*>& files) {
+bool LoadGameFont(const SString& projectFolder, const char* name, SArray<SMem*>& files) {
     SMem archive;
-    if (!ReadPackage(name ? name : "", archive)) return false;
+    if (!ReadPackage(projectFolder, name ? name : "", archive)) return false;
     if (GetDeclaredSize(archive) > kMaxUnpackedSize) return false;
     SArray<SMem*> unpacked;
     if (!UnzipToArray(archive, &unpacked)) return false;

@@ -6,7 +6,6 @@
 #include "core/formats/SJsonObj.h"
 #include "project/AssetNames.h"
 #include "project/NameConverters.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ SString GetAnimDirFolder(SJsonObj* asset, SJsonObj* direction) {
                              directionName.GetText());
 }
 
-SJsonObj* AddObjectAnim(SJsonObj* asset, SJsonArray* anims, const char* name, bool noPlaceholder) {
+SJsonObj* AddObjectAnim(const SString& projectFolder, SJsonObj* asset, SJsonArray* anims,
+                        const char* name, bool noPlaceholder) {
     if (!IsObjectAsset(asset) || !anims || !IsIdentifier(name, 0)) return nullptr;
     SJsonObj* anim = anims->FindObj("name", name);
     if (!anim) {
@@ -57,11 +57,13 @@ SJsonObj* AddObjectAnim(SJsonObj* asset, SJsonArray* anims, const char* name, bo
         anim->SetInt("loopRangeMax", -1);
     }
     for (int direction = 0; direction < kDirectionCount; direction++)
-        AddObjectAnimDir(asset, anim, direction, noPlaceholder || direction != kRightDirection);
+        AddObjectAnimDir(projectFolder, asset, anim, direction,
+                         noPlaceholder || direction != kRightDirection);
     return anim;
 }
 
-SJsonObj* AddObjectAnimDir(SJsonObj* asset, SJsonObj* anim, int direction, bool noPlaceholder) {
+SJsonObj* AddObjectAnimDir(const SString& projectFolder, SJsonObj* asset, SJsonObj* anim,
+                           int direction, bool noPlaceholder) {
     SString name = GetDirectionName(direction, /*mirrored=*/false);
     if (!IsObjectAsset(asset) || !anim || name.IsEmpty()) return nullptr;
     SJsonArray* dirs = anim->GetArray("dirs");
@@ -79,7 +81,7 @@ SJsonObj* AddObjectAnimDir(SJsonObj* asset, SJsonObj* anim, int direction, bool 
     object->SetInt("y", kPlaceholderY);
     SString prefix = GetAnimDirFolder(asset, entry);
     if (!prefix.IsEmpty())
-        SDisk::ExtractResource((GetProjectFolder() + MakeFrameFile(prefix, 0)).GetText(),
+        SDisk::ExtractResource((projectFolder + MakeFrameFile(prefix, 0)).GetText(),
                                /*overwrite=*/false, /*makeFolder=*/true, kPlaceholderFrameResource,
                                "PNG");
     return entry;

@@ -22,10 +22,13 @@ SString GetAnimDirFolder(SJsonObj* asset, SJsonObj* direction);
 // its defaults when missing, with its eight direction entries. Only RIGHT takes
 // a placeholder frame, and only without noPlaceholder. Null when the asset is no
 // object, the array is null or the name is not letters, digits and '_'.
-SJsonObj* AddObjectAnim(SJsonObj* asset, SJsonArray* anims, const char* name, bool noPlaceholder);
+SJsonObj* AddObjectAnim(const SString& projectFolder, SJsonObj* asset, SJsonArray* anims,
+                        const char* name, bool noPlaceholder);
 // The direction entry (0 LEFT ... 7 BR) of the animation, appended when missing.
 // Without noPlaceholder an entry without frames gets one: "count" 1, the
 // object's placeholder size and anchor, and its first frame file written from
-// the program's placeholder picture unless that file exists. Null when the
-// asset is no object, the animation is null or the direction is none.
-SJsonObj* AddObjectAnimDir(SJsonObj* asset, SJsonObj* anim, int direction, bool noPlaceholder);
+// the program's placeholder picture, in the project folder, unless that file
+// exists. Null when the asset is no object, the animation is null or the
+// direction is none.
+SJsonObj* AddObjectAnimDir(const SString& projectFolder, SJsonObj* asset, SJsonObj* anim,
+                           int direction, bool noPlaceholder);

@@ -46,7 +46,7 @@ bool PProjectModel::LoadBuiltInLanguages() {
 
 bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     if (IsProjectOpen()) CloseProject();
-    ProjectPath.Set("");
+    m_projectPath.Set("");
     m_host.UpdateTitle();
     if (!ReadProjectFile(path)) {
         m_host.ShowMessage(
@@ -60,7 +60,7 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
         m_document.Clear();
         return false;
     }
-    ProjectPath.Set(path);
+    m_projectPath.Set(path);
     SDisk().CreateFolder(GetProjectTempFolder().GetText());
     LoadCustomLanguages();
     LoadProjectLanguages();
@@ -69,7 +69,7 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
 
     m_host.OnProjectOpened(*m_document.GetObj("scenario"));
     CreateDefaultAssets();
-    if (addToRecent) m_host.AddRecentProject(ProjectPath.GetFullPath().GetText());
+    if (addToRecent) m_host.AddRecentProject(m_projectPath.GetFullPath().GetText());
     m_host.OnProjectShown();
     m_host.UpdateTitle();
     return true;
@@ -110,7 +110,7 @@ void PProjectModel::RegisterAssets() {
 bool PProjectModel::SaveProject() {
     if (!IsProjectOpen()) return false;
     m_host.FlushPages();
-    if (!m_document.SaveFile(ProjectPath.GetFullPath().GetText(), 0, kProjectFileFlags))
+    if (!m_document.SaveFile(m_projectPath.GetFullPath().GetText(), 0, kProjectFileFlags))
         return false;
     SetModified(false);
     return true;
@@ -122,7 +122,7 @@ void PProjectModel::CloseProject() {
     m_registry.RemoveAll();
     m_host.OnProjectClosed();
     SetModified(false);
-    ProjectPath.Set("");
+    m_projectPath.Set("");
     m_host.UpdateTitle();
     m_host.SetTip("");
     m_document.Clear();

@@ -7,6 +7,7 @@
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/formats/SJsonObj.h"
+#include "core/text/SPath.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "project/AssetNames.h"
@@ -68,18 +69,33 @@ public:
     // The document: settings and every asset. Pages edit it on the main thread.
     SJsonObj& GetProjectDocument() { return m_document; }
 
+    // The full path of the open project file; empty while no project is open.
+    // Opening and closing set it on the main thread; setting it alone takes a
+    // folder as the open project's without reading any file.
+    const SPath& GetProjectFilePath() const { return m_projectPath; }
+    void SetProjectFilePath(const char* path) { m_projectPath.Set(path); }
+    // True when the project path has a folder part.
+    bool IsProjectOpen() const;
+    // The project folder and its fixed sub-folders, each ending with '\'. Without
+    // an open project the sub-folders come as relative texts ("TEMP\").
+    SString GetProjectFolder() const;
+    SString GetProjectTempFolder() const;
+    SString GetProjectTextFolder() const;
+    SString GetProjectAssetFolder() const;
+    SString GetProjectBinariesFolder() const;
+
     // Asset folders of the open project, each ending with '\'; empty for a kind
     // outside 0..6 or a name that is no asset name. With create set, STILL and
     // PACK are made (with their parents) while a project is open.
-    static SString GetAssetKindFolder(int kind);
-    static SString GetAssetFolder(const char* name);
-    static SString GetAssetAnimFolder(const char* name);
-    static SString GetAssetIconFolder(const char* name);
-    static SString GetAssetLayerFolder(const char* name);
-    static SString GetAssetStillFolder(const char* name, bool create);
-    static SString GetAssetMediaFolder(const char* name);
-    static SString GetAssetPackFolder(const char* name, bool create);
-    static SString GetAssetVoiceFolder(const char* name);
+    SString GetAssetKindFolder(int kind) const;
+    SString GetAssetFolder(const char* name) const;
+    SString GetAssetAnimFolder(const char* name) const;
+    SString GetAssetIconFolder(const char* name) const;
+    SString GetAssetLayerFolder(const char* name) const;
+    SString GetAssetStillFolder(const char* name, bool create) const;
+    SString GetAssetMediaFolder(const char* name) const;
+    SString GetAssetPackFolder(const char* name, bool create) const;
+    SString GetAssetVoiceFolder(const char* name) const;
 
     // Top-level members of the document, made when missing or of another kind;
     // null while no project is open.
@@ -364,6 +380,7 @@ private:
     void FixSceneIds(SJsonObj* scene);
 
     VOCABULARY m_vocabulary;
+    SPath m_projectPath;
     SJsonObj m_document;
     PAssetRegistry m_registry;
     PLanguageTable m_languages;

@@ -13,55 +13,80 @@ constexpr const char* kAssetArrays[kAssetKindCount] = {
 constexpr const char* kEffectSettings[] = {"effect", "customMenu", "menuEffect"};
 
 // The asset's folder followed by the sub-folder; empty when the name is no asset name.
-SString GetAssetSubFolder(const char* name, const char* subFolder) {
-    SString folder = PProjectModel::GetAssetFolder(name);
+SString GetAssetSubFolder(const PProjectModel& project, const char* name, const char* subFolder) {
+    SString folder = project.GetAssetFolder(name);
     return folder.IsEmpty() ? folder : folder + subFolder;
 }
 
-SString MakeFolderWhenOpen(SString folder, bool create) {
-    if (create && !folder.IsEmpty() && IsProjectOpen()) SDisk().CreateFolder(folder.GetText());
+SString MakeFolderWhenOpen(const PProjectModel& project, SString folder, bool create) {
+    if (create && !folder.IsEmpty() && project.IsProjectOpen())
+        SDisk().CreateFolder(folder.GetText());
     return folder;
 }
 
 } // namespace
 
-SString PProjectModel::GetAssetKindFolder(int kind) {
+bool PProjectModel::IsProjectOpen() const {
+    return !GetProjectFolder().IsEmpty();
+}
+
+SString PProjectModel::GetProjectFolder() const {
+    return GetPathFolder(m_projectPath);
+}
+
+SString PProjectModel::GetProjectTempFolder() const {
+    return GetProjectFolder() + kProjectTempFolder;
+}
+
+SString PProjectModel::GetProjectTextFolder() const {
+    return GetProjectFolder() + kProjectTextFolder;
+}
+
+SString PProjectModel::GetProjectAssetFolder() const {
+    return GetProjectFolder() + kProjectAssetFolder;
+}
+
+SString PProjectModel::GetProjectBinariesFolder() const {
+    return GetProjectFolder() + kProjectBinariesFolder;
+}
+
+SString PProjectModel::GetAssetKindFolder(int kind) const {
     SString name = GetAssetKindName(kind, /*upper=*/true, /*plural=*/false);
     return name.IsEmpty() ? name : GetProjectAssetFolder() + name + "\\";
 }
 
-SString PProjectModel::GetAssetFolder(const char* name) {
+SString PProjectModel::GetAssetFolder(const char* name) const {
     int kind = GetAssetKindOfName(name);
     if (kind == -1) return SString();
     return GetAssetKindFolder(kind) + name + "\\";
 }
 
-SString PProjectModel::GetAssetAnimFolder(const char* name) {
-    return GetAssetSubFolder(name, "ANIM\\");
+SString PProjectModel::GetAssetAnimFolder(const char* name) const {
+    return GetAssetSubFolder(*this, name, "ANIM\\");
 }
 
-SString PProjectModel::GetAssetIconFolder(const char* name) {
-    return GetAssetSubFolder(name, "ICON\\");
+SString PProjectModel::GetAssetIconFolder(const char* name) const {
+    return GetAssetSubFolder(*this, name, "ICON\\");
 }
 
-SString PProjectModel::GetAssetLayerFolder(const char* name) {
-    return GetAssetSubFolder(name, "LAYER\\");
+SString PProjectModel::GetAssetLayerFolder(const char* name) const {
+    return GetAssetSubFolder(*this, name, "LAYER\\");
 }
 
-SString PProjectModel::GetAssetStillFolder(const char* name, bool create) {
-    return MakeFolderWhenOpen(GetAssetSubFolder(name, "STILL\\"), create);
+SString PProjectModel::GetAssetStillFolder(const char* name, bool create) const {
+    return MakeFolderWhenOpen(*this, GetAssetSubFolder(*this, name, "STILL\\"), create);
 }
 
-SString PProjectModel::GetAssetMediaFolder(const char* name) {
-    return GetAssetSubFolder(name, "MEDIA\\");
+SString PProjectModel::GetAssetMediaFolder(const char* name) const {
+    return GetAssetSubFolder(*this, name, "MEDIA\\");
 }
 
-SString PProjectModel::GetAssetPackFolder(const char* name, bool create) {
-    return MakeFolderWhenOpen(GetAssetSubFolder(name, "PACK\\"), create);
+SString PProjectModel::GetAssetPackFolder(const char* name, bool create) const {
+    return MakeFolderWhenOpen(*this, GetAssetSubFolder(*this, name, "PACK\\"), create);
 }
 
-SString PProjectModel::GetAssetVoiceFolder(const char* name) {
-    return GetAssetSubFolder(name, "VOICE\\");
+SString PProjectModel::GetAssetVoiceFolder(const char* name) const {
+    return GetAssetSubFolder(*this, name, "VOICE\\");
 }
 
 SJsonArray* PProjectModel::GetAssetsJson(int kind) {

@@ -11,7 +11,6 @@
 #include "project/PAssetPipeline.h"
 #include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -75,13 +74,15 @@ void AddSceneContent(SJsonObj& asset) {
 }
 
 // The anims come after the identity, which tells where their frames lie.
-void AddObjectContent(SJsonObj& asset, int sid, const char* name, bool newAsset) {
+void AddObjectContent(const SString& projectFolder, SJsonObj& asset, int sid, const char* name,
+                      bool newAsset) {
     asset.GetObj("object")->SetTrue("bbox");
     SJsonArray* anims = asset.GetArray("anims");
     SetIdentity(asset, sid, name);
     for (int i = 0; i < std::ssize(kObjectAnims); i++) {
         bool placeholder = newAsset && i == 0;
-        if (SJsonObj* anim = AddObjectAnim(&asset, anims, kObjectAnims[i], !placeholder))
+        if (SJsonObj* anim =
+                AddObjectAnim(projectFolder, &asset, anims, kObjectAnims[i], !placeholder))
             anim->SetInt("loopCount", -1);
     }
 }
@@ -254,7 +255,7 @@ SJsonObj* PProjectModel::AddAssetJson(int sid, const char* name, bool newAsset,
         SetIdentity(*asset, sid, name);
         break;
     case kAssetObject:
-        AddObjectContent(*asset, sid, name, newAsset);
+        AddObjectContent(GetProjectFolder(), *asset, sid, name, newAsset);
         break;
     default:
         SetIdentity(*asset, sid, name);

@@ -1,7 +1,5 @@
 #include "project/PProjectModel.h"
 
-#include "project/ProjectFolders.h"
-
 namespace {
 
 // A language is switched on when its member reads as a non-zero number.

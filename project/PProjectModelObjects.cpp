@@ -3,7 +3,6 @@
 #include "project/DocumentReads.h"
 #include "project/NameConverters.h"
 #include "project/ObjectQueries.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 

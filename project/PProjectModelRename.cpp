@@ -5,7 +5,6 @@
 #include "core/formats/SJsonValue.h"
 #include "project/PProjectHost.h"
 #include "project/PScenarioScripts.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "project/DocumentReads.h"
 #include "project/PAssetPipeline.h"
 #include "project/PProjectHost.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -225,6 +224,6 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
 
 void PProjectModel::FinishFixProject(int flags) {
     m_host.OnPreviewsChanged();
-    if (flags & kFixCleanBinaries) CleanBinaries(nullptr, /*recursive=*/false);
+    if (flags & kFixCleanBinaries) CleanBinaries(*this, nullptr, /*recursive=*/false);
     SaveProject();
 }

@@ -5,7 +5,6 @@
 #include "project/NameConverters.h"
 #include "project/PProjectHost.h"
 #include "project/PScenarioScripts.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 

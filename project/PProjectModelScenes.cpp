@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "project/DocumentReads.h"
-#include "project/ProjectFolders.h"
 #include "project/SceneQueries.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "core/formats/SJsonArray.h"
 #include "core/text/SStringParser.h"
 #include "project/PProjectHost.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 

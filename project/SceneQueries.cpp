@@ -10,7 +10,6 @@
 #include "project/AssetNames.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
-#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -118,19 +117,19 @@ bool WalkEight(const SJsonObj* placed, const char* arrayKey, int count, F&& add)
     return true;
 }
 
-SString GetStillFile(const char* scene, int64_t id) {
-    SString folder = PProjectModel::GetAssetStillFolder(scene, /*create=*/false);
+SString GetStillFile(const PProjectModel& project, const char* scene, int64_t id) {
+    SString folder = project.GetAssetStillFolder(scene, /*create=*/false);
     if (folder.IsEmpty()) return folder;
     SString file;
     file.Format("%lld.png", static_cast<long long>(id));
     return folder + file;
 }
 
-void CopyStillPicture(const char* sourceScene, int64_t sourceId, const char* targetScene,
-                      int64_t targetId) {
-    if (!IsProjectOpen()) return;
-    SString source = GetStillFile(sourceScene, sourceId);
-    SString target = GetStillFile(targetScene, targetId);
+void CopyStillPicture(const PProjectModel& project, const char* sourceScene, int64_t sourceId,
+                      const char* targetScene, int64_t targetId) {
+    if (!project.IsProjectOpen()) return;
+    SString source = GetStillFile(project, sourceScene, sourceId);
+    SString target = GetStillFile(project, targetScene, targetId);
     if (!source.IsEmpty() && !target.IsEmpty())
         SDisk().CopyFile(source.GetText(), target.GetText(), /*makeFolder=*/true);
 }
@@ -250,7 +249,8 @@ bool ListAllGridCells(const SJsonObj* scene, SStringArray& list, bool eventsOnly
     return true;
 }
 
-bool CopySceneItems(SJsonObj* target, int kind, const char* sourceScene, const SJsonObj* item) {
+bool CopySceneItems(const PProjectModel& project, SJsonObj* target, int kind,
+                    const char* sourceScene, const SJsonObj* item) {
     if (!IsScene(target) || !item || kind < 0 || kind >= int(std::size(kItemKinds))) return false;
     int next = std::max(ReadInt(ReadObj(target, "scene"), "nextID"), 1);
     const ITEM_KIND& items = kItemKinds[kind];
@@ -274,6 +274,7 @@ bool CopySceneItems(SJsonObj* target, int kind, const char* sourceScene, const S
     array->Add(std::move(added));
     target->GetObj("scene")->SetInt("nextID", next + 1);
     if (kind == kSceneItemStill)
-        CopyStillPicture(sourceScene, item->GetInt("id"), GetAssetUid(target).GetText(), next);
+        CopyStillPicture(project, sourceScene, item->GetInt("id"), GetAssetUid(target).GetText(),
+                         next);
     return true;
 }

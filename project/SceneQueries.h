@@ -1,6 +1,7 @@
 #pragma once
 #include "core/formats/Forward.h"
 #include "core/text/Forward.h"
+#include "project/Forward.h"
 
 // Questions the pages, the build and the script aids ask of one scene asset,
 // answered from its object in the document. None keeps state; the queries make
@@ -51,7 +52,8 @@ bool ListAllGridCells(const SJsonObj* scene, SStringArray& list, bool eventsOnly
 
 // Copies one item of the kind into the target scene: over the item of the same
 // "uid" or "name", keeping its "id", or appended with the scene's next "id"
-// (stills always, with their picture). False, changing nothing, for a bad kind,
-// a target that is no scene, a null item, an item copied onto itself, or a scene
-// whose counter is spent.
-bool CopySceneItems(SJsonObj* target, int kind, const char* sourceScene, const SJsonObj* item);
+// (stills always, with their picture, between the project's asset folders).
+// False, changing nothing, for a bad kind, a target that is no scene, a null
+// item, an item copied onto itself, or a scene whose counter is spent.
+bool CopySceneItems(const PProjectModel& project, SJsonObj* target, int kind,
+                    const char* sourceScene, const SJsonObj* item);

@@ -95,7 +95,7 @@ void PPageAsset::Close() {
 }
 
 SString PPageAsset::GetOpenAssetFolder() const {
-    return PProjectModel::GetAssetFolder(openName.GetText());
+    return HasApp() ? GetApp().GetProject().GetAssetFolder(openName.GetText()) : SString();
 }
 
 ID PPageAsset::GetCurrentAsset() const {
@@ -234,7 +234,7 @@ void PPageAsset::OnMenuCommand(int command) {
         DeleteSelected("files");
         break;
     case kCommandExplore:
-        disk.OpenFolder(PProjectModel::GetAssetFolder(current.GetText()).GetText());
+        disk.OpenFolder(GetApp().GetProject().GetAssetFolder(current.GetText()).GetText());
         break;
     default:
         // FIXME: Fix, Rename and the library exports once busy tasks, the rename box

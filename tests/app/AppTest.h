@@ -16,7 +16,6 @@
 #include "gui/SFramework.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
-#include "project/ProjectFolders.h"
 
 // The application object with the hooks the tests call directly.
 class TestApp : public PApp {
@@ -39,13 +38,11 @@ protected:
         char program[] = "VarnokStudio";
         char* argv[] = {program};
         m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
-        ProjectPath.Set("");
         m_app = std::make_unique<TestApp>();
     }
     void TearDown() override {
         DispatchWaiting();
         m_app.reset();
-        ProjectPath.Set("");
         m_framework.reset();
         UserFoldersTree::TearDown();
     }

@@ -71,11 +71,12 @@ TEST_F(AppTest, TitleNamesTheOpenProjectAfterATab) {
     const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
     ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), /*addToRecent=*/true));
     // The title shows the path with the system's separators.
-    std::string shown = ProjectPath.GetFullPath().GetText();
+    std::string shown = m_app->GetProject().GetProjectFilePath().GetFullPath().GetText();
     std::replace(shown.begin(), shown.end(), '\\', '/');
     const SString expected = SString(kBareTitle) + "\t" + shown.c_str();
     EXPECT_STREQ(m_app->caption.GetText(), expected.GetText());
-    EXPECT_STREQ(m_app->recentProjects.GetFirst().GetText(), ProjectPath.GetFullPath().GetText());
+    EXPECT_STREQ(m_app->recentProjects.GetFirst().GetText(),
+                 m_app->GetProject().GetProjectFilePath().GetFullPath().GetText());
     m_app->GetProject().CloseProject();
     EXPECT_STREQ(m_app->caption.GetText(), kBareTitle);
 }
@@ -241,13 +242,13 @@ TEST_F(AppTest, CloseIsRefusedWhileAnythingButThePagesShows) {
     m_app->SetModified(true);
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_ESCAPE), 0);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
-    EXPECT_TRUE(IsProjectOpen());
+    EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_ESCAPE), 0);
     m_app->GetQuestion().OnNotify(Control(PQuestion::kNoOfThreeId), SGuiButton::kNotifyClicked, 0, 0,
                              nullptr);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), 0);
     DispatchWaiting();
-    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
 }
 
 TEST_F(AppTest, ClockStepsAreCappedAt100) {
@@ -427,7 +428,7 @@ TEST_F(AppTest, AFailedSaveOnCloseKeepsTheProjectOpen) {
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "The project could not be saved.");
-    EXPECT_TRUE(IsProjectOpen());
+    EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
     EXPECT_TRUE(m_app->IsModified());
 }
 
@@ -448,16 +449,16 @@ TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
     SStringArray dropped;
     dropped.Add(csv.c_str());
     m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&dropped), 0, nullptr);
-    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
     dropped.DeleteAll();
     dropped.Add(Path("Games\\Quest\\Quest.VARNOK").c_str());
     dropped.Add(csv.c_str());
     m_app->SetMainStackIndex(PApp::kMainSheet);
     m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&dropped), 0, nullptr);
-    EXPECT_FALSE(IsProjectOpen()) << "a drop while a sheet shows";
+    EXPECT_FALSE(m_app->GetProject().IsProjectOpen()) << "a drop while a sheet shows";
     m_app->SetMainStackIndex(PApp::kMainPages);
     m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&dropped), 0, nullptr);
-    EXPECT_TRUE(IsProjectOpen());
+    EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
     EXPECT_EQ(m_app->recentProjects.GetCount(), 1);
     dropped.DeleteAll();
 }

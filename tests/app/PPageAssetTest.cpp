@@ -146,7 +146,7 @@ TEST_F(PPageAssetTest, LoadAndCloseTheOpenAsset) {
     EXPECT_TRUE(m_page.IsOpen());
     EXPECT_FALSE(m_page.changedOnDisk);
     EXPECT_STREQ(m_page.GetOpenAssetFolder().GetText(),
-                 PProjectModel::GetAssetFolder("S_HOME").GetText());
+                 m_app->GetProject().GetAssetFolder("S_HOME").GetText());
     m_page.Close();
     EXPECT_FALSE(m_page.IsOpen());
     EXPECT_EQ(m_page.openJson, nullptr);

@@ -3,6 +3,7 @@
 #include "common/UserFoldersTree.h"
 #include "gui/SAPPSTATE.h"
 #include "gui/SFramework.h"
+#include "project/PProjectModel.h"
 
 class ProjectPathsTest : public UserFoldersTree {
 protected:
@@ -13,21 +14,21 @@ protected:
         m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
     }
     void TearDown() override {
-        ProjectPath.Set("");
         m_framework.reset();
         UserFoldersTree::TearDown();
     }
     std::unique_ptr<SFramework> m_framework;
+    PProjectModel m_project;
 };
 
 TEST_F(ProjectPathsTest, FoldersFollowTheOpenProject) {
-    ProjectPath.Set("");
-    EXPECT_FALSE(IsProjectOpen());
-    EXPECT_STREQ(GetProjectScenarioFolder().GetText(), "SCENARIO\\");
-    ProjectPath.Set("\\Work\\Quest\\Quest.varnok");
-    EXPECT_TRUE(IsProjectOpen());
+    m_project.SetProjectFilePath("");
+    EXPECT_FALSE(m_project.IsProjectOpen());
+    EXPECT_STREQ(GetProjectScenarioFolder(m_project).GetText(), "SCENARIO\\");
+    m_project.SetProjectFilePath("\\Work\\Quest\\Quest.varnok");
+    EXPECT_TRUE(m_project.IsProjectOpen());
     struct CASE {
-        SString (*folder)();
+        SString (*folder)(const PProjectModel&);
         const char* expected;
     } cases[] = {
         {GetProjectScenarioFolder, "\\Work\\Quest\\SCENARIO\\"},
@@ -39,12 +40,12 @@ TEST_F(ProjectPathsTest, FoldersFollowTheOpenProject) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_STREQ(c.folder().GetText(), c.expected);
+        EXPECT_STREQ(c.folder(m_project).GetText(), c.expected);
     }
     const SString tools = AppState->applicationFolder + "Tools\\";
     EXPECT_STREQ(GetProgramToolsFolder().GetText(), tools.GetText());
-    ProjectPath.Set("");
-    EXPECT_FALSE(IsProjectOpen());
+    m_project.SetProjectFilePath("");
+    EXPECT_FALSE(m_project.IsProjectOpen());
     EXPECT_STREQ(GetProgramToolsFolder().GetText(), tools.GetText());
 }
 

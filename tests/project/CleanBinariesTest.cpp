@@ -42,7 +42,7 @@ TEST_F(CleanBinariesTest, TheProjectsDirectlyInTheFolderAreReset) {
     MakeFolder("Games/BINARIES");
     MakeFile("Games/BINARIES/kept.txt", "kept");
 
-    CleanBinaries(Path("Games\\").c_str(), /*recursive=*/true);
+    CleanBinaries(project, Path("Games\\").c_str(), /*recursive=*/true);
     EXPECT_TRUE(Binaries("Games/A").empty());
     EXPECT_TRUE(Binaries("Games/B").empty()) << "made";
     EXPECT_EQ(Binaries("Games/C"), std::vector<std::string>{"kept.txt"}) << "no project file";
@@ -54,9 +54,9 @@ TEST_F(CleanBinariesTest, TheProjectsDirectlyInTheFolderAreReset) {
 
 TEST_F(CleanBinariesTest, AProjectFolderIsResetOnlyWithoutRecursion) {
     MakeProject("Games/A");
-    CleanBinaries(Path("Games\\A\\").c_str(), /*recursive=*/true);
+    CleanBinaries(project, Path("Games\\A\\").c_str(), /*recursive=*/true);
     EXPECT_EQ(Binaries("Games/A"), kBuilt) << "only its sub-folders are projects";
-    CleanBinaries(Path("Games\\A\\").c_str(), /*recursive=*/false);
+    CleanBinaries(project, Path("Games\\A\\").c_str(), /*recursive=*/false);
     EXPECT_TRUE(Binaries("Games/A").empty());
 }
 
@@ -66,21 +66,21 @@ TEST_F(CleanBinariesTest, WhatIsNoFolderIsPassedOver) {
     for (std::string folder :
          {Path("missing\\"), Path("file.txt"), Path("file.txt\\"), std::string("")}) {
         SCOPED_TRACE(folder);
-        CleanBinaries(folder.c_str(), /*recursive=*/true);
-        CleanBinaries(folder.c_str(), /*recursive=*/false);
+        CleanBinaries(project, folder.c_str(), /*recursive=*/true);
+        CleanBinaries(project, folder.c_str(), /*recursive=*/false);
     }
     EXPECT_EQ(Binaries("Games/A"), kBuilt);
     EXPECT_EQ(ReadFile("file.txt"), "a file");
 }
 
 TEST_F(CleanBinariesTest, WithoutAFolderTheOpenProjectsOutputsAreReset) {
-    CleanBinaries(nullptr, /*recursive=*/false);
+    CleanBinaries(project, nullptr, /*recursive=*/false);
     EXPECT_TRUE(OsNames("").empty()) << "no project, nothing on disk";
     ASSERT_TRUE(OpenAssets("\"effects\":[{\"uid\":\"E_X\"}]"));
-    CleanBinaries(nullptr, /*recursive=*/false);
+    CleanBinaries(project, nullptr, /*recursive=*/false);
     EXPECT_TRUE(Binaries("Demo").empty());
     MakeFile("Demo/BINARIES/Game.dat", "data");
-    CleanBinaries(nullptr, /*recursive=*/true);
+    CleanBinaries(project, nullptr, /*recursive=*/true);
     EXPECT_TRUE(Binaries("Demo").empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(CleanBinariesTest, LinksAreNeverFollowed) {
     MakeProject("Elsewhere/P");
     ASSERT_EQ(symlink(Os("Elsewhere/P").c_str(), Os("Games/P").c_str()), 0);
 
-    CleanBinaries(Path("Games\\").c_str(), /*recursive=*/true);
+    CleanBinaries(project, Path("Games\\").c_str(), /*recursive=*/true);
     EXPECT_EQ(ReadFile("Outside/precious.txt"), "precious");
     EXPECT_TRUE(Binaries("Games/A").empty());
     struct stat status;
@@ -104,7 +104,7 @@ TEST_F(CleanBinariesTest, LinksAreNeverFollowed) {
     ASSERT_EQ(symlink(Os("Outside/precious.txt").c_str(), Os("Elsewhere/P/BINARIES2").c_str()), 0);
     std::filesystem::remove_all(Os("Elsewhere/P/BINARIES"));
     std::filesystem::rename(Os("Elsewhere/P/BINARIES2"), Os("Elsewhere/P/BINARIES"));
-    CleanBinaries(Path("Elsewhere\\P\\").c_str(), /*recursive=*/false);
+    CleanBinaries(project, Path("Elsewhere\\P\\").c_str(), /*recursive=*/false);
     EXPECT_EQ(ReadFile("Outside/precious.txt"), "precious");
     EXPECT_TRUE(Binaries("Elsewhere/P").empty()) << "a link to a file goes too";
 }

@@ -58,7 +58,7 @@ TEST_F(GameFont, BuiltInFontsHaveTheirDescriptionFirst) {
          {"Adventure", "Cartoon", "", "Comic", "Courier", "Pixel", "Roman", "Standard"}) {
         SCOPED_TRACE(name);
         FontFiles font;
-        ASSERT_TRUE(LoadGameFont(name, font.files));
+        ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), name, font.files));
         EXPECT_EQ(font.GetNames(), (Names{"desc.jsn", "0.png"}));
         SJsonObj description;
         ASSERT_TRUE(description.Parse(font.GetText(0).c_str(), nullptr));
@@ -69,21 +69,21 @@ TEST_F(GameFont, BuiltInFontsHaveTheirDescriptionFirst) {
         EXPECT_EQ(font.GetText(1).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
     }
     FontFiles cartoon, unnamed;
-    ASSERT_TRUE(LoadGameFont("Cartoon", cartoon.files));
-    ASSERT_TRUE(LoadGameFont(nullptr, unnamed.files));
+    ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), "Cartoon", cartoon.files));
+    ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), nullptr, unnamed.files));
     EXPECT_EQ(cartoon.GetText(1), unnamed.GetText(1));
 }
 
 TEST_F(GameFont, UserFontAndPackagesInsideTheProject) {
     FontFiles none;
-    EXPECT_FALSE(LoadGameFont("User", none.files)) << "no FONT.zip yet";
+    EXPECT_FALSE(LoadGameFont(project.GetProjectFolder(), "User", none.files)) << "no FONT.zip yet";
     MakeZip("Demo/TEXT/FONT.zip", Package({"1.png", "desc.jsn", "0.png"}));
     for (const std::string& name :
          Names{"User", "TEXT\\FONT.zip", "text/font.ZIP", "TEXT\\..\\TEXT\\FONT.zip",
                Path("Demo\\TEXT\\FONT.zip")}) {
         SCOPED_TRACE(name);
         FontFiles font;
-        ASSERT_TRUE(LoadGameFont(name.c_str(), font.files));
+        ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), name.c_str(), font.files));
         EXPECT_EQ(font.GetNames(), (Names{"desc.jsn", "0.png", "1.png"}));
         EXPECT_EQ(font.GetText(2), "data of 1.png");
     }
@@ -101,17 +101,18 @@ TEST_F(GameFont, NamesLeadingOutOfTheProjectAreRefused) {
         SCOPED_TRACE(name);
         FontFiles font;
         font.files.Add(new SMem);
-        EXPECT_FALSE(LoadGameFont(name.c_str(), font.files));
+        EXPECT_FALSE(LoadGameFont(project.GetProjectFolder(), name.c_str(), font.files));
         EXPECT_EQ(font.files.GetCount(), 1) << "nothing appended";
     }
     project.CloseProject();
     for (const char* name : {"User", "TEXT\\FONT.zip", "x.zip"}) {
         SCOPED_TRACE(name);
         FontFiles font;
-        EXPECT_FALSE(LoadGameFont(name, font.files)) << "no project";
+        EXPECT_FALSE(LoadGameFont(project.GetProjectFolder(), name, font.files)) << "no project";
     }
     FontFiles builtIn;
-    EXPECT_TRUE(LoadGameFont("Pixel", builtIn.files)) << "built-in fonts need no project";
+    EXPECT_TRUE(LoadGameFont(project.GetProjectFolder(), "Pixel", builtIn.files))
+        << "built-in fonts need no project";
 }
 
 TEST_F(GameFont, PagesComeInTheOrderOfTheirNumbers) {
@@ -135,7 +136,7 @@ TEST_F(GameFont, PagesComeInTheOrderOfTheirNumbers) {
         FontFiles font;
         font.files.Add(new SMem);
         font.files[0]->SetName("kept");
-        ASSERT_TRUE(LoadGameFont("User", font.files));
+        ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), "User", font.files));
         Names expected = c.loaded;
         expected.insert(expected.begin(), "kept");
         EXPECT_EQ(font.GetNames(), expected);
@@ -146,7 +147,7 @@ TEST_F(GameFont, TwoEntriesOfOneNameKeepTheFirst) {
     MakeZip("Demo/TEXT/FONT.zip", {RawZipEntry("0.png", "first"), RawZipEntry("desc.jsn", "{}"),
                                    RawZipEntry("0.png", "second").Deflated()});
     FontFiles font;
-    ASSERT_TRUE(LoadGameFont("User", font.files));
+    ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), "User", font.files));
     EXPECT_EQ(font.GetNames(), (Names{"desc.jsn", "0.png"}));
     EXPECT_EQ(font.GetText(1), "first");
 }
@@ -189,14 +190,14 @@ TEST_F(GameFont, DamagedOrHugePackagesAppendNothing) {
         MakeFile("Demo/TEXT/FONT.zip", c.bytes);
         FontFiles font;
         font.files.Add(new SMem);
-        EXPECT_FALSE(LoadGameFont("User", font.files));
+        EXPECT_FALSE(LoadGameFont(project.GetProjectFolder(), "User", font.files));
         EXPECT_EQ(font.files.GetCount(), 1);
     }
     // One page of the same size stays below the limit.
     MakeZip("Demo/TEXT/FONT.zip",
             {RawZipEntry("desc.jsn", "{}"), RawZipEntry("0.png", zeros).Deflated()});
     FontFiles font;
-    ASSERT_TRUE(LoadGameFont("User", font.files));
+    ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), "User", font.files));
     EXPECT_EQ(font.files[1]->GetSize(), int(zeros.size()));
 }
 

@@ -63,7 +63,8 @@ TEST_F(ObjectAnims, TheFolderOfADirectionOfANamedAnimation) {
 }
 
 TEST_F(ObjectAnims, AnAnimationIsFoundByItsExactNameOrAppended) {
-    SJsonObj* walk = AddObjectAnim(key, anims, "WALK", /*noPlaceholder=*/true);
+    SJsonObj* walk =
+        AddObjectAnim(project.GetProjectFolder(), key, anims, "WALK", /*noPlaceholder=*/true);
     EXPECT_EQ(walk, anims->GetObjAt(0));
     EXPECT_EQ(DirectionNames(walk),
               (std::vector<std::string>{"left", "UP", "LEFT", "RIGHT", "FRONT", "BACK", "FL", "FR",
@@ -71,7 +72,8 @@ TEST_F(ObjectAnims, AnAnimationIsFoundByItsExactNameOrAppended) {
         << "directions are found by their exact name too";
     EXPECT_EQ(DirectionAt(key, 0, 0)->GetInt("count"), 3);
 
-    SJsonObj* lower = AddObjectAnim(key, anims, "walk", /*noPlaceholder=*/true);
+    SJsonObj* lower =
+        AddObjectAnim(project.GetProjectFolder(), key, anims, "walk", /*noPlaceholder=*/true);
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(anims->GetCount(), 3);
     EXPECT_STREQ(
@@ -81,19 +83,22 @@ TEST_F(ObjectAnims, AnAnimationIsFoundByItsExactNameOrAppended) {
         "{\"name\":\"FL\"},{\"name\":\"FR\"},{\"name\":\"BL\"},{\"name\":\"BR\"}]}");
     EXPECT_FALSE(OsExists("Demo/ASSET")) << "no placeholder asked";
 
-    EXPECT_EQ(AddObjectAnim(key, anims, "", false), nullptr);
-    EXPECT_EQ(AddObjectAnim(key, anims, "A B", false), nullptr);
-    EXPECT_EQ(AddObjectAnim(key, anims, nullptr, false), nullptr);
-    EXPECT_EQ(AddObjectAnim(key, nullptr, "RUN", false), nullptr);
-    EXPECT_EQ(AddObjectAnim(project.FindAsset("S_A"), anims, "RUN", false), nullptr);
+    EXPECT_EQ(AddObjectAnim(project.GetProjectFolder(), key, anims, "", false), nullptr);
+    EXPECT_EQ(AddObjectAnim(project.GetProjectFolder(), key, anims, "A B", false), nullptr);
+    EXPECT_EQ(AddObjectAnim(project.GetProjectFolder(), key, anims, nullptr, false), nullptr);
+    EXPECT_EQ(AddObjectAnim(project.GetProjectFolder(), key, nullptr, "RUN", false), nullptr);
+    EXPECT_EQ(
+        AddObjectAnim(project.GetProjectFolder(), project.FindAsset("S_A"), anims, "RUN", false),
+        nullptr);
     EXPECT_EQ(anims->GetCount(), 3);
-    EXPECT_EQ(AddObjectAnimDir(key, lower, 8, false), nullptr);
-    EXPECT_EQ(AddObjectAnimDir(key, lower, -1, false), nullptr);
-    EXPECT_EQ(AddObjectAnimDir(key, nullptr, 1, false), nullptr);
+    EXPECT_EQ(AddObjectAnimDir(project.GetProjectFolder(), key, lower, 8, false), nullptr);
+    EXPECT_EQ(AddObjectAnimDir(project.GetProjectFolder(), key, lower, -1, false), nullptr);
+    EXPECT_EQ(AddObjectAnimDir(project.GetProjectFolder(), key, nullptr, 1, false), nullptr);
 }
 
 TEST_F(ObjectAnims, OnlyAnEmptyRightDirectionTakesThePlaceholder) {
-    SJsonObj* run = AddObjectAnim(key, anims, "RUN", /*noPlaceholder=*/false);
+    SJsonObj* run =
+        AddObjectAnim(project.GetProjectFolder(), key, anims, "RUN", /*noPlaceholder=*/false);
     ASSERT_NE(run, nullptr);
     SJsonArray* dirs = run->GetArray("dirs");
     for (int d = 0; d < dirs->GetCount(); d++)
@@ -108,11 +113,11 @@ TEST_F(ObjectAnims, OnlyAnEmptyRightDirectionTakesThePlaceholder) {
 
     MakeFile("Demo/ASSET/OBJECT/O_KEY/ANIM/RUN/RIGHT_000.png", "drawn by the author");
     dirs->GetObjAt(1)->SetInt("count", 0);
-    AddObjectAnimDir(key, run, 1, /*noPlaceholder=*/false);
+    AddObjectAnimDir(project.GetProjectFolder(), key, run, 1, /*noPlaceholder=*/false);
     EXPECT_EQ(ReadFile("Demo/ASSET/OBJECT/O_KEY/ANIM/RUN/RIGHT_000.png"), "drawn by the author");
     dirs->GetObjAt(1)->SetInt("count", 4);
     key->GetObj("object")->SetInt("width", 300);
-    AddObjectAnimDir(key, run, 1, /*noPlaceholder=*/false);
+    AddObjectAnimDir(project.GetProjectFolder(), key, run, 1, /*noPlaceholder=*/false);
     EXPECT_EQ(dirs->GetObjAt(1)->GetInt("count"), 4) << "a direction with frames is left alone";
     EXPECT_EQ(ValueAt(key, "object width"), "300");
 }

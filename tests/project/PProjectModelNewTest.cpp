@@ -28,7 +28,7 @@ TEST_F(NewProject, MakesTheFolderTreeAndTheDefaultDocument) {
     SString path = project.NewProject(Path("games\\").c_str(), "Demo");
     EXPECT_STREQ(path.GetText(), Path("games\\Demo\\Demo.varnok").c_str());
     EXPECT_TRUE(project.calls.empty());
-    EXPECT_FALSE(IsProjectOpen()) << "the caller opens it";
+    EXPECT_FALSE(project.IsProjectOpen()) << "the caller opens it";
     std::vector<std::string> top = kSubFolders;
     top.insert(top.begin() + 1, "Demo.varnok");
     EXPECT_EQ(OsNames("games/Demo"), top);

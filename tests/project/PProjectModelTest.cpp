@@ -90,9 +90,9 @@ TEST_F(ProjectOpening, CallsTheShellAndPagesInOrder) {
     std::string path = WriteProject(ReadFixture("Demo.varnok"));
     ASSERT_TRUE(project.OpenProject(path.c_str(), /*addToRecent=*/true));
     EXPECT_EQ(project.TakeCalls(), Join({kOpenCalls, {"AddRecentProject " + path}, kOpenEndCalls}));
-    EXPECT_TRUE(IsProjectOpen());
-    EXPECT_STREQ(ProjectPath.GetFullPath().GetText(), path.c_str());
-    EXPECT_STREQ(GetProjectFolder().GetText(), Path("Demo\\").c_str());
+    EXPECT_TRUE(project.IsProjectOpen());
+    EXPECT_STREQ(project.GetProjectFilePath().GetFullPath().GetText(), path.c_str());
+    EXPECT_STREQ(project.GetProjectFolder().GetText(), Path("Demo\\").c_str());
     EXPECT_TRUE(OsExists("Demo/TEMP")) << "the temporary folder is made at every opening";
     EXPECT_FALSE(project.IsModified());
 }
@@ -115,7 +115,7 @@ TEST_F(ProjectOpening, ClosesAnOpenProjectFirst) {
         project.OpenProject(WriteProject(ReadFixture("Minimal.varnok"), "Other").c_str(), false));
     EXPECT_EQ(Calls(project.calls.begin(), project.calls.begin() + 13), kCloseCalls);
     EXPECT_EQ(project.FindAsset("S_HOME"), nullptr) << "no entry of the first project is left";
-    EXPECT_STREQ(GetProjectFolder().GetText(), Path("Other\\").c_str());
+    EXPECT_STREQ(project.GetProjectFolder().GetText(), Path("Other\\").c_str());
 }
 
 TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
@@ -140,7 +140,7 @@ TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
         EXPECT_EQ(
             project.TakeCalls(),
             (Calls{"UpdateTitle", "ShowMessage The project file cannot be read:\r\n" + path}));
-        EXPECT_FALSE(IsProjectOpen());
+        EXPECT_FALSE(project.IsProjectOpen());
         EXPECT_EQ(project.GetProjectDocument().GetCount(), 0);
         EXPECT_EQ(ReadFile(ProjectFile("Demo")), c.bytes) << "the file is left as it was";
     }
@@ -178,7 +178,7 @@ TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {
             expected.push_back(std::string("AskYesNo ") + kObsoleteQuestion);
         }
         EXPECT_EQ(project.TakeCalls(), expected);
-        EXPECT_FALSE(IsProjectOpen());
+        EXPECT_FALSE(project.IsProjectOpen());
         EXPECT_EQ(project.FindAsset("S_A"), nullptr);
         EXPECT_EQ(ReadFile(ProjectFile("Demo")), bytes);
     }
@@ -208,7 +208,7 @@ TEST_F(ProjectOpening, DamagedFilesOpenOrFailCleanly) {
             EXPECT_FALSE(project.GetGameVersion().IsEmpty());
             project.CloseProject();
         } else {
-            EXPECT_FALSE(IsProjectOpen());
+            EXPECT_FALSE(project.IsProjectOpen());
         }
     }
     EXPECT_GT(opened, 0);
@@ -405,7 +405,7 @@ TEST_F(ProjectClosing, EmptiesEverythingAndCallsTheShellInOrder) {
     Calls expected = kCloseCalls;
     expected.insert(expected.begin() + 8, "OnModifiedChanged 0");
     EXPECT_EQ(project.TakeCalls(), expected);
-    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_FALSE(project.IsProjectOpen());
     EXPECT_EQ(project.GetProjectDocument().GetCount(), 0);
     EXPECT_EQ(project.FindAsset("S_HOME"), nullptr);
     EXPECT_EQ(project.GetProjectLanguages().GetCount(), 0);

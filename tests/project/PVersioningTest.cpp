@@ -183,7 +183,7 @@ TEST_F(ProjectUpgrade, NoAtTheVersion10QuestionLeavesVersion10AndTheOriginalBack
     EXPECT_EQ(project.CallsOf("AskYesNo"), kAskBoth);
     EXPECT_EQ(VersionOnDisk(), "10");
     EXPECT_EQ(ReadFile("Demo/Demo.varnok.v3.bak"), ReadOriginal("v3"));
-    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_FALSE(project.IsProjectOpen());
 
     // Opening again starts at version 10, with both questions and a backup of its own.
     std::string atVersion10 = ReadFile("Demo/Demo.varnok");
@@ -232,7 +232,7 @@ TEST_F(ProjectUpgrade, AFailedWriteStopsTheChainAtTheLastWrittenVersion) {
     EXPECT_EQ(project.CallsOf("AskYesNo"), kAskObsolete);
     EXPECT_EQ(ReadFile("Demo/Demo.varnok"), ReadOriginal("v11"));
     EXPECT_EQ(ReadFile("Demo/Demo.varnok.v11.bak"), ReadOriginal("v11"));
-    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_FALSE(project.IsProjectOpen());
 }
 
 TEST_F(ProjectUpgrade, NoDocumentIsRefusedWithoutAQuestion) {

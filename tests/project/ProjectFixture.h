@@ -6,7 +6,6 @@
 #include "RecordingProject.h"
 #include "common/TempTree.h"
 #include "common/TestPaths.h"
-#include "project/ProjectFolders.h"
 
 // A fresh folder for each test, with a recording project model that has the
 // built-in languages; whatever project it opened is closed afterwards.

@@ -274,12 +274,12 @@ protected:
 TEST_F(SceneItemCopy, LabelReplacesTheOneOfItsNameAndKeepsItsId) {
     SJsonObj label;
     ASSERT_TRUE(label.Parse(R"({"name":"sign","id":4,"text":{"en":"New"}})", nullptr));
-    ASSERT_TRUE(CopySceneItems(hall, kSceneItemLabel, "S_YARD", &label));
+    ASSERT_TRUE(CopySceneItems(project, hall, kSceneItemLabel, "S_YARD", &label));
     EXPECT_EQ(Text(Item(hall, "labels", 0)), R"({"name":"sign","id":12,"text":{"en":"New"}})");
     EXPECT_EQ(hall->GetArray("labels")->GetCount(), 1);
     EXPECT_EQ(hall->GetObj("scene")->GetInt("nextID"), 9);
 
-    ASSERT_TRUE(CopySceneItems(yard, kSceneItemLabel, "S_HALL", &label));
+    ASSERT_TRUE(CopySceneItems(project, yard, kSceneItemLabel, "S_HALL", &label));
     EXPECT_EQ(Text(Item(yard, "labels", 0)), R"({"name":"sign","id":3,"text":{"en":"New"}})");
     EXPECT_EQ(yard->GetObj("scene")->GetInt("nextID"), 4);
 }
@@ -288,8 +288,8 @@ TEST_F(SceneItemCopy, StillsAreAlwaysNewAndTakeTheirPicture) {
     MakeFolder("Demo/ASSET/SCENE/S_YARD/STILL");
     MakeFile("Demo/ASSET/SCENE/S_YARD/STILL/2.png", "sky picture");
     SJsonObj* still = Item(yard, "stills", 0);
-    ASSERT_TRUE(CopySceneItems(hall, kSceneItemStill, "S_YARD", still));
-    ASSERT_TRUE(CopySceneItems(hall, kSceneItemStill, "S_YARD", still));
+    ASSERT_TRUE(CopySceneItems(project, hall, kSceneItemStill, "S_YARD", still));
+    ASSERT_TRUE(CopySceneItems(project, hall, kSceneItemStill, "S_YARD", still));
     EXPECT_EQ(Text(Item(hall, "stills", 0)), R"({"name":"sky","id":9})");
     EXPECT_EQ(Text(Item(hall, "stills", 1)), R"({"name":"sky","id":10})");
     EXPECT_EQ(hall->GetObj("scene")->GetInt("nextID"), 11);
@@ -299,7 +299,7 @@ TEST_F(SceneItemCopy, StillsAreAlwaysNewAndTakeTheirPicture) {
     // A missing picture does not stop the copy.
     SJsonObj lost;
     ASSERT_TRUE(lost.Parse(R"({"name":"lost","id":77})", nullptr));
-    ASSERT_TRUE(CopySceneItems(yard, kSceneItemStill, "S_HALL", &lost));
+    ASSERT_TRUE(CopySceneItems(project, yard, kSceneItemStill, "S_HALL", &lost));
     EXPECT_EQ(Item(yard, "stills", 1)->GetInt("id"), 3);
     EXPECT_FALSE(OsExists("Demo/ASSET/SCENE/S_YARD/STILL/3.png"));
 }
@@ -309,27 +309,27 @@ TEST_F(SceneItemCopy, RefusalsChangeNothing) {
     SJsonObj* label = Item(hall, "labels", 0);
     std::string hallBefore = Text(hall);
     std::string yardBefore = Text(yard);
-    EXPECT_FALSE(CopySceneItems(hall, 7, "S_YARD", label));
-    EXPECT_FALSE(CopySceneItems(hall, -1, "S_YARD", label));
-    EXPECT_FALSE(CopySceneItems(key, kSceneItemLabel, "S_YARD", label));
-    EXPECT_FALSE(CopySceneItems(hall, kSceneItemLabel, "S_YARD", nullptr));
-    EXPECT_FALSE(CopySceneItems(hall, kSceneItemLabel, "S_HALL", label)) << "onto itself";
-    EXPECT_FALSE(CopySceneItems(nullptr, kSceneItemLabel, "S_HALL", label));
+    EXPECT_FALSE(CopySceneItems(project, hall, 7, "S_YARD", label));
+    EXPECT_FALSE(CopySceneItems(project, hall, -1, "S_YARD", label));
+    EXPECT_FALSE(CopySceneItems(project, key, kSceneItemLabel, "S_YARD", label));
+    EXPECT_FALSE(CopySceneItems(project, hall, kSceneItemLabel, "S_YARD", nullptr));
+    EXPECT_FALSE(CopySceneItems(project, hall, kSceneItemLabel, "S_HALL", label)) << "onto itself";
+    EXPECT_FALSE(CopySceneItems(project, nullptr, kSceneItemLabel, "S_HALL", label));
     EXPECT_EQ(Text(hall), hallBefore);
     EXPECT_EQ(Text(yard), yardBefore);
 
     hall->GetObj("scene")->SetInt("nextID", INT_MAX);
-    EXPECT_FALSE(CopySceneItems(hall, kSceneItemStill, "S_YARD", Item(yard, "stills", 0)))
+    EXPECT_FALSE(CopySceneItems(project, hall, kSceneItemStill, "S_YARD", Item(yard, "stills", 0)))
         << "no id left";
 }
 
 TEST_F(SceneItemCopy, PlacedObjectsMatchByUidAndCounterReadsAtLeastOne) {
     SJsonObj* empty = project.FindAsset("S_EMPTY");
     SJsonObj* placed = Item(yard, "objects", 0);
-    ASSERT_TRUE(CopySceneItems(empty, kSceneItemObject, "S_YARD", placed));
+    ASSERT_TRUE(CopySceneItems(project, empty, kSceneItemObject, "S_YARD", placed));
     EXPECT_EQ(Item(empty, "objects", 0)->GetInt("id"), 1);
     EXPECT_EQ(empty->GetObj("scene")->GetInt("nextID"), 2);
-    ASSERT_TRUE(CopySceneItems(hall, kSceneItemObject, "S_YARD", placed));
+    ASSERT_TRUE(CopySceneItems(project, hall, kSceneItemObject, "S_YARD", placed));
     EXPECT_EQ(hall->GetArray("objects")->GetCount(), 1);
     EXPECT_EQ(Item(hall, "objects", 0)->GetInt("x"), 40);
     EXPECT_EQ(Item(hall, "objects", 0)->GetInt("id"), 1);
