@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/Preferences.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 
 namespace {
 

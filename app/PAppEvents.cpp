@@ -3,8 +3,8 @@
 #include "app/Preferences.h"
 #include "app/ProjectPaths.h"
 #include "core/text/SPath.h"
-#include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/MessageLoop.h"
 
 namespace {

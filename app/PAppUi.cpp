@@ -4,7 +4,7 @@
 #include "app/EditorIcons.h"
 #include "app/PApp.h"
 #include "app/PSheet.h"
-#include "gui/controls/SGuiBox.h"
+#include "gui/boxes/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"

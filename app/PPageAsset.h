@@ -6,7 +6,7 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
-#include "gui/controls/SGuiMenu.h"
+#include "gui/list/SGuiMenu.h"
 
 class SGuiButton;
 class SGuiList;

@@ -2,7 +2,7 @@
 
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 
 SString GetProjectScenarioFolder() {
     return GetProjectFolder() + "SCENARIO\\";

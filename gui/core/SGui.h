@@ -10,19 +10,18 @@
 #include "core/containers/SHash32.h"
 #include "core/containers/SHashID.h"
 #include "core/containers/SHashString.h"
+#include "core/formats/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "core/threads/CRITICAL_LOCK.h"
 #include "graphics/GUID.h"
 #include "graphics/SGpu.h"
-#include "gui/Forward.h"
+#include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGuiCell.h"
 #include "platform/Cursor.h"
 #include "platform/DropFiles.h"
 #include "platform/Messages.h"
-
-class SJsonObj;
-class SStringArray;
 
 // The notification-area icon of a window with the tray style. The record is kept;
 // the desktop here has no notification area, so no icon shows.

@@ -5,15 +5,14 @@
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
 #include "graphics/SFont.h"
-#include "gui/Forward.h"
+#include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "platform/Messages.h"
-
-class SJsonObj;
 
 // The base of every control. A control lives in one cell of one window; it draws
 // itself through the window's drawing context, gets framework events through

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "gui/Forward.h"
+#include "core/formats/Forward.h"
+#include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "platform/Messages.h"
-
-class SJsonObj;
 
 // An editor surface shown by a page of a layout's pages cell. The layout loader
 // binds it to its window and cell; the window does not own it.

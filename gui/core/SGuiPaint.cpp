@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "gui/SAPPSTATE.h"
-#include "gui/SWndApp.h"
 #include "gui/core/ControlFactory.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/core/SWndApp.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"

@@ -9,12 +9,11 @@
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SHashID.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-#include "gui/Forward.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/list/Forward.h"
 #include "gui/list/SGuiListHitResult.h"
-
-class SStringArray;
 
 // The framework's one list control: a flat list, a table of columns, a tree, and
 // the base of the property grid, menus, combo drop-downs and the designer's trees.

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/SWndApp.h"
 #include "gui/core/FrameworkCursor.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/core/SWndApp.h"
 #include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"

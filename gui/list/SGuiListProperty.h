@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gui/Forward.h"
+#include "gui/list/Forward.h"
 #include "gui/list/SGuiList.h"
 
 // The choices of a property value in its popup; releasing the button over the

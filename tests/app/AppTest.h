@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "app/PApp.h"
 #include "app/PStartup.h"
 #include "common/PushEvents.h"
 #include "common/UserFoldersTree.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "project/ProjectFolders.h"
-#include "TestPaths.h"
 
 // The application object with the hooks the tests call directly.
 class TestApp : public PApp {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "TestPaths.h"
 #include "app/Preferences.h"
 #include "common/ScopedEnvironment.h"
 #include "common/UserFoldersTree.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "TestPaths.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 
 // The client with a plug-in folder of its own standing in for the program's folder.
 class PAiTest : public UserFoldersTree {

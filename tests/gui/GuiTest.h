@@ -13,7 +13,7 @@
 #include "common/PushEvents.h"
 #include "common/ScopedEnvironment.h"
 #include "core/formats/SJsonObj.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"

@@ -10,7 +10,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/SSurface.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"

@@ -9,7 +9,7 @@
 
 #include "core/threads/SThreadMap.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/Cursor.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"

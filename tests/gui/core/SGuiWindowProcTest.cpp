@@ -11,8 +11,8 @@
 
 #include "core/text/SStringArray.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
 #include "gui/core/ControlFactory.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"

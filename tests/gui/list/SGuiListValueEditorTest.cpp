@@ -5,7 +5,7 @@
 
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
-#include "gui/controls/BoxTest.h"
+#include "gui/boxes/BoxTest.h"
 #include "gui/list/PropertyGridTest.h"
 #include "gui/text/SGuiText.h"
 #include "platform/Focus.h"
