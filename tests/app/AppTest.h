@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "TestPaths.h"
 #include "app/PApp.h"
 #include "app/PStartup.h"
 #include "common/PushEvents.h"
+#include "common/TestPaths.h"
 #include "common/UserFoldersTree.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -77,7 +77,7 @@ protected:
     // A copy of a project of the test data in the tree; its internal path.
     std::string CopyProject(const std::string& name, const std::string& folder) {
         MakeFolder(folder);
-        MakeFile(folder + "/" + name, ReadData(std::string(VARNOK_TEST_DATA) + "/project/" + name));
+        MakeFile(folder + "/" + name, ReadData(TestDataPath("project/" + name)));
         return Path(folder + "\\" + name);
     }
     static std::string ReadData(const std::string& osPath) {

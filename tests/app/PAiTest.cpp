@@ -3,12 +3,21 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "TestPaths.h"
 #include "app/Preferences.h"
 #include "common/ScopedEnvironment.h"
+#include "common/TestPaths.h"
 #include "common/UserFoldersTree.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
+
+namespace {
+
+// The test plug-ins, built beside the test program: a whole one and one without its
+// question entry.
+std::string WholePlugin() { return TestLibraryPath("libvarnok_test_ai.so"); }
+std::string PartialPlugin() { return TestLibraryPath("libvarnok_test_ai_partial.so"); }
+
+}  // namespace
 
 // The client with a plug-in folder of its own standing in for the program's folder.
 class PAiTest : public UserFoldersTree {
@@ -31,7 +40,7 @@ protected:
         m_framework.reset();
         UserFoldersTree::TearDown();
     }
-    void Install(const char* plugin, mode_t mode = 0755) {
+    void Install(const std::string& plugin, mode_t mode = 0755) {
         std::filesystem::copy_file(plugin, Os("program/ai.so"),
                                    std::filesystem::copy_options::overwrite_existing);
         chmod(Os("program/ai.so").c_str(), mode);
@@ -49,7 +58,7 @@ protected:
 TEST_F(PAiTest, LoadsOnTheFirstQuestionAndHandsOverModelAndKey) {
     SetSetting("openai_model", "gpt-4o-mini", false);
     SetScrambledSetting("openai_key", "sk-secret");
-    Install(VARNOK_TEST_AI);
+    Install(WholePlugin());
     SString reply;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -66,7 +75,7 @@ TEST_F(PAiTest, LoadsOnTheFirstQuestionAndHandsOverModelAndKey) {
 }
 
 TEST_F(PAiTest, AnEmptyModelIsPassedAndAnEmptyKeyIsNot) {
-    Install(VARNOK_TEST_AI);
+    Install(WholePlugin());
     ASSERT_TRUE(m_ai->Init());
     EXPECT_EQ(Calls(), "init\nmodel \n");
     EXPECT_TRUE(m_ai->ApplyModel());
@@ -74,7 +83,7 @@ TEST_F(PAiTest, AnEmptyModelIsPassedAndAnEmptyKeyIsNot) {
 }
 
 TEST_F(PAiTest, TextsTravelAsUtf8) {
-    Install(VARNOK_TEST_AI);
+    Install(WholePlugin());
     SString reply;
     ASSERT_TRUE(m_ai->Ask("caf\xE9", "\x80 5", reply));
     EXPECT_NE(Calls().find("gpt 636166C3A9 E282AC2035\n"), std::string::npos) << Calls();
@@ -82,7 +91,7 @@ TEST_F(PAiTest, TextsTravelAsUtf8) {
 }
 
 TEST_F(PAiTest, BadRepliesGiveFalseOrACutText) {
-    Install(VARNOK_TEST_AI);
+    Install(WholePlugin());
     SString reply("before");
     Reply("refuse");
     EXPECT_FALSE(m_ai->Ask("a", "b", reply));
@@ -98,16 +107,16 @@ TEST_F(PAiTest, BadRepliesGiveFalseOrACutText) {
 TEST_F(PAiTest, RefusedPluginsAreRetriedAtTheNextCall) {
     SString reply;
     EXPECT_FALSE(m_ai->Ask("a", "b", reply)) << "no plug-in";
-    Install(VARNOK_TEST_AI_PARTIAL);
+    Install(PartialPlugin());
     EXPECT_FALSE(m_ai->Init()) << "no question entry";
     EXPECT_FALSE(m_ai->IsLoaded());
     for (mode_t mode : {0775, 0757, 0777}) {
         SCOPED_TRACE(mode);
-        Install(VARNOK_TEST_AI, mode);
+        Install(WholePlugin(), mode);
         EXPECT_FALSE(m_ai->Init()) << "others may change it";
     }
     EXPECT_EQ(Calls(), "") << "a refused plug-in ran";
-    Install(VARNOK_TEST_AI, 0755);
+    Install(WholePlugin(), 0755);
     EXPECT_TRUE(m_ai->Ask("a", "b", reply));
     EXPECT_TRUE(m_ai->IsLoaded());
 }

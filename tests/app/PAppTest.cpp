@@ -423,7 +423,7 @@ TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
     ASSERT_TRUE(Build());
     MakeFolder("Games/Quest");
     MakeFile("Games/Quest/Quest.VARNOK",
-             ReadData(std::string(VARNOK_TEST_DATA) + "/project/Minimal.varnok"));
+             ReadData(TestDataPath("project/Minimal.varnok")));
     const std::string csv = Path("Games\\texts.csv");
     SStringArray dropped;
     dropped.Add(csv.c_str());

@@ -16,16 +16,16 @@
 #include "common/FileLikeStream.h"
 #include "common/MemBytes.h"
 #include "common/Mutations.h"
+#include "common/TestPaths.h"
 #include "core/io/SMem.h"
 #include "core/io/SResourceModule.h"
-#include "TestPaths.h"
 
 namespace {
 
 constexpr int kPngColorTypeOffset = 25;
 
 Bytes Fixture(const char* name) {
-    std::ifstream file(std::string(VARNOK_TEST_DATA "/graphics/") + name, std::ios::binary);
+    std::ifstream file(TestDataPath(std::string("graphics/") + name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), {});
 }
 

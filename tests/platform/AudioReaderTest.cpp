@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "common/MemoryInput.h"
+#include "common/TestPaths.h"
 #include "common/WaveFile.h"
-#include "TestPaths.h"
 
 namespace {
 
 using ReadResult = platform::AudioReader::ReadResult;
 
 std::string ReadFixture(const char* name) {
-    std::ifstream file(std::string(VARNOK_TEST_DATA) + "/sound/" + name, std::ios::binary);
+    std::ifstream file(TestDataPath(std::string("sound/") + name), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

@@ -5,8 +5,8 @@
 
 #include "RecordingProject.h"
 #include "common/TempTree.h"
+#include "common/TestPaths.h"
 #include "project/ProjectFolders.h"
-#include "TestPaths.h"
 
 // A fresh folder for each test, with a recording project model that has the
 // built-in languages; whatever project it opened is closed afterwards.
@@ -22,7 +22,7 @@ protected:
     }
 
     static std::string ReadFixture(const std::string& name) {
-        std::ifstream file(std::string(VARNOK_TEST_DATA) + "/project/" + name, std::ios::binary);
+        std::ifstream file(TestDataPath("project/" + name), std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
     // Writes the bytes as <folder>/<folder>.varnok in the tree; answers its internal path.

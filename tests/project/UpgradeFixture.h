@@ -5,10 +5,10 @@
 
 #include "ProjectFixture.h"
 #include "common/ScopedEnvironment.h"
+#include "common/TestPaths.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "project/PVersioning.h"
-#include "TestPaths.h"
 
 // The questions of the upgrade, as the author reads them (0x85 is the ellipsis).
 constexpr const char* kObsoleteQuestion =
@@ -31,7 +31,7 @@ protected:
     }
 
     static std::string FixtureFolder(const std::string& version) {
-        return std::string(VARNOK_TEST_DATA) + "/project/upgrade/" + version;
+        return TestDataPath("project/upgrade/" + version);
     }
     // Copies upgrade/<version>/Demo to the folder Demo of the tree; answers the
     // project file's internal path.

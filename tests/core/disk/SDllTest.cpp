@@ -5,17 +5,19 @@
 #include <filesystem>
 
 #include "common/TempTree.h"
+#include "common/TestPaths.h"
 #include "platform/FileSystem.h"
-#include "TestPaths.h"
 
 namespace {
 
 using AnswerFunction = int (*)();
 
+constexpr const char* kTestModuleName = "libvarnok_test_module.so";
+
 // The test library, in the test program's own folder.
 SString ModulePath() {
     SString program(platform::GetExecutablePath());
-    return program.Left(program.ReverseFindChars(-1, {'\\'}) + 1) + VARNOK_TEST_MODULE;
+    return program.Left(program.ReverseFindChars(-1, {'\\'}) + 1) + kTestModuleName;
 }
 
 int CallAnswer(const SDll& dll) {

@@ -13,10 +13,10 @@
 
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
+#include "common/TestPaths.h"
 #include "common/WaveFile.h"
 #include "core/media/SAudioOutput.h"
 #include "platform/AudioDevice.h"
-#include "TestPaths.h"
 
 namespace {
 
@@ -275,7 +275,7 @@ TEST_F(SAudioTest, NewSoundReplacesThePlayingOne) {
 }
 
 TEST_F(SAudioTest, PlaysCompressedSounds) {
-    PlayQueued(platform::ToInternalPath(VARNOK_TEST_DATA "/sound/tone.ogg"));
+    PlayQueued(platform::ToInternalPath(TestDataPath("sound/tone.ogg").c_str()));
     EXPECT_EQ(m_audio.GetDurationMilliseconds(), 1000);
     Listen(2 * RATE);
     ASSERT_TRUE(WaitFor([&] { return m_audio.GetEnds() > 0; }));
