@@ -67,7 +67,7 @@ bool AllocateOpaque(SImage& image, int width, int height) {
 class SGuiBox::_SHue : public SGuiBase {
 public:
     void Draw(SGpu* gpu, const REC2& view) override;
-    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
     void PickHue(int y);
 
     SGuiBox* box = nullptr;
@@ -76,7 +76,7 @@ public:
 class SGuiBox::_SGrid : public SGuiBase {
 public:
     void Draw(SGpu* gpu, const REC2& view) override;
-    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
     void PickColor(int x, int y);
 
     SGuiBox* box = nullptr;
@@ -218,10 +218,9 @@ void SGuiBox::_SHue::Draw(SGpu* gpu, const REC2&) {
                        kMarkColor);
 }
 
-int64_t SGuiBox::_SHue::OnMessage(uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-    if ((code == kCtrlLeftDown || code == kCtrlCapturedMove) && mouse) {
-        PickHue(mouse->y);
+int64_t SGuiBox::_SHue::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (code == kCtrlLeftDown || code == kCtrlCapturedMove) {
+        PickHue(mouse.y);
         if (code == kCtrlLeftDown) CaptureMouse();
     }
     return 0;
@@ -247,10 +246,9 @@ void SGuiBox::_SGrid::Draw(SGpu* gpu, const REC2&) {
     gpu->DrawEllipse(centre, kOuterRing, kOuterRing, kRingDark, kOuterRingWidth);
 }
 
-int64_t SGuiBox::_SGrid::OnMessage(uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-    if ((code == kCtrlLeftDown || code == kCtrlCapturedMove) && mouse) {
-        PickColor(mouse->x, mouse->y);
+int64_t SGuiBox::_SGrid::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (code == kCtrlLeftDown || code == kCtrlCapturedMove) {
+        PickColor(mouse.x, mouse.y);
         if (code == kCtrlLeftDown) CaptureMouse();
     }
     return 0;

@@ -44,6 +44,7 @@ public:
     bool Create(uint64_t styleWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Only with notify: 4001 and a repaint.
     void SetChecked(bool on, bool notify);

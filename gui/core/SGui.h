@@ -291,7 +291,7 @@ private:
     // its coordinates and in the window's.
     void OnButton(SGuiBase* control, int button, int phase, VEC2 point, VEC2 clientPoint);
     void ToggleExpander(SGuiBase* control);
-    bool OnCapturedMouse(uint32_t message, WPARAM wParam, LPARAM lParam);
+    bool OnCapturedMouse(uint32_t message, LPARAM lParam);
     bool OnFrameMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
     void OnMinMaxInfo(MINMAXINFO* info) const;
     void OnTimer(WPARAM id);

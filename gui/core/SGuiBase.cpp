@@ -111,33 +111,13 @@ void SGuiBase::Draw(SGpu*, const REC2&) {}
 
 int64_t SGuiBase::OnMessage(uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
     switch (code) {
-    case kCtrlLeftDown:
-    case kCtrlLeftUp:
-    case kCtrlMiddleDown:
-    case kCtrlMiddleUp:
-    case kCtrlRightDown:
-    case kCtrlRightUp:
     case kCtrlMouseLeave:
-        if (tip.IsEmpty()) break;
-        HideTip();
-        if (visible) Invalidate();
+        if (!tip.IsEmpty()) HideTipAndRedraw();
         break;
     case kCtrlMouseEnter:
         if (tip.IsEmpty()) break;
         if (SGui* window = GetWindow()) window->SetTip(tip.GetText());
         if (visible) Invalidate();
-        break;
-    case kCtrlBarLeftDown:
-    case kCtrlBarDragMove: {
-        const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-        if (!mouse || !ScrollBarMouse({mouse->x, mouse->y}, code == kCtrlBarLeftDown)) break;
-        OnMessage(kCtrlScrolled, 0, 0, nullptr);
-        NotifyOwner(kNotifyScrolled, 0, 0, nullptr);
-        if (visible) Invalidate();
-        break;
-    }
-    case kCtrlBarDragEnd:
-        dragState = kNoDrag;
         break;
     case kCtrlFocus:
         if (wParam == 0 && blinking && GetWindow()) StopBlink();
@@ -146,6 +126,37 @@ int64_t SGuiBase::OnMessage(uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
         break;
     }
     return 0;
+}
+
+int64_t SGuiBase::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    switch (code) {
+    case kCtrlLeftDown:
+    case kCtrlLeftUp:
+    case kCtrlMiddleDown:
+    case kCtrlMiddleUp:
+    case kCtrlRightDown:
+    case kCtrlRightUp:
+        if (!tip.IsEmpty()) HideTipAndRedraw();
+        break;
+    case kCtrlBarLeftDown:
+    case kCtrlBarDragMove:
+        if (!ScrollBarMouse({mouse.x, mouse.y}, code == kCtrlBarLeftDown)) break;
+        OnMessage(kCtrlScrolled, 0, 0, nullptr);
+        NotifyOwner(kNotifyScrolled, 0, 0, nullptr);
+        if (visible) Invalidate();
+        break;
+    case kCtrlBarDragEnd:
+        dragState = kNoDrag;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void SGuiBase::HideTipAndRedraw() {
+    HideTip();
+    if (visible) Invalidate();
 }
 
 int64_t SGuiBase::OnNotify(SGuiBase*, uint32_t, WPARAM, LPARAM, XPARAM*) {

@@ -33,9 +33,14 @@ public:
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
         const bool closing =
             (code == kCtrlKeyDown && (wParam == kKeyEnter || wParam == kKeyEscape)) ||
-            code == kCtrlLeftUp || (code == kCtrlFocus && wParam == 0);
+            (code == kCtrlFocus && wParam == 0);
         if (closing) combo->HidePopup();
         return SGuiList::OnMessage(code, wParam, lParam, x);
+    }
+
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override {
+        if (code == kCtrlLeftUp) combo->HidePopup();
+        return SGuiList::OnMouse(code, mouse);
     }
 
     int64_t OnNotify(SGuiBase*, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) override {
@@ -181,22 +186,16 @@ void SGuiCombo::Draw(SGpu* gpu, const REC2& view) {
                   SFont::kAlignMiddle, -1);
 }
 
+int64_t SGuiCombo::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (code == kCtrlLeftDown || code == kCtrlLeftClick) Invalidate();
+    if (code == kCtrlLeftClick) OpenPopup();
+    return SGuiBase::OnMouse(code, mouse);
+}
+
 int64_t SGuiCombo::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    switch (code) {
-    case kCtrlLeftClick:
-        Invalidate();
-        OpenPopup();
-        break;
-    case kCtrlMouseEnter:
-    case kCtrlMouseLeave:
+    if (code == kCtrlMouseEnter || code == kCtrlMouseLeave) {
         hovered = code == kCtrlMouseEnter;
         Invalidate();
-        break;
-    case kCtrlLeftDown:
-        Invalidate();
-        break;
-    default:
-        break;
     }
     return SGuiBase::OnMessage(code, wParam, lParam, x);
 }

@@ -42,6 +42,7 @@ public:
     void Clear() override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Entries. Index 0 goes first, another existing index in front of that entry,
     // any other appends.

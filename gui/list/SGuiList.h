@@ -120,6 +120,7 @@ public:
     bool Create(uint64_t styleWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Drag-and-drop of rows and the sort order; the list's own bodies ask the
     // owner with notifications 4020 to 4024 (a non-zero answer refuses).

@@ -59,15 +59,14 @@ class SGuiMenu::_SList : public SGuiList {
 public:
     explicit _SList(SGuiMenu* ownerMenu) : menu(ownerMenu) {}
 
-    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
-        const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-        if (code == kCtrlMouseMove && mouse) menu->OnListMove({mouse->x, mouse->y});
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override {
+        if (code == kCtrlMouseMove) menu->OnListMove({mouse.x, mouse.y});
         if (code == kCtrlLeftClick) {
             // Choosing may delete the menu with this list: nothing is touched after.
-            if (mouse) menu->OnListClick({mouse->x, mouse->y});
+            menu->OnListClick({mouse.x, mouse.y});
             return -1;
         }
-        return SGuiList::OnMessage(code, wParam, lParam, x);
+        return SGuiList::OnMouse(code, mouse);
     }
 
     SGuiMenu* menu;
@@ -450,25 +449,19 @@ void SGuiMenu::Draw(SGpu* gpu, const REC2& view) {
     }
 }
 
-int64_t SGuiMenu::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
+int64_t SGuiMenu::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     if (style & kStyleBar) {
-        switch (code) {
-        case kCtrlLeftDown:
-            if (mouse)
-                if (const int title = GetTitleAt({mouse->x, mouse->y}); title >= 0)
-                    OpenTitle(title);
-            break;
-        case kCtrlMouseMove:
-            if (mouse) OnBarHover(GetTitleAt({mouse->x, mouse->y}));
-            break;
-        case kCtrlMouseLeave:
-            OnBarHover(-1);
-            break;
-        default:
-            break;
+        if (code == kCtrlLeftDown) {
+            if (const int title = GetTitleAt({mouse.x, mouse.y}); title >= 0) OpenTitle(title);
+        } else if (code == kCtrlMouseMove) {
+            OnBarHover(GetTitleAt({mouse.x, mouse.y}));
         }
     }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiMenu::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    if ((style & kStyleBar) && code == kCtrlMouseLeave) OnBarHover(-1);
     return SGuiBase::OnMessage(code, wParam, lParam, x);
 }
 

@@ -53,6 +53,7 @@ public:
     void Clear() override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Items. A text is a label, or a label, a TAB and a shortcut. Commands are
     // unique (but 0 for submenu entries); position -1 appends, 0 goes first, k

@@ -132,6 +132,10 @@ public:
         Record(this, nullptr, code, wParam, x);
         return SGuiBase::OnMessage(code, wParam, lParam, x);
     }
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override {
+        Record(this, nullptr, code, 0, nullptr);
+        return SGuiBase::OnMouse(code, mouse);
+    }
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) override {
         Record(this, sender, code, wParam, x);
         return 0;

@@ -59,8 +59,7 @@ protected:
                             nullptr);
     }
     void Mouse(SGuiBase* control, int x, int y) {
-        GUIMOUSE mouse{x, y};
-        control->OnMessage(kCtrlCapturedMove, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+        control->OnMouse(kCtrlCapturedMove, GUIMOUSE{x, y});
     }
 
     SGuiBox m_box;

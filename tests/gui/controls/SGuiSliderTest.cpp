@@ -33,8 +33,7 @@ protected:
         return count;
     }
     static void Press(SGuiSlider* slider, uint32_t code, int x, int y) {
-        GUIMOUSE mouse{x, y};
-        slider->OnMessage(code, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+        slider->OnMouse(code, GUIMOUSE{x, y});
     }
 };
 

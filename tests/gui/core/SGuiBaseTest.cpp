@@ -48,8 +48,7 @@ protected:
         m_control->SetViewSize(view.w, view.h);
     }
     int64_t Mouse(uint32_t code, int x, int y) {
-        GUIMOUSE mouse{x, y};
-        return m_control->OnMessage(code, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+        return m_control->OnMouse(code, GUIMOUSE{x, y});
     }
 
     RecordingGui m_window;
@@ -249,7 +248,7 @@ TEST_F(SGuiBaseTest, DraggingTheThumbCapturesTheMouseAndFollowsIt) {
     EXPECT_EQ(m_control->scroll.y, 500);
     Mouse(kCtrlBarDragMove, 150, 500);
     EXPECT_EQ(m_control->scroll.y, 900);
-    m_control->OnMessage(kCtrlBarDragEnd, 0, 0, nullptr);
+    m_control->OnMouse(kCtrlBarDragEnd, GUIMOUSE{});
     EXPECT_EQ(m_control->dragState, SGuiBase::kNoDrag);
     EXPECT_FALSE(m_control->ScrollBarMouse({150, 20}, false));
 }
