@@ -248,8 +248,7 @@ template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
         owner->controlsById.Find(ID(controlId), found);
         return found;
     }
-    auto* made = new CONTROL();
-    owner->controls.Add(made);
+    SGuiBase* made = owner->AddControl(std::make_unique<CONTROL>());
     made->Create(0);
     made->SetPage(this);
     return made;

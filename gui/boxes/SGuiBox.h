@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/base/ID.h"
 #include "core/text/Forward.h"
@@ -56,7 +57,8 @@ public:
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                      XPARAM* x) override;
-    SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj* description) override;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t controlId,
+                                            SJsonObj* description) override;
     // The box command (WM_BOX_COMMAND) reaches OnCommand first.
     LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override;
     // The deferred OK command; the find and replace boxes act in it.

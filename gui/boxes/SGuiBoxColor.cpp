@@ -82,10 +82,10 @@ public:
     SGuiBox* box = nullptr;
 };
 
-SGuiBase* SGuiBox::CreateControl(uint32_t type, uint32_t controlId, SJsonObj*) {
+std::unique_ptr<SGuiBase> SGuiBox::CreateControl(uint32_t type, uint32_t controlId, SJsonObj*) {
     if (type != kTypeUser) return nullptr;
-    if (controlId == kHueId) return new _SHue;
-    if (controlId == kGridId) return new _SGrid;
+    if (controlId == kHueId) return std::make_unique<_SHue>();
+    if (controlId == kGridId) return std::make_unique<_SGrid>();
     return nullptr;
 }
 

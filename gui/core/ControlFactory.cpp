@@ -24,9 +24,10 @@ std::vector<CONTROLTYPE>& GetTypes() {
 std::unique_ptr<SGuiBase> MakeControl(uint32_t type, uint32_t controlId, SJsonObj* ctrl,
                                       SGuiPage* page, SGui* window) {
     if (window) {
-        SGuiBase* hooked = page ? page->CreateControl(type, controlId, ctrl) : nullptr;
+        std::unique_ptr<SGuiBase> hooked =
+            page ? page->CreateControl(type, controlId, ctrl) : nullptr;
         if (!hooked) hooked = window->CreateControl(type, controlId, ctrl);
-        if (hooked) return std::unique_ptr<SGuiBase>(hooked);
+        if (hooked) return hooked;
     }
     const CONTROLTYPE* entry = FindControlType(type);
     return entry ? entry->make() : nullptr;

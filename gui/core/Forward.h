@@ -10,6 +10,7 @@ class SWndApp;
 struct CONTROLTYPE;
 struct GUICLICK;
 struct GUIMOUSE;
+struct GUISTATE;
 struct SAPPSTATE;
 struct TRAYICON;
 struct XPARAM;

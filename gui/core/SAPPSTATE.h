@@ -14,6 +14,7 @@
 #include "graphics/SFont.h"
 #include "graphics/SGpuApp.h"
 #include "gui/core/Forward.h"
+#include "gui/core/GUISTATE.h"
 #include "gui/core/SWndApp.h"
 
 // Service bits of the framework.
@@ -40,6 +41,8 @@ enum ReservedId {
 // string, container or stream is used. The text tables come first, so that the tracked strings
 // below leave their list before it goes.
 struct SAPPSTATE {
+    // First, so that it outlasts every window and control the record frees.
+    GUISTATE gui;
     STextState text;
     SThreadMap threads;
     SWndMap messageWindows;

@@ -15,15 +15,7 @@
 #include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
 
-uint32_t GuiControlSerial = 0;
-bool GuiFocusMarks = false;
-CRITICAL_LOCK GuiLock;
-SGuiBase* GuiFocusControl = nullptr;
-
 namespace {
-
-// The GUI lock is ready before anything of the framework runs.
-const bool guiLockReady = (GuiLock.Init(), true);
 
 constexpr uint32_t kReservedValues[kReservedIdCount] = {0, 1, 2, 3, 4, 5, 31, 32};
 constexpr float kBaseDpi = 96.0f;
@@ -123,12 +115,12 @@ void InitFrameworkWindows() {
     // Without a display the framework runs on; it shows no windows.
     platform::StartDisplayEvents();
     SWnd::RegisterWindowClass();
-    GuiControlSerial = *GetReservedId(kReservedFirstFree);
-    GuiFocusMarks = (AppState->serviceBits & kServiceFocusMarks) != 0;
+    AppState->gui.controlSerial = *GetReservedId(kReservedFirstFree);
+    AppState->gui.focusMarks = (AppState->serviceBits & kServiceFocusMarks) != 0;
     SGui::RegisterWindowClass();
     {
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        GuiFocusControl = nullptr;
+        CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+        AppState->gui.focusControl = nullptr;
     }
     CreateApplicationWindow();
     CreateGpu();

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/threads/CRITICAL_LOCK.h"
 #include "gui/core/Forward.h"
 
 // The framework's lifetime. The constructor makes the application record and starts the
@@ -26,15 +25,6 @@ private:
 // The start-up and shutdown steps, in the framework's order, on the current record.
 void InitFrameworkWindows();
 void ShutdownFrameworkWindows();
-
-// The identifier the next control takes.
-extern uint32_t GuiControlSerial;
-// Whether controls draw a focus mark.
-extern bool GuiFocusMarks;
-// Guards the focused control; ready before the framework starts.
-extern CRITICAL_LOCK GuiLock;
-// The control with the keyboard focus, in the whole process; null for none.
-extern SGuiBase* GuiFocusControl;
 
 // Modifier bits of GetKeyModifiers.
 constexpr uint32_t kModifierShift = 0x1;

@@ -73,7 +73,7 @@ int64_t SGui::OnNotify(SGuiBase*, uint32_t, WPARAM, LPARAM, XPARAM*) {
     return 0;
 }
 
-SGuiBase* SGui::CreateControl(uint32_t, uint32_t, SJsonObj*) {
+std::unique_ptr<SGuiBase> SGui::CreateControl(uint32_t, uint32_t, SJsonObj*) {
     return nullptr;
 }
 
@@ -160,6 +160,12 @@ void SGui::ClearControls() {
     selectedCell = nullptr;
 }
 
+SGuiBase* SGui::AddControl(std::unique_ptr<SGuiBase> made) {
+    if (!made) return nullptr;
+    controls.push_back(std::move(made));
+    return controls.back().get();
+}
+
 void SGui::ClearLayout(bool resetFocus) {
     selectedCell = nullptr;
     if (resetFocus) {
@@ -169,7 +175,7 @@ void SGui::ClearLayout(bool resetFocus) {
         }
         SetFocusControl(nullptr, /*notify=*/false);
     }
-    controls.DeleteAll();
+    controls.clear();
     rootCell.Clear(/*deleteControl=*/true);
     // A control that made the root cell its own (the designer) goes with the layout.
     rootCell.ownerControl.reset();
@@ -314,13 +320,15 @@ SGuiBase* SGui::GetControlAt(int x, int y) const {
 }
 
 void SGui::SetFocusControl(SGuiBase* control, bool notify) {
+    if (!AppState) return;
     SGuiBase* previous = nullptr;
     {
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        previous = GuiFocusControl;
+        GUISTATE& shared = AppState->gui;
+        CRITICAL_LOCK::Guard guard(shared.lock);
+        previous = shared.focusControl;
         if (control == previous) return;
         if (control && (!control->cell || !control->created || !control->live)) return;
-        GuiFocusControl = control;
+        shared.focusControl = control;
     }
     if (!notify) return;
     if (previous) {
@@ -405,8 +413,9 @@ void SGui::SetTip(const char* hint) {
 }
 
 SGuiBase* GetFocusControl() {
-    CRITICAL_LOCK::Guard guard(GuiLock);
-    return GuiFocusControl;
+    if (!AppState) return nullptr;
+    CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+    return AppState->gui.focusControl;
 }
 
 SGui* FindGuiWindow(HWND window) {

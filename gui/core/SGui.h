@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/ID.h"
 #include "core/base/REC2.h"
@@ -93,8 +95,9 @@ public:
     // Notifications of controls that sit in no page.
     virtual int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                              XPARAM* x);
-    // The layout loader's factory hook; null for none.
-    virtual SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj* description);
+    // The layout loader's factory hook: a new control, not yet created; null for none.
+    virtual std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t controlId,
+                                                    SJsonObj* description);
     // The page object to bind to a page of the layout; null for none.
     virtual SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex);
     // The window procedure proper.
@@ -106,6 +109,9 @@ public:
     bool Create(uint64_t styleWord, HWND parentWindow, LPARAM parameter, bool offscreenWindow);
     void ClearControls();
     void ClearLayout(bool resetFocus);
+    // Keeps a control made in code outside the layout until the layout is
+    // cleared; answers it, null for none.
+    SGuiBase* AddControl(std::unique_ptr<SGuiBase> made);
     // The window map (SAPPSTATE): the window is there while it has a handle.
     void Register();
     void Unregister();
@@ -240,7 +246,7 @@ public:
     uint32_t cellColor = kCellColor;
     uint32_t backgroundColor = kBackgroundColor;
     uint32_t focusMarkColor = kFocusMarkColor;
-    SArray<SGuiBase*> controls; // made in code, owned
+    std::vector<std::unique_ptr<SGuiBase>> controls; // made in code, outside the layout
     SGuiCell rootCell{this, nullptr, nullptr};
     SArray<SGuiCell*> leafCells;
     SArray<SGuiCell*> containerCells;

@@ -14,7 +14,8 @@
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 
-SGuiBase::SGuiBase() : serial(GuiControlSerial++) {}
+// A control made while the framework is down numbers 0: it can sit in no window.
+SGuiBase::SGuiBase() : serial(AppState ? AppState->gui.controlSerial++ : 0) {}
 
 SGuiBase::~SGuiBase() {
     ResetBlink();
@@ -24,9 +25,9 @@ SGuiBase::~SGuiBase() {
 }
 
 void SGuiBase::ForgetEverywhere() {
-    {
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        if (GuiFocusControl == this) GuiFocusControl = nullptr;
+    if (AppState) {
+        CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+        if (AppState->gui.focusControl == this) AppState->gui.focusControl = nullptr;
     }
     // A control going with the capture ends it: nothing is left to tell.
     SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
@@ -192,9 +193,9 @@ void SGuiBase::SetFocus() {
 }
 
 bool SGuiBase::HasFocus() const {
-    if (!GetWindow()) return false;
-    CRITICAL_LOCK::Guard guard(GuiLock);
-    return GuiFocusControl == this;
+    if (!GetWindow() || !AppState) return false;
+    CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+    return AppState->gui.focusControl == this;
 }
 
 void SGuiBase::HideTip() {

@@ -79,12 +79,13 @@ bool SGui::OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer) {
 
     SGui* receiving = FindGuiWindow(reinterpret_cast<HWND>(wParam));
     SGuiBase* lost = nullptr;
-    {
+    if (AppState) {
         // Only a control of this window loses the focus with it.
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        if (GuiFocusControl && GuiFocusControl->GetWindow() == this) {
-            lost = GuiFocusControl;
-            GuiFocusControl = nullptr;
+        GUISTATE& shared = AppState->gui;
+        CRITICAL_LOCK::Guard guard(shared.lock);
+        if (shared.focusControl && shared.focusControl->GetWindow() == this) {
+            lost = shared.focusControl;
+            shared.focusControl = nullptr;
         }
     }
     if (lost) {

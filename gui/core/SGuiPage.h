@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/formats/Forward.h"
 #include "gui/core/Forward.h"
+#include "gui/core/SGuiBase.h"
 #include "gui/core/GUIWM.h"
 #include "platform/Messages.h"
 
@@ -23,7 +25,8 @@ public:
         return 0;
     }
     // The control of a layout type, asked before the window's; null for none.
-    virtual SGuiBase* CreateControl(uint32_t /*type*/, uint32_t /*id*/, SJsonObj* /*description*/) {
+    virtual std::unique_ptr<SGuiBase> CreateControl(uint32_t /*type*/, uint32_t /*id*/,
+                                                    SJsonObj* /*description*/) {
         return nullptr;
     }
 

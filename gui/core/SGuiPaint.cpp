@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
@@ -73,7 +74,7 @@ void SGui::Paint() {
     const VEC2 size = GetClientSize();
     if (!gpu.BeginDraw()) return;
     const SGuiCell* focusCell = nullptr;
-    if (GuiFocusMarks && handle && enabled) {
+    if (AppState && AppState->gui.focusMarks && handle && enabled) {
         SGuiBase* focused = GetFocusControl();
         if (focused && focused->cell && focused->cell->window == this) focusCell = focused->cell;
     }

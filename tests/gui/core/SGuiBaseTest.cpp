@@ -142,7 +142,7 @@ TEST_F(SGuiBaseTest, DisablingTheFocusedControlTakesTheFocusAway) {
     Events().clear();
     m_control->Enable(false);
     EXPECT_FALSE(m_control->HasFocus());
-    EXPECT_EQ(GuiFocusControl, nullptr);
+    EXPECT_EQ(GetFocusControl(), nullptr);
     std::vector<uint32_t> toPage = CodesOf(&page);
     EXPECT_EQ(toPage, (std::vector<uint32_t>{kNotifyFocusLost}));
     RecordingControl loose;

@@ -36,9 +36,9 @@ public:
 // expander of cell 31, and that keeps what was dropped on it.
 class HookedGui : public RecordingGui {
 public:
-    SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj*) override {
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t controlId, SJsonObj*) override {
         if (type != kTypeUser) return nullptr;
-        auto* made = new CommandControl;
+        auto made = std::make_unique<CommandControl>();
         if (controlId == kExpanderId) made->expandPage = 31;
         return made;
     }
