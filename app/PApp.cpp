@@ -7,8 +7,8 @@
 
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
-#include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"

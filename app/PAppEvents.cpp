@@ -2,8 +2,8 @@
 #include "app/PStartup.h"
 #include "app/ProjectPaths.h"
 #include "core/text/SPath.h"
-#include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/MessageLoop.h"
 #include "shell/Preferences.h"
 

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "app/PApp.h"
-#include "gui/controls/SGuiBox.h"
+#include "gui/boxes/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"

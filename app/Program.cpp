@@ -10,9 +10,10 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/controls/SGuiBox.h"
+#include "gui/RegisterToolkit.h"
+#include "gui/boxes/SGuiBox.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
@@ -134,6 +135,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     SFramework framework(argc, argv, kDefaultFontSize);
+    RegisterToolkit();
     SetProgramIcon();
     return mode.kind == RunKind::Extension ? RunExtension(display) : RunWithApplication(mode);
 }

@@ -2,7 +2,7 @@
 
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "project/PProjectModel.h"
 
 SString GetProjectScenarioFolder(const PProjectModel& project) {

@@ -9,7 +9,8 @@
 
 #include "JsonMemory.h"
 #include "RatioReporter.h"
-#include "gui/SFramework.h"
+#include "gui/RegisterToolkit.h"
+#include "gui/core/SFramework.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ const char* Option(const char* argument, const char* name) {
 // default) keeps a whole run within a few minutes on a busy machine.
 int main(int argc, char** argv) {
     SFramework framework(argc, argv, 12.0f);
+    RegisterToolkit();
     if (argc == 4 && std::strcmp(argv[1], JsonMemoryOption) == 0)
         return MeasureJsonMemory(argv[2], argv[3]);
 

@@ -9,7 +9,8 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "gui/SFramework.h"
+#include "gui/RegisterToolkit.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/designer/SGuiEditor.h"
@@ -25,6 +26,7 @@ struct FuzzSetup {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         framework = std::make_unique<SFramework>(1, argv, 12.0f);
+        RegisterToolkit();
         SJsonObj document;
         document.Parse(R"({"width":900,"height":400,"root":{"type":1,"ctrl":{"type":4539476}}})",
                        nullptr);

@@ -10,7 +10,8 @@
 #include "FuzzCheck.h"
 #include "core/text/SStringArray.h"
 #include "graphics/SGpu.h"
-#include "gui/SFramework.h"
+#include "gui/RegisterToolkit.h"
+#include "gui/core/SFramework.h"
 #include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -29,6 +30,7 @@ struct FuzzSetup {
     FuzzSetup() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RegisterToolkit();
     }
     char program[13] = "VarnokStudio";
     char* argv[1] = {program};

@@ -1,26 +1,10 @@
 #pragma once
 
-// Declarations of the library's types, for headers that only name them.
-class SFramework;
-class SGui;
-class SGuiBase;
-class SGuiCell;
-class SGuiEditor;
-class SGuiList;
-class SGuiListCol;
-class SGuiListHit;
-class SGuiListHitResult;
-class SGuiListItem;
-class SGuiListProperty;
-class SGuiListPropertyGui;
-class SGuiListRange;
-class SGuiListRangeFloat;
-class SGuiListRangeInt;
-class SGuiListSub;
-class SGuiListSubInfo;
-class SGuiMenu;
-class SGuiPage;
-class SWndApp;
-struct SAPPSTATE;
-struct TRAYICON;
-struct XPARAM;
+// Declarations of every public type of the toolkit, for headers above it that only
+// name them. Inside the toolkit each library includes its own and those below it.
+#include "gui/boxes/Forward.h"
+#include "gui/controls/Forward.h"
+#include "gui/core/Forward.h"
+#include "gui/designer/Forward.h"
+#include "gui/list/Forward.h"
+#include "gui/text/Forward.h"

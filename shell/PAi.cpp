@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "shell/Preferences.h"
 
 namespace {

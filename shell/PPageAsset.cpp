@@ -2,11 +2,11 @@
 
 #include "core/formats/SJsonObj.h"
 #include "gui/controls/SGuiButton.h"
-#include "gui/controls/SGuiCombo.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
+#include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/text/SGuiText.h"
 #include "project/AssetNames.h"
@@ -252,8 +252,7 @@ template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
         owner->controlsById.Find(ID(controlId), found);
         return found;
     }
-    auto* made = new CONTROL();
-    owner->controls.Add(made);
+    SGuiBase* made = owner->AddControl(std::make_unique<CONTROL>());
     made->Create(0);
     made->SetPage(this);
     return made;

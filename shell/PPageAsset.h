@@ -5,7 +5,7 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
-#include "gui/controls/SGuiMenu.h"
+#include "gui/list/SGuiMenu.h"
 #include "shell/PPage.h"
 
 class SGuiButton;

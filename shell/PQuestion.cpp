@@ -1,7 +1,7 @@
 #include "shell/PQuestion.h"
 
-#include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "platform/MessageLoop.h"

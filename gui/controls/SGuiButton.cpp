@@ -69,7 +69,7 @@ void SGuiButton::NotifyChecked() {
     Notify(kNotifyChecked, WPARAM(value), 0, nullptr);
 }
 
-int64_t SGuiButton::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+int64_t SGuiButton::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     switch (code) {
     case kCtrlLeftDown:
         if (IsCheckBox()) break;
@@ -88,6 +88,14 @@ int64_t SGuiButton::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARA
         }
         Invalidate();
         break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiButton::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    switch (code) {
     case kCtrlMouseEnter:
         if (IsCheckBox()) break;
         hover = true;

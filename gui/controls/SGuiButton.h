@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/core/ControlFactory.h"
 #include "gui/core/SGuiBase.h"
 
 // The push button, toggle button and check box in one control (type "BTN"). The
@@ -12,8 +13,8 @@ class SGuiButton : public SGuiBase {
 public:
     // Style bits.
     static constexpr uint64_t kStyleCheckButton = 0x1; // a push button that toggles
-    static constexpr uint64_t kStyleCheckBox = 0x2;    // a box beside the text
-    static constexpr uint64_t kStyleRound = 0x4;       // rounded push shapes
+    static constexpr uint64_t kStyleCheckBox = kButtonStyleCheckBox;
+    static constexpr uint64_t kStyleRound = 0x4; // rounded push shapes
     // Option bit: the text in the bold font.
     static constexpr uint64_t kOptionBold = 0x1;
     // Notifications.
@@ -43,6 +44,7 @@ public:
     bool Create(uint64_t styleWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Only with notify: 4001 and a repaint.
     void SetChecked(bool on, bool notify);

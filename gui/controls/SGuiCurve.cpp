@@ -281,26 +281,33 @@ void SGuiCurve::EndEdit() {
     Invalidate();
 }
 
-int64_t SGuiCurve::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
+int64_t SGuiCurve::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     switch (code) {
     case kCtrlLeftDown: {
-        if (!mouse || !HasPlot() || curve.points.GetCount() < 2) break;
-        const VEC2 point{mouse->x, mouse->y};
+        if (!HasPlot() || curve.points.GetCount() < 2) break;
+        const VEC2 point{mouse.x, mouse.y};
         int dragged = HitPoint(point.x, point.y);
         if (dragged < 0) dragged = InsertAt(point);
         if (dragged >= 0) DragPoint(dragged);
         break;
     }
     case kCtrlRightDown: {
-        if (!mouse || !HasPlot()) break;
-        const int hit = HitPoint(mouse->x, mouse->y);
+        if (!HasPlot()) break;
+        const int hit = HitPoint(mouse.x, mouse.y);
         if (hit <= 0 || hit >= curve.points.GetCount() - 1) break;
         curve.RemovePoint(hit);
         curve.Compute();
         EndEdit();
         break;
     }
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiCurve::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    switch (code) {
     case kCtrlLaidOut:
         SetMode(mode);
         break;

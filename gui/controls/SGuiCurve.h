@@ -49,6 +49,7 @@ public:
     void Clear() override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Sets the end points' options and the default grid of the mode, and lays the
     // plot out again.

@@ -1,7 +1,6 @@
 #pragma once
+#include "core/formats/Forward.h"
 #include "gui/core/SGuiBase.h"
-
-class SJsonObj;
 
 // What the standard boxes ask of a diagram control (layout type "DIA"); the
 // diagram framework above the toolkit implements it and enters the type in the

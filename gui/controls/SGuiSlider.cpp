@@ -74,13 +74,11 @@ void SGuiSlider::TrackPoint(VEC2 point) {
     ChangeTo(int(float(maximum) * fraction));
 }
 
-int64_t SGuiSlider::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    const bool meter = (style & kStyleStatic) != 0;
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
+int64_t SGuiSlider::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (style & kStyleStatic) return SGuiBase::OnMouse(code, mouse);
     switch (code) {
     case kCtrlLeftDown: {
-        if (meter || !mouse) break;
-        const VEC2 point{mouse->x, mouse->y};
+        const VEC2 point{mouse.x, mouse.y};
         const REC2 thumb = GetThumbRect(), area = GetTrackArea();
         auto inside = [&](const REC2& rect) {
             return point.x >= rect.x && point.y >= rect.y && point.x < rect.x + rect.w &&
@@ -93,8 +91,16 @@ int64_t SGuiSlider::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARA
         break;
     }
     case kCtrlCapturedMove:
-        if (!meter && mouse) TrackPoint({mouse->x, mouse->y});
+        TrackPoint({mouse.x, mouse.y});
         break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiSlider::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    switch (code) {
     case kCtrlWheel: {
         // Horizontal: towards the user (1) goes up; vertical the other way round.
         const bool up = (wParam != 0) != ((style & kStyleVertical) != 0);

@@ -26,6 +26,7 @@ public:
     bool Create(uint64_t styleWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Owners' setters, which neither notify nor repaint: a maximum below 0 counts
     // as 0 and lowers a value above it; a value is kept within 0 to the maximum.

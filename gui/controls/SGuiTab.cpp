@@ -333,20 +333,26 @@ void SGuiTab::OnClick(VEC2 point) {
     Invalidate();
 }
 
-int64_t SGuiTab::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    // Only mouse events carry a point.
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
+int64_t SGuiTab::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     switch (code) {
     case kCtrlLeftDown:
     case kCtrlRightDown:
-        if (mouse) OnPress({mouse->x, mouse->y}, code == kCtrlLeftDown);
+        OnPress({mouse.x, mouse.y}, code == kCtrlLeftDown);
         break;
     case kCtrlLeftClick:
-        if (mouse) OnClick({mouse->x, mouse->y});
+        OnClick({mouse.x, mouse.y});
         break;
     case kCtrlMouseMove:
         Invalidate();
         break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiTab::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    switch (code) {
     case kCtrlMouseLeave:
         HideTip();
         Invalidate();

@@ -47,6 +47,7 @@ public:
     bool Create(uint64_t styleWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Tabs. A TAB in the text separates the label from the hint. Position 4, or
     // one that names no tab, appends; else the tab goes in front of the one named.

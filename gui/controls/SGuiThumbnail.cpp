@@ -497,29 +497,33 @@ void SGuiThumbnail::OnWheel(bool down) {
     Invalidate();
 }
 
-int64_t SGuiThumbnail::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    // Only mouse events carry a point.
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-    auto point = [mouse] { return mouse ? VEC2{mouse->x, mouse->y} : VEC2{}; };
+int64_t SGuiThumbnail::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    const VEC2 point{mouse.x, mouse.y};
     switch (code) {
     case kCtrlLeftDown:
     case kCtrlMiddleDown:
     case kCtrlRightDown:
-        OnPress(point(), int(code - kCtrlLeftDown) / int(kCtrlMiddleDown - kCtrlLeftDown));
+        OnPress(point, int(code - kCtrlLeftDown) / int(kCtrlMiddleDown - kCtrlLeftDown));
         break;
     case kCtrlLeftDoubleClick:
         Notify(kNotifyDoubleClick, 0, 0, nullptr);
         Invalidate();
         break;
+    case kCtrlMouseMove:
+        UpdateHover(&point);
+        break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiThumbnail::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    switch (code) {
     case kCtrlKeyDown:
         if ((wParam == kKeyLeft && SelectPrevious()) || (wParam == kKeyRight && SelectNext()))
             Invalidate();
         break;
-    case kCtrlMouseMove: {
-        const VEC2 at = point();
-        UpdateHover(mouse ? &at : nullptr);
-        break;
-    }
     case kCtrlMouseEnter:
     case kCtrlMouseLeave:
         UpdateHover(nullptr);

@@ -71,6 +71,7 @@ public:
     void Clear() override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Items. Position 4 appends, 1 to 3 go first, second, third, another ID goes
     // in front of that item (an unknown one appends). With fill the image covers

@@ -6,102 +6,17 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
-#include "gui/controls/SGuiButton.h"
-#include "gui/controls/SGuiCombo.h"
-#include "gui/controls/SGuiCurve.h"
-#include "gui/controls/SGuiMenu.h"
-#include "gui/controls/SGuiSlider.h"
-#include "gui/controls/SGuiTab.h"
-#include "gui/controls/SGuiThumbnail.h"
-#include "gui/controls/SGuiVideo.h"
 #include "gui/core/LayoutValues.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
-#include "gui/designer/SGuiEditor.h"
-#include "gui/list/ListSample.h"
-#include "gui/list/SGuiList.h"
-#include "gui/text/SGuiText.h"
 
 namespace {
 
-template <class Control, uint32_t Type> std::unique_ptr<SGuiBase> Make() {
-    auto made = std::make_unique<Control>();
-    made->typeCode = Type;
-    return made;
-}
-
-// The text members that buttons and text controls read.
-void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl) {
-    SString caption = ctrl->GetString("caption");
-    caption.Replace("\\n", "\r\n", /*wholeWord=*/false);
-    control->SetText(caption.GetText());
-    control->SetAlign(uint32_t(ReadLayoutInt(ctrl, "align")));
-    // Without one the control keeps its own mode (centred at natural size).
-    const SJsonValue* mode = SJsonItem::AsValue(ctrl->Get("imageMode"));
-    if (mode && mode->GetType() == SJsonValue::TypeInt)
-        control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
-}
-
-// Text controls also take a margin on every side and the pages cell they open.
-void ReadTextControlMembers(SGuiBase* control, SJsonObj* ctrl) {
-    ReadTextMembers(control, ctrl);
-    control->expandPage = int(ReadLayoutInt(ctrl, "expandPage"));
-    auto* text = dynamic_cast<SGuiText*>(control);
-    if (!text) return;
-    const int margin = ReadLayoutLimit(ctrl, "margin");
-    for (int& side : text->margins)
-        side = margin;
-    text->UpdateLayout();
-}
-
-void FillTextSample(SGuiBase* control) {
-    if (auto* text = dynamic_cast<SGuiText*>(control)) text->AddWord("int", SGuiBase::kNoColor);
-}
-
-// The stand-in for a user control that no hook made: a dark, centred label.
-class SGuiUserPlaceholder : public SGuiText {};
-constexpr const char* kUserPlaceholderText = "User Control";
-constexpr uint32_t kUserPlaceholderBackground = 0xF8F8F8;
-constexpr uint32_t kUserPlaceholderTextColor = 0x080808;
-
-std::unique_ptr<SGuiBase> MakeUserPlaceholder() {
-    return std::make_unique<SGuiUserPlaceholder>();
-}
-
-void SetUpUserPlaceholder(SGuiBase* control, SJsonObj*) {
-    if (!dynamic_cast<SGuiUserPlaceholder*>(control)) return;
-    control->SetText(kUserPlaceholderText);
-    control->SetAlign(SFont::kAlignCentre | SFont::kAlignMiddle);
-    control->backgroundColor = kUserPlaceholderBackground;
-    control->textColor = kUserPlaceholderTextColor;
-}
-
-void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
-    auto* slider = dynamic_cast<SGuiSlider*>(control);
-    if (!slider) return;
-    slider->SetMaximum(int(std::clamp<int64_t>(ReadLayoutInt(ctrl, "maxValue"), 0, INT32_MAX)));
-    slider->SetValue(int(std::clamp<int64_t>(ReadLayoutInt(ctrl, "value"), 0, INT32_MAX)));
-}
-
-// The toolkit's own classes; later classes are entered here or registered.
+// Every family of controls enters its types at start-up.
 std::vector<CONTROLTYPE>& GetTypes() {
-    static std::vector<CONTROLTYPE> types = {
-        {kTypeButton, Make<SGuiButton, kTypeButton>, ReadTextMembers, nullptr},
-        {kTypeCombo, Make<SGuiCombo, kTypeCombo>, nullptr, nullptr},
-        {kTypeCurve, Make<SGuiCurve, kTypeCurve>, nullptr, nullptr},
-        {kTypeList, Make<SGuiList, kTypeList>, nullptr, FillListSample},
-        {kTypeMenu, Make<SGuiMenu, kTypeMenu>, nullptr, FillMenuSample},
-        {kTypeSlider, Make<SGuiSlider, kTypeSlider>, ReadSliderMembers, nullptr},
-        {kTypeTab, Make<SGuiTab, kTypeTab>, nullptr, FillTabSample},
-        {kTypeText, Make<SGuiText, kTypeText>, ReadTextControlMembers, FillTextSample},
-        {kTypeThumbnail, Make<SGuiThumbnail, kTypeThumbnail>, ReadThumbnailMembers,
-         FillThumbnailSample},
-        {kTypeUser, MakeUserPlaceholder, SetUpUserPlaceholder, nullptr},
-        {kTypeVideo, Make<SGuiVideo, kTypeVideo>, nullptr, nullptr},
-        {kTypeEditor, Make<SGuiEditor, kTypeEditor>, nullptr, nullptr},
-    };
+    static std::vector<CONTROLTYPE> types;
     return types;
 }
 
@@ -109,9 +24,10 @@ std::vector<CONTROLTYPE>& GetTypes() {
 std::unique_ptr<SGuiBase> MakeControl(uint32_t type, uint32_t controlId, SJsonObj* ctrl,
                                       SGuiPage* page, SGui* window) {
     if (window) {
-        SGuiBase* hooked = page ? page->CreateControl(type, controlId, ctrl) : nullptr;
+        std::unique_ptr<SGuiBase> hooked =
+            page ? page->CreateControl(type, controlId, ctrl) : nullptr;
         if (!hooked) hooked = window->CreateControl(type, controlId, ctrl);
-        if (hooked) return std::unique_ptr<SGuiBase>(hooked);
+        if (hooked) return hooked;
     }
     const CONTROLTYPE* entry = FindControlType(type);
     return entry ? entry->make() : nullptr;
@@ -145,6 +61,17 @@ void EmptyCell(SGuiCell* cell) {
 }
 
 } // namespace
+
+void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl) {
+    SString caption = ctrl->GetString("caption");
+    caption.Replace("\\n", "\r\n", /*wholeWord=*/false);
+    control->SetText(caption.GetText());
+    control->SetAlign(uint32_t(ReadLayoutInt(ctrl, "align")));
+    // Without one the control keeps its own mode (centred at natural size).
+    const SJsonValue* mode = SJsonItem::AsValue(ctrl->Get("imageMode"));
+    if (mode && mode->GetType() == SJsonValue::TypeInt)
+        control->imageMode = int(ReadLayoutInt(ctrl, "imageMode"));
+}
 
 bool RegisterControlType(const CONTROLTYPE& type) {
     if (!type.make) return false;

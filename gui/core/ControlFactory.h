@@ -2,14 +2,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/Forward.h"
-
-class SJsonObj;
+#include "core/formats/Forward.h"
+#include "gui/core/Forward.h"
 
 // The control factory of layout documents: a table from layout type code to the
-// class that code makes. The toolkit enters its own classes; a library above it
-// enters its own at start with RegisterControlType. A code without an entry makes
-// no control, and its cell stays empty.
+// class that code makes. It knows no control: each family of controls enters its
+// own types at start with RegisterControlType. A code without an entry makes no
+// control, and its cell stays empty.
 
 // A type code: three capitals packed big-endian, "BTN" as 0x42544E.
 constexpr uint32_t MakeTypeCode(const char (&code)[4]) {
@@ -31,6 +30,9 @@ constexpr uint32_t kTypeText = MakeTypeCode("TXT");
 constexpr uint32_t kTypeUser = MakeTypeCode("USR");
 constexpr uint32_t kTypeVideo = MakeTypeCode("VID");
 
+// The style bit of a button ("BTN") drawn as a check box, which the layout reads.
+constexpr uint64_t kButtonStyleCheckBox = 0x2;
+
 // How the factory makes and fills the control of one type code.
 struct CONTROLTYPE {
     uint32_t type = 0;
@@ -43,6 +45,16 @@ struct CONTROLTYPE {
     // The designer's sample content; may be null.
     void (*fillSample)(SGuiBase* control) = nullptr;
 };
+
+// The maker of a table entry: a new control of the class, its type code set.
+template <class Control, uint32_t Type> std::unique_ptr<SGuiBase> MakeControlOf() {
+    auto made = std::make_unique<Control>();
+    made->typeCode = Type;
+    return made;
+}
+
+// Reads the caption, alignment and image mode that buttons and text controls share.
+void ReadTextMembers(SGuiBase* control, SJsonObj* ctrl);
 
 // Enters a type, replacing the entry of the same code; false without a maker.
 bool RegisterControlType(const CONTROLTYPE& type);

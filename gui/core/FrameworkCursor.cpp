@@ -1,6 +1,6 @@
 #include "gui/core/FrameworkCursor.h"
 
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 
 void SetFrameworkCursor(SGui* window, int kind) {

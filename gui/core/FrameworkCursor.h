@@ -1,6 +1,6 @@
 #pragma once
 
-class SGui;
+#include "gui/core/Forward.h"
 
 // The framework's cursors by kind (SCursor's kinds: 0 the arrow, 6 not allowed, 11
 // sizing west-east, 12 the up arrow ...).

@@ -30,7 +30,9 @@ enum GUIWM : uint32_t {
     kGuiTaskDone = 1021,
     kGuiMainWindowRequest = 1023,
 
-    // Control events; mouse events carry a GUIMOUSE in wParam.
+    // Control events. Those that carry a point (the button phases, moves, captured
+    // moves, releases and drags) reach SGuiBase::OnMouse with a GUIMOUSE; the
+    // others SGuiBase::OnMessage.
     kCtrlKeyDown = 2001,
     kCtrlKeyUp = 2002,
     kCtrlChar = 2003,
@@ -99,8 +101,8 @@ struct XPARAM {
 };
 static_assert(sizeof(XPARAM) == 64);
 
-// wParam of mouse events: the point in the control's coordinates, and for button
-// events the screen point.
+// The point of a mouse event in the control's coordinates, and for button events
+// the screen point; also wParam of notifications that pass a point on.
 struct GUIMOUSE {
     int32_t x = 0;
     int32_t y = 0;

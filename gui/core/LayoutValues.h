@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class SJsonObj;
+#include "core/formats/Forward.h"
 
 // Members of layout documents as the reader takes them: a member of another JSON
 // type reads as its default, and numbers are kept within what the layout can use.

@@ -1,6 +1,6 @@
 #include "gui/core/LiveControl.h"
 
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 
 bool IsLiveControl(const SGuiBase* control) {

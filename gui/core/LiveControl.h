@@ -1,6 +1,6 @@
 #pragma once
 
-class SGuiBase;
+#include "gui/core/Forward.h"
 
 // The control is still held by the layout of a framework window. For pointers a
 // popup keeps across its life, such as the control to give the focus back to.

@@ -7,11 +7,11 @@
 #include "core/desktop/FileDialogs.h"
 #include "core/threads/SThreadMap.h"
 #include "graphics/SGpuApp.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/SWndApp.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/core/SWndApp.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
@@ -71,7 +71,7 @@ int64_t SGui::OnNotify(SGuiBase*, uint32_t, WPARAM, LPARAM, XPARAM*) {
     return 0;
 }
 
-SGuiBase* SGui::CreateControl(uint32_t, uint32_t, SJsonObj*) {
+std::unique_ptr<SGuiBase> SGui::CreateControl(uint32_t, uint32_t, SJsonObj*) {
     return nullptr;
 }
 
@@ -158,6 +158,12 @@ void SGui::ClearControls() {
     selectedCell = nullptr;
 }
 
+SGuiBase* SGui::AddControl(std::unique_ptr<SGuiBase> made) {
+    if (!made) return nullptr;
+    controls.push_back(std::move(made));
+    return controls.back().get();
+}
+
 void SGui::ClearLayout(bool resetFocus) {
     selectedCell = nullptr;
     if (resetFocus) {
@@ -167,7 +173,7 @@ void SGui::ClearLayout(bool resetFocus) {
         }
         SetFocusControl(nullptr, /*notify=*/false);
     }
-    controls.DeleteAll();
+    controls.clear();
     rootCell.Clear(/*deleteControl=*/true);
     // A control that made the root cell its own (the designer) goes with the layout.
     rootCell.ownerControl.reset();
@@ -312,13 +318,15 @@ SGuiBase* SGui::GetControlAt(int x, int y) const {
 }
 
 void SGui::SetFocusControl(SGuiBase* control, bool notify) {
+    if (!AppState) return;
     SGuiBase* previous = nullptr;
     {
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        previous = GuiFocusControl;
+        GUISTATE& shared = AppState->gui;
+        CRITICAL_LOCK::Guard guard(shared.lock);
+        previous = shared.focusControl;
         if (control == previous) return;
         if (control && (!control->cell || !control->created || !control->live)) return;
-        GuiFocusControl = control;
+        shared.focusControl = control;
     }
     if (!notify) return;
     if (previous) {
@@ -403,8 +411,9 @@ void SGui::SetTip(const char* hint) {
 }
 
 SGuiBase* GetFocusControl() {
-    CRITICAL_LOCK::Guard guard(GuiLock);
-    return GuiFocusControl;
+    if (!AppState) return nullptr;
+    CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+    return AppState->gui.focusControl;
 }
 
 SGui* FindGuiWindow(HWND window) {

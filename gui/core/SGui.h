@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/ID.h"
 #include "core/base/REC2.h"
@@ -10,19 +12,18 @@
 #include "core/containers/SHash32.h"
 #include "core/containers/SHashID.h"
 #include "core/containers/SHashString.h"
+#include "core/formats/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "core/threads/CRITICAL_LOCK.h"
 #include "graphics/GUID.h"
 #include "graphics/SGpu.h"
-#include "gui/Forward.h"
+#include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGuiCell.h"
 #include "platform/Cursor.h"
 #include "platform/DropFiles.h"
 #include "platform/Messages.h"
-
-class SJsonObj;
-class SStringArray;
 
 // The notification-area icon of a window with the tray style. The record is kept;
 // the desktop here has no notification area, so no icon shows.
@@ -94,8 +95,9 @@ public:
     // Notifications of controls that sit in no page.
     virtual int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                              XPARAM* x);
-    // The layout loader's factory hook; null for none.
-    virtual SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj* description);
+    // The layout loader's factory hook: a new control, not yet created; null for none.
+    virtual std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t controlId,
+                                                    SJsonObj* description);
     // The page object to bind to a page of the layout; null for none.
     virtual SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex);
     // The window procedure proper.
@@ -107,6 +109,9 @@ public:
     bool Create(uint64_t styleWord, HWND parentWindow, LPARAM parameter, bool offscreenWindow);
     void ClearControls();
     void ClearLayout(bool resetFocus);
+    // Keeps a control made in code outside the layout until the layout is
+    // cleared; answers it, null for none.
+    SGuiBase* AddControl(std::unique_ptr<SGuiBase> made);
     // The window map (SAPPSTATE): the window is there while it has a handle.
     void Register();
     void Unregister();
@@ -241,7 +246,7 @@ public:
     uint32_t cellColor = kCellColor;
     uint32_t backgroundColor = kBackgroundColor;
     uint32_t focusMarkColor = kFocusMarkColor;
-    SArray<SGuiBase*> controls; // made in code, owned
+    std::vector<std::unique_ptr<SGuiBase>> controls; // made in code, outside the layout
     SGuiCell rootCell{this, nullptr, nullptr};
     SArray<SGuiCell*> leafCells;
     SArray<SGuiCell*> containerCells;
@@ -292,7 +297,7 @@ private:
     // its coordinates and in the window's.
     void OnButton(SGuiBase* control, int button, int phase, VEC2 point, VEC2 clientPoint);
     void ToggleExpander(SGuiBase* control);
-    bool OnCapturedMouse(uint32_t message, WPARAM wParam, LPARAM lParam);
+    bool OnCapturedMouse(uint32_t message, LPARAM lParam);
     bool OnFrameMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
     void OnMinMaxInfo(MINMAXINFO* info) const;
     void OnTimer(WPARAM id);

@@ -4,17 +4,18 @@
 
 #include "core/formats/SJsonObj.h"
 #include "graphics/SGpu.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/SWndApp.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/core/SGuiPage.h"
+#include "gui/core/SWndApp.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 
-SGuiBase::SGuiBase() : serial(GuiControlSerial++) {}
+// A control made while the framework is down numbers 0: it can sit in no window.
+SGuiBase::SGuiBase() : serial(AppState ? AppState->gui.controlSerial++ : 0) {}
 
 SGuiBase::~SGuiBase() {
     ResetBlink();
@@ -24,9 +25,9 @@ SGuiBase::~SGuiBase() {
 }
 
 void SGuiBase::ForgetEverywhere() {
-    {
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        if (GuiFocusControl == this) GuiFocusControl = nullptr;
+    if (AppState) {
+        CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+        if (AppState->gui.focusControl == this) AppState->gui.focusControl = nullptr;
     }
     // A control going with the capture ends it: nothing is left to tell.
     SWndApp* application = AppState ? AppState->applicationWindow.get() : nullptr;
@@ -111,33 +112,13 @@ void SGuiBase::Draw(SGpu*, const REC2&) {}
 
 int64_t SGuiBase::OnMessage(uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
     switch (code) {
-    case kCtrlLeftDown:
-    case kCtrlLeftUp:
-    case kCtrlMiddleDown:
-    case kCtrlMiddleUp:
-    case kCtrlRightDown:
-    case kCtrlRightUp:
     case kCtrlMouseLeave:
-        if (tip.IsEmpty()) break;
-        HideTip();
-        if (visible) Invalidate();
+        if (!tip.IsEmpty()) HideTipAndRedraw();
         break;
     case kCtrlMouseEnter:
         if (tip.IsEmpty()) break;
         if (SGui* window = GetWindow()) window->SetTip(tip.GetText());
         if (visible) Invalidate();
-        break;
-    case kCtrlBarLeftDown:
-    case kCtrlBarDragMove: {
-        const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-        if (!mouse || !ScrollBarMouse({mouse->x, mouse->y}, code == kCtrlBarLeftDown)) break;
-        OnMessage(kCtrlScrolled, 0, 0, nullptr);
-        NotifyOwner(kNotifyScrolled, 0, 0, nullptr);
-        if (visible) Invalidate();
-        break;
-    }
-    case kCtrlBarDragEnd:
-        dragState = kNoDrag;
         break;
     case kCtrlFocus:
         if (wParam == 0 && blinking && GetWindow()) StopBlink();
@@ -146,6 +127,37 @@ int64_t SGuiBase::OnMessage(uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
         break;
     }
     return 0;
+}
+
+int64_t SGuiBase::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    switch (code) {
+    case kCtrlLeftDown:
+    case kCtrlLeftUp:
+    case kCtrlMiddleDown:
+    case kCtrlMiddleUp:
+    case kCtrlRightDown:
+    case kCtrlRightUp:
+        if (!tip.IsEmpty()) HideTipAndRedraw();
+        break;
+    case kCtrlBarLeftDown:
+    case kCtrlBarDragMove:
+        if (!ScrollBarMouse({mouse.x, mouse.y}, code == kCtrlBarLeftDown)) break;
+        OnMessage(kCtrlScrolled, 0, 0, nullptr);
+        NotifyOwner(kNotifyScrolled, 0, 0, nullptr);
+        if (visible) Invalidate();
+        break;
+    case kCtrlBarDragEnd:
+        dragState = kNoDrag;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void SGuiBase::HideTipAndRedraw() {
+    HideTip();
+    if (visible) Invalidate();
 }
 
 int64_t SGuiBase::OnNotify(SGuiBase*, uint32_t, WPARAM, LPARAM, XPARAM*) {
@@ -181,9 +193,9 @@ void SGuiBase::SetFocus() {
 }
 
 bool SGuiBase::HasFocus() const {
-    if (!GetWindow()) return false;
-    CRITICAL_LOCK::Guard guard(GuiLock);
-    return GuiFocusControl == this;
+    if (!GetWindow() || !AppState) return false;
+    CRITICAL_LOCK::Guard guard(AppState->gui.lock);
+    return AppState->gui.focusControl == this;
 }
 
 void SGuiBase::HideTip() {

@@ -5,15 +5,14 @@
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
 #include "graphics/SFont.h"
-#include "gui/Forward.h"
+#include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "platform/Messages.h"
-
-class SJsonObj;
 
 // The base of every control. A control lives in one cell of one window; it draws
 // itself through the window's drawing context, gets framework events through
@@ -102,6 +101,9 @@ public:
 
     // Events; the base answers 0.
     virtual int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x);
+    // The events that carry a point (see GUIWM), with the same answers; the base
+    // hides the tip on a press and runs the scroll bars.
+    virtual int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse);
     // Notifications of code 4000 and above of the controls this one listens to;
     // the answer is not used.
     virtual int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
@@ -208,6 +210,7 @@ public:
     uint32_t shortcutMask = 0;
 
 private:
+    void HideTipAndRedraw();
     // The cell's laid-out size.
     VEC2 GetArea() const;
     // Lowers the scroll position to what the content and view allow.

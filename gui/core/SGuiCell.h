@@ -7,9 +7,8 @@
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SRank.h"
-#include "gui/Forward.h"
-
-class SJsonObj;
+#include "core/formats/Forward.h"
+#include "gui/core/Forward.h"
 
 // A cell of a window's layout: empty, holding one control, splitting its
 // rectangle into columns or rows of child cells, or showing one of several pages.

@@ -1,10 +1,10 @@
 #include "core/text/SStringArray.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/SWndApp.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/core/SWndApp.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
 #include "platform/WindowPosition.h"
@@ -79,12 +79,13 @@ bool SGui::OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer) {
 
     SGui* receiving = FindGuiWindow(reinterpret_cast<HWND>(wParam));
     SGuiBase* lost = nullptr;
-    {
+    if (AppState) {
         // Only a control of this window loses the focus with it.
-        CRITICAL_LOCK::Guard guard(GuiLock);
-        if (GuiFocusControl && GuiFocusControl->GetWindow() == this) {
-            lost = GuiFocusControl;
-            GuiFocusControl = nullptr;
+        GUISTATE& shared = AppState->gui;
+        CRITICAL_LOCK::Guard guard(shared.lock);
+        if (shared.focusControl && shared.focusControl->GetWindow() == this) {
+            lost = shared.focusControl;
+            shared.focusControl = nullptr;
         }
     }
     if (lost) {
@@ -176,8 +177,7 @@ bool SGui::OnMouseMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
         GUIMOUSE mouse{point.x, point.y};
         const bool inView = control->IsInView(point.x, point.y);
         if (inView || (point.x >= 0 && point.y >= 0 && point.x < cell.w && point.y < cell.h))
-            control->OnMessage(inView ? kCtrlMouseMove : kCtrlBarMouseMove,
-                               reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+            control->OnMouse(inView ? kCtrlMouseMove : kCtrlBarMouseMove, mouse);
         if (!platform::IsMouseTracked(handle, platform::TME_LEAVE))
             platform::TrackMouseEvent(handle, platform::TME_LEAVE);
         return true;
@@ -189,8 +189,7 @@ bool SGui::OnMouseMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
 void SGui::OnButton(SGuiBase* control, int button, int phase, VEC2 point, VEC2 clientPoint) {
     VEC2 screen = clientPoint;
     platform::ClientToScreen(handle, screen.x, screen.y);
-    GUIMOUSE mouse{point.x, point.y, nullptr, screen.x, screen.y};
-    const WPARAM record = reinterpret_cast<WPARAM>(&mouse);
+    const GUIMOUSE mouse{point.x, point.y, nullptr, screen.x, screen.y};
     const bool inView = control->IsInView(point.x, point.y);
     const REC2& cell = control->cell->rect;
     const bool onCell =
@@ -200,7 +199,7 @@ void SGui::OnButton(SGuiBase* control, int button, int phase, VEC2 point, VEC2 c
 
     // One phase: the control's event, then inside the view the owner's 3004.
     auto send = [&](int sent) {
-        if (control->OnMessage(first + uint32_t(sent), record, 0, nullptr) != 0) return true;
+        if (control->OnMouse(first + uint32_t(sent), mouse) != 0) return true;
         if (!inView) return false;
         GUICLICK click{kClickButtonBits[button] | (GUICLICK::kDown << sent), point.x, point.y,
                        screen.x, screen.y};
@@ -235,7 +234,7 @@ void SGui::ToggleExpander(SGuiBase* control) {
     Invalidate();
 }
 
-bool SGui::OnCapturedMouse(uint32_t message, WPARAM wParam, LPARAM lParam) {
+bool SGui::OnCapturedMouse(uint32_t message, LPARAM lParam) {
     if (message != WM_CAPTURE_MOVE && message != WM_CAPTURE_RELEASE && message != WM_CAPTURE_LOST)
         return false;
     if (!enabled) return false;
@@ -243,7 +242,7 @@ bool SGui::OnCapturedMouse(uint32_t message, WPARAM wParam, LPARAM lParam) {
     SGuiBase* control = application ? application->capturedControl : nullptr;
     if (!control || control->GetWindow() != this) return true;
     const REC2& cell = control->cell->rect;
-    GUIMOUSE mouse{GetParamX(lParam) - contentOrigin.x - cell.x,
+    const GUIMOUSE mouse{GetParamX(lParam) - contentOrigin.x - cell.x,
                    GetParamY(lParam) - contentOrigin.y - cell.y};
     const bool dragging = control->dragState != SGuiBase::kNoDrag;
     uint32_t code = 0;
@@ -253,7 +252,7 @@ bool SGui::OnCapturedMouse(uint32_t message, WPARAM wParam, LPARAM lParam) {
         code = dragging ? kCtrlBarDragEnd : kCtrlCapturedRelease;
     else
         code = dragging ? kCtrlBarDragEnd : kCtrlCaptureLost;
-    control->OnMessage(code, reinterpret_cast<WPARAM>(&mouse), LPARAM(wParam), nullptr);
+    control->OnMouse(code, mouse);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/containers/SRank.h"
-#include "gui/controls/SGuiButton.h"
 #include "gui/core/ControlFactory.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
@@ -78,8 +77,8 @@ bool CoversSeparator(const SGuiCell& cell, int index) {
     const SGuiCell* next = cell.GetChild(index + 1);
     return child->kind == SGuiCell::kControl && child->control &&
            child->control->typeCode == kTypeButton &&
-           (child->control->style & SGuiButton::kStyleCheckBox) && child->control->HasText() &&
-           next && next->kind == SGuiCell::kEmpty;
+           (child->control->style & kButtonStyleCheckBox) && child->control->HasText() && next &&
+           next->kind == SGuiCell::kEmpty;
 }
 
 // Shrinks a side of a rectangle, never below nothing.

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
-#include "gui/Forward.h"
+#include "core/formats/Forward.h"
+#include "gui/core/Forward.h"
+#include "gui/core/SGuiBase.h"
 #include "gui/core/GUIWM.h"
 #include "platform/Messages.h"
-
-class SJsonObj;
 
 // An editor surface shown by a page of a layout's pages cell. The layout loader
 // binds it to its window and cell; the window does not own it.
@@ -24,7 +25,8 @@ public:
         return 0;
     }
     // The control of a layout type, asked before the window's; null for none.
-    virtual SGuiBase* CreateControl(uint32_t /*type*/, uint32_t /*id*/, SJsonObj* /*description*/) {
+    virtual std::unique_ptr<SGuiBase> CreateControl(uint32_t /*type*/, uint32_t /*id*/,
+                                                    SJsonObj* /*description*/) {
         return nullptr;
     }
 

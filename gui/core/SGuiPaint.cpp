@@ -1,6 +1,7 @@
 #include <algorithm>
 
-#include "gui/SFramework.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
@@ -73,7 +74,7 @@ void SGui::Paint() {
     const VEC2 size = GetClientSize();
     if (!gpu.BeginDraw()) return;
     const SGuiCell* focusCell = nullptr;
-    if (GuiFocusMarks && handle && enabled) {
+    if (AppState && AppState->gui.focusMarks && handle && enabled) {
         SGuiBase* focused = GetFocusControl();
         if (focused && focused->cell && focused->cell->window == this) focusCell = focused->cell;
     }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "gui/SAPPSTATE.h"
-#include "gui/SWndApp.h"
 #include "gui/core/ControlFactory.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/core/SWndApp.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
@@ -134,7 +134,7 @@ LRESULT SGui::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         if (OnFocusMessage(message, wParam, answer)) return answer;
         if (OnKeyMessage(message, wParam, lParam)) return 0;
         if (OnMouseMessage(message, wParam, lParam)) return 0;
-        if (OnCapturedMouse(message, wParam, lParam)) return 0;
+        if (OnCapturedMouse(message, lParam)) return 0;
         if (OnFrameMessage(message, wParam, lParam, answer)) return answer;
         break;
     }

@@ -3,15 +3,14 @@
 #include <memory>
 
 #include "core/base/ID.h"
+#include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
-#include "gui/Forward.h"
-#include "gui/controls/SGuiMenu.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
-
-class SJsonObj;
+#include "gui/designer/Forward.h"
+#include "gui/list/SGuiMenu.h"
 
 // The layout designer (type "EDT"): a control that splits its own cell into a
 // tree of the designed cells, a preview of the designed window and a property

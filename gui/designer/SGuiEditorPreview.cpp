@@ -33,21 +33,14 @@ void SGuiEditor::_SGuiCtrl::Draw(SGpu* gpu, const REC2& view) {
 }
 
 int64_t SGuiEditor::_SGuiCtrl::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-    switch (code) {
-    case kCtrlLaidOut:
-        editor->FitDesignedWindow();
-        break;
-    case kCtrlLeftDown:
-        if (mouse) OnPress({mouse->x, mouse->y});
-        break;
-    case kCtrlRightUp:
-        editor->OnContextRequest(this, mouse);
-        break;
-    default:
-        break;
-    }
+    if (code == kCtrlLaidOut) editor->FitDesignedWindow();
     return SGuiBase::OnMessage(code, wParam, lParam, x);
+}
+
+int64_t SGuiEditor::_SGuiCtrl::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (code == kCtrlLeftDown) OnPress({mouse.x, mouse.y});
+    if (code == kCtrlRightUp) editor->OnContextRequest(this, &mouse);
+    return SGuiBase::OnMouse(code, mouse);
 }
 
 void SGuiEditor::FitDesignedWindow() {

@@ -9,12 +9,11 @@
 #include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
 #include "core/containers/SHashID.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
-#include "gui/Forward.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/list/Forward.h"
 #include "gui/list/SGuiListHitResult.h"
-
-class SStringArray;
 
 // The framework's one list control: a flat list, a table of columns, a tree, and
 // the base of the property grid, menus, combo drop-downs and the designer's trees.
@@ -121,6 +120,7 @@ public:
     bool Create(uint64_t styleWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Drag-and-drop of rows and the sort order; the list's own bodies ask the
     // owner with notifications 4020 to 4024 (a non-zero answer refuses).

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/base/REC2.h"
 #include "core/containers/SArray.h"
-#include "gui/Forward.h"
+#include "gui/list/Forward.h"
 
 // What painting left of one painted cell: its row and cell and the rectangles of
 // its parts, in the control's coordinates. An area not painted stays empty.

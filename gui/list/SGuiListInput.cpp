@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/SWndApp.h"
 #include "gui/core/FrameworkCursor.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/core/SWndApp.h"
 #include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
@@ -131,52 +131,59 @@ void SGuiList::OnCancelDrag(ID dragged) {
     Notify(kNotifyDragCancelled, 0, 0, &x);
 }
 
-int64_t SGuiList::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    const auto* mouse = reinterpret_cast<const GUIMOUSE*>(wParam);
-    auto point = [mouse] { return mouse ? VEC2{mouse->x, mouse->y} : VEC2{}; };
+int64_t SGuiList::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    const VEC2 point{mouse.x, mouse.y};
     auto takeFocus = [this] {
         if (!(style & kStyleNoFocus)) SetFocus();
     };
     switch (code) {
-    case kCtrlKeyDown:
-        OnKeyDown(int(wParam));
-        break;
     case kCtrlLeftDown:
         takeFocus();
-        OnMouseButton(point(), kButtonLeft, /*pressed=*/true);
+        OnMouseButton(point, kButtonLeft, /*pressed=*/true);
         break;
     case kCtrlLeftClick:
-        OnMouseButton(point(), kButtonLeft, /*pressed=*/false);
+        OnMouseButton(point, kButtonLeft, /*pressed=*/false);
         break;
     case kCtrlLeftDoubleClick:
-        OnDoubleClick(point());
+        OnDoubleClick(point);
         break;
     case kCtrlMiddleDown:
         takeFocus();
         break;
     case kCtrlRightDown:
         takeFocus();
-        OnMouseButton(point(), kButtonRight, /*pressed=*/true);
+        OnMouseButton(point, kButtonRight, /*pressed=*/true);
         break;
     case kCtrlRightClick:
         takeFocus();
-        OnMouseButton(point(), kButtonRight, /*pressed=*/false);
-        Notify(kNotifyRightClick, wParam, 0, nullptr);
+        OnMouseButton(point, kButtonRight, /*pressed=*/false);
+        Notify(kNotifyRightClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
         break;
     case kCtrlMouseMove:
-        OnMouseMove(point(), /*forced=*/false);
-        break;
-    case kCtrlMouseLeave:
-        OnMouseMove({-1, -1}, /*forced=*/false);
+        OnMouseMove(point, /*forced=*/false);
         break;
     case kCtrlCapturedMove:
-        OnCaptureMove(point());
+        OnCaptureMove(point);
         break;
     case kCtrlCapturedRelease:
         OnCaptureRelease();
         break;
     case kCtrlCaptureLost:
         OnCaptureLost();
+        break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
+}
+
+int64_t SGuiList::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    switch (code) {
+    case kCtrlKeyDown:
+        OnKeyDown(int(wParam));
+        break;
+    case kCtrlMouseLeave:
+        OnMouseMove({-1, -1}, /*forced=*/false);
         break;
     case kCtrlWheel:
         OnWheel(wParam == 1);

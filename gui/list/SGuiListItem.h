@@ -5,7 +5,7 @@
 
 #include "core/base/ID.h"
 #include "core/text/SString.h"
-#include "gui/Forward.h"
+#include "gui/list/Forward.h"
 
 // A row of a list, or of its tree: its cells by column, its child rows in display
 // order, and its label for the list's gutter. A row a caller builds is a

@@ -4,8 +4,8 @@
 
 SGuiListProperty::SGuiListProperty(SGuiListPropertyGui* popupWindow) : popup(popupWindow) {}
 
-int64_t SGuiListProperty::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    if (code != kCtrlLeftUp) return SGuiList::OnMessage(code, wParam, lParam, x);
+int64_t SGuiListProperty::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (code != kCtrlLeftUp) return SGuiList::OnMouse(code, mouse);
     popup->Close(/*cancel=*/false);
     return -1;
 }

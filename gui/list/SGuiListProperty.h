@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gui/Forward.h"
+#include "gui/list/Forward.h"
 #include "gui/list/SGuiList.h"
 
 // The choices of a property value in its popup; releasing the button over the
@@ -10,7 +10,7 @@ class SGuiListProperty : public SGuiList {
 public:
     explicit SGuiListProperty(SGuiListPropertyGui* popupWindow);
 
-    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     SGuiListPropertyGui* popup;
 };

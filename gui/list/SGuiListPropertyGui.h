@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "gui/core/SGui.h"
+#include "gui/list/Forward.h"
 
 // The popup of one property edit: a top-most tool window with a 1-pixel border
 // over the value cell, holding a text box or the list of the value's choices.

@@ -6,7 +6,8 @@
 #include "core/containers/SArray.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
-#include "gui/Forward.h"
+#include "gui/core/Forward.h"
+#include "gui/list/Forward.h"
 
 // A cell: what one row shows in one column. It exists once any value was set for
 // it; a missing cell reads as empty. Besides its text and colours it carries a

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "core/geometry/Color.h"
-#include "gui/controls/SGuiBox.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/ListWalk.h"
@@ -14,7 +13,7 @@
 #include "gui/list/SGuiListProperty.h"
 #include "gui/list/SGuiListPropertyGui.h"
 #include "gui/list/SGuiListSub.h"
-#include "gui/text/SGuiText.h"
+#include "gui/list/ValueEditors.h"
 #include "platform/Focus.h"
 #include "platform/WindowPosition.h"
 
@@ -26,10 +25,6 @@ constexpr char kMixedFormat = '*';
 constexpr int kMaxChoiceRows = 16;
 // Above the cell, the popup keeps this much from it.
 constexpr int kAboveGap = 2;
-// The text box's options for numbers: one line, typed digits, '-' and for
-// decimals '.' only.
-constexpr uint64_t kDecimalBoxOptions = 0x1404;
-constexpr uint64_t kIntegerBoxOptions = 0xC04;
 
 bool IsFlagOn(const SString& text) {
     return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0;
@@ -91,6 +86,11 @@ void ShowPopup(std::unique_ptr<SGui>& editor, std::unique_ptr<SGuiListPropertyGu
 }
 
 } // namespace
+
+VALUEEDITORS& GetValueEditors() {
+    static VALUEEDITORS editors;
+    return editors;
+}
 
 int64_t SGuiListSub::NotifyList(uint32_t code) const {
     SGuiList* list = row ? row->list : nullptr;
@@ -221,26 +221,23 @@ bool SGuiListSub::ChooseColor() {
     const bool alpha = IsKind(kKindColorAlpha);
     const uint32_t current = alpha ? HexRGBAToColor(text.GetText()) : HexRGBToColor(text.GetText());
     uint32_t chosen = current;
-    if (!ShowColorBox(row->list->GetWindow(), chosen, current, /*dropAlpha=*/!alpha)) return false;
+    const auto chooseColor = GetValueEditors().chooseColor;
+    if (!chooseColor || !chooseColor(row->list->GetWindow(), chosen, current, /*dropAlpha=*/!alpha))
+        return false;
     text = alpha ? ColorToHexRGBA(chosen) : ColorToHexRGB(chosen);
     return true;
 }
 
 void SGuiListSub::OpenTextBox(const REC2& rect) {
+    const auto placeTextBox = GetValueEditors().placeTextBox;
+    if (!placeTextBox) return;
     auto popup = MakePopup(this);
     if (!popup) return;
-    auto made = std::make_unique<SGuiText>();
-    SGuiText* box = made.get();
-    popup->rootCell.SetControl(std::move(made));
-    box->Create(SGuiText::kStyleEditor);
-    uint64_t bits = SGuiText::kOptionSingleLine;
-    if (IsKind(kKindDecimal)) bits = kDecimalBoxOptions;
-    if (IsKind(kKindInteger)) bits = kIntegerBoxOptions;
-    // A secret is never shown while it is typed, nor copied out of the box.
-    if (IsKind(kKindPassword)) bits |= SGuiText::kOptionMasked;
-    box->SetStyle(box->option | bits);
-    box->SetText(text.GetText());
-    box->GotoEnd();
+    VALUEEDITORS::TextKind kind = VALUEEDITORS::kPlainText;
+    if (IsKind(kKindDecimal)) kind = VALUEEDITORS::kDecimalText;
+    if (IsKind(kKindInteger)) kind = VALUEEDITORS::kIntegerText;
+    SGuiBase* box = placeTextBox(popup->rootCell, text.GetText(), kind,
+                                 /*secret=*/IsKind(kKindPassword));
     const int frame = 2 * popup->borderWidth;
     PlacePopup(*popup, rect.x, rect.y, std::max(rect.w - frame, 0), std::max(rect.h - frame, 0));
     ShowPopup(editor, std::move(popup), box);

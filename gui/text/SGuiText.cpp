@@ -9,8 +9,8 @@
 #include "core/io/SMem.h"
 #include "core/text/STextState.h"
 #include "graphics/SGpu.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/controls/SGuiMenu.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiTextPopups.h"
 
 namespace {

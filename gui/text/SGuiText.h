@@ -11,9 +11,10 @@
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "graphics/Forward.h"
-#include "gui/Forward.h"
-#include "gui/controls/SGuiBox.h"
+#include "gui/core/Forward.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/list/Forward.h"
+#include "gui/text/Forward.h"
 #include "gui/text/TEXTPOS.h"
 
 // The framework's text control. With creation style bit 0x1 it is a multi-line
@@ -195,8 +196,8 @@ public:
     bool FindNext(bool fromSelectionStart);
     // Replaces the next match at or after the selection's start; true when it did.
     bool ReplaceNext();
-    // The find or replace box, or null.
-    SGuiBox* GetFindBox() const;
+    // The find or replace box (an SGuiBox), or null.
+    SGui* GetFindBox() const;
 
     // Completion: a popup of candidate words under the caret, shown without
     // taking the focus; typed word characters narrow the choice.
@@ -252,6 +253,7 @@ public:
 
     // Events.
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                      XPARAM* x) override;
 
@@ -455,11 +457,13 @@ private:
     int m_widestTabStop = 0;
     // The background colour of the last drawing.
     uint32_t m_background = 0;
-    std::unique_ptr<_SGuiBox> m_findBox;
+    // The boxes are made by the library of boxes (TextBoxes.h): the find box is a
+    // _SGuiBox, the go-to box an SGuiBox.
+    std::unique_ptr<SGui> m_findBox;
     // A box dropped while its command ran, kept hidden until that returns.
-    std::unique_ptr<_SGuiBox> m_droppedFindBox;
+    std::unique_ptr<SGui> m_droppedFindBox;
     bool m_inFindCommand = false;
-    std::unique_ptr<SGuiBox> m_gotoBox;
+    std::unique_ptr<SGui> m_gotoBox;
     std::unique_ptr<_SCompletion> m_completion;
     // A popup dropped while it told the owner of its choice, kept until that returns.
     std::unique_ptr<_SCompletion> m_droppedCompletion;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "core/base/Characters.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"

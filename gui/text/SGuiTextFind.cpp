@@ -1,9 +1,8 @@
 #include <algorithm>
 
-#include "gui/controls/SGuiButton.h"
+#include "gui/core/SGui.h"
 #include "gui/text/SGuiText.h"
-#include "gui/text/SGuiTextPopups.h"
-#include "platform/Focus.h"
+#include "gui/text/TextBoxes.h"
 
 namespace {
 
@@ -15,12 +14,6 @@ bool EqualsAscii(char a, char b, bool matchCase) {
     if (matchCase) return a == b;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     return lower(a) == lower(b);
-}
-
-// Shows a modeless box that is hidden and gives it the keyboard focus.
-void ShowModeless(SGui& box) {
-    if (!box.shown) box.Show(true);
-    platform::SetFocus(box.handle);
 }
 
 // The selection as a search text; null when nothing is selected.
@@ -49,7 +42,12 @@ void SGuiText::Goto() {
     ShowGotoBox();
 }
 
-SGuiBox* SGuiText::GetFindBox() const {
+TEXTBOXES& GetTextBoxes() {
+    static TEXTBOXES boxes;
+    return boxes;
+}
+
+SGui* SGuiText::GetFindBox() const {
     return m_findBox.get();
 }
 
@@ -62,62 +60,7 @@ void SGuiText::ShowReplaceBox(const char* initialText) {
 }
 
 void SGuiText::OpenFindBox(bool replacing, const char* initialText) {
-    if (m_findBox && m_findBox->handle && m_findBox->replace == replacing) {
-        // Reopened: brought back with what it holds.
-        if (m_findBox->textControl) m_findBox->textControl->GotoEnd();
-        ShowModeless(*m_findBox);
-    } else {
-        // The find box and the replace box never exist together.
-        DestroyPopups(/*findBoxOnly=*/true);
-        if (initialText) findText = initialText;
-        m_findBox = std::make_unique<_SGuiBox>(this, replacing);
-        if (!m_findBox->Setup(replacing ? SGuiBox::kReplace : SGuiBox::kFind,
-                              replacing ? "Replace" : "Find", GetWindow())) {
-            m_findBox.reset();
-            return;
-        }
-        if (SGuiText* field = m_findBox->textControl) {
-            field->SetText(findText.GetText());
-            field->GotoEnd();
-        }
-        if (SGuiText* replacement = m_findBox->GetReplaceControl())
-            replacement->SetText(replaceText.GetText());
-        if (SGuiButton* matchCase = m_findBox->GetMatchCaseControl())
-            matchCase->SetChecked(findMatchCase, /*notify=*/false);
-        ShowModeless(*m_findBox);
-    }
-    if (m_findBox->textControl) m_findBox->SetFocusControl(m_findBox->textControl, true);
-}
-
-SGuiText* SGuiText::_SGuiBox::GetReplaceControl() const {
-    SGuiBase* found = nullptr;
-    controlsByName.Find("REPLACE", found);
-    return dynamic_cast<SGuiText*>(found);
-}
-
-SGuiButton* SGuiText::_SGuiBox::GetMatchCaseControl() const {
-    SGuiBase* found = nullptr;
-    controlsByName.Find("MATCHCASE", found);
-    return dynamic_cast<SGuiButton*>(found);
-}
-
-void SGuiText::_SGuiBox::OnCommand() {
-    // The user may have changed the fields or the owner's selection since the
-    // command was posted: both are read now.
-    SGuiText* text = owner;
-    if (SGuiButton* matchCase = GetMatchCaseControl()) text->findMatchCase = matchCase->checked;
-    if (textControl) textControl->GetText(text->findText);
-    if (replace)
-        if (SGuiText* replacement = GetReplaceControl()) replacement->GetText(text->replaceText);
-    // The owner told of a replacement may reload its text, which drops this box:
-    // it is kept until the command returns, and nothing of it is used after.
-    text->m_inFindCommand = true;
-    if (replace)
-        text->ReplaceNext();
-    else
-        text->FindNext(/*fromSelectionStart=*/false);
-    text->m_inFindCommand = false;
-    if (SGui* window = text->GetWindow()) window->SetFocusControl(text, true);
+    if (const auto open = GetTextBoxes().openFindBox) open(*this, replacing, initialText);
 }
 
 // The search.
@@ -193,28 +136,7 @@ bool SGuiText::ReplaceNext() {
 }
 
 void SGuiText::ShowGotoBox() {
-    if (m_gotoBox) {
-        if (m_gotoBox->handle) platform::SetFocus(m_gotoBox->handle);
-        return;
-    }
-    m_gotoBox = std::make_unique<SGuiBox>();
-    SGuiBox& box = *m_gotoBox;
-    const SString title = SString().Format("1 - %d", GetLineCount());
-    if (box.Setup(SGuiBox::kGoto, title.GetText(), GetWindow())) {
-        const SGuiBase* field = FindTextControl(&box);
-        if (box.DoModal(field ? field->id : 0, nullptr, nullptr, /*disableAll=*/true) ==
-            SGuiBox::kResultOk) {
-            // Overflowing numbers saturate, past every line.
-            const int line = ParseInt(box.GetValue(0).GetText());
-            if (line >= 1 && line <= GetLineCount()) {
-                Select(line - 1, 0, -1, -1, -1);
-                RequestScroll(kScrollCentreCaret);
-            }
-        }
-    }
-    m_gotoBox.reset();
-    if (visible) Repaint();
-    SetFocus();
+    if (const auto run = GetTextBoxes().runGotoBox) run(*this);
 }
 
 void SGuiText::DestroyPopups(bool findBoxOnly) {

@@ -4,11 +4,11 @@
 #include "core/base/Characters.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SCursor.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
-#include "gui/controls/SGuiMenu.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
@@ -82,11 +82,6 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
     }
     if (!IsEditor()) return SGuiBase::OnMessage(code, wParam, lParam, x);
     const bool input = enabled && !(option & kOptionInputOff);
-    const bool mouseEvent = code == kCtrlLeftDown || code == kCtrlLeftDoubleClick ||
-                            code == kCtrlRightDown || code == kCtrlRightClick ||
-                            code == kCtrlMouseMove;
-    const auto* mouse = mouseEvent ? reinterpret_cast<const GUIMOUSE*>(wParam) : nullptr;
-    const VEC2 point = mouse ? VEC2{mouse->x, mouse->y} : VEC2{};
     switch (code) {
     case kCtrlKeyDown:
         if (!input) break;
@@ -99,33 +94,6 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
             break;
         caretPhase = 1;
         OnChar(int(wParam));
-        break;
-    case kCtrlLeftDown:
-        if (!input || !mouse) break;
-        caretPhase = 1;
-        OnLeftDown(point);
-        break;
-    case kCtrlLeftDoubleClick:
-        if (input && mouse) OnDoubleClick(point);
-        break;
-    case kCtrlMiddleDown:
-        if (!input) break;
-        caretPhase = 1;
-        SetFocus();
-        break;
-    case kCtrlRightDown:
-    case kCtrlRightClick:
-        if (!input || !mouse) break;
-        if (code == kCtrlRightDown) caretPhase = 1;
-        OnRightButton(point, code == kCtrlRightClick);
-        break;
-    case kCtrlMouseMove:
-        if (!input || !mouse) break;
-        if (SGui* window = GetWindow()) {
-            const bool overText = m_loaded && Contains(textRect, point) && AppState &&
-                                  int(AppState->cursors.size()) > kIBeamCursor;
-            window->SetCursor(overText ? AppState->cursors[kIBeamCursor]->handle : nullptr);
-        }
         break;
     case kCtrlWheel:
         if (!enabled) break;
@@ -152,6 +120,39 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
         break;
     }
     return SGuiBase::OnMessage(code, wParam, lParam, x);
+}
+
+int64_t SGuiText::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    if (!IsEditor() || !enabled || (option & kOptionInputOff)) return SGuiBase::OnMouse(code, mouse);
+    const VEC2 point{mouse.x, mouse.y};
+    switch (code) {
+    case kCtrlLeftDown:
+        caretPhase = 1;
+        OnLeftDown(point);
+        break;
+    case kCtrlLeftDoubleClick:
+        OnDoubleClick(point);
+        break;
+    case kCtrlMiddleDown:
+        caretPhase = 1;
+        SetFocus();
+        break;
+    case kCtrlRightDown:
+    case kCtrlRightClick:
+        if (code == kCtrlRightDown) caretPhase = 1;
+        OnRightButton(point, code == kCtrlRightClick);
+        break;
+    case kCtrlMouseMove:
+        if (SGui* window = GetWindow()) {
+            const bool overText = m_loaded && Contains(textRect, point) && AppState &&
+                                  int(AppState->cursors.size()) > kIBeamCursor;
+            window->SetCursor(overText ? AppState->cursors[kIBeamCursor]->handle : nullptr);
+        }
+        break;
+    default:
+        break;
+    }
+    return SGuiBase::OnMouse(code, mouse);
 }
 
 int64_t SGuiText::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {

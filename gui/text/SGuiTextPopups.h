@@ -3,25 +3,9 @@
 
 #include "core/containers/SArray.h"
 #include "core/text/SStringArray.h"
-#include "gui/controls/SGuiBox.h"
 #include "gui/core/SGui.h"
+#include "gui/list/Forward.h"
 #include "gui/text/SGuiText.h"
-
-class SGuiButton;
-
-// The modeless find or replace box of a text control: each OK searches, or
-// replaces, once in the owner.
-class SGuiText::_SGuiBox : public SGuiBox {
-public:
-    _SGuiBox(SGuiText* text, bool replacing) : owner(text), replace(replacing) {}
-
-    void OnCommand() override;
-    SGuiText* GetReplaceControl() const;
-    SGuiButton* GetMatchCaseControl() const;
-
-    SGuiText* owner;
-    bool replace;
-};
 
 // The completion popup: a borderless tool window of candidate words under the
 // caret, owned by the text control and shown without taking the focus.

@@ -13,7 +13,7 @@
 #include "common/UserFoldersTree.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
 

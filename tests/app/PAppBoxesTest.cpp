@@ -1,7 +1,7 @@
 #include <SDL.h>
 
 #include "app/AppTest.h"
-#include "gui/controls/BoxTest.h"
+#include "gui/boxes/BoxTest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 

@@ -1,8 +1,8 @@
 #include "app/ProjectPaths.h"
 
 #include "common/UserFoldersTree.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "project/PProjectModel.h"
 
 class ProjectPathsTest : public UserFoldersTree {

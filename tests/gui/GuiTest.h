@@ -13,7 +13,7 @@
 #include "common/PushEvents.h"
 #include "common/ScopedEnvironment.h"
 #include "core/formats/SJsonObj.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
@@ -131,6 +131,10 @@ public:
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
         Record(this, nullptr, code, wParam, x);
         return SGuiBase::OnMessage(code, wParam, lParam, x);
+    }
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override {
+        Record(this, nullptr, code, 0, nullptr);
+        return SGuiBase::OnMouse(code, mouse);
     }
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) override {
         Record(this, sender, code, wParam, x);

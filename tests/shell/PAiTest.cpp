@@ -6,8 +6,8 @@
 #include "common/ScopedEnvironment.h"
 #include "common/TestPaths.h"
 #include "common/UserFoldersTree.h"
-#include "gui/SAPPSTATE.h"
-#include "gui/SFramework.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "shell/Preferences.h"
 
 namespace {

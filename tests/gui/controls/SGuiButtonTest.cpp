@@ -73,18 +73,17 @@ TEST_F(SGuiButtonTest, ClicksNotifyTheValueAndCheckButtonsToggle) {
     RecordingControl listener;
     button->listener = &listener;
     button->value = 1234;
-    GUIMOUSE mouse{10, 10};
-    const WPARAM at = reinterpret_cast<WPARAM>(&mouse);
+    const GUIMOUSE at{10, 10};
     button->OnMessage(kCtrlMouseEnter, 0, 0, nullptr);
-    button->OnMessage(kCtrlLeftDown, at, 0, nullptr);
+    button->OnMouse(kCtrlLeftDown, at);
     EXPECT_TRUE(button->pressed);
     EXPECT_TRUE(button->hover);
-    button->OnMessage(kCtrlLeftClick, at, 0, nullptr);
+    button->OnMouse(kCtrlLeftClick, at);
     EXPECT_FALSE(button->pressed);
     EXPECT_EQ(Notified(&m_window, SGuiButton::kNotifyClicked), (std::vector<WPARAM>{1234}));
     EXPECT_EQ(Notified(&listener, SGuiButton::kNotifyClicked), (std::vector<WPARAM>{1234}));
     // Leaving clears both; coming back with the button held shows hover.
-    button->OnMessage(kCtrlLeftDown, at, 0, nullptr);
+    button->OnMouse(kCtrlLeftDown, at);
     button->OnMessage(kCtrlMouseLeave, 0, 0, nullptr);
     EXPECT_FALSE(button->hover);
     EXPECT_FALSE(button->pressed);
@@ -94,9 +93,9 @@ TEST_F(SGuiButtonTest, ClicksNotifyTheValueAndCheckButtonsToggle) {
 
     button->style = SGuiButton::kStyleCheckButton;
     Events().clear();
-    button->OnMessage(kCtrlLeftClick, at, 0, nullptr);
+    button->OnMouse(kCtrlLeftClick, at);
     EXPECT_TRUE(button->checked);
-    button->OnMessage(kCtrlLeftClick, at, 0, nullptr);
+    button->OnMouse(kCtrlLeftClick, at);
     EXPECT_FALSE(button->checked);
     EXPECT_EQ(Notified(&m_window, SGuiButton::kNotifyChecked), (std::vector<WPARAM>{1234, 1234}));
     EXPECT_TRUE(Notified(&m_window, SGuiButton::kNotifyClicked).empty());
@@ -135,7 +134,7 @@ TEST_F(SGuiButtonTest, ACheckBoxShowsItsBoxAndNeverHoverColours) {
     EXPECT_EQ(At(3, 14), SGuiButton::kBoxBackground);
     EXPECT_TRUE(Shows({20, 0, 60, 30}, SGuiButton::kBoxText));
     GUIMOUSE mouse{8, 14};
-    box->OnMessage(kCtrlLeftClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    box->OnMouse(kCtrlLeftClick, mouse);
     EXPECT_TRUE(box->checked);
     EXPECT_EQ(Notified(&m_window, SGuiButton::kNotifyChecked).size(), 1u);
     Draw("checkbox-checked");

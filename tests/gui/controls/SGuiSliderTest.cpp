@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "gui/SAPPSTATE.h"
 #include "gui/controls/ControlWindow.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
 #include "platform/WindowPosition.h"
@@ -33,8 +33,7 @@ protected:
         return count;
     }
     static void Press(SGuiSlider* slider, uint32_t code, int x, int y) {
-        GUIMOUSE mouse{x, y};
-        slider->OnMessage(code, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+        slider->OnMouse(code, GUIMOUSE{x, y});
     }
 };
 
@@ -156,9 +155,16 @@ TEST_F(SGuiSliderTest, WithoutRoomOrRangeTheValueStaysAtTheStart) {
     EXPECT_EQ(narrow->GetTrackArea().w, 0);
     Press(narrow, kCtrlCapturedMove, 2, 10);
     EXPECT_EQ(narrow->value, 0);
+    // Upright, the same slider has a track down its height, its top the high end.
     narrow->style |= SGuiSlider::kStyleVertical;
     narrow->value = 5;
+    EXPECT_EQ(narrow->GetTrackArea().h, 16);
     Press(narrow, kCtrlCapturedMove, 2, 10);
+    EXPECT_EQ(narrow->value, 5);
+    Press(narrow, kCtrlCapturedMove, 2, 3);
+    EXPECT_EQ(narrow->value, 9);
+    Press(narrow, kCtrlCapturedMove, 2, 17);
+    EXPECT_EQ(narrow->value, 0);
     Draw();
 }
 

@@ -10,7 +10,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/SSurface.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
@@ -48,8 +48,7 @@ protected:
         m_control->SetViewSize(view.w, view.h);
     }
     int64_t Mouse(uint32_t code, int x, int y) {
-        GUIMOUSE mouse{x, y};
-        return m_control->OnMessage(code, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+        return m_control->OnMouse(code, GUIMOUSE{x, y});
     }
 
     RecordingGui m_window;
@@ -143,7 +142,7 @@ TEST_F(SGuiBaseTest, DisablingTheFocusedControlTakesTheFocusAway) {
     Events().clear();
     m_control->Enable(false);
     EXPECT_FALSE(m_control->HasFocus());
-    EXPECT_EQ(GuiFocusControl, nullptr);
+    EXPECT_EQ(GetFocusControl(), nullptr);
     std::vector<uint32_t> toPage = CodesOf(&page);
     EXPECT_EQ(toPage, (std::vector<uint32_t>{kNotifyFocusLost}));
     RecordingControl loose;
@@ -249,7 +248,7 @@ TEST_F(SGuiBaseTest, DraggingTheThumbCapturesTheMouseAndFollowsIt) {
     EXPECT_EQ(m_control->scroll.y, 500);
     Mouse(kCtrlBarDragMove, 150, 500);
     EXPECT_EQ(m_control->scroll.y, 900);
-    m_control->OnMessage(kCtrlBarDragEnd, 0, 0, nullptr);
+    m_control->OnMouse(kCtrlBarDragEnd, GUIMOUSE{});
     EXPECT_EQ(m_control->dragState, SGuiBase::kNoDrag);
     EXPECT_FALSE(m_control->ScrollBarMouse({150, 20}, false));
 }

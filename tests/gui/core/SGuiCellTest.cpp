@@ -235,16 +235,16 @@ TEST_F(SGuiCellTest, PagesClampTheirIndexAndCarryTheFocus) {
     // The focus leaves with its page and comes back with it.
     m_window.SetFocusControl(first, true);
     pages->SetPage(2);
-    EXPECT_EQ(GuiFocusControl, nullptr);
+    EXPECT_EQ(GetFocusControl(), nullptr);
     EXPECT_EQ(pages->pageFocus[0], first);
     m_window.SetFocusControl(third, true);
     pages->SetPage(0);
-    EXPECT_EQ(GuiFocusControl, first);
+    EXPECT_EQ(GetFocusControl(), first);
     EXPECT_EQ(pages->pageFocus[2], third);
     // A focus elsewhere in the window stays.
     m_window.SetFocusControl(outside, true);
     pages->SetPage(2);
-    EXPECT_EQ(GuiFocusControl, outside);
+    EXPECT_EQ(GetFocusControl(), outside);
 }
 
 TEST_F(SGuiCellTest, CollapsibleCellsHideAndShowWithTheirSize) {

@@ -31,11 +31,11 @@ public:
         m_pages.push_back(std::make_unique<InitPage>());
         return m_pages.back().get();
     }
-    SGuiBase* CreateControl(uint32_t type, uint32_t, SJsonObj*) override {
-        if (type == kTypeUser || type == kTypeCurve) return new SGuiButton;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t, SJsonObj*) override {
+        if (type == kTypeUser || type == kTypeCurve) return std::make_unique<SGuiButton>();
         if (type == kTypeTab) {
             // A control made already fails its Create.
-            auto* made = new SGuiButton;
+            auto made = std::make_unique<SGuiButton>();
             made->Create(0);
             return made;
         }
@@ -47,8 +47,9 @@ public:
 
 class ButtonPage : public InitPage {
 public:
-    SGuiBase* CreateControl(uint32_t type, uint32_t, SJsonObj*) override {
-        return type == kTypeCurve ? new SGuiSlider : nullptr;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t, SJsonObj*) override {
+        if (type != kTypeCurve) return nullptr;
+        return std::make_unique<SGuiSlider>();
     }
 };
 

@@ -7,8 +7,8 @@
 #include "common/ImagePixels.h"
 #include "graphics/Pictures.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "platform/WindowPosition.h"
 

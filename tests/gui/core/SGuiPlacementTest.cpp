@@ -51,9 +51,9 @@ TEST(PickMaximizeArea, AnEmptyWorkAreaMaximizesToTheDisplay) {
 // A window whose hook makes a label that collapses cell 31.
 class ExpanderGui : public RecordingGui {
 public:
-    SGuiBase* CreateControl(uint32_t type, uint32_t, SJsonObj*) override {
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t, SJsonObj*) override {
         if (type != kTypeUser) return nullptr;
-        auto* made = new RecordingControl;
+        auto made = std::make_unique<RecordingControl>();
         made->expandPage = 31;
         return made;
     }

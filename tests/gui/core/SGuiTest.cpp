@@ -9,7 +9,7 @@
 
 #include "core/threads/SThreadMap.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/Cursor.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
@@ -212,6 +212,30 @@ TEST_F(SGuiTest, FreeControlIdSkipsTheUsedOnes) {
     EXPECT_EQ(window.GetFreeControlId(), 34u);
 }
 
+// A control that counts how many of its kind are alive.
+class CountedControl : public SGuiBase {
+public:
+    CountedControl() { alive++; }
+    ~CountedControl() override { alive--; }
+    static inline int alive = 0;
+};
+
+TEST_F(SGuiTest, ControlsMadeInCodeLiveUntilTheLayoutIsCleared) {
+    auto window = MakeWindow(kFramed);
+    EXPECT_EQ(window->AddControl(nullptr), nullptr);
+    auto made = std::make_unique<CountedControl>();
+    const SGuiBase* kept = made.get();
+    EXPECT_EQ(window->AddControl(std::move(made)), kept);
+    window->AddControl(std::make_unique<CountedControl>());
+    EXPECT_EQ(CountedControl::alive, 2);
+    window->ClearLayout(/*resetFocus=*/true);
+    EXPECT_EQ(CountedControl::alive, 0);
+    // The window going away takes those made since.
+    window->AddControl(std::make_unique<CountedControl>());
+    window.reset();
+    EXPECT_EQ(CountedControl::alive, 0);
+}
+
 TEST_F(SGuiTest, FocusMovesBetweenControlsWithTheirEventsAndNotifications) {
     auto window = MakeWindow(kFramed);
     RecordingControl* first = AddControl(window->rootCell, 50);
@@ -226,13 +250,13 @@ TEST_F(SGuiTest, FocusMovesBetweenControlsWithTheirEventsAndNotifications) {
     window->SetFocusControl(&loose, true);
     window->SetFocusControl(never, true);
     EXPECT_TRUE(Events().empty());
-    EXPECT_EQ(GuiFocusControl, nullptr);
+    EXPECT_EQ(GetFocusControl(), nullptr);
 
     window->SetFocusControl(first, true);
     EXPECT_EQ(platform::GetFocus(), window->handle);
     Events().clear();
     window->SetFocusControl(second, true);
-    EXPECT_EQ(GuiFocusControl, second);
+    EXPECT_EQ(GetFocusControl(), second);
     std::vector<EVENT> got;
     for (const EVENT& event : Events())
         if (event.code == kCtrlFocus || event.code == kNotifyFocusLost) got.push_back(event);
@@ -256,7 +280,7 @@ TEST_F(SGuiTest, FocusMovesBetweenControlsWithTheirEventsAndNotifications) {
     window->SetFocusControl(first, false);
     EXPECT_TRUE(Events().empty());
     window->ClearLayout(false);
-    EXPECT_EQ(GuiFocusControl, nullptr);
+    EXPECT_EQ(GetFocusControl(), nullptr);
 }
 
 TEST_F(SGuiTest, ControlAtFindsTheFirstLeafThatHoldsThePoint) {
@@ -321,7 +345,7 @@ TEST_F(SGuiTest, DisablingDropsTheHoveredControlTheFocusAndTheCapture) {
     EXPECT_TRUE(window->disabled);
     EXPECT_FALSE(window->enabled);
     EXPECT_EQ(window->hoverControl, nullptr);
-    EXPECT_EQ(GuiFocusControl, nullptr);
+    EXPECT_EQ(GetFocusControl(), nullptr);
     EXPECT_EQ(platform::GetCapture(), nullptr);
     std::vector<uint32_t> codes = CodesOf(control);
     ASSERT_GE(codes.size(), 2u);

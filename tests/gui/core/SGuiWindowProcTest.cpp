@@ -11,8 +11,8 @@
 
 #include "core/text/SStringArray.h"
 #include "gui/GuiTest.h"
-#include "gui/SAPPSTATE.h"
 #include "gui/core/ControlFactory.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
@@ -36,9 +36,9 @@ public:
 // expander of cell 31, and that keeps what was dropped on it.
 class HookedGui : public RecordingGui {
 public:
-    SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj*) override {
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t controlId, SJsonObj*) override {
         if (type != kTypeUser) return nullptr;
-        auto* made = new CommandControl;
+        auto made = std::make_unique<CommandControl>();
         if (controlId == kExpanderId) made->expandPage = 31;
         return made;
     }

@@ -10,7 +10,7 @@
 #include "core/formats/SJsonObj.h"
 #include "graphics/Pictures.h"
 #include "gui/GuiTest.h"
-#include "gui/SFramework.h"
+#include "gui/core/SFramework.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/designer/SGuiEditor.h"
 #include "gui/designer/SGuiEditorPanels.h"

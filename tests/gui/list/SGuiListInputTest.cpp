@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/text/SStringArray.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/list/ListTest.h"
 #include "gui/list/SGuiListHit.h"
 #include "gui/list/SGuiListPropertyGui.h"

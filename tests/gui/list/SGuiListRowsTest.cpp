@@ -291,6 +291,9 @@ TEST_F(SGuiListRowsTest, WithAHeaderTheViewHoldsOneRowLess) {
 }
 
 TEST_F(SGuiListRowsTest, SettersReachEveryRowAndColumnAndMakeTheCells) {
+    // A type of no named meaning, so that the added flags show apart from it.
+    constexpr uint64_t kSetType = 0x10;
+    constexpr uint32_t kDimmedText = 0x606060;
     const ID a = Add("a");
     const ID b = Add("b", a);
     const ID second = m_list->AddCol("2", -1, 0, SGuiList::kLast);
@@ -316,9 +319,9 @@ TEST_F(SGuiListRowsTest, SettersReachEveryRowAndColumnAndMakeTheCells) {
     m_list->SetSubEnabled(bare, false, second);
     m_list->CenterSub(bare, second);
     m_list->DimSub(bare, second);
-    m_list->SetSubType(bare, 0x10, second);
-    EXPECT_NE(m_list->AddSubFlags(bare, 0x1, second), nullptr);
-    EXPECT_EQ(m_list->AddSubFlags(SGuiList::kAll, 0x2, second), nullptr);
+    m_list->SetSubType(bare, kSetType, second);
+    EXPECT_NE(m_list->AddSubFlags(bare, SGuiListSub::kTypeBold, second), nullptr);
+    EXPECT_EQ(m_list->AddSubFlags(SGuiList::kAll, SGuiListSub::kTypeImageStrip, second), nullptr);
     const SGuiListSub* cell = m_list->GetItem(bare)->GetSub(second);
     EXPECT_EQ(m_list->GetSubPtr(bare, second), &data);
     EXPECT_EQ(cell->intData, 5);
@@ -327,9 +330,17 @@ TEST_F(SGuiListRowsTest, SettersReachEveryRowAndColumnAndMakeTheCells) {
     EXPECT_EQ(cell->backgroundColor, 0x112233u);
     EXPECT_EQ(cell->check, 1);
     EXPECT_FALSE(cell->enabled);
-    EXPECT_EQ(cell->alignment, 17);
-    EXPECT_EQ(cell->textColor, 0x606060u);
-    EXPECT_EQ(cell->type, 0x13u);
+    EXPECT_EQ(cell->alignment, SGuiListSub::kCentred);
+    // Dimmed: the one grey of dimmed cells, not the text colour of a plain one.
+    const ID plain = m_list->AddTextItem("plain", SGuiList::kRoot, SGuiList::kLast, second);
+    const SGuiListSub* plainCell = m_list->GetItem(plain)->GetSub(second);
+    const uint32_t undimmed = plainCell->textColor;
+    m_list->DimSub(plain, second);
+    EXPECT_EQ(cell->textColor, kDimmedText);
+    EXPECT_EQ(plainCell->textColor, kDimmedText);
+    EXPECT_NE(undimmed, kDimmedText);
+    // The flags add to the type set, on every row for kAll.
+    EXPECT_EQ(cell->type, kSetType | SGuiListSub::kTypeBold | SGuiListSub::kTypeImageStrip);
 }
 
 TEST_F(SGuiListRowsTest, ChoicesAreCopiedEmptiedOrMerged) {

@@ -5,7 +5,7 @@
 
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
-#include "gui/controls/BoxTest.h"
+#include "gui/boxes/BoxTest.h"
 #include "gui/list/PropertyGridTest.h"
 #include "gui/text/SGuiText.h"
 #include "platform/Focus.h"
@@ -246,8 +246,8 @@ TEST_F(SGuiListValueEditorTest, AnOwnerMayClearTheGridWhileToldOfATypedValue) {
     DispatchWaiting();
     const REC2 cell = PaintedCell(flag);
     GUIMOUSE mouse{cell.x + cell.w / 2, cell.y + cell.h / 2};
-    m_list->OnMessage(kCtrlLeftDown, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
-    m_list->OnMessage(kCtrlLeftDoubleClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    m_list->OnMouse(kCtrlLeftDown, mouse);
+    m_list->OnMouse(kCtrlLeftDoubleClick, mouse);
     DispatchWaiting();
     m_window.react = nullptr;
     EXPECT_TRUE(m_list->root->children.empty());

@@ -201,8 +201,8 @@ TEST_F(SGuiTextCompletionTest, AnOwnerMayDropThePopupWhileToldOfADoubleClickedWo
         return int64_t(0);
     };
     GUIMOUSE mouse{4, list->GetRowPitch() + 2};
-    list->OnMessage(kCtrlLeftDown, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
-    list->OnMessage(kCtrlLeftDoubleClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
+    list->OnMouse(kCtrlLeftDown, mouse);
+    list->OnMouse(kCtrlLeftDoubleClick, mouse);
     DispatchWaiting();
     EXPECT_EQ(m_text->GetCompletionWindow(), nullptr);
     EXPECT_EQ(Text(), "x.");

@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "gui/controls/BoxTest.h"
+#include "gui/boxes/BoxTest.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/TextTest.h"
 
 namespace {
 
 using SGuiTextFindTest = TextTestOn<BoxTest>;
+
+// The text control keeps its find box as a window; the box library made it.
+SGuiBox* FindBoxOf(const SGuiText& text) {
+    return dynamic_cast<SGuiBox*>(text.GetFindBox());
+}
 
 struct SPAN {
     TEXTPOS start, end; // the selection; end invalid without one
@@ -119,7 +124,7 @@ TEST_F(SGuiTextFindTest, TheFindAndReplaceBoxesNeverLiveTogether) {
     Load("alpha beta");
     m_text->Select(0, 5, 0, 0, -1);
     m_text->Find();
-    SGuiBox* find = m_text->GetFindBox();
+    SGuiBox* find = FindBoxOf(*m_text);
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->kind, SGuiBox::kFind);
     EXPECT_STREQ(find->caption.GetText(), "Find");
@@ -132,12 +137,12 @@ TEST_F(SGuiTextFindTest, TheFindAndReplaceBoxesNeverLiveTogether) {
     // Reopened: the same box, its text kept and selected.
     find->textControl->SetText("alp");
     m_text->ShowFindBox("other");
-    EXPECT_EQ(m_text->GetFindBox(), find);
+    EXPECT_EQ(FindBoxOf(*m_text), find);
     EXPECT_STREQ(find->textControl->GetSelectedText().GetText(), "alp");
 
     m_text->replaceText = "gamma";
     m_text->ShowReplaceBox(nullptr);
-    SGuiBox* replace = m_text->GetFindBox();
+    SGuiBox* replace = FindBoxOf(*m_text);
     ASSERT_NE(replace, nullptr);
     EXPECT_EQ(replace->kind, SGuiBox::kReplace);
     SGuiBase* replacement = nullptr;
@@ -162,9 +167,9 @@ TEST_F(SGuiTextFindTest, TheFindAndReplaceBoxesNeverLiveTogether) {
     // A read-only text has no replace box.
     m_text->SetStyle(m_text->option | SGuiText::kOptionReadOnly);
     m_text->Find();
-    EXPECT_EQ(m_text->GetFindBox()->kind, SGuiBox::kFind);
+    EXPECT_EQ(FindBoxOf(*m_text)->kind, SGuiBox::kFind);
     m_text->Replace();
-    EXPECT_EQ(m_text->GetFindBox()->kind, SGuiBox::kFind);
+    EXPECT_EQ(FindBoxOf(*m_text)->kind, SGuiBox::kFind);
 }
 
 // Listens to a text control and loads another text into it when told of a change.
@@ -185,18 +190,18 @@ TEST_F(SGuiTextFindTest, AReplacementWhoseOwnerReloadsTheTextDropsTheBoxSafely) 
     m_text->listener = &reloader;
     m_text->replaceText = "three";
     m_text->ShowReplaceBox("two");
-    SGuiBox* box = m_text->GetFindBox();
+    SGuiBox* box = FindBoxOf(*m_text);
     ASSERT_NE(box, nullptr);
     box->OnNotify(box->okControl, SGuiButton::kNotifyClicked, 0, 0, nullptr);
     DispatchWaiting();
     // Loading dropped the box while its command ran.
     EXPECT_EQ(Text(), "reloaded");
-    EXPECT_EQ(m_text->GetFindBox(), nullptr);
+    EXPECT_EQ(FindBoxOf(*m_text), nullptr);
     EXPECT_TRUE(m_text->HasFocus());
     m_text->listener = nullptr;
     m_text->ShowFindBox(nullptr);
-    ASSERT_NE(m_text->GetFindBox(), nullptr);
-    EXPECT_TRUE(m_text->GetFindBox()->shown);
+    ASSERT_NE(FindBoxOf(*m_text), nullptr);
+    EXPECT_TRUE(FindBoxOf(*m_text)->shown);
 }
 
 TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
@@ -211,7 +216,7 @@ TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
         DispatchWaiting();
     };
     press(SDLK_f, /*ctrl=*/true);
-    SGuiBox* box = m_text->GetFindBox();
+    SGuiBox* box = FindBoxOf(*m_text);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->textControl->HasFocus());
     PushText("bc");
@@ -224,7 +229,7 @@ TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
     EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{0, 7}));
     // Back in the box, Enter goes on from the selection.
     press(SDLK_f, /*ctrl=*/true);
-    EXPECT_EQ(m_text->GetFindBox(), box);
+    EXPECT_EQ(FindBoxOf(*m_text), box);
     press(SDLK_RETURN);
     EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{0, 11}));
     press(SDLK_F3);
@@ -237,10 +242,10 @@ TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
     m_window.SetFocusControl(m_text, true);
     m_text->Select(0, 0, -1, -1, -1);
     press(SDLK_f, /*ctrl=*/true);
-    ASSERT_NE(m_text->GetFindBox(), nullptr);
-    ASSERT_NE(m_text->GetFindBox()->handle, nullptr);
+    ASSERT_NE(FindBoxOf(*m_text), nullptr);
+    ASSERT_NE(FindBoxOf(*m_text)->handle, nullptr);
     SString kept;
-    m_text->GetFindBox()->textControl->GetText(kept);
+    FindBoxOf(*m_text)->textControl->GetText(kept);
     EXPECT_STREQ(kept.GetText(), "bc");
 }
 

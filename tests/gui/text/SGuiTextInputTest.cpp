@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "gui/SAPPSTATE.h"
-#include "gui/controls/SGuiMenu.h"
+#include "gui/core/SAPPSTATE.h"
+#include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
 #include "gui/text/TextTest.h"
 

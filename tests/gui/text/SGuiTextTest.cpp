@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/FileLikeStream.h"
-#include "gui/SAPPSTATE.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/text/TextTest.h"
 
 namespace {

@@ -25,8 +25,9 @@ constexpr uint32_t kWordColor = 0x3050F0;
 // A window whose hook makes the user controls it is asked for.
 class HookedGui : public RecordingGui {
 public:
-    SGuiBase* CreateControl(uint32_t type, uint32_t controlId, SJsonObj* description) override {
-        if (type == kTypeUser && makeUsers) return new SGuiText;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t controlId,
+                                            SJsonObj* description) override {
+        if (type == kTypeUser && makeUsers) return std::make_unique<SGuiText>();
         return RecordingGui::CreateControl(type, controlId, description);
     }
 

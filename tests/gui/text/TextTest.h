@@ -162,11 +162,7 @@ protected:
         for (char c : characters)
             m_text->OnMessage(kCtrlChar, WPARAM(static_cast<unsigned char>(c)), 0, nullptr);
     }
-    int64_t Mouse(uint32_t code, int x, int y, WPARAM wParam = 0) {
-        GUIMOUSE mouse{x, y};
-        return m_text->OnMessage(code, wParam ? wParam : reinterpret_cast<WPARAM>(&mouse), 0,
-                                 nullptr);
-    }
+    int64_t Mouse(uint32_t code, int x, int y) { return m_text->OnMouse(code, GUIMOUSE{x, y}); }
     // A point in the left half of the character cell of a position, which a
     // click takes to that position.
     VEC2 PointAt(int line, int column) const {

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "gui/core/Forward.h"
+
+// The framework's lifetime. The constructor makes the application record and starts the
+// framework; the destructor shuts it down and frees the record, on every exit path. The
+// program's entry holds the one instance.
+class SFramework {
+public:
+    SFramework(int argc, char** argv, float defaultFontSize);
+    ~SFramework();
+    SFramework(const SFramework&) = delete;
+    SFramework& operator=(const SFramework&) = delete;
+
+    // Shuts the framework down ahead of the destructor; the record stays until then.
+    void Shutdown();
+
+private:
+    std::unique_ptr<SAPPSTATE> m_state;
+    bool m_running = false;
+};
+
+// The start-up and shutdown steps, in the framework's order, on the current record.
+void InitFrameworkWindows();
+void ShutdownFrameworkWindows();
+
+// Modifier bits of GetKeyModifiers.
+constexpr uint32_t kModifierShift = 0x1;
+constexpr uint32_t kModifierCtrl = 0x2; // only while Alt is up
+constexpr uint32_t kModifierAlt = 0x4;
+// The modifier keys held now.
+uint32_t GetKeyModifiers();

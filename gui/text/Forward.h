@@ -1,0 +1,5 @@
+#pragma once
+
+// Declarations of the text control's types, for headers that only name them.
+class SGuiText;
+struct TEXTPOS;
