@@ -10,6 +10,14 @@ namespace {
 
 constexpr const char* kBoxCaption = "VarnokStudio";
 constexpr const char* kFolderInUse = "Cannot rename folder because an application is using it.";
+constexpr const char* kFolderNotWritable = "Cannot rename folder because the folder cannot be written.";
+// The read-only bit of GetPathAttributes.
+constexpr int kReadOnlyAttribute = 1;
+
+bool IsReadOnly(const SString& path) {
+    int attributes = GetPathAttributes(path.GetText());
+    return attributes >= 0 && (attributes & kReadOnlyAttribute) != 0;
+}
 
 } // namespace
 
@@ -89,9 +97,13 @@ bool PProjectModel::RenameAssetFolder(const char* oldName, const char* newName) 
         if (!disk.Exists(newFolder.GetText())) disk.CreateFolder(newFolder.GetText());
         return true;
     }
-    SString text = SString(kFolderInUse) + "\n\n" + folder;
-    while (!disk.RenameFolder(folder.GetText(), newFolder.GetText()))
+    // Renaming a folder writes both it and the folder that holds it.
+    SString parent = GetAssetKindFolder(GetAssetKindOfName(oldName));
+    while (!disk.RenameFolder(folder.GetText(), newFolder.GetText())) {
+        bool readOnly = IsReadOnly(parent) || IsReadOnly(folder);
+        SString text = SString(readOnly ? kFolderNotWritable : kFolderInUse) + "\n\n" + folder;
         if (m_host.ShowGuiBox(kBoxRetryCancel, kBoxCaption, text.GetText()) != kBoxRetry) return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 #include "AssetFixture.h"
 
@@ -148,6 +149,19 @@ TEST_F(AssetRenaming, AFolderThatCannotBeRenamedAsksRetryOrCancel) {
     EXPECT_TRUE(project.RenameAsset("O_KEY", "O_LAMP", /*quiet=*/false));
     EXPECT_EQ(project.CallsOf("ShowGuiBox"), Calls{box});
     EXPECT_EQ(ReadFile("Demo/ASSET/OBJECT/O_LAMP/ANIM/STOP/RIGHT_000.png"), "frame");
+}
+
+TEST_F(AssetRenaming, AFolderThatCannotBeWrittenIsSaidSo) {
+    MakeFolder("Demo/ASSET/OBJECT/O_LAMP");
+    ASSERT_EQ(chmod(Os("Demo/ASSET/OBJECT").c_str(), 0555), 0);
+    project.boxAnswers = {0};
+    EXPECT_FALSE(project.RenameAsset("O_KEY", "O_LAMP", /*quiet=*/false));
+    chmod(Os("Demo/ASSET/OBJECT").c_str(), 0755);
+    EXPECT_EQ(project.CallsOf("ShowGuiBox"),
+              Calls{"ShowGuiBox 4 VarnokStudio Cannot rename folder because the folder cannot be "
+                    "written.\n\n" +
+                    Path("Demo\\ASSET\\OBJECT\\O_KEY\\")});
+    EXPECT_EQ(ReadFile("Demo/ASSET/OBJECT/O_KEY/ANIM/STOP/RIGHT_000.png"), "frame");
 }
 
 class AssetDeletion : public AssetRenaming {};
