@@ -1,5 +1,7 @@
 #include "project/PProjectModel.h"
 
+#include <vector>
+
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int kLanguagesResource = 157;
 constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
+constexpr const char* kSkippedLanguagesText =
+    "These languages of TEXT\\LOCALIZATION.jsn were left out, their code being empty or "
+    "already taken:";
 
 } // namespace
 
@@ -83,7 +88,13 @@ bool PProjectModel::ReadProjectFile(const char* path) {
 void PProjectModel::LoadCustomLanguages() {
     SJsonObj languages;
     SString path = GetProjectTextFolder() + kCustomLanguagesFile;
-    if (languages.LoadFile(path.GetText())) m_languages.LoadCustom(languages);
+    if (!languages.LoadFile(path.GetText())) return;
+    std::vector<SString> skipped = m_languages.LoadCustom(languages);
+    if (skipped.empty()) return;
+    SString text(kSkippedLanguagesText);
+    for (const SString& name : skipped)
+        text += "\r\n" + name;
+    m_host.ShowMessage(text.GetText());
 }
 
 void PProjectModel::LoadPalette() {
