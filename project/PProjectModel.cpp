@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kLanguagesResource = 157;
 constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
+constexpr const char* kNameClashText =
+    "These assets were left out, another asset having the same name:";
 constexpr const char* kSkippedLanguagesText =
     "These languages of TEXT\\LOCALIZATION.jsn were left out, their code being empty or "
     "already taken:";
@@ -106,16 +108,23 @@ void PProjectModel::LoadPalette() {
         m_palette.Add(palette ? palette->GetInt(names.GetAt(i).GetText()) : 0);
 }
 
+// Two names that differ only in letter case would share one folder where the file
+// system ignores case: the first registers, the others are reported.
 void PProjectModel::RegisterAssets() {
+    SString clashes;
     for (int kind = 0; kind < kAssetKindCount; kind++) {
         SJsonArray* assets = GetAssetsJson(kind);
         for (int i = 0; i < assets->GetCount(); i++) {
             SJsonObj* asset = assets->GetObjAt(i);
             SString uid = asset->GetString("uid");
-            if (GetAssetKindOfName(uid.GetText()) == kind)
+            if (GetAssetKindOfName(uid.GetText()) != kind) continue;
+            if (IsNameTaken(uid.GetText()))
+                clashes += "\r\n" + uid;
+            else
                 m_registry.Add(uid, asset, /*isScene=*/kind == kAssetScene);
         }
     }
+    if (!clashes.IsEmpty()) m_host.ShowMessage((SString(kNameClashText) + clashes).GetText());
 }
 
 bool PProjectModel::SaveProject() {

@@ -5,6 +5,7 @@
 #include "core/formats/SJsonValue.h"
 #include "project/PProjectHost.h"
 #include "project/PScenarioScripts.h"
+#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool PProjectModel::DeleteAsset(const char* name) {
     // The folder of a name that another asset has in other letters is that asset's.
     if (asset || !IsNameTaken(name)) {
         SString folder = GetAssetFolder(name);
-        if (SDisk().Exists(folder.GetText()) && !SDisk::MoveToRecycleBin(folder.GetText()))
+        if (HasExactFolder(folder) && !SDisk::MoveToRecycleBin(folder.GetText()))
             return false;
     }
     if (asset) RemoveAssetObject(asset);
@@ -93,7 +94,7 @@ bool PProjectModel::RenameAssetFolder(const char* oldName, const char* newName) 
     SDisk disk;
     SString folder = GetAssetFolder(oldName);
     SString newFolder = GetAssetFolder(newName);
-    if (!disk.Exists(folder.GetText())) {
+    if (!HasExactFolder(folder)) {
         if (!disk.Exists(newFolder.GetText())) disk.CreateFolder(newFolder.GetText());
         return true;
     }

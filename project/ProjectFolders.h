@@ -17,3 +17,6 @@ SString GetPathFolder(const SPath& path);
 bool ReplaceFolderLink(const SString& folder);
 // Empties the folder, or makes it when missing, after replacing a link in its place.
 bool ResetOwnFolder(const SString& folder);
+// Whether the folder is there under exactly its name, letter case included: the
+// file system lookup finds a missing last part under any case.
+bool HasExactFolder(const SString& folder);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -218,6 +219,41 @@ TEST_F(AssetDeletion, AFolderThatCannotGoToTheTrashChangesNothing) {
     EXPECT_NE(project.FindAsset(name.c_str()), nullptr);
     EXPECT_TRUE(OsExists("Demo/ASSET/OBJECT/" + name));
     EXPECT_FALSE(project.IsModified());
+}
+
+// An archive can carry two assets whose names differ only in letter case: the
+// first registers, and no operation on it reaches the other's folder.
+TEST_F(AssetFixture, NamesDifferingOnlyInCaseKeepTheirFoldersApart) {
+    struct CASE {
+        const char* name;
+        std::function<bool()> run;
+    } cases[] = {
+        {"delete", [&] { return project.DeleteAsset("o_key"); }},
+        {"rename", [&] { return project.RenameAsset("o_key", "O_LAMP", /*quiet=*/true); }},
+        {"duplicate", [&] { project.inputAnswers = {"O_COPY"};
+                            return project.DuplicateAsset("o_key"); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("Demo"));
+        MakeFolder("Demo/ASSET/OBJECT/O_KEY");
+        MakeFile("Demo/ASSET/OBJECT/O_KEY/0.png", "frame");
+        project.OpenProject(WriteProject(R"({"general":{"version":"15"},"objects":[)"
+                                         R"({"sid":1,"uid":"o_key"},{"sid":2,"uid":"O_KEY"}]})")
+                                .c_str(),
+                            false);
+        EXPECT_EQ(project.CallsOf("ShowMessage"),
+                  Calls{"ShowMessage These assets were left out, another asset having the same "
+                        "name:\r\nO_KEY"});
+        EXPECT_EQ(project.FindAsset("O_KEY"), nullptr);
+        ASSERT_NE(project.FindAsset("o_key"), nullptr);
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(OsNames("Demo/ASSET/OBJECT/O_KEY"), std::vector<std::string>{"0.png"});
+        EXPECT_FALSE(OsExists("Demo/ASSET/OBJECT/O_COPY/0.png"));
+        EXPECT_FALSE(OsExists("Demo/ASSET/OBJECT/O_LAMP/0.png"));
+        project.CloseProject();
+        project.calls.clear();
+    }
 }
 
 } // namespace
