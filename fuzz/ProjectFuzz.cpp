@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     project.FindCloneSource("O_HERO");
     project.SetSceneRole("R_HOME", "S_HOME");
     project.NextAssetId();
+    project.FixProjectIds();
     project.SaveProject();
     project.CloseProject();
     return 0;

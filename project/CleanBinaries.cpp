@@ -10,17 +10,11 @@ namespace {
 constexpr const char* kProjectFiles = "*.varnok";
 constexpr const char* kAllEntries = "*.*";
 
-void ResetBinaries(const SString& binaries) {
-    if (SDisk::IsLink(binaries.GetText()))
-        DeleteFileForce(binaries.Left(binaries.GetLength() - 1).GetText());
-    SDisk().ResetFolder(binaries.GetText());
-}
-
 } // namespace
 
 void CleanBinaries(const PProjectModel& project, const char* folder, bool recursive) {
     if (!folder) {
-        if (project.IsProjectOpen()) ResetBinaries(project.GetProjectBinariesFolder());
+        if (project.IsProjectOpen()) ResetOwnFolder(project.GetProjectBinariesFolder());
         return;
     }
     SDisk disk;
@@ -36,5 +30,5 @@ void CleanBinaries(const PProjectModel& project, const char* folder, bool recurs
     }
     SString projects = SString(folder) + kProjectFiles;
     if (disk.ListFiles(nullptr, projects.GetText(), SDisk::kListFiles | SDisk::kListSkipHidden) > 0)
-        ResetBinaries(SString(folder) + kProjectBinariesFolder);
+        ResetOwnFolder(SString(folder) + kProjectBinariesFolder);
 }

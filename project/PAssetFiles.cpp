@@ -2,6 +2,7 @@
 
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
+#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ SString FindOutermostMissing(const SString& folder) {
 
 bool PAssetFiles::MakeFolder(const SString& folder) {
     SString missing = FindOutermostMissing(folder);
-    bool made = SDisk().CreateFolder(folder.GetText());
+    bool made = ReplaceFolderLink(folder) && SDisk().CreateFolder(folder.GetText());
     if (!missing.IsEmpty()) m_made.push_back(missing);
     return made;
 }
 
 bool PAssetFiles::ResetFolder(const SString& folder) {
     bool wasThere = SDisk().Exists(folder.GetText());
-    bool made = SDisk().ResetFolder(folder.GetText());
+    bool made = ResetOwnFolder(folder);
     Remember(folder, wasThere);
     return made;
 }

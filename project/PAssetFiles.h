@@ -14,7 +14,8 @@ public:
     PAssetFiles& operator=(const PAssetFiles&) = delete;
 
     // Making. Each answers whether the folder or file is there afterwards.
-    // With its missing parents, the outermost of which is remembered.
+    // With its missing parents, the outermost of which is remembered. A link in
+    // the place of the folder (here and below) becomes a folder of its own.
     bool MakeFolder(const SString& folder);
     // Empties an existing folder, which stays; makes a missing one.
     bool ResetFolder(const SString& folder);

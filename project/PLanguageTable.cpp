@@ -12,6 +12,11 @@ const SJsonObj* MemberObj(const SJsonObj& document, int position) {
     return SJsonItem::AsObj(document.GetItemAt(position));
 }
 
+// A member's "settings" object, or null.
+const SJsonObj* SettingsOf(const SJsonObj* member) {
+    return member ? SJsonItem::AsObj(member->Get("settings")) : nullptr;
+}
+
 } // namespace
 
 void PLanguageTable::LoadBuiltIn(const SJsonObj& document) {
@@ -24,12 +29,22 @@ void PLanguageTable::LoadBuiltIn(const SJsonObj& document) {
         m_builtIn.push_back(ReadLanguage(slot, document.GetKeyAt(slot), MemberObj(document, slot)));
 }
 
-void PLanguageTable::LoadCustom(const SJsonObj& document) {
-    if (document.GetCount() < kCustomLanguageCount) return;
+std::vector<SString> PLanguageTable::LoadCustom(const SJsonObj& document) {
+    std::vector<SString> skipped;
+    if (document.GetCount() < kCustomLanguageCount) return skipped;
     for (int i = 0; i < kCustomLanguageCount && m_custom.size() < kCustomLanguageCount; i++) {
+        const SJsonObj* member = MemberObj(document, i);
+        const SJsonObj* settings = SettingsOf(member);
+        // Texts are stored under the code: a second holder would take the first's texts.
+        SString code = settings ? settings->GetString("id") : SString();
+        if (code.IsEmpty() || FindLanguage(code.GetText())) {
+            skipped.push_back(document.GetKeyAt(i));
+            continue;
+        }
         int slot = kBuiltInLanguageCount + int(m_custom.size());
-        m_custom.push_back(ReadLanguage(slot, document.GetKeyAt(i), MemberObj(document, i)));
+        m_custom.push_back(ReadLanguage(slot, document.GetKeyAt(i), member));
     }
+    return skipped;
 }
 
 void PLanguageTable::ClearCustom() {
@@ -49,7 +64,7 @@ std::unique_ptr<LANGUAGE> PLanguageTable::ReadLanguage(int slot, const char* key
     language->displayName = language->key;
     language->displayName.SpaceBeforeCapitals();
     // Missing settings read as an empty object.
-    const SJsonObj* settings = member ? SJsonItem::AsObj(member->Get("settings")) : nullptr;
+    const SJsonObj* settings = SettingsOf(member);
     SJsonObj none;
     if (!settings) settings = &none;
     language->id = settings->GetString("id");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/formats/Forward.h"
+#include "core/text/SString.h"
 #include "project/LANGUAGE.h"
 
 // The application's 17 language slots and the runtime's interface texts (the
@@ -18,9 +19,11 @@ public:
     // Loading. The built-in slots always become 13 records from the document's
     // first 13 members (records of empty names where it has fewer); the term
     // table takes one entry per text of the first member. Custom languages come
-    // from the first four members, and only when the document has at least four.
+    // from the first four members, and only when the document has at least four;
+    // one whose code is empty or already held (letter case ignored) is left out,
+    // the next taking its slot. Answers the names of those left out.
     void LoadBuiltIn(const SJsonObj& document);
-    void LoadCustom(const SJsonObj& document);
+    std::vector<SString> LoadCustom(const SJsonObj& document);
     // Deletes the custom records and their texts in the term table.
     void ClearCustom();
 

@@ -1,5 +1,7 @@
 #include "project/PProjectModel.h"
 
+#include <vector>
+
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
@@ -15,6 +17,11 @@ namespace {
 
 constexpr int kLanguagesResource = 157;
 constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
+constexpr const char* kNameClashText =
+    "These assets were left out, another asset having the same name:";
+constexpr const char* kSkippedLanguagesText =
+    "These languages of TEXT\\LOCALIZATION.jsn were left out, their code being empty or "
+    "already taken:";
 
 } // namespace
 
@@ -83,7 +90,13 @@ bool PProjectModel::ReadProjectFile(const char* path) {
 void PProjectModel::LoadCustomLanguages() {
     SJsonObj languages;
     SString path = GetProjectTextFolder() + kCustomLanguagesFile;
-    if (languages.LoadFile(path.GetText())) m_languages.LoadCustom(languages);
+    if (!languages.LoadFile(path.GetText())) return;
+    std::vector<SString> skipped = m_languages.LoadCustom(languages);
+    if (skipped.empty()) return;
+    SString text(kSkippedLanguagesText);
+    for (const SString& name : skipped)
+        text += "\r\n" + name;
+    m_host.ShowMessage(text.GetText());
 }
 
 void PProjectModel::LoadPalette() {
@@ -95,16 +108,23 @@ void PProjectModel::LoadPalette() {
         m_palette.Add(palette ? palette->GetInt(names.GetAt(i).GetText()) : 0);
 }
 
+// Two names that differ only in letter case would share one folder where the file
+// system ignores case: the first registers, the others are reported.
 void PProjectModel::RegisterAssets() {
+    SString clashes;
     for (int kind = 0; kind < kAssetKindCount; kind++) {
         SJsonArray* assets = GetAssetsJson(kind);
         for (int i = 0; i < assets->GetCount(); i++) {
             SJsonObj* asset = assets->GetObjAt(i);
             SString uid = asset->GetString("uid");
-            if (GetAssetKindOfName(uid.GetText()) == kind)
+            if (GetAssetKindOfName(uid.GetText()) != kind) continue;
+            if (IsNameTaken(uid.GetText()))
+                clashes += "\r\n" + uid;
+            else
                 m_registry.Add(uid, asset, /*isScene=*/kind == kAssetScene);
         }
     }
+    if (!clashes.IsEmpty()) m_host.ShowMessage((SString(kNameClashText) + clashes).GetText());
 }
 
 bool PProjectModel::SaveProject() {

@@ -9,6 +9,7 @@
 #include "project/PAssetFiles.h"
 #include "project/PAssetPipeline.h"
 #include "project/PProjectHost.h"
+#include "project/ProjectFolders.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ bool PProjectModel::CopyAssetFolder(const char* name, const char* newName, PAsse
     SString newFolder = GetAssetFolder(newName);
     if (!files.ResetFolder(newFolder)) return false;
     SDisk disk;
-    return !disk.FolderExists(folder.GetText()) ||
+    return !HasExactFolder(folder) ||
            disk.CopyFolder(folder.GetText(), newFolder.GetText(), /*onlyChanged=*/false);
 }
 

@@ -5,11 +5,20 @@
 #include "core/formats/SJsonValue.h"
 #include "project/PProjectHost.h"
 #include "project/PScenarioScripts.h"
+#include "project/ProjectFolders.h"
 
 namespace {
 
 constexpr const char* kBoxCaption = "VarnokStudio";
 constexpr const char* kFolderInUse = "Cannot rename folder because an application is using it.";
+constexpr const char* kFolderNotWritable = "Cannot rename folder because the folder cannot be written.";
+// The read-only bit of GetPathAttributes.
+constexpr int kReadOnlyAttribute = 1;
+
+bool IsReadOnly(const SString& path) {
+    int attributes = GetPathAttributes(path.GetText());
+    return attributes >= 0 && (attributes & kReadOnlyAttribute) != 0;
+}
 
 } // namespace
 
@@ -22,7 +31,7 @@ bool PProjectModel::DeleteAsset(const char* name) {
     // The folder of a name that another asset has in other letters is that asset's.
     if (asset || !IsNameTaken(name)) {
         SString folder = GetAssetFolder(name);
-        if (SDisk().Exists(folder.GetText()) && !SDisk::MoveToRecycleBin(folder.GetText()))
+        if (HasExactFolder(folder) && !SDisk::MoveToRecycleBin(folder.GetText()))
             return false;
     }
     if (asset) RemoveAssetObject(asset);
@@ -85,13 +94,17 @@ bool PProjectModel::RenameAssetFolder(const char* oldName, const char* newName) 
     SDisk disk;
     SString folder = GetAssetFolder(oldName);
     SString newFolder = GetAssetFolder(newName);
-    if (!disk.Exists(folder.GetText())) {
+    if (!HasExactFolder(folder)) {
         if (!disk.Exists(newFolder.GetText())) disk.CreateFolder(newFolder.GetText());
         return true;
     }
-    SString text = SString(kFolderInUse) + "\n\n" + folder;
-    while (!disk.RenameFolder(folder.GetText(), newFolder.GetText()))
+    // Renaming a folder writes both it and the folder that holds it.
+    SString parent = GetAssetKindFolder(GetAssetKindOfName(oldName));
+    while (!disk.RenameFolder(folder.GetText(), newFolder.GetText())) {
+        bool readOnly = IsReadOnly(parent) || IsReadOnly(folder);
+        SString text = SString(readOnly ? kFolderNotWritable : kFolderInUse) + "\n\n" + folder;
         if (m_host.ShowGuiBox(kBoxRetryCancel, kBoxCaption, text.GetText()) != kBoxRetry) return false;
+    }
     return true;
 }
 

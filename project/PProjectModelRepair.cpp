@@ -156,7 +156,7 @@ void PProjectModel::FixSceneIds(SJsonObj* scene) {
     std::vector<ITEM> items;
     std::vector<int64_t> ids;
     for (const char* key : kSceneItemArrays) {
-        SJsonArray* array = ReadArray(scene, key);
+        SJsonArray* array = scene->GetArray(key);
         for (int i = 0; i < CountOf(array); i++)
             if (SJsonObj* item = ReadObjAt(array, i)) {
                 items.push_back(

@@ -10,3 +10,13 @@ constexpr const char* kProjectBinariesFolder = "BINARIES\\";
 
 // The folder part of a path, with its trailing separator: the root and folders.
 SString GetPathFolder(const SPath& path);
+
+// A link found in the place of a folder of the project is replaced by an empty
+// folder of its own, so that nothing outside the project is written or emptied
+// through it. Answers whether the folder is free of a link afterwards.
+bool ReplaceFolderLink(const SString& folder);
+// Empties the folder, or makes it when missing, after replacing a link in its place.
+bool ResetOwnFolder(const SString& folder);
+// Whether the folder is there under exactly its name, letter case included: the
+// file system lookup finds a missing last part under any case.
+bool HasExactFolder(const SString& folder);

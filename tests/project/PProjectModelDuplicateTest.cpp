@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AssetFixture.h"
@@ -200,6 +202,37 @@ TEST_F(AssetDuplication, ACloneShowsItsSourceAndHasAnEmptyFolder) {
     project.inputAnswers = {"S_SHADOW"};
     EXPECT_FALSE(project.DuplicateObjectClone("O_KEY"));
     EXPECT_EQ(project.CallsOf("ShowMessage"), Calls{"ShowMessage Name not valid"});
+}
+
+// An unpacked archive can carry an asset folder that is a link to a folder
+// outside the project: the link becomes a folder of the project's own.
+TEST_F(AssetDuplication, ALinkedAssetFolderIsNeverWrittenThrough) {
+    struct CASE {
+        const char* folder;
+        std::function<bool()> run;
+    } cases[] = {
+        {"OBJECT/O_COPY", [&] { project.inputAnswers = {"O_COPY"};
+                                return project.DuplicateAsset("O_KEY"); }},
+        {"SCENE/S_HALL7", [&] { return project.DuplicateAssetAs("S_HALL", 7, 7); }},
+        {"OBJECT/O_CLONE", [&] { project.inputAnswers = {"O_CLONE"};
+                                 return project.DuplicateObjectClone("O_KEY"); }},
+        {"SCENE/S_NEW", [&] { return project.CreateAsset("S_NEW", true, nullptr, nullptr); }},
+        {"OBJECT/O_NEW", [&] { return project.CreateAsset("O_NEW", true, nullptr, nullptr); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string outside = std::string("Outside/") + c.folder;
+        std::string folder = std::string("Demo/ASSET/") + c.folder;
+        MakeFolder(outside);
+        MakeFile(outside + "/marker.txt", "marker");
+        ASSERT_EQ(symlink(Os(outside).c_str(), Os(folder).c_str()), 0);
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(OsNames(outside), std::vector<std::string>{"marker.txt"});
+        EXPECT_EQ(ReadFile(outside + "/marker.txt"), "marker");
+        struct stat status;
+        ASSERT_EQ(lstat(Os(folder).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode)) << "the link became a folder of its own";
+    }
 }
 
 // The clipboard's stand-in and an open project of its own.

@@ -105,6 +105,34 @@ TEST_F(ProjectLanguages, CustomLanguagesTakeSlotsAndTerms) {
     EXPECT_STREQ(terms[0][0].GetText(), "English") << "built-in texts stay";
 }
 
+// Texts are kept under language codes: a custom language whose code is empty or
+// already held would take another language's texts.
+TEST_F(ProjectLanguages, ACustomLanguageWithoutACodeOfItsOwnIsLeftOut) {
+    MakeFolder("Demo/TEXT");
+    MakeFile("Demo/TEXT/LOCALIZATION.jsn",
+             R"({"Alpha":{"settings":{"id":"EN"}},"Beta":{"settings":{"id":"c1"}},)"
+             R"("Gamma":{"settings":{"id":"C1"}},"Delta":{"settings":{"id":""}},)"
+             R"("Omega":{"settings":{"id":"c9"}}})");
+    ASSERT_TRUE(OpenWithLanguages("{\"english\":\"1\",\"beta\":\"1\"}"));
+    EXPECT_EQ(project.CallsOf("ShowMessage"),
+              std::vector<std::string>{"ShowMessage These languages of TEXT\\LOCALIZATION.jsn were left out, their "
+                    "code being empty or already taken:\r\nAlpha\r\nGamma\r\nDelta"});
+    ASSERT_NE(project.GetLanguage(13), nullptr);
+    EXPECT_STREQ(project.GetLanguage(13)->key.GetText(), "Beta");
+    EXPECT_EQ(project.GetLanguage(14), nullptr);
+    EXPECT_EQ(project.FindLanguage("en"), project.GetLanguage(0));
+
+    LanguageStrings texts;
+    texts[0] = "Hello";
+    texts[13] = "Beta text";
+    SJsonObj item;
+    WriteLanguageTexts(project, texts, &item, "text");
+    LanguageStrings read;
+    ReadLanguageTexts(project, read, &item, "text");
+    EXPECT_STREQ(read[0].GetText(), "Hello");
+    EXPECT_STREQ(read[13].GetText(), "Beta text");
+}
+
 TEST_F(ProjectLanguages, ProjectLanguagesAreSwitchedOnInSlotOrder) {
     ASSERT_TRUE(OpenWithLanguages("{\"german\":\"2\",\"english\":\"0\",\"french\":\"1\","
                                   "\"italian\":\"yes\",\"spanish\":\" -1\",\"russian\":1}"));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 
 #include "AssetFixture.h"
 
@@ -150,6 +152,19 @@ TEST_F(AssetRenaming, AFolderThatCannotBeRenamedAsksRetryOrCancel) {
     EXPECT_EQ(ReadFile("Demo/ASSET/OBJECT/O_LAMP/ANIM/STOP/RIGHT_000.png"), "frame");
 }
 
+TEST_F(AssetRenaming, AFolderThatCannotBeWrittenIsSaidSo) {
+    MakeFolder("Demo/ASSET/OBJECT/O_LAMP");
+    ASSERT_EQ(chmod(Os("Demo/ASSET/OBJECT").c_str(), 0555), 0);
+    project.boxAnswers = {0};
+    EXPECT_FALSE(project.RenameAsset("O_KEY", "O_LAMP", /*quiet=*/false));
+    chmod(Os("Demo/ASSET/OBJECT").c_str(), 0755);
+    EXPECT_EQ(project.CallsOf("ShowGuiBox"),
+              Calls{"ShowGuiBox 4 VarnokStudio Cannot rename folder because the folder cannot be "
+                    "written.\n\n" +
+                    Path("Demo\\ASSET\\OBJECT\\O_KEY\\")});
+    EXPECT_EQ(ReadFile("Demo/ASSET/OBJECT/O_KEY/ANIM/STOP/RIGHT_000.png"), "frame");
+}
+
 class AssetDeletion : public AssetRenaming {};
 
 TEST_F(AssetDeletion, TheFolderGoesToTheTrashAndTheScenesForgetTheObject) {
@@ -204,6 +219,41 @@ TEST_F(AssetDeletion, AFolderThatCannotGoToTheTrashChangesNothing) {
     EXPECT_NE(project.FindAsset(name.c_str()), nullptr);
     EXPECT_TRUE(OsExists("Demo/ASSET/OBJECT/" + name));
     EXPECT_FALSE(project.IsModified());
+}
+
+// An archive can carry two assets whose names differ only in letter case: the
+// first registers, and no operation on it reaches the other's folder.
+TEST_F(AssetFixture, NamesDifferingOnlyInCaseKeepTheirFoldersApart) {
+    struct CASE {
+        const char* name;
+        std::function<bool()> run;
+    } cases[] = {
+        {"delete", [&] { return project.DeleteAsset("o_key"); }},
+        {"rename", [&] { return project.RenameAsset("o_key", "O_LAMP", /*quiet=*/true); }},
+        {"duplicate", [&] { project.inputAnswers = {"O_COPY"};
+                            return project.DuplicateAsset("o_key"); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("Demo"));
+        MakeFolder("Demo/ASSET/OBJECT/O_KEY");
+        MakeFile("Demo/ASSET/OBJECT/O_KEY/0.png", "frame");
+        project.OpenProject(WriteProject(R"({"general":{"version":"15"},"objects":[)"
+                                         R"({"sid":1,"uid":"o_key"},{"sid":2,"uid":"O_KEY"}]})")
+                                .c_str(),
+                            false);
+        EXPECT_EQ(project.CallsOf("ShowMessage"),
+                  Calls{"ShowMessage These assets were left out, another asset having the same "
+                        "name:\r\nO_KEY"});
+        EXPECT_EQ(project.FindAsset("O_KEY"), nullptr);
+        ASSERT_NE(project.FindAsset("o_key"), nullptr);
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(OsNames("Demo/ASSET/OBJECT/O_KEY"), std::vector<std::string>{"0.png"});
+        EXPECT_FALSE(OsExists("Demo/ASSET/OBJECT/O_COPY/0.png"));
+        EXPECT_FALSE(OsExists("Demo/ASSET/OBJECT/O_LAMP/0.png"));
+        project.CloseProject();
+        project.calls.clear();
+    }
 }
 
 } // namespace

@@ -125,6 +125,20 @@ TEST_F(ProjectRepair, SceneItemIdsAndStillPicturesFollowTheCounter) {
     EXPECT_EQ(ReadFile("Demo/ASSET/SCENE/S_A/STILL/5.png"), "seven");
 }
 
+TEST_F(ProjectRepair, EverySceneItemArrayIsThereAfterwards) {
+    Open(R"({"general":{"version":"15"},"scenes":[{"uid":"S_B","sid":1,"doors":"bad","scene":{"nextID":5},
+        "walls":{"id":3},"labels":[{"id":2}]}]})");
+    project.FixProject(PProjectModel::kFixIds, nullptr);
+    SJsonObj* scene = project.FindAsset("S_B");
+    for (const char* key : {"objects", "labels", "doors", "shots", "walls", "stills", "timelines"}) {
+        SCOPED_TRACE(key);
+        SJsonArray* array = SJsonItem::AsArray(scene->Get(key));
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(array->GetCount(), std::string(key) == "labels" ? 1 : 0);
+    }
+    EXPECT_EQ(ItemIds("S_B", "labels"), (Ids{2}));
+}
+
 TEST_F(ProjectRepair, NewIdentifierWithoutPictureRemovesTheOneThere) {
     for (bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only" : "writable");
@@ -175,7 +189,7 @@ TEST_F(ProjectRepair, FixtureSceneEndsWithUniqueIdsAndItsPictures) {
     EXPECT_EQ(ItemIds("S_HALL", "stills"), (Ids{3, 13, 14, 15}));
     EXPECT_EQ(ItemIds("S_HALL", "timelines"), (Ids{16}));
     EXPECT_EQ(NextId("S_HALL"), 17);
-    EXPECT_STREQ(project.FindAsset("S_HALL")->GetString("walls").GetText(), "odd");
+    EXPECT_EQ(ItemIds("S_HALL", "walls"), Ids{}) << "a member of another type becomes an array";
     EXPECT_EQ(Pictures(kHallStills),
               (std::vector<std::string>{"13.png", "14.png", "15.png", "3.png"}));
     EXPECT_EQ(ReadFile(stills + "3.png"), "three");

@@ -224,7 +224,8 @@ TEST_F(ProjectRegistry, RegistersEachValidNameOfItsKindOnce) {
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->GetObj("scene")->GetString("note").GetText(), "first");
     EXPECT_EQ(scenes->GetCount(), 15) << "unregistered items stay in the document";
-    EXPECT_NE(project.FindAsset("s_a"), nullptr) << "names differing in case are two assets";
+    EXPECT_EQ(project.FindAsset("s_a"), nullptr)
+        << "a name differing only in case from an earlier one is left out";
     EXPECT_NE(project.FindAsset("S_B"), nullptr);
     for (const char* name : {"O_WRONG_KIND", "S A", "S_..", "S_A\\B", "S_A/B", "S_\xC9T\xC9", "",
                              "S_TEXT", "O_NOT_AN_ARRAY"})
@@ -260,7 +261,7 @@ TEST_F(ProjectRegistry, FindsTheFirstNameOfANumber) {
     ASSERT_TRUE(OpenFixture("Odd.varnok"));
     EXPECT_STREQ(project.GetAssetUidBySid(1).GetText(), "R_A") << "the low 32 bits of the number";
     EXPECT_STREQ(project.GetAssetUidBySid(0).GetText(), "S_B") << "a text number counts as 0";
-    EXPECT_STREQ(project.GetAssetUidBySid(3).GetText(), "s_a");
+    EXPECT_TRUE(project.GetAssetUidBySid(3).IsEmpty()) << "s_a is left out";
     EXPECT_TRUE(project.GetAssetUidBySid(99).IsEmpty());
     project.CloseProject();
     EXPECT_TRUE(project.GetAssetUidBySid(1).IsEmpty());
