@@ -14,6 +14,10 @@ constexpr float kFlatWidth = 1e-7f;
 constexpr float kSearchStep = 0.001f;
 constexpr int kByteTableLimit = 256;
 constexpr double kFixedOne = 4294967295.0;
+// The binary form counts its segments in one byte.
+constexpr int kMaxSegments = 255;
+// The largest float below 2^31: every float within it converts to an int.
+constexpr float kIntLimit = 2147483520.0f;
 
 // NaN, from points at infinity, becomes 0.
 float Clamp01(float v) {
@@ -22,6 +26,15 @@ float Clamp01(float v) {
 
 VEC2F Clamp01(VEC2F v) {
     return {Clamp01(v.x), Clamp01(v.y)};
+}
+
+// The nearest int, halves upwards; values past the int range stop at its
+// ends (a curve not yet computed may stand far outside 0..1), NaN gives 0.
+int RoundToInt(float v) {
+    if (std::isnan(v)) return 0;
+    float whole = std::floor(std::clamp(v, -kIntLimit, kIntLimit));
+    if (v - whole >= 0.5f && whole < kIntLimit) whole += 1;
+    return int(whole);
 }
 
 // A fraction of 0..1 as an unsigned 32-bit fixed-point value.
@@ -140,11 +153,8 @@ bool SCurve::BuildTable(int* table, int count) const {
     if (!table || count < 2) return false;
     float step = 1.0f / float(count - 1);
     float x = 0;
-    for (int i = 0; i < count; i++, x += step) {
-        float value = Evaluate(i == count - 1 ? 1.0f : x) * float(count - 1);
-        float whole = std::floor(value);
-        table[i] = int(value - whole >= 0.5f ? whole + 1 : whole);
-    }
+    for (int i = 0; i < count; i++, x += step)
+        table[i] = RoundToInt(Evaluate(i == count - 1 ? 1.0f : x) * float(count - 1));
     return true;
 }
 
@@ -162,7 +172,7 @@ bool SCurve::WriteTable(SStream* stream, int count) {
 }
 
 bool SCurve::Write(SStream* stream) {
-    if (!stream || points.GetCount() < 2) return false;
+    if (!stream || points.GetCount() < 2 || points.GetCount() - 1 > kMaxSegments) return false;
     Compute();
     int n = points.GetCount() - 1;
     if (stream->WriteU8(uint8_t(n)) != 1) return false;

@@ -26,12 +26,14 @@ public:
     // than 2 points or an index outside the segments.
     VEC2F GetSegmentPoint(int index, float t) const;
     // count entries: Evaluate at count evenly spaced x from 0 to 1, times
-    // count - 1, rounded. False for a null table or a count below 2.
+    // count - 1, rounded, stopping at the ends of the int range. False for a
+    // null table or a count below 2.
     bool BuildTable(int* table, int count) const;
     // The table as bytes (count <= 256) or 16-bit values; false without a
     // stream, with fewer than 2 points or when the stream takes fewer bytes.
     bool WriteTable(SStream* stream, int count);
-    // The runtime's binary form: segment count, then fixed-point fractions.
+    // The runtime's binary form: segment count (one byte), then fixed-point
+    // fractions. False for fewer than 2 points or more than 256.
     bool Write(SStream* stream);
     // One object a point with the float members "x" and "y".
     bool SaveJson(SJsonArray* array) const;

@@ -8,6 +8,7 @@
 #include "core/io/SMem.h"
 #include "core/io/SResourceModule.h"
 #include "core/io/SStream.h"
+#include "platform/ImageLimits.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 
@@ -141,7 +142,8 @@ bool SImage::LoadBmp(const uint8_t* data, int size) {
 bool SImage::LoadPng(const uint8_t* data, int size) {
     std::span<const uint8_t> png(data, size_t(size));
     platform::PngHeader header;
-    if (!platform::ReadPngHeader(png, header) || !FitsInt32(header.width, header.height))
+    if (!platform::ReadPngHeader(png, header) ||
+        !platform::FitsImageLimit(header.width, header.height))
         return false;
     int newKind;
     switch (header.colorType) {
@@ -167,7 +169,7 @@ bool SImage::LoadJpeg(const uint8_t* data, int size) {
     std::span<const uint8_t> jpeg(data, size_t(size));
     int jpegWidth = 0, jpegHeight = 0;
     if (!platform::ReadJpegSize(jpeg, jpegWidth, jpegHeight) ||
-        !FitsInt32(uint32_t(jpegWidth), uint32_t(jpegHeight)) ||
+        !platform::FitsImageLimit(uint32_t(jpegWidth), uint32_t(jpegHeight)) ||
         !Allocate(jpegWidth, jpegHeight, kKindOpaque))
         return false;
     if (platform::DecodeJpeg(jpeg, pixels.get(), size_t(byteSize))) return true;

@@ -7,6 +7,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/ImageLimits.h"
+
 namespace platform {
 namespace {
 
@@ -58,6 +60,9 @@ bool DecodeRows(jpeg_decompress_struct& info, uint8_t* pixels, size_t size) {
     info.out_color_space = JCS_EXT_RGBA;
     if (size != size_t(info.image_width) * info.image_height * 4) return false;
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) return false;
+    if (!FitsImageLimit(info.image_width, info.image_height)) return false;
+    // Past this the library would need a backing store, which it lacks: it fails.
+    info.mem->max_memory_to_use = long(kMaxDecoderMemory);
     jpeg_start_decompress(&info);
     size_t stride = size_t(info.output_width) * 4;
     while (info.output_scanline < info.output_height) {

@@ -7,6 +7,8 @@
 #include <new>
 #include <spng.h>
 
+#include "platform/ImageLimits.h"
+
 namespace platform {
 namespace {
 
@@ -19,6 +21,9 @@ constexpr int kFilters = SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_SUB | SPNG
 // Chunks besides the image data (text and the like): the largest one and all
 // of them together that the decoder keeps.
 constexpr size_t kChunkLimit = 64 * 1024 * 1024;
+// The fast path inflates the whole filtered image into a buffer of its own;
+// larger images go through the library, which inflates row by row.
+constexpr size_t kWholeInflateLimit = 64 * 1024 * 1024;
 
 constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kChunkFrame = 12; // length, type and checksum around the data
@@ -36,7 +41,8 @@ Context OpenDecoder(std::span<const uint8_t> png) {
     Context context(spng_ctx_new(0));
     if (!context || spng_set_png_buffer(context.get(), png.data(), png.size()) != 0 ||
         spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR) != 0 ||
-        spng_set_chunk_limits(context.get(), kChunkLimit, kChunkLimit) != 0)
+        spng_set_chunk_limits(context.get(), kChunkLimit, kChunkLimit) != 0 ||
+        spng_set_image_limits(context.get(), uint32_t(kMaxImagePixels), uint32_t(kMaxImagePixels)) != 0)
         return nullptr;
     return context;
 }
@@ -238,8 +244,11 @@ bool ReadPngHeader(std::span<const uint8_t> png, PngHeader& header) {
 
 bool DecodePng(std::span<const uint8_t> png, uint8_t* pixels, size_t size) {
     PngLayout layout;
-    if (!pixels || !ReadLayout(png, layout)) return false;
-    if (layout.simple) return DecodeSimple(layout, pixels, size);
+    if (!pixels || !ReadLayout(png, layout) ||
+        !FitsImageLimit(layout.header.width, layout.header.height))
+        return false;
+    size_t filtered = (size_t(layout.header.width) * 4 + 1) * layout.header.height;
+    if (layout.simple && filtered <= kWholeInflateLimit) return DecodeSimple(layout, pixels, size);
     Context context = OpenDecoder(png);
     size_t needed = 0;
     if (!context || spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &needed) != 0 ||

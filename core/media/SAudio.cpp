@@ -68,7 +68,7 @@ void SAudio::_SThread::Run() {
 }
 
 bool SAudio::_SThread::CreateBuffer() {
-    platform::AudioDevice* device = AudioOutput ? AudioOutput->GetDevice() : nullptr;
+    platform::AudioDevice* device = AudioOutput ? AudioOutput->UseDevice() : nullptr;
     std::unique_ptr<platform::SoundBuffer> buffer =
         device ? device->CreateBuffer(RING_BYTES) : nullptr;
     CRITICAL_LOCK::Guard guard(m_owner.m_lock);

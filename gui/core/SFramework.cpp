@@ -125,7 +125,7 @@ void InitFrameworkWindows() {
     CreateApplicationWindow();
     CreateGpu();
     CreateFonts();
-    AppState->audio.Open();
+    AppState->audio.OpenWhenUsed();
 }
 
 void ShutdownFrameworkWindows() {

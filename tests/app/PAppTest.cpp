@@ -137,6 +137,17 @@ TEST_F(AppTest, SaveQuestionAnswersByKeyAndButton) {
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "Do you want to save your project?");
 }
 
+// The layout leaves captions at their control's top left; the answers centre theirs.
+TEST_F(AppTest, QuestionButtonsCentreTheirCaptions) {
+    ASSERT_TRUE(Build());
+    for (uint32_t id : {PQuestion::kYesId, PQuestion::kNoId, PQuestion::kCancelId, PQuestion::kOkId,
+                        PQuestion::kYesOfThreeId, PQuestion::kNoOfThreeId}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(Control(id), nullptr);
+        EXPECT_EQ(Control(id)->alignment, uint32_t(SFont::kAlignCentre | SFont::kAlignMiddle));
+    }
+}
+
 TEST_F(AppTest, KeysAnswerEachKindOfMessage) {
     ASSERT_TRUE(Build());
     // Escape on a yes/no question is No; Enter on a plain message is OK.

@@ -9,7 +9,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "common/DeflatedZeros.h"
+#include "common/BlankPng.h"
 #include "common/StandInClipboard.h"
 #include "graphics/SImage.h"
 
@@ -105,24 +105,6 @@ TEST_F(SClipboardTest, AnImageWithoutPixelsLeavesTheClipboardAlone) {
     EXPECT_FALSE(clipboard.SetImage(nullptr));
     EXPECT_EQ(Content(), "kept");
     EXPECT_FALSE(OsExists("log.txt"));
-}
-
-// A PNG of a few hundred kilobytes whose transparent black pixels fill width x height.
-std::string BlankPng(uint32_t width, uint32_t height) {
-    auto bigEndian = [](uint32_t value) {
-        return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-        std::string body = type + data;
-        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
-        return bigEndian(uint32_t(data.size())) + body + bigEndian(uint32_t(crc));
-    };
-    std::string header = bigEndian(width) + bigEndian(height) + "\x08\x06" + std::string(3, '\0');
-    // Rows of filter byte 0 and zero pixels: zeros throughout.
-    std::vector<uint8_t> zeros = DeflatedZeros(uint64_t(width * 4 + 1) * height, MAX_WBITS);
-    std::string packed(zeros.begin(), zeros.end());
-    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) +
-           chunk("IEND", "");
 }
 
 // Another program may offer an image far larger than the memory there is: past

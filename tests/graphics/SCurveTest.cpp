@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "common/FileLikeStream.h"
@@ -145,6 +146,38 @@ TEST(SCurve, BinaryForm) {
     SCurve one;
     EXPECT_FALSE(one.Write(&binary));
     EXPECT_FALSE(three.Write(nullptr));
+}
+
+// A curve not yet computed may stand far outside 0..1: its table stops at the
+// ends of the int range instead of overflowing.
+TEST(SCurve, TablesOfHugeValuesStopAtTheIntRange) {
+    struct Case {
+        float y;
+        int last;
+    } cases[] = {{1e30f, INT_MAX - 127}, {-1e30f, -(INT_MAX - 127)}, {2, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        SCurve curve;
+        curve.points.Add({0, 0});
+        curve.points.Add({1, c.y});
+        std::vector<int> table(5);
+        ASSERT_TRUE(curve.BuildTable(table.data(), 5));
+        EXPECT_EQ(table[0], 0);
+        EXPECT_EQ(table[4], c.last);
+    }
+}
+
+// The binary form counts segments in one byte: a curve of more cannot be written.
+TEST(SCurve, BinaryFormRefusesMoreThan256Points) {
+    for (int count : {256, 257}) {
+        SCOPED_TRACE(count);
+        SCurve curve;
+        for (int i = 0; i < count; i++)
+            curve.points.Add({float(i) / float(count - 1), 0.5f});
+        SMem stream;
+        EXPECT_EQ(curve.Write(&stream), count <= 256);
+        EXPECT_EQ(stream.GetSize(), count <= 256 ? 1 + 8 + (count - 1) * 24 : 0);
+    }
 }
 
 TEST(SCurve, JsonRoundTrip) {

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "common/BlankPng.h"
 #include "common/FileLikeStream.h"
 #include "common/MemBytes.h"
 #include "common/Mutations.h"
 #include "common/TestPaths.h"
 #include "core/io/SMem.h"
 #include "core/io/SResourceModule.h"
+#include "platform/ImageLimits.h"
 
 namespace {
 
@@ -328,6 +330,53 @@ TEST(SImageLoad, HugeClaimedSizesFail) {
         }
     EXPECT_FALSE(Load(image, jpeg));
     ExpectEmpty(image);
+}
+
+// The JPEG with the sides in its frame header (baseline or progressive) changed.
+Bytes WithJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 8 < jpeg.size(); i++)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    return jpeg;
+}
+
+Bytes BytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// A picture is decoded up to the pixel limit, whole and correct, and refused
+// past it from its header alone, though its data would decode.
+TEST(SImageLoad, PicturesPastThePixelLimitAreRefused) {
+    const uint32_t side = 8192;
+    static_assert(uint64_t(side) * side == platform::kMaxImagePixels);
+    SImage image;
+    ASSERT_TRUE(Load(image, BytesOf(BlankPng(side, side, 0))));
+    EXPECT_EQ(image.width, int(side));
+    EXPECT_EQ(image.kind, SImage::kKindOpaque);
+    size_t black = 0;
+    for (int i = 0; i < image.byteSize; i += 4)
+        black += image.pixels[size_t(i)] == 0 && image.pixels[size_t(i + 3)] == 255;
+    EXPECT_EQ(black, size_t(image.pixelCount));
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"png a row too many", BytesOf(BlankPng(side, side + 1, 0))},
+        {"png one column", BytesOf(BlankPng(1, side * side + 1, 0))},
+        {"jpeg", WithJpegSize(Fixture("colour.jpg"), 8200, 8200)},
+        {"progressive jpeg", WithJpegSize(Fixture("progressive.jpg"), 23170, 23170)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Load(image, c.bytes));
+        ExpectEmpty(image);
+    }
 }
 
 TEST(SImageLoad, DamagedCopiesDecodeOrFailCleanly) {

@@ -46,6 +46,15 @@ TEST(AudioDevice, WithoutADriverOpenFailsAndBuffersStillMix) {
     EXPECT_EQ(buffer->GetPlayPosition(), 4);
 }
 
+// On a machine without a sound card the ALSA driver fails; it says nothing.
+TEST(AudioDevice, OpeningTheAlsaDriverPrintsNothing) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+    platform::AudioDevice device;
+    testing::internal::CaptureStderr();
+    device.Open();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(AudioDevice, BuffersHoldWholeFrames) {
     platform::AudioDevice device;
     EXPECT_EQ(device.CreateBuffer(10)->GetSize(), 8);

@@ -300,4 +300,31 @@ TEST_F(SAudioTest, PlaysToTheEndOnTheDummyDriver) {
     EXPECT_EQ(m_audio.GetElapsedMilliseconds(), 200);
 }
 
+// The framework asks for the output at start-up; the device opens when a sound
+// first needs it, and a machine where that fails is not asked again.
+TEST(SAudioOutput, OpensTheDeviceOnFirstUseOnce) {
+    std::unique_ptr<platform::AudioDevice> saved = AudioOutput->ReplaceDevice(nullptr);
+    {
+        ScopedEnvironment driver("SDL_AUDIODRIVER", "nosuchdriver");
+        AudioOutput->OpenWhenUsed();
+        EXPECT_EQ(AudioOutput->GetDevice(), nullptr);
+        EXPECT_EQ(AudioOutput->UseDevice(), nullptr);
+    }
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    EXPECT_EQ(AudioOutput->UseDevice(), nullptr);
+
+    AudioOutput->OpenWhenUsed();
+    EXPECT_EQ(AudioOutput->GetDevice(), nullptr);
+    platform::AudioDevice* device = AudioOutput->UseDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->IsOpen());
+    EXPECT_EQ(AudioOutput->UseDevice(), device);
+
+    AudioOutput->Close();
+    AudioOutput->OpenWhenUsed();
+    AudioOutput->Close();
+    EXPECT_EQ(AudioOutput->UseDevice(), nullptr);
+    AudioOutput->ReplaceDevice(std::move(saved));
+}
+
 } // namespace

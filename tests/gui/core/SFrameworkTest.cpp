@@ -117,8 +117,10 @@ TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
 
 TEST_F(SFrameworkTest, OpensTheSoundOutputWhenThereIsOne) {
     Start({"VarnokStudio"});
-    ASSERT_NE(AppState->audio.GetDevice(), nullptr);
-    EXPECT_TRUE(AppState->audio.GetDevice()->IsOpen());
+    // Nothing is opened before the first sound asks for the output.
+    EXPECT_EQ(AppState->audio.GetDevice(), nullptr);
+    ASSERT_NE(AppState->audio.UseDevice(), nullptr);
+    EXPECT_TRUE(AppState->audio.UseDevice()->IsOpen());
     m_framework->Shutdown();
     EXPECT_EQ(AppState->audio.GetDevice(), nullptr);
 }
