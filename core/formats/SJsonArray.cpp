@@ -80,8 +80,7 @@ void SJsonArray::RemoveSlot(int position) {
 
 // Deletes every item and releases the slots.
 void SJsonArray::FreeItems() {
-    for (int i = 0; i < m_count; i++)
-        DeleteChild(m_items[i]);
+    DeleteChildren(m_items, m_count);
     if (m_items) SJsonPool::Give(m_items, sizeof(SJsonItem*) * size_t(m_capacity));
     m_items = nullptr;
     m_count = m_capacity = 0;

@@ -79,6 +79,7 @@ public:
     bool IsEmpty(bool) const { return GetCount() == 0; }
 
 private:
+    friend class SJsonItem;
     friend class SJsonParser;
     friend class SJsonWriter;
 

@@ -24,6 +24,11 @@ thread_local std::vector<SJsonItem*> DeferredDeletes;
 } // namespace
 
 void SJsonItem::DeleteChild(SJsonItem* child) {
+    // A value holds nothing that nests.
+    if (child->IsValue()) {
+        delete child;
+        return;
+    }
     if (DeleteNesting >= MaxDeleteNesting) {
         DeferredDeletes.push_back(child);
         return;
@@ -38,6 +43,27 @@ void SJsonItem::DeleteChild(SJsonItem* child) {
         delete next;
         DeleteNesting--;
     }
+}
+
+void SJsonItem::DeleteChildren(SJsonItem* const* items, int count) {
+    for (int i = 0; i < count; i++) {
+        FetchAhead(items, i, count - 1);
+        DeleteChild(items[i]);
+    }
+}
+
+void SJsonItem::FetchAhead(SJsonItem* const* items, int position, int last) {
+    if (position + 2 <= last) __builtin_prefetch(items[position + 2]);
+    if (position + 1 > last) return;
+    const SJsonItem* next = items[position + 1];
+    const void* storage = nullptr;
+    if (const SJsonObj* obj = AsObj(next))
+        storage = obj->m_items;
+    else if (const SJsonArray* array = AsArray(next))
+        storage = array->m_items;
+    else if (const SJsonValue* value = AsValue(next))
+        storage = value->m_held == SJsonValue::HeldText ? value->m_text : nullptr;
+    if (storage) __builtin_prefetch(storage);
 }
 
 void* SJsonItem::operator new(std::size_t size) {

@@ -145,6 +145,12 @@ protected:
     // items below are deleted after the outermost deletion, one level at a
     // time, so that a tree of any depth is deleted without running out of stack.
     static void DeleteChild(SJsonItem* child);
+    // Deletes the count items in order, fetching ahead as FetchAhead does.
+    static void DeleteChildren(SJsonItem* const* items, int count);
+    // Fetches ahead of a walk over the items of a container, which lie apart
+    // in memory: the item two places on, and what the next one points at (its
+    // members, elements or text), as the last step fetched that item itself.
+    static void FetchAhead(SJsonItem* const* items, int position, int last);
 
     // Writes the source (indent 0, flags 0) into memory and reads it back into
     // this object or array.
@@ -152,6 +158,7 @@ protected:
 
 private:
     friend class SJsonObj;
+    friend class SJsonWriter;
 
     // RenameKeyAll on keys of its own.
     int RenameKeys(const char* oldKey, const char* newKey, bool recursive);

@@ -37,8 +37,7 @@ SJsonObj* SJsonObj::CopyFrom(const SJsonItem& source) {
 
 SJsonObj::~SJsonObj() {
     DropKeyIndex();
-    for (int p = 0; p < m_count; p++)
-        DeleteChild(m_items[p]);
+    DeleteChildren(m_items, m_count);
     FreeBlock();
     if (m_extra) m_extra->hook.Call(this, JSON_HOOK::Destroyed);
 }
@@ -270,7 +269,7 @@ void SJsonObj::AppendMember(std::string_view key, SJsonItem* item) {
     if (KeyIndex* index = m_keyIndex.Get()) index->Add(KeyView(p), p);
 }
 
-void SJsonObj::AppendMembers(const _MEMBER* members, int count, const char* keyText) {
+void SJsonObj::AppendMembers(const _MEMBER* members, int count) {
     if (count <= 0) return;
     int bytes = 0;
     for (int i = 0; i < count; i++)
@@ -280,11 +279,26 @@ void SJsonObj::AppendMembers(const _MEMBER* members, int count, const char* keyT
         m_items = static_cast<SJsonItem**>(SJsonPool::Take(BlockSize(count, bytes)));
         m_capacity = count;
         m_keyCapacity = bytes;
+    } else {
+        Reserve(count, bytes);
     }
+    // Then one pass: no growth, and no index, which the next look-up builds.
+    DropKeyIndex();
+    uint32_t* offsets = KeyOffsets();
+    char* text = KeyText();
     for (int i = 0; i < count; i++) {
-        std::string_view key(keyText + members[i].keyOffset, size_t(members[i].keyLength));
-        AppendMember(key, members[i].item);
+        const _MEMBER& member = members[i];
+        int p = m_count + i;
+        m_items[p] = member.item;
+        member.item->m_slot = p;
+        offsets[p] = uint32_t(m_keyUsed);
+        char* key = text + m_keyUsed;
+        for (int k = 0; k < member.keyLength; k++)
+            key[k] = member.key[k];
+        key[member.keyLength] = 0;
+        m_keyUsed += member.keyLength + 1;
     }
+    m_count += count;
 }
 
 bool SJsonObj::ReplaceItem(const char* key, SJsonItem* item) {
@@ -375,8 +389,7 @@ bool SJsonObj::CopyMemberTo(const char* key, SJsonObj* other) const {
 
 void SJsonObj::Clear() {
     DropKeyIndex();
-    for (int p = 0; p < m_count; p++)
-        DeleteChild(m_items[p]);
+    DeleteChildren(m_items, m_count);
     FreeBlock();
     m_count = m_keyUsed = 0;
 }

@@ -106,16 +106,17 @@ public:
     bool IsEmpty(bool deep) const;
 
 private:
+    friend class SJsonItem;
     friend class SJsonParser;
     friend class SJsonWriter;
 
     // Objects of up to this many members are searched by key without an index.
     static constexpr int IndexThreshold = 16;
 
-    // A member as the parser hands it over, its key in a text of its own.
+    // A member as the parser hands it over; its key lies in text the parser keeps.
     struct _MEMBER {
         SJsonItem* item; // owned
-        int keyOffset;   // into that text
+        const char* key;
         int keyLength;
     };
 
@@ -141,9 +142,8 @@ private:
     bool ReplaceItem(const char* key, SJsonItem* item);
     // Appends without looking for the key first.
     void AppendMember(std::string_view key, SJsonItem* item);
-    // Appends members whose keys lie in keyText at their offsets, without
-    // looking for their keys, taking their items.
-    void AppendMembers(const _MEMBER* members, int count, const char* keyText);
+    // Appends members without looking for their keys, taking their items.
+    void AppendMembers(const _MEMBER* members, int count);
     // Room for n more members and keyBytes more key bytes (zero bytes included).
     void Reserve(int n, int keyBytes);
     void FreeBlock();

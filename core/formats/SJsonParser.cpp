@@ -1,15 +1,21 @@
 #include "core/formats/SJsonParser.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
+#include "core/text/JsonEscapes.h"
 
 namespace {
 
@@ -43,28 +49,83 @@ bool Is(char c, CharClass charClass) {
     return Classes[static_cast<unsigned char>(c)] & charClass;
 }
 
-// The byte an escape letter stands for, or 0 when it is not an escape. The
-// slash is one in string values only.
-char Unescape(char letter, bool allowSlash) {
-    switch (letter) {
-    case '"':
-    case '\\':
-        return letter;
-    case '/':
-        return allowSlash ? '/' : 0;
-    case 'b':
-        return '\b';
-    case 'f':
-        return '\f';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    default:
-        return 0;
+// The first byte from p on of the class (StringStop or KeyStop), or end.
+// Texts are read sixteen bytes at a time while sixteen remain.
+const char* FindStop(const char* p, const char* end, CharClass stop) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+        if (stop == StringStop)
+            hits = _mm_or_si128(
+                hits, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+        if (unsigned mask = unsigned(_mm_movemask_epi8(hits))) return p + std::countr_zero(mask);
     }
+#endif
+    while (p < end && !Is(*p, stop))
+        p++;
+    return p;
+}
+
+// The powers of ten a plain number divides by.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr int kPlainDigits = 15;
+constexpr int kPlainDecimals = 8;
+
+// A number as the writer writes it: an optional minus sign, 1 to 15 digits of
+// which up to 8 follow a full stop after at least one, then blanks or none and
+// a separator. Such a float comes out as the general reading gives it: the
+// quotient of the digits by a power of ten up to 1e8, rounded to double and
+// then to float, is the float nearest the decimal text. Answers the value
+// made and where it stopped (the separator), or null for any other form.
+SJsonValue* ReadPlainNumber(const char* p, const char* end, const char*& stop) {
+    bool negative = *p == '-';
+    const char* q = p + (negative ? 1 : 0);
+    uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; q < end; q++) {
+        unsigned digit = unsigned(*q - '0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            count++;
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (*q == '.' && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    while (q < end && Is(*q, Blank))
+        q++;
+    if (q == end || !Is(*q, Separator) || count == 0 || count > kPlainDigits || decimals == 0 ||
+        decimals > kPlainDecimals)
+        return nullptr;
+    stop = q;
+    if (decimals < 0) return new SJsonValue(negative ? -int64_t(digits) : int64_t(digits));
+    float real = float(double(digits) / kPowersOfTen[decimals]);
+    return new SJsonValue(negative ? -real : real);
+}
+
+// The byte each escape letter stands for, 0 for a letter that is no escape:
+// the writer's escapes turned round, and the slash, which it never escapes.
+constexpr std::array<char, 256> kUnescapes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; c++)
+        if (char letter = kJsonEscapes[size_t(c)]) table[uint8_t(letter)] = char(c);
+    table['/'] = '/';
+    return table;
+}();
+
+// The byte an escape letter stands for, or 0 when it is not an escape. The
+// slash is one in string values only. A table rather than a switch: the
+// letters come in no order a branch could learn.
+char Unescape(char letter, bool allowSlash) {
+    char c = kUnescapes[uint8_t(letter)];
+    return c == '/' && !allowSlash ? 0 : c;
 }
 
 // A minus sign first or not at all, at most one full stop, digits otherwise,
@@ -122,6 +183,42 @@ float ToFloat(std::string_view text) {
 const char* SJsonParser::Fail(const char* p) {
     m_failure = p;
     return nullptr;
+}
+
+inline bool SJsonParser::IsDuplicate(const _LEVEL& level, Key key) const {
+    if (!key) return false;
+    if (level.direct) return level.obj->FindKey(*key) >= 0;
+    size_t length = key->size();
+    for (size_t i = level.mark; i < m_waiting.size(); i++) {
+        const SJsonObj::_MEMBER& member = m_waiting[i];
+        if (size_t(member.keyLength) == length &&
+            (length == 0 ||
+             (member.key[0] == (*key)[0] && memcmp(member.key, key->data(), length) == 0)))
+            return true;
+    }
+    return false;
+}
+
+inline bool SJsonParser::AddItem(_LEVEL& level, Key key, SJsonItem* item) {
+    if (IsDuplicate(level, key)) {
+        delete item;
+        return false;
+    }
+    Insert(level, key, item);
+    return true;
+}
+
+inline void SJsonParser::Insert(_LEVEL& level, Key key, SJsonItem* item) {
+    if (!key) {
+        m_waiting.push_back(SJsonObj::_MEMBER{item, nullptr, 0});
+        return;
+    }
+    if (level.direct || m_waiting.size() - level.mark >= SJsonObj::IndexThreshold ||
+        key->data() == m_keyBuffer.data()) {
+        InsertRare(level, *key, item);
+        return;
+    }
+    m_waiting.push_back(SJsonObj::_MEMBER{item, key->data(), int(key->size())});
 }
 
 bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
@@ -188,8 +285,7 @@ void SJsonParser::Commit(_LEVEL& level) {
     if (count > 0) {
         const SJsonObj::_MEMBER* members = &m_waiting[level.mark];
         if (level.obj) {
-            level.obj->AppendMembers(members, int(count), m_waitingKeys.data());
-            m_waitingKeys.resize(size_t(members[0].keyOffset));
+            level.obj->AppendMembers(members, int(count));
         } else {
             auto& array = static_cast<SJsonArray&>(level.container);
             array.Reserve(int(count));
@@ -201,9 +297,7 @@ void SJsonParser::Commit(_LEVEL& level) {
 }
 
 const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
-    const char* q = p;
-    while (q < m_end && !Is(*q, KeyStop))
-        q++;
+    const char* q = FindStop(p, m_end, KeyStop);
     if (q == m_end) return Fail(q);
     if (*q == '"') {
         key = std::string_view(p, size_t(q - p));
@@ -221,8 +315,7 @@ const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
             continue;
         }
         const char* run = q;
-        while (q < m_end && !Is(*q, KeyStop))
-            q++;
+        q = FindStop(q, m_end, KeyStop);
         m_keyBuffer.append(run, q);
     }
     key = m_keyBuffer;
@@ -283,9 +376,7 @@ const char* SJsonParser::ParseContainer(const char* p, _LEVEL& level, Key key, b
 }
 
 const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) {
-    const char* q = p;
-    while (q < m_end && !Is(*q, StringStop))
-        q++;
+    const char* q = FindStop(p, m_end, StringStop);
     if (q == m_end || (*q != '"' && *q != '\\')) return Fail(q);
     std::string_view text;
     if (*q == '"') {
@@ -304,15 +395,14 @@ const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) 
             }
             if (Is(*q, StringStop)) return Fail(q); // a raw TAB, LF or CR
             const char* run = q;
-            while (q < m_end && !Is(*q, StringStop))
-                q++;
+            q = FindStop(q, m_end, StringStop);
             m_textBuffer.append(run, q);
         }
         text = m_textBuffer;
     }
     const char* end = SkipToSeparator(q + 1, /*refuseQuotes=*/true);
     if (!end) return nullptr;
-    return AddItem(level, key, std::make_unique<SJsonValue>(text)) ? end : Fail(end);
+    return AddItem(level, key, new SJsonValue(text)) ? end : Fail(end);
 }
 
 const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
@@ -325,6 +415,9 @@ const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
 }
 
 const char* SJsonParser::ParseJsonNumber(const char* p, _LEVEL& level, Key key) {
+    const char* stop = nullptr;
+    if (SJsonValue* plain = ReadPlainNumber(p, m_end, stop))
+        return AddItem(level, key, plain) ? stop : Fail(stop);
     const char* q = p;
     bool blanks = false;
     for (;; q++) {
@@ -344,9 +437,8 @@ const char* SJsonParser::ParseJsonNumber(const char* p, _LEVEL& level, Key key) 
     }
     bool hasPoint;
     if (!IsValidNumber(text, hasPoint)) return Fail(p);
-    auto value = hasPoint ? std::make_unique<SJsonValue>(ToFloat(text))
-                          : std::make_unique<SJsonValue>(ToInteger(text));
-    return AddItem(level, key, std::move(value)) ? q : Fail(q);
+    auto* value = hasPoint ? new SJsonValue(ToFloat(text)) : new SJsonValue(ToInteger(text));
+    return AddItem(level, key, value) ? q : Fail(q);
 }
 
 const char* SJsonParser::ParseJsonLiteral(const char* p, _LEVEL& level, Key key) {
@@ -365,37 +457,19 @@ const char* SJsonParser::ParseJsonLiteral(const char* p, _LEVEL& level, Key key)
     }
     const char* end = SkipToSeparator(p + length, /*refuseQuotes=*/false);
     if (!end) return nullptr;
-    return AddItem(level, key, std::move(value)) ? end : Fail(end);
+    return AddItem(level, key, value.release()) ? end : Fail(end);
 }
 
-bool SJsonParser::IsDuplicate(const _LEVEL& level, Key key) const {
-    if (!key) return false;
-    if (level.direct) return level.obj->FindKey(*key) >= 0;
-    for (size_t i = level.mark; i < m_waiting.size(); i++) {
-        const SJsonObj::_MEMBER& member = m_waiting[i];
-        if (size_t(member.keyLength) == key->size() &&
-            memcmp(m_waitingKeys.data() + member.keyOffset, key->data(), key->size()) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool SJsonParser::AddItem(_LEVEL& level, Key key, std::unique_ptr<SJsonItem> item) {
-    if (IsDuplicate(level, key)) return false;
-    Insert(level, key, item.release());
-    return true;
-}
-
-void SJsonParser::Insert(_LEVEL& level, Key key, SJsonItem* item) {
-    if (key && !level.direct && m_waiting.size() - level.mark >= SJsonObj::IndexThreshold) {
+void SJsonParser::InsertRare(_LEVEL& level, std::string_view key, SJsonItem* item) {
+    if (!level.direct && m_waiting.size() - level.mark >= SJsonObj::IndexThreshold) {
         Commit(level);
         level.direct = true;
     }
     if (level.direct) {
-        level.obj->AppendMember(*key, item);
+        level.obj->AppendMember(key, item);
         return;
     }
-    int offset = int(m_waitingKeys.size());
-    if (key) m_waitingKeys.append(*key);
-    m_waiting.push_back(SJsonObj::_MEMBER{item, offset, key ? int(key->size()) : 0});
+    // A decoded key moves out of the buffer that the next one reuses.
+    const char* text = m_keptKeys.emplace_back(key).data();
+    m_waiting.push_back(SJsonObj::_MEMBER{item, text, int(key.size())});
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,12 +51,15 @@ private:
     const char* ParseContainer(const char* p, _LEVEL& level, Key key, bool isObj, int depth);
     // Past the bytes that may follow a string or literal before the separator.
     const char* SkipToSeparator(const char* p, bool refuseQuotes);
-    bool IsDuplicate(const _LEVEL& level, Key key) const;
-    // Adds the item under the key or at the end; false (deleting it) for a
-    // key the object has.
-    bool AddItem(_LEVEL& level, Key key, std::unique_ptr<SJsonItem> item);
+    // Inlined, as they run for every item; the rare cases go out of line.
+    [[gnu::always_inline]] bool IsDuplicate(const _LEVEL& level, Key key) const;
+    // Adds the item, which it takes, under the key or at the end; false
+    // (deleting it) for a key the object has.
+    [[gnu::always_inline]] bool AddItem(_LEVEL& level, Key key, SJsonItem* item);
     // The same without looking for the key.
-    void Insert(_LEVEL& level, Key key, SJsonItem* item);
+    [[gnu::always_inline]] void Insert(_LEVEL& level, Key key, SJsonItem* item);
+    // An object with many members takes them directly; a decoded key is kept.
+    [[gnu::noinline]] void InsertRare(_LEVEL& level, std::string_view key, SJsonItem* item);
     // Hands the level's waiting members to its container.
     void Commit(_LEVEL& level);
     const char* Fail(const char* p);
@@ -66,6 +69,8 @@ private:
     const char* m_failure = nullptr;
     std::string m_keyBuffer;  // a key with escapes, decoded
     std::string m_textBuffer; // a string with escapes or a number with blanks, decoded
-    std::vector<SJsonObj::_MEMBER> m_waiting; // members of the open levels, innermost last
-    std::string m_waitingKeys;                // their keys, which the members point into
+    // Members of the open levels, innermost last. Their keys lie in the text,
+    // or, decoded, in the kept keys, which stay in place until the parse ends.
+    std::vector<SJsonObj::_MEMBER> m_waiting;
+    std::deque<std::string> m_keptKeys;
 };

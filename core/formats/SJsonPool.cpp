@@ -41,24 +41,46 @@ Depot& GetDepot() {
     return *depot;
 }
 
-// This thread's free lists; at thread exit they go to the depot.
+// A thread's free blocks of one class: the run that frees and allocations
+// work on, and one whole batch in reserve. A run that fills up becomes the
+// reserve, and the reserve it replaces goes to the depot: no run is ever walked.
+struct ClassLists {
+    Run current;
+    Run reserve;
+};
+
+// Hands a run to the depot as one batch.
+void GiveBatch(std::size_t sizeClass, const Run& run) {
+    Depot& depot = GetDepot();
+    std::lock_guard<std::mutex> guard(depot.lock);
+    depot.batches[sizeClass].push_back(run);
+}
+
+// This thread's free lists; at thread exit they go to the depot. They stay
+// usable after that, empty, for what static objects free later.
 struct ThreadLists {
-    Run lists[Classes];
+    ClassLists lists[Classes];
 
     ~ThreadLists() {
-        Depot& depot = GetDepot();
-        std::lock_guard<std::mutex> guard(depot.lock);
-        for (Run& list : lists) {
-            if (list.count > 0) depot.batches[&list - lists].push_back(list);
-            list = Run();
+        for (std::size_t sizeClass = 0; sizeClass < Classes; sizeClass++) {
+            for (Run* run : {&lists[sizeClass].current, &lists[sizeClass].reserve})
+                if (run->count > 0) GiveBatch(sizeClass, *run);
+            lists[sizeClass] = ClassLists();
         }
     }
 };
 
 thread_local ThreadLists t_threadLists;
 
-// Fills an empty list from the depot, or else from a new slab.
-void Refill(std::size_t sizeClass, Run& list) {
+// Fills an empty current run from the reserve, else from the depot, else from
+// a new slab. Out of line, so that the common path stays short.
+[[gnu::noinline]] void Refill(std::size_t sizeClass, ClassLists& lists) {
+    Run& list = lists.current;
+    if (lists.reserve.head) {
+        list = lists.reserve;
+        lists.reserve = Run();
+        return;
+    }
     Depot& depot = GetDepot();
     std::lock_guard<std::mutex> guard(depot.lock);
     std::vector<Run>& batches = depot.batches[sizeClass];
@@ -79,18 +101,11 @@ void Refill(std::size_t sizeClass, Run& list) {
     }
 }
 
-// Gives the depot one batch of a list that has grown long.
-void GiveBack(std::size_t sizeClass, Run& list) {
-    Run batch{list.head, BatchSize};
-    FreeBlock* last = list.head;
-    for (int i = 1; i < BatchSize; i++)
-        last = last->next;
-    list.head = last->next;
-    list.count -= BatchSize;
-    last->next = nullptr;
-    Depot& depot = GetDepot();
-    std::lock_guard<std::mutex> guard(depot.lock);
-    depot.batches[sizeClass].push_back(batch);
+// A current run that has filled up becomes the reserve.
+[[gnu::noinline]] void Retire(std::size_t sizeClass, ClassLists& lists) {
+    if (lists.reserve.head) GiveBatch(sizeClass, lists.reserve);
+    lists.reserve = lists.current;
+    lists.current = Run();
 }
 
 } // namespace
@@ -98,11 +113,14 @@ void GiveBack(std::size_t sizeClass, Run& list) {
 void* SJsonPool::Allocate(std::size_t size) {
     if (size == 0 || size > MaxSize) return ::operator new(size);
     std::size_t sizeClass = (size - 1) / Step;
-    Run& list = t_threadLists.lists[sizeClass];
-    if (!list.head) Refill(sizeClass, list);
+    ClassLists& lists = t_threadLists.lists[sizeClass];
+    if (!lists.current.head) Refill(sizeClass, lists);
+    Run& list = lists.current;
     FreeBlock* block = list.head;
     list.head = block->next;
     list.count--;
+    // The next allocation reads the next block's link: fetched meanwhile.
+    __builtin_prefetch(list.head, 1);
     return block;
 }
 
@@ -113,11 +131,11 @@ void SJsonPool::Free(void* block, std::size_t size) {
         return;
     }
     std::size_t sizeClass = (size - 1) / Step;
-    Run& list = t_threadLists.lists[sizeClass];
+    ClassLists& lists = t_threadLists.lists[sizeClass];
     auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = list.head;
-    list.head = freed;
-    if (++list.count >= 2 * BatchSize) GiveBack(sizeClass, list);
+    freed->next = lists.current.head;
+    lists.current.head = freed;
+    if (++lists.current.count >= BatchSize) Retire(sizeClass, lists);
 }
 
 void* SJsonPool::Take(std::size_t size) {

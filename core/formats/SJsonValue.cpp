@@ -27,16 +27,18 @@ SJsonValue::SJsonValue(const char* text) : SJsonValue(std::string_view(text ? te
 SJsonValue::SJsonValue(const SString& text)
     : SJsonValue(std::string_view(text.GetText(), size_t(text.GetLength()))) {}
 
-SJsonValue::SJsonValue(std::string_view text) : SJsonItem(KindValue) {
-    SetString(text);
+// A new value holds its one field in its word, as the setters would leave it.
+SJsonValue::SJsonValue(std::string_view text)
+    : SJsonItem(KindValue), m_type(TypeString), m_held(HeldText) {
+    m_text = MakeText(text);
 }
 
-SJsonValue::SJsonValue(int64_t value) : SJsonItem(KindValue) {
-    SetInt(value);
+SJsonValue::SJsonValue(int64_t value) : SJsonItem(KindValue), m_type(TypeInt), m_held(HeldInt) {
+    m_int = value;
 }
 
-SJsonValue::SJsonValue(float value) : SJsonItem(KindValue) {
-    SetFloat(value);
+SJsonValue::SJsonValue(float value) : SJsonItem(KindValue), m_type(TypeFloat), m_held(HeldFloat) {
+    m_float = value;
 }
 
 SJsonValue::SJsonValue(bool value) : SJsonItem(KindValue) {

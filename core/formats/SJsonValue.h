@@ -64,6 +64,7 @@ public:
     int FormatNumber(char* out) const;
 
 private:
+    friend class SJsonItem;
     friend class SJsonBinary;
     friend class SJsonParser;
     friend class SJsonWriter;

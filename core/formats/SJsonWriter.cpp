@@ -190,20 +190,6 @@ void SJsonWriter::EndEntry(bool isLast, int indent) {
         Put(',');
 }
 
-void SJsonWriter::FetchAhead(SJsonItem* const* items, int position, int last) {
-    if (position + 2 <= last) __builtin_prefetch(items[position + 2]);
-    if (position + 1 > last) return;
-    const SJsonItem* next = items[position + 1];
-    const void* storage = nullptr;
-    if (const SJsonObj* obj = SJsonItem::AsObj(next))
-        storage = obj->m_items;
-    else if (const SJsonArray* array = SJsonItem::AsArray(next))
-        storage = array->m_items;
-    else if (const SJsonValue* value = SJsonItem::AsValue(next))
-        storage = value->m_held == SJsonValue::HeldText ? value->m_text : nullptr;
-    if (storage) __builtin_prefetch(storage);
-}
-
 void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
     int last = obj.GetCount() - 1;
     if (flags & SJsonItem::SkipEmpty)
@@ -220,7 +206,7 @@ void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
     int inner = indent > 0 ? indent + 1 : indent;
     for (int p = 0; p <= last; p++) {
         const SJsonItem& member = *obj.m_items[p];
-        FetchAhead(obj.m_items, p, last);
+        SJsonItem::FetchAhead(obj.m_items, p, last);
         if (p < last && IsLeftOut(member, flags)) continue;
         WriteQuoted(obj.GetKeyAt(p), obj.GetKeyLength(p));
         if (indent < 0)
@@ -241,7 +227,7 @@ void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags
     int inner = indent > 0 ? indent + 1 : indent;
     int last = array.GetCount() - 1;
     for (int i = 0; i <= last; i++) {
-        FetchAhead(array.m_items, i, last);
+        SJsonItem::FetchAhead(array.m_items, i, last);
         WriteItem(*array.m_items[i], inner, flags);
         EndEntry(i == last, indent);
     }

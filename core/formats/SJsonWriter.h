@@ -31,10 +31,6 @@ private:
     static constexpr int BufferSize = 64 * 1024;
 
     void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
-    // Fetches ahead of the walk over the items of a container, which lie apart
-    // in memory: the item two places on, and what the next one points at (its
-    // members, elements or text), as the last step fetched that item itself.
-    static void FetchAhead(SJsonItem* const* items, int position, int last);
     void WriteObj(const SJsonObj& obj, int indent, uint32_t flags);
     void WriteArray(const SJsonArray& array, int indent, uint32_t flags);
     void WriteValue(const SJsonValue& value);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/FileLikeStream.h"
 #include "HookLog.h"
 #include "JsonTrees.h"
+#include "common/FileLikeStream.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
@@ -206,6 +206,31 @@ TEST(SJsonParserNumbers, IntegersAndFloats) {
         SJsonArray array;
         EXPECT_FALSE(ParseExact(array, bad));
         EXPECT_EQ(array.GetCount(), 0);
+    }
+}
+
+// Decimals as the writer writes them read back as the float nearest their text,
+// whatever comes after them before the separator.
+TEST(SJsonParserNumbers, WrittenDecimalsReadAsTheNearestFloat) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; i++) {
+        int decimals = 1 + int(random() % 8);
+        int whole = int(random() % 8);
+        std::string text = random() % 2 ? "-" : "";
+        text += std::to_string(random() % 10);
+        for (int d = 0; d < whole; d++)
+            text += char('0' + random() % 10);
+        text += '.';
+        for (int d = 0; d < decimals; d++)
+            text += char('0' + random() % 10);
+        float expected = std::strtof(text.c_str(), nullptr);
+        const char* tail = i % 3 == 0 ? "\r\n" : i % 3 == 1 ? " " : "";
+        SJsonArray array;
+        ASSERT_TRUE(ParseExact(array, "[" + text + tail + "]")) << text;
+        const SJsonValue* value = SJsonItem::AsValue(array.GetItemAt(0));
+        ASSERT_EQ(value->GetType(), SJsonValue::TypeFloat) << text;
+        ASSERT_EQ(value->GetFloat(), expected) << text;
+        ASSERT_EQ(std::signbit(value->GetFloat()), std::signbit(expected)) << text;
     }
 }
 
