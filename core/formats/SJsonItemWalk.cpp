@@ -40,17 +40,34 @@ int SJsonItem::FindChild(const SJsonItem* other) const {
 int SJsonItem::GetDepth(int limit) const {
     if (IsValue()) return 0;
     // The open containers of the path being walked, each with its next child.
-    std::vector<std::pair<const SJsonItem*, int>> path = {{this, 0}};
+    // Writers measure every tree they write, so the walk reads no more of a
+    // value than its kind, and fetches the items it is about to read.
+    struct OPEN {
+        SJsonItem* const* items;
+        int count;
+        int next;
+    };
+    constexpr int kFetchDistance = 8;
+    auto open = [](const SJsonItem* container) {
+        if (const SJsonObj* obj = AsObj(container)) return OPEN{obj->m_items, obj->m_count, 0};
+        const auto* array = static_cast<const SJsonArray*>(container);
+        return OPEN{array->m_items, array->m_count, 0};
+    };
+    std::vector<OPEN> path = {open(this)};
     int deepest = 1;
     while (!path.empty() && deepest <= limit) {
-        auto& [container, next] = path.back();
-        if (next == container->GetChildCount()) {
+        OPEN& top = path.back();
+        while (top.next < top.count && top.items[top.next]->IsValue()) {
+            if (top.next + kFetchDistance < top.count)
+                __builtin_prefetch(top.items[top.next + kFetchDistance]);
+            top.next++;
+        }
+        if (top.next == top.count) {
             path.pop_back();
             continue;
         }
-        const SJsonItem* child = container->GetChildAt(next++);
-        if (child->IsValue()) continue;
-        path.emplace_back(child, 0);
+        const SJsonItem* child = top.items[top.next++];
+        path.push_back(open(child));
         deepest = std::max(deepest, int(path.size()));
     }
     return deepest;

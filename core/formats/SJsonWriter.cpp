@@ -22,6 +22,7 @@
 
 namespace {
 
+#if !defined(__SSE2__)
 // The bytes of a word that may need an escape, as bit 7 of each: a quotation
 // mark, a backslash or a byte below 0x0E (the escaped control bytes are among
 // those). Bits above the lowest one may be false; the lowest is exact.
@@ -32,38 +33,70 @@ uint64_t MayNeedEscape(uint64_t word) {
     return zeros(word ^ (Ones * '"')) | zeros(word ^ (Ones * '\\')) |
            ((word - Ones * 0x0E) & ~word & Highs);
 }
+#endif
 
 // The room past a chunk's bytes that a chunk store may write over.
 constexpr int ChunkSlack = 16;
 
-// Stores a chunk of up to 16 bytes (whole words: the out buffer has
-// ChunkSlack bytes of room beyond it) and answers how many lead it before the
-// first that may need an escape (all of them when none may).
-int StoreChunk(const char* text, char* out, int chunk) {
+// Stores a chunk of 16 bytes and answers how many lead it before the first
+// that may need an escape (16 when none may).
+int StoreChunk(const char* text, char* out) {
 #if defined(__SSE2__)
-    if (chunk == 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        __m128i below = _mm_set1_epi8(0x0D);
-        __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-        __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(bytes, below), below);
-        unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(quotes, controls)));
-        return special ? std::countr_zero(special) : 16;
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    __m128i below = _mm_set1_epi8(0x0D);
+    __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(bytes, below), below);
+    unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(quotes, controls)));
+    return special ? std::countr_zero(special) : 16;
+#else
+    for (int plain = 0; plain < 16; plain += 8) {
+        uint64_t word;
+        memcpy(&word, text + plain, 8);
+        memcpy(out + plain, &word, 8);
+        if (uint64_t special = MayNeedEscape(word)) return plain + std::countr_zero(special) / 8;
+    }
+    return 16;
+#endif
+}
+
+// Whether a key text (keys each followed by a zero byte) holds a byte that a
+// key would be escaped for: a quotation mark, a backslash or a control byte
+// other than zero. Keys seldom do; an object's keys are looked at in one go.
+bool NeedsEscapes(const char* text, int length) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i controls = _mm_set1_epi8(0x0C);
+    for (; i + 16 <= length; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // Bytes 1 to 13 become 0 to 12 below; zero wraps round to 255.
+        __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(1));
+        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                                       _mm_cmpeq_epi8(_mm_min_epu8(shifted, controls), shifted));
+        if (_mm_movemask_epi8(special)) return true;
     }
 #endif
-    int plain = 0;
-    for (; plain < chunk; plain += 8) {
-        // A short last word is read into zeros, which count only past the chunk.
-        int size = chunk - plain < 8 ? chunk - plain : 8;
-        uint64_t word = 0;
-        memcpy(&word, text + plain, size_t(size));
-        memcpy(out + plain, &word, 8);
-        uint64_t special = MayNeedEscape(word);
-        if (size < 8) special &= (uint64_t(1) << (8 * size)) - 1;
-        if (special) return plain + std::countr_zero(special) / 8;
+    for (; i < length; i++) {
+        char c = text[i];
+        if (c != 0 && (c == '"' || c == '\\' || uint8_t(c) < 0x0E)) return true;
     }
-    return chunk;
+    return false;
+}
+
+// Writes one byte as the text form has it; answers the end of what it wrote.
+char* EscapeByte(char c, char* out) {
+    char escape = kJsonEscapes[static_cast<unsigned char>(c)];
+    if (escape) {
+        out[0] = '\\';
+        out[1] = escape;
+        return out + 2;
+    }
+    // A zero byte has no escape and would end the text for every reader,
+    // leaving the whole file unreadable: it is left out.
+    *out = c;
+    return out + (c != 0);
 }
 
 bool IsLeftOut(const SJsonItem& item, uint32_t flags) {
@@ -153,19 +186,51 @@ void SJsonWriter::Put(const char* text, int n) {
 }
 
 bool SJsonWriter::Write(const SJsonItem& item, int indent, uint32_t flags) {
-    if (item.GetDepth(SJsonParser::MaxDepth) > SJsonParser::MaxDepth) {
+    // A stream keeps what it is handed, and memory written in place loses the
+    // bytes written over: there the depth is measured first. Memory written at
+    // its end, a text and a file not yet in place take back what a tree too
+    // deep has written.
+    bool takesBack = (m_mem && !m_buffer && m_start >= m_sizeBefore) || m_text || m_file;
+    if (!takesBack && item.GetDepth(SJsonParser::MaxDepth) > SJsonParser::MaxDepth) {
         m_failed = true;
         return false;
     }
-    WriteItem(item, indent, flags);
-    return true;
+    int64_t mark = GetWritten();
+    m_tooDeep = false;
+    WriteItem(item, indent, flags, 0);
+    if (!m_tooDeep) return true;
+    TakeBack(mark);
+    m_failed = true;
+    return false;
 }
 
-void SJsonWriter::WriteItem(const SJsonItem& item, int indent, uint32_t flags) {
+int64_t SJsonWriter::GetWritten() const {
+    if (m_mem) return int64_t(m_start) + m_used;
+    if (m_text) return int64_t(m_text->GetLength()) + m_used;
+    return 0;
+}
+
+void SJsonWriter::TakeBack(int64_t mark) {
+    if (m_mem && !m_buffer) {
+        m_start = int(mark);
+        m_used = 0;
+        m_window = reinterpret_cast<char*>(m_mem->GetBuffer()) + m_start;
+        m_windowSize = m_mem->GetBuffer() ? m_mem->GetCapacity() - m_start : 0;
+    } else if (m_text) {
+        Flush();
+        m_text->SetLength(int(mark));
+    }
+}
+
+void SJsonWriter::WriteItem(const SJsonItem& item, int indent, uint32_t flags, int depth) {
+    if (!item.IsValue() && ++depth > SJsonParser::MaxDepth) {
+        m_tooDeep = true;
+        return;
+    }
     if (const SJsonObj* obj = SJsonItem::AsObj(&item))
-        WriteObj(*obj, indent, flags);
+        WriteObj(*obj, indent, flags, depth);
     else if (const SJsonArray* array = SJsonItem::AsArray(&item))
-        WriteArray(*array, indent, flags);
+        WriteArray(*array, indent, flags, depth);
     else
         WriteValue(*SJsonItem::AsValue(&item));
 }
@@ -190,7 +255,7 @@ void SJsonWriter::EndEntry(bool isLast, int indent) {
         Put(',');
 }
 
-void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
+void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags, int depth) {
     int last = obj.GetCount() - 1;
     if (flags & SJsonItem::SkipEmpty)
         while (last >= 0 && IsLeftOut(*obj.GetItemAt(last), flags))
@@ -204,22 +269,44 @@ void SJsonWriter::WriteObj(const SJsonObj& obj, int indent, uint32_t flags) {
     else
         PutLine("{\r\n", indent);
     int inner = indent > 0 ? indent + 1 : indent;
+    bool plainKeys = !NeedsEscapes(obj.KeyText(), obj.m_keyUsed);
     for (int p = 0; p <= last; p++) {
         const SJsonItem& member = *obj.m_items[p];
         SJsonItem::FetchAhead(obj.m_items, p, last);
         if (p < last && IsLeftOut(member, flags)) continue;
-        WriteQuoted(obj.GetKeyAt(p), obj.GetKeyLength(p));
-        if (indent < 0)
-            Put(':');
-        else
-            Put(": ", 2);
-        WriteItem(member, inner, flags);
+        if (plainKeys) {
+            WriteKey(obj.GetKeyAt(p), obj.GetKeyLength(p), indent >= 0);
+        } else {
+            WriteQuoted(obj.GetKeyAt(p), obj.GetKeyLength(p));
+            if (indent < 0)
+                Put(':');
+            else
+                Put(": ", 2);
+        }
+        WriteItem(member, inner, flags, depth);
+        if (m_tooDeep) return;
         EndEntry(p == last, indent);
     }
     Put('}');
 }
 
-void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags) {
+void SJsonWriter::WriteKey(const char* key, int length, bool spaced) {
+    if (length > BufferSize - kKeyExtra) {
+        WriteQuoted(key, length);
+        Put(spaced ? ": " : ":", spaced ? 2 : 1);
+        return;
+    }
+    char* out = Reserve(length + kKeyExtra);
+    *out = '"';
+    memcpy(out + 1, key, size_t(length));
+    out += length + 1;
+    *out++ = '"';
+    *out++ = ':';
+    if (spaced) *out++ = ' ';
+    m_used = int(out - m_window);
+}
+
+void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags, int depth) {
     if (indent < 0)
         Put('[');
     else
@@ -228,7 +315,8 @@ void SJsonWriter::WriteArray(const SJsonArray& array, int indent, uint32_t flags
     int last = array.GetCount() - 1;
     for (int i = 0; i <= last; i++) {
         SJsonItem::FetchAhead(array.m_items, i, last);
-        WriteItem(*array.m_items[i], inner, flags);
+        WriteItem(*array.m_items[i], inner, flags, depth);
+        if (m_tooDeep) return;
         EndEntry(i == last, indent);
     }
     Put(']');
@@ -254,34 +342,39 @@ void SJsonWriter::WriteValue(const SJsonValue& value) {
     m_used += value.FormatNumber(out);
 }
 
+// Escapes the text into out, which has room for twice its length and
+// ChunkSlack more; answers the end of what it wrote. Whole chunks go up to the
+// first byte that may need an escape; the short rest goes byte by byte.
+char* SJsonWriter::EscapeInto(const char* text, int length, char* out) {
+    int i = 0;
+    while (length - i >= 16) {
+        int plain = StoreChunk(text + i, out);
+        out += plain;
+        i += plain;
+        if (plain < 16) out = EscapeByte(text[i++], out);
+    }
+    for (; i < length; i++)
+        out = EscapeByte(text[i], out);
+    return out;
+}
+
 void SJsonWriter::WriteQuoted(const char* text, int length) {
+    // Pieces small enough that their escaped form always fits the buffer; a
+    // text of one piece goes out with its quotation marks in one reservation.
+    constexpr int Piece = (BufferSize - ChunkSlack - 2) / 2;
+    if (length <= Piece) {
+        char* start = Reserve(2 * length + ChunkSlack + 2);
+        *start = '"';
+        char* end = EscapeInto(text, length, start + 1);
+        *end = '"';
+        m_used += int(end + 1 - start);
+        return;
+    }
     Put('"');
-    // Pieces small enough that their escaped form always fits the buffer.
-    constexpr int Piece = (BufferSize - ChunkSlack) / 2;
     while (length > 0) {
         int n = length < Piece ? length : Piece;
-        char* out = Reserve(2 * n + ChunkSlack);
-        char* start = out;
-        for (int i = 0; i < n;) {
-            // Whole chunks up to the first byte that may need an escape.
-            int chunk = n - i < 16 ? n - i : 16;
-            int plain = StoreChunk(text + i, out, chunk);
-            out += plain;
-            i += plain;
-            if (plain == chunk) continue;
-            char c = text[i++];
-            // A zero byte has no escape and would end the text for every reader,
-            // leaving the whole file unreadable: it is left out.
-            if (c == 0) continue;
-            char escape = kJsonEscapes[static_cast<unsigned char>(c)];
-            if (escape) {
-                *out++ = '\\';
-                *out++ = escape;
-            } else {
-                *out++ = c;
-            }
-        }
-        m_used += int(out - start);
+        char* start = Reserve(2 * n + ChunkSlack);
+        m_used += int(EscapeInto(text, n, start) - start);
         text += n;
         length -= n;
     }

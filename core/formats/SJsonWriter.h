@@ -30,11 +30,21 @@ public:
 private:
     static constexpr int BufferSize = 64 * 1024;
 
-    void WriteItem(const SJsonItem& item, int indent, uint32_t flags);
-    void WriteObj(const SJsonObj& obj, int indent, uint32_t flags);
-    void WriteArray(const SJsonArray& array, int indent, uint32_t flags);
+    // The written length so far, where a memory stream or a text may be cut
+    // back to; TakeBack cuts it there.
+    int64_t GetWritten() const;
+    void TakeBack(int64_t mark);
+    // depth: the containers around the item.
+    void WriteItem(const SJsonItem& item, int indent, uint32_t flags, int depth);
+    void WriteObj(const SJsonObj& obj, int indent, uint32_t flags, int depth);
+    void WriteArray(const SJsonArray& array, int indent, uint32_t flags, int depth);
     void WriteValue(const SJsonValue& value);
     void WriteQuoted(const char* text, int length);
+    // A key that needs no escapes, its quotation marks, the colon and, when
+    // spaced, a blank.
+    void WriteKey(const char* key, int length, bool spaced);
+    static constexpr int kKeyExtra = 4;
+    static char* EscapeInto(const char* text, int length, char* out);
     void EndEntry(bool isLast, int indent);
     // The text, then that many TABs.
     void PutLine(const char* text, int tabs);
@@ -67,4 +77,5 @@ private:
     int m_windowSize = 0;
     int m_used = 0;
     bool m_failed = false;
+    bool m_tooDeep = false; // a tree being written nests too deep
 };

@@ -2,8 +2,10 @@
 #include "core/text/SString.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -507,6 +509,56 @@ const char* NumberEnd(const char* p) {
     return p;
 }
 
+constexpr uint64_t kMillion = 1000000;
+constexpr int kFloatFractionBits = 23;
+constexpr uint32_t kFloatExponentMask = 0xFF;
+constexpr int kFloatExponentBias = 127 + kFloatFractionBits;
+// The largest left shift of a mantissa times a million that stays in 64 bits.
+constexpr int kLargestShift = 20;
+
+// The six-decimal text of a float whose millionfold fits 64 bits, with the
+// trailing zeros cut, made from the exact binary value in integers and
+// rounded to nearest with ties to even, as to_chars rounds; 0, writing
+// nothing, for any other float. Floats are written by the million, and this
+// takes a fraction of the general conversion's time.
+int FormatSixDecimals(float value, char* out) {
+    auto bits = std::bit_cast<uint32_t>(value);
+    uint32_t exponent = (bits >> kFloatFractionBits) & kFloatExponentMask;
+    if (exponent == kFloatExponentMask) return 0; // infinity or NaN
+    // |value| = mantissa * 2^shift, exactly; a subnormal has no leading one.
+    uint64_t mantissa = bits & ((uint32_t(1) << kFloatFractionBits) - 1);
+    int shift = 1 - kFloatExponentBias;
+    if (exponent != 0) {
+        mantissa |= uint64_t(1) << kFloatFractionBits;
+        shift = int(exponent) - kFloatExponentBias;
+    }
+    if (shift > kLargestShift) return 0;
+    uint64_t product = mantissa * kMillion;
+    uint64_t scaled = 0;
+    if (shift >= 0) {
+        scaled = product << shift;
+    } else if (-shift < 64) {
+        int down = -shift;
+        scaled = product >> down;
+        uint64_t rest = product & ((uint64_t(1) << down) - 1);
+        uint64_t half = uint64_t(1) << (down - 1);
+        if (rest > half || (rest == half && (scaled & 1))) scaled++;
+    }
+    char* p = out;
+    if (bits >> 31) *p++ = '-';
+    p = std::to_chars(p, p + SString::FloatTextSize - 8, scaled / kMillion).ptr;
+    *p++ = '.';
+    char decimals[6];
+    uint64_t rest = scaled % kMillion;
+    for (int i = 5; i >= 0; i--, rest /= 10)
+        decimals[i] = char('0' + rest % 10);
+    int kept = 6;
+    while (kept > 1 && decimals[kept - 1] == '0')
+        kept--;
+    memcpy(p, decimals, size_t(kept));
+    return int(p + kept - out);
+}
+
 } // namespace
 
 SString::SString(int value) {
@@ -529,6 +581,7 @@ SString::SString(float value) {
 }
 
 int SString::FormatFloat(float value, char* out) {
+    if (int length = FormatSixDecimals(value, out)) return length;
     char* end =
         std::to_chars(out, out + FloatTextSize, double(value), std::chars_format::fixed, 6).ptr;
     // Cut the trailing zeros of the six decimals, keeping one after the point.

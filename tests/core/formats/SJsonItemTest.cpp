@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,30 @@ TEST_F(SJsonItemFiles, TreesDeeperThanTheParserReadsAreNotSaved) {
         EXPECT_EQ(deep.ToString(0).GetLength(), 0);
         EXPECT_EQ(deep.ToText(0).GetLength(), 0);
     }
+}
+
+// What a refused tree began to write is taken back: the bytes a stream or a
+// text held before stay as they were, wherever the writing started.
+TEST_F(SJsonItemFiles, ATreeTooDeepLeavesWhatWasThereBefore) {
+    SJsonArray deep;
+    SJsonArray* inner = &deep;
+    inner->Add(std::make_unique<SJsonValue>("before the depth"));
+    for (int i = 0; i < SJsonParser::MaxDepth; i++)
+        inner = inner->Add(std::make_unique<SJsonArray>());
+    for (int position : {0, 1, 3}) {
+        SCOPED_TRACE(position);
+        SMem mem;
+        mem.WriteString("abc", 3);
+        mem.Seek(position);
+        EXPECT_FALSE(deep.Write(&mem, 0, 0));
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize())),
+            "abc");
+        EXPECT_EQ(mem.Tell(), position);
+    }
+    SString text("xy");
+    deep.WriteCompact(text, 0);
+    EXPECT_STREQ(text.GetText(), "xy");
 }
 
 TEST_F(SJsonItemFiles, LoadingFailsOnMissingOrBrokenFiles) {

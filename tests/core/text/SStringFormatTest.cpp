@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/text/SString.h"
 #include "core/text/STextState.h"
@@ -268,6 +272,37 @@ TEST(SStringNumbers, FromFloatCutsTrailingZeros) {
         EXPECT_EQ(Text(SString(c.value)), c.expected);
     }
     EXPECT_EQ(SString(FLT_MAX).GetLength(), 41);
+}
+
+// Every float comes out as the general six-decimal conversion writes it, ties
+// to even included (0.0078125 is 7812.5 millionths).
+TEST(SStringNumbers, FloatTextMatchesTheGeneralConversion) {
+    auto general = [](float value) {
+        char text[SString::FloatTextSize];
+        char* end =
+            std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 6).ptr;
+        while (end > text && end[-1] == '0')
+            --end;
+        if (end > text && end[-1] == '.') ++end;
+        return std::string(text, end);
+    };
+    std::vector<float> values = {0.0078125f, -0.0078125f, 0.0234375f, 5e-7f, 4.9999997e-7f,
+                                 1.5e-6f,    2.5e-6f,     8388608.5f, 1e13f, 1.6e13f,
+                                 3e13f,      1e-40f,      -1e-45f};
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; i++) {
+        uint32_t bits = uint32_t(random());
+        float value;
+        memcpy(&value, &bits, sizeof value);
+        // Mostly the magnitudes a project holds, some of any size.
+        if (i % 4 != 0) value = std::ldexp(float(random() % 16777216), int(random() % 48) - 40);
+        if (std::isfinite(value)) values.push_back(i % 2 ? value : -value);
+    }
+    for (float value : values) {
+        SCOPED_TRACE(general(value));
+        char text[SString::FloatTextSize];
+        ASSERT_EQ(std::string(text, size_t(SString::FormatFloat(value, text))), general(value));
+    }
 }
 
 TEST(SStringNumbers, FromHex) {
