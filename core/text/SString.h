@@ -179,6 +179,8 @@ private:
         m_length = int(length + unsigned(n));
     }
     SString& AppendResized(const char* text, int n);
+    // Compare's cases other than its common one.
+    int CompareOther(const SString& other, bool caseSensitive) const;
     void CopyIn(const char* text, int n);
     void Adopt(char* buffer, int length, int capacity);
     int TrimCount(bool fromLeft, bool spacesOnly, bool lineBreaksToo) const;

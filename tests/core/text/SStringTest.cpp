@@ -423,9 +423,9 @@ TEST(SStringCompare, SystemOrder) {
     EXPECT_EQ(SString().Compare("a"), -1);
 }
 
-// Strings compare whole chunks at a time, reading past their ends inside their
-// buffers; only the bytes of the texts may decide, whatever lies after them.
-TEST(SStringCompare, OnlyTheTextsDecideAtEveryLength) {
+// Compares random texts up to the length against the order tables, each cut
+// from a longer text where the two differ after their ends.
+void CheckRandomCompares(int maxLength, int rounds) {
     auto reference = [](const std::string& a, const std::string& b, bool caseSensitive) {
         const auto& order = caseSensitive ? CharOrder : CharOrderNoCase;
         for (size_t i = 0; i < a.size() && i < b.size(); i++) {
@@ -440,8 +440,8 @@ TEST(SStringCompare, OnlyTheTextsDecideAtEveryLength) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % range;
     };
-    for (int round = 0; round < 3000; round++) {
-        int length = int(next(70));
+    for (int round = 0; round < rounds; round++) {
+        int length = int(next(uint32_t(maxLength)));
         std::string a(size_t(length), ' ');
         for (char& c : a)
             c = "aAbB0_~\xE9"[next(8)];
@@ -460,6 +460,17 @@ TEST(SStringCompare, OnlyTheTextsDecideAtEveryLength) {
                       reference(a, b, caseSensitive));
         }
     }
+}
+
+// Strings compare whole chunks at a time, reading past their ends inside their
+// buffers; only the bytes of the texts may decide, whatever lies after them.
+TEST(SStringCompare, OnlyTheTextsDecideAtEveryLength) {
+    CheckRandomCompares(70, 3000);
+}
+
+// Long texts go 32 bytes at a time where the processor can.
+TEST(SStringCompare, LongTextsDecideAsShortOnes) {
+    CheckRandomCompares(400, 1000);
 }
 
 TEST(SStringCompare, OrderTablesArePermutations) {
