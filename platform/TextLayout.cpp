@@ -78,7 +78,7 @@ void TextLayout::LayOut() {
         PangoRectangle logical, own;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         pango_layout_line_get_extents(line, nullptr, &own);
-        _LINE placed{line, ToPixels(own.x), ToPixels(logical.width), 0,
+        LINE placed{line, ToPixels(own.x), ToPixels(logical.width), 0,
                      ToPixels(pango_layout_iter_get_baseline(iter))};
         int end = line->start_index + line->length;
         while (end > line->start_index && IsBlank(m_text[size_t(end - 1)]))
@@ -107,7 +107,7 @@ void TextLayout::Place() {
     m_metrics.height = m_height;
     m_lefts.resize(m_lines.size());
     for (size_t i = 0; i < m_lines.size(); i++) {
-        const _LINE& line = m_lines[i];
+        const LINE& line = m_lines[i];
         float left = 0;
         if (m_paragraph.text == TextAlignment::Trailing)
             left = m_boxWidth - line.extent;
@@ -133,7 +133,7 @@ TEXTMETRICS TextLayout::GetMetrics() {
 void TextLayout::Draw(cairo_t* cairo, float x, float y) {
     Place();
     for (size_t i = 0; i < m_lines.size(); i++) {
-        const _LINE& line = m_lines[i];
+        const LINE& line = m_lines[i];
         cairo_move_to(cairo, x + m_lefts[i] - line.origin, y + m_metrics.top + line.baseline);
         pango_cairo_show_layout_line(cairo, line.line);
     }

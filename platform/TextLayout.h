@@ -51,7 +51,7 @@ private:
     friend class Canvas;
 
     // One line as laid out, in pixels from the layout's top left.
-    struct _LINE {
+    struct LINE {
         _PangoLayoutLine* line;
         float origin;   // of the line's own coordinates from its logical left
         float width;    // logical, trailing blanks included
@@ -72,7 +72,7 @@ private:
     float m_boxHeight = 0;
     TEXTPARAGRAPH m_paragraph;
     bool m_laidOut = false;
-    std::vector<_LINE> m_lines;
+    std::vector<LINE> m_lines;
     float m_height = 0;
     std::vector<float> m_lefts;
     TEXTMETRICS m_metrics;

@@ -85,11 +85,11 @@ void SJsonBinary::WriteSigned(int64_t value) {
 }
 
 bool SJsonBinary::Read(SJsonObj& obj) {
-    return ReadBody(obj, 1) == _Result::Done;
+    return ReadBody(obj, 1) == ReadResult::Done;
 }
 
 bool SJsonBinary::Read(SJsonArray& array) {
-    return ReadBody(array, 1) == _Result::Done;
+    return ReadBody(array, 1) == ReadResult::Done;
 }
 
 int SJsonBinary::ReadLength() {
@@ -116,55 +116,55 @@ bool SJsonBinary::ReadSigned(int64_t& value) {
     return false;
 }
 
-SJsonBinary::_Result SJsonBinary::ReadBody(SJsonObj& obj, int depth) {
+SJsonBinary::ReadResult SJsonBinary::ReadBody(SJsonObj& obj, int depth) {
     obj.Clear();
     int count = ReadLength();
-    if (count == 0) return _Result::NoMembers;
-    if (count < 0) return _Result::Failed;
+    if (count == 0) return ReadResult::NoMembers;
+    if (count < 0) return ReadResult::Failed;
     for (int p = 0; p < count; p++) {
-        if (m_stream.IsEnd()) return _Result::Failed;
+        if (m_stream.IsEnd()) return ReadResult::Failed;
         uint64_t tag = m_stream.ReadVarint();
         int keyLength = int(uint32_t(tag >> 3));
         // The text form accepts the empty key, so it is read back too.
-        if (keyLength < 0 || keyLength > m_stream.GetRemaining()) return _Result::Failed;
+        if (keyLength < 0 || keyLength > m_stream.GetRemaining()) return ReadResult::Failed;
         SString key = keyLength > 0 ? m_stream.ReadString(keyLength) : SString("");
         // Keys are zero-terminated texts: a zero byte in one is damage.
         bool whole = key.GetLength() == keyLength && !memchr(key.GetText(), 0, size_t(keyLength));
-        if (!whole || obj.FindKey(key.GetText()) >= 0) return _Result::Failed;
-        if (ReadMember(obj, int(tag & 7), &key, depth) == _Result::Failed) return _Result::Failed;
+        if (!whole || obj.FindKey(key.GetText()) >= 0) return ReadResult::Failed;
+        if (ReadMember(obj, int(tag & 7), &key, depth) == ReadResult::Failed) return ReadResult::Failed;
     }
-    return _Result::Done;
+    return ReadResult::Done;
 }
 
-SJsonBinary::_Result SJsonBinary::ReadBody(SJsonArray& array, int depth) {
+SJsonBinary::ReadResult SJsonBinary::ReadBody(SJsonArray& array, int depth) {
     array.Clear();
     int count = ReadLength();
-    if (count < 0) return _Result::Failed;
+    if (count < 0) return ReadResult::Failed;
     for (int i = 0; i < count; i++) {
-        if (m_stream.IsEnd()) return _Result::Failed;
+        if (m_stream.IsEnd()) return ReadResult::Failed;
         int code = int(m_stream.ReadVarint() & 7);
-        if (ReadMember(array, code, nullptr, depth) == _Result::Failed) return _Result::Failed;
+        if (ReadMember(array, code, nullptr, depth) == ReadResult::Failed) return ReadResult::Failed;
     }
-    return _Result::Done;
+    return ReadResult::Done;
 }
 
-SJsonBinary::_Result SJsonBinary::ReadMember(SJsonItem& container, int code, const SString* key,
+SJsonBinary::ReadResult SJsonBinary::ReadMember(SJsonItem& container, int code, const SString* key,
                                              int depth) {
     std::unique_ptr<SJsonItem> item = ReadItem(container, code, depth);
-    if (!item) return _Result::Failed;
+    if (!item) return ReadResult::Failed;
     SJsonObj* obj = SJsonItem::AsObj(&container);
     SJsonItem* added = obj ? obj->Add(key->GetText(), std::move(item))
                            : static_cast<SJsonArray&>(container).Add(std::move(item));
-    if (!added) return _Result::Failed;
+    if (!added) return ReadResult::Failed;
     // A container is filled once in place, with its hook already called.
     if (SJsonObj* nested = SJsonItem::AsObj(added)) return Nested(ReadBody(*nested, depth + 1));
     if (SJsonArray* nested = SJsonItem::AsArray(added)) return Nested(ReadBody(*nested, depth + 1));
-    return _Result::Done;
+    return ReadResult::Done;
 }
 
 // An empty nested object is whole, though a root one answers false.
-SJsonBinary::_Result SJsonBinary::Nested(_Result result) {
-    return result == _Result::Failed ? _Result::Failed : _Result::Done;
+SJsonBinary::ReadResult SJsonBinary::Nested(ReadResult result) {
+    return result == ReadResult::Failed ? ReadResult::Failed : ReadResult::Done;
 }
 
 std::unique_ptr<SJsonItem> SJsonBinary::ReadItem(const SJsonItem& container, int code, int depth) {

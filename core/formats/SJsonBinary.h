@@ -38,16 +38,16 @@ public:
     bool Read(SJsonArray& array);
 
 private:
-    enum class _Result { Done, NoMembers, Failed };
+    enum class ReadResult { Done, NoMembers, Failed };
 
-    _Result ReadBody(SJsonObj& obj, int depth);
-    _Result ReadBody(SJsonArray& array, int depth);
+    ReadResult ReadBody(SJsonObj& obj, int depth);
+    ReadResult ReadBody(SJsonArray& array, int depth);
     // One member or element, read and added (key null in arrays).
-    _Result ReadMember(SJsonItem& container, int code, const SString* key, int depth);
+    ReadResult ReadMember(SJsonItem& container, int code, const SString* key, int depth);
     // A value read whole, or an empty container with the container's hook; null
     // when the data is damaged or nests too deep.
     std::unique_ptr<SJsonItem> ReadItem(const SJsonItem& container, int code, int depth);
-    static _Result Nested(_Result result);
+    static ReadResult Nested(ReadResult result);
     // A count or length as a signed 32-bit number; -1 when it cannot be one of
     // the bytes that remain.
     int ReadLength();

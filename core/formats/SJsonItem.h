@@ -162,8 +162,8 @@ private:
 
     // RenameKeyAll on keys of its own.
     int RenameKeys(const char* oldKey, const char* newKey, bool recursive);
-    enum class _Collect { Values, Arrays, Texts };
-    int Collect(SArray<SJsonItem*>& list, const char* key, _Collect what);
+    enum class CollectKind { Values, Arrays, Texts };
+    int Collect(SArray<SJsonItem*>& list, const char* key, CollectKind what);
     // The direct members or elements of a container, in order; none for a value.
     int GetChildCount() const;
     SJsonItem* GetChildAt(int index) const;

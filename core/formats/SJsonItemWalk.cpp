@@ -109,24 +109,24 @@ int SJsonItem::RenameKeys(const char* oldKey, const char* newKey, bool recursive
 }
 
 int SJsonItem::CollectValues(SArray<SJsonItem*>& list, const char* key) {
-    return Collect(list, key, _Collect::Values);
+    return Collect(list, key, CollectKind::Values);
 }
 
 int SJsonItem::CollectArrays(SArray<SJsonItem*>& list, const char* key) {
-    return Collect(list, key, _Collect::Arrays);
+    return Collect(list, key, CollectKind::Arrays);
 }
 
 int SJsonItem::CollectTexts(SArray<SJsonItem*>& list) {
-    return Collect(list, "text", _Collect::Texts);
+    return Collect(list, "text", CollectKind::Texts);
 }
 
-int SJsonItem::Collect(SArray<SJsonItem*>& list, const char* key, _Collect what) {
+int SJsonItem::Collect(SArray<SJsonItem*>& list, const char* key, CollectKind what) {
     const SJsonObj* obj = AsObj(this);
     int count = 0;
     for (int i = 0; i < GetChildCount(); i++) {
         SJsonItem* child = GetChildAt(i);
-        bool wanted = what == _Collect::Values   ? child->IsValue()
-                      : what == _Collect::Arrays ? child->IsArray()
+        bool wanted = what == CollectKind::Values   ? child->IsValue()
+                      : what == CollectKind::Arrays ? child->IsArray()
                                                  : child->IsObj();
         if (obj && wanted && (!key || IsKey(obj->GetKeyAt(i), key))) {
             list.Add(child);

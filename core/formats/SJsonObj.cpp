@@ -50,8 +50,8 @@ void SJsonObj::SetHook(const JSON_HOOK& hook) {
     if (m_extra || hook.function || hook.data) GetExtra().hook = hook;
 }
 
-SJsonObj::_EXTRA& SJsonObj::GetExtra() const {
-    if (!m_extra) m_extra = std::make_unique<_EXTRA>();
+SJsonObj::EXTRA& SJsonObj::GetExtra() const {
+    if (!m_extra) m_extra = std::make_unique<EXTRA>();
     return *m_extra;
 }
 
@@ -269,7 +269,7 @@ void SJsonObj::AppendMember(std::string_view key, SJsonItem* item) {
     if (KeyIndex* index = m_keyIndex.Get()) index->Add(KeyView(p), p);
 }
 
-void SJsonObj::AppendMembers(const _MEMBER* members, int count) {
+void SJsonObj::AppendMembers(const MEMBER* members, int count) {
     if (count <= 0) return;
     int bytes = 0;
     for (int i = 0; i < count; i++)
@@ -287,7 +287,7 @@ void SJsonObj::AppendMembers(const _MEMBER* members, int count) {
     uint32_t* offsets = KeyOffsets();
     char* text = KeyText();
     for (int i = 0; i < count; i++) {
-        const _MEMBER& member = members[i];
+        const MEMBER& member = members[i];
         int p = m_count + i;
         m_items[p] = member.item;
         member.item->m_slot = p;

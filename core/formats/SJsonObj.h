@@ -114,14 +114,14 @@ private:
     static constexpr int IndexThreshold = 16;
 
     // A member as the parser hands it over; its key lies in text the parser keeps.
-    struct _MEMBER {
+    struct MEMBER {
         SJsonItem* item; // owned
         const char* key;
         int keyLength;
     };
 
     // What few objects have: a hook.
-    struct _EXTRA {
+    struct EXTRA {
         JSON_HOOK hook;
     };
     // Key -> position, over the key text; dropped when positions shift or the text moves.
@@ -143,7 +143,7 @@ private:
     // Appends without looking for the key first.
     void AppendMember(std::string_view key, SJsonItem* item);
     // Appends members without looking for their keys, taking their items.
-    void AppendMembers(const _MEMBER* members, int count);
+    void AppendMembers(const MEMBER* members, int count);
     // Room for n more members and keyBytes more key bytes (zero bytes included).
     void Reserve(int n, int keyBytes);
     void FreeBlock();
@@ -155,13 +155,13 @@ private:
     // one build.
     const KeyIndex& GetKeyIndex() const;
     void DropKeyIndex() const;
-    _EXTRA& GetExtra() const;
+    EXTRA& GetExtra() const;
 
     int m_count = 0;
     int m_capacity = 0;
     int m_keyUsed = 0;
     int m_keyCapacity = 0;
     SJsonItem** m_items = nullptr; // the member block; owned, as are the items
-    mutable std::unique_ptr<_EXTRA> m_extra;
+    mutable std::unique_ptr<EXTRA> m_extra;
     mutable AtomicOwner<KeyIndex> m_keyIndex;
 };

@@ -185,12 +185,12 @@ const char* SJsonParser::Fail(const char* p) {
     return nullptr;
 }
 
-inline bool SJsonParser::IsDuplicate(const _LEVEL& level, Key key) const {
+inline bool SJsonParser::IsDuplicate(const LEVEL& level, Key key) const {
     if (!key) return false;
     if (level.direct) return level.obj->FindKey(*key) >= 0;
     size_t length = key->size();
     for (size_t i = level.mark; i < m_waiting.size(); i++) {
-        const SJsonObj::_MEMBER& member = m_waiting[i];
+        const SJsonObj::MEMBER& member = m_waiting[i];
         if (size_t(member.keyLength) == length &&
             (length == 0 ||
              (member.key[0] == (*key)[0] && memcmp(member.key, key->data(), length) == 0)))
@@ -199,7 +199,7 @@ inline bool SJsonParser::IsDuplicate(const _LEVEL& level, Key key) const {
     return false;
 }
 
-inline bool SJsonParser::AddItem(_LEVEL& level, Key key, SJsonItem* item) {
+inline bool SJsonParser::AddItem(LEVEL& level, Key key, SJsonItem* item) {
     if (IsDuplicate(level, key)) {
         delete item;
         return false;
@@ -208,9 +208,9 @@ inline bool SJsonParser::AddItem(_LEVEL& level, Key key, SJsonItem* item) {
     return true;
 }
 
-inline void SJsonParser::Insert(_LEVEL& level, Key key, SJsonItem* item) {
+inline void SJsonParser::Insert(LEVEL& level, Key key, SJsonItem* item) {
     if (!key) {
-        m_waiting.push_back(SJsonObj::_MEMBER{item, nullptr, 0});
+        m_waiting.push_back(SJsonObj::MEMBER{item, nullptr, 0});
         return;
     }
     if (level.direct || m_waiting.size() - level.mark >= SJsonObj::IndexThreshold ||
@@ -218,7 +218,7 @@ inline void SJsonParser::Insert(_LEVEL& level, Key key, SJsonItem* item) {
         InsertRare(level, *key, item);
         return;
     }
-    m_waiting.push_back(SJsonObj::_MEMBER{item, key->data(), int(key->size())});
+    m_waiting.push_back(SJsonObj::MEMBER{item, key->data(), int(key->size())});
 }
 
 bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
@@ -243,7 +243,7 @@ bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
 }
 
 const char* SJsonParser::ParseJsonObject(const char* p, SJsonObj& obj, int depth) {
-    _LEVEL level{obj, &obj, m_waiting.size(), /*direct=*/false};
+    LEVEL level{obj, &obj, m_waiting.size(), /*direct=*/false};
     enum { NoKey, KeyRead, ValueRead } state = NoKey;
     std::string_view key;
     while (p) {
@@ -274,16 +274,16 @@ const char* SJsonParser::ParseJsonObject(const char* p, SJsonObj& obj, int depth
 }
 
 const char* SJsonParser::ParseArrayBody(const char* p, SJsonArray& array, int depth) {
-    _LEVEL level{array, nullptr, m_waiting.size(), /*direct=*/false};
+    LEVEL level{array, nullptr, m_waiting.size(), /*direct=*/false};
     p = ParseJsonArray(p, level, nullptr, depth);
     Commit(level);
     return p;
 }
 
-void SJsonParser::Commit(_LEVEL& level) {
+void SJsonParser::Commit(LEVEL& level) {
     size_t count = m_waiting.size() - level.mark;
     if (count > 0) {
-        const SJsonObj::_MEMBER* members = &m_waiting[level.mark];
+        const SJsonObj::MEMBER* members = &m_waiting[level.mark];
         if (level.obj) {
             level.obj->AppendMembers(members, int(count));
         } else {
@@ -322,7 +322,7 @@ const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
     return q + 1;
 }
 
-const char* SJsonParser::ParseJsonArray(const char* p, _LEVEL& level, Key key, int depth) {
+const char* SJsonParser::ParseJsonArray(const char* p, LEVEL& level, Key key, int depth) {
     bool valueRead = false;
     for (;;) {
         if (p == m_end) return Fail(p);
@@ -357,7 +357,7 @@ const char* SJsonParser::ParseJsonArray(const char* p, _LEVEL& level, Key key, i
 
 // A nested object or array: made with the enclosing container's hook, added,
 // then filled; answers the position past its closing bracket.
-const char* SJsonParser::ParseContainer(const char* p, _LEVEL& level, Key key, bool isObj,
+const char* SJsonParser::ParseContainer(const char* p, LEVEL& level, Key key, bool isObj,
                                         int depth) {
     if (depth >= MaxDepth || IsDuplicate(level, key)) return Fail(p);
     const JSON_HOOK& hook =
@@ -375,7 +375,7 @@ const char* SJsonParser::ParseContainer(const char* p, _LEVEL& level, Key key, b
     return end ? end + 1 : nullptr;
 }
 
-const char* SJsonParser::ParseJsonString(const char* p, _LEVEL& level, Key key) {
+const char* SJsonParser::ParseJsonString(const char* p, LEVEL& level, Key key) {
     const char* q = FindStop(p, m_end, StringStop);
     if (q == m_end || (*q != '"' && *q != '\\')) return Fail(q);
     std::string_view text;
@@ -414,7 +414,7 @@ const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
     return Fail(p);
 }
 
-const char* SJsonParser::ParseJsonNumber(const char* p, _LEVEL& level, Key key) {
+const char* SJsonParser::ParseJsonNumber(const char* p, LEVEL& level, Key key) {
     const char* stop = nullptr;
     if (SJsonValue* plain = ReadPlainNumber(p, m_end, stop))
         return AddItem(level, key, plain) ? stop : Fail(stop);
@@ -441,7 +441,7 @@ const char* SJsonParser::ParseJsonNumber(const char* p, _LEVEL& level, Key key) 
     return AddItem(level, key, value) ? q : Fail(q);
 }
 
-const char* SJsonParser::ParseJsonLiteral(const char* p, _LEVEL& level, Key key) {
+const char* SJsonParser::ParseJsonLiteral(const char* p, LEVEL& level, Key key) {
     std::string_view rest(p, size_t(m_end - p));
     auto value = std::make_unique<SJsonValue>();
     int length = 4;
@@ -460,7 +460,7 @@ const char* SJsonParser::ParseJsonLiteral(const char* p, _LEVEL& level, Key key)
     return AddItem(level, key, value.release()) ? end : Fail(end);
 }
 
-void SJsonParser::InsertRare(_LEVEL& level, std::string_view key, SJsonItem* item) {
+void SJsonParser::InsertRare(LEVEL& level, std::string_view key, SJsonItem* item) {
     if (!level.direct && m_waiting.size() - level.mark >= SJsonObj::IndexThreshold) {
         Commit(level);
         level.direct = true;
@@ -471,5 +471,5 @@ void SJsonParser::InsertRare(_LEVEL& level, std::string_view key, SJsonItem* ite
     }
     // A decoded key moves out of the buffer that the next one reuses.
     const char* text = m_keptKeys.emplace_back(key).data();
-    m_waiting.push_back(SJsonObj::_MEMBER{item, text, int(key.size())});
+    m_waiting.push_back(SJsonObj::MEMBER{item, text, int(key.size())});
 }

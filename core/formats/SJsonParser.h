@@ -31,7 +31,7 @@ private:
     // An object or array being filled. Its members wait on the parser's stack
     // until it closes, and then go in at once; an object with many members
     // takes them directly, so that its key index finds duplicates.
-    struct _LEVEL {
+    struct LEVEL {
         SJsonItem& container;
         SJsonObj* obj; // null for an array
         size_t mark;   // its first waiting member
@@ -41,27 +41,27 @@ private:
     // Each answers the position where its caller goes on (for the bodies: their
     // closing bracket), or null on failure.
     const char* ParseJsonObject(const char* p, SJsonObj& obj, int depth);
-    const char* ParseJsonArray(const char* p, _LEVEL& level, Key key, int depth);
-    const char* ParseJsonString(const char* p, _LEVEL& level, Key key);
-    const char* ParseJsonNumber(const char* p, _LEVEL& level, Key key);
-    const char* ParseJsonLiteral(const char* p, _LEVEL& level, Key key);
+    const char* ParseJsonArray(const char* p, LEVEL& level, Key key, int depth);
+    const char* ParseJsonString(const char* p, LEVEL& level, Key key);
+    const char* ParseJsonNumber(const char* p, LEVEL& level, Key key);
+    const char* ParseJsonLiteral(const char* p, LEVEL& level, Key key);
 
     const char* ParseArrayBody(const char* p, SJsonArray& array, int depth);
     const char* ReadKey(const char* p, std::string_view& key);
-    const char* ParseContainer(const char* p, _LEVEL& level, Key key, bool isObj, int depth);
+    const char* ParseContainer(const char* p, LEVEL& level, Key key, bool isObj, int depth);
     // Past the bytes that may follow a string or literal before the separator.
     const char* SkipToSeparator(const char* p, bool refuseQuotes);
     // Inlined, as they run for every item; the rare cases go out of line.
-    [[gnu::always_inline]] bool IsDuplicate(const _LEVEL& level, Key key) const;
+    [[gnu::always_inline]] bool IsDuplicate(const LEVEL& level, Key key) const;
     // Adds the item, which it takes, under the key or at the end; false
     // (deleting it) for a key the object has.
-    [[gnu::always_inline]] bool AddItem(_LEVEL& level, Key key, SJsonItem* item);
+    [[gnu::always_inline]] bool AddItem(LEVEL& level, Key key, SJsonItem* item);
     // The same without looking for the key.
-    [[gnu::always_inline]] void Insert(_LEVEL& level, Key key, SJsonItem* item);
+    [[gnu::always_inline]] void Insert(LEVEL& level, Key key, SJsonItem* item);
     // An object with many members takes them directly; a decoded key is kept.
-    [[gnu::noinline]] void InsertRare(_LEVEL& level, std::string_view key, SJsonItem* item);
+    [[gnu::noinline]] void InsertRare(LEVEL& level, std::string_view key, SJsonItem* item);
     // Hands the level's waiting members to its container.
-    void Commit(_LEVEL& level);
+    void Commit(LEVEL& level);
     const char* Fail(const char* p);
 
     const char* m_begin;
@@ -71,6 +71,6 @@ private:
     std::string m_textBuffer; // a string with escapes or a number with blanks, decoded
     // Members of the open levels, innermost last. Their keys lie in the text,
     // or, decoded, in the kept keys, which stay in place until the parse ends.
-    std::vector<SJsonObj::_MEMBER> m_waiting;
+    std::vector<SJsonObj::MEMBER> m_waiting;
     std::deque<std::string> m_keptKeys;
 };

@@ -9,16 +9,16 @@
 static_assert(SJsonValue::FormatBufferSize >= SString::FloatTextSize);
 static_assert(sizeof(SJsonValue) == 16, "a value takes the base's tail and one word");
 
-SJsonValue::_TEXT* SJsonValue::MakeText(std::string_view text) {
+SJsonValue::TEXT* SJsonValue::MakeText(std::string_view text) {
     if (text.empty()) return nullptr;
-    auto* made = static_cast<_TEXT*>(SJsonPool::Take(TextSize(int(text.size()))));
+    auto* made = static_cast<TEXT*>(SJsonPool::Take(TextSize(int(text.size()))));
     made->length = int32_t(text.size());
     memcpy(BytesOf(made), text.data(), text.size());
     BytesOf(made)[text.size()] = 0;
     return made;
 }
 
-void SJsonValue::FreeText(_TEXT* text) {
+void SJsonValue::FreeText(TEXT* text) {
     if (text) SJsonPool::Give(text, TextSize(text->length));
 }
 
@@ -53,7 +53,7 @@ SJsonValue::~SJsonValue() {
     }
 }
 
-void SJsonValue::Hold(_HELD field) {
+void SJsonValue::Hold(HELD field) {
     if (m_held == field || m_held == HeldAll) return;
     bool empty = m_held == HeldNone || (m_held == HeldInt && m_int == 0) ||
                  (m_held == HeldFloat && m_float == 0 && !std::signbit(m_float)) ||
@@ -63,7 +63,7 @@ void SJsonValue::Hold(_HELD field) {
         m_int = 0;
         return;
     }
-    auto* all = new _ALL;
+    auto* all = new ALL;
     if (m_held == HeldInt) all->intValue = m_int;
     if (m_held == HeldFloat) all->floatValue = m_float;
     if (m_held == HeldText) all->text = m_text;
@@ -79,7 +79,7 @@ SString SJsonValue::PeekString() const {
 }
 
 std::string_view SJsonValue::PeekText() const {
-    const _TEXT* text = m_held == HeldText ? m_text : m_held == HeldAll ? m_all->text : nullptr;
+    const TEXT* text = m_held == HeldText ? m_text : m_held == HeldAll ? m_all->text : nullptr;
     return text ? std::string_view(BytesOf(text), size_t(text->length)) : std::string_view("", 0);
 }
 
@@ -106,9 +106,9 @@ void SJsonValue::SetString(const SString& text) {
 void SJsonValue::SetString(std::string_view text) {
     m_type = TypeString;
     // Made first: the text may be this value's own.
-    _TEXT* made = MakeText(text);
+    TEXT* made = MakeText(text);
     Hold(HeldText);
-    _TEXT*& slot = m_held == HeldAll ? m_all->text : m_text;
+    TEXT*& slot = m_held == HeldAll ? m_all->text : m_text;
     FreeText(slot);
     slot = made;
 }
@@ -138,7 +138,7 @@ std::unique_ptr<SJsonItem> SJsonValue::Clone() const {
     if (m_held == HeldText) {
         copy->m_text = MakeText(PeekText());
     } else if (m_held == HeldAll) {
-        copy->m_all = new _ALL(*m_all);
+        copy->m_all = new ALL(*m_all);
         copy->m_all->text = MakeText(PeekText());
     } else {
         copy->m_int = m_int;

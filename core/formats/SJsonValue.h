@@ -73,40 +73,40 @@ private:
     // type it keeps one field, the last one set, in a word of its own. Setting
     // another field while the kept one is not empty (0, 0.0 or "") moves all
     // three to a record of their own, which is rare.
-    enum _HELD : uint8_t { HeldNone, HeldInt, HeldFloat, HeldText, HeldAll };
+    enum HELD : uint8_t { HeldNone, HeldInt, HeldFloat, HeldText, HeldAll };
     static constexpr uint8_t BoolBit = 1;
 
     // The head of a text's block: its length; the bytes and a zero byte follow.
-    struct _TEXT {
+    struct TEXT {
         int32_t length;
     };
-    struct _ALL {
+    struct ALL {
         int64_t intValue = 0;
         float floatValue = 0;
-        _TEXT* text = nullptr;
+        TEXT* text = nullptr;
     };
 
-    static std::size_t TextSize(int length) { return sizeof(_TEXT) + std::size_t(length) + 1; }
-    static char* BytesOf(_TEXT* text) { return reinterpret_cast<char*>(text + 1); }
-    static const char* BytesOf(const _TEXT* text) {
+    static std::size_t TextSize(int length) { return sizeof(TEXT) + std::size_t(length) + 1; }
+    static char* BytesOf(TEXT* text) { return reinterpret_cast<char*>(text + 1); }
+    static const char* BytesOf(const TEXT* text) {
         return reinterpret_cast<const char*>(text + 1);
     }
-    static _TEXT* MakeText(std::string_view text);
-    static void FreeText(_TEXT* text);
+    static TEXT* MakeText(std::string_view text);
+    static void FreeText(TEXT* text);
     // Room for the field: the word when it is free or holds that field or an
     // empty one; otherwise the record of all three.
-    void Hold(_HELD field);
+    void Hold(HELD field);
     // Only the readers make null values.
     void SetNull() { m_type = TypeNull; }
 
     // After the base's slot and kind, in its tail.
     uint8_t m_type = TypeString;
     uint8_t m_bits = 0;
-    _HELD m_held = HeldNone;
+    HELD m_held = HeldNone;
     union {
         int64_t m_int = 0;
         float m_float;
-        _TEXT* m_text;
-        _ALL* m_all;
+        TEXT* m_text;
+        ALL* m_all;
     };
 };

@@ -202,14 +202,14 @@ bool SMem::SetSize(int size) {
     return true;
 }
 
-void SMem::_FreeBuffer::operator()(uint8_t* buffer) const {
+void SMem::FreeBuffer::operator()(uint8_t* buffer) const {
     std::free(buffer);
 }
 
-SMem::_Buffer SMem::AllocateBuffer(int capacity) {
+SMem::Buffer SMem::AllocateBuffer(int capacity) {
     auto* buffer = static_cast<uint8_t*>(std::malloc(size_t(capacity)));
     if (!buffer) std::abort(); // as an exhausted operator new would end the program
-    return _Buffer(buffer);
+    return Buffer(buffer);
 }
 
 void SMem::Resize(int size, bool keep) {
@@ -272,7 +272,7 @@ bool SMem::LoadResource(const char* type, int id, const SResourceModule* module)
 }
 
 void SMem::Rebuild(int size, int gap, int skip) {
-    _Buffer buffer = AllocateBuffer(CapacityFor(size));
+    Buffer buffer = AllocateBuffer(CapacityFor(size));
     if (m_position > 0) memcpy(buffer.get(), m_buffer.get(), size_t(m_position));
     int tail = m_size - m_position - skip;
     if (tail > 0)

@@ -82,13 +82,13 @@ private:
     void Rebuild(int size, int gap, int skip);
 
     // malloc'ed, so that growth can extend the block in place.
-    struct _FreeBuffer {
+    struct FreeBuffer {
         void operator()(uint8_t* buffer) const;
     };
-    using _Buffer = std::unique_ptr<uint8_t[], _FreeBuffer>;
-    static _Buffer AllocateBuffer(int capacity);
+    using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
+    static Buffer AllocateBuffer(int capacity);
 
-    _Buffer m_buffer;
+    Buffer m_buffer;
     int m_size = 0;
     int m_capacity = 0;
     int m_position = 0;

@@ -86,7 +86,7 @@ int SGuiThumbnail::GetColumns(int viewWidth) const {
 }
 
 int SGuiThumbnail::WalkItems(const REC2& bounds, bool measuring,
-                             const std::function<bool(const _PLACE&)>& visit) const {
+                             const std::function<bool(const PLACE&)>& visit) const {
     const bool horizontal = option & kOptionHorizontal;
     const int label = GetLabel(), pitch = itemWidth + space;
     const int rowStart = bounds.x + space - (measuring ? 0 : scroll.x);
@@ -102,14 +102,14 @@ int SGuiThumbnail::WalkItems(const REC2& bounds, bool measuring,
         _SItem* item = items[i].get();
         if (item->header) {
             if (!atRowStart) y += GetRowPitch();
-            const _PLACE place{item, {rowStart, y, bounds.w - 2 * space, headerHeight}, {}, {}};
+            const PLACE place{item, {rowStart, y, bounds.w - 2 * space, headerHeight}, {}, {}};
             if (!visit(place)) break;
             y += space + headerHeight;
             x = rowStart;
             atRowStart = true;
             continue;
         }
-        _PLACE place{item, {x, y, itemWidth, itemHeight}, {}, {}};
+        PLACE place{item, {x, y, itemWidth, itemHeight}, {}, {}};
         if (label > 0)
             place.label = horizontal ? REC2{x + itemWidth, y, label, itemHeight}
                                      : REC2{x, y + itemHeight, itemWidth, label};
@@ -135,7 +135,7 @@ void SGuiThumbnail::UpdateLayout() {
     const int columns = GetColumns(viewWidth);
     const int count = int(items.size());
     int height =
-        WalkItems({0, 0, viewWidth, 0}, /*measuring=*/true, [](const _PLACE&) { return true; });
+        WalkItems({0, 0, viewWidth, 0}, /*measuring=*/true, [](const PLACE&) { return true; });
     if (count % columns != 0) height += GetRowPitch();
     SetContentSize((hScroll ? count : columns) * (itemWidth + space), height);
 }
@@ -143,7 +143,7 @@ void SGuiThumbnail::UpdateLayout() {
 ID SGuiThumbnail::HitTest(int x, int y) const {
     const REC2 view = GetViewRect();
     ID found;
-    WalkItems(view, /*measuring=*/false, [&](const _PLACE& place) {
+    WalkItems(view, /*measuring=*/false, [&](const PLACE& place) {
         // In one row the walk ends right of the view.
         if (hScroll && place.cell.x > view.x + view.w) return false;
         if (place.hit.Contains(x, y)) {
@@ -374,7 +374,7 @@ SArray<ID> SGuiThumbnail::GetSelection() const {
 void SGuiThumbnail::Draw(SGpu* gpu, const REC2& view) {
     gpu->FillRect(view, backgroundColor);
     m_drawn.clear();
-    WalkItems(view, /*measuring=*/false, [&](const _PLACE& place) {
+    WalkItems(view, /*measuring=*/false, [&](const PLACE& place) {
         // Above the view the walk only counts.
         const int bottom = std::max(place.cell.y + place.cell.h, place.label.y + place.label.h);
         if (bottom <= view.y) return true;
@@ -387,7 +387,7 @@ void SGuiThumbnail::Draw(SGpu* gpu, const REC2& view) {
     });
 }
 
-void SGuiThumbnail::DrawItem(SGpu* gpu, const _PLACE& place) {
+void SGuiThumbnail::DrawItem(SGpu* gpu, const PLACE& place) {
     const ID id = place.item->id;
     const bool hovered = (option & kOptionHighlight) && id == hoverId;
     gpu->FillRect(place.cell, hovered ? kHoverColor : cellColor);
@@ -421,7 +421,7 @@ void SGuiThumbnail::DrawItem(SGpu* gpu, const _PLACE& place) {
     }
 }
 
-void SGuiThumbnail::DrawLabel(SGpu* gpu, const _PLACE& place, bool selected) {
+void SGuiThumbnail::DrawLabel(SGpu* gpu, const PLACE& place, bool selected) {
     const REC2& label = place.label;
     uint32_t fill = place.item->labelColor == kNoColor ? kCellColor : place.item->labelColor;
     if (selected) fill = kSelectedColor;
@@ -441,7 +441,7 @@ void SGuiThumbnail::DrawLabel(SGpu* gpu, const _PLACE& place, bool selected) {
                       SFont::kWordWrap | SFont::kAlignMiddle | SFont::kAlignCentre, -1);
 }
 
-void SGuiThumbnail::DrawHeader(SGpu* gpu, const _PLACE& place, int) {
+void SGuiThumbnail::DrawHeader(SGpu* gpu, const PLACE& place, int) {
     if (headerHeight <= 0) return;
     const REC2& band = place.cell;
     gpu->FillRect(band, kHeaderColor);

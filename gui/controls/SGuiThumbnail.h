@@ -118,7 +118,7 @@ public:
 
 private:
     // Where the layout walk puts an item, in the control's coordinates.
-    struct _PLACE {
+    struct PLACE {
         _SItem* item;
         REC2 cell;  // a header: its band
         REC2 label; // empty without labels
@@ -129,7 +129,7 @@ private:
     // answers false or the walk passes the bottom of bounds (measuring passes
     // none). Answers the y the walk ended at.
     int WalkItems(const REC2& bounds, bool measuring,
-                  const std::function<bool(const _PLACE&)>& visit) const;
+                  const std::function<bool(const PLACE&)>& visit) const;
     int GetColumns(int viewWidth) const;
     int GetRowPitch() const;
     int GetLabel() const;
@@ -139,9 +139,9 @@ private:
     void ReleaseSurface(_SItem& item);
     void ForEachItem(ID item, const std::function<void(_SItem&)>& apply);
     void Notify4005(ID item, bool added, bool byUser);
-    void DrawItem(SGpu* gpu, const _PLACE& place);
-    void DrawLabel(SGpu* gpu, const _PLACE& place, bool selected);
-    void DrawHeader(SGpu* gpu, const _PLACE& place, int width);
+    void DrawItem(SGpu* gpu, const PLACE& place);
+    void DrawLabel(SGpu* gpu, const PLACE& place, bool selected);
+    void DrawHeader(SGpu* gpu, const PLACE& place, int width);
     void OnPress(VEC2 point, int button);
     void UpdateHover(const VEC2* point);
     void OnWheel(bool down);

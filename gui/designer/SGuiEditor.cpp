@@ -92,7 +92,7 @@ void AddDefaults(SJsonObj& description, uint32_t type) {
 } // namespace
 
 // The window "Test Dialog" builds: closing it on screen only hides it.
-class SGuiEditor::_STestGui : public SGui {
+class SGuiEditor::STestGui : public SGui {
 public:
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
         if (code != kGuiCloseRequest) return SGui::OnMessage(code, wParam, lParam, x);
@@ -479,7 +479,7 @@ void SGuiEditor::TestDialog() {
     if (!designedWindow.SaveLayout(&layout, nullptr)) return;
     layout.SetInt("width", width);
     layout.SetInt("height", height);
-    auto made = std::make_unique<_STestGui>();
+    auto made = std::make_unique<STestGui>();
     if (!made->CreateFromJson(&layout, nullptr, 0, /*design=*/true)) return;
     testWindow = std::move(made);
     if (testWindow->shown) return;

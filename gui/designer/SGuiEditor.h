@@ -43,7 +43,7 @@ public:
     class _SGuiCtrl;
     class _STreeCtrl;
     class _SPropertyCtrl;
-    class _STestGui;
+    class STestGui;
 
     SGuiEditor();
     ~SGuiEditor() override;

@@ -197,7 +197,7 @@ void SGuiList::UpdateLayout() {
     SetContentSize(GetContentWidth(GetAvailableWidth()), int(GetShownRows().size()) + header);
 }
 
-const std::vector<SGuiList::_SHOWN>& SGuiList::GetShownRows() const {
+const std::vector<SGuiList::SHOWN>& SGuiList::GetShownRows() const {
     if (m_shownValid) return m_shown;
     m_shown.clear();
     WalkRows(*root, /*intoCollapsed=*/false, /*skipHidden=*/true,

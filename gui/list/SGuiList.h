@@ -351,15 +351,15 @@ protected:
 private:
     friend class SGuiListItem;
 
-    struct _SHOWN {
+    struct SHOWN {
         SGuiListItem* row;
         int level;
     };
-    class _CellPainter;
+    class CellPainter;
 
     // Rows painting shows, in display order: kept until rows, expansion or
     // visibility change.
-    const std::vector<_SHOWN>& GetShownRows() const;
+    const std::vector<SHOWN>& GetShownRows() const;
     void ForgetShownRows() { m_shownValid = false; }
     // The IDs of every row at the moment of the call, in display order.
     SArray<ID> SnapshotRowIds() const;
@@ -420,7 +420,7 @@ private:
     void FindByLetter(char letter, const SGuiListItem* current);
     void Repaint();
 
-    mutable std::vector<_SHOWN> m_shown;
+    mutable std::vector<SHOWN> m_shown;
     mutable bool m_shownValid = false;
     // During a paint.
     bool m_paintFocused = false;

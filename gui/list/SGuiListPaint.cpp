@@ -82,9 +82,9 @@ bool EndsWithMarker(const SString& text) {
 
 // Paints one cell of a row and fills its hit record, step by step from the left
 // of the cell's content to the buttons at its right.
-class SGuiList::_CellPainter {
+class SGuiList::CellPainter {
 public:
-    _CellPainter(SGuiList& list, SGpu* gpu, const REC2& cellRect, int rowRight, SGuiListItem* row,
+    CellPainter(SGuiList& list, SGpu* gpu, const REC2& cellRect, int rowRight, SGuiListItem* row,
                  SGuiListSub* cell, int level)
         : m_list(list), m_gpu(gpu), m_rect(cellRect), m_row(row), m_cell(cell), m_level(level),
           m_hit(std::make_unique<SGuiListHit>()) {
@@ -513,7 +513,7 @@ void SGuiList::DrawRow(SGpu* gpu, const REC2& paint, const REC2& rowRect, SGuiLi
                 // Cut at the cell's sides only: tree lines reach into the rows
                 // above and below.
                 gpu->PushClip({place.x, m_rowsTop, place.w, Bottom(paint) - m_rowsTop});
-                _CellPainter painter(*this, gpu, place, right, row, cell, level);
+                CellPainter painter(*this, gpu, place, right, row, cell, level);
                 hitParts.push_back(painter.Paint(i == 0, column));
                 gpu->PopClip();
             }

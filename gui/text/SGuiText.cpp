@@ -262,7 +262,7 @@ void SGuiText::SplitLoadedBytes() {
             length--;
             width--;
         }
-        _LINE& line = m_lines.emplace_back();
+        LINE& line = m_lines.emplace_back();
         line.offset = int(at - bytes);
         line.length = length;
         NoteWidthChange(-1, width);
@@ -331,7 +331,7 @@ void SGuiText::DropLines() {
 
 const SString& SGuiText::GetLine(int index) const {
     if (index < 0 || index >= GetLineCount()) return TextState->emptyString;
-    _LINE& line = m_lines[size_t(index)];
+    LINE& line = m_lines[size_t(index)];
     if (line.offset >= 0) {
         line.text.SetN(m_loadedBytes.get() + line.offset, line.length);
         line.offset = -1;
@@ -341,7 +341,7 @@ const SString& SGuiText::GetLine(int index) const {
 
 std::string_view SGuiText::GetLineBytes(int index) const {
     if (index < 0 || index >= GetLineCount()) return {};
-    const _LINE& line = m_lines[size_t(index)];
+    const LINE& line = m_lines[size_t(index)];
     if (line.offset >= 0) return {m_loadedBytes.get() + line.offset, size_t(line.length)};
     return {line.text.GetText(), size_t(line.text.GetLength())};
 }
@@ -388,14 +388,14 @@ void SGuiText::NoteWidthChange(int oldWidth, int newWidth) {
 
 void SGuiText::SetLineText(int index, SString text) {
     if (IsWidestKnown()) NoteWidthChange(GetLineWidth(index), GetTextWidth(text));
-    _LINE& line = m_lines[size_t(index)];
+    LINE& line = m_lines[size_t(index)];
     line.text = std::move(text);
     line.offset = -1;
 }
 
 void SGuiText::InsertLines(int index, int count) {
     if (count <= 0) return;
-    m_lines.insert(m_lines.begin() + index, size_t(count), _LINE());
+    m_lines.insert(m_lines.begin() + index, size_t(count), LINE());
     markersA.InsertN(false, index, count);
     markersB.InsertN(false, index, count);
     lineValues.InsertN(0, index, count);

@@ -436,12 +436,12 @@ private:
 
     // A line: its own text, or, until it is first asked for, its bytes in the
     // block of loaded bytes, so that a long text loads without a string a line.
-    struct _LINE {
+    struct LINE {
         SString text;
         int offset = -1; // in the block; -1 once the text holds the line
         int length = 0;
     };
-    mutable std::vector<_LINE> m_lines;
+    mutable std::vector<LINE> m_lines;
     std::unique_ptr<char[]> m_loadedBytes;
     int m_loadedSize = 0;
     TEXTPOS m_start;
