@@ -113,21 +113,21 @@ void RapidJsonWritePretty(benchmark::State& state, bool reuse) {
 constexpr uint32_t ProjectFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
 
 const bool Registered = [] {
-    RegisterPair("JSON parse 20 MB project, vs RapidJSON", 0, OursParse, RapidJsonParse);
-    RegisterPair("JSON parse 20 MB project, vs nlohmann", 0, OursParse, NlohmannParse);
+    RegisterPair("JSON parse 20 MB project, vs RapidJSON", 1.2, OursParse, RapidJsonParse);
+    RegisterPair("JSON parse 20 MB project, vs nlohmann", 0.5, OursParse, NlohmannParse);
     RegisterPair(
         "JSON write compact, fresh buffer, vs RapidJSON", 1.5,
         [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/false); },
         [](benchmark::State& state) { RapidJsonWriteCompact(state, /*reuse=*/false); });
     RegisterPair(
-        "JSON write compact, reused buffer, vs RapidJSON", 0,
+        "JSON write compact, reused buffer, vs RapidJSON", 1.5,
         [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/true); },
         [](benchmark::State& state) { RapidJsonWriteCompact(state, /*reuse=*/true); });
     RegisterPair(
-        "JSON write compact, fresh buffer, vs nlohmann", 0,
+        "JSON write compact, fresh buffer, vs nlohmann", 1.0,
         [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/false); }, NlohmannWrite);
     RegisterPair(
-        "JSON write project file, reused buffer, vs RapidJSON pretty", 0,
+        "JSON write project file, reused buffer, vs RapidJSON pretty", 1.5,
         [](benchmark::State& state) { OursWrite(state, 0, ProjectFlags, /*reuse=*/true); },
         [](benchmark::State& state) { RapidJsonWritePretty(state, /*reuse=*/true); });
     return true;

@@ -251,6 +251,12 @@ const bool TargetsSet = [] {
     SetTarget("PNG decode 1820x1024 layer, SImage", 0.67);
     SetTarget("PNG encode 256x256 frames, SImage", 1.0);
     SetTarget("PNG encode 1820x1024 layer, SImage", 1.0);
+    // The other libraries against the reference: their place today, so that a
+    // change of the packaged libraries shows.
+    for (const char* row : {"PNG decode 256x256 frames, libspng", "PNG decode 256x256 frames, libpng",
+                            "PNG decode 1820x1024 layer, libspng", "PNG decode 1820x1024 layer, libpng",
+                            "PNG encode 256x256 frames, libpng", "PNG encode 1820x1024 layer, libpng"})
+        SetTarget(row, 1.5);
     return true;
 }();
 

@@ -66,7 +66,7 @@ void StdSort(benchmark::State& state) {
 
 const bool Registered = [] {
     RegisterPair("SArray<int>::Add", 1.2, OursAdd, StdAdd);
-    RegisterPair("SArray<int>::SortAll, per item of 10000", 0, OursSort, StdSort);
+    RegisterPair("SArray<int>::SortAll, per item of 10000", 1.5, OursSort, StdSort);
     return true;
 }();
 

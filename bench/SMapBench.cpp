@@ -82,8 +82,8 @@ void StdFindInt(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("SMapString<int>::Find, 10000 keys, vs std::map", 0, OursFind, StdFind);
-    RegisterPair("SMap<int,int>::Find, 10000 keys, vs std::map", 0, OursFindInt, StdFindInt);
+    RegisterPair("SMapString<int>::Find, 10000 keys, vs std::map", 1.3, OursFind, StdFind);
+    RegisterPair("SMap<int,int>::Find, 10000 keys, vs std::map", 1.3, OursFindInt, StdFindInt);
     return true;
 }();
 

@@ -175,11 +175,11 @@ const bool Registered = [] {
         "SString::Compare, case-sensitive", 1.2,
         [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/true); }, StdCompare);
     RegisterPair(
-        "SString::Compare, ignoring case", 0,
+        "SString::Compare, ignoring case", 0.6,
         [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/false); },
         StdCompareNoCase);
-    RegisterPair("SString::Find, 8 bytes in 4 KB", 0, OursFind, StdFind);
-    RegisterPair("SString::FindChar, one char in 4 KB", 0, OursFindChar, StdFindChar);
+    RegisterPair("SString::Find, 8 bytes in 4 KB", 1.3, OursFind, StdFind);
+    RegisterPair("SString::FindChar, one char in 4 KB", 1.3, OursFindChar, StdFindChar);
     return true;
 }();
 

@@ -138,8 +138,8 @@ void MinizipRead(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("zip 1,000 small files, per file", 0, OursWrite, MinizipWrite);
-    RegisterPair("unzip 1,000 small files, per file", 0, OursRead, MinizipRead);
+    RegisterPair("zip 1,000 small files, per file", 1.3, OursWrite, MinizipWrite);
+    RegisterPair("unzip 1,000 small files, per file", 0.7, OursRead, MinizipRead);
     return true;
 }();
 
