@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Forward.h"
 #include "app/PSwitches.h"
 #include "core/containers/SHash32.h"
 #include "core/desktop/SRegistry.h"
@@ -10,6 +11,7 @@
 #include "core/disk/SObserver.h"
 #include "core/text/SStringArray.h"
 #include "core/threads/CRITICAL_LOCK.h"
+#include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
@@ -18,10 +20,6 @@
 #include "shell/PQuestion.h"
 #include "shell/PSheet.h"
 #include "shell/PShell.h"
-
-class PStartup;
-class SGuiButton;
-class SGuiText;
 
 // The editor: the main window, owning the project model and every page, sheet and
 // service of the shell for the whole run, and wiring them: it is the shell the

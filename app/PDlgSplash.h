@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/Forward.h"
 #include "gui/core/SGui.h"
-
-class SGuiText;
 
 // The start-up picture with a progress bar that fills over two seconds. It lives
 // on the main thread, made before the main window and destroyed once the main

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-class PDlgSplash;
+#include "app/Forward.h"
 
 // The start-up context of the editor: the splash, shown on the main thread from
 // before the main window is built until the main window is ready and the splash

@@ -1,7 +1,6 @@
 #pragma once
+#include "app/Forward.h"
 #include "core/io/Forward.h"
-
-class PApp;
 
 // The program: brings the framework up, runs what the command line asks (the
 // editor, the headless build, or a one-shot job) and tears everything down on

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-class SThread;
+#include "core/threads/Forward.h"
 
 // Worker threads that pixel jobs share their rows with. A job hands bands of
 // rows out to the calling thread and to the workers that are free, and returns

@@ -11,5 +11,6 @@ class PProjectModel;
 class PScenarioScripts;
 class PVersioning;
 struct LANGUAGE;
+struct LIBRARY;  // a library item found on disk, handed on to the asset library
 struct SCRIPT_RENAME;
 struct VOCABULARY;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/formats/Forward.h"
-
-struct LIBRARY;
+#include "project/Forward.h"
 
 // The items of the asset library, registered with the project model by the
 // library that reads them. Without one an item gives no JSON and unpacks nothing.

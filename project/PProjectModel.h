@@ -18,10 +18,6 @@
 #include "project/PVersioning.h"
 #include "project/VOCABULARY.h"
 
-// A library item found on disk; the asset library reads it, the project model
-// only hands it on.
-struct LIBRARY;
-
 // The open project: its document, asset registry, settings and languages, and
 // opening, saving and closing. It tells its host the questions and moments of
 // each step, in the steps' order, and hands the work of other libraries to the

@@ -5,11 +5,9 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
+#include "gui/Forward.h"
 #include "gui/list/SGuiMenu.h"
 #include "shell/PPage.h"
-
-class SGuiButton;
-class SGuiList;
 
 // The base of the pages that edit one asset at a time: the open asset, the
 // navigator list with its filter box, clear button and thumbnail, its context

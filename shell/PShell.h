@@ -4,10 +4,7 @@
 #include "gui/Forward.h"
 #include "platform/Messages.h"
 #include "project/Forward.h"
-
-class PPage;
-class PSheet;
-class SGuiText;
+#include "shell/Forward.h"
 
 // The application as its pages and sheets see it: the open project, the main
 // window, its messages and questions, sheets, texts of workers, log, title and
