@@ -14,7 +14,7 @@
 #include "platform/Window.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
 namespace {
 

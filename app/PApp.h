@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Forward.h"
-#include "app/PSwitches.h"
+#include "project/PSwitches.h"
 #include "core/containers/SHash32.h"
 #include "core/desktop/SRegistry.h"
 #include "core/disk/SDisk.h"

@@ -1,11 +1,11 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 #include "core/text/SPath.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "platform/MessageLoop.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
 namespace {
 

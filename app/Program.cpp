@@ -18,7 +18,8 @@
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
 #include "project/CleanBinaries.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
+#include "shell/ProgramFolders.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gui/core/SAPPSTATE.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
 namespace {
 

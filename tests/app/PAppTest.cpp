@@ -12,7 +12,7 @@
 #include "platform/Window.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 #include "tests/app/AppTest.h"
 
 namespace {

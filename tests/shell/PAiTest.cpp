@@ -8,7 +8,7 @@
 #include "common/UserFoldersTree.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
-#include "gui/core/SAPPSTATE.h"
 #include "project/PProjectModel.h"
 
 SString GetProjectScenarioFolder(const PProjectModel& project) {
@@ -27,11 +26,6 @@ SString GetProjectSongFolder(const PProjectModel& project) {
 
 SString GetProjectSoundFolder(const PProjectModel& project) {
     return project.GetProjectFolder() + "SOUND\\";
-}
-
-SString GetProgramToolsFolder() {
-    SString folder = AppState ? AppState->applicationFolder : SString();
-    return folder + "Tools\\";
 }
 
 SString GetLibraryFolder() {

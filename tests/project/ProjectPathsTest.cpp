@@ -1,23 +1,10 @@
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 
 #include "common/UserFoldersTree.h"
-#include "gui/core/SAPPSTATE.h"
-#include "gui/core/SFramework.h"
 #include "project/PProjectModel.h"
 
 class ProjectPathsTest : public UserFoldersTree {
 protected:
-    void SetUp() override {
-        UserFoldersTree::SetUp();
-        char program[] = "VarnokStudio";
-        char* argv[] = {program};
-        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
-    }
-    void TearDown() override {
-        m_framework.reset();
-        UserFoldersTree::TearDown();
-    }
-    std::unique_ptr<SFramework> m_framework;
     PProjectModel m_project;
 };
 
@@ -42,11 +29,6 @@ TEST_F(ProjectPathsTest, FoldersFollowTheOpenProject) {
         SCOPED_TRACE(c.expected);
         EXPECT_STREQ(c.folder(m_project).GetText(), c.expected);
     }
-    const SString tools = AppState->applicationFolder + "Tools\\";
-    EXPECT_STREQ(GetProgramToolsFolder().GetText(), tools.GetText());
-    m_project.SetProjectFilePath("");
-    EXPECT_FALSE(m_project.IsProjectOpen());
-    EXPECT_STREQ(GetProgramToolsFolder().GetText(), tools.GetText());
 }
 
 TEST_F(ProjectPathsTest, LibraryFolderIsInTheDocuments) {

@@ -1,9 +1,8 @@
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
-#include "app/PSwitches.h"
+#include "project/PSwitches.h"
 #include "common/UserFoldersTree.h"
 #include "core/desktop/SRegistry.h"
-#include "gui/core/SGui.h"
 #include "platform/Processors.h"
 #include "platform/Sysfs.h"
 
@@ -89,25 +88,6 @@ TEST_F(PreferencesTest, CoreCountFallsBackWithoutSysfs) {
                                                    ? int(std::thread::hardware_concurrency())
                                                    : 1);
     platform::SetSysfsRoot(saved);
-}
-
-TEST_F(PreferencesTest, MigrationEmptiesThePlacementsAndKeepsTheRest) {
-    EXPECT_EQ(ReadPreferencesVersion(), 0u);
-    SetSetting("recent", "\\A\\A.varnok|\\B\\B.varnok", true);
-    SetSetting("gui", "{\"left\":1}", false);
-    SetSetting("dlg_graph", "{\"left\":2}", false);
-    SetSetting("dlg_rename_box", "{\"left\":3}", false);
-    SetSetting("dlg_other", "{\"left\":4}", false);
-    SetSetting("openai_model", "m", false);
-    MigratePreferences();
-    EXPECT_EQ(ReadPreferencesVersion(), kPreferencesVersion);
-    for (const char* name : {"gui", "dlg_graph", "dlg_rename_box"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(GetSetting(name, false).IsEmpty());
-    }
-    EXPECT_STREQ(GetSetting("dlg_other", false).GetText(), "{\"left\":4}");
-    EXPECT_STREQ(GetSetting("openai_model", false).GetText(), "m");
-    EXPECT_STREQ(GetSetting("recent", true).GetText(), "\\A\\A.varnok|\\B\\B.varnok");
 }
 
 TEST_F(PreferencesTest, CompressedAndScrambledValuesComeBack) {

@@ -16,8 +16,6 @@ SString GetProjectAndroidFolder(const PProjectModel& project);
 SString GetProjectIosFolder(const PProjectModel& project);
 SString GetProjectSongFolder(const PProjectModel& project);
 SString GetProjectSoundFolder(const PProjectModel& project);
-// The "Tools\" folder beside the program, whatever project is open.
-SString GetProgramToolsFolder();
 // "VarnokStudio\Library\" in the user's documents folder; the text alone when the
 // documents folder is unknown.
 SString GetLibraryFolder();

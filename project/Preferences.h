@@ -24,9 +24,6 @@ SString GetScrambledSetting(const char* name);
 
 // The value "layout".
 uint32_t ReadPreferencesVersion();
-// Writes the version and forgets the saved placements of the main window and the two
-// dialogs that changed since; every other value stays.
-void MigratePreferences();
 
 // A switch value: "1" or "True" in any letter case.
 bool IsSwitchOn(const SString& value);

@@ -1,15 +1,12 @@
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
 #include <cstring>
 
 #include "core/desktop/SRegistry.h"
 #include "core/io/SMem.h"
-#include "gui/core/SGui.h"
 
 namespace {
 
-// The placements whose layout changed with this generation.
-constexpr const char* kResetPlacements[] = {"gui", "dlg_graph", "dlg_rename_box"};
 // A compressed value inflates to at most this many bytes: a long list of similar
 // paths packs far better than 16 to 1, so that is no limit for it.
 constexpr int kMaxInflatedSize = 1 << 20;
@@ -64,12 +61,6 @@ SString GetScrambledSetting(const char* name) {
 
 uint32_t ReadPreferencesVersion() {
     return uint32_t(SRegistry().GetLayoutVersion(GetPreferencesKey().GetText()));
-}
-
-void MigratePreferences() {
-    SRegistry().SetLayoutVersion(GetPreferencesKey().GetText());
-    for (const char* placement : kResetPlacements)
-        ResetWindowPlacement(kPreferencesMaker, kPreferencesProduct, placement);
 }
 
 bool IsSwitchOn(const SString& value) {

@@ -1,7 +1,7 @@
-#include "app/PSwitches.h"
+#include "project/PSwitches.h"
 
 #include "platform/Processors.h"
-#include "shell/Preferences.h"
+#include "project/Preferences.h"
 
 namespace {
 
