@@ -24,6 +24,8 @@ void OursParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * project.text.GetSize());
     SetBatch(state, 1);
+    // The old tree is deleted on another thread: what the caller waits for is the clock.
+    SetWallClock(state);
 }
 
 void RapidJsonParse(benchmark::State& state) {
@@ -36,6 +38,7 @@ void RapidJsonParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(project.copy.size()));
     SetBatch(state, 1);
+    SetWallClock(state);
 }
 
 void NlohmannParse(benchmark::State& state) {
@@ -46,6 +49,7 @@ void NlohmannParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(project.copy.size()));
     SetBatch(state, 1);
+    SetWallClock(state);
 }
 
 // A fresh output buffer grows by copying as it fills; a reused one measures the

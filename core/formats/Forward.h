@@ -5,6 +5,7 @@ class SJsonArray;
 class SJsonItem;
 class SJsonObj;
 class SJsonParser;
+class SJsonTeardown;
 class SJsonValue;
 class SJsonWriter;
 class SProtobuf;

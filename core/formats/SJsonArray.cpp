@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonTeardown.h"
 #include "core/formats/SJsonPool.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SStringParser.h"
@@ -39,7 +40,9 @@ std::unique_ptr<SJsonArray> SJsonArray::New(const JSON_HOOK& hook) {
 
 SJsonArray::~SJsonArray() {
     FreeItems();
-    if (m_hook) m_hook->Call(this, JSON_HOOK::Destroyed);
+    if (!m_hook) return;
+    m_hook->Call(this, JSON_HOOK::Destroyed);
+    if (m_hook->function) SJsonTeardown::CountHooks(-1);
 }
 
 const JSON_HOOK& SJsonArray::GetHook() const {
@@ -47,6 +50,7 @@ const JSON_HOOK& SJsonArray::GetHook() const {
 }
 
 void SJsonArray::SetHook(const JSON_HOOK& hook) {
+    SJsonTeardown::CountHooks(int(hook.function != nullptr) - int(GetHook().function != nullptr));
     if (m_hook)
         *m_hook = hook;
     else if (hook.function || hook.data)

@@ -9,6 +9,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonParser.h"
 #include "core/formats/SJsonPool.h"
+#include "core/formats/SJsonTeardown.h"
 #include "core/formats/SJsonValue.h"
 #include "core/formats/SJsonWriter.h"
 #include "core/io/SMem.h"
@@ -46,6 +47,7 @@ void SJsonItem::DeleteChild(SJsonItem* child) {
 }
 
 void SJsonItem::DeleteChildren(SJsonItem* const* items, int count) {
+    if (SJsonTeardown::Hand(items, count)) return;
     for (int i = 0; i < count; i++) {
         FetchAhead(items, i, count - 1);
         DeleteChild(items[i]);

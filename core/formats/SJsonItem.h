@@ -158,6 +158,7 @@ protected:
 
 private:
     friend class SJsonObj;
+    friend class SJsonTeardown;
     friend class SJsonWriter;
 
     // RenameKeyAll on keys of its own.

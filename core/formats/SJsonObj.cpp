@@ -7,6 +7,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonPool.h"
+#include "core/formats/SJsonTeardown.h"
 #include "core/formats/SJsonValue.h"
 
 namespace {
@@ -39,7 +40,9 @@ SJsonObj::~SJsonObj() {
     DropKeyIndex();
     DeleteChildren(m_items, m_count);
     FreeBlock();
-    if (m_extra) m_extra->hook.Call(this, JSON_HOOK::Destroyed);
+    if (!m_extra) return;
+    m_extra->hook.Call(this, JSON_HOOK::Destroyed);
+    if (m_extra->hook.function) SJsonTeardown::CountHooks(-1);
 }
 
 const JSON_HOOK& SJsonObj::GetHook() const {
@@ -47,6 +50,7 @@ const JSON_HOOK& SJsonObj::GetHook() const {
 }
 
 void SJsonObj::SetHook(const JSON_HOOK& hook) {
+    SJsonTeardown::CountHooks(int(hook.function != nullptr) - int(GetHook().function != nullptr));
     if (m_extra || hook.function || hook.data) GetExtra().hook = hook;
 }
 
