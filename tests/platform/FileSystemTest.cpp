@@ -3,6 +3,7 @@
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -183,11 +184,12 @@ TEST_F(FileSystemTree, LookupsSeeWhatOtherProgramsChange) {
 
 // A new name is looked up without regard to case in its folder: making many
 // files in one folder must cost about the same per file as in a small one.
+// Medians, so that a busy machine's pauses do not count.
 TEST_F(FileSystemTree, ManyNewFilesInOneFolderCostAboutTheSamePerFile) {
     constexpr int kFiles = 20000;
     constexpr int kSample = 2000;
     MakeFolder("Many");
-    double first = 0, last = 0;
+    std::vector<double> first, last;
     for (int i = 0; i < kFiles; i++) {
         auto start = std::chrono::steady_clock::now();
         std::FILE* file = OpenFile(Path("many\\File" + std::to_string(i) + ".png").c_str(), "wb");
@@ -196,13 +198,18 @@ TEST_F(FileSystemTree, ManyNewFilesInOneFolderCostAboutTheSamePerFile) {
                 .count();
         ASSERT_NE(file, nullptr) << i;
         std::fclose(file);
-        if (i < kSample) first += elapsed;
-        if (i >= kFiles - kSample) last += elapsed;
+        if (i < kSample) first.push_back(elapsed);
+        if (i >= kFiles - kSample) last.push_back(elapsed);
     }
-    std::printf("new files in one folder: %.1f us each for the first %d, %.1f us for the "
+    auto median = [](std::vector<double>& times) {
+        std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    const double firstMedian = median(first), lastMedian = median(last);
+    std::printf("new files in one folder: median %.1f us for the first %d, %.1f us for the "
                 "last %d of %d\n",
-                first / kSample, kSample, last / kSample, kSample, kFiles);
-    EXPECT_LT(last, 4 * first);
+                firstMedian, kSample, lastMedian, kSample, kFiles);
+    EXPECT_LT(lastMedian, 4 * firstMedian);
     EXPECT_EQ(OsNames("Many").size(), size_t(kFiles));
 }
 

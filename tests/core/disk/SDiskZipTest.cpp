@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -79,21 +80,27 @@ TEST_F(SDiskZipTest, EntriesCannotClimbOutOfTheFolder) {
 }
 
 // Each entry's file is new in a folder that grows: unpacking many entries into
-// one folder must cost about the same per entry as a few.
+// one folder must cost about the same per entry as a few. The better of two
+// unpackings of each, so that a busy machine's pauses do not count.
 TEST_F(SDiskZipTest, ManyEntriesInOneFolderCostAboutTheSamePerEntry) {
+    constexpr int kTries = 2;
     auto perEntry = [this](int count) {
         std::vector<RawZipEntry> entries;
         for (int i = 0; i < count; i++)
             entries.emplace_back("frame" + std::to_string(i) + ".png", "x");
-        std::string name = "many" + std::to_string(count);
-        WriteBytes(name + ".zip", BuildZip(entries));
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(UnzipFile(Path(name + ".zip").c_str(), Path(name).c_str()));
-        double elapsed =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count();
-        EXPECT_EQ(OsNames(name).size(), size_t(count));
-        return elapsed / count;
+        double best = 0;
+        for (int attempt = 0; attempt < kTries; attempt++) {
+            std::string name = "many" + std::to_string(count) + "_" + std::to_string(attempt);
+            WriteBytes(name + ".zip", BuildZip(entries));
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(UnzipFile(Path(name + ".zip").c_str(), Path(name).c_str()));
+            double elapsed =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count();
+            EXPECT_EQ(OsNames(name).size(), size_t(count));
+            best = attempt == 0 ? elapsed : std::min(best, elapsed);
+        }
+        return best / count;
     };
     double few = perEntry(512);
     double many = perEntry(16384);
