@@ -22,7 +22,7 @@ void Log(const std::string& line) {
     }
 }
 
-std::string Hex(const char* text) {
+[[maybe_unused]] std::string Hex(const char* text) {
     static const char digits[] = "0123456789ABCDEF";
     std::string hex;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
