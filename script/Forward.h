@@ -1,0 +1,11 @@
+#pragma once
+
+// The classes and records of the script library, for headers that only name them.
+class PFunctionInfo;
+class PFunctionParamInfo;
+class PInstruction;
+class PInterpreter;
+struct BUILTIN_FUNCTION;
+struct BUILTIN_PARAM;
+struct COMPLETION_REQUEST;
+struct HELP_CATEGORY;
