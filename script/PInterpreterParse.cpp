@@ -108,7 +108,8 @@ bool PInterpreter::ParseOneLine(PInstructionList& instructions, std::string_view
     }
     size_t comment = FindScriptComment(content);
     if (comment != std::string_view::npos) {
-        if (keepComments) record->trailingComment = MakeText(TrimBlanks(content.substr(comment + 2)));
+        if (keepComments)
+            record->trailingComment = MakeText(TrimBlanks(content.substr(comment + 2)));
         content = content.substr(0, comment);
     }
     SString normalised = NormaliseBlanks(TrimBlanks(content));

@@ -1,6 +1,5 @@
 #include "script/ScriptText.h"
 
-
 SString MakeText(std::string_view text) {
     SString out;
     out.SetN(text.data(), int(text.size()));
