@@ -11,7 +11,8 @@ struct BUILTIN_PARAM {
 };
 
 // One row of the built-in function table: the function's name, its help category
-// (an index into HelpCategories()), its one-line description and its parameters.
+// (an index into HelpCategories()), its one-line description (a second line after
+// a line feed is shown by the help page only) and its parameters.
 struct BUILTIN_FUNCTION {
     static constexpr int kMaxParams = 8;
 

@@ -8,4 +8,5 @@ class PInterpreter;
 struct BUILTIN_FUNCTION;
 struct BUILTIN_PARAM;
 struct COMPLETION_REQUEST;
+struct HELP_BULLET;
 struct HELP_CATEGORY;
