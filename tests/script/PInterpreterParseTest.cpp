@@ -212,3 +212,29 @@ TEST_F(PInterpreterParseTest, AnyBytesNeverCrash) {
         EXPECT_EQ(errorLine, keepComments ? -1 : 0);
     }
 }
+
+TEST_F(PInterpreterParseTest, HugeScriptsFailWithALineOrKeepEveryLine) {
+    const int lines = 100000;
+    const std::string nested = Repeat("while talking\n", lines);
+    const std::string longLine = "alert \"" + std::string(10 << 20, 'a') + "\"\nset x \"open\n";
+    struct HUGE_CASE {
+        const char* what;
+        const std::string& script;
+        int errorLine;
+        size_t kept;
+    };
+    const HUGE_CASE cases[] = {
+        {"nested openers", nested, PInterpreter::kMaxNesting, size_t(lines)},
+        {"a 10 MB line, then an open quote", longLine, 1, 2},
+    };
+    for (const HUGE_CASE& test : cases) {
+        SCOPED_TRACE(test.what);
+        PInstructionList strict;
+        int errorLine = -1;
+        EXPECT_FALSE(interpreter->Parse(strict, SString(test.script), errorLine, false));
+        EXPECT_EQ(errorLine, test.errorLine);
+        PInstructionList kept;
+        EXPECT_TRUE(interpreter->Parse(kept, SString(test.script), errorLine, true));
+        EXPECT_EQ(kept.size(), test.kept);
+    }
+}
