@@ -22,17 +22,23 @@ constexpr const char* kTerminalCommands[] = {
 constexpr const char* kRepeatToken = "{...}";
 constexpr const char* kLineBreak = "\r\n";
 
-// Reads the bullets of the entry and of every entry below it, in document order.
-void ReadEntryTree(const SJsonObj* entry, PInterpreter& interpreter, std::vector<bool>& signedUp) {
-    for (const HELP_BULLET& bullet : ReadHelpBullets(ReadString(entry, "text"))) {
-        interpreter.SetHelp(bullet.name.GetText(), bullet.description.GetText());
-        int index = interpreter.FindFunction(bullet.name.GetText());
-        if (index < 0 || signedUp[size_t(index)]) continue;
-        signedUp[size_t(index)] = ApplyFunctionSyntax(interpreter.GetFunction(index), bullet);
+// Reads the bullets of the entry and of every entry below it, in document order;
+// a walk of its own rather than a recursion, as a document may nest without end.
+void ReadEntryTree(const SJsonObj* root, PInterpreter& interpreter, std::vector<bool>& signedUp) {
+    std::vector<const SJsonObj*> pending = {root};
+    while (!pending.empty()) {
+        const SJsonObj* entry = pending.back();
+        pending.pop_back();
+        for (const HELP_BULLET& bullet : ReadHelpBullets(ReadString(entry, "text"))) {
+            interpreter.SetHelp(bullet.name.GetText(), bullet.description.GetText());
+            int index = interpreter.FindFunction(bullet.name.GetText());
+            if (index < 0 || signedUp[size_t(index)]) continue;
+            signedUp[size_t(index)] = ApplyFunctionSyntax(interpreter.GetFunction(index), bullet);
+        }
+        const SJsonArray* items = GetHelpItems(entry);
+        for (int i = CountOf(items) - 1; i >= 0; i--)
+            if (const SJsonObj* child = ReadObjAt(items, i)) pending.push_back(child);
     }
-    const SJsonArray* items = GetHelpItems(entry);
-    for (int i = 0; i < CountOf(items); i++)
-        ReadEntryTree(ReadObjAt(items, i), interpreter, signedUp);
 }
 
 } // namespace
@@ -42,13 +48,16 @@ bool LoadScriptHelp(SJsonObj& document) {
     return stream.GetSize() > 0 && document.Read(&stream, -1);
 }
 
+const SJsonArray* GetHelpEntries(const SJsonObj& document) {
+    return ReadArray(ReadObj(&document, "root"), "items");
+}
+
 const SJsonArray* GetHelpItems(const SJsonObj* entry) {
-    const SJsonArray* items = ReadArray(entry, "items");
-    return items ? items : ReadArray(ReadObj(entry, "root"), "items");
+    return ReadArray(entry, "items");
 }
 
 const SJsonObj* FindHelpEntry(const SJsonObj& document, const char* name) {
-    const SJsonArray* items = ReadArray(ReadObj(&document, "root"), "items");
+    const SJsonArray* items = GetHelpEntries(document);
     for (int i = 0; i < CountOf(items); i++) {
         const SJsonObj* entry = ReadObjAt(items, i);
         if (entry && ReadString(entry, "name").Equals(name)) return entry;

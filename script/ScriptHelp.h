@@ -14,8 +14,9 @@ constexpr int kScriptHelpResource = 153;
 // Reads the embedded document; false when it is missing or not JSON, the
 // document then holding whatever the reader made of it.
 bool LoadScriptHelp(SJsonObj& document);
-// The child entries of an entry, or the top-level entries of the document;
-// null when there are none.
+// The top-level entries of the document, and the child entries of an entry; null
+// when there are none.
+const SJsonArray* GetHelpEntries(const SJsonObj& document);
 const SJsonArray* GetHelpItems(const SJsonObj* entry);
 // The top-level entry of the name (exactly), or null.
 const SJsonObj* FindHelpEntry(const SJsonObj& document, const char* name);

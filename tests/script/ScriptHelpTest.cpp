@@ -97,7 +97,7 @@ TEST_F(ScriptHelpTest, EntryTreeHasItsShape) {
         {2, "Unity", false, 0, 3},         {1, "Terminal", false, 0, 7},
     };
     std::vector<ENTRY_SHAPE> shapes;
-    const SJsonArray* items = GetHelpItems(document);
+    const SJsonArray* items = GetHelpEntries(*document);
     for (int i = 0; i < CountOf(items); i++)
         WalkShapes(ReadObjAt(items, i), 1, shapes);
     EXPECT_EQ(shapes, expected);
@@ -246,4 +246,15 @@ TEST(HelpBullets, TokenCountMustMatch) {
     EXPECT_FALSE(ApplyFunctionSyntax(out, ReadHelpBullets("\x95 out {plug}")[0]));
     EXPECT_TRUE(ApplyFunctionSyntax(out, ReadHelpBullets("\x95 out {plug} {...}")[0]));
     EXPECT_STREQ(out.parameters[0].plainName.GetText(), "plug");
+}
+
+TEST(HelpBullets, DeepEntryTreesAreRead) {
+    SJsonObj document = MakeDocument("");
+    SJsonObj* entry = SJsonItem::AsObj(document.GetObj("root")->GetArray("items")->GetItemAt(0));
+    for (int level = 0; level < 100000; level++)
+        entry = entry->GetArray("items")->AddObj(-1);
+    entry->SetString("text", "\x95 quit\r\nEnds the game.");
+    PInterpreter interpreter;
+    ReadFunctionHelp(interpreter, document);
+    EXPECT_STREQ(interpreter.GetHelp("quit").GetText(), "Ends the game.");
 }
