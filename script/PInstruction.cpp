@@ -101,7 +101,8 @@ bool PInstruction::TakeKeyword(int code, const std::vector<std::string_view>& to
     if (code == kKeywordReturn) {
         if (tokens.size() == 1) return true;
         if (interpreter->FindFunction(tokens[1]) < 0) {
-            if (tokens.size() != 2) return false;
+            // A keyword is never a value: it stands first or nowhere.
+            if (tokens.size() != 2 || interpreter->FindKeyword(tokens[1]) >= 0) return false;
             returnValue = MakeText(tokens[1]);
             return true;
         }

@@ -1,6 +1,7 @@
+#include "script/PInterpreter.h"
+
 #include <algorithm>
 
-#include "script/PInterpreter.h"
 #include "script/ScriptText.h"
 
 namespace {

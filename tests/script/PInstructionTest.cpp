@@ -36,6 +36,7 @@ TEST_F(PInstructionTest, LinesOfEachForm) {
         {"return abc", true},
         {"return talking", true},
         {"return 1 2", false},
+        {"return end", false},
         // Quoted strings.
         {"set x \"a\"\"b\"", true},
         {"set x \"\"", true},
