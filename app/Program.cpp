@@ -19,6 +19,7 @@
 #include "platform/ScreenWindow.h"
 #include "project/CleanBinaries.h"
 #include "project/Preferences.h"
+#include "script/PInterpreter.h"
 #include "shell/ProgramFolders.h"
 
 namespace {
@@ -103,7 +104,8 @@ int RunEditor(PApp& app, bool headless) {
 // Everything but -extension: the application object, then the one-shot job or the
 // editor.
 int RunWithApplication(const RUNMODE& mode) {
-    // FIXME: the script interpreter comes before the application object once it is built.
+    auto interpreter = std::make_unique<PInterpreter>();
+    Interpreter = interpreter.get();
     auto app = std::make_unique<PApp>();
     AppState->applicationWindow->mainWindow = app.get();
     const int code = mode.kind == RunKind::OneShot
@@ -111,6 +113,7 @@ int RunWithApplication(const RUNMODE& mode) {
                          : RunEditor(*app, mode.kind == RunKind::HeadlessBuild);
     AppState->applicationWindow->mainWindow = nullptr;
     app.reset();
+    Interpreter = nullptr;
     return code;
 }
 

@@ -2,22 +2,33 @@
 # compiled into the target as resource TYPE, number (0 to 65535), and the
 # target's generated table registers itself as the program's SResourceModule.
 #
+# Resources written at build time lie in the same form below the folder that the
+# global property VARNOK_GENERATED_RESOURCES names; the targets that write them
+# are in VARNOK_GENERATED_RESOURCE_TARGETS and their files in
+# VARNOK_GENERATED_RESOURCE_FILES.
+#
 # Included from CMakeLists.txt it defines varnok_resources(); run with
-# cmake -DFOLDER=... -DOUTPUT=... -P it writes the generated source.
+# cmake -DFOLDER=... [-DGENERATED=...] -DOUTPUT=... -P it writes the generated source.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     set(VARNOK_RESOURCES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
     function(varnok_resources target folder)
         file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/*")
+        get_property(generated GLOBAL PROPERTY VARNOK_GENERATED_RESOURCES)
+        get_property(generatedFiles GLOBAL PROPERTY VARNOK_GENERATED_RESOURCE_FILES)
+        get_property(generatedTargets GLOBAL PROPERTY VARNOK_GENERATED_RESOURCE_TARGETS)
         set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}Resources.cpp")
         add_custom_command(OUTPUT "${output}"
-            COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DOUTPUT=${output}"
-                    -P "${VARNOK_RESOURCES_SCRIPT}"
-            DEPENDS ${files} "${VARNOK_RESOURCES_SCRIPT}"
+            COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DGENERATED=${generated}"
+                    "-DOUTPUT=${output}" -P "${VARNOK_RESOURCES_SCRIPT}"
+            DEPENDS ${files} ${generatedFiles} "${VARNOK_RESOURCES_SCRIPT}"
             COMMENT "Compiling the resources of ${target}"
             VERBATIM)
         target_sources(${target} PRIVATE "${output}")
+        if(generatedTargets)
+            add_dependencies(${target} ${generatedTargets})
+        endif()
     endfunction()
     return()
 endif()
@@ -25,11 +36,23 @@ endif()
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE "${FOLDER}" "${FOLDER}/*")
 list(SORT files)
+set(sources "")
+foreach(file IN LISTS files)
+    list(APPEND sources "${FOLDER}/${file}")
+endforeach()
+if(GENERATED)
+    file(GLOB_RECURSE generatedFiles RELATIVE "${GENERATED}" "${GENERATED}/*")
+    list(SORT generatedFiles)
+    foreach(file IN LISTS generatedFiles)
+        list(APPEND files "${file}")
+        list(APPEND sources "${GENERATED}/${file}")
+    endforeach()
+endif()
 set(arrays "")
 set(entries "")
 set(keys "")
 set(count 0)
-foreach(file IN LISTS files)
+foreach(file source IN ZIP_LISTS files sources)
     if(NOT file MATCHES "^([A-Za-z0-9_]+)/([0-9]+)[^/]*$")
         message(FATAL_ERROR "Resource ${file}: the name must be <TYPE>/<number>...")
     endif()
@@ -44,7 +67,7 @@ foreach(file IN LISTS files)
     endif()
     list(APPEND keys "${key}")
 
-    file(READ "${FOLDER}/${file}" hex HEX)
+    file(READ "${source}" hex HEX)
     string(LENGTH "${hex}" digits)
     math(EXPR size "${digits} / 2")
     if(size EQUAL 0)

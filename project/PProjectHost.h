@@ -68,4 +68,10 @@ public:
     virtual void OnSceneRoleChanged(const char*) {}
     virtual void OnGameSettingsChanged() {}
     virtual void OnPreviewsChanged() {}
+    // For the script aids: the scene linked to the role that the role page shows,
+    // while that page is current (else false); and the valid names of the
+    // scenario's boxes of a type (0 every type, 256 puzzle, 258 sequence start,
+    // 262 sequence end).
+    virtual bool GetCurrentRoleScene(SString&) const { return false; }
+    virtual void ListScenarioBoxNames(SStringArray&, int) const {}
 };
