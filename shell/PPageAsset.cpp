@@ -168,7 +168,8 @@ int PPageAsset::CreateRoles() {
 }
 
 void PPageAsset::OpenSelected() {
-    if (HasApp() && GetSelectionCount() == 1) GetApp().OpenAsset(GetSelectedNames().GetFirst().GetText());
+    if (HasApp() && GetSelectionCount() == 1)
+        GetApp().OpenAsset(GetSelectedNames().GetFirst().GetText());
 }
 
 void PPageAsset::DeleteSelected(const char* what) {

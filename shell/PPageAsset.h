@@ -7,6 +7,7 @@
 #include "core/text/SStringArray.h"
 #include "gui/Forward.h"
 #include "gui/list/SGuiMenu.h"
+#include "shell/Forward.h"
 #include "shell/PPage.h"
 
 // The base of the pages that edit one asset at a time: the open asset, the
@@ -54,6 +55,10 @@ public:
     virtual void Reload() {}
     virtual void Close();
     virtual void Save() {}
+    // After the open asset showed: the place of a find result (its box, its text),
+    // or a place text of the page's own (a dialog's node id).
+    virtual void ShowFindResult(const FINDCODE_RESULT*) {}
+    virtual void ShowPlace(const char*) {}
     SString GetOpenAssetFolder() const;
 
     // The navigator list: the thumbnail of the one selected asset, and the rows
@@ -87,6 +92,8 @@ public:
     SGuiMenu menu;
     SString openName;
     SJsonObj* openJson = nullptr;
+    // The open asset's "sid" when it is an integer, else 0.
+    int sid = 0;
 
 private:
     template <class CONTROL> SGuiBase* Make(uint32_t controlId);
