@@ -184,6 +184,8 @@ public:
     // The build sets its console for its duration; null ends it.
     void SetLogView(SGuiText* view) override;
 
+    // The status line shows the help line of a script function; an empty name empties it.
+    void SetFunctionHint(const char* name) override;
     // The title: product, version, and a TAB and the project file while one is open.
     void UpdateTitle() override;
     void SetTip(const char* text) override { SGui::SetTip(text); }
@@ -228,11 +230,12 @@ public:
     // force loads again an asset already open. False for a name of no asset or a
     // page that refuses it.
     void OpenAsset(const char* name) override;
-    bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result, bool force);
+    bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
+                   bool force) override;
     // Closes the asset when its page has it open, saving a modified project first.
     void CloseAsset(const char* name) override;
     // Role, scene, dialog, object, player, cinematic and effect, in that order.
-    void CloseAllAssets();
+    void CloseAllAssets() override;
     void ClearAssetLists();
     void RefreshAssetList(int kind, bool refreshKeywords) override;
     void RefreshAssetThumbnail(const char* name) override;
@@ -240,7 +243,7 @@ public:
     void RefreshAssetPreviews() override;
     // Busy task 0 with the flags and names; false without a project or with an
     // empty list of names.
-    bool RunFixProject(int flags, const SStringArray* names);
+    bool RunFixProject(int flags, const SStringArray* names) override;
     // F9: the scene of the open role, or the role of the open scene.
     bool SwitchSceneAndRole();
 

@@ -179,8 +179,12 @@ void PApp::OnFilesDropped(const SStringArray* paths) {
     const SString first = paths->GetString(0);
     SPath path;
     path.Set(first.GetText());
-    // FIXME: a dropped ".csv" file imports its texts once localisation is built.
-    if (path.GetExtension().Compare("varnok", /*caseSensitive=*/false) != 0) return;
+    const SString extension = path.GetExtension();
+    if (extension.Compare("csv", /*caseSensitive=*/false) == 0) {
+        ImportTextsCsv(first.GetText());
+        return;
+    }
+    if (extension.Compare("varnok", /*caseSensitive=*/false) != 0) return;
     if (m_project->IsProjectOpen()) {
         if (!OfferToSave()) return;
         m_project->CloseProject();

@@ -83,10 +83,8 @@ bool PApp::RunKey(int virtualKey, uint32_t modifiers) {
 }
 
 void PApp::FindFromKeyboard() {
-    SString type;
-    if (SGuiBase* focused = GetFocusControl()) focused->GetType(type);
     // A text control has its own find box.
-    if (type.Equals("TXT")) return;
+    if (dynamic_cast<SGuiText*>(GetFocusControl())) return;
     if (currentPage == PPage::kDialogPage) {
         FindInDialog();
         return;

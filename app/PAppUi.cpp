@@ -253,3 +253,13 @@ SGuiButton* PApp::FindToolbarButton(uint32_t command) const {
     m_toolbar.Find(command, button);
     return button;
 }
+
+void PApp::SetFunctionHint(const char* name) {
+    if (!m_status) return;
+    SString shown;
+    m_status->GetText(shown);
+    const SString hint = name && *name ? GetHelpText(name) : SString();
+    if (hint.Equals(shown.GetText())) return;
+    m_status->SetText(hint.GetText());
+    Invalidate();
+}

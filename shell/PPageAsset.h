@@ -27,6 +27,8 @@ public:
     static constexpr int kCommandExportZip = 11;
     static constexpr int kCommandDelete = 12;
     static constexpr int kCommandExplore = 13;
+    // The repair of the selected assets: ids, assets and their previews.
+    static constexpr int kFixSelectedFlags = 22;
     static constexpr int kShownInstance = -1;
     static constexpr int kRowHeight = 40;
     static constexpr int kClearFilterIcon = 511;
@@ -100,6 +102,8 @@ private:
     // The current row when it is an asset row, else none.
     ID GetCurrentAsset() const;
     void OpenSelected();
+    // Closes the open assets and repairs the selected ones behind the busy page.
+    void FixSelected();
     void DeleteSelected(const char* what);
     void OnMenuCommand(int command);
 };

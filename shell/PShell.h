@@ -55,6 +55,14 @@ public:
     // Pages: the page of a kind, when there is one; opening an asset on its page.
     virtual PPage* GetPageOfKind(int kind) const = 0;
     virtual void OpenAsset(const char* name) = 0;
+    // Opens an asset on its page at a find result or a place of the page's own;
+    // force loads it again when it is open already. False when it did not open.
+    virtual bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
+                           bool force) = 0;
+    // Busy task 0 with the fix flags and the names (none: the whole project);
+    // false without a project or with an empty list.
+    virtual bool RunFixProject(int flags, const SStringArray* names) = 0;
+    virtual void CloseAllAssets() = 0;
     // The navigator of an asset kind filled again (and the script editors' keywords
     // with it, when asked); an asset's preview when it is the one selected; the
     // open assets closed (saving unless discarded), false when no scene was open.
@@ -148,6 +156,8 @@ public:
     virtual void SetStatusText(const char* text) = 0;
     virtual void Log(const char* text) = 0;
     virtual void SetLogView(SGuiText* view) = 0;
+    // On the main thread: the help line of a script function in the status line.
+    virtual void SetFunctionHint(const char* name) = 0;
 
     // The title and the modified state.
     virtual void UpdateTitle() = 0;

@@ -229,3 +229,65 @@ TEST_F(CommandTest, AMissingSheetDoesNotShow) {
     m_app->RunCommand(PApp::kCommandTerminal, nullptr);
     EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
 }
+
+TEST_F(CommandTest, DroppedTextsGoToTheImportAndProjectsOpen) {
+    ASSERT_TRUE(Build());
+    OpenProject();
+    SStringArray paths;
+    paths.Add("/home/author/Texts.CSV");
+    paths.Add("/home/author/Other.csv");
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&paths), 0, nullptr);
+    EXPECT_EQ(App().log, Log{"csv /home/author/Texts.CSV"});
+    App().log.clear();
+    SStringArray images;
+    images.Add("/home/author/Picture.png");
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&images), 0, nullptr);
+    EXPECT_EQ(App().log, Log{});
+}
+
+TEST_F(CommandTest, TheFunctionHintFollowsTheName) {
+    ASSERT_TRUE(Build());
+    m_app->SetFunctionHint("Say");
+    EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "help of Say");
+    m_app->SetFunctionHint("");
+    EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "");
+}
+
+TEST_F(CommandTest, CtrlFInATextControlIsLeftToIt) {
+    BindAssetPages();
+    ASSERT_TRUE(Build());
+    m_app->SelectPage(PPage::kDialogPage);
+    EXPECT_TRUE(m_app->RunKey('F', kModifierCtrl));
+    EXPECT_EQ(App().log, Log{"dialog find"});
+    App().log.clear();
+    m_app->Show(true);
+    Control(PApp::kSearchInputId)->SetFocus();
+    ASSERT_TRUE(Control(PApp::kSearchInputId)->HasFocus());
+    EXPECT_TRUE(m_app->RunKey('F', kModifierCtrl));
+    EXPECT_EQ(App().log, Log{});
+}
+
+TEST_F(CommandTest, F8FlipsThePreviewButton) {
+    ASSERT_TRUE(Build());
+    ASSERT_TRUE(m_app->previewOff);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
+    EXPECT_FALSE(m_app->previewOff);
+    EXPECT_TRUE(static_cast<SGuiButton*>(Control(PApp::kPreviewId))->checked);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
+    EXPECT_TRUE(m_app->previewOff);
+    EXPECT_EQ(App().log, (Log{"preview on", "preview off"}));
+}
+
+TEST_F(CommandTest, ARecentRowOpensItsProject) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games/Quest");
+    MakeFile("Games/Quest/Quest.varnok",
+             R"({"general":{"version":"15"},"effects":[{"uid":"E_NONE"}]})");
+    SetSetting("recent", Path("Games\\Quest\\Quest.varnok").c_str(), /*compressed=*/true);
+    m_app->LoadRecentProjects();
+    auto* list = dynamic_cast<SGuiList*>(Control(PApp::kRecentListId));
+    ASSERT_NE(list, nullptr);
+    list->SelectItem(SGuiList::kFirst, /*show=*/true, /*user=*/false, /*notify=*/false);
+    m_app->OnNotify(list, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
+    EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
+}

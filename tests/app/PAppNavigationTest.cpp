@@ -3,6 +3,7 @@
 
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiMenu.h"
 #include "project/AssetNames.h"
 #include "tests/app/RecordingApp.h"
 
@@ -199,4 +200,17 @@ TEST_F(NavigationTest, TheNavigatorsListTheirKindAndEmptyWhenTheProjectCloses) {
     EXPECT_FALSE(Control(91)->enabled) << "the filter input";
     EXPECT_EQ(m_app->currentPage, PApp::kNoPage);
     EXPECT_EQ(StackIndex(PApp::kPageStackCell), PApp::kNoPage) << "the start page";
+}
+
+TEST_F(NavigationTest, TheAssetMenuOpensAgainAndRepairsTheSelection) {
+    RecordingAssetPage* page = AssetPage(kAssetObject);
+    page->list = m_app->GetAssetListControl(kAssetObject);
+    ASSERT_TRUE(m_app->OpenAsset("O_KEY", nullptr, nullptr, false));
+    page->list->SelectItem(SGuiList::kFirst, /*show=*/true, /*user=*/false, /*notify=*/false);
+    App().log.clear();
+    page->OnNotify(&page->menu, SGuiMenu::kNotifyChosen, PPageAsset::kCommandOpen, 0, nullptr);
+    EXPECT_EQ(App().log, (Log{"close O_KEY", "load O_KEY", "reload O_KEY"})) << "forced";
+    App().log.clear();
+    page->OnNotify(&page->menu, SGuiMenu::kNotifyChosen, PPageAsset::kCommandFix, 0, nullptr);
+    EXPECT_EQ(App().log, (Log{"close O_KEY", "busy 0 22"}));
 }

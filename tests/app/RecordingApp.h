@@ -31,6 +31,10 @@ public:
     void ShowHelpTab(int tab) override { log.push_back("help tab " + std::to_string(tab)); }
     void PlayQuick() override { log.push_back("play quick"); }
     void RefreshPuzzleStats() override { log.push_back("puzzle stats"); }
+    void ImportTextsCsv(const char* path) override { log.push_back(std::string("csv ") + path); }
+    SString GetHelpText(const char* name) override { return SString("help of ") + name; }
+    void FindInDialog() override { log.push_back("dialog find"); }
+    void OnPreviewSwitched(bool on) override { log.push_back(on ? "preview on" : "preview off"); }
     void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
         log.push_back("busy " + std::to_string(task) + " " + std::to_string(int(wParam)));
         if (runBusyTasks) PApp::RunBusyTask(task, wParam, lParam, x);
