@@ -291,3 +291,22 @@ TEST_F(CommandTest, ARecentRowOpensItsProject) {
     m_app->OnNotify(list, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
     EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
 }
+
+TEST_F(CommandTest, ExportsStopAtALanguageWhoseNameIsNoPlainWord) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games/Quest/TEXT");
+    MakeFile("Games/Quest/TEXT/LOCALIZATION.jsn",
+             R"({"Alpha":{"settings":{"id":"al"}},"..\\Evil":{"settings":{"id":"ev"}},)"
+             R"("Gamma":{"settings":{"id":"ga"}},"Delta":{"settings":{"id":"de"}}})");
+    MakeFile("Games/Quest/Quest.varnok",
+             R"({"general":{"version":"15"},"effects":[{"uid":"E_NONE"}],"project":{"game":)"
+             R"({"languages":{"english":"1","alpha":"1","..\\evil":"1","gamma":"1"}}}})");
+    ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Games\\Quest\\Quest.varnok").c_str(), false));
+    App().log.clear();
+    m_app->RunCommand(PApp::kCommandExportHtml, nullptr);
+    EXPECT_EQ(App().log, (Log{"html ENGLISH", "html ALPHA", "html ..\\EVIL none",
+                              "message Cannot generate document"}));
+    EXPECT_EQ(ReadFile("Games/Quest/TEXT/DIALOGS_ALPHA.htm"), "<html>");
+    EXPECT_FALSE(OsExists("Games/Quest/EVIL.htm"));
+    EXPECT_FALSE(OsExists("Games/Quest/TEXT/DIALOGS_GAMMA.htm")) << "the loop stopped";
+}

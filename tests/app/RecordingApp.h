@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/formats/SJsonObj.h"
+#include "core/io/SFile.h"
+#include "project/LANGUAGE.h"
 #include "shell/PPageAsset.h"
 #include "tests/app/AppTest.h"
 
@@ -34,6 +36,11 @@ public:
     void ImportTextsCsv(const char* path) override { log.push_back(std::string("csv ") + path); }
     SString GetHelpText(const char* name) override { return SString("help of ") + name; }
     void FindInDialog() override { log.push_back("dialog find"); }
+    // Writes a line into the file it is given; fails without one.
+    bool ExportDialogsHtml(const LANGUAGE& language, SFile* file) override {
+        log.push_back(std::string("html ") + language.keyUpper.GetText() + (file ? "" : " none"));
+        return file && file->WriteString("<html>", 6) == 6;
+    }
     void OnPreviewSwitched(bool on) override { log.push_back(on ? "preview on" : "preview off"); }
     void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
         log.push_back("busy " + std::to_string(task) + " " + std::to_string(int(wParam)));
