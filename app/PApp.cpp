@@ -32,6 +32,13 @@ constexpr int kPagesLastFirst[] = {PPage::kHelpPage,      PPage::kBuildPage,  PP
                                    PPage::kScenarioPage,  PPage::kProjectPage};
 static_assert(std::size(kPagesLastFirst) == PPage::kPageKindCount);
 
+// A path the way the system writes it, for the author's eyes.
+SString GetShownPath(const SString& path) {
+    SString shown = path;
+    shown.ReplaceChar('\\', '/');
+    return shown;
+}
+
 bool IsCurrentRuntime(const char* preference) {
     return GetSetting(preference, /*compressed=*/false)
                .Compare(PApp::kVersion, /*caseSensitive=*/false) == 0;
@@ -142,11 +149,8 @@ void PApp::UpdateTitle() {
     title += kVersion;
     title += " PREVIEW";
     if (m_project->IsProjectOpen()) {
-        // Shown the way the system writes paths, not in the program's own form.
-        SString shown = m_project->GetProjectFilePath().GetFullPath();
-        shown.ReplaceChar('\\', '/');
         title += "\t";
-        title += shown;
+        title += GetShownPath(m_project->GetProjectFilePath().GetFullPath());
     }
     if (!title.Equals(caption.GetText())) SetCaption(title.GetText());
 }
@@ -186,6 +190,12 @@ void PApp::ShowRecentProjects() {
     auto* list = dynamic_cast<SGuiList*>(FindFrameControl(kRecentListId));
     if (!list) return;
     list->RemoveItem(SGuiList::kAll, /*notify=*/false, nullptr);
-    list->AddTextItems(&recentProjects, SGuiList::kRoot, SGuiList::kLast, SGuiList::kRoot);
+    // Shown the way the system writes paths; the row's key keeps the program's form.
+    for (int i = 0; i < recentProjects.GetCount(); i++) {
+        const SString& path = recentProjects.GetAt(i);
+        const ID row = list->AddTextItem(GetShownPath(path).GetText(), SGuiList::kRoot,
+                                         SGuiList::kLast, SGuiList::kRoot);
+        list->SetSubKey(row, path.GetText(), SGuiList::kRoot);
+    }
     list->Invalidate();
 }

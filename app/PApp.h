@@ -58,6 +58,7 @@ public:
     // the menu items and the first of the new-asset popup's seven.
     static constexpr uint32_t kCommandFind = 1001;
     static constexpr uint32_t kCommandSave = 1007;
+    static constexpr uint32_t kCommandAssisted = 1017;
     static constexpr uint32_t kCommandSaveProject = 1020;
     static constexpr uint32_t kCommandCloseProject = 1021;
     static constexpr uint32_t kCommandFixProject = 1022;

@@ -11,6 +11,8 @@
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiListSubInfo.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
@@ -265,7 +267,7 @@ int64_t PApp::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lP
         return 0;
     case SGuiList::kNotifyRemoved:
         if (senderId == kRecentListId && lParam)
-            RemoveRecentProject(reinterpret_cast<const SGuiListSubInfo*>(lParam)->text.GetText());
+            RemoveRecentProject(reinterpret_cast<const SGuiListSubInfo*>(lParam)->key.GetText());
         return 0;
     default:
         return 0;
@@ -493,7 +495,9 @@ void PApp::CreateNewProject() {
 void PApp::OpenSelectedRecentProject() {
     auto* list = dynamic_cast<SGuiList*>(FindFrameControl(kRecentListId));
     if (!list || list->currentRow == SGuiList::kNone) return;
-    const SString path = list->GetSubText(list->currentRow, SGuiList::kRoot);
+    const SGuiListItem* row = list->GetItem(list->currentRow);
+    const SGuiListSub* cell = row ? row->GetSub(SGuiList::kRoot) : nullptr;
+    const SString path = cell ? cell->key : SString();
     if (!path.IsEmpty()) GetProject().OpenProject(path.GetText(), /*addToRecent=*/true);
 }
 

@@ -118,6 +118,12 @@ void PApp::BindFrame() {
 
 void PApp::OnPostCreate(PStartup* startup) {
     assistedScripting = !IsSwitchOn(GetSetting("expert", /*compressed=*/false));
+    if (assistedScripting) {
+        if (SGuiButton* visual = FindToolbarButton(kCommandAssisted))
+            visual->SetChecked(true, /*notify=*/false);
+        SwitchScriptViews(true);
+        Relayout();
+    }
     LoadRecentProjects();
     m_project->CloseProject();
     if (startup) {

@@ -116,7 +116,7 @@ TEST_F(CommandTest, DeletingARecentRowRemovesEveryEqualPathAndStores) {
     SArray<ID> rows;
     EXPECT_EQ(list->GetChildren(&rows, SGuiList::kRoot, false), 3);
     SGuiListSubInfo removed;
-    removed.text = "/a/one.varnok";
+    removed.key = "/a/one.varnok";
     m_app->OnNotify(list, SGuiList::kNotifyRemoved, 0, reinterpret_cast<LPARAM>(&removed), nullptr);
     ASSERT_EQ(m_app->recentProjects.GetCount(), 1);
     EXPECT_STREQ(m_app->recentProjects.GetFirst().GetText(), "/b/Two.varnok");
@@ -256,6 +256,7 @@ TEST_F(CommandTest, TheFunctionHintFollowsTheName) {
 TEST_F(CommandTest, CtrlFInATextControlIsLeftToIt) {
     BindAssetPages();
     ASSERT_TRUE(Build());
+    App().log.clear();
     m_app->SelectPage(PPage::kDialogPage);
     EXPECT_TRUE(m_app->RunKey('F', kModifierCtrl));
     EXPECT_EQ(App().log, Log{"dialog find"});
@@ -269,6 +270,7 @@ TEST_F(CommandTest, CtrlFInATextControlIsLeftToIt) {
 
 TEST_F(CommandTest, F8FlipsThePreviewButton) {
     ASSERT_TRUE(Build());
+    App().log.clear();
     ASSERT_TRUE(m_app->previewOff);
     EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
     EXPECT_FALSE(m_app->previewOff);
@@ -309,4 +311,15 @@ TEST_F(CommandTest, ExportsStopAtALanguageWhoseNameIsNoPlainWord) {
     EXPECT_EQ(ReadFile("Games/Quest/TEXT/DIALOGS_ALPHA.htm"), "<html>");
     EXPECT_FALSE(OsExists("Games/Quest/EVIL.htm"));
     EXPECT_FALSE(OsExists("Games/Quest/TEXT/DIALOGS_GAMMA.htm")) << "the loop stopped";
+}
+
+TEST_F(CommandTest, AssistedScriptingStartsAsThePreferenceLeftIt) {
+    SetSetting("expert", "False", /*compressed=*/false);
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(m_app->assistedScripting);
+    EXPECT_TRUE(static_cast<SGuiButton*>(Control(PApp::kVisualId))->checked);
+    EXPECT_EQ(App().log, Log{"blocks"});
+    m_app->RunKey(VK_F1 + 7, kModifierCtrl);
+    EXPECT_FALSE(m_app->assistedScripting);
+    EXPECT_EQ(App().log, (Log{"blocks", "text"}));
 }

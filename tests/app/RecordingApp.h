@@ -36,6 +36,7 @@ public:
     void ImportTextsCsv(const char* path) override { log.push_back(std::string("csv ") + path); }
     SString GetHelpText(const char* name) override { return SString("help of ") + name; }
     void FindInDialog() override { log.push_back("dialog find"); }
+    void SwitchScriptViews(bool blocks) override { log.push_back(blocks ? "blocks" : "text"); }
     // Writes a line into the file it is given; fails without one.
     bool ExportDialogsHtml(const LANGUAGE& language, SFile* file) override {
         log.push_back(std::string("html ") + language.keyUpper.GetText() + (file ? "" : " none"));
