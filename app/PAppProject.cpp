@@ -64,6 +64,8 @@ bool PApp::CloseAssetEditors(bool discard) {
     const bool modified = IsModified();
     // Nothing is saved while the flag is down.
     if (discard) SetModified(false);
+    RefreshGameSettings();
+    ClearScenarioSelection();
     bool sceneClosed = false;
     for (int kind : kEditorOrder) {
         PPageAsset* page = GetAssetPage(kind);

@@ -100,6 +100,9 @@ public:
     virtual int FindScenarioBox(const char*) { return 0; }
     virtual bool SelectScenarioBox(int) { return false; }
     virtual void ExpandScenarioScript() {}
+    virtual void ClearScenarioSelection() {}
+    // The project page shows the game settings again.
+    virtual void RefreshGameSettings() {}
     // The script editors colour the asset names again.
     virtual void RefreshScriptKeywords() {}
     // One question to the text-AI; true with the reply.

@@ -214,3 +214,24 @@ TEST_F(NavigationTest, TheAssetMenuOpensAgainAndRepairsTheSelection) {
     page->OnNotify(&page->menu, SGuiMenu::kNotifyChosen, PPageAsset::kCommandFix, 0, nullptr);
     EXPECT_EQ(App().log, (Log{"close O_KEY", "busy 0 22"}));
 }
+
+TEST_F(NavigationTest, TaskDoneMessagesShowTheScenarioBoxAndTheProjectPage) {
+    App().boxIds = {5};
+    m_app->OnMessage(kGuiTaskDone, PApp::kTaskGoToBox, 5, nullptr);
+    EXPECT_EQ(m_app->currentPage, PPage::kScenarioPage);
+    EXPECT_EQ(App().log, Log{"select box 5"});
+    m_app->OnMessage(kGuiTaskDone, PApp::kTaskShowScript, 0, nullptr);
+    EXPECT_EQ(m_app->currentPage, PPage::kProjectPage);
+}
+
+TEST_F(NavigationTest, AssetEditorsCloseInTheirOrderAndTellWhetherASceneWas) {
+    for (const char* name : {"R_HOME", "S_HOME", "O_KEY", "D_TALK"})
+        ASSERT_TRUE(m_app->OpenAsset(name, nullptr, nullptr, false));
+    App().log.clear();
+    m_app->SetModified(true);
+    EXPECT_TRUE(m_app->CloseAssetEditors(/*discard=*/true));
+    EXPECT_EQ(App().log, (Log{"close D_TALK", "close O_KEY", "close R_HOME", "close S_HOME"}))
+        << "nothing saved";
+    EXPECT_TRUE(m_app->IsModified());
+    EXPECT_FALSE(m_app->CloseAssetEditors(/*discard=*/false));
+}
