@@ -85,7 +85,9 @@ public:
     virtual PPageHelp* GetPageHelp() const { return nullptr; }
 
     // What the later pages and subsystems do for the commands; each is quiet until
-    // the program has the page or subsystem that does it.
+    // the program has the page or subsystem that does it. The busy tasks' work
+    // (AskAi, UpdateObject, the library loads, downloads and exports) runs on the
+    // busy page's worker; everything else on the main thread.
     // The scenario: its new-box menu at the mouse, the resolved mark of
     // the selected box (of every box without a selection), fit-to-view, the start
     // box, the last error, the puzzle statistics, the first box with an unlinked
