@@ -57,8 +57,24 @@ public:
     // Commands of the menus and push buttons: the find button, the save button,
     // the menu items and the first of the new-asset popup's seven.
     static constexpr uint32_t kCommandFind = 1001;
+    static constexpr uint32_t kCommandNewBox = 1002;
+    static constexpr uint32_t kCommandResolved = 1003;
+    static constexpr uint32_t kCommandMagnify = 1004;
+    static constexpr uint32_t kCommandStartBox = 1005;
+    static constexpr uint32_t kCommandLastError = 1006;
     static constexpr uint32_t kCommandSave = 1007;
+    static constexpr uint32_t kCommandExploreFolder = 1008;
+    static constexpr uint32_t kCommandNewAssetMenu = 1009;
+    static constexpr uint32_t kCommandLiveScene = 1010;
+    static constexpr uint32_t kCommandLiveGame = 1011;
+    static constexpr uint32_t kCommandDebugGame = 1012;
+    static constexpr uint32_t kCommandReleaseGame = 1013;
+    static constexpr uint32_t kCommandWebGame = 1014;
+    static constexpr uint32_t kCommandPreview = 1015;
+    static constexpr uint32_t kCommandRealTime = 1016;
     static constexpr uint32_t kCommandAssisted = 1017;
+    static constexpr uint32_t kCommandLibrary = 1018;
+    static constexpr uint32_t kCommandSettings = 1019;
     static constexpr uint32_t kCommandSaveProject = 1020;
     static constexpr uint32_t kCommandCloseProject = 1021;
     static constexpr uint32_t kCommandFixProject = 1022;

@@ -83,24 +83,24 @@ struct TOOLBUTTON {
 };
 
 constexpr TOOLBUTTON kToolButtons[] = {
-    {106, 1002, 665, true},
-    {107, 1003, 667, true},
-    {108, 1004, 664, true},
-    {109, 1005, 666, true},
-    {317, 1006, 663, true},
+    {106, PApp::kCommandNewBox, 665, true},
+    {107, PApp::kCommandResolved, 667, true},
+    {PApp::kMagnifyId, PApp::kCommandMagnify, 664, true},
+    {109, PApp::kCommandStartBox, 666, true},
+    {317, PApp::kCommandLastError, 663, true},
     {PApp::kSaveId, PApp::kCommandSave, 533, false},
-    {373, 1008, 512, true},
-    {41, 1009, 521, true},
-    {370, 1010, 519, true},
-    {404, 1011, 518, true},
-    {180, 1012, 508, true},
-    {184, 1013, 531, true},
-    {191, 1014, 531, true},
-    {366, 1015, 527, true},
-    {346, 1016, 529, true},
-    {197, 1017, 538, true},
-    {149, 1018, 517, true},
-    {509, 1019, 516, true},
+    {373, PApp::kCommandExploreFolder, 512, true},
+    {41, PApp::kCommandNewAssetMenu, 521, true},
+    {370, PApp::kCommandLiveScene, 519, true},
+    {404, PApp::kCommandLiveGame, 518, true},
+    {180, PApp::kCommandDebugGame, 508, true},
+    {184, PApp::kCommandReleaseGame, 531, true},
+    {191, PApp::kCommandWebGame, 531, true},
+    {PApp::kPreviewId, PApp::kCommandPreview, 527, true},
+    {PApp::kRealTimeId, PApp::kCommandRealTime, 529, true},
+    {PApp::kVisualId, PApp::kCommandAssisted, 538, true},
+    {149, PApp::kCommandLibrary, 517, true},
+    {509, PApp::kCommandSettings, 516, true},
     {PApp::kSearchEnterId, PApp::kCommandFind, 536, true},
 };
 
@@ -352,50 +352,50 @@ int64_t PApp::RunCommand(uint32_t command, SGuiBase* sender) {
         if (SGuiBase* input = FindFrameControl(kSearchInputId)) input->GetText(searchText);
         RefreshFindResults();
         break;
-    case 1002:
+    case kCommandNewBox:
         ShowNewBoxMenu();
         break;
-    case 1003:
+    case kCommandResolved:
         ToggleBoxResolved();
         break;
-    case 1005:
+    case kCommandStartBox:
         GoToStartBox();
         break;
-    case 1006:
+    case kCommandLastError:
         GoToLastError();
         break;
     case kCommandSave:
     case kCommandSaveProject:
         SaveProject();
         break;
-    case 1008:
+    case kCommandExploreFolder:
         if (open) disk.OpenFolder(GetProject().GetProjectFolder().GetText());
         break;
-    case 1009:
+    case kCommandNewAssetMenu:
         if (open) m_newAssetMenu.ShowAtCursor();
         break;
-    case 1010:
+    case kCommandLiveScene:
         ChooseSceneAndPlay(sender);
         break;
-    case 1011:
+    case kCommandLiveGame:
         PlayFromScene("");
         break;
-    case 1012:
+    case kCommandDebugGame:
         PlayQuick();
         break;
-    case 1013:
+    case kCommandReleaseGame:
         BuildAndPlay();
         break;
-    case 1014:
+    case kCommandWebGame:
         if (open) PlayWebBuild();
         break;
-    case 1018:
+    case kCommandLibrary:
         if (IsCatalogLoaded())
             ShowSheet(kSheetStore, 0, 0, nullptr);
         else
             RunBusyTask(kTaskLoadCatalog, 0, 0, nullptr);
         break;
-    case 1019:
+    case kCommandSettings:
         ShowSheet(kSheetSettings, 0, 0, nullptr);
         break;
     case kCommandCloseProject:
