@@ -65,14 +65,11 @@ public:
     void TalkToAi(AI_REQUEST& request, const ASK& ask);
 
     int GetTask() const { return m_task; }
-    bool IsRunning() const { return m_worker.HasThread() && m_worker.GetThreadId() != 0; }
     // Asked of the bodies between their items.
     bool IsStopRequested() const { return m_worker.IsStopRequested(); }
     // The running repair's flags and assets (none: the whole project).
     int GetFixFlags() const { return m_fixFlags; }
     const SStringArray& GetAssetNames() const { return m_assetNames; }
-    // The outcome of the last export.
-    bool IsExportOk() const { return m_exportOk; }
 
 private:
     // The worker's callable: the body, then the task-done message.
