@@ -9,12 +9,13 @@
 #include "core/text/SStringParser.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
+#include "gui/list/SGuiList.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
+#include "project/Preferences.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
-#include "project/Preferences.h"
 
 namespace {
 
@@ -31,6 +32,13 @@ constexpr int kPagesLastFirst[] = {PPage::kHelpPage,      PPage::kBuildPage,  PP
                                    PPage::kScenarioPage,  PPage::kProjectPage};
 static_assert(std::size(kPagesLastFirst) == PPage::kPageKindCount);
 
+// A path the way the system writes it, for the author's eyes.
+SString GetShownPath(const SString& path) {
+    SString shown = path;
+    shown.ReplaceChar('\\', '/');
+    return shown;
+}
+
 bool IsCurrentRuntime(const char* preference) {
     return GetSetting(preference, /*compressed=*/false)
                .Compare(PApp::kVersion, /*caseSensitive=*/false) == 0;
@@ -39,7 +47,7 @@ bool IsCurrentRuntime(const char* preference) {
 } // namespace
 
 PApp::PApp()
-    : m_question(std::make_unique<PQuestion>()),
+    : m_question(std::make_unique<PQuestion>()), m_busy(std::make_unique<PBusy>()),
       m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))) {}
 
 PApp::~PApp() {
@@ -50,6 +58,8 @@ PApp::~PApp() {
     // end is no reason to quit.
     m_destroying = true;
     if (handle) platform::DestroyWindow(handle);
+    // The busy task's work reads the project: it ends first.
+    m_busy.reset();
     m_project.reset();
     for (int sheet = kSheetCount - 1; sheet >= 0; sheet--)
         m_sheets[sheet].reset();
@@ -60,8 +70,10 @@ PApp::~PApp() {
 }
 
 SGuiPage* PApp::GetPage(SGuiCell* pagesCell, int pageIndex) {
+    if (pagesCell && pagesCell->id == kPageStackCell) return GetPageOfKind(pageIndex);
     if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainMessage)
         return m_question.get();
+    if (pagesCell && pagesCell->id == kMainStackCell && pageIndex == kMainBusy) return m_busy.get();
     if (pagesCell && pagesCell->id == kSheetStackCell && pageIndex >= 0 && pageIndex < kSheetCount)
         return m_sheets[pageIndex].get();
     return nullptr;
@@ -81,10 +93,6 @@ PPage* PApp::GetPageOfKind(int kind) const {
 
 void PApp::BindPage(int kind, std::unique_ptr<PPage> page) {
     if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = std::move(page);
-}
-
-void PApp::OpenAsset(const char*) {
-    // FIXME: the page of the asset's kind opens it once the asset pages are built.
 }
 
 void PApp::LoadStartupResources(bool headless) {
@@ -141,11 +149,8 @@ void PApp::UpdateTitle() {
     title += kVersion;
     title += " PREVIEW";
     if (m_project->IsProjectOpen()) {
-        // Shown the way the system writes paths, not in the program's own form.
-        SString shown = m_project->GetProjectFilePath().GetFullPath();
-        shown.ReplaceChar('\\', '/');
         title += "\t";
-        title += shown;
+        title += GetShownPath(m_project->GetProjectFilePath().GetFullPath());
     }
     if (!title.Equals(caption.GetText())) SetCaption(title.GetText());
 }
@@ -182,5 +187,15 @@ void PApp::RemoveRecentProject(const char* path) {
 }
 
 void PApp::ShowRecentProjects() {
-    // FIXME: fill the start page's list HOME_RECENT [391] once the start page is built.
+    auto* list = dynamic_cast<SGuiList*>(FindFrameControl(kRecentListId));
+    if (!list) return;
+    list->RemoveItem(SGuiList::kAll, /*notify=*/false, nullptr);
+    // Shown the way the system writes paths; the row's key keeps the program's form.
+    for (int i = 0; i < recentProjects.GetCount(); i++) {
+        const SString& path = recentProjects.GetAt(i);
+        const ID row = list->AddTextItem(GetShownPath(path).GetText(), SGuiList::kRoot,
+                                         SGuiList::kLast, SGuiList::kRoot);
+        list->SetSubKey(row, path.GetText(), SGuiList::kRoot);
+    }
+    list->Invalidate();
 }

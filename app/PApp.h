@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/Forward.h"
-#include "project/PSwitches.h"
 #include "core/containers/SHash32.h"
 #include "core/desktop/SRegistry.h"
 #include "core/disk/SDisk.h"
@@ -13,9 +12,12 @@
 #include "core/threads/CRITICAL_LOCK.h"
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
+#include "gui/list/SGuiMenu.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
+#include "project/PSwitches.h"
 #include "shell/PAi.h"
+#include "shell/PBusy.h"
 #include "shell/PPage.h"
 #include "shell/PQuestion.h"
 #include "shell/PSheet.h"
@@ -52,9 +54,71 @@ public:
     static constexpr uint32_t kSheetCaptionId = 478;
     static constexpr uint32_t kBusyTitleId = 550;
     static constexpr uint32_t kProgressTextId = 551;
-    // The save command and its toolbar icon.
+    // Commands of the menus and push buttons: the find button, the save button,
+    // the menu items and the first of the new-asset popup's seven.
+    static constexpr uint32_t kCommandFind = 1001;
+    static constexpr uint32_t kCommandNewBox = 1002;
+    static constexpr uint32_t kCommandResolved = 1003;
+    static constexpr uint32_t kCommandMagnify = 1004;
+    static constexpr uint32_t kCommandStartBox = 1005;
+    static constexpr uint32_t kCommandLastError = 1006;
     static constexpr uint32_t kCommandSave = 1007;
-    static constexpr int kSaveIcon = 533;
+    static constexpr uint32_t kCommandExploreFolder = 1008;
+    static constexpr uint32_t kCommandNewAssetMenu = 1009;
+    static constexpr uint32_t kCommandLiveScene = 1010;
+    static constexpr uint32_t kCommandLiveGame = 1011;
+    static constexpr uint32_t kCommandDebugGame = 1012;
+    static constexpr uint32_t kCommandReleaseGame = 1013;
+    static constexpr uint32_t kCommandWebGame = 1014;
+    static constexpr uint32_t kCommandPreview = 1015;
+    static constexpr uint32_t kCommandRealTime = 1016;
+    static constexpr uint32_t kCommandAssisted = 1017;
+    static constexpr uint32_t kCommandLibrary = 1018;
+    static constexpr uint32_t kCommandSettings = 1019;
+    static constexpr uint32_t kCommandSaveProject = 1020;
+    static constexpr uint32_t kCommandCloseProject = 1021;
+    static constexpr uint32_t kCommandFixProject = 1022;
+    static constexpr uint32_t kCommandTerminal = 1023;
+    static constexpr uint32_t kCommandExportLibrary = 1024;
+    static constexpr uint32_t kCommandExit = 1025;
+    static constexpr uint32_t kCommandPuzzleStats = 1026;
+    static constexpr uint32_t kCommandCheckConnections = 1027;
+    static constexpr uint32_t kCommandExportScenario = 1028;
+    static constexpr uint32_t kCommandExportHtml = 1029;
+    static constexpr uint32_t kCommandExportCsv = 1030;
+    static constexpr uint32_t kCommandImportCsv = 1031;
+    static constexpr uint32_t kCommandPurgeLanguages = 1032;
+    static constexpr uint32_t kCommandToTildeText = 1033;
+    static constexpr uint32_t kCommandToUnicode = 1034;
+    static constexpr uint32_t kCommandEditScenes = 1035;
+    static constexpr uint32_t kCommandImportImages = 1036;
+    static constexpr uint32_t kCommandNewAsset = 2000;
+    // The menu bar, its four submenus, and controls the commands read.
+    static constexpr uint32_t kMenuBarId = 66;
+    static constexpr int kSubmenuCount = 4;
+    static constexpr uint32_t kSearchInputId = 418;
+    static constexpr uint32_t kSearchEnterId = 393;
+    static constexpr uint32_t kSearchListId = 383;
+    static constexpr uint32_t kRecentListId = 391;
+    static constexpr uint32_t kHomeNewId = 386;
+    static constexpr uint32_t kHomeOpenId = 387;
+    static constexpr uint32_t kHomeExampleId = 200;
+    static constexpr uint32_t kExamplePointAndClickId = 186;
+    static constexpr uint32_t kExampleStoryId = 188;
+    static constexpr uint32_t kExampleEscapeId = 189;
+    static constexpr uint32_t kMagnifyId = 108;
+    static constexpr uint32_t kPreviewId = 366;
+    static constexpr uint32_t kRealTimeId = 346;
+    static constexpr uint32_t kVisualId = 197;
+    // The page tabs, by page kind.
+    static constexpr uint32_t kTabIds[PPage::kPageKindCount] = {397, 399, 402, 405, 410, 412,
+                                                                414, 420, 421, 424, 425};
+    // Stacks: the project toolbar and the scenario toolbar, each shown on its first page.
+    static constexpr int kProjectToolbarCell = 22;
+    static constexpr int kScenarioToolbarCell = 21;
+    static constexpr int kToolbarShown = 0;
+    static constexpr int kToolbarHidden = 1;
+    static constexpr const char* kSaveFailedText = "The project could not be saved.";
     // Sheets and pages.
     static constexpr int kSheetCount = 14;
     static constexpr int kNoPage = 11;
@@ -117,6 +181,7 @@ public:
     bool OkSheet(bool fromKeyboard) override;
     bool CancelSheet() override;
     void CloseSheet() override;
+    void ShowSheetView() override;
     PSheet* GetSheet(int sheet) const override;
     // The sheet object of a page of the sheet stack, owned from here on; null
     // leaves the page without one.
@@ -136,6 +201,8 @@ public:
     // The build sets its console for its duration; null ends it.
     void SetLogView(SGuiText* view) override;
 
+    // The status line shows the help line of a script function; an empty name empties it.
+    void SetFunctionHint(const char* name) override;
     // The title: product, version, and a TAB and the project file while one is open.
     void UpdateTitle() override;
     void SetTip(const char* text) override { SGui::SetTip(text); }
@@ -143,6 +210,22 @@ public:
     // the icon and the state; a command keeps the first button given for it.
     void AddToolbarButton(uint32_t controlId, uint32_t command, int iconId, bool enabled);
     SGuiButton* FindToolbarButton(uint32_t command) const;
+
+    // Commands. RunCommand answers -1 for Exit, else 0; the key map answers
+    // whether the key did something.
+    int64_t RunCommand(uint32_t command, SGuiBase* sender);
+    bool RunKey(int virtualKey, uint32_t modifiers);
+    // The menu items that need a project, on or off.
+    void EnableProjectMenuItems(bool flag);
+    // The submenu holding a command, and the new-asset popup.
+    SGuiMenu* GetSubmenuOf(uint32_t command);
+    SGuiMenu& GetNewAssetMenu() { return m_newAssetMenu; }
+    // Saves an open project; a failure is told.
+    bool SaveProject() override;
+    // The start page: a sample below the program's folder, and a new project asked
+    // for by name and parent folder.
+    bool OpenSample(const char* relativePath);
+    void CreateNewProject();
 
     // Recent projects, most recent first, compared without regard to case.
     void LoadRecentProjects();
@@ -153,8 +236,38 @@ public:
     // The animation clock advances to now, at most kMaxClockStep at once.
     void StepClock(uint32_t now);
 
-    // Opens an asset on its page; the pages call it.
+    // Pages and navigation. The asset page and navigator list of an asset kind;
+    // SelectPage shows a page that exists and checks its tab alone.
+    PPageAsset* GetAssetPage(int kind) const;
+    SGuiList* GetAssetListControl(int kind) const;
+    void SelectPage(int kind);
+    // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
+    void GoToScenarioBox(const char* text);
+    // Opens an asset on its page, at a find result or a place of the page's own;
+    // force loads again an asset already open. False for a name of no asset or a
+    // page that refuses it.
     void OpenAsset(const char* name) override;
+    bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
+                   bool force) override;
+    // Closes the asset when its page has it open, saving a modified project first.
+    void CloseAsset(const char* name) override;
+    // Role, scene, dialog, object, player, cinematic and effect, in that order.
+    void CloseAllAssets() override;
+    void ClearAssetLists();
+    void RefreshAssetList(int kind, bool refreshKeywords) override;
+    void RefreshAssetThumbnail(const char* name) override;
+    bool CloseAssetEditors(bool discard) override;
+    void RefreshAssetPreviews() override;
+    // Busy task 0 with the flags and names; false without a project or with an
+    // empty list of names.
+    bool RunFixProject(int flags, const SStringArray* names) override;
+    // F9: the scene of the open role, or the role of the open scene.
+    bool SwitchSceneAndRole();
+
+    // The busy page.
+    void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    PBusy& GetBusy() { return *m_busy; }
+    bool AskAi(const char* instruction, const char* text, SString& reply) override;
 
     // The main stack's page now.
     int GetMainStackIndex() const;
@@ -189,6 +302,9 @@ public:
     int currentPage = kNoPage;
     int previousPage = kNoPage;
     SString searchText;
+    // The find results' columns after the first.
+    ID boxColumn;
+    ID scriptColumn;
     // Watches the library folder.
     SObserver libraryWatcher;
 
@@ -200,8 +316,21 @@ protected:
     void AddRecentProject(const char* path) override;
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override;
     int ShowGuiBox(int kind, const char* caption, const char* text) override;
-    // FIXME: the project's moments and the asset moments reach the pages, in the
-    // order opening and closing give, once the pages are built.
+    // The desktop's dialogs the commands open: a parent folder, project or CSV files.
+    virtual SString AskFolder();
+    virtual SStringArray AskFiles(const char* filter);
+    // The project's moments: its menu items, toolbar, navigators and start page.
+    // FIXME: the moments reach the pages too, once the pages are built.
+    void OnProjectShown() override;
+    void OnProjectClosing() override;
+    void OnProjectClosed() override;
+    void OnProjectEnded() override;
+    void OnAssetAdded(int kind) override;
+    void OnAssetsAdded() override;
+    void OnAssetRenamed(int kind) override;
+    void OnAssetDeleted(int kind) override;
+    void RunBusyTask(int task, uint32_t value, const SStringArray* names) override;
+    bool IsTaskStopping() const override;
 
 private:
     // Window events.
@@ -209,10 +338,20 @@ private:
     void OnPostCreate(PStartup* startup);
     int64_t OnCloseRequest();
     void OnFocusGained();
-    void OnKeyDown(int virtualKey);
     void OnFilesDropped(const SStringArray* paths);
     void OnTaskDone(WPARAM subCode, LPARAM parameter);
     void BindFrame();
+    void BindCommands();
+    void BuildMenus();
+    void OnButton(uint32_t controlId);
+    void OnToggle(uint32_t controlId, bool checked);
+    void OpenSelectedRecentProject();
+    // Each project language's dialogs as HTML, or its texts as CSV, into TEXT\.
+    void ExportLanguages(bool html);
+    // Ctrl+F: the dialog page's search, or the find panel's input.
+    void FindFromKeyboard();
+    // Enter (answer) or Esc on the message page.
+    void AnswerFromKeyboard(bool enter);
 
     // Shows the text on the message page with a row of buttons and waits for the answer.
     int64_t RunMessage(const char* text, int row);
@@ -227,6 +366,11 @@ private:
     SGuiBase* FindFrameControl(uint32_t controlId) const;
     SGuiCell* GetMainStack() const { return FindCell(kMainStackCell); }
     void Relayout();
+    // Shows an index of the pages stack (11 the start page), and the scenario
+    // toolbar on the scenario page alone.
+    void ShowPageInStack(int index);
+    void CloseOpenAsset(int kind, PPageAsset& page);
+    void SetAssetStack(int kind, int index);
 
     bool m_headless = true;
     bool m_destroying = false;
@@ -235,9 +379,13 @@ private:
     // first, before the sheets and pages that use it.
     std::unique_ptr<PPage> m_pages[PPage::kPageKindCount];
     std::unique_ptr<PQuestion> m_question;
+    std::unique_ptr<PBusy> m_busy;
     std::unique_ptr<PSheet> m_sheets[kSheetCount];
     std::unique_ptr<PProjectModel> m_project;
     SHash32<SGuiButton*> m_toolbar;
+    SGuiButton* m_tabs[PPage::kPageKindCount] = {};
+    SGuiMenu m_newAssetMenu;
+    SGuiMenu m_menus[kSubmenuCount];
     // Controls of the frame, bound at create.
     SGuiBase* m_progressText = nullptr;
     SGuiBase* m_sheetCaption = nullptr;

@@ -1,11 +1,12 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
-#include "project/ProjectPaths.h"
 #include "core/text/SPath.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
+#include "gui/core/SFramework.h"
 #include "platform/MessageLoop.h"
 #include "project/Preferences.h"
+#include "project/ProjectPaths.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr uint32_t kBusyTitleColor = 0x543843;
 constexpr uint32_t kStatusColor = 0x101010;
 constexpr uint32_t kStatusTextColor = 0xC0C0C0;
 constexpr uint32_t kSaveColor = 0x287242;
-constexpr const char* kSaveFailed = "The project could not be saved.";
 // The pages whose files are watched, in the order a focus gain refreshes them.
 constexpr int kWatchedPages[] = {PPage::kProjectPage, PPage::kObjectPage, PPage::kScenePage,
                                  PPage::kPlayerPage};
@@ -64,7 +64,7 @@ int64_t PApp::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
         Invalidate();
         break;
     case kGuiKeyDown:
-        if (!buildRunning) OnKeyDown(int(wParam));
+        if (!buildRunning) RunKey(int(wParam), GetKeyModifiers());
         break;
     case kGuiKeyUp:
         if (wParam == VK_MENU) Invalidate();
@@ -84,15 +84,6 @@ int64_t PApp::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
     return 0;
 }
 
-int64_t PApp::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {
-    if (code != SGuiButton::kNotifyClicked || !sender) return 0;
-    if (sender->id == kSheetOkId)
-        OkSheet(/*fromKeyboard=*/false);
-    else if (sender->id == kSheetCancelId)
-        CancelSheet();
-    return 0;
-}
-
 LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HANDOVER) {
         TakeWorkerTexts();
@@ -106,7 +97,8 @@ void PApp::OnCreate(PStartup* startup) {
     LoadStartupResources(/*headless=*/startup == nullptr);
     PStartup::Pump();
     BindFrame();
-    AddToolbarButton(kSaveId, kCommandSave, kSaveIcon, /*enabled=*/false);
+    BindCommands();
+    BuildMenus();
     previewOff = true;
     assistedScripting = false;
     animationOn = false;
@@ -126,6 +118,12 @@ void PApp::BindFrame() {
 
 void PApp::OnPostCreate(PStartup* startup) {
     assistedScripting = !IsSwitchOn(GetSetting("expert", /*compressed=*/false));
+    if (assistedScripting) {
+        if (SGuiButton* visual = FindToolbarButton(kCommandAssisted))
+            visual->SetChecked(true, /*notify=*/false);
+        SwitchScriptViews(true);
+        Relayout();
+    }
     LoadRecentProjects();
     m_project->CloseProject();
     if (startup) {
@@ -136,7 +134,8 @@ void PApp::OnPostCreate(PStartup* startup) {
         startup->End();
     }
     const SString project = GetCommandLineArg(0);
-    if (!project.IsEmpty()) m_project->OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
+    if (!project.IsEmpty())
+        m_project->OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
     if (startup) LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName);
     ShowCell(kFindPanelCell, false);
 }
@@ -160,7 +159,7 @@ bool PApp::OfferToSave() {
     if (answer != PQuestion::kAnswerYes) return false;
     if (m_project->SaveProject()) return true;
     // Going on would lose the changes.
-    ShowMessage(kSaveFailed);
+    ShowMessage(kSaveFailedText);
     return false;
 }
 
@@ -170,25 +169,6 @@ void PApp::OnFocusGained() {
         if (!page || !page->changedOnDisk) continue;
         page->changedOnDisk = false;
         if (page->IsOpen()) page->RefreshFromDisk();
-    }
-}
-
-void PApp::OnKeyDown(int virtualKey) {
-    if (GetMainStackIndex() != kMainMessage) return;
-    const SGuiCell* rows = FindCell(kMessageStackCell);
-    const int row = rows ? rows->currentPage : kRowOk;
-    if (virtualKey == VK_RETURN) {
-        if (row == kRowOk)
-            m_question->AnswerOk();
-        else
-            m_question->AnswerYes();
-    } else if (virtualKey == VK_ESCAPE) {
-        if (row == kRowOk)
-            m_question->AnswerOk();
-        else if (row == kRowYesNo)
-            m_question->AnswerNo();
-        else
-            m_question->AnswerCancel();
     }
 }
 
@@ -205,8 +185,12 @@ void PApp::OnFilesDropped(const SStringArray* paths) {
     const SString first = paths->GetString(0);
     SPath path;
     path.Set(first.GetText());
-    // FIXME: a dropped ".csv" file imports its texts once localisation is built.
-    if (path.GetExtension().Compare("varnok", /*caseSensitive=*/false) != 0) return;
+    const SString extension = path.GetExtension();
+    if (extension.Compare("csv", /*caseSensitive=*/false) == 0) {
+        ImportTextsCsv(first.GetText());
+        return;
+    }
+    if (extension.Compare("varnok", /*caseSensitive=*/false) != 0) return;
     if (m_project->IsProjectOpen()) {
         if (!OfferToSave()) return;
         m_project->CloseProject();
@@ -215,7 +199,16 @@ void PApp::OnFilesDropped(const SStringArray* paths) {
 }
 
 void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {
-    if (subCode == kTaskPageFilesChanged && IsWatchedPage(int(parameter))) {
+    if (subCode == kTaskBusyEnded) {
+        m_busy->OnEnd();
+    } else if (subCode == kTaskGoToBox) {
+        SelectPage(PPage::kScenarioPage);
+        SelectScenarioBox(int(parameter));
+        Invalidate();
+    } else if (subCode == kTaskShowScript) {
+        SelectPage(PPage::kProjectPage);
+        Invalidate();
+    } else if (subCode == kTaskPageFilesChanged && IsWatchedPage(int(parameter))) {
         if (PPage* page = GetPageOfKind(int(parameter))) page->changedOnDisk = true;
     } else if (subCode == kTaskLibraryChanged) {
         librariesNeedReload = true;

@@ -117,14 +117,21 @@ void PApp::Relayout() {
 
 void PApp::ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x) {
     if (sheet < 0) sheet = 0;
+    PSheet* shown = GetSheet(sheet);
+    // A sheet the program lacks would leave an empty page with no way back.
+    if (!shown) return;
     SetMainStackIndex(kMainSheet);
     if (SGuiCell* sheets = FindCell(kSheetStackCell)) sheets->SetPage(sheet);
-    PSheet* shown = GetSheet(sheet);
-    if (m_sheetCaption) m_sheetCaption->SetText(shown ? shown->GetTitle().GetText() : "");
-    if (shown) shown->OnShow(wParam, lParam, x);
+    if (m_sheetCaption) m_sheetCaption->SetText(shown->GetTitle().GetText());
+    shown->OnShow(wParam, lParam, x);
     LayoutCells(nullptr, /*recompute=*/true);
-    if (shown) shown->AfterShow();
+    shown->AfterShow();
     Invalidate();
+}
+
+void PApp::ShowSheetView() {
+    SetMainStackIndex(kMainSheet);
+    Relayout();
 }
 
 bool PApp::OkSheet(bool fromKeyboard) {
@@ -245,4 +252,14 @@ SGuiButton* PApp::FindToolbarButton(uint32_t command) const {
     SGuiButton* button = nullptr;
     m_toolbar.Find(command, button);
     return button;
+}
+
+void PApp::SetFunctionHint(const char* name) {
+    if (!m_status) return;
+    SString shown;
+    m_status->GetText(shown);
+    const SString hint = name && *name ? GetHelpText(name) : SString();
+    if (hint.Equals(shown.GetText())) return;
+    m_status->SetText(hint.GetText());
+    Invalidate();
 }

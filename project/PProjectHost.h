@@ -31,6 +31,8 @@ public:
     virtual void SetStatusText(const char*) {}
     // Busy tasks run on a worker behind the busy page and end on the window thread.
     virtual void RunBusyTask(int, uint32_t, const SStringArray*) {}
+    // Asked by a busy task's work between its items: the task is to end early.
+    virtual bool IsTaskStopping() const { return false; }
     virtual void ShowSheet(int) {}
     virtual bool AreLibrariesStale() const { return false; }
     virtual void AddRecentProject(const char*) {}

@@ -195,7 +195,7 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
     bool previews = flags & kFixPreviews;
     SString temp = GetProjectTempFolder();
     int count = 0;
-    for (int i = 0; i < list.GetCount(); i++) {
+    for (int i = 0; i < list.GetCount() && !m_host.IsTaskStopping(); i++) {
         const char* name = list.GetAt(i).GetText();
         m_host.SetProgressText((SString(kFixingText) + name).GetText());
         SJsonObj* asset = FindAsset(name);
@@ -207,7 +207,8 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
             if (previews) GetAssetPipeline().MakeThumbnail(name, temp.GetText());
             break;
         case kAssetObject:
-            if (GetAssetPipeline().UpdateObject(asset, /*force=*/previews, /*silent=*/true)) count++;
+            if (GetAssetPipeline().UpdateObject(asset, /*force=*/previews, /*silent=*/true))
+                count++;
             break;
         case kAssetRole:
         case kAssetPlayer:

@@ -168,7 +168,16 @@ int PPageAsset::CreateRoles() {
 }
 
 void PPageAsset::OpenSelected() {
-    if (HasApp() && GetSelectionCount() == 1) GetApp().OpenAsset(GetSelectedNames().GetFirst().GetText());
+    if (HasApp() && GetSelectionCount() == 1)
+        GetApp().OpenAsset(GetSelectedNames().GetFirst().GetText(), nullptr, nullptr,
+                           /*force=*/true);
+}
+
+void PPageAsset::FixSelected() {
+    const SStringArray names = GetSelectedNames();
+    if (names.GetCount() == 0) return;
+    GetApp().CloseAllAssets();
+    GetApp().RunFixProject(kFixSelectedFlags, &names);
 }
 
 void PPageAsset::DeleteSelected(const char* what) {
@@ -221,6 +230,9 @@ void PPageAsset::OnMenuCommand(int command) {
     case kCommandOpen:
         OpenSelected();
         break;
+    case kCommandFix:
+        FixSelected();
+        break;
     case kCommandDuplicate:
         GetApp().GetProject().DuplicateAsset(current.GetText());
         break;
@@ -237,8 +249,8 @@ void PPageAsset::OnMenuCommand(int command) {
         disk.OpenFolder(GetApp().GetProject().GetAssetFolder(current.GetText()).GetText());
         break;
     default:
-        // FIXME: Fix, Rename and the library exports once busy tasks, the rename box
-        // and the library are built.
+        // FIXME: Rename and the library exports once the rename box and the library
+        // are built.
         break;
     }
     GetApp().GetMainWindow().Invalidate();

@@ -7,6 +7,7 @@
 #include "core/text/SStringArray.h"
 #include "gui/Forward.h"
 #include "gui/list/SGuiMenu.h"
+#include "shell/Forward.h"
 #include "shell/PPage.h"
 
 // The base of the pages that edit one asset at a time: the open asset, the
@@ -26,6 +27,8 @@ public:
     static constexpr int kCommandExportZip = 11;
     static constexpr int kCommandDelete = 12;
     static constexpr int kCommandExplore = 13;
+    // The repair of the selected assets: ids, assets and their previews.
+    static constexpr int kFixSelectedFlags = 22;
     static constexpr int kShownInstance = -1;
     static constexpr int kRowHeight = 40;
     static constexpr int kClearFilterIcon = 511;
@@ -54,6 +57,10 @@ public:
     virtual void Reload() {}
     virtual void Close();
     virtual void Save() {}
+    // After the open asset showed: the place of a find result (its box, its text),
+    // or a place text of the page's own (a dialog's node id).
+    virtual void ShowFindResult(const FINDCODE_RESULT*) {}
+    virtual void ShowPlace(const char*) {}
     SString GetOpenAssetFolder() const;
 
     // The navigator list: the thumbnail of the one selected asset, and the rows
@@ -87,12 +94,16 @@ public:
     SGuiMenu menu;
     SString openName;
     SJsonObj* openJson = nullptr;
+    // The open asset's "sid" when it is an integer, else 0.
+    int sid = 0;
 
 private:
     template <class CONTROL> SGuiBase* Make(uint32_t controlId);
     // The current row when it is an asset row, else none.
     ID GetCurrentAsset() const;
     void OpenSelected();
+    // Closes the open assets and repairs the selected ones behind the busy page.
+    void FixSelected();
     void DeleteSelected(const char* what);
     void OnMenuCommand(int command);
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/io/Forward.h"
+#include "core/text/Forward.h"
+#include "core/text/SString.h"
 #include "gui/Forward.h"
 #include "platform/Messages.h"
 #include "project/Forward.h"
@@ -38,16 +41,119 @@ public:
     virtual bool ConfirmDelete(const char* what, const char* extra) = 0;
     virtual bool IsMessageShown() const = 0;
 
-    // Side sheets with their OK and Cancel bar.
+    // Side sheets with their OK and Cancel bar; a sheet the program lacks does not show.
     virtual void ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x) = 0;
     virtual bool OkSheet(bool fromKeyboard) = 0;
     virtual bool CancelSheet() = 0;
     virtual void CloseSheet() = 0;
     virtual PSheet* GetSheet(int sheet) const = 0;
+    // Back from the busy page to the sheet it was started from.
+    virtual void ShowSheetView() = 0;
+    // A long task behind the busy page: the task and its inputs (PBusy::OnShow).
+    virtual void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) = 0;
 
     // Pages: the page of a kind, when there is one; opening an asset on its page.
     virtual PPage* GetPageOfKind(int kind) const = 0;
     virtual void OpenAsset(const char* name) = 0;
+    // Opens an asset on its page at a find result or a place of the page's own;
+    // force loads it again when it is open already. False when it did not open.
+    virtual bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
+                           bool force) = 0;
+    // Busy task 0 with the fix flags and the names (none: the whole project);
+    // false without a project or with an empty list.
+    virtual bool RunFixProject(int flags, const SStringArray* names) = 0;
+    virtual void CloseAllAssets() = 0;
+    // The navigator of an asset kind filled again (and the script editors' keywords
+    // with it, when asked); an asset's preview when it is the one selected; the
+    // open assets closed (saving unless discarded), false when no scene was open.
+    virtual void RefreshAssetList(int kind, bool refreshKeywords) = 0;
+    virtual void RefreshAssetThumbnail(const char* name) = 0;
+    virtual bool CloseAssetEditors(bool discard) = 0;
+    // Saves the open project; a failure is told.
+    virtual bool SaveProject() = 0;
+    // The editor pages by their type, once the program has them; null before.
+    virtual PPageProject* GetPageProject() const { return nullptr; }
+    virtual PPageScenario* GetPageScenario() const { return nullptr; }
+    virtual PPageRole* GetPageRole() const { return nullptr; }
+    virtual PPageScene* GetPageScene() const { return nullptr; }
+    virtual PPageDialog* GetPageDialog() const { return nullptr; }
+    virtual PPageObject* GetPageObject() const { return nullptr; }
+    virtual PPagePlayer* GetPagePlayer() const { return nullptr; }
+    virtual PPageCinematic* GetPageCinematic() const { return nullptr; }
+    virtual PPageEffect* GetPageEffect() const { return nullptr; }
+    virtual PPageBuild* GetPageBuild() const { return nullptr; }
+    virtual PPageHelp* GetPageHelp() const { return nullptr; }
+
+    // What the later pages and subsystems do for the commands; each is quiet until
+    // the program has the page or subsystem that does it. The busy tasks' work
+    // (AskAi, UpdateObject, the library loads, downloads and exports) runs on the
+    // busy page's worker; everything else on the main thread.
+    // The scenario: its new-box menu at the mouse, the resolved mark of
+    // the selected box (of every box without a selection), fit-to-view, the start
+    // box, the last error, the puzzle statistics, the first box with an unlinked
+    // plug, and the id of a box of a name (0 none) and its selection.
+    virtual void ShowNewBoxMenu() {}
+    virtual void ToggleBoxResolved() {}
+    virtual void SetScenarioFitMode(bool) {}
+    virtual void GoToStartBox() {}
+    virtual void GoToLastError() {}
+    virtual void RefreshPuzzleStats() {}
+    virtual void CheckConnections() {}
+    virtual int FindScenarioBox(const char*) { return 0; }
+    virtual bool SelectScenarioBox(int) { return false; }
+    virtual void ExpandScenarioScript() {}
+    virtual void ClearScenarioSelection() {}
+    // The project page shows the game settings again.
+    virtual void RefreshGameSettings() {}
+    // The script editors colour the asset names again.
+    virtual void RefreshScriptKeywords() {}
+    // One question to the text-AI; true with the reply.
+    virtual bool AskAi(const char*, const char*, SString&) { return false; }
+    // Find in code: the search of the application's search text, and the selected result.
+    virtual void RefreshFindResults() {}
+    virtual void OpenFindResult() {}
+    // The dialog page's search, next hit and box by id; the help page's tab and the
+    // help line of a script function.
+    virtual void FindInDialog() {}
+    virtual void FindNextInDialog() {}
+    virtual void GoToDialogBoxId() {}
+    virtual void ShowHelpTab(int) {}
+    virtual SString GetHelpText(const char*) { return SString(); }
+    // Playing and building.
+    virtual void ChooseSceneAndPlay(SGuiBase*) {}
+    virtual void PlayFromScene(const char*) {}
+    virtual void PlayQuick() {}
+    virtual void BuildAndPlay() {}
+    virtual void PlayWebBuild() {}
+    // The asset library and its store.
+    virtual bool IsCatalogLoaded() const { return false; }
+    virtual void LoadLibraries() {}
+    virtual void LoadCatalog() {}
+    virtual void DownloadLibrary(const char*, const char*) {}
+    // Export of a library into a folder: the exporter's selection, or the names
+    // (as a zip when asked).
+    virtual bool ExportLibrary(const char*, const SStringArray*) { return false; }
+    virtual bool ExportLibraryZip(const char*, const SStringArray&, bool) { return false; }
+    // Localisation: the design document, one language's dialogs as HTML or its texts
+    // as CSV into a file (null: fails), the import of a CSV file, the purge of the
+    // disabled languages (true when it changed something).
+    virtual bool ExportGameDesignDocument() { return false; }
+    virtual bool ExportDialogsHtml(const LANGUAGE&, SFile*) { return false; }
+    virtual bool ExportTextsCsv(const LANGUAGE&, SFile*) { return false; }
+    virtual void ImportTextsCsv(const char*) {}
+    virtual bool PurgeUnusedLanguages() { return false; }
+    // Scenes and objects: image import (null asks for files), the script panels in
+    // the block view or as text, the animated scene items, the previews after the
+    // preview switch, the update of an object from its frames and its ending.
+    virtual void ImportImages(const SStringArray*) {}
+    virtual void SwitchScriptViews(bool) {}
+    virtual void ReloadAnimatedItems() {}
+    virtual void OnPreviewSwitched(bool) {}
+    virtual void RefreshScenePreviews() {}
+    virtual bool UpdateObject(const char*) { return false; }
+    virtual void OnObjectUpdated(const char*, const char*, int) {}
+    // The selected asset's preview of each asset page, after a repair.
+    virtual void RefreshAssetPreviews() {}
 
     // From any thread: the busy page's progress line, the status line, a line of
     // the running build's log. The build sets its console for its duration.
@@ -55,6 +161,8 @@ public:
     virtual void SetStatusText(const char* text) = 0;
     virtual void Log(const char* text) = 0;
     virtual void SetLogView(SGuiText* view) = 0;
+    // On the main thread: the help line of a script function in the status line.
+    virtual void SetFunctionHint(const char* name) = 0;
 
     // The title and the modified state.
     virtual void UpdateTitle() = 0;

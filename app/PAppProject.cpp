@@ -1,0 +1,108 @@
+#include "app/PApp.h"
+#include "gui/controls/SGuiButton.h"
+#include "project/AssetNames.h"
+#include "shell/PPageAsset.h"
+
+namespace {
+
+// The order in which the asset editors close and show their previews again.
+constexpr int kEditorOrder[] = {kAssetCinematic, kAssetDialog, kAssetEffect, kAssetObject,
+                                kAssetPlayer,    kAssetRole,   kAssetScene};
+
+} // namespace
+
+// The project's moments.
+
+void PApp::OnProjectShown() {
+    EnableProjectMenuItems(true);
+    if (SGuiCell* toolbar = FindCell(kProjectToolbarCell)) toolbar->SetPage(kToolbarShown);
+    for (int kind = 0; kind < kAssetKindCount; kind++)
+        RefreshAssetList(kind, /*refreshKeywords=*/false);
+    RefreshScriptKeywords();
+    SelectPage(PPage::kProjectPage);
+    Relayout();
+}
+
+void PApp::OnProjectClosing() {
+    CloseAllAssets();
+}
+
+void PApp::OnProjectClosed() {
+    ClearAssetLists();
+}
+
+void PApp::OnProjectEnded() {
+    EnableProjectMenuItems(false);
+    if (SGuiCell* toolbar = FindCell(kProjectToolbarCell)) toolbar->SetPage(kToolbarHidden);
+    // No page is current, so that the next selection always switches.
+    currentPage = previousPage = kNoPage;
+    for (SGuiButton* tab : m_tabs)
+        if (tab) tab->SetChecked(false, /*notify=*/false);
+    ShowPageInStack(kNoPage);
+}
+
+void PApp::OnAssetAdded(int kind) {
+    RefreshAssetList(kind, /*refreshKeywords=*/true);
+}
+
+void PApp::OnAssetsAdded() {
+    for (int kind = 0; kind < kAssetKindCount; kind++)
+        RefreshAssetList(kind, /*refreshKeywords=*/kind == kAssetKindCount - 1);
+}
+
+void PApp::OnAssetRenamed(int kind) {
+    RefreshAssetList(kind, /*refreshKeywords=*/true);
+}
+
+void PApp::OnAssetDeleted(int kind) {
+    RefreshAssetList(kind, /*refreshKeywords=*/true);
+}
+
+// Asset editors.
+
+bool PApp::CloseAssetEditors(bool discard) {
+    const bool modified = IsModified();
+    // Nothing is saved while the flag is down.
+    if (discard) SetModified(false);
+    RefreshGameSettings();
+    ClearScenarioSelection();
+    bool sceneClosed = false;
+    for (int kind : kEditorOrder) {
+        PPageAsset* page = GetAssetPage(kind);
+        if (!page || !page->IsOpen()) continue;
+        CloseOpenAsset(kind, *page);
+        if (kind == kAssetScene) sceneClosed = true;
+    }
+    if (discard) SetModified(modified);
+    return sceneClosed;
+}
+
+void PApp::RefreshAssetPreviews() {
+    for (int kind : kEditorOrder)
+        if (PPageAsset* page = GetAssetPage(kind)) page->ShowSelectedThumbnail();
+}
+
+// Busy tasks.
+
+void PApp::RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    SetMainStackIndex(kMainBusy);
+    m_busy->OnShow(task, wParam, lParam, x);
+    Relayout();
+}
+
+void PApp::RunBusyTask(int task, uint32_t value, const SStringArray* names) {
+    if (task == PBusy::kTaskUpdateObject) {
+        const SString name = names ? names->GetString(0) : SString();
+        RunBusyTask(task, 0, reinterpret_cast<LPARAM>(name.GetText()), nullptr);
+        return;
+    }
+    RunBusyTask(task, WPARAM(value), reinterpret_cast<LPARAM>(names), nullptr);
+}
+
+bool PApp::IsTaskStopping() const {
+    return m_busy && m_busy->IsStopRequested();
+}
+
+bool PApp::AskAi(const char* instruction, const char* text, SString& reply) {
+    return ai.Init() && ai.Ask(instruction, text, reply);
+}

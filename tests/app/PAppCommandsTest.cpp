@@ -1,0 +1,325 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/controls/SGuiButton.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
+#include "gui/list/SGuiListSubInfo.h"
+#include "gui/list/SGuiMenu.h"
+#include "project/Preferences.h"
+#include "shell/PSheet.h"
+#include "tests/app/RecordingApp.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A sheet that counts OK and Cancel.
+class CountingSheet : public PSheet {
+public:
+    bool OnOk(uint32_t) override {
+        oks++;
+        return true;
+    }
+    bool OnCancel(uint32_t) override {
+        cancels++;
+        return true;
+    }
+    int oks = 0;
+    int cancels = 0;
+};
+
+bool IsItemEnabled(SGuiMenu& menu, uint32_t command) {
+    const int index = menu.GetItemIndex(int(command));
+    SGuiList* list = menu.GetPopupList();
+    if (index < 0 || !list) return false;
+    const SGuiListSub* cell = list->root->children[size_t(index)]->GetSub(SGuiList::kRoot);
+    return cell && cell->enabled;
+}
+
+class CommandTest : public RecordingAppTest {
+protected:
+    // The menu items that need a project.
+    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1024, 1026, 1027,
+                                                 1028, 1029, 1030, 1031, 1032, 1035, 1036};
+    static constexpr uint32_t kAlwaysItems[] = {1025, 1033, 1034};
+
+    void ExpectProjectItems(bool enabled) {
+        for (uint32_t command : kProjectItems) {
+            SCOPED_TRACE(command);
+            SGuiMenu* menu = m_app->GetSubmenuOf(command);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(IsItemEnabled(*menu, command), enabled);
+        }
+        for (uint32_t command : kAlwaysItems)
+            EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandTest, MenuItemsFollowTheProject) {
+    ASSERT_TRUE(Build());
+    auto* bar = dynamic_cast<SGuiMenu*>(Control(PApp::kMenuBarId));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->barTitles.GetCount(), 4);
+    EXPECT_STREQ(bar->barTitles.GetAt(0).GetText(), "PROJECT");
+    EXPECT_STREQ(m_app->GetSubmenuOf(1031)->GetItemText(1031).GetText(), "Import from CSV\x85");
+    ExpectProjectItems(false);
+    OpenProject();
+    ExpectProjectItems(true);
+    EXPECT_EQ(StackIndex(PApp::kProjectToolbarCell), PApp::kToolbarShown);
+    m_app->GetProject().CloseProject();
+    ExpectProjectItems(false);
+    EXPECT_EQ(StackIndex(PApp::kProjectToolbarCell), PApp::kToolbarHidden);
+    // The seven new-asset items, by kind.
+    EXPECT_STREQ(m_app->GetNewAssetMenu().GetItemText(2004).GetText(), "New Player");
+}
+
+TEST_F(CommandTest, ToolbarButtonsCarryTheirCommandsAndIcons) {
+    ASSERT_TRUE(Build());
+    struct CASE {
+        uint32_t command;
+        uint32_t control;
+        bool enabled;
+    } cases[] = {{1001, 393, true}, {1004, 108, true}, {1007, 372, false},
+                 {1009, 41, true},  {1017, 197, true}, {1019, 509, true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.command);
+        SGuiButton* button = m_app->FindToolbarButton(c.command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->id, c.control);
+        EXPECT_EQ(button->value, int32_t(c.command));
+        EXPECT_EQ(button->enabled, c.enabled);
+        EXPECT_NE(button->image, nullptr);
+    }
+    EXPECT_FALSE(Control(PApp::kExampleEscapeId)->enabled);
+    EXPECT_EQ(static_cast<SGuiButton*>(Control(PApp::kHomeNewId))->padding, 10);
+}
+
+TEST_F(CommandTest, ExitWithTheCloseBoxOffStillAnswersMinusOne) {
+    ASSERT_TRUE(Build());
+    m_app->closable = false;
+    EXPECT_EQ(m_app->RunCommand(PApp::kCommandExit, nullptr), -1);
+    DispatchWaiting();
+    EXPECT_NE(m_app->handle, nullptr) << "the window stays";
+}
+
+TEST_F(CommandTest, DeletingARecentRowRemovesEveryEqualPathAndStores) {
+    ASSERT_TRUE(Build());
+    SetSetting("recent", "/a/One.varnok|/b/Two.varnok|/A/ONE.varnok", /*compressed=*/true);
+    m_app->LoadRecentProjects();
+    auto* list = dynamic_cast<SGuiList*>(Control(PApp::kRecentListId));
+    ASSERT_NE(list, nullptr);
+    SArray<ID> rows;
+    EXPECT_EQ(list->GetChildren(&rows, SGuiList::kRoot, false), 3);
+    SGuiListSubInfo removed;
+    removed.key = "/a/one.varnok";
+    m_app->OnNotify(list, SGuiList::kNotifyRemoved, 0, reinterpret_cast<LPARAM>(&removed), nullptr);
+    ASSERT_EQ(m_app->recentProjects.GetCount(), 1);
+    EXPECT_STREQ(m_app->recentProjects.GetFirst().GetText(), "/b/Two.varnok");
+    EXPECT_STREQ(GetSetting("recent", /*compressed=*/true).GetText(), "/b/Two.varnok");
+}
+
+TEST_F(CommandTest, NewProjectRefusesNamesOfOtherCharacters) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games");
+    App().folder = Path("Games\\");
+    for (const char* name : {"", "My Game", "Caf\xE9", "a/b", "..", "Name-1"}) {
+        SCOPED_TRACE(name);
+        App().log.clear();
+        App().typed = name;
+        m_app->OnNotify(Control(PApp::kHomeNewId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+        const Log expected = *name ? Log{"input Your project name []",
+                                         "message The project name is not valid\nPlease choose "
+                                         "another one without special characters"}
+                                   : Log{"input Your project name []"};
+        EXPECT_EQ(App().log, expected);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Os("Games")));
+    EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
+}
+
+TEST_F(CommandTest, NewProjectOpensItAndRepairsIt) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games");
+    App().typed = "Quest";
+    App().folder = Path("Games\\");
+    m_app->OnNotify(Control(PApp::kHomeNewId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    ASSERT_TRUE(m_app->GetProject().IsProjectOpen());
+    EXPECT_TRUE(OsExists("Games/Quest/Quest.varnok"));
+    EXPECT_EQ(App().log.back(), "busy 0 15");
+    EXPECT_EQ(m_app->recentProjects.GetCount(), 1);
+
+    // The same name again is refused, the folder being there.
+    m_app->GetProject().CloseProject();
+    App().log.clear();
+    m_app->OnNotify(Control(PApp::kHomeNewId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
+    EXPECT_EQ(App().log.back(), "message This project already exists");
+}
+
+TEST_F(CommandTest, KeysActOnTheirPageOfTheMainStack) {
+    auto sheet = std::make_unique<CountingSheet>();
+    CountingSheet& counting = *sheet;
+    m_app->BindSheet(13, std::move(sheet));
+    BindAssetPages();
+    ASSERT_TRUE(Build());
+    OpenProject();
+
+    // Alt+P makes a player, not a project.
+    App().typed = "";
+    EXPECT_TRUE(m_app->RunKey('P', kModifierAlt));
+    EXPECT_EQ(App().log, Log{"input New PLAYER [P]"});
+
+    // Ctrl+S saves only while the pages show.
+    m_app->SetModified(true);
+    m_app->ShowSheet(13, 0, 0, nullptr);
+    EXPECT_TRUE(m_app->IsModified());
+    EXPECT_FALSE(m_app->RunKey('S', kModifierCtrl));
+    EXPECT_TRUE(m_app->IsModified());
+
+    // Enter and Esc go to the sheet: OK closes it only with an OK bar.
+    EXPECT_TRUE(m_app->RunKey(VK_RETURN, 0));
+    EXPECT_EQ(counting.oks, 0);
+    counting.ShowOkCancel();
+    EXPECT_TRUE(m_app->RunKey(VK_ESCAPE, 0));
+    EXPECT_EQ(counting.cancels, 1);
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+    EXPECT_TRUE(m_app->RunKey('S', kModifierCtrl));
+    EXPECT_FALSE(m_app->IsModified());
+
+    // The busy page takes no keys.
+    m_app->SetMainStackIndex(PApp::kMainBusy);
+    App().log.clear();
+    EXPECT_FALSE(m_app->RunKey(VK_F1 + 6, 0));
+    EXPECT_FALSE(m_app->RunKey(VK_ESCAPE, 0));
+    m_app->SetMainStackIndex(PApp::kMainPages);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 6, 0));
+    EXPECT_EQ(App().log, Log{"play quick"});
+}
+
+TEST_F(CommandTest, TabKeysFromTheStartPage) {
+    BindAssetPages();
+    ASSERT_TRUE(Build());
+    ASSERT_EQ(m_app->currentPage, PApp::kNoPage);
+    EXPECT_TRUE(m_app->RunKey(VK_RIGHT, kModifierAlt));
+    EXPECT_TRUE(m_app->RunKey(VK_TAB, kModifierCtrl));
+    EXPECT_EQ(m_app->currentPage, PApp::kNoPage);
+    EXPECT_TRUE(m_app->RunKey(VK_LEFT, kModifierAlt));
+    EXPECT_EQ(m_app->currentPage, PPage::kHelpPage);
+    EXPECT_TRUE(m_app->RunKey(VK_RIGHT, kModifierAlt));
+    EXPECT_EQ(m_app->currentPage, PPage::kProjectPage);
+    EXPECT_TRUE(m_app->RunKey(VK_LEFT, kModifierAlt));
+    EXPECT_EQ(m_app->currentPage, PPage::kHelpPage);
+    EXPECT_TRUE(m_app->RunKey(VK_TAB, kModifierCtrl));
+    EXPECT_EQ(m_app->currentPage, PPage::kProjectPage);
+    // F1 shows help on its first tab.
+    App().log.clear();
+    EXPECT_TRUE(m_app->RunKey(VK_F1, 0));
+    EXPECT_EQ(m_app->currentPage, PPage::kHelpPage);
+    EXPECT_EQ(App().log, Log{"help tab 0"});
+}
+
+TEST_F(CommandTest, AMissingSheetDoesNotShow) {
+    ASSERT_TRUE(Build());
+    OpenProject();
+    m_app->RunCommand(PApp::kCommandTerminal, nullptr);
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+}
+
+TEST_F(CommandTest, DroppedTextsGoToTheImportAndProjectsOpen) {
+    ASSERT_TRUE(Build());
+    OpenProject();
+    SStringArray paths;
+    paths.Add("/home/author/Texts.CSV");
+    paths.Add("/home/author/Other.csv");
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&paths), 0, nullptr);
+    EXPECT_EQ(App().log, Log{"csv /home/author/Texts.CSV"});
+    App().log.clear();
+    SStringArray images;
+    images.Add("/home/author/Picture.png");
+    m_app->OnMessage(kGuiFilesDropped, reinterpret_cast<WPARAM>(&images), 0, nullptr);
+    EXPECT_EQ(App().log, Log{});
+}
+
+TEST_F(CommandTest, TheFunctionHintFollowsTheName) {
+    ASSERT_TRUE(Build());
+    m_app->SetFunctionHint("Say");
+    EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "help of Say");
+    m_app->SetFunctionHint("");
+    EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "");
+}
+
+TEST_F(CommandTest, CtrlFInATextControlIsLeftToIt) {
+    BindAssetPages();
+    ASSERT_TRUE(Build());
+    App().log.clear();
+    m_app->SelectPage(PPage::kDialogPage);
+    EXPECT_TRUE(m_app->RunKey('F', kModifierCtrl));
+    EXPECT_EQ(App().log, Log{"dialog find"});
+    App().log.clear();
+    m_app->Show(true);
+    Control(PApp::kSearchInputId)->SetFocus();
+    ASSERT_TRUE(Control(PApp::kSearchInputId)->HasFocus());
+    EXPECT_TRUE(m_app->RunKey('F', kModifierCtrl));
+    EXPECT_EQ(App().log, Log{});
+}
+
+TEST_F(CommandTest, F8FlipsThePreviewButton) {
+    ASSERT_TRUE(Build());
+    App().log.clear();
+    ASSERT_TRUE(m_app->previewOff);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
+    EXPECT_FALSE(m_app->previewOff);
+    EXPECT_TRUE(static_cast<SGuiButton*>(Control(PApp::kPreviewId))->checked);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
+    EXPECT_TRUE(m_app->previewOff);
+    EXPECT_EQ(App().log, (Log{"preview on", "preview off"}));
+}
+
+TEST_F(CommandTest, ARecentRowOpensItsProject) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games/Quest");
+    MakeFile("Games/Quest/Quest.varnok",
+             R"({"general":{"version":"15"},"effects":[{"uid":"E_NONE"}]})");
+    SetSetting("recent", Path("Games\\Quest\\Quest.varnok").c_str(), /*compressed=*/true);
+    m_app->LoadRecentProjects();
+    auto* list = dynamic_cast<SGuiList*>(Control(PApp::kRecentListId));
+    ASSERT_NE(list, nullptr);
+    list->SelectItem(SGuiList::kFirst, /*show=*/true, /*user=*/false, /*notify=*/false);
+    m_app->OnNotify(list, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
+    EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
+}
+
+TEST_F(CommandTest, ExportsStopAtALanguageWhoseNameIsNoPlainWord) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Games/Quest/TEXT");
+    MakeFile("Games/Quest/TEXT/LOCALIZATION.jsn",
+             R"({"Alpha":{"settings":{"id":"al"}},"..\\Evil":{"settings":{"id":"ev"}},)"
+             R"("Gamma":{"settings":{"id":"ga"}},"Delta":{"settings":{"id":"de"}}})");
+    MakeFile("Games/Quest/Quest.varnok",
+             R"({"general":{"version":"15"},"effects":[{"uid":"E_NONE"}],"project":{"game":)"
+             R"({"languages":{"english":"1","alpha":"1","..\\evil":"1","gamma":"1"}}}})");
+    ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Games\\Quest\\Quest.varnok").c_str(), false));
+    App().log.clear();
+    m_app->RunCommand(PApp::kCommandExportHtml, nullptr);
+    EXPECT_EQ(App().log, (Log{"html ENGLISH", "html ALPHA", "html ..\\EVIL none",
+                              "message Cannot generate document"}));
+    EXPECT_EQ(ReadFile("Games/Quest/TEXT/DIALOGS_ALPHA.htm"), "<html>");
+    EXPECT_FALSE(OsExists("Games/Quest/EVIL.htm"));
+    EXPECT_FALSE(OsExists("Games/Quest/TEXT/DIALOGS_GAMMA.htm")) << "the loop stopped";
+}
+
+TEST_F(CommandTest, AssistedScriptingStartsAsThePreferenceLeftIt) {
+    SetSetting("expert", "False", /*compressed=*/false);
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(m_app->assistedScripting);
+    EXPECT_TRUE(static_cast<SGuiButton*>(Control(PApp::kVisualId))->checked);
+    EXPECT_EQ(App().log, Log{"blocks"});
+    m_app->RunKey(VK_F1 + 7, kModifierCtrl);
+    EXPECT_FALSE(m_app->assistedScripting);
+    EXPECT_EQ(App().log, (Log{"blocks", "text"}));
+}
