@@ -2,7 +2,7 @@
 
 // The classes and records of the project library, for headers that only name them.
 class PAssetFiles;
-class PAssetPipeline;
+class PAssetProvider;
 class PAssetRegistry;
 class PLanguageTable;
 class PLibraryItems;
