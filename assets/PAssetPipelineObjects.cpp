@@ -1,0 +1,9 @@
+#include "assets/PAssetPipeline.h"
+
+bool PAssetPipeline::UpdateObject(SJsonObj*, bool, bool) {
+    return false;
+}
+
+bool PAssetPipeline::PackStills(SJsonObj*) {
+    return false;
+}
