@@ -12,9 +12,9 @@
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
+#include "project/Preferences.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
-#include "project/Preferences.h"
 
 namespace {
 
@@ -40,7 +40,11 @@ bool IsCurrentRuntime(const char* preference) {
 
 PApp::PApp()
     : m_question(std::make_unique<PQuestion>()),
-      m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))) {}
+      m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))),
+      m_pipeline(
+          std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)) {
+    m_project->SetAssetProvider(this);
+}
 
 PApp::~PApp() {
     libraryWatcher.Stop();

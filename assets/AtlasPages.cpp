@@ -132,8 +132,8 @@ bool CommitPageFiles(const SString& folder, int count) {
         const SString& path = files.GetAt(i);
         SString name = SPath(path.GetText()).GetFileName();
         long number = std::strtol(name.GetText(), nullptr, 10);
-        bool named = number >= 0 && number < count &&
-                     name.Compare(GetPageFileName(int(number))) == 0;
+        bool named =
+            number >= 0 && number < count && name.Compare(GetPageFileName(int(number))) == 0;
         if (!named) DeleteFileForce(path.GetText());
     }
     return true;

@@ -41,6 +41,7 @@ public:
 private:
     class _PPackGroup;
     class _PAtlasLayout;
+    class _PObjectUpdate;
 
     // The asset's name when a project is open and it names an asset of that kind
     // in it; empty otherwise, and then no file is touched.

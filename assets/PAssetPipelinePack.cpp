@@ -137,10 +137,10 @@ bool PAssetPipeline::_PAtlasLayout::AddAnimation(SJsonObj& anim, int number, int
     SString name = anim.GetString("name");
     SString scene = type == kSceneType ? anim.GetString("groupScene") : SString();
     SString animName = type == kOnTheFlyType || type == kOnTheFlyLowType ? name : SString();
-    m_pipeline.SetProgress(m_quiet, SString()
-                                        .Format("Packing animation %d/%d %s\x85", number, count,
-                                                name.GetText())
-                                        .GetText());
+    m_pipeline.SetProgress(
+        m_quiet, SString()
+                     .Format("Packing animation %d/%d %s\x85", number, count, name.GetText())
+                     .GetText());
     _PPackGroup* group = nullptr;
     if (!IsStreaming(type)) {
         group = FindGroup(type, scene);
@@ -195,8 +195,10 @@ void PAssetPipeline::_PAtlasLayout::AddFrame(_PPackGroup* group, int type, const
     int number = int(m_frames.size());
     group->frameIndices.push_back(number);
     if (duplicate < 0) {
-        rect->w = std::min(std::max(ScaleSide(drawWidth, m_scalePercent), kSmallestPackedSide), m_maxPage);
-        rect->h = std::min(std::max(ScaleSide(drawHeight, m_scalePercent), kSmallestPackedSide), m_maxPage);
+        rect->w = std::min(std::max(ScaleSide(drawWidth, m_scalePercent), kSmallestPackedSide),
+                           m_maxPage);
+        rect->h = std::min(std::max(ScaleSide(drawHeight, m_scalePercent), kSmallestPackedSide),
+                           m_maxPage);
         rect->trim = trim;
     }
     rect->flipped = mirror;
@@ -208,7 +210,7 @@ void PAssetPipeline::_PAtlasLayout::AddFrame(_PPackGroup* group, int type, const
 }
 
 PAssetPipeline::_PPackGroup* PAssetPipeline::_PAtlasLayout::FindGroup(int type,
-                                                                    const SString& scene) const {
+                                                                      const SString& scene) const {
     if (type != 0 && type != kSceneType) return nullptr;
     for (const std::unique_ptr<_PPackGroup>& group : m_groups)
         if (group->groupType == type && (type == 0 || group->groupScene.Compare(scene) == 0))
@@ -217,7 +219,7 @@ PAssetPipeline::_PPackGroup* PAssetPipeline::_PAtlasLayout::FindGroup(int type,
 }
 
 PAssetPipeline::_PPackGroup* PAssetPipeline::_PAtlasLayout::AddGroup(int type, const SString& scene,
-                                                                   const SString& anim) {
+                                                                     const SString& anim) {
     m_groups.push_back(std::make_unique<_PPackGroup>(type, scene, anim));
     return m_groups.back().get();
 }

@@ -88,8 +88,8 @@ TEST_F(PackTextures, ScaleShrinksFramesToEvenSides) {
         int scale;
         int draw;
         int packed;
-    } cases[] = {{50, 101, 52}, {90, 10, 10}, {100, 101, 101}, {0, 101, 101},
-                 {-1, 101, 101}, {1, 10, 6},  {1, 500, 6},    {1, 3, 4}};
+    } cases[] = {{50, 101, 52},  {90, 10, 10}, {100, 101, 101}, {0, 101, 101},
+                 {-1, 101, 101}, {1, 10, 6},   {1, 500, 6},     {1, 3, 4}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << "% of " << c.draw);
         SetAnims(Animation("WALK", 0, "RIGHT", 1, c.draw, c.draw));
@@ -145,8 +145,8 @@ TEST_F(PackTextures, GroupsFollowTheLoadingGroups) {
     EXPECT_EQ(Packs()->GetObjAt(0)->GetInt("count"), 2);
     EXPECT_STREQ(Packs()->GetObjAt(1)->GetString("groupAnim").GetText(), "B");
     EXPECT_EQ(Packs()->GetObjAt(2)->GetInt("groupType"), 4);
-    EXPECT_EQ(PackFiles(), (std::vector<std::string>{"0000.png", "0001.png", "0002.png",
-                                                     "0003.png", "0004.png"}));
+    EXPECT_EQ(PackFiles(), (std::vector<std::string>{"0000.png", "0001.png", "0002.png", "0003.png",
+                                                     "0004.png"}));
 }
 
 TEST_F(PackTextures, ALastPageThatHalvesIntoTwoOrThreeIsSplit) {
@@ -154,10 +154,10 @@ TEST_F(PackTextures, ALastPageThatHalvesIntoTwoOrThreeIsSplit) {
         int count, w, h;
         std::vector<int> sides;
     } cases[] = {
-        {4, 400, 200, {512, 512}},       // two 400 x 400 halves
-        {3, 300, 300, {512, 512, 512}},  // one a half
-        {4, 300, 300, {1024}},           // four halves: the page stays
-        {1, 40, 30, {64}},               // too small to halve
+        {4, 400, 200, {512, 512}},      // two 400 x 400 halves
+        {3, 300, 300, {512, 512, 512}}, // one a half
+        {4, 300, 300, {1024}},          // four halves: the page stays
+        {1, 40, 30, {64}},              // too small to halve
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " of " << c.w << " x " << c.h);
@@ -172,7 +172,8 @@ TEST_F(PackTextures, ALastPageThatHalvesIntoTwoOrThreeIsSplit) {
 
 TEST_F(PackTextures, ProgressNamesAnimationsGroupsAndPages) {
     switches.Reset();
-    SetAnims(Animation("STOP", 0, "RIGHT", 1, 40, 30) + "," + Animation("WALK", 2, "RIGHT", 1, 40, 30));
+    SetAnims(Animation("STOP", 0, "RIGHT", 1, 40, 30) + "," +
+             Animation("WALK", 2, "RIGHT", 1, 40, 30));
     ASSERT_TRUE(pipeline.PackTextures(object, 100, false));
     ASSERT_GE(host.texts.size(), 6u);
     EXPECT_EQ(host.texts[0], "Packing animation 1/2 STOP\x85");
@@ -181,7 +182,8 @@ TEST_F(PackTextures, ProgressNamesAnimationsGroupsAndPages) {
     EXPECT_EQ(host.texts[3], "Packing group 2/2\x85");
     std::vector<std::string> pages(host.texts.begin() + 4, host.texts.end());
     std::sort(pages.begin(), pages.end());
-    EXPECT_EQ(pages, (std::vector<std::string>{"Generating packs\x85 1/2", "Generating packs\x85 2/2"}));
+    EXPECT_EQ(pages,
+              (std::vector<std::string>{"Generating packs\x85 1/2", "Generating packs\x85 2/2"}));
     host.texts.clear();
     ASSERT_TRUE(pipeline.PackTextures(object, 100, true));
     EXPECT_TRUE(host.texts.empty());
@@ -205,13 +207,16 @@ TEST_F(PackTextures, PagesHoldTheFramesTrimmedTurnedAndScaled) {
             SCOPED_TRACE(index);
             int pack = entry->GetInt("pack");
             SImage page;
-            ASSERT_TRUE(LoadPictureFile((packFolder + GetPageFileName(pack).GetText()).c_str(), page));
-            SavePagePicture(page, "PackTextures-" + std::to_string(scale) + "-" + std::to_string(pack));
+            ASSERT_TRUE(
+                LoadPictureFile((packFolder + GetPageFileName(pack).GetText()).c_str(), page));
+            SavePagePicture(page,
+                            "PackTextures-" + std::to_string(scale) + "-" + std::to_string(pack));
             SImage expected;
             std::string file = index < 3 ? "WIDE\\RIGHT_00" : "TALL\\RIGHT_00";
-            ASSERT_TRUE(LoadPictureFile(
-                (project.GetAssetAnimFolder("O_BOX").GetText() + file + std::to_string(index % 3) + ".png").c_str(),
-                expected));
+            ASSERT_TRUE(LoadPictureFile((project.GetAssetAnimFolder("O_BOX").GetText() + file +
+                                         std::to_string(index % 3) + ".png")
+                                            .c_str(),
+                                        expected));
             REC2 trim{2, 2, index < 3 ? 76 : 20, index < 3 ? 20 : 76};
             ASSERT_TRUE(expected.Crop(&trim, nullptr));
             SImage turned;
@@ -255,9 +260,10 @@ TEST_F(PackTextures, AFailedCallChangesNoFileAndNoPackset) {
          Animation("WALK", 0, "RIGHT", 2, 40, 30) + "," + Animation("RUN", 2, "RIGHT", 0, 40, 30),
          false},
         {"a page that cannot be written", Animation("WALK", 0, "RIGHT", 3, 40, 30), true},
-        {"too many frames", Animation("WALK", 0, "RIGHT", 0, 40, 30).replace(
-                                Animation("WALK", 0, "RIGHT", 0, 40, 30).find("\"count\":0"),
-                                9, "\"count\":100001"),
+        {"too many frames",
+         Animation("WALK", 0, "RIGHT", 0, 40, 30)
+             .replace(Animation("WALK", 0, "RIGHT", 0, 40, 30).find("\"count\":0"), 9,
+                      "\"count\":100001"),
          false},
     };
     for (const CASE& c : cases) {

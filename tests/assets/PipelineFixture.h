@@ -77,8 +77,8 @@ protected:
     }
     // A picture of w x h whose pixel (x, y) is Pattern(x, y), alpha 255.
     static uint32_t Pattern(int x, int y, int seed) {
-        return 0xFF000000u | uint32_t((x * 7 + seed) & 0xFF) | uint32_t((y * 5 + seed) & 0xFF) << 8 |
-               uint32_t((seed * 31) & 0xFF) << 16;
+        return 0xFF000000u | uint32_t((x * 7 + seed) & 0xFF) |
+               uint32_t((y * 5 + seed) & 0xFF) << 8 | uint32_t((seed * 31) & 0xFF) << 16;
     }
     static void MakePicture(SImage& image, int w, int h, int seed) {
         ASSERT_TRUE(image.Create(w, h, SImage::kKindAlpha));
@@ -106,7 +106,8 @@ protected:
         if (!folder || !*folder) return;
         SMem png;
         ASSERT_TRUE(image.SavePng(&png, nullptr, false));
-        ASSERT_TRUE(png.SaveFile((platform::ToInternalPath(folder) + "\\" + name + ".png").c_str()));
+        ASSERT_TRUE(
+            png.SaveFile((platform::ToInternalPath(folder) + "\\" + name + ".png").c_str()));
     }
     // The pixel size of a PNG, or 0 x 0.
     std::pair<int, int> PictureSize(const std::string& internalPath) const {

@@ -152,7 +152,8 @@ TEST(PackRects, RandomSetsPackWithoutOverlapInsideTheLimit) {
         int count = 1 + int(random() % 60);
         for (int i = 0; i < count; i++) {
             bool empty = random() % 10 == 0;
-            set.Add(empty ? 0 : 1 + int(random() % maxSide), empty ? 0 : 1 + int(random() % maxSide));
+            set.Add(empty ? 0 : 1 + int(random() % maxSide),
+                    empty ? 0 : 1 + int(random() % maxSide));
         }
         Bins bins;
         ASSERT_TRUE(PackRects(set.pointers, maxSide, bins, 0));
