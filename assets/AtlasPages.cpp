@@ -87,7 +87,10 @@ SString GetPageFileName(int page) {
 
 bool ComposePage(const RECT_PACK& page, int maxSide, bool trimmed, SImage& image) {
     int side = GetPowerOfTwoSize(page.w, page.h, maxSide);
-    if (!image.Create(side, side, SImage::kKindAlpha)) return false;
+    if (image.width == side && image.height == side && image.kind == SImage::kKindAlpha)
+        std::memset(image.pixels.get(), 0, size_t(image.byteSize));
+    else if (!image.Create(side, side, SImage::kKindAlpha))
+        return false;
     for (const RECT_XYWHR* rect : page.rects)
         if (rect->index2 == -1) DrawRect(*rect, trimmed, image);
     return true;
@@ -110,8 +113,7 @@ void WritePackFrames(const RECT_PACK& page, bool withFlipped, SJsonArray& frames
 }
 
 bool WritePageFile(const RECT_PACK& page, int number, const SString& folder, int maxSide,
-                   bool trimmed) {
-    SImage image;
+                   bool trimmed, SImage& image) {
     SMem png;
     return ComposePage(page, maxSide, trimmed, image) &&
            image.SavePng(&png, nullptr, /*grey=*/false) &&

@@ -21,15 +21,17 @@ SString GetPageFileName(int page);
 // The square page of the power-of-two side that holds the page's extent (at most
 // maxSide; 1 x 1 for an extent of 0 x 0), every rectangle that carries its own
 // pixels drawn 2 pixels inside its place: cut to its trim rectangle (when
-// trimmed), turned clockwise when it was turned, resampled to its size.
+// trimmed), turned clockwise when it was turned, resampled to its size. An image
+// of the page's size already is cleared and used again.
 bool ComposePage(const RECT_PACK& page, int maxSide, bool trimmed, SImage& image);
 // Appends an entry per rectangle of the page, numbered by its tag: its page,
 // index, index2 (and flipped, when asked), and where its pixels lie unless it
 // shares another's.
 void WritePackFrames(const RECT_PACK& page, bool withFlipped, SJsonArray& frames);
-// ComposePage, encoded and saved as the page's temporary file in the folder.
+// ComposePage into the image, encoded and saved as the page's temporary file in
+// the folder.
 bool WritePageFile(const RECT_PACK& page, int number, const SString& folder, int maxSide,
-                   bool trimmed);
+                   bool trimmed, SImage& image);
 // Puts the temporary files of pages 0..count-1 in place of the page files and
 // deletes every other PNG of the folder.
 bool CommitPageFiles(const SString& folder, int count);

@@ -18,6 +18,7 @@
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
+#include "graphics/SImage.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
 
@@ -83,9 +84,10 @@ bool PAssetPipeline::PackStills(SJsonObj* scene) {
     }
     std::vector<std::unique_ptr<RECT_PACK>> pages;
     if (!PackRects(pointers, kStillPage, pages, 0)) return false;
+    SImage image;
     for (size_t t = 0; t < pages.size(); t++) {
         pages[t]->tag = t;
-        if (!WritePageFile(*pages[t], int(t), packFolder, kStillPage, /*trimmed=*/false)) {
+        if (!WritePageFile(*pages[t], int(t), packFolder, kStillPage, /*trimmed=*/false, image)) {
             DiscardPageFiles(packFolder, int(pages.size()));
             return false;
         }
