@@ -126,21 +126,36 @@ TEST(PackRects, ATallRectangleInAWideSpaceIsTurned) {
     EXPECT_EQ(strip->w * strip->h, 2000);
 }
 
-TEST(PackRects, ATurnedExactFitSwapsTheSides) {
-    // A 10 x 200 strip fills what a 200 x 200 square leaves of a 200 x 210 bin.
+TEST(PackRects, OnEqualSquaresTheLaterOrderPlacesAndTurns) {
+    // Every order fits both into 200 x 200; the last, by height, puts the strip
+    // first, and the 200 x 190 then fills the rest turned.
     RectSet set;
-    set.Add(200, 200);
+    RECT_XYWHR* block = set.Add(200, 190);
     RECT_XYWHR* strip = set.Add(10, 200);
     Bins bins;
-    ASSERT_TRUE(PackRects(set.pointers, 210, bins, 0));
-    ExpectValidPacking(set, bins, 210);
-    if (strip->rotated) {
-        EXPECT_EQ(strip->w, 200);
-        EXPECT_EQ(strip->h, 10);
-    } else {
-        EXPECT_EQ(strip->w, 10);
-        EXPECT_EQ(strip->h, 200);
-    }
+    ASSERT_TRUE(PackRects(set.pointers, 200, bins, 0));
+    ASSERT_EQ(bins.size(), 1u);
+    EXPECT_FALSE(strip->rotated);
+    EXPECT_EQ(strip->x, 0);
+    EXPECT_EQ(strip->y, 0);
+    EXPECT_TRUE(block->rotated);
+    EXPECT_EQ(block->w, 190);
+    EXPECT_EQ(block->h, 200);
+    EXPECT_EQ(block->x, 10);
+    EXPECT_EQ(block->y, 0);
+    ExpectValidPacking(set, bins, 200);
+}
+
+TEST(PackRects, TooMuchForOneBinGoesOnToTheNext) {
+    // No order holds all three 150 x 150 in 256 x 256: one bin takes what
+    // fits, the rest follow.
+    RectSet set;
+    for (int i = 0; i < 3; i++)
+        set.Add(150, 150);
+    Bins bins;
+    ASSERT_TRUE(PackRects(set.pointers, 256, bins, 0));
+    EXPECT_EQ(bins.size(), 3u);
+    ExpectValidPacking(set, bins, 256);
 }
 
 TEST(PackRects, RandomSetsPackWithoutOverlapInsideTheLimit) {

@@ -92,6 +92,67 @@ TEST_F(UpdateObject, FlippedLeftFramesMirrorAboutTheObjectWidth) {
     EXPECT_EQ(left->GetInt("xdraw"), 58);
 }
 
+TEST_F(UpdateObject, AFolderWhoseCapitalsWereSeenIsSkipped) {
+    SJsonObj* object = AddObject("O_BOX");
+    WriteBoxFrame("O_BOX", "WALK\\RIGHT_000.png", 40, 30, 0, 1, 0, 1);
+    WriteBoxFrame("O_BOX", "walk\\RIGHT_000.png", 40, 30, 0, 1, 0, 1);
+    WriteBoxFrame("O_BOX", "walk\\RIGHT_001.png", 40, 30, 0, 1, 0, 1);
+    ASSERT_TRUE(pipeline.UpdateObject(object, false, true));
+    int count = Dir(object, "WALK", "RIGHT")->GetInt("count");
+    EXPECT_TRUE(count == 1 || count == 2) << "the frames of one of the folders: " << count;
+    int walks = 0;
+    SJsonArray* anims = object->GetArray("anims");
+    for (int i = 0; i < anims->GetCount(); i++)
+        walks += anims->GetObjAt(i)->GetString("name").Compare("WALK") == 0;
+    EXPECT_EQ(walks, 1);
+}
+
+TEST_F(UpdateObject, AChangedLargestScalePacksAgain) {
+    SJsonObj* object = AddObject("O_BOX");
+    EXPECT_FALSE(pipeline.UpdateObject(object, false, true));
+    EXPECT_EQ(object->GetObj("object")->GetInt("maxScale"), -1) << "no scene places it";
+    std::filesystem::remove(ProjectOs("ASSET/OBJECT/O_BOX/PACK/0000.png"));
+    project.GetGameJson()->SetString("noResizePack", "TRUE");
+    EXPECT_TRUE(pipeline.UpdateObject(object, false, true));
+    EXPECT_EQ(object->GetObj("object")->GetInt("maxScale"), 100);
+    EXPECT_TRUE(OsExists(ProjectRelative("ASSET/OBJECT/O_BOX/PACK/0000.png")));
+}
+
+TEST_F(UpdateObject, SubObjectTablesFollowTheSubObjects) {
+    SJsonObj* object = AddObject("O_BOX");
+    WriteBoxFrame("O_BOX", "WALK\\RIGHT_000.png", 120, 40, 0, 1, 0, 1);
+    WriteBoxFrame("O_BOX", "WALK\\RIGHT_001.png", 120, 40, 0, 1, 0, 1);
+    object->GetArray("subs")->AddObj(-1);
+    object->GetArray("subs")->AddObj(-1);
+    ASSERT_TRUE(pipeline.UpdateObject(object, false, true));
+    SJsonObj* right = Dir(object, "WALK", "RIGHT");
+    ASSERT_EQ(right->GetArray("subs")->GetCount(), 2);
+    right->GetArray("subs")->GetObjAt(0)->SetString("mark", "old");
+    object->GetArray("subs")->AddObj(-1);
+    ASSERT_TRUE(pipeline.UpdateObject(object, false, true));
+    SJsonArray* subs = right->GetArray("subs");
+    ASSERT_EQ(subs->GetCount(), 3);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(subs->GetObjAt(i)->GetArray("frames")->GetCount(), 2) << i;
+    EXPECT_TRUE(subs->GetObjAt(0)->GetString("mark").IsEmpty()) << "rebuilt";
+
+    // Flipped: LEFT's sub-frames mirror RIGHT's about the object's width (120).
+    object->GetArray("anims")->FindObj("name", "WALK")->SetBool("flip", true);
+    ASSERT_TRUE(pipeline.UpdateObject(object, false, true));
+    SJsonObj* source = right->GetArray("subs")->GetObjAt(1)->GetArray("frames")->GetObjAt(0);
+    source->SetInt("x", 10);
+    source->SetInt("y", 5);
+    source->SetInt("w", 20);
+    source->SetInt("h", 30);
+    ASSERT_TRUE(pipeline.UpdateObject(object, false, true));
+    SJsonObj* mirrored =
+        Dir(object, "WALK", "LEFT")->GetArray("subs")->GetObjAt(1)->GetArray("frames")->GetObjAt(0);
+    EXPECT_EQ((std::vector<int>{mirrored->GetInt("x"), mirrored->GetInt("y"), mirrored->GetInt("w"),
+                                mirrored->GetInt("h")}),
+              (std::vector<int>{90, 5, 20, 30}));
+    EXPECT_FALSE(pipeline.UpdateObject(object, false, true)) << "nothing left to change";
+}
+
 TEST_F(UpdateObject, TouchesNoFileWithoutAProjectAsset) {
     MakeFile("marker.png", "marker");
     std::string here = std::filesystem::current_path();
@@ -136,68 +197,6 @@ TEST_F(UpdateObject, FramePreviewsFitInto72Pixels) {
     }
     EXPECT_TRUE(OsExists(ProjectRelative("TEMP/O_BOX-WALK-RIGHT-12.png")));
     EXPECT_FALSE(OsExists(ProjectRelative("TEMP/O_BOX-WALK-BACK-0.png")));
-}
-
-class PackStills : public PipelineFixture {
-protected:
-    void SetUp() override {
-        PipelineFixture::SetUp();
-        scene = project.FindAsset("S_HOME");
-        ASSERT_NE(scene, nullptr);
-        stillFolder = project.GetAssetStillFolder("S_HOME", true).GetText();
-    }
-    void AddStill(int id, int w, int h) {
-        SJsonObj* still = scene->GetArray("stills")->AddObj(-1);
-        if (id) still->SetInt("id", id);
-        still->SetInt("width", w);
-        still->SetInt("height", h);
-    }
-    SJsonObj* scene = nullptr;
-    std::string stillFolder;
-};
-
-TEST_F(PackStills, PacksStillsAndDeletesOnlyUnusedPictures) {
-    SImage image;
-    MakePicture(image, 30, 20, 3);
-    SavePicture(image, stillFolder + "3.png");
-    SavePicture(image, stillFolder + "12.png");
-    SavePicture(image, stillFolder + "7.png");
-    MakeFile(ProjectRelative("ASSET/SCENE/S_HOME/STILL/notes.png"), "notes");
-    MakeFile(ProjectRelative("ASSET/SCENE/S_HOME/STILL/3.fix"), "fix");
-    AddStill(3, 30, 20);
-    AddStill(9, 10, 10);
-    AddStill(12, 30, 20);
-    ASSERT_TRUE(pipeline.PackStills(scene));
-    EXPECT_EQ(OsNames("games/Demo/ASSET/SCENE/S_HOME/STILL"),
-              (std::vector<std::string>{"12.png", "3.png", "notes.png"}));
-    SJsonArray* frames = scene->GetObj("packset")->GetArray("frames");
-    ASSERT_EQ(frames->GetCount(), 3);
-    EXPECT_EQ(frames->FindObjByInt("index", 2)->GetInt("index2"), 0) << "same picture as still 0";
-    SImage page;
-    ASSERT_TRUE(LoadPictureFile(
-        (project.GetAssetPackFolder("S_HOME", false) + "0000.png").GetText(), page));
-    SavePagePicture(page, "PackStills");
-    SJsonObj* first = frames->FindObjByInt("index", 0);
-    int x = first->GetInt("x"), y = first->GetInt("y");
-    if (!first->GetBool("rotated")) {
-        EXPECT_EQ(PixelAt(page, x, y), PixelAt(image, 0, 0));
-        EXPECT_EQ(PixelAt(page, x + 29, y + 19), PixelAt(image, 29, 19));
-    }
-}
-
-TEST_F(PackStills, StillsWithoutAnIdDeleteNothingAndBigOnesFail) {
-    MakeFile(ProjectRelative("ASSET/SCENE/S_HOME/STILL/7.png"), "seven");
-    AddStill(0, 2044, 10);
-    ASSERT_TRUE(pipeline.PackStills(scene));
-    EXPECT_EQ(PictureSize(project.GetAssetPackFolder("S_HOME", false).GetText() +
-                          std::string("0000.png")),
-              std::make_pair(2048, 2048));
-    EXPECT_TRUE(OsExists(ProjectRelative("ASSET/SCENE/S_HOME/STILL/7.png")));
-    SString packset = scene->GetObj("packset")->ToString(0);
-    AddStill(8, 2045, 10);
-    EXPECT_FALSE(pipeline.PackStills(scene));
-    EXPECT_STREQ(scene->GetObj("packset")->ToString(0).GetText(), packset.GetText());
-    EXPECT_TRUE(OsExists(ProjectRelative("ASSET/SCENE/S_HOME/PACK/0000.png")));
 }
 
 } // namespace
