@@ -12,9 +12,9 @@
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
-#include "project/Preferences.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
+#include "project/Preferences.h"
 
 namespace {
 

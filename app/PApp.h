@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Forward.h"
+#include "project/PSwitches.h"
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
 #include "core/containers/SHash32.h"
@@ -17,7 +18,6 @@
 #include "project/PAssetProvider.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
-#include "project/PSwitches.h"
 #include "shell/PAi.h"
 #include "shell/PPage.h"
 #include "shell/PQuestion.h"
