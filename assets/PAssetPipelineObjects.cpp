@@ -66,6 +66,9 @@ public:
 private:
     void UpdateAnimation(const SString& folder, const SString& name, int number, int count);
     void UpdateDirection(SJsonArray& dirs, const SString& animFolder, int direction, bool flip);
+    // The object's size from the first frame's header; a header that claims a
+    // side above the picture limit counts as unreadable.
+    void MeasureFirstFrame(const SString& path);
     void UpdateSubs(SJsonObj& entry, int files);
     void TrimFrames(SJsonArray& frames, const SStringArray& files, bool mirrored);
     void MirrorSubs(SJsonArray& dirs);
@@ -163,10 +166,7 @@ void PAssetPipeline::_PObjectUpdate::UpdateDirection(SJsonArray& dirs, const SSt
         m_modified = true;
     }
     m_modified |= SetIntChanged(entry, "count", files.GetCount());
-    if (files.GetCount() > 0 && m_width == 0) {
-        SMem first;
-        if (first.LoadFile(files.GetAt(0).GetText())) ProbeImageSize(&first, &m_width, &m_height);
-    }
+    if (files.GetCount() > 0 && m_width == 0) MeasureFirstFrame(files.GetAt(0));
     UpdateSubs(*entry, files.GetCount());
     SJsonArray* frames = entry->GetArray("frames");
     bool trim = m_force;
@@ -186,6 +186,17 @@ void PAssetPipeline::_PObjectUpdate::UpdateDirection(SJsonArray& dirs, const SSt
         }
     }
     if (trim && files.GetCount() > 0) TrimFrames(*frames, files, mirrored);
+}
+
+void PAssetPipeline::_PObjectUpdate::MeasureFirstFrame(const SString& path) {
+    SMem first;
+    int width = 0;
+    int height = 0;
+    if (!first.LoadFile(path.GetText()) || !ProbeImageSize(&first, &width, &height) ||
+        width > kMaxPictureSide || height > kMaxPictureSide)
+        return;
+    m_width = width;
+    m_height = height;
 }
 
 void PAssetPipeline::_PObjectUpdate::UpdateSubs(SJsonObj& entry, int files) {

@@ -6,6 +6,7 @@
 #include "PipelineFixture.h"
 #include "assets/AtlasPages.h"
 #include "assets/FrameFiles.h"
+#include "common/BlankPng.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 
@@ -151,6 +152,22 @@ TEST_F(UpdateObject, SubObjectTablesFollowTheSubObjects) {
                                 mirrored->GetInt("h")}),
               (std::vector<int>{90, 5, 20, 30}));
     EXPECT_FALSE(pipeline.UpdateObject(object, false, true)) << "nothing left to change";
+}
+
+TEST_F(UpdateObject, FramesClaimingHugeSidesAreUnreadable) {
+    SJsonObj* object = AddObject("O_BOX");
+    std::filesystem::remove(ProjectOs("ASSET/OBJECT/O_BOX/ANIM/STOP/RIGHT_000.png"));
+    MakeFile(ProjectRelative("ASSET/OBJECT/O_BOX/ANIM/STOP/RIGHT_000.png"), BlankPng(20000, 4));
+    MakeFile(ProjectRelative("ASSET/OBJECT/O_BOX/ANIM/STOP/RIGHT_001.png"),
+             BlankPng(8, 4).substr(0, 50));
+    ASSERT_TRUE(pipeline.UpdateObject(object, true, true));
+    EXPECT_EQ(object->GetObj("object")->GetInt("width"), 0);
+    SJsonArray* frames = Dir(object, "STOP", "RIGHT")->GetArray("frames");
+    ASSERT_EQ(frames->GetCount(), 2);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(frames->GetObjAt(i)->GetString("md5").GetLength(), 32) << "counted";
+        EXPECT_EQ(frames->GetObjAt(i)->Get("wtrim"), nullptr) << "never trimmed";
+    }
 }
 
 TEST_F(UpdateObject, TouchesNoFileWithoutAProjectAsset) {
