@@ -170,6 +170,22 @@ TEST_F(UpdateObject, FramesClaimingHugeSidesAreUnreadable) {
     }
 }
 
+TEST_F(UpdateObject, ProgressNamesEachAnimationFolder) {
+    SJsonObj* object = AddObject("O_BOX");
+    WriteBoxFrame("O_BOX", "walk\\RIGHT_000.png", 40, 30, 0, 1, 0, 1);
+    host.texts.clear();
+    ASSERT_TRUE(pipeline.UpdateObject(object, true, /*quiet=*/false));
+    std::vector<std::string> animations;
+    for (const std::string& text : host.texts)
+        if (text.compare(0, 10, "Animation ") == 0) animations.push_back(text);
+    EXPECT_EQ(animations,
+              (std::vector<std::string>{"Animation 1/3 STOP\x85", "Animation 2/3 TALK\x85",
+                                        "Animation 3/3 WALK\x85"}));
+    host.texts.clear();
+    ASSERT_TRUE(pipeline.UpdateObject(object, true, /*quiet=*/true));
+    EXPECT_TRUE(host.texts.empty());
+}
+
 TEST_F(UpdateObject, TouchesNoFileWithoutAProjectAsset) {
     MakeFile("marker.png", "marker");
     std::string here = std::filesystem::current_path();
