@@ -18,6 +18,7 @@ namespace {
 
 // The margin kept free around each rectangle's pixels.
 constexpr int kMargin = 2;
+constexpr size_t kBytesPerPixel = 4;
 constexpr const char* kTemporaryExtension = ".part";
 
 SString GetTemporaryName(int page) {
@@ -42,8 +43,8 @@ void TurnClockwise(const SImage& image, SImage& turned) {
         const uint8_t* row = image.pixels.get() + size_t(y) * size_t(image.stride);
         for (int x = 0; x < image.width; x++)
             std::memcpy(turned.pixels.get() + size_t(x) * size_t(turned.stride) +
-                            size_t(image.height - 1 - y) * 4,
-                        row + size_t(x) * 4, 4);
+                            size_t(image.height - 1 - y) * kBytesPerPixel,
+                        row + size_t(x) * kBytesPerPixel, kBytesPerPixel);
     }
 }
 

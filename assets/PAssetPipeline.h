@@ -6,8 +6,6 @@
 #include "core/text/SString.h"
 #include "project/Forward.h"
 
-class PSwitches;
-
 // The asset pipeline over the open project: object frames become animation
 // entries and texture atlases, scene stills become pages. It touches files only
 // while a project is open and for assets of the kind it works on; the host hears

@@ -9,6 +9,7 @@ class PLibraryItems;
 class PProjectHost;
 class PProjectModel;
 class PScenarioScripts;
+class PSwitches;
 class PVersioning;
 struct LANGUAGE;
 struct LIBRARY;  // a library item found on disk, handed on to the asset library
