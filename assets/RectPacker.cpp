@@ -14,20 +14,49 @@ constexpr int kOrderCount = 5;
 enum class Fit { None, Exact, Inside };
 
 // One node of the free-space tree. Its children live in the tree's pool, so a
-// tree of many thousand splits is freed without deep recursion.
+// tree of many thousand splits is freed without deep recursion. Each node keeps
+// bounds of the free leaves below it (the largest shorter side and the largest
+// longer side of any, -1 for none), so that a search passes by subtrees that
+// cannot hold a rectangle without changing which node it finds.
 struct PACK_NODE {
     struct SLOT {
         PACK_NODE* node = nullptr;
         bool used = false;
     };
     std::array<SLOT, 2> child;
+    PACK_NODE* parent = nullptr;
     int l = 0;
     int t = 0;
     int r = 0;
     int b = 0;
     bool occupied = false;
+    int freeShort = -1;
+    int freeLong = -1;
 
     bool IsSplit() const { return child[0].node && child[0].used; }
+    // Whether some free leaf below may hold a rectangle of these sides.
+    bool MayHold(int shortSide, int longSide) const {
+        return freeShort >= shortSide && freeLong >= longSide;
+    }
+    // The bounds from the node's own state and its children's bounds; true
+    // when they changed.
+    bool UpdateBounds() {
+        int shortSide = -1;
+        int longSide = -1;
+        if (IsSplit()) {
+            for (const SLOT& slot : child) {
+                shortSide = std::max(shortSide, slot.node->freeShort);
+                longSide = std::max(longSide, slot.node->freeLong);
+            }
+        } else if (!occupied) {
+            shortSide = std::min(r - l, b - t);
+            longSide = std::max(r - l, b - t);
+        }
+        bool changed = shortSide != freeShort || longSide != freeLong;
+        freeShort = shortSide;
+        freeLong = longSide;
+        return changed;
+    }
 };
 
 // The free-space tree of one PackRectsInBin call: nodes are made the first time
@@ -45,22 +74,34 @@ public:
         m_root.r = w;
         m_root.b = h;
         m_root.occupied = false;
+        m_root.UpdateBounds();
     }
 
     // The node that holds the rectangle, or null: the first free node, depth
     // first, that it fits.
     PACK_NODE* Insert(RECT_XYWHR& rect) {
+        int shortSide = std::min(rect.w, rect.h);
+        int longSide = std::max(rect.w, rect.h);
         m_stack.assign(1, &m_root);
         while (!m_stack.empty()) {
             PACK_NODE* node = m_stack.back();
             m_stack.pop_back();
+            if (!node->MayHold(shortSide, longSide)) continue;
             if (node->IsSplit()) {
                 m_stack.push_back(node->child[1].node);
                 m_stack.push_back(node->child[0].node);
                 continue;
             }
-            if (node->occupied) continue;
-            if (PACK_NODE* placed = Place(*node, rect)) return placed;
+            if (PACK_NODE* placed = Place(*node, rect)) {
+                // Every node from the leaf that took it down changed; above it,
+                // only as long as the bounds change.
+                for (PACK_NODE* changed = placed; changed != node->parent;
+                     changed = changed->parent)
+                    changed->UpdateBounds();
+                for (PACK_NODE* above = node->parent; above && above->UpdateBounds();)
+                    above = above->parent;
+                return placed;
+            }
         }
         return nullptr;
     }
@@ -113,7 +154,9 @@ private:
         child.node->r = r;
         child.node->b = b;
         child.node->occupied = false;
+        child.node->parent = &node;
         child.used = true;
+        child.node->UpdateBounds();
     }
 
     PACK_NODE m_root;
