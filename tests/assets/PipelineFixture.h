@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,17 @@
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
-// The progress texts the pipeline shows, in order.
+// The progress texts the pipeline shows, in order; workers show theirs at once.
 class RecordingAssetHost : public PAssetHost {
 public:
-    void SetProgressText(const char* text) override { texts.emplace_back(text); }
+    void SetProgressText(const char* text) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        texts.emplace_back(text);
+    }
     std::vector<std::string> texts;
+
+private:
+    std::mutex m_lock;
 };
 
 // The model's asset work, done by the pipeline as the application hands it on.
