@@ -48,7 +48,11 @@ bool IsCurrentRuntime(const char* preference) {
 
 PApp::PApp()
     : m_question(std::make_unique<PQuestion>()), m_busy(std::make_unique<PBusy>()),
-      m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))) {}
+      m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))),
+      m_pipeline(
+          std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)) {
+    m_project->SetAssetProvider(this);
+}
 
 PApp::~PApp() {
     libraryWatcher.Stop();

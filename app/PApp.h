@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/Forward.h"
+#include "assets/PAssetHost.h"
+#include "assets/PAssetPipeline.h"
 #include "core/containers/SHash32.h"
 #include "core/desktop/SRegistry.h"
 #include "core/disk/SDisk.h"
@@ -13,6 +15,7 @@
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
+#include "project/PAssetProvider.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
@@ -29,7 +32,11 @@
 // program's BINARY resource 200; loading it runs the create and post-create steps.
 // Made and used on the main thread; workers reach it through SetProgressText,
 // SetStatusText, Log and the task-done message only.
-class PApp : public SGui, public PShell, public PProjectHost {
+class PApp : public SGui,
+             public PShell,
+             public PProjectHost,
+             public PAssetProvider,
+             public PAssetHost {
 public:
     // The product's name and version as the title shows them.
     static constexpr const char* kProductName = "VarnokStudio";
@@ -149,6 +156,14 @@ public:
 
     // The project and the window.
     PProjectModel& GetProject() override { return *m_project; }
+    // The asset pipeline's work; the stills' flag of the model is not needed.
+    bool PackTextures(SJsonObj* asset, int scalePercent, bool quiet) {
+        return m_pipeline->PackTextures(asset, scalePercent, quiet);
+    }
+    bool UpdateObject(SJsonObj* asset, bool force, bool quiet) override {
+        return m_pipeline->UpdateObject(asset, force, quiet);
+    }
+    void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
     bool IsModified() const override { return m_project->IsModified(); }
@@ -382,6 +397,7 @@ private:
     std::unique_ptr<PBusy> m_busy;
     std::unique_ptr<PSheet> m_sheets[kSheetCount];
     std::unique_ptr<PProjectModel> m_project;
+    std::unique_ptr<PAssetPipeline> m_pipeline;
     SHash32<SGuiButton*> m_toolbar;
     SGuiButton* m_tabs[PPage::kPageKindCount] = {};
     SGuiMenu m_newAssetMenu;

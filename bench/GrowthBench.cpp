@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "BenchScratch.h"
 #include "RatioReporter.h"
 #include "platform/Clipboard.h"
 #include "platform/FileSystem.h"
@@ -25,24 +26,6 @@ double MillisecondsOf(const std::function<void()>& work) {
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// A folder of its own under the system's temporary folder, removed at the end.
-struct SCRATCH {
-    explicit SCRATCH(const char* name)
-        : folder(std::filesystem::temp_directory_path() /
-                 (std::string("varnok-bench-") + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder);
-    }
-    ~SCRATCH() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((folder / relative).parent_path());
-        std::ofstream(folder / relative, std::ios::binary) << text;
-    }
-    std::filesystem::path folder;
-};
 
 // A store of keys keys, each with a value, and as many values of one key.
 std::string MakeStore(int keys) {

@@ -2,13 +2,14 @@
 
 // The classes and records of the project library, for headers that only name them.
 class PAssetFiles;
-class PAssetPipeline;
+class PAssetProvider;
 class PAssetRegistry;
 class PLanguageTable;
 class PLibraryItems;
 class PProjectHost;
 class PProjectModel;
 class PScenarioScripts;
+class PSwitches;
 class PVersioning;
 struct LANGUAGE;
 struct LIBRARY;  // a library item found on disk, handed on to the asset library

@@ -6,7 +6,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
-#include "project/PAssetPipeline.h"
+#include "project/PAssetProvider.h"
 #include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
 #include "project/PScenarioScripts.h"
@@ -155,9 +155,9 @@ void PProjectModel::SetModified(bool modified) {
     if (m_modified.exchange(modified) != modified) m_host.OnModifiedChanged(modified);
 }
 
-PAssetPipeline& PProjectModel::GetAssetPipeline() const {
-    static PAssetPipeline quiet;
-    return m_assetPipeline ? *m_assetPipeline : quiet;
+PAssetProvider& PProjectModel::GetAssetProvider() const {
+    static PAssetProvider quiet;
+    return m_assetProvider ? *m_assetProvider : quiet;
 }
 
 PScenarioScripts& PProjectModel::GetScenarioScripts() const {

@@ -311,7 +311,7 @@ public:
     void FinishFixProject(int flags);
 
     // The providers of work that other libraries do; null (the default) for none.
-    void SetAssetPipeline(PAssetPipeline* pipeline) { m_assetPipeline = pipeline; }
+    void SetAssetProvider(PAssetProvider* provider) { m_assetProvider = provider; }
     void SetScenarioScripts(PScenarioScripts* scripts) { m_scenarioScripts = scripts; }
     void SetLibraryItems(PLibraryItems* items) { m_libraryItems = items; }
     PProjectHost& GetHost() const { return m_host; }
@@ -322,7 +322,7 @@ private:
 
     SJsonArray* GetAssetsJson(int kind);
     // The registered providers, or ones that do nothing.
-    PAssetPipeline& GetAssetPipeline() const;
+    PAssetProvider& GetAssetProvider() const;
     PScenarioScripts& GetScenarioScripts() const;
     PLibraryItems& GetLibraryItems() const;
     // Opening's last step for a project without assets.
@@ -385,7 +385,7 @@ private:
     PVersioning m_versioning;
     std::atomic<bool> m_modified = false;
     PProjectHost& m_host;
-    PAssetPipeline* m_assetPipeline = nullptr;
+    PAssetProvider* m_assetProvider = nullptr;
     PScenarioScripts* m_scenarioScripts = nullptr;
     PLibraryItems* m_libraryItems = nullptr;
 };

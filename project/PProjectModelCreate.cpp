@@ -8,7 +8,7 @@
 #include "graphics/SImage.h"
 #include "project/ObjectAnims.h"
 #include "project/PAssetFiles.h"
-#include "project/PAssetPipeline.h"
+#include "project/PAssetProvider.h"
 #include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
 
@@ -219,7 +219,7 @@ bool PProjectModel::MakeAssetFiles(SJsonObj* asset, const LIBRARY* item, const c
         made = made && files.MakeFolder(GetAssetIconFolder(name.GetText())) &&
                files.MakeFolder(GetAssetPackFolder(name.GetText(), /*create=*/false)) &&
                (!item || GetLibraryItems().ExtractLibraryItem(item, folder.GetText()));
-        if (made) GetAssetPipeline().UpdateObject(asset, /*force=*/true, /*silent=*/true);
+        if (made) GetAssetProvider().UpdateObject(asset, /*force=*/true, /*silent=*/true);
         return made;
     }
     case kAssetPlayer: {

@@ -7,7 +7,7 @@
 #include "core/io/SMem.h"
 #include "graphics/SClipboard.h"
 #include "project/PAssetFiles.h"
-#include "project/PAssetPipeline.h"
+#include "project/PAssetProvider.h"
 #include "project/PProjectHost.h"
 #include "project/ProjectFolders.h"
 
@@ -63,7 +63,7 @@ bool PProjectModel::DuplicateAssetAs(const char* name, int first, int last) {
             TakeBackAssets(copies, std::move(counter), files, /*failedName=*/nullptr);
             return false;
         }
-        if (kind == kAssetObject) GetAssetPipeline().UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
+        if (kind == kAssetObject) GetAssetProvider().UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
     }
     m_host.OnAssetsAdded();
     return true;

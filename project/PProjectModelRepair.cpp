@@ -12,7 +12,7 @@
 #include "core/formats/SJsonValue.h"
 #include "project/CleanBinaries.h"
 #include "project/DocumentReads.h"
-#include "project/PAssetPipeline.h"
+#include "project/PAssetProvider.h"
 #include "project/PProjectHost.h"
 
 namespace {
@@ -202,19 +202,19 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
         if (!asset) continue;
         switch (GetAssetKindOfName(name)) {
         case kAssetScene:
-            GetAssetPipeline().PackStills(asset, /*flag=*/true);
+            GetAssetProvider().PackStills(asset, /*flag=*/true);
             count++;
-            if (previews) GetAssetPipeline().MakeThumbnail(name, temp.GetText());
+            if (previews) GetAssetProvider().MakeThumbnail(name, temp.GetText());
             break;
         case kAssetObject:
-            if (GetAssetPipeline().UpdateObject(asset, /*force=*/previews, /*silent=*/true))
+            if (GetAssetProvider().UpdateObject(asset, /*force=*/previews, /*silent=*/true))
                 count++;
             break;
         case kAssetRole:
         case kAssetPlayer:
         case kAssetCinematic:
         case kAssetEffect:
-            if (previews) GetAssetPipeline().MakeThumbnail(name, temp.GetText());
+            if (previews) GetAssetProvider().MakeThumbnail(name, temp.GetText());
             break;
         default:
             break;

@@ -9,6 +9,13 @@ struct RECT_XYWHR {
     int x = 0;
     int y = 0;
     bool rotated = false;
+    // Drawn mirrored left-right; the packer leaves it alone.
+    bool flipped = false;
+    // The caller's number of the rectangle, and the number of an earlier one
+    // whose pixels it shares (-1: its own).
+    int index = 0;
+    int index2 = -1;
+    // The picture drawn into it, and the part of that picture used.
     SString name;
     REC2 trim;
 };

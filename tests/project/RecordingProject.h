@@ -8,7 +8,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/text/SStringArray.h"
 #include "project/AssetNames.h"
-#include "project/PAssetPipeline.h"
+#include "project/PAssetProvider.h"
 #include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
@@ -24,7 +24,7 @@ struct LIBRARY {
 // order, with the arguments: a moment as the steps the application takes at it.
 // It also stands in for the asset pipeline, the scenario's boxes and the library.
 class ProjectRecorder : public PProjectHost,
-                        public PAssetPipeline,
+                        public PAssetProvider,
                         public PScenarioScripts,
                         public PLibraryItems {
 public:
@@ -203,7 +203,7 @@ private:
 class RecordingProject : public ProjectRecorder, public PProjectModel {
 public:
     RecordingProject() : PProjectModel(static_cast<PProjectHost&>(*this)) {
-        SetAssetPipeline(this);
+        SetAssetProvider(this);
         SetScenarioScripts(this);
         SetLibraryItems(this);
     }

@@ -5,9 +5,9 @@
 // The asset pipeline's work on the project's assets, registered with the project
 // model by the library that does it. The defaults do nothing, as the model does
 // while none is registered.
-class PAssetPipeline {
+class PAssetProvider {
 public:
-    virtual ~PAssetPipeline() = default;
+    virtual ~PAssetProvider() = default;
 
     // Packs the scene's stills again.
     virtual void PackStills(SJsonObj*, bool) {}

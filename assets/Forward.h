@@ -1,0 +1,8 @@
+#pragma once
+
+// The classes and records of the asset library, for headers that only name them.
+class PAssetHost;
+class PAssetPipeline;
+class PThreadPackTexture;
+struct PACK_EXTENT;
+struct RECT_PACK;

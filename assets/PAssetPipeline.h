@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "assets/Forward.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "project/Forward.h"
+
+// The asset pipeline over the open project: object frames become animation
+// entries and texture atlases, scene stills become pages. It touches files only
+// while a project is open and for assets of the kind it works on; the host hears
+// the progress.
+class PAssetPipeline {
+public:
+    PAssetPipeline(PProjectModel& project, PAssetHost& host, PSwitches& switches);
+    PAssetPipeline(const PAssetPipeline&) = delete;
+    PAssetPipeline& operator=(const PAssetPipeline&) = delete;
+
+    // Packs the object's frames into the pages of its PACK folder and rebuilds
+    // its "packset". scalePercent 1 to 99 shrinks the frames. False, leaving the
+    // pages and "packset" as they were, when a group has no frames, the object
+    // has more than kMaxFrames or a page cannot be written.
+    bool PackTextures(SJsonObj* asset, int scalePercent, bool quiet);
+    // Brings the object's entries in line with its frame files, then packs,
+    // caches and previews it when something changed or force is set; true then.
+    bool UpdateObject(SJsonObj* asset, bool force, bool quiet);
+    // Packs the scene's stills into the pages of its PACK folder, then deletes
+    // the still pictures no still uses. True without stills.
+    bool PackStills(SJsonObj* scene);
+
+    // Previews of assets; none is made yet.
+    bool MakeObjectThumbnail(const char* name, const char* folder);
+    bool MakeThumbnail(const char* name, const char* folder);
+
+    PProjectModel& GetProject() const { return m_project; }
+
+    static constexpr int kMaxFrames = 100000;
+
+private:
+    class _PPackGroup;
+    class _PAtlasLayout;
+    class _PObjectUpdate;
+
+    // The asset's name when a project is open and it names an asset of that kind
+    // in it; empty otherwise, and then no file is touched.
+    SString GetWorkingUid(const SJsonObj* asset, int kind) const;
+    void SetProgress(bool quiet, const char* text) const;
+    // Runs the workers over the pages; true when each was written.
+    bool WritePages(const std::vector<RECT_PACK*>& pages, const SString& folder, int maxPage,
+                    bool quiet) const;
+
+    PProjectModel& m_project;
+    PAssetHost& m_host;
+    PSwitches& m_switches;
+};

@@ -1,0 +1,235 @@
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchScratch.h"
+#include "RatioReporter.h"
+#include "assets/PAssetHost.h"
+#include "assets/PAssetPipeline.h"
+#include "assets/RECT_PACK.h"
+#include "assets/RectPacker.h"
+#include "core/base/Numbers.h"
+#include "core/formats/SJsonObj.h"
+#include "core/geometry/RECT_XYWHR.h"
+#include "core/io/SMem.h"
+#include "core/text/SString.h"
+#include "graphics/SImage.h"
+#include "platform/FileSystem.h"
+#include "platform/Processors.h"
+#include "project/PProjectModel.h"
+#include "project/PSwitches.h"
+#include "project/Preferences.h"
+
+// The object's atlas composed by every worker against one worker, and the
+// rectangle packer's pages against a shelf packer's, in area and in time.
+namespace {
+
+constexpr int kAnimations = 4;
+constexpr int kDirections = 8;
+constexpr int kFrames = 12;
+constexpr int kFrameWidth = 150;
+constexpr int kFrameHeight = 180;
+constexpr int kPackSize = 2; // pages of 512
+constexpr int kSets = 40;
+constexpr int kFewestRects = 8;
+constexpr int kMostRects = 128;
+constexpr int kSmallestShelfPage = 64;
+constexpr const char* kObject = "O_BENCH";
+constexpr const char* kDirectionNames[kDirections] = {"LEFT", "RIGHT", "FRONT", "BACK",
+                                                      "FL",   "FR",    "BL",    "BR"};
+
+// Runs the work with the preferences of a scratch folder, "no_mt" set as asked.
+int ReadWorkers(PSwitches& switches, const SCRATCH& scratch, bool single) {
+    const char* before = getenv("XDG_CONFIG_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_CONFIG_HOME", scratch.folder.c_str(), 1);
+    SetSetting("no_mt", single ? "1" : "0", /*compressed=*/false);
+    int workers = switches.GetThreadCount();
+    if (before)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    return workers;
+}
+
+// A project of one object whose frames are pictures of about 150 x 180 with a
+// figure in a transparent margin, its entries made by the pipeline.
+struct ATLAS_PROJECT {
+    ATLAS_PROJECT() {
+        std::mt19937 random(35);
+        std::filesystem::path object = scratch.folder / "ASSET" / "OBJECT" / kObject;
+        std::filesystem::create_directories(object / "PACK");
+        for (int anim = 0; anim < kAnimations; anim++)
+            for (const char* direction : kDirectionNames)
+                for (int frame = 0; frame < kFrames; frame++)
+                    WriteFrame(object / "ANIM" / SString().Format("A%d", anim).GetText() /
+                                   SString().Format("%s_%03d.png", direction, frame).GetText(),
+                               random);
+        scratch.Write("Bench.varnok",
+                      R"({"general":{"version":"15"},"objects":[{"uid":"O_BENCH","sid":1,)"
+                      R"("object":{"packsize":2}}]})");
+        project.LoadBuiltInLanguages();
+        std::string file = platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
+        ok = project.OpenProject(file.c_str(), false) &&
+             pipeline.UpdateObject(project.FindAsset(kObject), /*force=*/true, /*quiet=*/true);
+        manyWorkers = ReadWorkers(allSwitches, settings, /*single=*/false);
+        ReadWorkers(singleSwitches, settings, /*single=*/true);
+    }
+    static void WriteFrame(const std::filesystem::path& path, std::mt19937& random) {
+        std::filesystem::create_directories(path.parent_path());
+        SImage image;
+        int width = kFrameWidth + int(random() % 9);
+        int height = kFrameHeight + int(random() % 9);
+        image.Create(width, height, SImage::kKindAlpha);
+        for (int y = 6; y < height - 6; y++)
+            for (int x = 5 + int(random() % 4); x < width - 5; x++) {
+                uint8_t* pixel =
+                    image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
+                pixel[0] = uint8_t(x * 3 + y);
+                pixel[1] = uint8_t(random());
+                pixel[2] = uint8_t(y * 2);
+                pixel[3] = 255;
+            }
+        SMem png;
+        image.SavePng(&png, nullptr, false);
+        png.SaveFile(platform::ToInternalPath(path.c_str()).c_str());
+    }
+
+    SCRATCH scratch{"atlas"};
+    SCRATCH settings{"atlas-settings"};
+    PProjectModel project;
+    PAssetHost host;
+    PSwitches allSwitches;
+    PSwitches singleSwitches;
+    PAssetPipeline pipeline{project, host, allSwitches};
+    PAssetPipeline singlePipeline{project, host, singleSwitches};
+    int manyWorkers = 1;
+    bool ok = false;
+};
+
+ATLAS_PROJECT& GetAtlasProject() {
+    static ATLAS_PROJECT atlas;
+    return atlas;
+}
+
+void PackAtlas(benchmark::State& state, bool single) {
+    ATLAS_PROJECT& atlas = GetAtlasProject();
+    if (!atlas.ok) {
+        state.SkipWithError("the object could not be made");
+        return;
+    }
+    PAssetPipeline& pipeline = single ? atlas.singlePipeline : atlas.pipeline;
+    SJsonObj* object = atlas.project.FindAsset(kObject);
+    for (auto _ : state)
+        if (!pipeline.PackTextures(object, 100, /*quiet=*/true)) state.SkipWithError("no pages");
+    SetWallClock(state);
+    SetBatch(state, 1);
+}
+
+// Sets of frame-like rectangles, their margins included, each with its page limit.
+struct RECT_SET {
+    std::vector<RECT_XYWHR> rects;
+    int limit = 0;
+};
+
+const std::vector<RECT_SET>& GetRectSets() {
+    static const std::vector<RECT_SET> sets = [] {
+        std::mt19937 random(101);
+        std::vector<RECT_SET> made(kSets);
+        for (int i = 0; i < kSets; i++) {
+            made[size_t(i)].limit = i % 2 == 0 ? 1024 : 2048;
+            int count = kFewestRects + int(random() % (kMostRects - kFewestRects + 1));
+            for (int k = 0; k < count; k++) {
+                RECT_XYWHR rect;
+                rect.w = 24 + int(random() % 280);
+                rect.h = 24 + int(random() % 280);
+                made[size_t(i)].rects.push_back(rect);
+            }
+        }
+        return made;
+    }();
+    return sets;
+}
+
+// The pages' area, in power-of-two squares, of the rectangle packer.
+double PackerArea(const RECT_SET& set) {
+    std::vector<RECT_XYWHR> rects = set.rects;
+    std::vector<RECT_XYWHR*> pointers;
+    for (RECT_XYWHR& rect : rects)
+        pointers.push_back(&rect);
+    std::vector<std::unique_ptr<RECT_PACK>> bins;
+    PackRects(pointers, set.limit, bins, 0);
+    double area = 0;
+    for (const std::unique_ptr<RECT_PACK>& bin : bins) {
+        double side = GetPowerOfTwoSize(bin->w, bin->h, set.limit);
+        area += side * side;
+    }
+    return area;
+}
+
+// Shelves of rectangles by falling height, left to right, a new shelf when a
+// row is full; answers how many side x side bins they take.
+int CountShelfBins(std::vector<RECT_XYWHR> rects, int side) {
+    std::sort(rects.begin(), rects.end(),
+              [](const RECT_XYWHR& a, const RECT_XYWHR& b) { return a.h > b.h; });
+    int bins = 1;
+    int x = 0, y = 0, shelf = 0;
+    for (const RECT_XYWHR& rect : rects) {
+        if (x + rect.w > side) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        if (y + rect.h > side) {
+            bins++;
+            x = y = shelf = 0;
+        }
+        x += rect.w;
+        shelf = std::max(shelf, rect.h);
+    }
+    return bins;
+}
+
+// The smallest power-of-two square that holds all, else bins of the limit.
+double ShelfArea(const RECT_SET& set) {
+    for (int side = kSmallestShelfPage; side < set.limit; side *= 2)
+        if (CountShelfBins(set.rects, side) == 1) return double(side) * side;
+    return double(CountShelfBins(set.rects, set.limit)) * set.limit * set.limit;
+}
+
+void PackSets(benchmark::State& state, bool shelf) {
+    const std::vector<RECT_SET>& sets = GetRectSets();
+    for (auto _ : state)
+        for (const RECT_SET& set : sets)
+            benchmark::DoNotOptimize(shelf ? ShelfArea(set) : PackerArea(set));
+    SetBatch(state, kSets);
+}
+
+const bool Registered = [] {
+    int workers = GetWorkerCount(platform::GetProcessCoreCount());
+    RegisterPair(
+        "atlas pages, 1 \xE2\x86\x92 all workers", 1.0 / (0.8 * workers),
+        [](benchmark::State& state) { PackAtlas(state, /*single=*/false); },
+        [](benchmark::State& state) { PackAtlas(state, /*single=*/true); });
+    RegisterMeasuredRow("packer page area vs shelf", 1.0, "px\xC2\xB2", [] {
+        double ours = 0, shelf = 0;
+        for (const RECT_SET& set : GetRectSets()) {
+            ours += PackerArea(set);
+            shelf += ShelfArea(set);
+        }
+        return std::make_pair(ours, shelf);
+    });
+    RegisterPair(
+        "packer time vs shelf", 150, [](benchmark::State& state) { PackSets(state, false); },
+        [](benchmark::State& state) { PackSets(state, true); });
+    return true;
+}();
+
+} // namespace
