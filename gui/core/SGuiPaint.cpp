@@ -231,6 +231,8 @@ void SGui::PaintHint(int right, int top, int height) {
     gpu.font = captionFont;
     const int measured = captionFont->MeasureText(tip.GetText(), -1).x;
     const REC2 box{right - measured - 2 * kHintPadding, top, measured + 2 * kHintPadding, height};
+    // Filled first: a long title runs under the hint, which must stay readable over it.
+    gpu.FillRoundRect(box, kHintRadius, kHintRadius, captionColor);
     gpu.DrawRoundRect(box, kHintRadius, kHintRadius, captionTextColor, 1);
     REC2 band = box;
     band.y--;

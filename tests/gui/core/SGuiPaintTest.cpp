@@ -140,6 +140,24 @@ TEST_F(SGuiPaintTest, ATabSplitsTheTitleAndAnEqualsSignTheHint) {
     EXPECT_EQ(Rgb(*hinted, box.x + box.w / 2, box.y), SGui::kCaptionTextColor);
 }
 
+TEST_F(SGuiPaintTest, AHintStaysReadableOverALongTitle) {
+    const std::string title(120, 'M');
+    const std::string layout =
+        R"({"width":400,"height":40,"style":3,"caption":")" + title + R"("})";
+    auto plain = Build(layout.c_str(), "sgui-long-title");
+    const int width = 400 + 2 * kFrame;
+    // A hint whose description is blank: inside its box only the shortcut draws.
+    const char* hint = "              =X";
+    m_window.SetTip(hint);
+    auto hinted = Shot("sgui-hint-over-title");
+    const int measured = AppState->fonts[kFontNormal]->MeasureText(hint, -1).x;
+    const int right = width - kFrame - 2;
+    const REC2 box{right - measured - 12, kFrame + 2, measured + 12, 18};
+    const REC2 blank{box.x + 4, box.y + 3, box.w / 2, box.h - 6};
+    EXPECT_GT(CountNear(*plain, blank, SGui::kCaptionTextColor, 60), 5) << "the title runs there";
+    EXPECT_EQ(CountNear(*hinted, blank, SGui::kCaptionTextColor, 60), 0);
+}
+
 TEST_F(SGuiPaintTest, ADisabledWindowIsDimmedAndTheFocusMarked) {
     auto image = Build(R"({"width":120,"height":60,"style":3,"root":{"type":3,"cells":[
         {"size":30,"cell":{"type":1,"ctrl":{"type":4346958,"caption":"OK","id":40}}},
