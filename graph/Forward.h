@@ -1,0 +1,12 @@
+#pragma once
+
+// Declarations of the graph library's types, for headers that only name them.
+class GraphMeasure;
+class FontMeasure;
+class SGraphBoard;
+class SGraphBox;
+class SGraphPlug;
+class SGraphSection;
+class SGraphUndo;
+class SGuiGraph;
+struct GRAPH_HIT;
