@@ -8,5 +8,7 @@ class SGraphBox;
 class SGraphPlug;
 class SGraphSection;
 class SGraphUndo;
+class SGraphUndo_Expand;
+class SGraphUndo_MoveBox;
 class SGuiGraph;
 struct GRAPH_HIT;

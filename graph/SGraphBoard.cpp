@@ -269,14 +269,15 @@ bool SGraphBoard::EndMoveUndo(std::unique_ptr<SGraphUndo> record, const SArray<S
     return true;
 }
 
-void SGraphBoard::RecordLinks(const SArray<int>& sourceIds, const SArray<int>& targetIds) {
-    if (sourceIds.GetCount() == 0 || !IsRecording(true)) return;
+bool SGraphBoard::RecordLinks(const SArray<int>& sourceIds, const SArray<int>& targetIds) {
+    if (sourceIds.GetCount() == 0 || !IsRecording(true)) return false;
     auto undo = view->CreateUndo(SGraphUndo::kLink);
     auto* link = dynamic_cast<SGraphUndo_Link*>(undo.get());
-    if (!link) return;
+    if (!link) return false;
     link->sourceIds.CopyFrom(sourceIds);
     link->targetIds.CopyFrom(targetIds);
     PushRecord(std::move(undo));
+    return true;
 }
 
 // FIXME: section columns move boxes below their header band once they are laid out.

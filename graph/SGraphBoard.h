@@ -84,10 +84,16 @@ public:
     std::unique_ptr<SGraphUndo> BeginSelectUndo(bool record);
     std::unique_ptr<SGraphUndo> BeginMoveUndo(bool record, const SArray<SGraphBox*>* list);
     bool EndMoveUndo(std::unique_ptr<SGraphUndo> record, const SArray<SGraphBox*>* list);
-    // A Link record of the pairs, when recording is on and there are any.
-    void RecordLinks(const SArray<int>& sourceIds, const SArray<int>& targetIds);
+    // A Link record of the pairs, when recording is on and there are any; true when pushed.
+    bool RecordLinks(const SArray<int>& sourceIds, const SArray<int>& targetIds);
+    // Whether edits record undo now: asked, option on, and no record applying.
+    bool IsRecording(bool asked) const;
     // Pushes a filled record and tells the hook.
     void PushRecord(std::unique_ptr<SGraphUndo> record);
+
+    // Tree mode: lays out the tree of the box (the first root without one); false
+    // outside tree mode or without a root.
+    bool ArrangeTree(SGraphBox* box, bool record, bool chain);
 
     // Clipboard text of the selection; false when a box does not save.
     bool WriteClipboardText(SString& text);
@@ -115,7 +121,6 @@ public:
     int renderY = 0;
 
 private:
-    bool IsRecording(bool asked) const;
     void FinishSelectUndo(std::unique_ptr<SGraphUndo> record);
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);

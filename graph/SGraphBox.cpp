@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -221,11 +222,6 @@ VEC2 SGraphBox::LayOutPlugs(bool& hasInputs, bool& hasOutputs, bool& hasBottom) 
     return needed;
 }
 
-bool SGraphBox::IsHiddenInTree() const {
-    // FIXME: boxes under a collapsed box hide once tree mode arrives.
-    return false;
-}
-
 void SGraphBox::HitTest(GRAPH_HIT& hit) {
     if (hit.board != board || IsHiddenInTree()) return;
     if (hit.kind != GRAPH_HIT::kNothing) {
@@ -234,7 +230,9 @@ void SGraphBox::HitTest(GRAPH_HIT& hit) {
     }
     const VEC2 p = hit.boardPoint;
     if (!nodeRect.Contains(p.x, p.y)) return;
+    bool outputsHidden = HidesOutputs();
     for (int i = 0; i < plugs.GetCount(); i++) {
+        if (outputsHidden && plugs[i]->kind == SGraphPlug::kKindOutput) continue;
         REC2 zone = plugs[i]->rect;
         zone.x += bodyRect.x;
         zone.y += bodyRect.y;
@@ -255,6 +253,8 @@ void SGraphBox::HitTest(GRAPH_HIT& hit) {
             hit.title = inTitle;
             hit.grip = resizable && !inTitle;
             hit.body = !resizable && !inTitle;
+            hit.expandToggle =
+                !resizable && inTitle && IsTreeMode() && p.x > right - kExpandToggleWidth;
         }
     }
     OnHit(hit);
@@ -262,9 +262,9 @@ void SGraphBox::HitTest(GRAPH_HIT& hit) {
 
 bool SGraphBox::LeadsTo(const SGraphBox* other) const {
     if (!other) return false;
-    SArray<const SGraphBox*> visited, pending;
+    std::unordered_set<const SGraphBox*> visited{this};
+    SArray<const SGraphBox*> pending;
     pending.Add(this);
-    visited.AddSorted(this);
     while (pending.GetCount() > 0) {
         const SGraphBox* box = pending[pending.GetCount() - 1];
         pending.RemoveAt(pending.GetCount() - 1);
@@ -274,9 +274,7 @@ bool SGraphBox::LeadsTo(const SGraphBox* other) const {
             for (int t = 0; t < plug->targets.GetCount(); t++) {
                 const SGraphBox* reached = plug->targets[t]->box;
                 if (reached == other) return true;
-                if (visited.FindSorted(reached) >= 0) continue;
-                visited.AddSorted(reached);
-                pending.Add(reached);
+                if (visited.insert(reached).second) pending.Add(reached);
             }
         }
     }

@@ -59,6 +59,18 @@ public:
     void UpdateLayout();
     void HitTest(GRAPH_HIT& hit);
 
+    // Tree mode: children hang off output plugs; a collapsed box hides its subtree.
+    // The parent: the first source of the first input plug that has one; null for a root.
+    SGraphBox* GetParent() const;
+    bool IsTreeMode() const;
+    bool IsHiddenInTree() const;
+    // A collapsed box with a linked output plug hides its output plugs.
+    bool HidesOutputs() const;
+    void SetExpanded(bool expand, bool subtree, bool arrange, bool record, SGraphUndo_Expand* rec);
+    // Places the children right of the box from the running y down; false when it
+    // placed none.
+    bool ArrangeChildren(int& y, SGraphUndo_MoveBox* rec);
+
     // Links.
     // Whether the box reaches the other along output plugs; ends on cycles.
     bool LeadsTo(const SGraphBox* other) const;
@@ -100,5 +112,4 @@ private:
     bool LoadPlug(const SJsonObj& object, bool asUpPlug);
     // Places the plugs and returns the needed body size.
     VEC2 LayOutPlugs(bool& hasInputs, bool& hasOutputs, bool& hasBottom);
-    bool IsHiddenInTree() const;
 };

@@ -128,7 +128,8 @@ bool SGraphPlug::Link(SGraphPlug* target, bool notify) {
     SArray<int> sourceIds, targetIds;
     sourceIds.Add(id);
     targetIds.Add(target->id);
-    board->RecordLinks(sourceIds, targetIds);
+    bool recorded = board->RecordLinks(sourceIds, targetIds);
+    board->ArrangeTree(box, recorded, /*chain=*/true);
     return true;
 }
 

@@ -4,11 +4,15 @@
 #include "graph/SGuiGraph.h"
 
 bool SGraphUndo_DestroyBox::Undo() {
-    return RecreateBoxes(boxes);
+    if (!RecreateBoxes(boxes)) return false;
+    SGraphBoard* board = GetBoard();
+    if (board->selection.GetCount() > 0) board->ArrangeTree(board->selection[0], false, false);
+    return true;
 }
 
 bool SGraphUndo_DestroyBox::Redo() {
     DeleteBoxes(ids);
     GetBoard()->ClearSelection(/*record=*/false);
+    GetBoard()->ArrangeTree(nullptr, /*record=*/false, /*chain=*/false);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "graph/SGraphBox.h"
 #include "graph/SGraphUndo_CreateBox.h"
 #include "graph/SGraphUndo_DestroyBox.h"
+#include "graph/SGraphUndo_Expand.h"
 #include "graph/SGraphUndo_Link.h"
 #include "graph/SGraphUndo_MoveBox.h"
 #include "graph/SGraphUndo_SelectBox.h"
@@ -65,6 +66,8 @@ std::unique_ptr<SGraphUndo> SGuiGraph::CreateUndo(int type) {
         return std::make_unique<SGraphUndo_CreateBox>(this);
     case SGraphUndo::kDestroyBox:
         return std::make_unique<SGraphUndo_DestroyBox>(this);
+    case SGraphUndo::kExpand:
+        return std::make_unique<SGraphUndo_Expand>(this);
     case SGraphUndo::kLink:
         return std::make_unique<SGraphUndo_Link>(this);
     case SGraphUndo::kMoveBox:

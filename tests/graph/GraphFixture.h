@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,31 @@ protected:
     }
     SGraphPlug* AddPlug(SGraphBox* box, int kind, const char* label = "") {
         return box->AddPlug(kind, label);
+    }
+    void SelectBoxes(std::initializer_list<SGraphBox*> boxes, SGraphBox* current = nullptr) {
+        SArray<SGraphBox*> list;
+        for (SGraphBox* box : boxes)
+            list.Add(box);
+        Board().SetSelection(list, current, /*record=*/false);
+    }
+    // A chain of boxes, each output plug linked to the next box's input, made
+    // without records or layout; answers the last box and sets the first.
+    SGraphBox* AddChain(int count, SGraphBox*& first) {
+        SGraphBox* previous = nullptr;
+        first = nullptr;
+        for (int i = 0; i < count; i++) {
+            auto box = std::make_unique<SGraphBox>();
+            box->view = &view;
+            box->board = &Board();
+            box->id = Board().TakeNextId();
+            SGraphBox* added = Board().AddBox(std::move(box), /*record=*/false);
+            added->plugs.Add(new SGraphPlug(added, SGraphPlug::kKindInput));
+            added->plugs.Add(new SGraphPlug(added, SGraphPlug::kKindOutput));
+            if (previous) previous->plugs[1]->AddLink(added->plugs[0]);
+            if (!first) first = added;
+            previous = added;
+        }
+        return previous;
     }
     // Both lists of a plug and its two colour lists agree with each other.
     static void ExpectConsistent(const SGraphBoard& board) {

@@ -41,13 +41,15 @@ TEST_F(SGraphBoardTest, RefusedBoxStaysWhileOthersGo) {
     SGraphBox* kept = AddBox("kept");
     SGraphBox* gone = AddBox("gone");
     Board().refusedBox = kept;
-    SArray<SGraphBox*> both;
-    both.Add(kept);
-    both.Add(gone);
-    Board().SetSelection(both, nullptr, false);
+    SelectBoxes({kept, gone});
     Board().DeleteSelection();
     ASSERT_EQ(Board().GetBoxCount(), 1);
     EXPECT_EQ(Board().GetBox(0), kept);
+    // Undo brings back the deleted box only: the refused one is still there.
+    view.Undo();
+    ASSERT_EQ(Board().GetBoxCount(), 2);
+    EXPECT_EQ(Board().GetBox(0), kept);
+    EXPECT_STREQ(Board().GetBox(1)->name.GetText(), "gone");
 }
 
 TEST_F(SGraphBoardTest, DeletingLinkedBoxCleansOtherPlugs) {

@@ -125,23 +125,10 @@ TEST_F(SGraphPlugTest, GatherEndsOnCyclesAndCountsOnce) {
 TEST_F(SGraphPlugTest, LongChainsDoNotOverflowTheStack) {
     constexpr int kChain = 100000;
     view.options = 0;
-    SGraphBox* previous = nullptr;
     SGraphBox* first = nullptr;
-    for (int i = 0; i < kChain; i++) {
-        auto box = std::make_unique<SGraphBox>();
-        box->view = &view;
-        box->board = &Board();
-        box->id = Board().TakeNextId();
-        SGraphBox* added = Board().AddBox(std::move(box), false);
-        SGraphPlug* in = new SGraphPlug(added, SGraphPlug::kKindInput);
-        added->plugs.Add(in);
-        added->plugs.Add(new SGraphPlug(added, SGraphPlug::kKindOutput));
-        if (previous) previous->plugs[1]->AddLink(in);
-        if (!first) first = added;
-        previous = added;
-    }
+    SGraphBox* last = AddChain(kChain, first);
     SArray<SGraphBox*> set;
     EXPECT_EQ(first->plugs[1]->GatherTargets(set), kChain - 1);
-    EXPECT_TRUE(first->LeadsTo(previous));
-    EXPECT_FALSE(previous->LeadsTo(first));
+    EXPECT_TRUE(first->LeadsTo(last));
+    EXPECT_FALSE(last->LeadsTo(first));
 }
