@@ -7,11 +7,13 @@
 #include "graph/GraphJson.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
+#include "graph/SGraphUndo_AddPlug.h"
 #include "graph/SGraphUndo_CreateBox.h"
 #include "graph/SGraphUndo_DestroyBox.h"
 #include "graph/SGraphUndo_Expand.h"
 #include "graph/SGraphUndo_Link.h"
 #include "graph/SGraphUndo_MoveBox.h"
+#include "graph/SGraphUndo_RemovePlug.h"
 #include "graph/SGraphUndo_SelectBox.h"
 
 SGuiGraph::SGuiGraph() = default;
@@ -62,6 +64,10 @@ std::unique_ptr<SGraphBox> SGuiGraph::CreateBox(int type) {
 
 std::unique_ptr<SGraphUndo> SGuiGraph::CreateUndo(int type) {
     switch (type) {
+    case SGraphUndo::kAddPlug:
+        return std::make_unique<SGraphUndo_AddPlug>(this);
+    case SGraphUndo::kRemovePlug:
+        return std::make_unique<SGraphUndo_RemovePlug>(this);
     case SGraphUndo::kCreateBox:
         return std::make_unique<SGraphUndo_CreateBox>(this);
     case SGraphUndo::kDestroyBox:

@@ -1,5 +1,6 @@
 #include "GraphFixture.h"
 #include "graph/SGraphUndo_MoveBox.h"
+#include "graph/SGraphUndo_RemovePlug.h"
 
 using GraphUndoTest = GraphFixture;
 
@@ -106,4 +107,32 @@ TEST_F(GraphUndoTest, LinkRecordSkipsMissingPlugs) {
     view.options = SGuiGraph::kDefaultOptions;
     EXPECT_TRUE(view.UndoStep());
     EXPECT_EQ(in->GetLinkCount(), 0);
+}
+
+TEST_F(GraphUndoTest, PlugRecordsTakeOutAndPutBack) {
+    SGraphBox* a = AddBox("a");
+    SGraphBox* b = AddBox("b");
+    SGraphPlug* first = AddPlug(a, SGraphPlug::kKindInput);
+    SGraphPlug* out = AddPlug(a, SGraphPlug::kKindOutput, "out");
+    SGraphPlug* in = AddPlug(b, SGraphPlug::kKindInput);
+    out->Link(in, false);
+    auto record = view.CreateUndo(SGraphUndo::kRemovePlug);
+    auto* removal = dynamic_cast<SGraphUndo_RemovePlug*>(record.get());
+    ASSERT_NE(removal, nullptr);
+    removal->boxId = a->id;
+    removal->plugId = out->id;
+    removal->plugIndex = 1;
+    SArray<SGraphBox*> scope;
+    out->Save(removal->plug, scope, /*withSources=*/true);
+    ASSERT_TRUE(a->RemovePlug(out));
+    view.PushUndo(std::move(record));
+    view.Undo();
+    ASSERT_EQ(a->plugs.GetCount(), 2);
+    EXPECT_EQ(a->plugs[0], first);
+    EXPECT_STREQ(a->plugs[1]->name.GetText(), "out");
+    EXPECT_TRUE(a->plugs[1]->IsLinkedTo(in));
+    view.Redo();
+    EXPECT_EQ(a->plugs.GetCount(), 1);
+    EXPECT_EQ(in->GetLinkCount(), 0);
+    ExpectConsistent(Board());
 }
