@@ -24,6 +24,7 @@ public:
     virtual int GetType() const { return 0; }
     virtual bool Undo() = 0;
     virtual bool Redo() = 0;
+    bool JoinsPrevious() const { return chained; }
 
     SGuiGraph* view; // not owned
     // Undone and redone together with the record below it.

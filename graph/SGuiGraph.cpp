@@ -36,12 +36,12 @@ bool SGuiGraph::Create(uint64_t styleWord) {
     grid = kDefaultGrid;
     doubleClickAction = 0;
     board.reset();
-    CutHistory(0);
-    undoTop = -1;
+    undo.Clear();
     currentColor = kCurrentColor;
     selectedColor = kSelectedColor;
     linkColor = kLinkColor;
     arrowColor = kArrowColor;
+    sectionDiagram.Create(0);
     return true;
 }
 
@@ -86,8 +86,7 @@ std::unique_ptr<SGraphUndo> SGuiGraph::CreateUndo(int type) {
 }
 
 void SGuiGraph::ClearBoard() {
-    undoTop = -1;
-    CutHistory(0);
+    undo.Clear();
     zoom = 1.0f;
     board.reset();
 }
@@ -136,22 +135,8 @@ void SGuiGraph::SetPlacementKey(const char* company, const char* productKey,
     placementKey.Append(company).Append(":").Append(productKey).Append(":").Append(valueName);
 }
 
-void SGuiGraph::CutHistory(int from) {
-    for (int i = from; i < kUndoDepth && undoSlots[i]; i++)
-        undoSlots[i].reset();
-}
-
 void SGuiGraph::PushUndo(std::unique_ptr<SGraphUndo> record) {
-    if (!record) return;
-    CutHistory(undoTop + 1);
-    if (undoTop == kUndoDepth - 1) {
-        for (int i = 0; i + 1 < kUndoDepth; i++)
-            undoSlots[i] = std::move(undoSlots[i + 1]);
-        undoSlots[undoTop] = std::move(record);
-        return;
-    }
-    undoTop++;
-    undoSlots[undoTop] = std::move(record);
+    undo.Push(std::move(record));
 }
 
 bool SGuiGraph::ApplyRecord(SGraphUndo& record, bool redo) {
@@ -162,28 +147,13 @@ bool SGuiGraph::ApplyRecord(SGraphUndo& record, bool redo) {
 }
 
 bool SGuiGraph::UndoStep() {
-    bool changed = false;
-    while (board && HasOption(kOptionUndo) && undoTop >= 0) {
-        SGraphUndo& record = *undoSlots[undoTop];
-        if (!ApplyRecord(record, /*redo=*/false)) return false;
-        undoTop--;
-        changed = true;
-        if (!record.chained) break;
-    }
-    return changed;
+    if (!board || !HasOption(kOptionUndo)) return false;
+    return undo.Undo([this](SGraphUndo& record, bool redo) { return ApplyRecord(record, redo); });
 }
 
 bool SGuiGraph::RedoStep() {
-    bool changed = false;
-    while (board && HasOption(kOptionUndo) && undoTop + 1 < kUndoDepth && undoSlots[undoTop + 1]) {
-        if (!ApplyRecord(*undoSlots[undoTop + 1], /*redo=*/true)) return false;
-        undoTop++;
-        changed = true;
-        bool more =
-            undoTop + 1 < kUndoDepth && undoSlots[undoTop + 1] && undoSlots[undoTop + 1]->chained;
-        if (!more) break;
-    }
-    return changed;
+    if (!board || !HasOption(kOptionUndo)) return false;
+    return undo.Redo([this](SGraphUndo& record, bool redo) { return ApplyRecord(record, redo); });
 }
 
 void SGuiGraph::AfterEdit() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -7,6 +6,9 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "graph/Forward.h"
+#include "graph/SGraphUndo.h"
+#include "graph/UndoStack.h"
+#include "graph/diagram/SGuiDiagram.h"
 #include "graphics/SFont.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/list/Forward.h"
@@ -27,7 +29,6 @@ public:
     static constexpr int kDefaultOptions = kOptionClipboard | kOptionUndo;
     static constexpr int kDefaultLinkPasses = 2;
     static constexpr int kDefaultGrid = 8;
-    static constexpr int kUndoDepth = 128;
     static constexpr const char* kClipboardSignature = "VNKGRAPH";
     static constexpr uint32_t kGraphBackground = 0x303030;
     static constexpr uint32_t kCurrentColor = 0x00E0E0;
@@ -82,7 +83,7 @@ public:
     bool UndoStep();
     bool RedoStep();
     bool IsApplyingUndo() const { return applyingUndo; }
-    int GetUndoTop() const { return undoTop; }
+    int GetUndoTop() const { return undo.GetTop(); }
 
     // Text measuring: the text font unless another measure is set (kept by the caller).
     GraphMeasure& GetMeasure();
@@ -95,9 +96,10 @@ public:
     int grid = kDefaultGrid;
     int doubleClickAction = 0;
     std::unique_ptr<SGraphBoard> board;
-    std::array<std::unique_ptr<SGraphUndo>, kUndoDepth> undoSlots;
-    int undoTop = -1;
+    UndoStack<SGraphUndo> undo;
     float zoom = 1.0f;
+    // Section diagrams are loaded here to be measured and drawn.
+    SGuiDiagram sectionDiagram;
     SFont textFont;
     uint32_t currentColor = kCurrentColor;
     uint32_t selectedColor = kSelectedColor;
@@ -107,8 +109,6 @@ public:
 private:
     // Runs one record's undo or redo with recording off.
     bool ApplyRecord(SGraphUndo& record, bool redo);
-    // Deletes the records from the slot upward, up to the first empty one.
-    void CutHistory(int from);
     // Keeps the boxes below the header band and repaints after an edit.
     void AfterEdit();
 
