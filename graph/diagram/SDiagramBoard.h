@@ -81,6 +81,7 @@ public:
     static void AppendIds(const SArray<SDiagramBox*>& list, SArray<int>& ids);
     void AppendSelectedIds(SArray<int>& ids) const { AppendIds(selection, ids); }
     static REC2 GetBoxesBounds(const SArray<SDiagramBox*>& list);
+    const SArray<SDiagramBox*>& GetBoxArray() const { return boxes; }
     void CenterView();
     int GetLinkCount() const { return int(links.size()); }
 
