@@ -54,6 +54,17 @@ void WriteJsonIds(SJsonObj& object, const char* key, const SArray<int>& ids) {
         array->AddInt(ids[i]);
 }
 
+const SJsonObj& ObjectOrEmpty(const SJsonItem* item) {
+    static const SJsonObj empty;
+    const SJsonObj* object = SJsonItem::AsObj(item);
+    return object ? *object : empty;
+}
+
+int ClampOffset(int64_t offset) {
+    return int(std::clamp<int64_t>(offset, -2 * int64_t(kMaxGraphCoordinate),
+                                   2 * int64_t(kMaxGraphCoordinate)));
+}
+
 int OffsetCoordinate(int value, int offset) {
     return ClampCoordinate(int64_t(value) + offset);
 }

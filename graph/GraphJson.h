@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 
@@ -22,5 +24,9 @@ int ReadJsonLinkId(const SJsonItem* item);
 void ReadJsonLinkIds(const SJsonObj& object, const char* key, SArray<int>& out);
 // A new array member of the ids.
 void WriteJsonIds(SJsonObj& object, const char* key, const SArray<int>& ids);
+// The item as an object; an empty object for anything else.
+const SJsonObj& ObjectOrEmpty(const SJsonItem* item);
+// An offset kept small enough to move any position within range.
+int ClampOffset(int64_t offset);
 // A position moved by an offset, kept within the coordinate range.
 int OffsetCoordinate(int value, int offset);

@@ -6,16 +6,6 @@
 #include "core/io/SMem.h"
 #include "graph/GraphJson.h"
 
-namespace {
-
-const SJsonObj& ObjectAt(const SJsonArray& array, int position) {
-    static const SJsonObj empty;
-    const SJsonObj* object = SJsonItem::AsObj(array.GetItemAt(position));
-    return object ? *object : empty;
-}
-
-} // namespace
-
 uint32_t GetGraphStructureCrc(const SJsonObj* graph) {
     if (!graph) return 0;
     const SJsonObj* board = FindJsonObj(*graph, "board");
@@ -23,11 +13,11 @@ uint32_t GetGraphStructureCrc(const SJsonObj* graph) {
     if (!boxes || boxes->GetCount() == 0) return 0;
     SMem bytes;
     for (int i = 0; i < boxes->GetCount(); i++) {
-        const SJsonObj& box = ObjectAt(*boxes, i);
+        const SJsonObj& box = ObjectOrEmpty(boxes->GetItemAt(i));
         bytes.WriteU32(uint32_t(box.GetInt("id")));
         const SJsonArray* plugs = FindJsonArray(box, "plugs");
         for (int p = 0; plugs && p < plugs->GetCount(); p++) {
-            const SJsonArray* targets = FindJsonArray(ObjectAt(*plugs, p), "trgs");
+            const SJsonArray* targets = FindJsonArray(ObjectOrEmpty(plugs->GetItemAt(p)), "trgs");
             for (int t = 0; targets && t < targets->GetCount(); t++) {
                 bytes.WriteU32(uint32_t(ReadJsonInt(targets->GetItemAt(t))));
             }

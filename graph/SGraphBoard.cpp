@@ -1,10 +1,10 @@
 #include "graph/SGraphBoard.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/BoxLists.h"
 #include "graph/GraphStructureCrc.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
@@ -43,13 +43,11 @@ SGraphBox* SGraphBoard::GetBox(int index) const {
 }
 
 int SGraphBoard::TakeNextId() {
-    int id = nextId;
-    if (nextId < INT_MAX) nextId++;
-    return id;
+    return ::TakeNextId(nextId);
 }
 
 void SGraphBoard::RaiseNextId(int loadedId) {
-    if (loadedId >= nextId) nextId = loadedId < INT_MAX ? loadedId + 1 : INT_MAX;
+    ::RaiseNextId(nextId, loadedId);
 }
 
 bool SGraphBoard::IsRecording(bool asked) const {
@@ -141,18 +139,11 @@ SGraphBox* SGraphBoard::FindBox(int type, const char* name, const char* text,
 }
 
 SGraphBox* SGraphBoard::FindBoxById(int id) const {
-    for (int i = 0; id != 0 && i < boxes.GetCount(); i++)
-        if (boxes[i]->id == id) return boxes[i];
-    return nullptr;
+    return FindBoxWithId(boxes, id);
 }
 
 bool SGraphBoard::FindBoxesByIds(const SArray<int>& ids, SArray<SGraphBox*>& out) const {
-    for (int i = 0; i < ids.GetCount(); i++) {
-        SGraphBox* box = FindBoxById(ids[i]);
-        if (!box) return false;
-        out.Add(box);
-    }
-    return true;
+    return FindBoxesWithIds(boxes, ids, out);
 }
 
 SGraphPlug* SGraphBoard::FindPlug(int plugId) const {
@@ -167,18 +158,7 @@ SGraphPlug* SGraphBoard::FindPlug(int plugId) const {
 }
 
 REC2 SGraphBoard::GetBoxesBounds(const SArray<SGraphBox*>& list) {
-    REC2 bounds;
-    if (list.GetCount() == 0) return bounds;
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int i = 0; i < list.GetCount(); i++) {
-        const REC2& node = list[i]->nodeRect;
-        left = std::min(left, node.x);
-        top = std::min(top, node.y);
-        right = std::max(right, node.x + node.w);
-        bottom = std::max(bottom, node.y + node.h);
-    }
-    bounds.Set(left, top, std::max(0, right - left), std::max(0, bottom - top));
-    return bounds;
+    return GetBoundsOf(list, [](const SGraphBox& box) -> const REC2& { return box.nodeRect; });
 }
 
 std::unique_ptr<SGraphUndo> SGraphBoard::BeginSelectUndo(bool record) {

@@ -3,6 +3,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/GraphClipboard.h"
 #include "graph/GraphJson.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
@@ -16,17 +17,6 @@ namespace {
 
 // A paste lands a group this far from the selection, before rounding to the grid.
 constexpr int kPasteStep = 20;
-
-const SJsonObj& ObjectOrEmpty(const SJsonItem* item) {
-    static const SJsonObj empty;
-    const SJsonObj* object = SJsonItem::AsObj(item);
-    return object ? *object : empty;
-}
-
-int ClampOffset(int64_t offset) {
-    return int(std::clamp<int64_t>(offset, -2 * int64_t(kMaxGraphCoordinate),
-                                   2 * int64_t(kMaxGraphCoordinate)));
-}
 
 } // namespace
 
@@ -156,13 +146,8 @@ VEC2 SGraphBoard::GetPasteOffset(const VEC2* point, const SArray<SGraphBox*>& gr
 }
 
 bool SGraphBoard::Paste(const VEC2* point, const char* text) {
-    SString clipboardText = text ? SString(text) : SClipboard().GetText();
-    if (clipboardText.IsEmpty() || clipboardText.GetText()[0] != '{') return false;
     SJsonObj clipboard;
-    if (!clipboard.Parse(clipboardText.GetText(), nullptr)) return false;
-    if (clipboard.GetString("signature")
-            .Compare(view->clipboardSignature, /*caseSensitive=*/false) != 0)
-        return false;
+    if (!ReadClipboardObject(text, view->clipboardSignature, clipboard)) return false;
     SArray<SGraphBox*> group;
     std::unique_ptr<SGraphBoard> staging = view->CreateBoard();
     if (!staging || !staging->LoadPastedBoxes(clipboard, group)) return false;

@@ -139,21 +139,14 @@ void SGuiGraph::PushUndo(std::unique_ptr<SGraphUndo> record) {
     undo.Push(std::move(record));
 }
 
-bool SGuiGraph::ApplyRecord(SGraphUndo& record, bool redo) {
-    applyingUndo = true;
-    bool done = redo ? record.Redo() : record.Undo();
-    applyingUndo = false;
-    return done;
-}
-
 bool SGuiGraph::UndoStep() {
     if (!board || !HasOption(kOptionUndo)) return false;
-    return undo.Undo([this](SGraphUndo& record, bool redo) { return ApplyRecord(record, redo); });
+    return undo.Undo();
 }
 
 bool SGuiGraph::RedoStep() {
     if (!board || !HasOption(kOptionUndo)) return false;
-    return undo.Redo([this](SGraphUndo& record, bool redo) { return ApplyRecord(record, redo); });
+    return undo.Redo();
 }
 
 void SGuiGraph::AfterEdit() {

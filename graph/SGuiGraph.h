@@ -82,7 +82,7 @@ public:
     void PushUndo(std::unique_ptr<SGraphUndo> record);
     bool UndoStep();
     bool RedoStep();
-    bool IsApplyingUndo() const { return applyingUndo; }
+    bool IsApplyingUndo() const { return undo.IsApplying(); }
     int GetUndoTop() const { return undo.GetTop(); }
 
     // Text measuring: the text font unless another measure is set (kept by the caller).
@@ -107,12 +107,9 @@ public:
     uint32_t arrowColor = kArrowColor;
 
 private:
-    // Runs one record's undo or redo with recording off.
-    bool ApplyRecord(SGraphUndo& record, bool redo);
     // Keeps the boxes below the header band and repaints after an edit.
     void AfterEdit();
 
-    bool applyingUndo = false;
     GraphMeasure* customMeasure = nullptr; // not owned
     std::unique_ptr<GraphMeasure> fontMeasure;
 };

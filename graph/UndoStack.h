@@ -36,22 +36,25 @@ public:
         m_slots[++m_top] = std::move(record);
     }
 
-    // apply(record, redo) runs one record; a failure stops with the top where it was.
-    template <class APPLY> bool Undo(APPLY&& apply) {
+    // True while a record applies: edits then record nothing.
+    bool IsApplying() const { return m_applying; }
+
+    // A record that fails stops the step with the top where it was.
+    bool Undo() {
         bool changed = false;
         while (m_top >= 0) {
             RECORD& record = *m_slots[m_top];
-            if (!apply(record, /*redo=*/false)) return false;
+            if (!Apply(record, /*redo=*/false)) return false;
             m_top--;
             changed = true;
             if (!record.JoinsPrevious()) break;
         }
         return changed;
     }
-    template <class APPLY> bool Redo(APPLY&& apply) {
+    bool Redo() {
         bool changed = false;
         while (m_top + 1 < kDepth && m_slots[m_top + 1]) {
-            if (!apply(*m_slots[m_top + 1], /*redo=*/true)) return false;
+            if (!Apply(*m_slots[m_top + 1], /*redo=*/true)) return false;
             m_top++;
             changed = true;
             RECORD* next = GetAt(m_top + 1);
@@ -61,6 +64,14 @@ public:
     }
 
 private:
+    bool Apply(RECORD& record, bool redo) {
+        m_applying = true;
+        bool done = redo ? record.Redo() : record.Undo();
+        m_applying = false;
+        return done;
+    }
+
     std::array<std::unique_ptr<RECORD>, kDepth> m_slots;
     int m_top = -1;
+    bool m_applying = false;
 };

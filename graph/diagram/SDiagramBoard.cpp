@@ -1,10 +1,10 @@
 #include "graph/diagram/SDiagramBoard.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/BoxLists.h"
 #include "graph/GraphJson.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_CreateBox.h"
@@ -47,13 +47,11 @@ void SDiagramBoard::Clear() {
 }
 
 int SDiagramBoard::TakeNextId() {
-    int id = nextId;
-    if (nextId < INT_MAX) nextId++;
-    return id;
+    return ::TakeNextId(nextId);
 }
 
 void SDiagramBoard::RaiseNextId(int loadedId) {
-    if (loadedId >= nextId) nextId = loadedId < INT_MAX ? loadedId + 1 : INT_MAX;
+    ::RaiseNextId(nextId, loadedId);
 }
 
 bool SDiagramBoard::IsRecording() const {
@@ -67,18 +65,11 @@ void SDiagramBoard::PushRecord(std::unique_ptr<SDiagramUndo> record) {
 }
 
 SDiagramBox* SDiagramBoard::FindBoxById(int id) const {
-    for (int i = 0; id != 0 && i < boxes.GetCount(); i++)
-        if (boxes[i]->id == id) return boxes[i];
-    return nullptr;
+    return FindBoxWithId(boxes, id);
 }
 
 bool SDiagramBoard::FindBoxesByIds(const SArray<int>& ids, SArray<SDiagramBox*>& out) const {
-    for (int i = 0; i < ids.GetCount(); i++) {
-        SDiagramBox* box = FindBoxById(ids[i]);
-        if (!box) return false;
-        out.Add(box);
-    }
-    return true;
+    return FindBoxesWithIds(boxes, ids, out);
 }
 
 void SDiagramBoard::AppendIds(const SArray<SDiagramBox*>& list, SArray<int>& ids) {
@@ -87,17 +78,7 @@ void SDiagramBoard::AppendIds(const SArray<SDiagramBox*>& list, SArray<int>& ids
 }
 
 REC2 SDiagramBoard::GetBoxesBounds(const SArray<SDiagramBox*>& list) {
-    REC2 bounds;
-    if (list.GetCount() == 0) return bounds;
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int i = 0; i < list.GetCount(); i++) {
-        const REC2& r = list[i]->rect;
-        left = std::min(left, r.x);
-        top = std::min(top, r.y);
-        right = std::max(right, r.x + r.w);
-        bottom = std::max(bottom, r.y + r.h);
-    }
-    return bounds.Set(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    return GetBoundsOf(list, [](const SDiagramBox& box) -> const REC2& { return box.rect; });
 }
 
 void SDiagramBoard::CenterView() {

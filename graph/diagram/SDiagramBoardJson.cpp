@@ -3,6 +3,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/GraphClipboard.h"
 #include "graph/GraphJson.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
@@ -14,17 +15,6 @@ namespace {
 
 // A paste lands this many grid steps right of and below the selection.
 constexpr int kPasteSteps = 4;
-
-const SJsonObj& ObjectOrEmpty(const SJsonItem* item) {
-    static const SJsonObj empty;
-    const SJsonObj* object = SJsonItem::AsObj(item);
-    return object ? *object : empty;
-}
-
-int ClampOffset(int64_t offset) {
-    return int(std::clamp<int64_t>(offset, -2 * int64_t(kMaxGraphCoordinate),
-                                   2 * int64_t(kMaxGraphCoordinate)));
-}
 
 } // namespace
 
@@ -126,13 +116,8 @@ VEC2 SDiagramBoard::GetPasteOffset(const VEC2* point, const SArray<SDiagramBox*>
 }
 
 bool SDiagramBoard::Paste(const VEC2* point, const char* text) {
-    SString clipboardText = text ? SString(text) : SClipboard().GetText();
-    if (clipboardText.IsEmpty() || clipboardText.GetText()[0] != '{') return false;
     SJsonObj clipboard;
-    if (!clipboard.Parse(clipboardText.GetText(), nullptr)) return false;
-    if (clipboard.GetString("signature")
-            .Compare(view->clipboardSignature, /*caseSensitive=*/false) != 0)
-        return false;
+    if (!ReadClipboardObject(text, view->clipboardSignature, clipboard)) return false;
     std::unique_ptr<SDiagramBoard> staging = view->CreateBoard();
     SArray<SDiagramBox*> group;
     if (!staging || !staging->LoadBoxes(FindJsonArray(clipboard, "boxes"), nullptr, &group))

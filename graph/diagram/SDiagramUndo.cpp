@@ -2,6 +2,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/BoxLists.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SGuiDiagram.h"
@@ -19,22 +20,9 @@ void SDiagramUndo::DeleteBoxes(const SArray<int>& ids) const {
 }
 
 bool SDiagramUndo::RecreateBoxes(const SJsonArray& saved) const {
-    SDiagramBoard* board = GetBoard();
-    SJsonArray missing;
-    for (int i = 0; i < saved.GetCount(); i++) {
-        const SJsonObj* box = SJsonItem::AsObj(saved.GetItemAt(i));
-        if (box && !board->FindBoxById(box->GetInt("id"))) missing.Add(box->Clone());
-    }
     SArray<SDiagramBox*> loaded;
-    bool ok = board->LoadBoxes(&missing, nullptr, &loaded);
-    for (int pass = 0; ok && pass < view->passCount; pass++)
-        ok = board->ResolveLinks(pass);
-    if (!ok) {
-        for (int i = 0; i < loaded.GetCount(); i++)
-            board->RemoveBox(loaded[i]);
-        return false;
-    }
-    board->SetSelection(loaded, nullptr, /*record=*/false);
+    if (!LoadMissingBoxes(*GetBoard(), saved, view->passCount, loaded)) return false;
+    GetBoard()->SetSelection(loaded, nullptr, /*record=*/false);
     return true;
 }
 

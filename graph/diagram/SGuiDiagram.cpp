@@ -146,19 +146,12 @@ void SGuiDiagram::PushUndo(std::unique_ptr<SDiagramUndo> record) {
     undo.Push(std::move(record));
 }
 
-bool SGuiDiagram::ApplyRecord(SDiagramUndo& record, bool redo) {
-    applyingUndo = true;
-    bool done = redo ? record.Redo() : record.Undo();
-    applyingUndo = false;
-    return done;
-}
-
 bool SGuiDiagram::UndoStep() {
     if (!board || !HasOption(kOptionUndo)) return false;
-    return undo.Undo([this](SDiagramUndo& record, bool redo) { return ApplyRecord(record, redo); });
+    return undo.Undo();
 }
 
 bool SGuiDiagram::RedoStep() {
     if (!board || !HasOption(kOptionUndo)) return false;
-    return undo.Redo([this](SDiagramUndo& record, bool redo) { return ApplyRecord(record, redo); });
+    return undo.Redo();
 }

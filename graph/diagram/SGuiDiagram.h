@@ -60,7 +60,7 @@ public:
     void PushUndo(std::unique_ptr<SDiagramUndo> record);
     bool UndoStep();
     bool RedoStep();
-    bool IsApplyingUndo() const { return applyingUndo; }
+    bool IsApplyingUndo() const { return undo.IsApplying(); }
     int GetUndoTop() const { return undo.GetTop(); }
 
     // Text measuring: the view's font unless another measure is set (kept by the caller).
@@ -77,9 +77,6 @@ public:
     uint32_t linkColor = kLinkColor;
 
 private:
-    bool ApplyRecord(SDiagramUndo& record, bool redo);
-
-    bool applyingUndo = false;
     GraphMeasure* customMeasure = nullptr; // not owned
     std::unique_ptr<GraphMeasure> fontMeasure;
     SFont measureFont;
