@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "core/base/REC2.h"
+#include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/GraphJson.h"
 
 // What graph and diagram boards share about their lists of boxes and their ids.
 
@@ -73,4 +75,37 @@ bool LoadMissingBoxes(BOARD& board, const SJsonArray& saved, int passes, SArray<
         board.RemoveBox(loaded[i]);
     loaded.RemoveAll();
     return false;
+}
+
+// Makes a box of each item's "type" through the board's view, loads it with the
+// offset, lays it out and appends it; false at an unknown type or a failed load.
+template <class BOARD, class BOX>
+bool LoadBoxList(BOARD& board, const SJsonArray* array, const VEC2* offset, SArray<BOX*>& boxes,
+                 SArray<BOX*>* loaded) {
+    for (int i = 0; array && i < array->GetCount(); i++) {
+        const SJsonObj& item = ObjectOrEmpty(array->GetItemAt(i));
+        std::unique_ptr<BOX> box = board.view->CreateBox(item.GetInt("type"));
+        if (!box) return false;
+        box->board = &board;
+        box->view = board.view;
+        if (!box->Load(item, offset)) return false;
+        box->UpdateLayout();
+        boxes.Add(box.get());
+        if (loaded) loaded->Add(box.get());
+        box.release();
+    }
+    return true;
+}
+
+// Fills a CreateBox record with the new boxes, saved with their links both
+// ways, and the selection before; false when a box does not save.
+template <class RECORD, class BOARD, class BOX>
+bool FillCreateRecord(RECORD& record, const BOARD& board, const SArray<BOX*>& created) {
+    if (!SaveBoxArray(record.boxes, created, /*withSources=*/true)) return false;
+    record.currentBefore = board.currentBox ? board.currentBox->id : 0;
+    for (int i = 0; i < board.selection.GetCount(); i++)
+        record.selectionBefore.Add(board.selection[i]->id);
+    for (int i = 0; i < created.GetCount(); i++)
+        record.newIds.Add(created[i]->id);
+    return true;
 }

@@ -67,10 +67,7 @@ SGraphBox* SGraphBoard::AddBox(std::unique_ptr<SGraphBox> box, bool record) {
         if (auto* created = dynamic_cast<SGraphUndo_CreateBox*>(undo.get())) {
             SArray<SGraphBox*> scope;
             scope.Add(box.get());
-            if (!SaveBoxArray(created->boxes, scope, /*withSources=*/true)) return nullptr;
-            created->currentBefore = currentBox ? currentBox->id : 0;
-            GetSelectedIds(created->selectionBefore);
-            created->newIds.Add(box->id);
+            if (!FillCreateRecord(*created, *this, scope)) return nullptr;
             PushRecord(std::move(undo));
         }
     }

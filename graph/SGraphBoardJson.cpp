@@ -3,6 +3,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/BoxLists.h"
 #include "graph/GraphClipboard.h"
 #include "graph/GraphJson.h"
 #include "graph/SGraphBoard.h"
@@ -46,19 +47,7 @@ bool SGraphBoard::LoadSections(const SJsonArray* array, const VEC2*) {
 
 bool SGraphBoard::LoadBoxes(const SJsonArray* array, const VEC2* offset,
                             SArray<SGraphBox*>* loaded) {
-    for (int i = 0; array && i < array->GetCount(); i++) {
-        const SJsonObj& element = ObjectOrEmpty(array->GetItemAt(i));
-        std::unique_ptr<SGraphBox> box = view->CreateBox(element.GetInt("type"));
-        if (!box) return false;
-        box->board = this;
-        box->view = view;
-        if (!box->Load(element, offset)) return false;
-        box->UpdateLayout();
-        boxes.Add(box.get());
-        if (loaded) loaded->Add(box.get());
-        box.release();
-    }
-    return true;
+    return LoadBoxList(*this, array, offset, boxes, loaded);
 }
 
 bool SGraphBoard::ResolveLinks(int pass) {
@@ -185,11 +174,7 @@ bool SGraphBoard::Paste(const VEC2* point, const char* text) {
     if (IsRecording(true)) {
         auto undo = view->CreateUndo(SGraphUndo::kCreateBox);
         if (auto* created = dynamic_cast<SGraphUndo_CreateBox*>(undo.get())) {
-            if (!SaveBoxArray(created->boxes, pasted, /*withSources=*/true)) return undoPaste();
-            created->currentBefore = currentBox ? currentBox->id : 0;
-            GetSelectedIds(created->selectionBefore);
-            for (int i = 0; i < pasted.GetCount(); i++)
-                created->newIds.Add(pasted[i]->id);
+            if (!FillCreateRecord(*created, *this, pasted)) return undoPaste();
             PushRecord(std::move(undo));
         }
     }

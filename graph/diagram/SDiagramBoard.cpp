@@ -21,7 +21,7 @@ constexpr int kSides = 4;
 
 } // namespace
 
-bool SaveDiagramBoxArray(SJsonArray& array, const SArray<SDiagramBox*>& list, bool flag) {
+bool SaveBoxArray(SJsonArray& array, const SArray<SDiagramBox*>& list, bool flag) {
     for (int i = 0; i < list.GetCount(); i++)
         if (!list[i]->Save(*array.AddObj(-1), list, flag)) return false;
     return true;
@@ -185,10 +185,7 @@ SDiagramBox* SDiagramBoard::AddBox(std::unique_ptr<SDiagramBox> box) {
         if (auto* created = dynamic_cast<SDiagramUndo_CreateBox*>(undo.get())) {
             SArray<SDiagramBox*> scope;
             scope.Add(box.get());
-            if (!SaveDiagramBoxArray(created->boxes, scope, /*flag=*/true)) return nullptr;
-            created->currentBefore = currentBox ? currentBox->id : 0;
-            AppendSelectedIds(created->selectionBefore);
-            created->newIds.Add(box->id);
+            if (!FillCreateRecord(*created, *this, scope)) return nullptr;
             PushRecord(std::move(undo));
         }
     }
@@ -205,7 +202,7 @@ int SDiagramBoard::DeleteBoxes(const SArray<SDiagramBox*>& list) {
     if (IsRecording()) undo = view->CreateUndo(SDiagramUndo::kDestroyBox);
     auto* destroyed = dynamic_cast<SDiagramUndo_DestroyBox*>(undo.get());
     if (destroyed) {
-        if (!SaveDiagramBoxArray(destroyed->boxes, doomed, /*flag=*/true)) return 0;
+        if (!SaveBoxArray(destroyed->boxes, doomed, /*flag=*/true)) return 0;
         AppendIds(doomed, destroyed->ids);
     }
     // The links go on the stack before the boxes, in one group, so that one

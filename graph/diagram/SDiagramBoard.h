@@ -112,4 +112,4 @@ private:
 };
 
 // Appends an object per box, each saved with the list as scope; false at the first failure.
-bool SaveDiagramBoxArray(SJsonArray& array, const SArray<SDiagramBox*>& list, bool flag);
+bool SaveBoxArray(SJsonArray& array, const SArray<SDiagramBox*>& list, bool flag);

@@ -3,6 +3,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/BoxLists.h"
 #include "graph/GraphClipboard.h"
 #include "graph/GraphJson.h"
 #include "graph/diagram/SDiagramBoard.h"
@@ -35,20 +36,9 @@ bool SDiagramBoard::Load(const SJsonObj& object, const VEC2* offset) {
 
 bool SDiagramBoard::LoadBoxes(const SJsonArray* array, const VEC2* offset,
                               SArray<SDiagramBox*>* loaded) {
-    for (int i = 0; array && i < array->GetCount(); i++) {
-        const SJsonObj& element = ObjectOrEmpty(array->GetItemAt(i));
-        std::unique_ptr<SDiagramBox> box = view->CreateBox(element.GetInt("type"));
-        if (!box) return false;
-        box->board = this;
-        box->view = view;
-        if (!box->Load(element, offset)) return false;
-        box->UpdateLayout();
-        boxes.Add(box.get());
-        if (loaded) loaded->Add(box.get());
-        box.release();
-    }
+    bool ok = LoadBoxList(*this, array, offset, boxes, loaded);
     UpdateLinkSides();
-    return true;
+    return ok;
 }
 
 bool SDiagramBoard::ResolveLinks(int pass) {
@@ -68,7 +58,7 @@ bool SDiagramBoard::Save(SJsonObj& object) {
     object.SetString("data", data);
     object.SetInt("x", scrollX);
     object.SetInt("y", scrollY);
-    if (!SaveDiagramBoxArray(*object.GetArray("boxes"), boxes, /*flag=*/false)) return false;
+    if (!SaveBoxArray(*object.GetArray("boxes"), boxes, /*flag=*/false)) return false;
     SJsonArray* linkArray = object.GetArray("links");
     for (const auto& [key, link] : links) {
         SJsonObj* item = linkArray->AddObj(-1);
@@ -82,7 +72,7 @@ bool SDiagramBoard::Save(SJsonObj& object) {
 bool SDiagramBoard::WriteClipboardText(SString& text) {
     SJsonObj clipboard;
     clipboard.SetString("signature", view->clipboardSignature);
-    if (!SaveDiagramBoxArray(*clipboard.GetArray("boxes"), selection, /*flag=*/false)) return false;
+    if (!SaveBoxArray(*clipboard.GetArray("boxes"), selection, /*flag=*/false)) return false;
     text = "";
     clipboard.WriteCompact(text, 0);
     return true;
@@ -130,7 +120,7 @@ bool SDiagramBoard::Paste(const VEC2* point, const char* text) {
         group[i]->id = TakeNextId();
     SJsonArray renumbered;
     VEC2 offset = GetPasteOffset(point, group);
-    if (!SaveDiagramBoxArray(renumbered, group, /*flag=*/false)) {
+    if (!SaveBoxArray(renumbered, group, /*flag=*/false)) {
         nextId = firstId;
         return false;
     }
@@ -150,10 +140,7 @@ bool SDiagramBoard::Paste(const VEC2* point, const char* text) {
     if (IsRecording()) {
         auto undo = view->CreateUndo(SDiagramUndo::kCreateBox);
         if (auto* created = dynamic_cast<SDiagramUndo_CreateBox*>(undo.get())) {
-            if (!SaveDiagramBoxArray(created->boxes, pasted, /*flag=*/true)) return undoPaste();
-            created->currentBefore = currentBox ? currentBox->id : 0;
-            AppendSelectedIds(created->selectionBefore);
-            AppendIds(pasted, created->newIds);
+            if (!FillCreateRecord(*created, *this, pasted)) return undoPaste();
             PushRecord(std::move(undo));
         }
     }
