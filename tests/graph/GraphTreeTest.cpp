@@ -106,3 +106,27 @@ TEST_F(GraphTreeTest, DeepChainArrangesWithoutRecursion) {
     EXPECT_GT(last->x, first->x);
     EXPECT_FALSE(last->IsHiddenInTree());
 }
+
+TEST_F(GraphTreeTest, ExpandAndItsArrangementUndoAsOneStep) {
+    SGraphBox* root = AddNode(0, 0);
+    SGraphBox* child = AddNode(0, 0);
+    Connect(root, child);
+    view.options = SGuiGraph::kOptionTree;
+    root->SetExpanded(false, false, false, false, nullptr);
+    child->x = 700;
+    child->y = 333;
+    view.options = SGuiGraph::kDefaultOptions | SGuiGraph::kOptionTree;
+    int top = view.GetUndoTop();
+    root->SetExpanded(true, true, true, true, nullptr);
+    EXPECT_EQ(view.GetUndoTop(), top + 2);
+    EXPECT_NE(child->x, 700);
+    view.Undo();
+    EXPECT_EQ(view.GetUndoTop(), top);
+    EXPECT_FALSE(root->expanded);
+    EXPECT_EQ(child->x, 700);
+    EXPECT_EQ(child->y, 333);
+    view.Redo();
+    EXPECT_EQ(view.GetUndoTop(), top + 2);
+    EXPECT_TRUE(root->expanded);
+    EXPECT_NE(child->x, 700);
+}
