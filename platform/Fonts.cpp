@@ -17,7 +17,9 @@ struct FONTALIAS {
     const char* family;
     const char* standIn;
 };
-constexpr FONTALIAS kAliases[] = {{"Segoe UI", "DejaVu Sans"}, {"Consolas", "DejaVu Sans Mono"}};
+constexpr FONTALIAS kAliases[] = {{"Segoe UI", "DejaVu Sans"},
+                                   {"Consolas", "DejaVu Sans Mono"},
+                                   {"Courier New", "DejaVu Sans Mono"}};
 
 // <accept> puts the stand-in after the named face, so an installed face wins.
 std::string MakeAliasConfiguration() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "core/threads/CRITICAL_LOCK.h"
@@ -14,6 +15,7 @@ struct GUISTATE {
 
     CRITICAL_LOCK lock;
     SGuiBase* focusControl = nullptr;
-    uint32_t controlSerial = 0;
+    // Controls are also made on workers (a view of the build reads graphs there).
+    std::atomic<uint32_t> controlSerial = 0;
     bool focusMarks = false;
 };

@@ -76,7 +76,8 @@ TEST(Fonts, WindowsFacesStandForInstalledOnes) {
     struct Case {
         const char* face;
         const char* standIn;
-    } cases[] = {{"Segoe UI", "DejaVu Sans"}, {"Consolas", "DejaVu Sans Mono"}};
+    } cases[] = {{"Segoe UI", "DejaVu Sans"}, {"Consolas", "DejaVu Sans Mono"},
+                 {"Courier New", "DejaVu Sans Mono"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         if (HasFontFamily(c.face)) continue; // the real face is installed here

@@ -34,7 +34,7 @@ TEST_F(SFrameworkTest, FillsReservedIdentifiersAndControlSerial) {
     const uint32_t expected[kReservedIdCount] = {0, 1, 2, 3, 4, 5, 31, 32};
     for (int i = 0; i < kReservedIdCount; i++)
         EXPECT_EQ(*GetReservedId(i), expected[i]) << i;
-    EXPECT_EQ(AppState->gui.controlSerial, 32u);
+    EXPECT_EQ(AppState->gui.controlSerial.load(), 32u);
     EXPECT_TRUE(AppState->gui.focusMarks);
     EXPECT_EQ(AppState->threads.GetCount(), 1);
 }

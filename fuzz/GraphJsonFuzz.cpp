@@ -1,0 +1,51 @@
+// Loads arbitrary bytes as a graph document and as a diagram document, resolves
+// their links, saves them, loads what was saved and saves again: the two saved
+// texts must be the same. The structure checksum reads the input as well.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "GraphMeasureFixed.h"
+#include "core/formats/SJsonObj.h"
+#include "graph/GraphStructureCrc.h"
+#include "graph/SGuiGraph.h"
+#include "graph/diagram/SGuiDiagram.h"
+
+namespace {
+
+template <class VIEW, class LOAD>
+std::string SaveReloadSave(VIEW& view, const SJsonObj& document, LOAD&& load) {
+    if (!load(view, document)) return std::string();
+    SJsonObj first;
+    FuzzCheck(view.SaveBoardJson(first), "a loaded document saves");
+    SString firstText = first.ToString(0);
+    FuzzCheck(load(view, first), "a saved document loads again");
+    SJsonObj second;
+    FuzzCheck(view.SaveBoardJson(second), "a reloaded document saves");
+    SString secondText = second.ToString(0);
+    FuzzCheck(firstText.Compare(secondText) == 0, "saving what was loaded gives the same text");
+    return firstText.GetText();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    SJsonObj document;
+    if (!document.Parse(text.c_str(), nullptr)) return 0;
+    SString before = document.ToString(0);
+    GetGraphStructureCrc(&document);
+    GraphMeasureFixed measure;
+    SGuiGraph graph;
+    graph.SetMeasure(&measure);
+    SaveReloadSave(graph, document, [](SGuiGraph& view, const SJsonObj& object) {
+        return view.Load(object, nullptr);
+    });
+    SGuiDiagram diagram;
+    diagram.SetMeasure(&measure);
+    SaveReloadSave(diagram, document,
+                   [](SGuiDiagram& view, const SJsonObj& object) { return view.Load(object); });
+    FuzzCheck(document.ToString(0).Compare(before) == 0, "loading leaves the document as it was");
+    return 0;
+}

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "core/base/REC2.h"
+#include "core/base/VEC2.h"
+#include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "graph/Forward.h"
+#include "graphics/Forward.h"
+
+// The model of one node graph: boxes with their plugs and links, section columns,
+// the selection and one id counter for boxes and plugs. It belongs to one view,
+// which makes its boxes and undo records; subclasses change it through the hooks.
+class SGraphBoard {
+public:
+    explicit SGraphBoard(SGuiGraph* owner);
+    virtual ~SGraphBoard();
+    SGraphBoard(const SGraphBoard&) = delete;
+    SGraphBoard& operator=(const SGraphBoard&) = delete;
+
+    // Virtual slots, in the order subclasses know them.
+    virtual void Clear();
+    virtual bool Load(const SJsonObj& object, const VEC2* offset);
+    virtual bool LoadSections(const SJsonArray* array, const VEC2* offset);
+    virtual bool LoadBoxes(const SJsonArray* array, const VEC2* offset, SArray<SGraphBox*>* loaded);
+    virtual bool ResolveLinks(int pass);
+    virtual bool AfterLoad();
+    virtual bool Save(SJsonObj& object);
+    virtual bool CanDeleteSelection(const SArray<SGraphBox*>&) { return true; }
+    virtual void AfterDelete() {}
+    virtual bool CanDelete(SGraphBox*) { return true; }
+    virtual void OnDelete(SGraphBox*) {}
+    virtual void OnSelect(SGraphBox*) {}
+    virtual bool CanConnect(SGraphPlug*, SGraphPlug*) { return true; }
+    virtual void OnLinked(SGraphPlug*, SGraphPlug*) {}
+    virtual bool CanUnlink(SGraphPlug*, SGraphPlug*) { return true; }
+    virtual void OnUnlink(SGraphPlug*, SGraphPlug*) {}
+    virtual bool ConnectOnDrop(SGraphPlug*, SGraphBox*) { return false; }
+    virtual void Connect(SGraphPlug*, SGraphBox*) {}
+    virtual void OnBoxMoved(SArray<SGraphBox*>&) {}
+    virtual void OnBoxDropped(SGraphBox*) {}
+    virtual void OnBoxResized(SGraphBox*) {}
+    virtual void OnSectionsChanged() {}
+    virtual void SpareHook() {}
+    virtual bool Cut();
+    virtual bool Copy();
+    virtual bool CanPaste(SGraphBox*) { return true; }
+    virtual bool Paste(const VEC2* point, const char* text);
+    virtual void AfterPaste(SArray<SGraphBox*>&) {}
+    virtual void OnUndoRecorded(SGraphUndo*) {}
+    virtual void DrawBackground(SGpu*) {}
+
+    // Access.
+    int GetBoxCount() const { return boxes.GetCount(); }
+    // Null outside 0..count-1.
+    SGraphBox* GetBox(int index) const;
+    const SArray<SGraphBox*>& GetBoxArray() const { return boxes; }
+    // Ids: the counter hands out the next id and stays above every id loaded.
+    int TakeNextId();
+    void RaiseNextId(int loadedId);
+
+    // Boxes. AddBox takes the box and answers it, or null when its record failed.
+    SGraphBox* AddBox(std::unique_ptr<SGraphBox> box, bool record);
+    bool DeleteBox(SGraphBox* box, bool ask);
+    void DeleteSelection();
+    SGraphBox* FindBox(int type, const char* name, const char* data, const SGraphBox* skip) const;
+    bool FindBoxesByIds(const SArray<int>& ids, SArray<SGraphBox*>& out) const;
+    SGraphBox* FindBoxById(int id) const;
+    SGraphPlug* FindPlug(int plugId) const;
+    static REC2 GetBoxesBounds(const SArray<SGraphBox*>& list);
+    // Unlinks the box from every box, takes it off the board and deletes it.
+    void RemoveBox(SGraphBox* box);
+
+    // Selection.
+    void ClearSelection(bool record);
+    void SelectBox(SGraphBox* box, bool record);
+    void SetSelection(const SArray<SGraphBox*>& list, SGraphBox* current, bool record);
+    void SelectSide(int x, bool leftSide);
+    void GetSelectedIds(SArray<int>& out) const;
+
+    // Undo support.
+    std::unique_ptr<SGraphUndo> BeginSelectUndo(bool record);
+    std::unique_ptr<SGraphUndo> BeginMoveUndo(bool record, const SArray<SGraphBox*>* list);
+    bool EndMoveUndo(std::unique_ptr<SGraphUndo> record, const SArray<SGraphBox*>* list);
+    // A Link record of the pairs, when recording is on and there are any; true when pushed.
+    bool RecordLinks(const SArray<int>& sourceIds, const SArray<int>& targetIds);
+    // Whether edits record undo now: asked, option on, and no record applying.
+    bool IsRecording(bool asked) const;
+    // Pushes a filled record and tells the hook.
+    void PushRecord(std::unique_ptr<SGraphUndo> record);
+
+    // Tree mode: lays out the tree of the box (the first root without one); false
+    // outside tree mode or without a root.
+    bool ArrangeTree(SGraphBox* box, bool record, bool chain);
+
+    // Clipboard text of the selection; false when a box does not save.
+    bool WriteClipboardText(SString& text);
+    // Section columns keep the boxes below the header band.
+    void KeepBoxesBelowHeader();
+
+    // Coordinates between the view and the board.
+    VEC2 ScreenToBoard(int x, int y) const;
+    VEC2 BoardToScreen(int x, int y) const;
+
+    uint32_t GetStructureCrc(const SGuiGraph* graphView) const;
+
+    SGuiGraph* view; // not owned
+    int nextId = 1;
+    SString data;
+    SArray<SGraphSection*> sections; // owned
+    SArray<SGraphBox*> boxes;        // owned
+    SGraphBox* currentBox = nullptr;
+    SArray<SGraphBox*> selection;
+    int grid = 0;
+    int scrollX = 0;
+    int scrollY = 0;
+    bool renderMode = false;
+    int renderX = 0;
+    int renderY = 0;
+
+private:
+    void FinishSelectUndo(std::unique_ptr<SGraphUndo> record);
+    // Paste's steps.
+    bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);
+    VEC2 GetPasteOffset(const VEC2* point, const SArray<SGraphBox*>& group) const;
+    void RenumberPasted(const SArray<SGraphBox*>& pasted);
+};
+
+// Appends an object per box, each saved with the list as scope; false at the first failure.
+bool SaveBoxArray(SJsonArray& array, const SArray<SGraphBox*>& list, bool withSources);
