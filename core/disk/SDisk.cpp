@@ -206,6 +206,8 @@ bool SDisk::DeleteFolder(const char* path, bool deleteContents, bool removeFolde
     if (!SetLocalFolder(folder, path)) return false;
     SString base = folder.GetFolderPath();
     if (base.GetLength() > 1) base.SetLength(base.GetLength() - 1);
+    // A link's contents belong to wherever it leads: only the link itself goes.
+    if (IsLink(base.GetText())) return removeFolder && platform::RemoveFolder(base.GetText());
     if (deleteContents && !DeleteContents(base)) return false;
     return !removeFolder || platform::RemoveFolder(base.GetText());
 }

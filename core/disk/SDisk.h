@@ -51,6 +51,8 @@ public:
 
     // Folders.
     bool CreateFolder(const char* path); // with every missing parent
+    // A folder that is a link is never emptied through: removing it removes the
+    // link alone, emptying or resetting it fails.
     bool DeleteFolder(const char* path, bool deleteContents, bool removeFolder);
     bool ResetFolder(const char* path); // exists and is empty afterwards
     bool RenameFolder(const char* path, const char* newPath);

@@ -4,6 +4,7 @@
 #include "common/ScopedEnvironment.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -364,6 +365,36 @@ TEST_F(SDiskTree, LinksToFoldersAreListedButNotWalked) {
     EXPECT_EQ(m_disk.ListFiles(nullptr, P("*.png").c_str(), 0x5), 5);
     EXPECT_TRUE(m_disk.FolderExists(P("EMPTY\\link").c_str()));
     EXPECT_TRUE(m_disk.FileExists(P("EMPTY\\link\\sub\\deep.png").c_str()));
+}
+
+TEST_F(SDiskTree, AFolderThatIsALinkIsNeverEmptiedThrough) {
+    MakeFolder("outside/sub");
+    MakeFile("outside/marker.txt", "m");
+    MakeFile("outside/sub/deep.txt", "d");
+    struct CASE {
+        const char* name;
+        std::function<bool(const std::string&)> act;
+        bool done;
+        bool linkStays;
+    } cases[] = {
+        {"empty it",
+         [this](const std::string& link) { return m_disk.DeleteFolder(link.c_str(), true, false); },
+         false, true},
+        {"reset it", [this](const std::string& link) { return m_disk.ResetFolder(link.c_str()); },
+         false, true},
+        {"delete it",
+         [this](const std::string& link) { return m_disk.DeleteFolder(link.c_str(), true, true); },
+         true, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Os("p/EMPTY/link"));
+        std::filesystem::create_directory_symlink(Os("outside"), Os("p/EMPTY/link"));
+        EXPECT_EQ(c.act(P("EMPTY\\link\\")), c.done);
+        EXPECT_EQ(std::filesystem::is_symlink(Os("p/EMPTY/link")), c.linkStays);
+        EXPECT_TRUE(std::filesystem::exists(Os("outside/marker.txt")));
+        EXPECT_TRUE(std::filesystem::exists(Os("outside/sub/deep.txt")));
+    }
 }
 
 TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
