@@ -88,7 +88,11 @@ void PPageHelp::Init() {
     LoadScriptHelp(document);
     const PInterpreter interpreter;
     SStringArray summary;
-    AddReferenceItem(ReadObj(&document, "root"), SGuiList::kNone, interpreter, summary);
+    // The document's root gets no item: its entries are the tree's top items.
+    m_itemTexts.emplace_back(SGuiList::kNone, SString());
+    const SJsonArray* entries = GetHelpEntries(document);
+    for (int i = 0; i < CountOf(entries); i++)
+        AddReferenceItem(ReadObjAt(entries, i), SGuiList::kRoot, interpreter, summary);
     for (auto& [item, text] : m_itemTexts)
         if (item == m_functionsItem && m_functionsItem != SGuiList::kNone)
             text = summary.Join(kSummarySeparator);
@@ -107,29 +111,24 @@ void PPageHelp::Init() {
 void PPageHelp::AddReferenceItem(const SJsonObj* entry, ID parent, const PInterpreter& interpreter,
                                  SStringArray& summary) {
     if (!entry) return;
-    ID item = SGuiList::kRoot;
-    if (parent == SGuiList::kNone) {
-        m_itemTexts.emplace_back(SGuiList::kNone, SString());
-    } else {
-        const SString name = ReadString(entry, "name");
-        const SString text = ReadString(entry, "text");
-        item = m_referenceTree ? m_referenceTree->AddTextItem(name.GetText(), parent,
-                                                              SGuiList::kLast, SGuiList::kRoot)
-                               : SGuiList::kNone;
-        if (m_referenceTree) {
-            m_referenceTree->ExpandItem(item, /*expand=*/true, /*withChildren=*/false,
-                                        /*withParents=*/false, /*update=*/false);
-            m_referenceTree->SetSubData(item, ReadBool(entry, "code") ? kCodeEntry : 0,
-                                        SGuiList::kRoot);
-        }
-        if (name.Equals(kFunctionsEntry)) m_functionsItem = item;
-        m_itemTexts.emplace_back(item, text);
-        for (const HELP_BULLET& bullet : ReadHelpBullets(text)) {
-            if (interpreter.FindFunction(bullet.name.GetText()) >= 0)
-                m_syntaxLines.Add(bullet.name.GetText(), bullet.syntax);
-            if (m_functionsItem != SGuiList::kNone)
-                summary.AddSorted((MakeBulletLine(bullet) + "\n" + bullet.description).GetText());
-        }
+    const SString name = ReadString(entry, "name");
+    const SString text = ReadString(entry, "text");
+    ID item = SGuiList::kNone;
+    if (m_referenceTree) {
+        item =
+            m_referenceTree->AddTextItem(name.GetText(), parent, SGuiList::kLast, SGuiList::kRoot);
+        m_referenceTree->ExpandItem(item, /*expand=*/true, /*withChildren=*/false,
+                                    /*withParents=*/false, /*update=*/false);
+        m_referenceTree->SetSubData(item, ReadBool(entry, "code") ? kCodeEntry : 0,
+                                    SGuiList::kRoot);
+    }
+    if (name.Equals(kFunctionsEntry)) m_functionsItem = item;
+    m_itemTexts.emplace_back(item, text);
+    for (const HELP_BULLET& bullet : ReadHelpBullets(text)) {
+        if (interpreter.FindFunction(bullet.name.GetText()) >= 0)
+            m_syntaxLines.Add(bullet.name.GetText(), bullet.syntax);
+        if (m_functionsItem != SGuiList::kNone)
+            summary.AddSorted((MakeBulletLine(bullet) + "\n" + bullet.description).GetText());
     }
     const SJsonArray* items = GetHelpItems(entry);
     for (int i = 0; i < CountOf(items); i++)
