@@ -7,6 +7,7 @@
 
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
+#include "editors/help/PPageHelp.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
@@ -52,6 +53,7 @@ PApp::PApp()
       m_pipeline(
           std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
+    BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
 }
 
 PApp::~PApp() {
@@ -97,6 +99,24 @@ PPage* PApp::GetPageOfKind(int kind) const {
 
 void PApp::BindPage(int kind, std::unique_ptr<PPage> page) {
     if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = std::move(page);
+}
+
+PPageHelp* PApp::GetPageHelp() const {
+    return dynamic_cast<PPageHelp*>(m_pages[PPage::kHelpPage].get());
+}
+
+void PApp::ShowHelpTab(int tab) {
+    if (PPageHelp* page = GetPageHelp()) page->ShowTab(tab);
+}
+
+SString PApp::GetHelpText(const char* name) {
+    PPageHelp* page = GetPageHelp();
+    return page ? page->GetHelpText(name) : SString();
+}
+
+bool PApp::FindFunction(const char* word) {
+    PPageHelp* page = GetPageHelp();
+    return page && page->FindFunction(word);
 }
 
 void PApp::LoadStartupResources(bool headless) {

@@ -204,6 +204,12 @@ public:
     // The page of a kind, when bound; null otherwise. Binding owns the page.
     PPage* GetPageOfKind(int kind) const override;
     void BindPage(int kind, std::unique_ptr<PPage> page);
+    // The help page and what it serves: its tabs, the syntax line of a function and
+    // the entry that documents a script word.
+    PPageHelp* GetPageHelp() const override;
+    void ShowHelpTab(int tab) override;
+    SString GetHelpText(const char* name) override;
+    bool FindFunction(const char* word) override;
     // The message page.
     PQuestion& GetQuestion() { return *m_question; }
 

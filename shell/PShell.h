@@ -119,6 +119,8 @@ public:
     virtual void GoToDialogBoxId() {}
     virtual void ShowHelpTab(int) {}
     virtual SString GetHelpText(const char*) { return SString(); }
+    // Selects the help entry that documents a script word; false when none does.
+    virtual bool FindFunction(const char*) { return false; }
     // Playing and building.
     virtual void ChooseSceneAndPlay(SGuiBase*) {}
     virtual void PlayFromScene(const char*) {}

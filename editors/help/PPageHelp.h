@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/base/ID.h"
+#include "core/containers/SHashString.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "gui/Forward.h"
+#include "script/Forward.h"
+#include "shell/PPage.h"
+
+// Editor page 10: the scripting reference tree with the text of its selected entry,
+// the tutorials and the link buttons. Its reference data is read once at Init and
+// serves the function lookups of the script editors, the function hint and the
+// terminal's command list.
+class PPageHelp : public PPage {
+public:
+    // Controls of the page.
+    static constexpr uint32_t kApiButtonId = 340;
+    static constexpr uint32_t kTutorialButtonId = 398;
+    static constexpr uint32_t kSocialButtonId = 369;
+    static constexpr uint32_t kPdfEnglishId = 382;
+    static constexpr uint32_t kPdfFrenchId = 401;
+    static constexpr uint32_t kLibraryButtonId = 341;
+    static constexpr uint32_t kGameJamButtonId = 88;
+    static constexpr uint32_t kApiTreeId = 411;
+    static constexpr uint32_t kApiTextId = 220;
+    // The cell of the three tab pages.
+    static constexpr int kHelpPagesCell = 24;
+    // Tabs.
+    static constexpr int kApiTab = 0;
+    static constexpr int kTutorialTab = 1;
+    static constexpr int kSocialTab = 2;
+
+    PPageHelp() = default;
+    ~PPageHelp() override;
+
+    void Init() override;
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
+    int GetPageKind() const override { return kHelpPage; }
+
+    // Shows tab 0, 1 or 2 with its button down.
+    void ShowTab(int tab);
+    // Selects the first entry, in document order, whose text has a bullet line
+    // beginning with the name; false, keeping the selection, for no such entry or a
+    // word that is no name.
+    bool FindFunction(const char* word);
+    // The syntax line of a table function; empty when unknown.
+    SString GetHelpText(const char* name) const;
+    // Shows the text of a reference item in the reference view.
+    void ShowReferenceText(ID item);
+
+    // The bullet lines of the "Terminal" entry, bullet included, in document order.
+    SStringArray terminalLines;
+
+private:
+    void AddReferenceItem(const SJsonObj* entry, ID parent, const PInterpreter& interpreter,
+                          SStringArray& summary);
+    void ColorReferenceText(const PInterpreter& interpreter);
+    void OpenLink(uint32_t controlId) const;
+    const SString* FindItemText(ID item) const;
+    SGuiBase* FindControl(uint32_t controlId) const;
+
+    SGuiButton* m_apiButton = nullptr;
+    SGuiButton* m_tutorialButton = nullptr;
+    SGuiButton* m_socialButton = nullptr;
+    SGuiList* m_referenceTree = nullptr;
+    SGuiText* m_referenceText = nullptr;
+    // Reference item and its text, in document order.
+    std::vector<std::pair<ID, SString>> m_itemTexts;
+    SHashString<SString> m_syntaxLines;
+    ID m_functionsItem;
+};
