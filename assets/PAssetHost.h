@@ -8,4 +8,8 @@ public:
 
     // The busy page's progress line.
     virtual void SetProgressText(const char*) {}
+    // A line of the build log.
+    virtual void Log(const char*) {}
+    // Whether the running build was asked to stop.
+    virtual bool IsBuildAborted() { return false; }
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "assets/Forward.h"
@@ -13,6 +14,7 @@
 class PAssetPipeline {
 public:
     PAssetPipeline(PProjectModel& project, PAssetHost& host, PSwitches& switches);
+    ~PAssetPipeline();
     PAssetPipeline(const PAssetPipeline&) = delete;
     PAssetPipeline& operator=(const PAssetPipeline&) = delete;
 
@@ -33,6 +35,7 @@ public:
     bool MakeThumbnail(const char* name, const char* folder);
 
     PProjectModel& GetProject() const { return m_project; }
+    PCompute& GetCompute() const { return *m_compute; }
 
     static constexpr int kMaxFrames = 100000;
 
@@ -52,4 +55,5 @@ private:
     PProjectModel& m_project;
     PAssetHost& m_host;
     PSwitches& m_switches;
+    std::unique_ptr<PCompute> m_compute;
 };
