@@ -7,6 +7,8 @@ class PCompute;
 class PComputeEffect;
 class PComputeSolidify;
 class PComputeThread;
+class PSolidifyCache;
+class PThreadFixPng;
 class PThreadPackTexture;
 struct PACK_EXTENT;
 struct RECT_PACK;

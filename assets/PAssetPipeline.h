@@ -4,6 +4,7 @@
 
 #include "assets/Forward.h"
 #include "core/formats/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "project/Forward.h"
 
@@ -29,6 +30,13 @@ public:
     // Packs the scene's stills into the pages of its PACK folder, then deletes
     // the still pictures no still uses. True without stills.
     bool PackStills(SJsonObj* scene);
+
+    // Solidifies the project's PNG files on every worker and rewrites them,
+    // skipping each whose digest the cache file holds. No names: the pictures,
+    // the font pages and the digit-named frames of every asset; otherwise the
+    // digit-named frames of the named assets. The build's abort stops it.
+    void ConvertPngFiles(const SStringArray& names);
+    SString GetSolidifyCacheFile() const;
 
     // Previews of assets; none is made yet.
     bool MakeObjectThumbnail(const char* name, const char* folder);

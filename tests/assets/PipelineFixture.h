@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -31,8 +32,10 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         lines.emplace_back(text);
     }
+    bool IsBuildAborted() override { return aborted; }
     std::vector<std::string> texts;
     std::vector<std::string> lines;
+    std::atomic<bool> aborted = false;
 
 private:
     std::mutex m_lock;
