@@ -17,14 +17,6 @@ PAssetPipeline::PAssetPipeline(PProjectModel& project, PAssetHost& host, PSwitch
 
 PAssetPipeline::~PAssetPipeline() = default;
 
-bool PAssetPipeline::MakeObjectThumbnail(const char*, const char*) {
-    return false;
-}
-
-bool PAssetPipeline::MakeThumbnail(const char*, const char*) {
-    return false;
-}
-
 SString PAssetPipeline::GetWorkingUid(const SJsonObj* asset, int kind) const {
     SString uid = GetAssetUid(asset);
     if (!asset || !m_project.IsProjectOpen() || GetAssetKindOfName(uid.GetText()) != kind ||

@@ -38,9 +38,18 @@ public:
     void ConvertPngFiles(const SStringArray& names);
     SString GetSolidifyCacheFile() const;
 
-    // Previews of assets; none is made yet.
-    bool MakeObjectThumbnail(const char* name, const char* folder);
+    // The asset's preview picture, folder + name + ".png", by its kind; roles
+    // and scenes are rendered by the host, dialogs and effects have none here.
+    // False when nothing was written; an empty picture removes the old file.
     bool MakeThumbnail(const char* name, const char* folder);
+    // Its icon frame cropped to the frame's trim, or its first icon cropped to
+    // its visible pixels, 300 wide at most; the host refreshes the speaker.
+    bool MakeObjectThumbnail(const char* name, const char* folder);
+    // Its first icon, 300 wide at most.
+    bool MakePlayerThumbnail(const char* name, const char* folder);
+    // Frame 24 of the video named after the native language, else of the
+    // first video of its media folder, 300 wide at most.
+    bool MakeCinematicThumbnail(const char* name, const char* folder);
 
     PProjectModel& GetProject() const { return m_project; }
     PCompute& GetCompute() const { return *m_compute; }
