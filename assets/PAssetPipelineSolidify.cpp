@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "assets/FileListing.h"
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
 #include "assets/PCompute.h"
@@ -26,14 +27,10 @@ constexpr int kCacheIndent = 1;
 // whose name begins with a digit when digitsOnly is set.
 void ListPngFiles(const SString& folder, const char* mask, bool digitsOnly,
                   std::vector<SString>& files) {
-    SStringArray list;
-    SDisk().ListFiles(&list, (folder + mask).GetText(),
-                      SDisk::kListFiles | SDisk::kListDescend, nullptr, nullptr, nullptr, 0,
-                      /*sorted=*/true);
-    for (int i = 0; i < list.GetCount(); i++) {
-        SString name = SPath(list.GetAt(i).GetText()).GetFileName();
-        char first = name.GetText()[0];
-        if (!digitsOnly || (first >= '0' && first <= '9')) files.push_back(list.GetAt(i));
+    for (const SString& path :
+         ListFilesSorted(folder + mask, SDisk::kListFiles | SDisk::kListDescend)) {
+        char first = SPath(path.GetText()).GetFileName().GetText()[0];
+        if (!digitsOnly || (first >= '0' && first <= '9')) files.push_back(path);
     }
 }
 

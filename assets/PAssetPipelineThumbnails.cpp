@@ -1,10 +1,12 @@
+#include <vector>
+
+#include "assets/FileListing.h"
 #include "assets/FrameFiles.h"
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
 #include "assets/Thumbnails.h"
 #include "core/base/REC2.h"
 #include "core/disk/SDisk.h"
-#include "core/text/SStringArray.h"
 #include "graphics/SImage.h"
 #include "graphics/SVideo.h"
 #include "project/AssetNames.h"
@@ -69,11 +71,10 @@ bool PAssetPipeline::MakeCinematicThumbnail(const char* name, const char* folder
     SString video = media + m_project.GetNativeLanguageName() + kVideoExtension;
     SDisk disk;
     if (!disk.FileExists(video.GetText())) {
-        SStringArray found;
-        if (disk.ListFiles(&found, (media + "*" + kVideoExtension).GetText(), SDisk::kListFiles,
-                           nullptr, nullptr, nullptr, 0, /*sorted=*/true) == 0)
-            return false;
-        video = found.GetAt(0);
+        std::vector<SString> found =
+            ListFilesSorted(media + "*" + kVideoExtension, SDisk::kListFiles);
+        if (found.empty()) return false;
+        video = found.front();
     }
     SImage image;
     if (!SVideo().LoadFrame(video.GetText(), kCinematicFrame, &image)) return false;

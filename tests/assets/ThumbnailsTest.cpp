@@ -7,6 +7,7 @@
 
 #include "PipelineFixture.h"
 #include "core/formats/SJsonObj.h"
+#include "core/io/SResourceModule.h"
 
 namespace {
 
@@ -94,4 +95,37 @@ TEST_F(Thumbnails, APlayerKeepsASmallIcon) {
     SavePicture(icon, folder + "0.png");
     ASSERT_TRUE(pipeline.MakeThumbnail("P_HERO", temp.c_str()));
     EXPECT_EQ(PictureSize(temp + "P_HERO.png"), std::make_pair(200, 200));
+}
+
+TEST_F(Thumbnails, ACinematicShowsAFrameOfItsFirstVideo) {
+    ASSERT_NE(AddObject("C_INTRO"), nullptr);
+    std::string media = project.GetAssetMediaFolder("C_INTRO").GetText();
+    // The new cinematic's own video goes: the cases bring theirs.
+    std::filesystem::remove_all(platform::ToOsPath(media.c_str()));
+    std::filesystem::create_directories(platform::ToOsPath(media.c_str()));
+    SMem video;
+    ASSERT_TRUE(video.LoadResource("BINARY", 150, SResourceModule::GetProgram()));
+    struct CASE {
+        const char* name;
+        bool readable;
+    };
+    // A video named after the native language wins over the first one listed.
+    const CASE cases[] = {{"INTRO.mp4", true}, {"AAA.mp4", false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readable)
+            ASSERT_TRUE(video.SaveFile((media + c.name).c_str()));
+        else
+            MakeFile(ProjectRelative(media.substr(project.GetProjectFolder().GetLength()) + c.name),
+                     "not a video");
+        std::filesystem::remove(ProjectOs("TEMP/C_INTRO.png"));
+        EXPECT_EQ(pipeline.MakeThumbnail("C_INTRO", temp.c_str()), c.readable);
+        EXPECT_EQ(HasThumbnail("C_INTRO"), c.readable);
+    }
+    ASSERT_TRUE(video.SaveFile(
+        (media + project.GetNativeLanguageName().GetText() + ".mp4").c_str()));
+    EXPECT_TRUE(pipeline.MakeThumbnail("C_INTRO", temp.c_str()));
+    std::pair<int, int> size = PictureSize(temp + "C_INTRO.png");
+    EXPECT_GT(size.first, 0);
+    EXPECT_LE(size.first, kThumbnailWidth);
 }
