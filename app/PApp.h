@@ -164,6 +164,11 @@ public:
         return m_pipeline->UpdateObject(asset, force, quiet);
     }
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
+    // The release build's PNG repair, over the assets of the last fix task or
+    // the whole project.
+    void ConvertPngFiles(PBusy& busy) { m_pipeline->ConvertPngFiles(busy.GetAssetNames()); }
+    // From any thread, under the application lock.
+    bool IsBuildAborted() override;
     SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
     bool IsModified() const override { return m_project->IsModified(); }

@@ -193,6 +193,11 @@ void PApp::Log(const char* text) {
     if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
 }
 
+bool PApp::IsBuildAborted() {
+    CRITICAL_LOCK::Guard guard(applicationLock);
+    return buildAborted;
+}
+
 void PApp::SetLogView(SGuiText* view) {
     CRITICAL_LOCK::Guard guard(applicationLock);
     m_logView = view;

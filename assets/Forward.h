@@ -3,6 +3,12 @@
 // The classes and records of the asset library, for headers that only name them.
 class PAssetHost;
 class PAssetPipeline;
+class PCompute;
+class PComputeEffect;
+class PComputeSolidify;
+class PComputeThread;
+class PSolidifyCache;
+class PThreadFixPng;
 class PThreadPackTexture;
 struct PACK_EXTENT;
 struct RECT_PACK;

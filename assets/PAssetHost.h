@@ -8,4 +8,14 @@ public:
 
     // The busy page's progress line.
     virtual void SetProgressText(const char*) {}
+    // A line of the build log.
+    virtual void Log(const char*) {}
+    // Whether the running build was asked to stop.
+    virtual bool IsBuildAborted() { return false; }
+    // Renders the role's or scene's preview into folder + name + ".png"; false
+    // when nothing was written.
+    virtual bool MakeRoleThumbnail(const char*, const char*) { return false; }
+    virtual bool MakeSceneThumbnail(const char*, const char*) { return false; }
+    // The dialog page shows the object's new preview as its speaker's picture.
+    virtual void UpdateSpeakerThumbnail(const char*) {}
 };

@@ -4,6 +4,7 @@
 
 #include "assets/AtlasPages.h"
 #include "assets/PAssetHost.h"
+#include "assets/PCompute.h"
 #include "assets/PThreadPackTexture.h"
 #include "assets/RECT_PACK.h"
 #include "project/AssetNames.h"
@@ -11,15 +12,10 @@
 #include "project/PSwitches.h"
 
 PAssetPipeline::PAssetPipeline(PProjectModel& project, PAssetHost& host, PSwitches& switches)
-    : m_project(project), m_host(host), m_switches(switches) {}
+    : m_project(project), m_host(host), m_switches(switches),
+      m_compute(std::make_unique<PCompute>(host, switches)) {}
 
-bool PAssetPipeline::MakeObjectThumbnail(const char*, const char*) {
-    return false;
-}
-
-bool PAssetPipeline::MakeThumbnail(const char*, const char*) {
-    return false;
-}
+PAssetPipeline::~PAssetPipeline() = default;
 
 SString PAssetPipeline::GetWorkingUid(const SJsonObj* asset, int kind) const {
     SString uid = GetAssetUid(asset);

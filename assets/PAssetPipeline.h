@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "assets/Forward.h"
 #include "core/formats/Forward.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "project/Forward.h"
 
@@ -13,6 +15,7 @@
 class PAssetPipeline {
 public:
     PAssetPipeline(PProjectModel& project, PAssetHost& host, PSwitches& switches);
+    ~PAssetPipeline();
     PAssetPipeline(const PAssetPipeline&) = delete;
     PAssetPipeline& operator=(const PAssetPipeline&) = delete;
 
@@ -28,11 +31,28 @@ public:
     // the still pictures no still uses. True without stills.
     bool PackStills(SJsonObj* scene);
 
-    // Previews of assets; none is made yet.
-    bool MakeObjectThumbnail(const char* name, const char* folder);
+    // Solidifies the project's PNG files on every worker and rewrites them,
+    // skipping each whose digest the cache file holds. No names: the pictures,
+    // the font pages and the digit-named frames of every asset; otherwise the
+    // digit-named frames of the named assets. The build's abort stops it.
+    void ConvertPngFiles(const SStringArray& names);
+    SString GetSolidifyCacheFile() const;
+
+    // The asset's preview picture, folder + name + ".png", by its kind; roles
+    // and scenes are rendered by the host, dialogs and effects have none here.
+    // False when nothing was written; an empty picture removes the old file.
     bool MakeThumbnail(const char* name, const char* folder);
+    // Its icon frame cropped to the frame's trim, or its first icon cropped to
+    // its visible pixels, 300 wide at most; the host refreshes the speaker.
+    bool MakeObjectThumbnail(const char* name, const char* folder);
+    // Its first icon, 300 wide at most.
+    bool MakePlayerThumbnail(const char* name, const char* folder);
+    // Frame 24 of the video named after the native language, else of the
+    // first video of its media folder, 300 wide at most.
+    bool MakeCinematicThumbnail(const char* name, const char* folder);
 
     PProjectModel& GetProject() const { return m_project; }
+    PCompute& GetCompute() const { return *m_compute; }
 
     static constexpr int kMaxFrames = 100000;
 
@@ -52,4 +72,5 @@ private:
     PProjectModel& m_project;
     PAssetHost& m_host;
     PSwitches& m_switches;
+    std::unique_ptr<PCompute> m_compute;
 };

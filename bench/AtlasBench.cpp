@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "BenchScratch.h"
+#include "BenchWorkers.h"
 #include "RatioReporter.h"
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
@@ -25,7 +24,6 @@
 #include "platform/Processors.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
-#include "project/Preferences.h"
 
 // The object's atlas composed by every worker against one worker, and the
 // rectangle packer's pages against a shelf packer's, in area and in time.
@@ -45,24 +43,10 @@ constexpr const char* kObject = "O_BENCH";
 constexpr const char* kDirectionNames[kDirections] = {"LEFT", "RIGHT", "FRONT", "BACK",
                                                       "FL",   "FR",    "BL",    "BR"};
 
-// Runs the work with the preferences of a scratch folder, "no_mt" set as asked.
-int ReadWorkers(PSwitches& switches, const SCRATCH& scratch, bool single) {
-    const char* before = getenv("XDG_CONFIG_HOME");
-    const std::string kept = before ? before : "";
-    setenv("XDG_CONFIG_HOME", scratch.folder.c_str(), 1);
-    SetSetting("no_mt", single ? "1" : "0", /*compressed=*/false);
-    int workers = switches.GetThreadCount();
-    if (before)
-        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    return workers;
-}
-
 // A project of one object whose frames are pictures of about 150 x 180 with a
 // figure in a transparent margin, its entries made by the pipeline.
-struct ATLAS_PROJECT {
-    ATLAS_PROJECT() {
+struct ATLAS_PROJECT : PIPELINE_PAIR {
+    ATLAS_PROJECT() : PIPELINE_PAIR("atlas-settings") {
         std::mt19937 random(35);
         std::filesystem::path object = scratch.folder / "ASSET" / "OBJECT" / kObject;
         std::filesystem::create_directories(object / "PACK");
@@ -79,8 +63,6 @@ struct ATLAS_PROJECT {
         std::string file = platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
         ok = project.OpenProject(file.c_str(), false) &&
              pipeline.UpdateObject(project.FindAsset(kObject), /*force=*/true, /*quiet=*/true);
-        manyWorkers = ReadWorkers(allSwitches, settings, /*single=*/false);
-        ReadWorkers(singleSwitches, settings, /*single=*/true);
     }
     static void WriteFrame(const std::filesystem::path& path, std::mt19937& random) {
         std::filesystem::create_directories(path.parent_path());
@@ -103,14 +85,6 @@ struct ATLAS_PROJECT {
     }
 
     SCRATCH scratch{"atlas"};
-    SCRATCH settings{"atlas-settings"};
-    PProjectModel project;
-    PAssetHost host;
-    PSwitches allSwitches;
-    PSwitches singleSwitches;
-    PAssetPipeline pipeline{project, host, allSwitches};
-    PAssetPipeline singlePipeline{project, host, singleSwitches};
-    int manyWorkers = 1;
     bool ok = false;
 };
 

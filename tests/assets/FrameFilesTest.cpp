@@ -87,7 +87,7 @@ TEST_F(FrameFiles, MirroredPreviewsShareTheCacheFile) {
     EXPECT_NE(PixelAt(left, 0, 3), PixelAt(right, 0, 3));
     EXPECT_EQ(OsNames("games/Demo/TEMP"),
               (std::vector<std::string>{"O_BOX-STOP-RIGHT-0.png", "O_BOX-WALK-RIGHT-0.png",
-                                        "O_HERO-STOP-RIGHT-0.png"}));
+                                        "O_BOX.png", "O_HERO-STOP-RIGHT-0.png", "O_HERO.png"}));
 }
 
 TEST_F(FrameFiles, ListIconsOfObjectsPlayersAndTheVoiceOver) {

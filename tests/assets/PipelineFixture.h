@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -19,14 +20,22 @@
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
-// The progress texts the pipeline shows, in order; workers show theirs at once.
+// The progress texts and log lines the pipeline shows, in order; workers show
+// theirs at once.
 class RecordingAssetHost : public PAssetHost {
 public:
     void SetProgressText(const char* text) override {
         std::lock_guard<std::mutex> guard(m_lock);
         texts.emplace_back(text);
     }
+    void Log(const char* text) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        lines.emplace_back(text);
+    }
+    bool IsBuildAborted() override { return aborted; }
     std::vector<std::string> texts;
+    std::vector<std::string> lines;
+    std::atomic<bool> aborted = false;
 
 private:
     std::mutex m_lock;

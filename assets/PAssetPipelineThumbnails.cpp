@@ -1,0 +1,83 @@
+#include <vector>
+
+#include "assets/FileListing.h"
+#include "assets/FrameFiles.h"
+#include "assets/PAssetHost.h"
+#include "assets/PAssetPipeline.h"
+#include "assets/Thumbnails.h"
+#include "core/base/REC2.h"
+#include "core/disk/SDisk.h"
+#include "graphics/SImage.h"
+#include "graphics/SVideo.h"
+#include "project/AssetNames.h"
+#include "project/PProjectModel.h"
+
+namespace {
+
+constexpr int kCinematicFrame = 24;
+constexpr const char* kVideoExtension = ".mp4";
+
+} // namespace
+
+bool PAssetPipeline::MakeThumbnail(const char* name, const char* folder) {
+    if (!name || !folder) return false;
+    switch (GetAssetKindOfName(name)) {
+    case kAssetRole:
+        return m_host.MakeRoleThumbnail(name, folder);
+    case kAssetScene:
+        return m_host.MakeSceneThumbnail(name, folder);
+    case kAssetObject:
+        return MakeObjectThumbnail(name, folder);
+    case kAssetPlayer:
+        return MakePlayerThumbnail(name, folder);
+    case kAssetCinematic:
+        return MakeCinematicThumbnail(name, folder);
+    default:
+        return false;
+    }
+}
+
+bool PAssetPipeline::MakeObjectThumbnail(const char* name, const char* folder) {
+    if (!name || !folder || GetAssetKindOfName(name) != kAssetObject) return false;
+    SJsonObj* asset = m_project.FindAsset(name);
+    if (!asset) return false;
+    SImage image;
+    REC2 trim{};
+    if (LoadObjectIconFrame(m_project, asset, image, /*apply=*/false, &trim) && image.pixels) {
+        image.Crop(&trim, nullptr);
+    } else {
+        if (!LoadAssetIcon(m_project, name, image)) return false;
+        image.GetOpaqueBounds(/*measureOnly=*/false, SImage::kSidesAll);
+    }
+    DownscaleThumbnail(image, kThumbnailWidth);
+    bool saved = SaveThumbnail(image, folder, name);
+    m_host.UpdateSpeakerThumbnail(name);
+    return saved;
+}
+
+bool PAssetPipeline::MakePlayerThumbnail(const char* name, const char* folder) {
+    if (!name || !folder || GetAssetKindOfName(name) != kAssetPlayer) return false;
+    SImage image;
+    if (!LoadPlayerIcon(m_project, name, image)) return false;
+    DownscaleThumbnail(image, kThumbnailWidth);
+    return SaveThumbnail(image, folder, name);
+}
+
+bool PAssetPipeline::MakeCinematicThumbnail(const char* name, const char* folder) {
+    if (!name || !folder || GetAssetKindOfName(name) != kAssetCinematic ||
+        !m_project.FindAsset(name))
+        return false;
+    SString media = m_project.GetAssetMediaFolder(name);
+    SString video = media + m_project.GetNativeLanguageName() + kVideoExtension;
+    SDisk disk;
+    if (!disk.FileExists(video.GetText())) {
+        std::vector<SString> found =
+            ListFilesSorted(media + "*" + kVideoExtension, SDisk::kListFiles);
+        if (found.empty()) return false;
+        video = found.front();
+    }
+    SImage image;
+    if (!SVideo().LoadFrame(video.GetText(), kCinematicFrame, &image)) return false;
+    DownscaleThumbnail(image, kThumbnailWidth);
+    return SaveThumbnail(image, folder, name);
+}
