@@ -100,6 +100,8 @@ public:
     virtual void RefreshPuzzleStats() {}
     virtual void CheckConnections() {}
     virtual int FindScenarioBox(const char*) { return 0; }
+    // The scenario page with the box of a "#name" or a decimal id selected.
+    virtual void GoToScenarioBox(const char*) {}
     virtual bool SelectScenarioBox(int) { return false; }
     virtual void ExpandScenarioScript() {}
     virtual void ClearScenarioSelection() {}
@@ -119,6 +121,8 @@ public:
     virtual void GoToDialogBoxId() {}
     virtual void ShowHelpTab(int) {}
     virtual SString GetHelpText(const char*) { return SString(); }
+    // The help page's entry of a script function or keyword; false when none documents it.
+    virtual bool FindFunction(const char*) { return false; }
     // Playing and building.
     virtual void ChooseSceneAndPlay(SGuiBase*) {}
     virtual void PlayFromScene(const char*) {}
