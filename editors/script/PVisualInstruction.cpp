@@ -18,6 +18,7 @@ void PVisualInstruction::CopyFrom(const PVisualInstruction& other) {
     for (int i = 0; i < kBoxCount; i++)
         boxes[i] = other.boxes[i];
     paramBoxes = other.paramBoxes;
+    ForgetWidths();
 }
 
 void PVisualInstruction::Reset() {
@@ -29,6 +30,7 @@ void PVisualInstruction::Reset() {
     commentText = "";
     trailingComment = "";
     ClearLayout();
+    ForgetWidths();
 }
 
 void PVisualInstruction::ClearLayout() {
@@ -56,6 +58,7 @@ void PVisualInstruction::SetParamText(int index, const char* text) {
 }
 
 void PVisualInstruction::Prune() {
+    ForgetWidths();
     while (!params.empty() && params.back().unset)
         params.pop_back();
     if (!function || !function->IsRepeatable()) return;

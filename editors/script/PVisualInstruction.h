@@ -38,6 +38,7 @@ public:
     void CopyFrom(const PVisualInstruction& other);
     void Reset();
     void ClearLayout();
+    void ForgetWidths() { widthsKnown = false; }
 
     // Arguments: missing ones up to the index are made unset, then the block is pruned.
     void SetParamDefault(int index);
@@ -58,6 +59,10 @@ public:
     SString trailingComment;
     VISUAL_BOX boxes[kBoxCount];
     std::vector<VISUAL_BOX> paramBoxes;
+    // The widths of the texts the block shows, in layout order, measured once;
+    // whatever changes a shown text forgets them.
+    std::vector<int> textWidths;
+    bool widthsKnown = false;
 
 private:
     void GrowTo(int index);

@@ -5,5 +5,6 @@
 #include "shell/Forward.h"
 
 // The asset pages' factories of the script views: the shown page's control of
-// the id from the layout, an auxiliary instance's a code view of its own.
+// the id from the layout, an auxiliary instance's a view of its own.
 SGuiBase* MakeCodeView(PPageAsset& page, uint32_t controlId);
+SGuiBase* MakeVisualView(PPageAsset& page, uint32_t controlId);

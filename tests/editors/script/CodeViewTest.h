@@ -10,6 +10,7 @@
 #include "common/TempTree.h"
 #include "common/TestPaths.h"
 #include "editors/script/PGuiCode.h"
+#include "editors/script/ProcessInterpreter.h"
 #include "editors/script/RecordingShell.h"
 #include "gui/GuiTest.h"
 #include "script/PInterpreter.h"
@@ -21,14 +22,8 @@ protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
 
-    static void SetUpTestSuite() {
-        interpreter = std::make_unique<PInterpreter>();
-        Interpreter = interpreter.get();
-    }
-    static void TearDownTestSuite() {
-        Interpreter = nullptr;
-        interpreter.reset();
-    }
+    static void SetUpTestSuite() { ProcessInterpreter::Make(); }
+    static void TearDownTestSuite() { ProcessInterpreter::Drop(); }
     void SetUp() override {
         GuiTestOn<TempTree>::SetUp();
         shell = std::make_unique<RecordingShell>();
@@ -79,7 +74,6 @@ protected:
     // The words of the completion popup, none without one.
     std::vector<std::string> Offered() const;
 
-    static inline std::unique_ptr<PInterpreter> interpreter;
     std::unique_ptr<RecordingShell> shell;
     RecordingGui window;
     PGuiCode* code = nullptr;
