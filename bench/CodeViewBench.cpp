@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "BenchScripts.h"
 #include "RatioReporter.h"
 #include "editors/script/PGuiCode.h"
 #include "graphics/SGpu.h"
 #include "gui/core/SGuiCell.h"
-#include "script/PInterpreter.h"
 
 // The script code view on a long script beside a short one: typing (with its
 // re-indent and hint) and painting must not grow with the length of the script.
@@ -16,35 +16,12 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kLongText = 100000, kLongLine = 50003;
 constexpr int kShortText = 100, kShortLine = 53;
-// Each block is an opener, its body and its end.
-constexpr int kBlockLines = 10;
 constexpr int kTypedPerLine = 200;
 
-std::string BlockLine(int n) {
-    switch (n % kBlockLines) {
-    case 0:
-        return "if talking";
-    case kBlockLines - 1:
-        return "end";
-    default:
-        return "\tshow O_DOOR_" + std::to_string(n % 97) + " // line " + std::to_string(n);
-    }
-}
-
 std::string Script(int lines) {
-    std::string text;
-    for (int i = 0; i < lines; i++)
-        text += BlockLine(i) + "\r\n";
-    return text;
-}
-
-// The interpreter of the process, made once for every run.
-void EnsureInterpreter() {
-    static std::unique_ptr<PInterpreter> made = [] {
-        auto interpreter = std::make_unique<PInterpreter>();
-        Interpreter = interpreter.get();
-        return interpreter;
-    }();
+    return BlockScript(lines, [](int n) {
+        return "	show O_DOOR_" + std::to_string(n % 97) + " // line " + std::to_string(n);
+    });
 }
 
 struct CODEVIEW {
