@@ -32,6 +32,9 @@ public:
     static constexpr int kAddButtonWidth = 22;
     static constexpr int kViewInset = 8;
     static constexpr int kMaxUndo = 256;
+    // Notification to the hosting page after every change.
+    static constexpr uint32_t kNotifyBlocksChanged = 4041;
+    static constexpr int kWheelRows = 2;
     // Icons of the boxes.
     static constexpr int kIconAddArgument = 731;
     static constexpr int kIconRepeated = 732;
@@ -76,6 +79,32 @@ public:
 
     void Draw(SGpu* gpu, const REC2& view) override;
 
+    // Editing; each change is undoable, laid out, checked, makes the project
+    // modified and is reported with kNotifyBlocksChanged.
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    // Double click on a handle, right click, pointer moves; the left button and the
+    // middle click are the sheet's and the dialog's, which come later.
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+    void SelectAll() override;
+    void UnselectAll();
+    void Undo() override;
+    // False when nothing is selected.
+    bool DeleteSelection();
+    // The selected blocks' text onto the clipboard; false when it is empty.
+    bool CopySelection();
+    // The clipboard's text, or a text, as selected blocks above the one selected
+    // block, else at the end; in mode 2 in place of every block.
+    void Paste() override;
+    bool PasteText(const SString& text);
+    // Moves the block to the target's row; false for a block not in the view or
+    // the target itself.
+    bool MoveBlock(const PVisualInstruction* block, const PVisualInstruction* target);
+    // A copy of the block above it.
+    bool DuplicateBlock(const PVisualInstruction* block);
+    // Clears the part of the block that was hit (keyword, comment line, argument,
+    // trailing comment), removing a block left empty; false when nothing changed.
+    bool ClearPart(const VISUAL_HIT& hit);
+
     int mode = kModeNormal;
     int margin = kDefaultMargin;
     bool shown = false;
@@ -84,6 +113,10 @@ public:
     VEC2 hoverPoint{-1, -1};
 
 private:
+    // The steps after every change.
+    void FinishChange();
+    int IndexOf(const PVisualInstruction* block) const;
+    bool OnKey(int key);
     int GetAreaLeft() const;
     int Measure(const SString& text, bool bold) const;
     // The row's boxes from x, measuring the block's texts when they are not known.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/PVisualInstruction.h"
 #include "editors/script/ProcessInterpreter.h"
+#include "editors/script/VisualCode.h"
 #include "graphics/Pictures.h"
 #include "gui/GuiTest.h"
 #include "script/PFunctionInfo.h"
@@ -179,6 +182,100 @@ TEST_F(PGuiVisualTest, PicturesOfTheModes) {
     Picture("BlockViewInstruction");
     view->shown = false;
     Picture("BlockViewHidden");
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> Codes(const PGuiVisual& view) {
+    std::vector<std::string> lines;
+    for (const auto& block : view.GetBlocks()) {
+        VisualBlocks one;
+        one.push_back(std::make_unique<PVisualInstruction>());
+        one[0]->CopyFrom(*block);
+        lines.emplace_back(WriteVisualBlocks(*Interpreter, one, false).GetText());
+    }
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST_F(PGuiVisualTest, DeletingNothingSelectedChangesNothing) {
+    view->SetCode("quit\nadd x 3", true);
+    EXPECT_FALSE(view->DeleteSelection());
+    EXPECT_EQ(view->GetUndoCount(), 0);
+    view->GetBlocks()[1]->selected = true;
+    EXPECT_TRUE(view->DeleteSelection());
+    EXPECT_EQ(Codes(*view), (Lines{"quit"}));
+    const std::vector<uint32_t> codes = CodesOf(&window);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), PGuiVisual::kNotifyBlocksChanged), 1);
+}
+
+TEST_F(PGuiVisualTest, MovesAreUndone) {
+    view->SetCode("quit\nadd x 3\nset y 1", true);
+    ASSERT_TRUE(view->MoveBlock(view->GetBlocks()[0].get(), view->GetBlocks()[2].get()));
+    EXPECT_EQ(Codes(*view), (Lines{"add x 3", "set y 1", "quit"}));
+    ASSERT_TRUE(view->MoveBlock(view->GetBlocks()[2].get(), view->GetBlocks()[1].get()));
+    EXPECT_EQ(Codes(*view), (Lines{"add x 3", "quit", "set y 1"}));
+    EXPECT_FALSE(view->MoveBlock(view->GetBlocks()[0].get(), view->GetBlocks()[0].get()));
+    view->Undo();
+    view->Undo();
+    EXPECT_EQ(Codes(*view), (Lines{"quit", "add x 3", "set y 1"}));
+}
+
+TEST_F(PGuiVisualTest, RightClickClearsThePartUnderIt) {
+    view->SetCode("if talking\nadd x 3 // note\nend", true);
+    VISUAL_HIT hit;
+    hit.block = view->GetBlocks()[1].get();
+    hit.param = 1;
+    ASSERT_TRUE(view->ClearPart(hit));
+    EXPECT_EQ(Codes(*view)[1], "add x // note");
+    hit = {};
+    hit.block = view->GetBlocks()[1].get();
+    hit.param = 0;
+    ASSERT_TRUE(view->ClearPart(hit));
+    EXPECT_EQ(Codes(*view)[1], "add // note");
+    hit = {};
+    hit.block = view->GetBlocks()[2].get();
+    hit.onKeyword = true;
+    ASSERT_TRUE(view->ClearPart(hit));
+    EXPECT_EQ(view->GetBlocks().size(), 2u);
+    // The add without its arguments is the first fault, before the open if.
+    EXPECT_EQ(view->GetFirstInvalid(), view->GetBlocks()[1].get());
+    hit = {};
+    hit.block = view->GetBlocks()[1].get();
+    hit.onFunction = true;
+    EXPECT_FALSE(view->ClearPart(hit));
+}
+
+TEST_F(PGuiVisualTest, PasteGoesAboveTheOneSelectedBlock) {
+    view->SetCode("quit\nadd x 3\nset y 1", true);
+    view->GetBlocks()[1]->selected = true;
+    ASSERT_TRUE(view->PasteText(SString("set a 1\r\nnot script")));
+    EXPECT_EQ(Codes(*view), (Lines{"quit", "set a 1", "// not script", "add x 3", "set y 1"}));
+    std::vector<bool> selected;
+    for (const auto& block : view->GetBlocks())
+        selected.push_back(block->selected);
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_FALSE(view->PasteText(SString("")));
+}
+
+TEST_F(PGuiVisualTest, ConditionModePasteReplacesTheBlock) {
+    view->mode = PGuiVisual::kModeCondition;
+    view->SetCode("said D_TALK 3", true);
+    ASSERT_TRUE(view->PasteText(SString("talking")));
+    EXPECT_EQ(Codes(*view), (Lines{"talking"}));
+    view->Undo();
+    EXPECT_EQ(Codes(*view), (Lines{"said D_TALK 3"}));
+}
+
+TEST_F(PGuiVisualTest, DoubleClickOnAHandleDuplicatesAbove) {
+    view->SetCode("quit\nadd x 3", true);
+    view->GetBlocks()[1]->selected = true;
+    view->OnMouse(kCtrlLeftDoubleClick, GUIMOUSE{30, 2 + 28 + 5});
+    EXPECT_EQ(Codes(*view), (Lines{"quit", "add x 3", "add x 3"}));
+    EXPECT_FALSE(view->GetBlocks()[1]->selected);
 }
 
 } // namespace
