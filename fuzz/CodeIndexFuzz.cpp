@@ -2,39 +2,26 @@
 // it; the document must come out as it went in.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <string>
 
 #include "FuzzCheck.h"
-#include "FuzzProjectState.h"
+#include "FuzzProjectFile.h"
 #include "core/formats/SJsonObj.h"
 #include "core/text/SString.h"
-#include "platform/FileSystem.h"
 #include "project/PProjectModel.h"
 #include "script/FINDCODE.h"
 
 namespace {
 
-struct FuzzSetup {
-    FuzzProjectState state{"codeindex"};
-    std::string osPath = (state.GetFolder() / "Fuzz.varnok").string();
-    std::string path = platform::ToInternalPath(osPath.c_str());
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup setup;
-    return setup;
+const FuzzProjectFile& GetProjectFile() {
+    static FuzzProjectFile file("codeindex");
+    return file;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetup& setup = GetSetup();
-    std::ofstream(setup.osPath, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     PProjectModel project;
-    project.LoadBuiltInLanguages();
-    if (!project.OpenProject(setup.path.c_str(), false)) return 0;
+    if (!GetProjectFile().Open(project, data, size)) return 0;
     const SString before = project.GetProjectDocument().ToText(0);
     for (const char* text : {"a", "AA", "//", "\t"}) {
         FINDCODE index;
