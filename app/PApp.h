@@ -268,7 +268,7 @@ public:
     SGuiList* GetAssetListControl(int kind) const;
     void SelectPage(int kind);
     // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
-    void GoToScenarioBox(const char* text);
+    void GoToScenarioBox(const char* text) override;
     // Opens an asset on its page, at a find result or a place of the page's own;
     // force loads again an asset already open. False for a name of no asset or a
     // page that refuses it.

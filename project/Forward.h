@@ -13,5 +13,6 @@ class PSwitches;
 class PVersioning;
 struct LANGUAGE;
 struct LIBRARY;  // a library item found on disk, handed on to the asset library
+struct SCENARIO_BOX_SCRIPTS;
 struct SCRIPT_RENAME;
 struct VOCABULARY;

@@ -64,6 +64,7 @@ public:
 
     // The document: settings and every asset. Pages edit it on the main thread.
     SJsonObj& GetProjectDocument() { return m_document; }
+    const SJsonObj& GetProjectDocument() const { return m_document; }
 
     // The full path of the open project file; empty while no project is open.
     // Opening and closing set it on the main thread; setting it alone takes a
@@ -315,6 +316,8 @@ public:
     void SetScenarioScripts(PScenarioScripts* scripts) { m_scenarioScripts = scripts; }
     void SetLibraryItems(PLibraryItems* items) { m_libraryItems = items; }
     PProjectHost& GetHost() const { return m_host; }
+    // The scenario boxes' scripts in board order, from the registered editor.
+    void ListScenarioBoxScripts(std::vector<SCENARIO_BOX_SCRIPTS>& boxes) const;
 
 private:
     // The project file leaves out what is empty, at any depth.

@@ -119,3 +119,7 @@ void PProjectModel::RenameScenarioReference(const char* oldName, const char* new
     m_host.OnReferencesRenamed();
     SetModified(true);
 }
+
+void PProjectModel::ListScenarioBoxScripts(std::vector<SCENARIO_BOX_SCRIPTS>& boxes) const {
+    GetScenarioScripts().ListBoxScripts(boxes);
+}

@@ -8,5 +8,8 @@ class PInterpreter;
 struct BUILTIN_FUNCTION;
 struct BUILTIN_PARAM;
 struct COMPLETION_REQUEST;
+struct FINDCODE;
+struct FINDCODE_ITEM;
+struct FINDCODE_RESULT;
 struct HELP_BULLET;
 struct HELP_CATEGORY;

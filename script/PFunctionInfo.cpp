@@ -11,17 +11,10 @@ constexpr const char* kSecondAccent = "<#57A64A";
 
 // The colour run a parameter of the kind is wrapped in, or null for plain text.
 const char* GetKindColor(int kind) {
-    switch (kind) {
-    case kKindDialog:
-    case kKindEffect:
-    case kKindObject:
-    case kKindPlayer:
-    case kKindRole:
-    case kKindScene:
-    case kKindSceneItem:
+    switch (GetKindAccent(kind)) {
+    case kAccentAsset:
         return kFirstAccent;
-    case kKindPuzzleBox:
-    case kKindSequenceBox:
+    case kAccentBox:
         return kSecondAccent;
     default:
         return nullptr;

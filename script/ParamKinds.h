@@ -53,3 +53,24 @@ constexpr int kParamRepeatable = 2; // takes any number of further arguments; la
 constexpr int kParamTags = 4;       // the completion list adds the tags of the kind
 constexpr int kParamNone = 8;       // the completion list begins with "NONE"
 constexpr int kParamAny = 16;       // the completion list begins with "ANY"
+
+// The accent a parameter's kind is shown in: assets and scene items, scenario
+// boxes, or none.
+enum KindAccent { kAccentNone, kAccentAsset, kAccentBox };
+constexpr KindAccent GetKindAccent(int kind) {
+    switch (kind) {
+    case kKindDialog:
+    case kKindEffect:
+    case kKindObject:
+    case kKindPlayer:
+    case kKindRole:
+    case kKindScene:
+    case kKindSceneItem:
+        return kAccentAsset;
+    case kKindPuzzleBox:
+    case kKindSequenceBox:
+        return kAccentBox;
+    default:
+        return kAccentNone;
+    }
+}

@@ -256,7 +256,8 @@ void PPageAsset::OnMenuCommand(int command) {
     GetApp().GetMainWindow().Invalidate();
 }
 
-template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
+SGuiBase* PPageAsset::MakeControl(uint32_t controlId,
+                                  const std::function<std::unique_ptr<SGuiBase>()>& make) {
     if (!HasApp()) return nullptr;
     SGui* owner = &GetApp().GetMainWindow();
     if (instance == kShownInstance) {
@@ -264,10 +265,14 @@ template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
         owner->controlsById.Find(ID(controlId), found);
         return found;
     }
-    SGuiBase* made = owner->AddControl(std::make_unique<CONTROL>());
+    SGuiBase* made = owner->AddControl(make());
     made->Create(0);
     made->SetPage(this);
     return made;
+}
+
+template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
+    return MakeControl(controlId, [] { return std::make_unique<CONTROL>(); });
 }
 
 SGuiBase* PPageAsset::MakeButton(uint32_t controlId) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "core/base/ID.h"
 #include "core/formats/Forward.h"
@@ -80,6 +82,9 @@ public:
     SGuiBase* MakeTab(uint32_t controlId);
     SGuiBase* MakeText(uint32_t controlId);
     SGuiBase* MakeThumbnailView(uint32_t controlId);
+    // The same rule for a control class of a library above the shell.
+    SGuiBase* MakeControl(uint32_t controlId,
+                          const std::function<std::unique_ptr<SGuiBase>()>& make);
 
     // The selected asset names, the current one first; the count as the menu takes it.
     SStringArray GetSelectedNames() const;

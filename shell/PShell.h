@@ -100,6 +100,8 @@ public:
     virtual void RefreshPuzzleStats() {}
     virtual void CheckConnections() {}
     virtual int FindScenarioBox(const char*) { return 0; }
+    // The scenario page with the box of a "#name" or a decimal id selected.
+    virtual void GoToScenarioBox(const char*) {}
     virtual bool SelectScenarioBox(int) { return false; }
     virtual void ExpandScenarioScript() {}
     virtual void ClearScenarioSelection() {}

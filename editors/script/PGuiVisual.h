@@ -1,0 +1,135 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "core/text/SString.h"
+#include "editors/script/Forward.h"
+#include "editors/script/VISUAL_HIT.h"
+#include "editors/script/VisualCode.h"
+#include "gui/core/SGuiBase.h"
+#include "script/Forward.h"
+#include "shell/Forward.h"
+
+// The block view of a script: one row of boxes per line (keyword, function,
+// arguments, comments), indented by the open blocks, with the first invalid
+// block and an open block marked in the left strip.
+class PGuiVisual : public SGuiBase {
+public:
+    static constexpr int kModeNormal = 0;
+    static constexpr int kModeInstruction = 1;
+    static constexpr int kModeCondition = 2;
+    static constexpr int kDefaultMargin = 2;
+    static constexpr int kRowHeight = 28;
+    static constexpr int kBoxHeight = 24;
+    static constexpr int kBoxPadding = 12;
+    static constexpr int kBoxGap = 4;
+    static constexpr int kIndentStep = 20;
+    static constexpr int kStripWidth = 16;
+    static constexpr int kHandleRight = 42;
+    static constexpr int kMarkerWidth = 16;
+    static constexpr int kAddButtonWidth = 22;
+    static constexpr int kViewInset = 8;
+    static constexpr int kMaxUndo = 256;
+    // Notification to the hosting page after every change.
+    static constexpr uint32_t kNotifyBlocksChanged = 4041;
+    static constexpr int kWheelRows = 2;
+    // Icons of the boxes.
+    static constexpr int kIconAddArgument = 731;
+    static constexpr int kIconRepeated = 732;
+    static constexpr int kIconUnset = 734;
+    static constexpr int kIconOptional = 735;
+
+    // The width of a text in the normal or the bold font.
+    using TextMeasurer = std::function<int(const SString& text, bool bold)>;
+
+    PGuiVisual();
+    ~PGuiVisual() override;
+
+    void GetType(SString& type) const override;
+    void SetPage(SGuiPage* page) override;
+    PPageAsset* GetOwnerPage() const { return m_page; }
+    // Texts are measured with the fonts unless a measurer is given.
+    void SetTextMeasurer(TextMeasurer measurer) { m_measure = std::move(measurer); }
+
+    // The script in and out.
+    void Clear() override;
+    void SetCode(const char* text, bool clearUndo);
+    void SetInstruction(const PVisualInstruction& block);
+    SString GetCode(bool selectedOnly) const;
+    const SString& GetCodeText() const { return m_code; }
+    // Inserts a block of the parsed line; a negative index or one past the end appends.
+    PVisualInstruction* AddBlock(const PInstruction& instruction, int index, bool selected);
+    bool RemoveBlock(const PVisualInstruction* block);
+    const VisualBlocks& GetBlocks() const { return m_blocks; }
+
+    // Layout, check and hit test.
+    void Layout(bool updateScroll);
+    void Validate();
+    VISUAL_HIT HitTest(VEC2 point) const;
+    const PVisualInstruction* GetFirstInvalid() const { return m_firstInvalid; }
+    bool IsBlockOpen() const { return m_openBlock; }
+    int GetContentWidth() const { return m_contentWidth; }
+
+    // Undo of whole texts, the oldest dropped past kMaxUndo.
+    void PushUndo();
+    bool PopUndo();
+    int GetUndoCount() const { return int(m_undo.size()); }
+
+    void Draw(SGpu* gpu, const REC2& view) override;
+
+    // Editing; each change is undoable, laid out, checked, makes the project
+    // modified and is reported with kNotifyBlocksChanged.
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    // Double click on a handle, right click, pointer moves; the left button and the
+    // middle click are the sheet's and the dialog's, which come later.
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+    void SelectAll() override;
+    void UnselectAll();
+    void Undo() override;
+    // False when nothing is selected.
+    bool DeleteSelection();
+    // The selected blocks' text onto the clipboard; false when it is empty.
+    bool CopySelection();
+    // The clipboard's text, or a text, as selected blocks above the one selected
+    // block, else at the end; in mode 2 in place of every block.
+    void Paste() override;
+    bool PasteText(const SString& text);
+    // Moves the block to the target's row; false for a block not in the view or
+    // the target itself.
+    bool MoveBlock(const PVisualInstruction* block, const PVisualInstruction* target);
+    // A copy of the block above it.
+    bool DuplicateBlock(const PVisualInstruction* block);
+    // Clears the part of the block that was hit (keyword, comment line, argument,
+    // trailing comment), removing a block left empty; false when nothing changed.
+    bool ClearPart(const VISUAL_HIT& hit);
+
+    int mode = kModeNormal;
+    int margin = kDefaultMargin;
+    bool shown = false;
+    bool dragging = false;
+    // The point whose boxes are drawn hovered; none outside the control.
+    VEC2 hoverPoint{-1, -1};
+
+private:
+    // The steps after every change.
+    void FinishChange();
+    int IndexOf(const PVisualInstruction* block) const;
+    bool OnKey(int key);
+    int GetAreaLeft() const;
+    int Measure(const SString& text, bool bold) const;
+    // The row's boxes from x, measuring the block's texts when they are not known.
+    int LayoutBlock(PVisualInstruction& block, int x, int y);
+    void DrawBlock(SGpu* gpu, const PVisualInstruction& block, const VISUAL_HIT& hover) const;
+    void DrawColumns(SGpu* gpu, const REC2& view, const VISUAL_HIT& hover) const;
+
+    SString m_code;
+    VisualBlocks m_blocks;
+    int m_contentWidth = 0;
+    bool m_openBlock = false;
+    const PVisualInstruction* m_firstInvalid = nullptr;
+    std::deque<SString> m_undo;
+    PPageAsset* m_page = nullptr;
+    TextMeasurer m_measure;
+};
