@@ -479,9 +479,9 @@ TEST_F(SNetworkTest, StalledReadsAreRetriedWithinBounds) {
     } cases[] = {
         // Pauses well past the read timeout, and a timeout a busy machine's
         // scheduling does not reach, so that only the planned pauses count.
-        {"/pauses?n=3000&pieces=2&wait=400", 150, 0, 3000},
-        {"/pauses?n=3000&pieces=5&wait=400", 150, 0, 3000},
-        {"/pauses?n=3000&pieces=6&wait=400", 150, 5, 2500},
+        {"/pauses?n=3000&pieces=2&wait=800", 300, 0, 3000},
+        {"/pauses?n=3000&pieces=5&wait=800", 300, 0, 3000},
+        {"/pauses?n=3000&pieces=6&wait=800", 300, 5, 2500},
         {"/hang?n=3000&sent=1000&wait=3000", 40, 5, 1000},
         {"/silent?wait=3000", 200, 4, 0},
     };
