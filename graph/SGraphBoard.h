@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
@@ -99,6 +100,27 @@ public:
     bool WriteClipboardText(SString& text);
     // Section columns keep the boxes below the header band.
     void KeepBoxesBelowHeader();
+    // The boxes' bounds, widened to the columns; with sectionsHeight the bottom is
+    // the tallest column's.
+    REC2 GetBounds(bool sectionsHeight);
+    // The tallest column (its boxes, description and diagram) plus the header band.
+    int GetSectionsHeight(const REC2& bounds);
+    // The column under the board x, or -1.
+    int FindSectionAt(int x) const;
+    int GetSectionsWidth() const;
+    int GetHeaderTop() const;
+
+    // Drawing: the view's normal pass, at the drawing origin.
+    void Draw(SGpu* gpu);
+    VEC2 GetDrawOrigin() const;
+    // The part of the board the view's client area shows.
+    REC2 GetVisibleRect() const;
+    // The whole board off screen, in tiles of at most 8192 pixels a side (rows
+    // top to bottom, each left to right), or joined into one image. The background
+    // 0xFF000000 takes the view's. False, with nothing made, for a picture above
+    // 32767 pixels a side or 2^28 pixels.
+    bool RenderTiles(std::vector<std::unique_ptr<SImage>>* out, uint32_t background);
+    bool RenderImage(SImage& image, uint32_t background);
 
     // Coordinates between the view and the board.
     VEC2 ScreenToBoard(int x, int y) const;
@@ -121,6 +143,10 @@ public:
     int renderY = 0;
 
 private:
+    void DrawSectionBackgrounds(SGpu* gpu, int firstX);
+    void DrawBoxes(SGpu* gpu, bool noCull, bool curved);
+    bool GetRenderFrame(VEC2& size, VEC2& origin);
+    bool RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background, VEC2& size);
     void FinishSelectUndo(std::unique_ptr<SGraphUndo> record);
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);
