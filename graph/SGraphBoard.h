@@ -109,6 +109,12 @@ public:
     int FindSectionAt(int x) const;
     int GetSectionsWidth() const;
     int GetHeaderTop() const;
+    // A new column after the section (last without one); the boxes right of it move
+    // along with the columns.
+    SGraphSection* AddSection(SGraphSection* after);
+    // The section trades places and widths with its neighbour; no box moves.
+    void MoveSectionRight(SGraphSection* section);
+    void MoveSectionLeft(SGraphSection* section);
 
     // Drawing: the view's normal pass, at the drawing origin.
     void Draw(SGpu* gpu);
@@ -125,6 +131,14 @@ public:
     // Coordinates between the view and the board.
     VEC2 ScreenToBoard(int x, int y) const;
     VEC2 BoardToScreen(int x, int y) const;
+    // Scrolling: the board's own y, or in sections mode the view's vertical bar.
+    void SetScrollY(int value);
+    void ScrollBy(int amount);
+    // The point (the box, the selection or the whole board) to the client's centre.
+    void CenterOnPoint(VEC2 point);
+    void CenterOnBox(SGraphBox* box);
+    // Also zooms so that the selection or the board fits, from 0.1 to 1.
+    void CenterView();
 
     uint32_t GetStructureCrc(const SGuiGraph* graphView) const;
 
@@ -143,6 +157,10 @@ public:
     int renderY = 0;
 
 private:
+    bool IsSectionsMode() const;
+    // The view's vertical bar position clamped to its range, the horizontal one re-clamped.
+    void SetVerticalPosition(int position);
+    void SwapSections(int first, int second);
     void DrawSectionBackgrounds(SGpu* gpu, int firstX);
     void DrawBoxes(SGpu* gpu, bool noCull, bool curved);
     bool GetRenderFrame(VEC2& size, VEC2& origin);

@@ -20,7 +20,7 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
 
 VEC2 SGraphBoard::GetDrawOrigin() const {
     if (renderMode) return VEC2{renderX, renderY};
-    if (view && view->HasOption(SGuiGraph::kOptionSections)) return VEC2{scrollX, -view->scroll.y};
+    if (IsSectionsMode()) return VEC2{scrollX, -view->scroll.y};
     return VEC2{scrollX, scrollY};
 }
 
@@ -58,7 +58,7 @@ bool SGraphBoard::GetRenderFrame(VEC2& size, VEC2& origin) {
         width = std::max<int64_t>(int64_t(bounds.x) + bounds.w, GetSectionsWidth()) + kImageMargin;
         height = GetSectionsHeight(bounds);
         origin = VEC2{kImageMargin, SGraphSection::kHeaderBand - bounds.y};
-    } else if (view && view->HasOption(SGuiGraph::kOptionSections)) {
+    } else if (IsSectionsMode()) {
         width = int64_t(bounds.w) + 2 * kImageMargin;
         height = int64_t(bounds.y) + bounds.h + kImageMargin;
         origin = VEC2{kImageMargin - bounds.x, scrollY};

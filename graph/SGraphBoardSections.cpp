@@ -34,7 +34,7 @@ int SGraphBoard::GetSectionsWidth() const {
 }
 
 void SGraphBoard::KeepBoxesBelowHeader() {
-    if (!view || !view->HasOption(SGuiGraph::kOptionSections)) return;
+    if (!IsSectionsMode()) return;
     REC2 bounds = GetBounds(false);
     int top = GetHeaderTop();
     if (boxes.GetCount() > 0 && bounds.y < top) {

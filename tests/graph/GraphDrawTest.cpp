@@ -336,3 +336,97 @@ TEST_F(GraphSectionsTest, BoxesAreKeptBelowTheHeaderBand) {
     EXPECT_EQ(box->nodeRect.y, 48);
     EXPECT_EQ(box->x, 16);
 }
+
+TEST_F(GraphDrawTest, CenterOnPointBringsThePointToTheClientCentre) {
+    struct CASE {
+        float zoom;
+        VEC2 point;
+    } cases[] = {{1.0f, {1000, -500}}, {0.5f, {40, 40}}, {1.0f, {0, 0}}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        view.zoom = c.zoom;
+        view.board->CenterOnPoint(c.point);
+        VEC2 screen = view.board->BoardToScreen(c.point.x, c.point.y);
+        EXPECT_NEAR(screen.x, kViewWidth / 2, 2);
+        EXPECT_NEAR(screen.y, kViewHeight / 2, 2);
+    }
+}
+
+TEST_F(GraphDrawTest, CenterViewFitsTheZoomBetweenATenthAndOne) {
+    AddBox("", 0, 0);
+    SGraphBox* far = AddBox("", 4000, 0);
+    view.board->ClearSelection(false);
+    view.board->CenterView();
+    EXPECT_FLOAT_EQ(view.zoom, 0.1f);
+    view.board->RemoveBox(far);
+    view.zoom = 1.0f;
+    view.board->CenterView();
+    EXPECT_FLOAT_EQ(view.zoom, 1.0f);
+}
+
+TEST_F(GraphDrawTest, ScrollingMovesTheBoardOrInSectionsModeTheBar) {
+    view.contentSize = VEC2{kViewWidth, kViewHeight + 100};
+    view.board->scrollY = 10;
+    view.board->ScrollBy(5);
+    view.board->SetScrollY(view.board->scrollY - 20);
+    EXPECT_EQ(view.board->scrollY, -5);
+    EXPECT_EQ(view.scroll.y, 0);
+    view.options |= SGuiGraph::kOptionSections;
+    struct CASE {
+        int setTo, scrollBy, position;
+    } cases[] = {{-30, 0, 30}, {-30, -50, 80}, {-30, -500, 100}, {50, 0, 0}, {-60, 40, 20}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.setTo);
+        SCOPED_TRACE(c.scrollBy);
+        view.board->SetScrollY(c.setTo);
+        view.board->ScrollBy(c.scrollBy);
+        EXPECT_EQ(view.scroll.y, c.position);
+        EXPECT_EQ(view.board->scrollY, -5);
+    }
+}
+
+TEST_F(GraphDrawTest, CenterOnBoxInSectionsModeBringsItsTopUnderTheHeader) {
+    view.options |= SGuiGraph::kOptionSections;
+    view.contentSize = VEC2{kViewWidth, 2000};
+    view.board->sections.Add(new SGraphSection(view.board.get()));
+    SGraphBox* box = AddBox("b", 100, 400);
+    view.board->CenterOnBox(box);
+    EXPECT_EQ(view.board->scrollX, kViewWidth / 2 - box->nodeRect.w / 2 - box->nodeRect.x);
+    EXPECT_EQ(view.scroll.y, 400 - SGraphSection::kHeaderBand);
+    view.scroll.y = 0;
+    view.board->CenterOnBox(nullptr);
+    EXPECT_EQ(view.scroll.y, 400 - SGraphSection::kHeaderBand);
+}
+
+TEST_F(GraphSectionsTest, AddSectionMovesTheBoxesRightOfItsPlace) {
+    SGraphSection* first = AddSection(256);
+    SGraphSection* second = AddSection(256);
+    SGraphBox* stays = AddBox("a", 100, 60);
+    SGraphBox* moves = AddBox("b", 300, 60);
+    SGraphSection* added = view.board->AddSection(first);
+    ASSERT_EQ(view.board->sections.GetCount(), 3);
+    EXPECT_EQ(view.board->sections[1], added);
+    EXPECT_EQ(view.board->sections[2], second);
+    EXPECT_EQ(stays->x, 100);
+    EXPECT_EQ(moves->x, 300 + 264);
+    EXPECT_EQ(moves->nodeRect.x, 300 + 264);
+    EXPECT_EQ(view.board->FindSectionAt(moves->x), 2);
+}
+
+TEST_F(GraphSectionsTest, MovingASectionTradesWidthsAndPlaces) {
+    SGraphSection* narrow = AddSection(100);
+    SGraphSection* wide = AddSection(301);
+    SGraphBox* box = AddBox("a", 300, 60);
+    view.board->MoveSectionRight(narrow);
+    EXPECT_EQ(view.board->sections[0], wide);
+    EXPECT_EQ(view.board->sections[1], narrow);
+    EXPECT_EQ(wide->width, 128);
+    EXPECT_EQ(narrow->width, 304);
+    EXPECT_EQ(box->x, 300);
+    view.board->MoveSectionRight(narrow);
+    EXPECT_EQ(view.board->sections[1], narrow);
+    view.board->MoveSectionLeft(narrow);
+    EXPECT_EQ(view.board->sections[0], narrow);
+    view.board->MoveSectionLeft(narrow);
+    EXPECT_EQ(view.board->sections[0], narrow);
+}
