@@ -118,6 +118,8 @@ public:
 
     // Drawing: the view's normal pass, at the drawing origin.
     void Draw(SGpu* gpu);
+    // The fit mode's pass: everything, links straight.
+    void DrawOverview(SGpu* gpu);
     VEC2 GetDrawOrigin() const;
     // The part of the board the view's client area shows.
     REC2 GetVisibleRect() const;

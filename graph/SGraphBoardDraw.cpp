@@ -51,6 +51,13 @@ void SGraphBoard::Draw(SGpu* gpu) {
     DrawBoxes(gpu, /*noCull=*/false, /*curved=*/true);
 }
 
+void SGraphBoard::DrawOverview(SGpu* gpu) {
+    if (!gpu) return;
+    DrawBackground(gpu);
+    DrawSectionBackgrounds(gpu, scrollX);
+    DrawBoxes(gpu, /*noCull=*/true, /*curved=*/false);
+}
+
 bool SGraphBoard::GetRenderFrame(VEC2& size, VEC2& origin) {
     REC2 bounds = GetBoxesBounds(boxes);
     int64_t width, height;

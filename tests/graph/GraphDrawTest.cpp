@@ -155,6 +155,27 @@ TEST_F(GraphDrawTest, ALinkAcrossTheViewIsDrawnWithBothBoxesOffScreen) {
     EXPECT_EQ(CountCovered(*image, 0, 0, kContextWidth, kViewHeight), 0);
 }
 
+TEST_F(GraphDrawTest, TheOverviewDrawsEverythingWithStraightLinks) {
+    SGraphBox *left = nullptr, *right = nullptr;
+    AddLinkedPair(20, kViewWidth + 20, left, right);
+    right->y = 160;
+    right->UpdateLayout();
+    EXPECT_TRUE(gpu.BeginDraw());
+    gpu.Clear(SGpu::kTransparent);
+    gpu.font = view.GetTextFont();
+    view.board->DrawOverview(&gpu);
+    std::unique_ptr<SImage> image = ReadAll(gpu);
+    gpu.EndDraw();
+    SavePicture(*image, "graph-overview");
+    const REC2& node = right->nodeRect;
+    EXPECT_GT(CountCovered(*image, node.x, node.y, node.w, node.h), 0);
+    // A straight link passes through the middle of its ends; a spline would too, but
+    // not through the point a quarter of the way along.
+    VEC2 start = left->plugs[0]->GetAnchor(), end = right->plugs[0]->GetAnchor();
+    int quarterX = start.x + (end.x - start.x) / 4, quarterY = start.y + (end.y - start.y) / 4;
+    EXPECT_GT(CountCovered(*image, quarterX - 1, quarterY - 1, 3, 3), 0);
+}
+
 TEST_F(GraphDrawTest, CollapsedBoxShowsItsToggleOnlyWithALinkedOutput) {
     view.options |= SGuiGraph::kOptionTree;
     SGraphBox *parent = nullptr, *child = nullptr;
