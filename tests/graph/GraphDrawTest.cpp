@@ -176,6 +176,37 @@ TEST_F(GraphDrawTest, TheOverviewDrawsEverythingWithStraightLinks) {
     EXPECT_GT(CountCovered(*image, quarterX - 1, quarterY - 1, 3, 3), 0);
 }
 
+TEST_F(GraphDrawTest, TheDragLineEndsInAnArrowAtTheOutputsFarEnd) {
+    SGraphBox* box = AddBox("a", 20, 100);
+    SGraphPlug* output = AddPlug(box, SGraphPlug::kKindOutput);
+    SGraphPlug* input = AddPlug(box, SGraphPlug::kKindInput);
+    SelectBoxes({});
+    const VEC2 drag{300, 120};
+    struct CASE {
+        SGraphPlug* plug;
+        bool arrowAtDrag;
+    } cases[] = {{output, true}, {input, false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.plug->kind);
+        EXPECT_TRUE(gpu.BeginDraw());
+        gpu.Clear(SGpu::kTransparent);
+        c.plug->DrawLinks(&gpu, &drag, /*noCull=*/false, /*curved=*/true);
+        std::unique_ptr<SImage> image = ReadAll(gpu);
+        gpu.EndDraw();
+        SavePicture(*image, "graph-drag-line");
+        // The arrow's body, a few pixels back from its tip, is filled with the arrow colour.
+        VEC2 anchor = c.plug->GetAnchor();
+        VEC2 tip = c.arrowAtDrag ? drag : anchor, tail = c.arrowAtDrag ? anchor : drag;
+        int insideX = tip.x + (tail.x > tip.x ? 8 : -8);
+        EXPECT_TRUE(
+            Near(PixelAt(*image, insideX, tip.y + (tail.y - tip.y) * 8 / std::abs(tail.x - tip.x)),
+                 SGuiGraph::kArrowColor));
+        // The input's drag end carries a dot in the line's colour, reaching past the line's end.
+        uint32_t beside = PixelAt(*image, drag.x + 1, drag.y + 2);
+        EXPECT_EQ((beside >> 24) > 128 && Near(beside, SGuiGraph::kLinkColor), !c.arrowAtDrag);
+    }
+}
+
 TEST_F(GraphDrawTest, CollapsedBoxShowsItsToggleOnlyWithALinkedOutput) {
     view.options |= SGuiGraph::kOptionTree;
     SGraphBox *parent = nullptr, *child = nullptr;
