@@ -11,7 +11,6 @@ namespace {
 constexpr float kLinkWidth = 1.25f;
 constexpr int kCullMargin = 10;
 constexpr int kSplineReach = 20;
-constexpr float kHalfPixel = 0.5f;
 constexpr int kArrowLength = 15;
 constexpr double kArrowSpread = 0.3;
 constexpr int kDragDotRadius = 3;
@@ -97,8 +96,7 @@ void SGraphPlug::DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool c
                               VEC2{end.x - kSplineReach, end.y}, end};
             gpu->DrawSpline(points, color, kLinkWidth);
         } else {
-            gpu->DrawLine(int(start.x + kHalfPixel), int(start.y + kHalfPixel),
-                          int(end.x + kHalfPixel), int(end.y + kHalfPixel), color, kLinkWidth);
+            gpu->DrawLine(start.x, start.y, end.x, end.y, color, kLinkWidth);
         }
     }
 }
