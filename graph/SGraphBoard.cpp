@@ -257,19 +257,16 @@ bool SGraphBoard::RecordLinks(const SArray<int>& sourceIds, const SArray<int>& t
     return true;
 }
 
-// FIXME: section columns move boxes below their header band once they are laid out.
-void SGraphBoard::KeepBoxesBelowHeader() {}
-
 VEC2 SGraphBoard::ScreenToBoard(int x, int y) const {
     float zoom = view ? view->zoom : 1.0f;
-    int originX = renderMode ? renderX : scrollX, originY = renderMode ? renderY : scrollY;
-    return VEC2{int(x / zoom) - originX, int(y / zoom) - originY};
+    VEC2 origin = GetDrawOrigin();
+    return VEC2{int(x / zoom) - origin.x, int(y / zoom) - origin.y};
 }
 
 VEC2 SGraphBoard::BoardToScreen(int x, int y) const {
     float zoom = view ? view->zoom : 1.0f;
-    int originX = renderMode ? renderX : scrollX, originY = renderMode ? renderY : scrollY;
-    return VEC2{int(float(int64_t(originX) + x) * zoom), int(float(int64_t(originY) + y) * zoom)};
+    VEC2 origin = GetDrawOrigin();
+    return VEC2{int(float(int64_t(origin.x) + x) * zoom), int(float(int64_t(origin.y) + y) * zoom)};
 }
 
 uint32_t SGraphBoard::GetStructureCrc(const SGuiGraph* graphView) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
@@ -99,10 +100,47 @@ public:
     bool WriteClipboardText(SString& text);
     // Section columns keep the boxes below the header band.
     void KeepBoxesBelowHeader();
+    // The boxes' bounds, widened to the columns; with sectionsHeight the bottom is
+    // the tallest column's.
+    REC2 GetBounds(bool sectionsHeight);
+    // The tallest column (its boxes, description and diagram) plus the header band.
+    int GetSectionsHeight(const REC2& bounds);
+    // The column under the board x, or -1.
+    int FindSectionAt(int x) const;
+    int GetSectionsWidth() const;
+    int GetHeaderTop() const;
+    // A new column after the section (last without one); the boxes right of it move
+    // along with the columns.
+    SGraphSection* AddSection(SGraphSection* after);
+    // The section trades places and widths with its neighbour; no box moves.
+    void MoveSectionRight(SGraphSection* section);
+    void MoveSectionLeft(SGraphSection* section);
+
+    // Drawing: the view's normal pass, at the drawing origin.
+    void Draw(SGpu* gpu);
+    // The fit mode's pass: everything, links straight.
+    void DrawOverview(SGpu* gpu);
+    VEC2 GetDrawOrigin() const;
+    // The part of the board the view's client area shows.
+    REC2 GetVisibleRect() const;
+    // The whole board off screen, in tiles of at most 8192 pixels a side (rows
+    // top to bottom, each left to right), or joined into one image. The background
+    // 0xFF000000 takes the view's. False, with nothing made, for a picture above
+    // 32767 pixels a side or 2^28 pixels.
+    bool RenderTiles(std::vector<std::unique_ptr<SImage>>* out, uint32_t background);
+    bool RenderImage(SImage& image, uint32_t background);
 
     // Coordinates between the view and the board.
     VEC2 ScreenToBoard(int x, int y) const;
     VEC2 BoardToScreen(int x, int y) const;
+    // Scrolling: the board's own y, or in sections mode the view's vertical bar.
+    void SetScrollY(int value);
+    void ScrollBy(int amount);
+    // The point (the box, the selection or the whole board) to the client's centre.
+    void CenterOnPoint(VEC2 point);
+    void CenterOnBox(SGraphBox* box);
+    // Also zooms so that the selection or the board fits, from 0.1 to 1.
+    void CenterView();
 
     uint32_t GetStructureCrc(const SGuiGraph* graphView) const;
 
@@ -121,6 +159,14 @@ public:
     int renderY = 0;
 
 private:
+    bool IsSectionsMode() const;
+    // The view's vertical bar position clamped to its range, the horizontal one re-clamped.
+    void SetVerticalPosition(int position);
+    void SwapSections(int first, int second);
+    void DrawSectionBackgrounds(SGpu* gpu, int firstX);
+    void DrawBoxes(SGpu* gpu, bool noCull, bool curved);
+    bool GetRenderFrame(VEC2& size, VEC2& origin);
+    bool RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background, VEC2& size);
     void FinishSelectUndo(std::unique_ptr<SGraphUndo> record);
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);

@@ -140,9 +140,6 @@ bool SGraphBox::Measure(VEC2&) {
 
 void SGraphBox::OnHit(GRAPH_HIT&) {}
 
-// FIXME: the frame, fill and labels come with the board's drawing.
-void SGraphBox::Draw(SGpu*) {}
-
 void SGraphBox::UpdateLayout() {
     if (!view) return;
     GraphMeasure& measure = view->GetMeasure();

@@ -43,6 +43,12 @@ public:
     virtual bool Measure(VEC2& bodySize);
     virtual void OnHit(GRAPH_HIT& hit);
     virtual void Draw(SGpu* gpu);
+    // Painting at the board's drawing origin; culled against the view unless noCull.
+    void Paint(SGpu* gpu, bool noCull);
+    void DrawTitle(SGpu* gpu);
+    void DrawPlugs(SGpu* gpu);
+    // The links of every plug, then the up-plug's; curved as splines, else straight.
+    void DrawLinks(SGpu* gpu, bool noCull, bool curved);
 
     // Plugs by position; null outside the plugs.
     SGraphPlug* GetPlug(int index) const;
@@ -66,6 +72,7 @@ public:
     bool IsHiddenInTree() const;
     // A collapsed box with a linked output plug hides its output plugs.
     bool HidesOutputs() const;
+    bool HasLinkedOutput() const;
     void SetExpanded(bool expand, bool subtree, bool arrange, bool record, SGraphUndo_Expand* rec);
     // Places the children right of the box from the running y down; false when it
     // placed none.

@@ -1,6 +1,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "graph/RoundToGrid.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
@@ -13,10 +14,6 @@ namespace {
 // Children sit this far right of their parent and this far below each other.
 constexpr int kChildGap = 60;
 constexpr int kSiblingGap = 10;
-
-int RoundToGrid(int value, int grid) {
-    return grid > 1 ? value / grid * grid : value;
-}
 
 // One box of the arrangement walk, with how far its targets are done.
 struct ARRANGE_FRAME {
@@ -52,7 +49,10 @@ bool SGraphBox::IsHiddenInTree() const {
 }
 
 bool SGraphBox::HidesOutputs() const {
-    if (expanded || !IsTreeMode()) return false;
+    return !expanded && IsTreeMode() && HasLinkedOutput();
+}
+
+bool SGraphBox::HasLinkedOutput() const {
     for (int i = 0; i < plugs.GetCount(); i++)
         if (plugs[i]->kind == SGraphPlug::kKindOutput && plugs[i]->targets.GetCount() > 0)
             return true;

@@ -2,10 +2,12 @@
 #include <cstdint>
 
 #include "core/base/REC2.h"
+#include "core/base/VEC2.h"
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "graph/Forward.h"
+#include "graphics/Forward.h"
 
 // A connection point of a graph box. A link from a source plug to a target plug
 // is held at both ends: in the source's targets (with its two colours) and in the
@@ -61,6 +63,11 @@ public:
     int GatherTargets(SArray<SGraphBox*>& set) const;
     int GetLinkCount() const { return sources.GetCount(); }
 
+    // Drawing: the plug's link end on the board, and its links (and the line of a
+    // link being dragged to a point in view pixels).
+    VEC2 GetAnchor() const;
+    void DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool curved);
+
     SGuiGraph* view = nullptr;
     SGraphBoard* board = nullptr;
     SGraphBox* box = nullptr;
@@ -77,6 +84,9 @@ public:
     REC2 rect;
 
 private:
+    // A link's colour: its own or the view's, the selection colours over both.
+    uint32_t GetLinkColor(const SGraphPlug* target, uint32_t stored) const;
+    void DrawDragLine(SGpu* gpu, VEC2 start, VEC2 dragPoint);
     // Pass 0 links to the stored targets, pass 1 from the stored sources.
     bool ResolveStored(SArray<int>& ids, bool asSource);
     // Boxes reached along sources (or targets), each added once to the sorted set.

@@ -13,6 +13,9 @@ public:
     static constexpr int kNewWidth = 256;
     static constexpr int kMinWidth = 128;
     static constexpr int kMaxWidth = 65528;
+    // The gap after every column and the band of headers above them.
+    static constexpr int kGap = 8;
+    static constexpr int kHeaderBand = 48;
 
     explicit SGraphSection(SGraphBoard* owner);
     virtual ~SGraphSection();

@@ -47,11 +47,13 @@ bool SGuiGraph::Create(uint64_t styleWord) {
 
 GraphMeasure& SGuiGraph::GetMeasure() {
     if (customMeasure) return *customMeasure;
-    if (!fontMeasure) {
-        textFont.Create(kTextFontName, kTextFontSize, 0);
-        fontMeasure = std::make_unique<FontMeasure>(&textFont);
-    }
+    if (!fontMeasure) fontMeasure = std::make_unique<FontMeasure>(GetTextFont());
     return *fontMeasure;
+}
+
+SFont* SGuiGraph::GetTextFont() {
+    if (!textFontMade) textFontMade = textFont.Create(kTextFontName, kTextFontSize, 0);
+    return &textFont;
 }
 
 std::unique_ptr<SGraphBoard> SGuiGraph::CreateBoard() {

@@ -87,6 +87,8 @@ public:
 
     // Text measuring: the text font unless another measure is set (kept by the caller).
     GraphMeasure& GetMeasure();
+    // The font the view draws its texts with, made on first use.
+    SFont* GetTextFont();
     void SetMeasure(GraphMeasure* measure) { customMeasure = measure; }
 
     SString clipboardSignature = kClipboardSignature;
@@ -111,5 +113,6 @@ private:
     void AfterEdit();
 
     GraphMeasure* customMeasure = nullptr; // not owned
+    bool textFontMade = false;
     std::unique_ptr<GraphMeasure> fontMeasure;
 };

@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "graph/SGraphBoard.h"
+#include "graph/SGraphBox.h"
+#include "graph/SGraphSection.h"
+#include "graph/SGuiGraph.h"
+#include "graphics/SGpu.h"
+#include "graphics/SImage.h"
+
+namespace {
+
+constexpr int kImageMargin = 8;
+constexpr int kTileSide = 8192;
+constexpr int kMaxImageSide = 32767;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
+
+} // namespace
+
+VEC2 SGraphBoard::GetDrawOrigin() const {
+    if (renderMode) return VEC2{renderX, renderY};
+    if (IsSectionsMode()) return VEC2{scrollX, -view->scroll.y};
+    return VEC2{scrollX, scrollY};
+}
+
+REC2 SGraphBoard::GetVisibleRect() const {
+    REC2 client = view ? view->GetViewRect() : REC2{};
+    float zoom = view ? view->zoom : 1.0f;
+    VEC2 corner = ScreenToBoard(client.x, client.y);
+    return REC2{corner.x, corner.y, int(client.w / zoom), int(client.h / zoom)};
+}
+
+void SGraphBoard::DrawSectionBackgrounds(SGpu* gpu, int firstX) {
+    for (int i = 0, x = firstX; i < sections.GetCount();
+         x += sections[i]->width + SGraphSection::kGap, i++)
+        sections[i]->DrawBackground(gpu, x, 0);
+}
+
+void SGraphBoard::DrawBoxes(SGpu* gpu, bool noCull, bool curved) {
+    for (int i = 0; i < boxes.GetCount(); i++)
+        boxes[i]->DrawLinks(gpu, noCull, curved);
+    for (int i = 0; i < boxes.GetCount(); i++)
+        boxes[i]->Paint(gpu, noCull);
+}
+
+void SGraphBoard::Draw(SGpu* gpu) {
+    if (!gpu) return;
+    DrawBackground(gpu);
+    DrawSectionBackgrounds(gpu, scrollX);
+    DrawBoxes(gpu, /*noCull=*/false, /*curved=*/true);
+}
+
+void SGraphBoard::DrawOverview(SGpu* gpu) {
+    if (!gpu) return;
+    DrawBackground(gpu);
+    DrawSectionBackgrounds(gpu, scrollX);
+    DrawBoxes(gpu, /*noCull=*/true, /*curved=*/false);
+}
+
+bool SGraphBoard::GetRenderFrame(VEC2& size, VEC2& origin) {
+    REC2 bounds = GetBoxesBounds(boxes);
+    int64_t width, height;
+    if (sections.GetCount() > 0) {
+        width = std::max<int64_t>(int64_t(bounds.x) + bounds.w, GetSectionsWidth()) + kImageMargin;
+        height = GetSectionsHeight(bounds);
+        origin = VEC2{kImageMargin, SGraphSection::kHeaderBand - bounds.y};
+    } else if (IsSectionsMode()) {
+        width = int64_t(bounds.w) + 2 * kImageMargin;
+        height = int64_t(bounds.y) + bounds.h + kImageMargin;
+        origin = VEC2{kImageMargin - bounds.x, scrollY};
+    } else {
+        width = int64_t(bounds.w) + 2 * kImageMargin;
+        height = int64_t(bounds.h) + 2 * kImageMargin;
+        origin = VEC2{kImageMargin - bounds.x, kImageMargin - bounds.y};
+    }
+    // A hostile board must not make the renderer ask for gigabytes.
+    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide ||
+        width * height > kMaxImagePixels)
+        return false;
+    size = VEC2{int(width), int(height)};
+    return true;
+}
+
+bool SGraphBoard::RenderTiles(std::vector<std::unique_ptr<SImage>>* out, uint32_t background) {
+    VEC2 size;
+    return out && RenderTileGrid(*out, background, size);
+}
+
+bool SGraphBoard::RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background,
+                                 VEC2& size) {
+    VEC2 origin;
+    if (!GetRenderFrame(size, origin)) return false;
+    uint32_t clearColor =
+        background == SGpu::kTransparent && view ? view->backgroundColor : background;
+    renderMode = true;
+    bool ok = true;
+    for (int top = 0; ok && top < size.y; top += kTileSide) {
+        for (int left = 0; ok && left < size.x; left += kTileSide) {
+            renderX = origin.x - left;
+            renderY = origin.y - top;
+            SGpu gpu;
+            auto image = std::make_unique<SImage>();
+            ok = gpu.InitOffscreen(std::min(kTileSide, size.x - left),
+                                   std::min(kTileSide, size.y - top)) &&
+                 gpu.BeginDraw();
+            if (!ok) break;
+            gpu.Clear(clearColor);
+            if (view) gpu.font = view->GetTextFont();
+            DrawSectionBackgrounds(&gpu, kImageMargin - left);
+            DrawBoxes(&gpu, /*noCull=*/true, /*curved=*/true);
+            ok = gpu.EndDraw() && gpu.ReadPixels(image.get(), nullptr);
+            if (ok) out.push_back(std::move(image));
+        }
+    }
+    renderMode = false;
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool SGraphBoard::RenderImage(SImage& image, uint32_t background) {
+    std::vector<std::unique_ptr<SImage>> tiles;
+    VEC2 size;
+    if (!RenderTileGrid(tiles, background, size) || tiles.empty()) return false;
+    if (!image.Create(size.x, size.y, SImage::kKindAlpha)) return false;
+    int columns = (size.x + kTileSide - 1) / kTileSide;
+    for (size_t i = 0; i < tiles.size(); i++) {
+        int column = int(i) % columns, row = int(i) / columns;
+        if (!image.Blit(column * kTileSide, row * kTileSide, tiles[i].get(), 0, 0, -1, -1)) {
+            image.Free();
+            return false;
+        }
+    }
+    return true;
+}
