@@ -14,6 +14,7 @@
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
 #include "graphics/SImage.h"
+#include "gui/core/GUIWM.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "gui/text/SGuiText.h"
@@ -97,7 +98,11 @@ void PSheetTerminal::Print(const SString& text) {
 }
 
 int64_t PSheetTerminal::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
-    if (!input || sender != input || code != SGuiText::kNotifyCharComing) return 0;
+    if (!input || sender != input) return 0;
+    // Enter belongs to the input, which runs or breaks the line: the window must
+    // not take it for the sheet's Close button.
+    if (code == kNotifyKeyDown) return int(wParam) == VK_RETURN ? 1 : 0;
+    if (code != SGuiText::kNotifyCharComing) return 0;
     if (int(wParam) != kKeyEnter || GetKeyModifiers() != 0) return 0;
     SString text;
     input->GetText(text);

@@ -259,3 +259,22 @@ TEST_F(TerminalTest, TheSheetShowsTheConsoleOnItsDarkBackground) {
     EXPECT_TRUE(colours.contains(PSheetTerminal::kConsoleBackground));
     EXPECT_GT(colours.size(), 2u) << "text makes more than a background";
 }
+
+TEST_F(TerminalTest, ShiftEnterAddsALineAndEnterRunsThemAll) {
+    m_app->Show(true);
+    DispatchWaiting();
+    m_app->SetFocusControl(m_terminal->input, /*notify=*/true);
+    m_terminal->input->Select(0, 0, 0, 0, 0);
+    m_terminal->input->InsertText("project_newAsset o_one");
+    PressKey(SDLK_RETURN, {SDLK_LSHIFT});
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
+    EXPECT_EQ(m_terminal->input->GetLineCount(), 2);
+    EXPECT_FALSE(Exists("O_ONE"));
+    m_terminal->input->InsertText("project_newAsset o_two");
+    PressKey(SDLK_RETURN);
+    EXPECT_TRUE(Exists("O_ONE"));
+    EXPECT_TRUE(Exists("O_TWO"));
+    SString left;
+    m_terminal->input->GetText(left);
+    EXPECT_TRUE(left.IsEmpty());
+}
