@@ -3,4 +3,5 @@
 // The classes of the program's own library, for headers that only name them.
 class PApp;
 class PDlgSplash;
+class PSheetTerminal;
 class PStartup;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/PSheetTerminal.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
@@ -54,6 +55,7 @@ PApp::PApp()
           std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
+    BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
 }
 
 PApp::~PApp() {

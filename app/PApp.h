@@ -128,6 +128,7 @@ public:
     static constexpr const char* kSaveFailedText = "The project could not be saved.";
     // Sheets and pages.
     static constexpr int kSheetCount = 14;
+    static constexpr int kSheetTerminal = 11;
     static constexpr int kNoPage = 11;
     // Sub-codes of the task-done message, its first parameter.
     static constexpr WPARAM kTaskBusyEnded = 1;

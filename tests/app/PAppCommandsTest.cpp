@@ -226,7 +226,7 @@ TEST_F(CommandTest, TabKeysFromTheStartPage) {
 TEST_F(CommandTest, AMissingSheetDoesNotShow) {
     ASSERT_TRUE(Build());
     OpenProject();
-    m_app->RunCommand(PApp::kCommandTerminal, nullptr);
+    m_app->RunCommand(PApp::kCommandExportLibrary, nullptr);
     EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
 }
 
