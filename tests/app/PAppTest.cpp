@@ -148,6 +148,15 @@ TEST_F(AppTest, QuestionButtonsCentreTheirCaptions) {
     }
 }
 
+TEST_F(AppTest, SheetBarButtonsCentreTheirCaptions) {
+    ASSERT_TRUE(Build());
+    for (uint32_t id : {PShell::kSheetOkId, PShell::kSheetCancelId}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(Control(id), nullptr);
+        EXPECT_EQ(Control(id)->alignment, uint32_t(SFont::kAlignCentre | SFont::kAlignMiddle));
+    }
+}
+
 TEST_F(AppTest, KeysAnswerEachKindOfMessage) {
     ASSERT_TRUE(Build());
     // Escape on a yes/no question is No; Enter on a plain message is OK.
