@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxBacklog = std::size_t(1) << 22;
 
 std::atomic<int> HookedContainers = 0;
-// Set once the worker is gone at process exit; what is dropped later stays in place.
+// Set once the worker is gone at process exit; what is dropped later is deleted by its caller.
 std::atomic<bool> Closed = false;
 thread_local bool OnWorker = false;
 
