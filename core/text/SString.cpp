@@ -83,26 +83,12 @@ int CompareFrom(const unsigned char* a, int leftLength, const unsigned char* b, 
 }
 
 #if defined(__SSE2__)
-// The first index below n at which 16-byte chunks differ, or n or more; the
-// buffers must hold whole chunks past n.
-[[gnu::always_inline]] inline int Mismatch16(const unsigned char* a, const unsigned char* b,
-                                             int n) {
-    int i = 0;
-    unsigned differ;
-    do {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        differ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFFu;
-    } while (!differ && (i += 16) < n);
-    return i + std::countr_zero(differ | 0x10000u);
-}
-
 // Whole chunks from the start, read until one differs or n is reached; the
 // buffers must hold whole chunks past n.
 [[gnu::always_inline]] inline int CompareChunks16(const unsigned char* a, int leftLength,
                                                   const unsigned char* b, int rightLength, int n,
                                                   const unsigned char* order) {
-    return CompareAt(a, leftLength, b, rightLength, n, Mismatch16(a, b, n), order);
+    return CompareAt(a, leftLength, b, rightLength, n, MismatchChunks16(a, b, n), order);
 }
 
 __attribute__((target("avx2"))) int CompareChunks32(const unsigned char* a, int leftLength,
@@ -119,21 +105,7 @@ __attribute__((target("avx2"))) int CompareChunks32(const unsigned char* a, int 
                      order);
 }
 
-// The case-sensitive order ranks every byte apart: the first difference
-// decides, with no second look.
-[[gnu::always_inline]] inline int CompareChunks16CaseSensitive(const unsigned char* a,
-                                                               int leftLength,
-                                                               const unsigned char* b,
-                                                               int rightLength, int n) {
-    int at = Mismatch16(a, b, n);
-    if (at >= n) return int(leftLength > rightLength) - int(leftLength < rightLength);
-    return CharOrder[a[at]] > CharOrder[b[at]] ? 1 : -1;
-}
-
 const bool HasAvx2 = CpuHasAvx2();
-// Texts shorter than this compare in 16-byte chunks inline: the call to the
-// wider loop costs more than it saves.
-constexpr int kWideCompare = 128;
 #endif
 
 // The first difference decides, except where the case-insensitive order ranks
@@ -555,24 +527,9 @@ int SString::Compare(const char* text, bool caseSensitive) const {
     return CompareRanks(GetText(), m_length, text ? text : "", Length(text), caseSensitive);
 }
 
-int SString::Compare(const SString& other, bool caseSensitive) const {
-#if defined(__SSE2__)
-    // The common case first, short of anything that needs registers saved:
-    // case-sensitive, in whole 16-byte chunks (every capacity class from 16 on
-    // holds them), where a difference past the shorter text, among the bytes
-    // read beyond it, does not count.
-    int n = m_length < other.m_length ? m_length : other.m_length;
-    if (caseSensitive && n > 0 && n < kWideCompare && ((m_capacity | other.m_capacity) & 15) == 0)
-        return CompareChunks16CaseSensitive(
-            reinterpret_cast<const unsigned char*>(m_text), m_length,
-            reinterpret_cast<const unsigned char*>(other.m_text), other.m_length, n);
-#endif
-    return CompareOther(other, caseSensitive);
-}
-
 int SString::CompareOther(const SString& other, bool caseSensitive) const {
 #if defined(__SSE2__)
-    // Whole chunks, as above; 32 at a time for long texts where both buffers
+    // Whole chunks, as in Compare; 32 at a time for long texts where both buffers
     // hold whole 32-byte chunks.
     int n = m_length < other.m_length ? m_length : other.m_length;
     int capacities = m_capacity | other.m_capacity;
@@ -580,7 +537,7 @@ int SString::CompareOther(const SString& other, bool caseSensitive) const {
         const auto* a = reinterpret_cast<const unsigned char*>(m_text);
         const auto* b = reinterpret_cast<const unsigned char*>(other.m_text);
         const unsigned char* order = (caseSensitive ? CharOrder : CharOrderNoCase).data();
-        if (n >= kWideCompare && (capacities & 31) == 0 && HasAvx2)
+        if (n >= kInlineCompare && (capacities & 31) == 0 && HasAvx2)
             return CompareChunks32(a, m_length, b, other.m_length, n, order);
         return CompareChunks16(a, m_length, b, other.m_length, n, order);
     }

@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/text/CharOrder.h"
+#include "core/text/TextChunks.h"
+
 // The system's 8-bit (Windows-1252) string: one owned, zero-terminated buffer
 // whose capacity is the smallest power of two above the length, at least 8.
 class SString {
@@ -179,6 +182,9 @@ private:
         m_length = int(length + unsigned(n));
     }
     SString& AppendResized(const char* text, int n);
+    // Texts shorter than this compare in 16-byte chunks inline: for them the
+    // call to the wider loop costs more than it saves.
+    static constexpr int kInlineCompare = 128;
     // Compare's cases other than its common one.
     int CompareOther(const SString& other, bool caseSensitive) const;
     void CopyIn(const char* text, int n);
@@ -191,6 +197,25 @@ private:
     int m_capacity = 0;
     int m_tag[2] = {0, 0};
 };
+
+// Inline: most compares are short and case-sensitive, and a call costs about
+// as much as the compare. Whole 16-byte chunks are read (every capacity class
+// from 16 on holds them); a difference past the shorter text, among the bytes
+// read beyond it, does not count.
+inline int SString::Compare(const SString& other, bool caseSensitive) const {
+#if defined(__SSE2__)
+    int n = m_length < other.m_length ? m_length : other.m_length;
+    if (caseSensitive && n > 0 && n < kInlineCompare && ((m_capacity | other.m_capacity) & (kTextChunk - 1)) == 0) {
+        const auto* a = reinterpret_cast<const unsigned char*>(m_text);
+        const auto* b = reinterpret_cast<const unsigned char*>(other.m_text);
+        int at = MismatchChunks16(a, b, n);
+        if (at >= n) return int(m_length > other.m_length) - int(m_length < other.m_length);
+        // The case-sensitive order ranks every byte apart: the first difference decides.
+        return CharOrder[a[at]] > CharOrder[b[at]] ? 1 : -1;
+    }
+#endif
+    return CompareOther(other, caseSensitive);
+}
 
 SString operator+(const SString& left, const SString& right);
 SString operator+(const char* left, const SString& right);

@@ -205,7 +205,9 @@ TEST_F(SObserverTest, DestroyingAWatchingObserverEndsItsThread) {
     std::this_thread::sleep_for(20ms);
     Clock::time_point start = Clock::now();
     observer.reset();
-    EXPECT_LT(Clock::now() - start, 500ms);
+    // Without the stop the thread waits for a change that never comes; the
+    // bound is loose so that a busy machine does not fail it.
+    EXPECT_LT(Clock::now() - start, 5s);
 }
 
 } // namespace

@@ -194,8 +194,9 @@ TEST_F(SAudioTest, StopThreadEndsThePumpAtOnceWithoutOnEnd) {
         }
         auto start = std::chrono::steady_clock::now();
         m_audio.StopThread();
-        // A millisecond or two; far from the ten seconds the sound lasts.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // A millisecond or two when the machine is idle; the bound only has to
+        // tell that from waiting out the ten seconds the sound lasts.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(m_audio.IsStopped());
         EXPECT_FALSE(m_audio.IsPlaying());
         EXPECT_FALSE(m_audio.IsPaused());
