@@ -114,6 +114,8 @@ public:
     // Find in code: the search of the application's search text, and the selected result.
     virtual void RefreshFindResults() {}
     virtual void OpenFindResult() {}
+    // A new search for the text; one hit opens at once.
+    virtual void FindCode(const char*) {}
     // The dialog page's search, next hit and box by id; the help page's tab and the
     // help line of a script function.
     virtual void FindInDialog() {}
