@@ -285,3 +285,45 @@ TEST_F(BlockEditTest, AClickOnNothingOpensNoSheetWhileItIsMissing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlockEditTest, SceneItemsListTheChosenScenesParts) {
+    view->SetCode("show S_YARD.O_KEY\nshow O_KEY", true);
+    std::vector<std::string> seen;
+    DuringRun([&seen](SGui& focused) {
+        PDlgParam& dialog = FocusedDialog(focused);
+        const SGuiList& scenes = *dialog.listControl;
+        const SGuiList& items = *dialog.list2Control;
+        seen.emplace_back(scenes.GetSubText(scenes.currentRow, SGuiList::kFirst).GetText());
+        seen.emplace_back(items.GetSubText(items.currentRow, SGuiList::kFirst).GetText());
+        dialog.EndModal(PDlgParam::kResultCancel);
+    });
+    Press(Inside(Block(0).paramBoxes[0].laid));
+    EXPECT_EQ(seen, (std::vector<std::string>{"S_YARD", "O_KEY"}));
+
+    // Without a scene nothing is chosen until a scene is, whose parts then fill
+    // the second list.
+    DuringRun([&seen](SGui& focused) {
+        PDlgParam& dialog = FocusedDialog(focused);
+        SGuiList& scenes = *dialog.listControl;
+        SGuiList& items = *dialog.list2Control;
+        EXPECT_FALSE(scenes.IsSelected(scenes.currentRow));
+        scenes.SelectItem(
+            scenes.FindItemByText("S_YARD", SGuiList::kFirst, SGuiList::kRoot, false, true), true,
+            true, true);
+        items.SelectItem(
+            items.FindItemByText("O_KEY", SGuiList::kFirst, SGuiList::kRoot, false, true), true,
+            true, true);
+        seen.emplace_back(Value(dialog).GetText());
+        // A double click on a scene does not close the dialog for a scene item.
+        dialog.OnNotify(&scenes, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
+        EXPECT_TRUE(dialog.modalRunning);
+        dialog.OnNotify(&items, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
+    });
+    Press(Inside(Block(1).paramBoxes[0].laid));
+    EXPECT_EQ(seen.back(), "S_YARD.O_KEY");
+    EXPECT_EQ(Code(), (Lines{"show S_YARD.O_KEY", "show S_YARD.O_KEY"}));
+}
+
+} // namespace
