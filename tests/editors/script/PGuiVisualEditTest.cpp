@@ -9,6 +9,7 @@
 #include "common/PushEvents.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/script/CompletionProjectTest.h"
+#include "editors/script/INSTRUCTION_EDIT.h"
 #include "editors/script/PDlgParam.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/PVisualInstruction.h"
@@ -20,6 +21,7 @@
 #include "script/PFunctionInfo.h"
 #include "script/PInterpreter.h"
 #include "script/ScriptHelp.h"
+#include "shell/PSheet.h"
 
 namespace {
 
@@ -324,6 +326,61 @@ TEST_F(BlockEditTest, SceneItemsListTheChosenScenesParts) {
     Press(Inside(Block(1).paramBoxes[0].laid));
     EXPECT_EQ(seen.back(), "S_YARD.O_KEY");
     EXPECT_EQ(Code(), (Lines{"show S_YARD.O_KEY", "show S_YARD.O_KEY"}));
+}
+
+} // namespace
+
+namespace {
+
+// A shell with the assisted-scripting sheet, which records what it is handed.
+class SheetShell : public RecordingShell {
+public:
+    PSheet* GetSheet(int sheet) const override {
+        return sheet == PGuiVisual::kInstructionSheet ? &m_sheet : nullptr;
+    }
+    void ShowSheet(int sheet, WPARAM, LPARAM, XPARAM* x) override {
+        auto* edit = static_cast<INSTRUCTION_EDIT*>(x->item[0]);
+        shown.push_back({sheet, edit->insert, edit->index, edit->keywords,
+                         edit->created.get() == edit->instruction, edit->view});
+        if (keep) kept = std::move(edit->created);
+    }
+
+    struct SHOWN {
+        int sheet;
+        bool insert;
+        int index;
+        bool keywords;
+        bool created;
+        PGuiVisual* view;
+        bool operator==(const SHOWN&) const = default;
+    };
+    std::vector<SHOWN> shown;
+    bool keep = false;
+    std::unique_ptr<PVisualInstruction> kept;
+
+private:
+    mutable PSheet m_sheet;
+};
+
+TEST_F(BlockEditTest, ClicksOpenTheSheetWithTheBlockToEdit) {
+    shell.reset();
+    shell = std::make_unique<SheetShell>();
+    auto& app = static_cast<SheetShell&>(*shell);
+    view->SetCode("quit\nadd x 3", true);
+    Press({200, Handle(1).y});
+    Press({200, 200});
+    Press(Inside(Block(0).boxes[PVisualInstruction::kBoxFunction].laid));
+    app.keep = true;
+    view->mode = PGuiVisual::kModeCondition;
+    view->SetCode("", true);
+    Press({200, 200});
+    using SHOWN = SheetShell::SHOWN;
+    EXPECT_EQ(app.shown, (std::vector<SHOWN>{{4, true, 1, true, true, view},
+                                             {4, true, -1, true, true, view},
+                                             {4, false, -1, true, false, view},
+                                             {4, true, -1, false, true, view}}));
+    ASSERT_NE(app.kept, nullptr);
+    EXPECT_EQ(Code(), Lines{});
 }
 
 } // namespace
