@@ -270,7 +270,7 @@ public:
     // SelectPage shows a page that exists and checks its tab alone.
     PPageAsset* GetAssetPage(int kind) const;
     SGuiList* GetAssetListControl(int kind) const;
-    void SelectPage(int kind);
+    void SelectPage(int kind) override;
     // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
     void GoToScenarioBox(const char* text) override;
     // Find in code. Fill answers the hits of the search text, listed anew; a

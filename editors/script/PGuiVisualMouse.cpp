@@ -14,6 +14,7 @@
 #include "project/PProjectModel.h"
 #include "script/PFunctionInfo.h"
 #include "script/PInstruction.h"
+#include "shell/PPage.h"
 #include "shell/PShell.h"
 
 VEC2 PGuiVisual::TakeDragPoint() {
@@ -92,8 +93,10 @@ void PGuiVisual::OnMiddleClick(VEC2 point) {
     if (!hit.block) return;
     PShell& app = GetApp();
     if (hit.onFunction) {
-        if (hit.block->function && app.FindFunction(hit.block->function->name.GetText()))
+        if (hit.block->function && app.FindFunction(hit.block->function->name.GetText())) {
+            app.SelectPage(PPage::kHelpPage);
             app.SetFunctionHint("");
+        }
         return;
     }
     if (!hit.argument || hit.argument->unset) return;

@@ -21,6 +21,7 @@
 #include "script/PFunctionInfo.h"
 #include "script/PInterpreter.h"
 #include "script/ScriptHelp.h"
+#include "shell/PPage.h"
 #include "shell/PSheet.h"
 
 namespace {
@@ -265,6 +266,8 @@ TEST_F(BlockEditTest, MiddleClickHelpsOrOpensWhatAnArgumentNames) {
     Click(Inside(Block(0).boxes[Box::kBoxFunction].laid), SDL_BUTTON_MIDDLE);
     ASSERT_EQ(shell->help.size(), 1u);
     EXPECT_EQ(shell->help[0], Block(0).function->name.GetText());
+    EXPECT_EQ(shell->pages, std::vector<int>{PPage::kHelpPage});
+    EXPECT_EQ(shell->hints.back(), "");
     Click(Inside(Block(0).paramBoxes[0].laid), SDL_BUTTON_MIDDLE);
     EXPECT_EQ(shell->opened, (std::vector<std::pair<std::string, std::string>>{{"D_TALK", "3"}}));
     Click(Inside(Block(1).paramBoxes[0].laid), SDL_BUTTON_MIDDLE);
