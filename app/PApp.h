@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Forward.h"
@@ -19,6 +20,7 @@
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
+#include "script/FINDCODE.h"
 #include "shell/PAi.h"
 #include "shell/PBusy.h"
 #include "shell/PPage.h"
@@ -106,6 +108,7 @@ public:
     static constexpr uint32_t kSearchInputId = 418;
     static constexpr uint32_t kSearchEnterId = 393;
     static constexpr uint32_t kSearchListId = 383;
+    static constexpr uint32_t kSearchResultId = 394;
     static constexpr uint32_t kRecentListId = 391;
     static constexpr uint32_t kHomeNewId = 386;
     static constexpr uint32_t kHomeOpenId = 387;
@@ -267,9 +270,17 @@ public:
     // SelectPage shows a page that exists and checks its tab alone.
     PPageAsset* GetAssetPage(int kind) const;
     SGuiList* GetAssetListControl(int kind) const;
-    void SelectPage(int kind);
+    void SelectPage(int kind) override;
     // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
     void GoToScenarioBox(const char* text) override;
+    // Find in code. Fill answers the hits of the search text, listed anew; a
+    // refresh searches again; FindCode searches a new text, one hit opened at
+    // once. A row is opened at its place; reserved and unknown rows do nothing.
+    int FillFindResults();
+    void FindCode(const char* text) override;
+    void RefreshFindResults() override;
+    void OpenFindResult() override;
+    void OpenFindResult(ID row);
     // Opens an asset on its page, at a find result or a place of the page's own;
     // force loads again an asset already open. False for a name of no asset or a
     // page that refuses it.
@@ -329,6 +340,9 @@ public:
     int currentPage = kNoPage;
     int previousPage = kNoPage;
     SString searchText;
+    // Find in code: the index and hits of the last search, and the hit of each row.
+    FINDCODE findCode;
+    std::unordered_map<uint32_t, size_t> findRows;
     // The find results' columns after the first.
     ID boxColumn;
     ID scriptColumn;

@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kLastReservedRow = 30;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyDelete = 46;
+constexpr int kKeyFindCode = 114; // F3
 // A right button press, as a list tells its clicks.
 constexpr int32_t kRightClick = GUICLICK::kRight | GUICLICK::kDown;
 constexpr int kMenuOffset = 4;
@@ -196,6 +197,9 @@ int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
             OpenSelected();
         } else if (code == kNotifyKeyDown && int(wParam) == kKeyDelete) {
             DeleteSelected("all selected assets");
+        } else if (code == kNotifyKeyDown && int(wParam) == kKeyFindCode) {
+            if (GetCurrentAsset() != SGuiList::kNone)
+                GetApp().FindCode(GetSelectedNames().GetFirst().GetText());
         } else if (code == kNotifyMouse && wParam &&
                    reinterpret_cast<const GUICLICK*>(wParam)->kind == kRightClick &&
                    GetCurrentAsset() != SGuiList::kNone) {

@@ -52,8 +52,9 @@ public:
     // A long task behind the busy page: the task and its inputs (PBusy::OnShow).
     virtual void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) = 0;
 
-    // Pages: the page of a kind, when there is one; opening an asset on its page.
+    // Pages: the page of a kind, when there is one; showing it; opening an asset on its page.
     virtual PPage* GetPageOfKind(int kind) const = 0;
+    virtual void SelectPage(int) {}
     virtual void OpenAsset(const char* name) = 0;
     // Opens an asset on its page at a find result or a place of the page's own;
     // force loads it again when it is open already. False when it did not open.
@@ -114,6 +115,8 @@ public:
     // Find in code: the search of the application's search text, and the selected result.
     virtual void RefreshFindResults() {}
     virtual void OpenFindResult() {}
+    // A new search for the text; one hit opens at once.
+    virtual void FindCode(const char*) {}
     // The dialog page's search, next hit and box by id; the help page's tab and the
     // help line of a script function.
     virtual void FindInDialog() {}

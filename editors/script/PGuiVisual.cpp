@@ -334,7 +334,11 @@ VISUAL_HIT PGuiVisual::HitTest(VEC2 point) const {
 }
 
 void PGuiVisual::PushUndo() {
-    m_undo.push_back(GetCode(/*selectedOnly=*/false));
+    PushUndo(GetCode(/*selectedOnly=*/false));
+}
+
+void PGuiVisual::PushUndo(SString text) {
+    m_undo.push_back(std::move(text));
     if (int(m_undo.size()) > kMaxUndo) m_undo.pop_front();
 }
 

@@ -40,6 +40,10 @@ public:
     static constexpr int kIconRepeated = 732;
     static constexpr int kIconUnset = 734;
     static constexpr int kIconOptional = 735;
+    // The side sheet that edits one block.
+    static constexpr int kInstructionSheet = 4;
+    // While a block is dragged past the view's edge, it moves a row per this many milliseconds.
+    static constexpr uint32_t kDragStepMilliseconds = 101;
 
     // The width of a text in the normal or the bold font.
     using TextMeasurer = std::function<int(const SString& text, bool bold)>;
@@ -74,6 +78,7 @@ public:
 
     // Undo of whole texts, the oldest dropped past kMaxUndo.
     void PushUndo();
+    void PushUndo(SString text);
     bool PopUndo();
     int GetUndoCount() const { return int(m_undo.size()); }
 
@@ -82,9 +87,21 @@ public:
     // Editing; each change is undoable, laid out, checked, makes the project
     // modified and is reported with kNotifyBlocksChanged.
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
-    // Double click on a handle, right click, pointer moves; the left button and the
-    // middle click are the sheet's and the dialog's, which come later.
+    // The buttons, the double click on a handle and the pointer's moves.
     int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+    // A press: selection in the strip, a drag by the handle, an argument, the
+    // comment or the add button edited, else the block's sheet.
+    void OnLeftDown(VEC2 point);
+    // Help on the function, or what an argument names opened.
+    void OnMiddleClick(VEC2 point);
+    // Each loop runs while the left button is held.
+    void DragBlock(PVisualInstruction* block);
+    void DragSelect(VEC2 point);
+    // The argument's box or dialog; false when it was cancelled or not shown.
+    bool EditParam(PVisualInstruction* block, int index);
+    bool EditComment(PVisualInstruction* block);
+    // The assisted-scripting sheet for the block; a new block when none is given.
+    void OpenInstructionSheet(PVisualInstruction* block, bool insert, int index, bool keywords);
     void SelectAll() override;
     void UnselectAll();
     void Undo() override;
@@ -116,6 +133,11 @@ private:
     // The steps after every change.
     void FinishChange();
     int IndexOf(const PVisualInstruction* block) const;
+    // One pass of a drag loop: waits for input, drops it and answers the pointer.
+    VEC2 TakeDragPoint();
+    void RedrawNow();
+    // The window the modal boxes belong to.
+    SGui* GetDialogParent() const;
     bool OnKey(int key);
     int GetAreaLeft() const;
     int Measure(const SString& text, bool bold) const;

@@ -201,6 +201,12 @@ int64_t PGuiVisual::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     const VEC2 point{mouse.x, mouse.y};
     if (shown) {
         switch (code) {
+        case kCtrlLeftDown:
+            OnLeftDown(point);
+            break;
+        case kCtrlMiddleClick:
+            if (mode != kModeInstruction) OnMiddleClick(point);
+            break;
         case kCtrlLeftDoubleClick: {
             const VISUAL_HIT hit = HitTest(point);
             if (hit.onHandle) DuplicateBlock(hit.block);

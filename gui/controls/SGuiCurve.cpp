@@ -258,10 +258,7 @@ void SGuiCurve::MovePoint(int index, VEC2F to) {
 void SGuiCurve::DragPoint(int index) {
     SGui* window = GetWindow();
     while (IsLeftButtonHeld()) {
-        // The state polled was taken from these; what they asked is done here.
-        MSG dropped;
-        while (platform::PeekMessage(dropped, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
-        }
+        DropQueuedInput();
         VEC2 mouse;
         GetCursorPos(mouse);
         // The owner may change the points while they are told.

@@ -14,3 +14,10 @@ inline bool IsLeftButtonHeld() {
 inline void WaitForMouseInput() {
     platform::WaitForInput(kMouseLoopWait);
 }
+
+// Drops the input that has arrived: what it asked is taken from the polled state.
+inline void DropQueuedInput() {
+    MSG dropped;
+    while (platform::PeekMessage(dropped, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    }
+}

@@ -163,3 +163,14 @@ TEST_F(PPageAssetTest, CreateRoleNamesTheRoleInTheScene) {
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->GetObj("scene")->GetString("role").GetText(), "R_HOME");
 }
+
+TEST_F(PPageAssetTest, F3SearchesTheCodeForTheCurrentName) {
+    constexpr WPARAM kF3 = 114;
+    m_page.OnNotify(&m_list, kNotifyKeyDown, kF3, 0, nullptr);
+    EXPECT_TRUE(m_app->searchText.IsEmpty());
+    m_list.SelectItem(m_rows[3], false, false, false);
+    m_page.OnNotify(&m_list, kNotifyKeyDown, kF3, 0, nullptr);
+    EXPECT_STREQ(m_app->searchText.GetText(), "S_Town");
+    EXPECT_STREQ(TextOf(PApp::kSearchInputId).GetText(), "S_Town");
+    EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "0");
+}

@@ -9,19 +9,10 @@
 #include "common/TestPaths.h"
 #include "core/formats/SJsonObj.h"
 #include "project/PProjectModel.h"
-#include "project/PScenarioScripts.h"
 #include "script/FINDCODE.h"
+#include "script/TwoBoxes.h"
 
 namespace {
-
-// The scenario's boxes as a board would list them.
-class TwoBoxes : public PScenarioScripts {
-public:
-    void ListBoxScripts(std::vector<SCENARIO_BOX_SCRIPTS>& boxes) const override {
-        boxes.push_back({7, SString("#door"), SString("aa in"), SString("")});
-        boxes.push_back({9, SString("#hall"), SString(""), SString("leave AA")});
-    }
-};
 
 // The project of tests/data/script/FindCode.varnok, whose assets lack members
 // or hold them in other types here and there.

@@ -1,14 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/TempTree.h"
-#include "common/TestPaths.h"
+#include "editors/script/CompletionProjectTest.h"
 #include "editors/script/PGuiCode.h"
 #include "editors/script/ProcessInterpreter.h"
 #include "editors/script/RecordingShell.h"
@@ -17,7 +14,7 @@
 
 // A shown window whose content is one code view, 400 x 300 pixels, over the
 // project of tests/data/script/Completion.varnok, with the process's interpreter.
-class CodeViewTest : public GuiTestOn<TempTree> {
+class CodeViewTest : public CompletionProjectTest {
 protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
@@ -25,32 +22,17 @@ protected:
     static void SetUpTestSuite() { ProcessInterpreter::Make(); }
     static void TearDownTestSuite() { ProcessInterpreter::Drop(); }
     void SetUp() override {
-        GuiTestOn<TempTree>::SetUp();
-        shell = std::make_unique<RecordingShell>();
-        ASSERT_TRUE(shell->project.LoadBuiltInLanguages());
-        std::ifstream file(TestDataPath("script/Completion.varnok"), std::ios::binary);
-        MakeFolder("Demo");
-        MakeFile("Demo/Demo.varnok", {std::istreambuf_iterator<char>(file), {}});
-        ASSERT_TRUE(shell->project.OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
-        ASSERT_TRUE(window.Create(0, nullptr, 0, false));
-        window.SetClientSize(kWidth, kHeight);
-        window.Show(true);
-        SGuiCell* cell = window.rootCell.AddCell(SGuiCell::kColumns, -1, 0, -1);
-        auto made = std::make_unique<PGuiCode>();
-        code = made.get();
-        cell->SetControl(std::move(made));
-        ASSERT_TRUE(code->Create(SGuiText::kStyleEditor | SGuiText::kOptionLineNumbers));
-        code->SetPage(nullptr);
+        CompletionProjectTest::SetUp();
+        code = ShowWithView<PGuiCode>(window, kWidth, kHeight,
+                                      SGuiText::kStyleEditor | SGuiText::kOptionLineNumbers);
+        ASSERT_NE(code, nullptr);
         code->UpdateKeywords();
-        ASSERT_TRUE(window.LayoutCells(nullptr, /*recompute=*/true));
         window.SetFocusControl(code, true);
         DispatchWaiting();
     }
     void TearDown() override {
         Destroy(window);
-        shell->project.CloseProject();
-        shell.reset();
-        GuiTestOn<TempTree>::TearDown();
+        CompletionProjectTest::TearDown();
     }
 
     // Typed as the window procedure sends characters and keys.
@@ -74,7 +56,6 @@ protected:
     // The words of the completion popup, none without one.
     std::vector<std::string> Offered() const;
 
-    std::unique_ptr<RecordingShell> shell;
     RecordingGui window;
     PGuiCode* code = nullptr;
 };

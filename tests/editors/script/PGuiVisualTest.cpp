@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/script/CompletionProjectTest.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/PVisualInstruction.h"
 #include "editors/script/ProcessInterpreter.h"
@@ -31,16 +32,8 @@ protected:
     static void TearDownTestSuite() { ProcessInterpreter::Drop(); }
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(window.Create(0, nullptr, 0, false));
-        window.SetClientSize(kWidth, kHeight);
-        window.Show(true);
-        SGuiCell* cell = window.rootCell.AddCell(SGuiCell::kColumns, -1, 0, -1);
-        auto made = std::make_unique<PGuiVisual>();
-        view = made.get();
-        cell->SetControl(std::move(made));
-        ASSERT_TRUE(view->Create(0));
-        view->SetPage(nullptr);
-        ASSERT_TRUE(window.LayoutCells(nullptr, /*recompute=*/true));
+        view = ShowWithView<PGuiVisual>(window, kWidth, kHeight, 0);
+        ASSERT_NE(view, nullptr);
         view->SetTextMeasurer(
             [](const SString& text, bool) { return text.GetLength() * kCharWidth; });
     }

@@ -40,6 +40,7 @@ public:
     void ShowSheetView() override {}
     void RunBusyTask(int, WPARAM, LPARAM, XPARAM*) override {}
     PPage* GetPageOfKind(int) const override { return nullptr; }
+    void SelectPage(int kind) override { pages.push_back(kind); }
     void OpenAsset(const char* name) override { opened.push_back({name, ""}); }
     bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT*, bool) override {
         opened.push_back({name, place ? place : ""});
@@ -73,5 +74,6 @@ public:
     std::vector<std::string> boxes;
     std::vector<std::pair<std::string, std::string>> opened;
     std::vector<int> sheets;
+    std::vector<int> pages;
     bool modified = false;
 };

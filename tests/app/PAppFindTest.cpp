@@ -1,0 +1,109 @@
+#include <string>
+#include <vector>
+
+#include "gui/list/SGuiList.h"
+#include "tests/app/RecordingApp.h"
+#include "tests/script/TwoBoxes.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The main window over the project of tests/data/script/FindCode.varnok, whose
+// texts hold "aa" in every kind of place, with two scenario boxes.
+class FindTest : public RecordingAppTest {
+protected:
+    void SetUp() override {
+        RecordingAppTest::SetUp();
+        BindAssetPages();
+        ASSERT_TRUE(Build());
+        MakeFolder("Demo");
+        MakeFile("Demo/Demo.varnok", ReadData(TestDataPath("script/FindCode.varnok")));
+        ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+        m_app->GetProject().SetScenarioScripts(&boxes);
+        App().boxIds = {7, 9};
+        App().log.clear();
+    }
+    void TearDown() override {
+        m_app->GetProject().SetScenarioScripts(nullptr);
+        RecordingAppTest::TearDown();
+    }
+    SGuiList& Results() const { return *static_cast<SGuiList*>(Control(PApp::kSearchListId)); }
+    // Each row's first, box and script texts, joined by " | ".
+    std::vector<std::string> Rows() const {
+        SArray<ID> rows;
+        Results().GetChildren(&rows, SGuiList::kRoot, /*recursive=*/false);
+        std::vector<std::string> shown;
+        for (int i = 0; i < rows.GetCount(); i++)
+            shown.push_back(std::string(Results().GetSubText(rows[i], SGuiList::kFirst).GetText()) +
+                            " | " + Results().GetSubText(rows[i], m_app->boxColumn).GetText() +
+                            " | " + Results().GetSubText(rows[i], m_app->scriptColumn).GetText());
+        return shown;
+    }
+
+    TwoBoxes boxes;
+};
+
+} // namespace
+
+TEST_F(FindTest, HitsAreListedUnderTheirGroups) {
+    m_app->FindCode("aa");
+    EXPECT_STREQ(TextOf(PApp::kSearchInputId).GetText(), "aa");
+    EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(),
+                 std::to_string(m_app->findCode.results.size()).c_str());
+    const std::vector<std::string> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "General |  | ");
+    EXPECT_EQ(rows[1], "Init |  | set aa 1");
+    EXPECT_EQ(rows[2], "Init |  | say \"AAAA\"");
+    EXPECT_EQ(rows[3], "Init |  | say \"AAAA\"");
+    EXPECT_EQ(rows[4], "Boxes |  | ");
+    EXPECT_EQ(rows[5], "#door | 7 | aa in");
+    EXPECT_EQ(rows[6], "#hall | 9 | leave AA");
+    EXPECT_EQ(rows[7], "Roles |  | ");
+    const auto has = [&rows](const std::string& row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    EXPECT_TRUE(has("Scenes |  | "));
+    EXPECT_TRUE(has("S_YARD | O_KEY | AA hook"));
+    EXPECT_TRUE(has("O_KEY | Avatar | aa face"));
+    EXPECT_TRUE(has("D_TALK |  | walk aa     now"));
+    EXPECT_EQ(StackIndex(PApp::kFindPanelCell), 0) << "the panel is expanded";
+
+    // A refresh finds the same again; an empty text clears the list and shows "0".
+    m_app->RefreshFindResults();
+    EXPECT_EQ(Rows(), rows);
+    m_app->FindCode("");
+    EXPECT_EQ(Rows(), rows);
+    m_app->searchText = "";
+    m_app->RefreshFindResults();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "0");
+}
+
+TEST_F(FindTest, OneHitOpensAtOnce) {
+    m_app->FindCode("leave");
+    EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "1");
+    EXPECT_EQ(App().log, (Log{"select box 9", "expand script"}));
+
+    App().log.clear();
+    m_app->FindCode("FACE");
+    EXPECT_EQ(App().log, (Log{"load O_KEY", "reload O_KEY", "find result"}));
+
+    m_app->SelectPage(PPage::kRolePage);
+    m_app->FindCode("aaaa");
+    DispatchWaiting();
+    EXPECT_EQ(m_app->currentPage, PPage::kProjectPage) << "the init script's page";
+}
+
+TEST_F(FindTest, ReservedAndUnknownRowsOpenNothing) {
+    m_app->FindCode("aa");
+    App().log.clear();
+    m_app->OpenFindResult(ID{3});
+    m_app->OpenFindResult(ID{100000});
+    SArray<ID> rows;
+    Results().GetChildren(&rows, SGuiList::kRoot, false);
+    ASSERT_GT(rows.GetCount(), 0);
+    m_app->OpenFindResult(rows[0]); // the "General" title
+    EXPECT_EQ(App().log, Log{});
+}
