@@ -39,7 +39,7 @@ public:
     SString GetSolidifyCacheFile() const;
 
     // The asset's preview picture, folder + name + ".png", by its kind; roles
-    // and scenes are rendered by the host, dialogs and effects have none here.
+    // and scenes are rendered by the host, dialogs have none.
     // False when nothing was written; an empty picture removes the old file.
     bool MakeThumbnail(const char* name, const char* folder);
     // Its icon frame cropped to the frame's trim, or its first icon cropped to
@@ -50,6 +50,9 @@ public:
     // Frame 24 of the video named after the native language, else of the
     // first video of its media folder, 300 wide at most.
     bool MakeCinematicThumbnail(const char* name, const char* folder);
+    // The built-in sample picture through the effect's items; gives the asset
+    // an empty "effect"."items" when it has none.
+    bool MakeEffectThumbnail(const char* name, const char* folder);
 
     PProjectModel& GetProject() const { return m_project; }
     PCompute& GetCompute() const { return *m_compute; }
