@@ -68,6 +68,9 @@ public:
     // open assets closed (saving unless discarded), false when no scene was open.
     virtual void RefreshAssetList(int kind, bool refreshKeywords) = 0;
     virtual void RefreshAssetThumbnail(const char* name) = 0;
+    // Whether the asset's preview picture TEMP\<name>.png reads, made first when
+    // missing; path receives it relative to the project folder.
+    virtual bool GetAssetThumbnailFile(const char*, SString*) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;
