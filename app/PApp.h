@@ -176,6 +176,15 @@ public:
     bool MakeSceneThumbnail(const char* name, const char* folder) override;
     // From any thread: the main thread refreshes the pictures of the object.
     void UpdateSpeakerThumbnail(const char* name) override;
+    // The open-file dialog over the main window, several files allowed.
+    SStringArray AskOpenFiles(const char* filter) override;
+    // Side sheet 1 with the files.
+    void ShowImportSheet(const SStringArray& files) override;
+    void ImportImages(const SStringArray* paths) override { m_pipeline->ImportImages(paths); }
+    bool ImportScenesFromFolder(const char* folder) override {
+        return m_pipeline->ImportScenesFromFolder(folder);
+    }
+    void PlayProjectSound(const char* path) override { m_pipeline->PlayProjectSound(audio, path); }
     SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
     bool IsModified() const override { return m_project->IsModified(); }
