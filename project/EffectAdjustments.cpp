@@ -1,5 +1,6 @@
 #include "project/EffectAdjustments.h"
 
+#include <memory>
 #include <mutex>
 
 #include "core/formats/SJsonArray.h"
@@ -20,10 +21,9 @@ constexpr float kPlainAspect = 1.0f;
 // the document.
 std::mutex AdjustmentLock;
 
-// The adjustment and its repaired items; null for none.
+// The adjustment and its repaired items; null for none. Call under the lock.
 SJsonObj* FindAdjustment(PProjectModel& project, const char* name, SJsonArray*& items) {
     if (!name || !*name) return nullptr;
-    std::lock_guard<std::mutex> guard(AdjustmentLock);
     SJsonArray* adjustments = project.GetAdjustments();
     for (int i = 0; adjustments && i < adjustments->GetCount(); i++) {
         SJsonObj* adjustment = SJsonItem::AsObj(adjustments->GetItemAt(i));
@@ -37,18 +37,24 @@ SJsonObj* FindAdjustment(PProjectModel& project, const char* name, SJsonArray*& 
 } // namespace
 
 bool ApplyEffectToImage(PProjectModel& project, SImage& image, const char* adjustment) {
-    SJsonArray* items = nullptr;
-    SJsonObj* found = FindAdjustment(project, adjustment, items);
-    if (!found) return false;
+    // Building a chain makes the items' missing members: workers render their
+    // own copy, so that the document is only read, and under the lock.
+    std::unique_ptr<SJsonItem> copy;
+    {
+        std::lock_guard<std::mutex> guard(AdjustmentLock);
+        SJsonArray* items = nullptr;
+        if (!FindAdjustment(project, adjustment, items)) return false;
+        copy = items->Clone();
+    }
     PShader shader(project.GetVocabulary());
     if (!shader.SetSource(&image)) return false;
-    shader.asset = found;
-    shader.items = items;
+    shader.items = SJsonItem::AsArray(copy.get());
     shader.Render(kRenderTime, /*ownContext=*/true);
     return shader.GetImage(&image, true);
 }
 
 void ApplyEffectItems(PProjectModel& project, SShader* chain, const char* adjustment, int slot) {
+    std::lock_guard<std::mutex> guard(AdjustmentLock);
     SJsonArray* items = nullptr;
     if (!FindAdjustment(project, adjustment, items)) return;
     BuildEffectChain(chain, items, kPlainAspect, kRenderTime, nullptr, slot < 0 ? nullptr : &slot,

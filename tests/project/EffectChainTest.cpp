@@ -291,7 +291,11 @@ TEST_F(Adjustments, AreFoundIgnoringCaseAndRenderedInPlace) {
     SImage empty;
     EXPECT_FALSE(ApplyEffectToImage(project, empty, "Night"));
 
+    SJsonArray* night = project.GetAdjustments()->FindObj("name", "Night")->GetArray("items");
+    const SString before = night->ToString(0);
     ASSERT_TRUE(ApplyEffectToImage(project, *image, "NIGHT"));
+    EXPECT_STREQ(night->ToString(0).GetText(), before.GetText())
+        << "workers only read the document";
     EXPECT_EQ(image->width, 40);
     EXPECT_EQ(image->height, 30);
     EXPECT_TRUE(IsGray(*image));
