@@ -173,6 +173,21 @@ public:
     void ConvertPngFiles(PBusy& busy) { m_pipeline->ConvertPngFiles(busy.GetAssetNames()); }
     // From any thread, under the application lock.
     bool IsBuildAborted() override;
+    // Roles and scenes are rendered by their pages on the main thread; on any
+    // other thread the old picture goes, so that it is made again on demand.
+    bool MakeRoleThumbnail(const char* name, const char* folder) override;
+    bool MakeSceneThumbnail(const char* name, const char* folder) override;
+    // From any thread: the main thread refreshes the pictures of the object.
+    void UpdateSpeakerThumbnail(const char* name) override;
+    // The open-file dialog over the main window, several files allowed.
+    SStringArray AskOpenFiles(const char* filter) override;
+    // Side sheet 1 with the files.
+    void ShowImportSheet(const SStringArray& files) override;
+    void ImportImages(const SStringArray* paths) override { m_pipeline->ImportImages(paths); }
+    bool ImportScenesFromFolder(const char* folder) override {
+        return m_pipeline->ImportScenesFromFolder(folder);
+    }
+    void PlayProjectSound(const char* path) override { m_pipeline->PlayProjectSound(audio, path); }
     SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
     bool IsModified() const override { return m_project->IsModified(); }
@@ -294,6 +309,7 @@ public:
     void ClearAssetLists();
     void RefreshAssetList(int kind, bool refreshKeywords) override;
     void RefreshAssetThumbnail(const char* name) override;
+    bool GetAssetThumbnailFile(const char* name, SString* path) override;
     bool CloseAssetEditors(bool discard) override;
     void RefreshAssetPreviews() override;
     // Busy task 0 with the flags and names; false without a project or with an
@@ -374,6 +390,8 @@ protected:
     bool IsTaskStopping() const override;
 
 private:
+    // The preview of a role or scene through its page.
+    bool MakePageThumbnail(const char* name, const char* folder);
     // Window events.
     void OnCreate(PStartup* startup);
     void OnPostCreate(PStartup* startup);
@@ -439,5 +457,6 @@ private:
     bool m_statusPending = false;
     bool m_modifiedPending = false;
     std::vector<SString> m_pendingLines;
+    std::vector<SString> m_pendingThumbnails;
     SGuiText* m_logView = nullptr;
 };

@@ -151,6 +151,7 @@ constexpr int kFixWholeProject = 63;
 constexpr int kFixNewProject = 15;
 // Sheets the commands show.
 constexpr int kSheetSceneManager = 0;
+constexpr int kSheetImportObject = 1;
 constexpr int kSheetLibraryExport = 9;
 constexpr int kSheetStore = 10;
 constexpr int kSheetSettings = 13;
@@ -159,6 +160,13 @@ constexpr int kKeyEnter = 13;
 
 bool IsProjectName(const SString& name) {
     return IsIdentifier(name.GetText(), 0);
+}
+
+// The open-file dialog over the window with the one filter.
+SStringArray OpenFiles(HWND owner, const char* filter, uint32_t flags) {
+    SStringArray filters;
+    filters.Add(filter);
+    return ::OpenFileDialog(owner, &filters, flags);
 }
 
 } // namespace
@@ -504,10 +512,16 @@ SString PApp::AskFolder() {
     return ::BrowseForFolder(handle, "");
 }
 
+SStringArray PApp::AskOpenFiles(const char* filter) {
+    return OpenFiles(handle, filter, kOpenMultipleFiles);
+}
+
+void PApp::ShowImportSheet(const SStringArray& files) {
+    ShowSheet(kSheetImportObject, 0, reinterpret_cast<LPARAM>(&files), nullptr);
+}
+
 SStringArray PApp::AskFiles(const char* filter) {
-    SStringArray filters;
-    filters.Add(filter);
-    return ::OpenFileDialog(handle, &filters, 0);
+    return OpenFiles(handle, filter, 0);
 }
 
 // Texts.

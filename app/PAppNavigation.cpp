@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/PApp.h"
+#include "assets/FrameFiles.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "gui/controls/SGuiButton.h"
@@ -167,6 +168,10 @@ void PApp::RefreshAssetThumbnail(const char* name) {
     if (!page->GetSelectedNames().GetFirst().Equals(name)) return;
     page->ShowSelectedThumbnail();
     Invalidate();
+}
+
+bool PApp::GetAssetThumbnailFile(const char* name, SString* path) {
+    return ::GetAssetThumbnailFile(*m_pipeline, name, path);
 }
 
 bool PApp::RunFixProject(int flags, const SStringArray* names) {

@@ -2,10 +2,12 @@
 #include <utility>
 
 #include "app/PApp.h"
+#include "core/disk/SDisk.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"
+#include "platform/Threads.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
 
@@ -198,6 +200,31 @@ bool PApp::IsBuildAborted() {
     return buildAborted;
 }
 
+bool PApp::MakeRoleThumbnail(const char* name, const char* folder) {
+    return MakePageThumbnail(name, folder);
+}
+
+bool PApp::MakeSceneThumbnail(const char* name, const char* folder) {
+    return MakePageThumbnail(name, folder);
+}
+
+bool PApp::MakePageThumbnail(const char* name, const char* folder) {
+    if (!name || !folder) return false;
+    if (threadId != 0 && GetCurrentThreadId() != threadId)
+        DeleteFileForce((SString(folder) + name + ".png").GetText());
+    // FIXME: the role and scene pages render here once they are built.
+    return false;
+}
+
+void PApp::UpdateSpeakerThumbnail(const char* name) {
+    if (!name) return;
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        m_pendingThumbnails.emplace_back(name);
+    }
+    if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
+}
+
 void PApp::SetLogView(SGuiText* view) {
     CRITICAL_LOCK::Guard guard(applicationLock);
     m_logView = view;
@@ -208,9 +235,11 @@ void PApp::TakeWorkerTexts() {
     SString progress, status;
     bool hasProgress = false, hasStatus = false, hasModified = false;
     std::vector<SString> lines;
+    std::vector<SString> thumbnails;
     SGuiText* view = nullptr;
     {
         CRITICAL_LOCK::Guard guard(applicationLock);
+        thumbnails.swap(m_pendingThumbnails);
         std::swap(hasProgress, m_progressPending);
         std::swap(hasStatus, m_statusPending);
         std::swap(hasModified, m_modifiedPending);
@@ -220,6 +249,9 @@ void PApp::TakeWorkerTexts() {
         view = m_logView;
     }
     if (hasModified) ShowModified(IsModified());
+    // FIXME: the dialog page's speaker pictures too, once the dialog page is built.
+    for (const SString& name : thumbnails)
+        RefreshAssetThumbnail(name.GetText());
     if (hasProgress && m_progressText) m_progressText->SetText(progress.GetText());
     if (hasStatus && m_status) m_status->SetText(status.GetText());
     if (view && !lines.empty()) {

@@ -9,6 +9,7 @@
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "project/AssetNames.h"
+#include "project/EffectAdjustments.h"
 #include "project/NameConverters.h"
 #include "project/ObjectAnims.h"
 #include "project/ObjectQueries.h"
@@ -49,8 +50,8 @@ bool LoadIcons(const PProjectModel& project, const char* name, SImage& image) {
 
 } // namespace
 
-bool LoadObjectFrame(const PProjectModel& project, SJsonObj* asset, SJsonObj* direction, int frame,
-                     SImage& image, const char*, bool, REC2* trim) {
+bool LoadObjectFrame(PProjectModel& project, SJsonObj* asset, SJsonObj* direction, int frame,
+                     SImage& image, const char* adjustment, bool apply, REC2* trim) {
     if (!IsObject(asset) || !direction) return false;
     if (frame < 0 || frame >= direction->GetInt("count")) return false;
     SString prefix = GetAnimDirFolder(asset, direction);
@@ -58,7 +59,7 @@ bool LoadObjectFrame(const PProjectModel& project, SJsonObj* asset, SJsonObj* di
     if (!LoadPictureFile((project.GetProjectFolder() + MakeFrameFile(prefix, frame)).GetText(),
                          image))
         return false;
-    // FIXME: the adjustment is applied once effects can render into an image.
+    if (apply && adjustment && *adjustment) ApplyEffectToImage(project, image, adjustment);
     SJsonArray* frames = SJsonItem::AsArray(direction->Get("frames"));
     if (trim && frames && frame < frames->GetCount())
         *trim = ReadTrim(SJsonItem::AsObj(frames->GetItemAt(frame)), "xtrim", "ytrim", "wtrim",
@@ -66,7 +67,7 @@ bool LoadObjectFrame(const PProjectModel& project, SJsonObj* asset, SJsonObj* di
     return true;
 }
 
-bool LoadObjectIconFrame(const PProjectModel& project, SJsonObj* asset, SImage& image, bool apply,
+bool LoadObjectIconFrame(PProjectModel& project, SJsonObj* asset, SImage& image, bool apply,
                          REC2* trim) {
     image.LoadResource(kObjectIconPicture);
     if (trim) *trim = REC2{0, 0, kObjectIconSide, kObjectIconSide};
@@ -131,7 +132,7 @@ void LoadFramePreview(const PProjectModel& project, SImage* image, const char* u
     if (mirror) image->MirrorHorizontal();
 }
 
-bool LoadAssetThumbnail(const PProjectModel& project, const char* name, SImage& image) {
+bool LoadAssetThumbnail(PProjectModel& project, const char* name, SImage& image) {
     if (SString(name).Compare(kVoiceOver, /*caseSensitive=*/false) == 0)
         return image.LoadResource(kVoiceOverPicture);
     int kind = GetAssetKindOfName(name);

@@ -11,12 +11,13 @@
 // through its result and leaves a built-in picture where it says so.
 
 // The frame of a direction entry (0 <= frame < its "count"); fills trim from
-// the frame's entry when given and the entry has one.
-bool LoadObjectFrame(const PProjectModel& project, SJsonObj* asset, SJsonObj* direction, int frame,
+// the frame's entry when given and the entry has one. With apply, the named
+// colour adjustment is rendered over it.
+bool LoadObjectFrame(PProjectModel& project, SJsonObj* asset, SJsonObj* direction, int frame,
                      SImage& image, const char* adjustment, bool apply, REC2* trim);
 // Frame 0 of the first direction of "STOP" (of the clone, when the object shows
 // another's frames) that loads; the built-in object icon until one does.
-bool LoadObjectIconFrame(const PProjectModel& project, SJsonObj* asset, SImage& image, bool apply,
+bool LoadObjectIconFrame(PProjectModel& project, SJsonObj* asset, SImage& image, bool apply,
                          REC2* trim);
 // The stored checksum of the first "STOP" frame facing right, or empty.
 SString GetObjectFirstFrameMd5(const PProjectModel& project, SJsonObj* asset);
@@ -32,7 +33,7 @@ void LoadFramePreview(const PProjectModel& project, SImage* image, const char* u
                       const char* anim, const char* direction, int frame, bool mirror);
 // The 45-pixel list icon of an object, a player or the voice-over; false, with a
 // built-in picture, when nothing visible loaded.
-bool LoadAssetThumbnail(const PProjectModel& project, const char* name, SImage& image);
+bool LoadAssetThumbnail(PProjectModel& project, const char* name, SImage& image);
 // Whether the asset's thumbnail in TEMP reads, made first when missing; path
 // receives "TEMP\<name>.png".
 bool GetAssetThumbnailFile(PAssetPipeline& pipeline, const char* name, SString* path);

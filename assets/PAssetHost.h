@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/SStringArray.h"
 
 // What the asset pipeline tells the application while it works. The defaults
 // tell nothing. Workers call it from their own threads.
@@ -18,4 +19,9 @@ public:
     virtual bool MakeSceneThumbnail(const char*, const char*) { return false; }
     // The dialog page shows the object's new preview as its speaker's picture.
     virtual void UpdateSpeakerThumbnail(const char*) {}
+    // The files the author picks in the open-file dialog with the filter, several
+    // allowed; none when cancelled.
+    virtual SStringArray AskOpenFiles(const char*) { return SStringArray(); }
+    // The object import sheet with the files to turn into objects.
+    virtual void ShowImportSheet(const SStringArray&) {}
 };

@@ -4,6 +4,7 @@
 
 #include "assets/Forward.h"
 #include "core/formats/Forward.h"
+#include "core/media/Forward.h"
 #include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "project/Forward.h"
@@ -39,7 +40,7 @@ public:
     SString GetSolidifyCacheFile() const;
 
     // The asset's preview picture, folder + name + ".png", by its kind; roles
-    // and scenes are rendered by the host, dialogs and effects have none here.
+    // and scenes are rendered by the host, dialogs have none.
     // False when nothing was written; an empty picture removes the old file.
     bool MakeThumbnail(const char* name, const char* folder);
     // Its icon frame cropped to the frame's trim, or its first icon cropped to
@@ -50,6 +51,22 @@ public:
     // Frame 24 of the video named after the native language, else of the
     // first video of its media folder, 300 wide at most.
     bool MakeCinematicThumbnail(const char* name, const char* folder);
+    // The built-in sample picture through the effect's items; gives the asset
+    // an empty "effect"."items" when it has none.
+    bool MakeEffectThumbnail(const char* name, const char* folder);
+
+    // Hands the PNG files, or those the author picks, to the object import
+    // sheet; nothing when the pick is cancelled.
+    void ImportImages(const SStringArray* paths);
+    // A scene S_<FOLDER>_nnnn per PNG file of the folder (ending with its
+    // separator) and its sub-folders, in byte order of their paths, each with
+    // its file as background. False for an empty path, a folder without PNG
+    // files and at the first scene that cannot be made; those before stay.
+    bool ImportScenesFromFolder(const char* folder);
+    // Plays a sound file below the project folder on the player; asking again
+    // for the one that plays stops it, null stops whatever plays. A path that
+    // is absolute or climbs out with ".." plays nothing.
+    void PlayProjectSound(SAudio& audio, const char* path);
 
     PProjectModel& GetProject() const { return m_project; }
     PCompute& GetCompute() const { return *m_compute; }

@@ -7,14 +7,19 @@
 #include "assets/Thumbnails.h"
 #include "core/base/REC2.h"
 #include "core/disk/SDisk.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "graphics/SVideo.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
+#include "project/PShader.h"
 
 namespace {
 
 constexpr int kCinematicFrame = 24;
+constexpr int kEffectSamplePicture = 520;
+constexpr float kEffectThumbnailTime = 1.0f;
 constexpr const char* kVideoExtension = ".mp4";
 
 } // namespace
@@ -32,6 +37,8 @@ bool PAssetPipeline::MakeThumbnail(const char* name, const char* folder) {
         return MakePlayerThumbnail(name, folder);
     case kAssetCinematic:
         return MakeCinematicThumbnail(name, folder);
+    case kAssetEffect:
+        return MakeEffectThumbnail(name, folder);
     default:
         return false;
     }
@@ -80,4 +87,20 @@ bool PAssetPipeline::MakeCinematicThumbnail(const char* name, const char* folder
     if (!SVideo().LoadFrame(video.GetText(), kCinematicFrame, &image)) return false;
     DownscaleThumbnail(image, kThumbnailWidth);
     return SaveThumbnail(image, folder, name);
+}
+
+bool PAssetPipeline::MakeEffectThumbnail(const char* name, const char* folder) {
+    SMem sample("PNG", kEffectSamplePicture);
+    SImage picture;
+    PShader shader(m_project.GetVocabulary());
+    if (!picture.Load(&sample, -1) || !shader.SetSource(&picture) || !name || !folder ||
+        GetAssetKindOfName(name) != kAssetEffect)
+        return false;
+    SJsonObj* asset = m_project.FindAsset(name);
+    if (!asset) return false;
+    shader.asset = asset;
+    shader.items = asset->GetObj("effect")->GetArray("items");
+    shader.Render(kEffectThumbnailTime, /*ownContext=*/false);
+    SMem png;
+    return shader.SaveImage(&png) && png.SaveFile((SString(folder) + name + ".png").GetText());
 }

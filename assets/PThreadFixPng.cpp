@@ -8,7 +8,10 @@
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
 #include "graphics/SImage.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
+
+PThreadFixPng::PThreadFixPng(JOBS& jobs, int index) : m_jobs(jobs), m_index(index) {}
 
 PThreadFixPng::~PThreadFixPng() {
     Wait();
@@ -19,32 +22,46 @@ void PThreadFixPng::Run() {
     while (m_jobs.queue.Pop(file)) {
         if (m_jobs.host->IsBuildAborted()) {
             m_jobs.aborted = true;
-            return;
+            break;
         }
-        std::string digest;
-        bool modified = Repair(file, digest);
-        m_done.push_back({file.key, digest});
-        SString line = SString(" \x95 ") + file.relative;
-        if (modified) line += " modified";
-        m_jobs.host->Log(line.GetText());
+        Repair(file);
+        if (int(m_staged.size()) >= kBatchFiles) CommitStaged();
     }
+    CommitStaged();
 }
 
-bool PThreadFixPng::Repair(const PNG_FILE& file, std::string& digest) {
+void PThreadFixPng::Repair(PNG_FILE& file) {
     SMem bytes;
-    if (!bytes.LoadFile(file.path.GetText())) return false;
-    digest = GetMD5Mem(&bytes).GetText();
+    if (!bytes.LoadFile(file.path.GetText())) return Finish(file, std::string(), false);
+    std::string digest = GetMD5Mem(&bytes).GetText();
     const std::string* cached = m_jobs.cache->FindDigest(file.key);
-    if (cached && *cached == digest) return false;
     SImage image;
-    if (!image.LoadFromMemory(bytes.GetBuffer(), bytes.GetSize())) return false;
+    if ((cached && *cached == digest) ||
+        !image.LoadFromMemory(bytes.GetBuffer(), bytes.GetSize()))
+        return Finish(file, digest, false);
     m_jobs.compute->SolidifyImage(image, m_index, m_jobs.useGpu);
     SMem png;
+    auto writer = std::make_unique<platform::AtomicFileWriter>();
     if (!image.SavePng(&png, nullptr, false) || !MayRewrite(file.path) ||
-        !png.SaveFile(file.path.GetText()))
-        return false;
-    digest = GetMD5Mem(&png).GetText();
-    return true;
+        !writer->Open(file.path.GetText()) ||
+        !writer->Write(png.GetBuffer(), size_t(png.GetSize())) || !writer->StartWriteBack())
+        return Finish(file, digest, false);
+    m_staged.push_back({std::move(file), digest, GetMD5Mem(&png).GetText(), std::move(writer)});
+}
+
+void PThreadFixPng::CommitStaged() {
+    for (STAGED& staged : m_staged) {
+        bool replaced = staged.writer->Commit();
+        Finish(staged.file, replaced ? staged.newDigest : staged.oldDigest, replaced);
+    }
+    m_staged.clear();
+}
+
+void PThreadFixPng::Finish(const PNG_FILE& file, const std::string& digest, bool modified) {
+    m_done.push_back({file.key, digest});
+    SString line = SString(" \x95 ") + file.relative;
+    if (modified) line += " modified";
+    m_jobs.host->Log(line.GetText());
 }
 
 bool PThreadFixPng::MayRewrite(const SString& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "core/text/SString.h"
 #include "core/threads/SSafeQueue.h"
 #include "core/threads/SThread.h"
+#include "platform/Forward.h"
 
 // A PNG repair worker: takes files from the queue it shares with the others of
 // its pass, solidifies and rewrites each whose digest the cache does not hold,
@@ -36,7 +38,7 @@ public:
         std::string digest;
     };
 
-    PThreadFixPng(JOBS& jobs, int index) : m_jobs(jobs), m_index(index) {}
+    PThreadFixPng(JOBS& jobs, int index);
     ~PThreadFixPng() override;
 
     // The files this worker took, in the order handled.
@@ -46,8 +48,22 @@ protected:
     void Run() override;
 
 private:
-    // The file's digest after the repair; true when it was rewritten.
-    bool Repair(const PNG_FILE& file, std::string& digest);
+    // A rewrite written beside its file, waiting for the batch's commit.
+    struct STAGED {
+        PNG_FILE file;
+        std::string oldDigest;
+        std::string newDigest;
+        std::unique_ptr<platform::AtomicFileWriter> writer;
+    };
+    // Rewrites are committed this many at a time: their syncs then share the
+    // disk's flushes, and a killed pass still leaves each file old or new.
+    static constexpr int kBatchFiles = 32;
+
+    // Records the file as done with its current digest, or stages its rewrite.
+    void Repair(PNG_FILE& file);
+    // Replaces the staged files; each that fails keeps its bytes and digest.
+    void CommitStaged();
+    void Finish(const PNG_FILE& file, const std::string& digest, bool modified);
     // A read-only file, or one reached through a link below the project
     // folder, is left as it is.
     bool MayRewrite(const SString& path) const;
@@ -55,4 +71,5 @@ private:
     JOBS& m_jobs;
     int m_index;
     std::vector<DONE> m_done;
+    std::vector<STAGED> m_staged;
 };

@@ -128,6 +128,13 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     return m_file && (size == 0 || std::fwrite(data, 1, size, m_file) == size);
 }
 
+bool AtomicFileWriter::StartWriteBack() {
+    if (!m_file || std::ferror(m_file) || std::fflush(m_file) != 0) return false;
+    // Only a hint: Commit's fsync waits for the data whatever this does.
+    sync_file_range(fileno(m_file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
 // The temporary is renamed or removed while its lock is held, so that no other
 // writer takes it meanwhile.
 bool AtomicFileWriter::Commit() {

@@ -31,6 +31,11 @@ public:
     // The temporary file, for writers that use stdio themselves; null when closed.
     std::FILE* GetFile() const { return m_file; }
 
+    // Hands what was written so far to the disk without waiting for it, so that
+    // the sync of Commit finds little left to do. Writers of many files start
+    // each one's write-back before committing any: their syncs then share the
+    // disk's few flushes instead of taking one each. False when a write failed.
+    bool StartWriteBack();
     // Replaces the target with what was written. False, with the target as it was,
     // when any write, the flush, the sync, the close or the rename failed.
     bool Commit();

@@ -1,6 +1,7 @@
 #include "shell/PPageAsset.h"
 
 #include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/controls/SGuiTab.h"
@@ -118,9 +119,18 @@ SStringArray PPageAsset::GetSelectedNames() const {
 }
 
 void PPageAsset::ShowSelectedThumbnail() {
-    // FIXME: show the asset's thumbnail once thumbnails are made; the default
-    // picture stands in for every asset meanwhile.
-    if (thumbnail) thumbnail->SetSurface(GetEditorIcon(kNoPreviewIcon));
+    if (!thumbnail) return;
+    if (GetSelectionCount() == 1 && HasApp()) {
+        SString name = GetSelectedNames().GetFirst();
+        SString path;
+        SMem file;
+        if (GetApp().GetAssetThumbnailFile(name.GetText(), &path) &&
+            file.LoadFile((GetApp().GetProject().GetProjectFolder() + path).GetText())) {
+            thumbnail->LoadImage(&file);
+            if (thumbnail->image) return;
+        }
+    }
+    thumbnail->SetSurface(GetEditorIcon(kNoPreviewIcon));
 }
 
 void PPageAsset::FilterList() {

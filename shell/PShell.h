@@ -3,6 +3,7 @@
 
 #include "core/io/Forward.h"
 #include "core/text/Forward.h"
+#include "core/media/SAudio.h"
 #include "core/text/SString.h"
 #include "gui/Forward.h"
 #include "platform/Messages.h"
@@ -69,6 +70,9 @@ public:
     // open assets closed (saving unless discarded), false when no scene was open.
     virtual void RefreshAssetList(int kind, bool refreshKeywords) = 0;
     virtual void RefreshAssetThumbnail(const char* name) = 0;
+    // Whether the asset's preview picture TEMP\<name>.png reads, made first when
+    // missing; path receives it relative to the project folder.
+    virtual bool GetAssetThumbnailFile(const char*, SString*) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;
@@ -153,6 +157,11 @@ public:
     // the block view or as text, the animated scene items, the previews after the
     // preview switch, the update of an object from its frames and its ending.
     virtual void ImportImages(const SStringArray*) {}
+    // A scene per PNG file of the dropped folder; false when not every one was made.
+    virtual bool ImportScenesFromFolder(const char*) { return false; }
+    // Plays a sound of the project on the audio player, or stops it (null, or
+    // the sound that plays asked for again).
+    virtual void PlayProjectSound(const char*) {}
     virtual void SwitchScriptViews(bool) {}
     virtual void ReloadAnimatedItems() {}
     virtual void OnPreviewSwitched(bool) {}
@@ -175,6 +184,9 @@ public:
     virtual void UpdateTitle() = 0;
     virtual void SetModified(bool flag) = 0;
     virtual bool IsModified() const = 0;
+
+    // The application's audio player, for previews.
+    SAudio audio;
 };
 
 // Whether an application object lives, and that object.

@@ -1,5 +1,14 @@
 #include "shell/PPageAsset.h"
 
+#include "graphics/Pictures.h"
+#include "graphics/SImage.h"
+#include "graphics/SSurface.h"
+#include "core/disk/SDisk.h"
+#include "platform/FileSystem.h"
+#include "shell/EditorIcons.h"
+#include <filesystem>
+#include <thread>
+#include <vector>
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -173,4 +182,118 @@ TEST_F(PPageAssetTest, F3SearchesTheCodeForTheCurrentName) {
     EXPECT_STREQ(m_app->searchText.GetText(), "S_Town");
     EXPECT_STREQ(TextOf(PApp::kSearchInputId).GetText(), "S_Town");
     EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "0");
+}
+
+namespace {
+
+// The object navigator of the application's window, its page one of ours.
+class AssetPreviewTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        auto page = std::make_unique<TestAssetPage>(PPage::kObjectPage);
+        m_page = page.get();
+        m_app->BindPage(PPage::kObjectPage, std::move(page));
+        ASSERT_TRUE(Build());
+        MakeFolder("Games");
+        PProjectModel& project = m_app->GetProject();
+        SString path = project.NewProject(Path("Games\\").c_str(), "Demo");
+        ASSERT_TRUE(project.OpenProject(path.GetText(), false));
+        m_page->list = m_app->GetAssetListControl(kAssetObject);
+        m_page->thumbnail = Control(kObjectPreviewId);
+        ASSERT_NE(m_page->list, nullptr);
+        ASSERT_NE(m_page->thumbnail, nullptr);
+        m_page->Init();
+        m_app->RefreshAssetList(kAssetObject, false);
+    }
+    void Select(const std::vector<const char*>& names) {
+        SGuiList& list = *m_page->list;
+        for (size_t i = 0; i < names.size(); i++) {
+            ID row = list.FindItemByText(names[i], SGuiList::kRoot, SGuiList::kRoot, false, true);
+            ASSERT_NE(row, SGuiList::kNone) << names[i];
+            if (i == 0)
+                list.SelectItem(row, false, false, false);
+            else
+                list.AddToSelection(row, false);
+        }
+        m_page->ShowSelectedThumbnail();
+    }
+    const SSurface* Shown() const { return m_page->thumbnail->image; }
+
+    static constexpr uint32_t kObjectPreviewId = 280;
+    TestAssetPage* m_page = nullptr;
+};
+
+} // namespace
+
+TEST_F(AssetPreviewTest, TheOneSelectedAssetShowsItsThumbnail) {
+    PProjectModel& project = m_app->GetProject();
+    ASSERT_TRUE(project.CreateAsset("O_LAMP", true, nullptr, nullptr));
+    m_app->RefreshAssetList(kAssetObject, false);
+    SString file = project.GetProjectTempFolder() + "O_HERO.png";
+    DeleteFileForce(file.GetText());
+    Select({"O_HERO"});
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_NE(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
+    SMem png;
+    int width = 0, height = 0;
+    ASSERT_TRUE(png.LoadFile(file.GetText())) << "made on demand";
+    ASSERT_TRUE(ProbeImageSize(&png, &width, &height));
+    EXPECT_EQ(Shown()->width, width);
+    EXPECT_EQ(Shown()->height, height);
+    m_app->SelectPage(PPage::kObjectPage);
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "editor-object-preview");
+
+    Select({"O_HERO", "O_LAMP"});
+    EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon)) << "two assets";
+    m_page->list->SelectItem(SGuiList::kNone, false, false, false);
+    m_page->ShowSelectedThumbnail();
+    EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon)) << "nothing selected";
+    // A thumbnail that does not read and cannot be made.
+    std::filesystem::remove_all(platform::ToOsPath(project.GetAssetFolder("O_LAMP").GetText()));
+    DeleteFileForce((project.GetProjectTempFolder() + "O_LAMP.png").GetText());
+    Select({"O_LAMP"});
+    EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
+}
+
+TEST_F(AssetPreviewTest, AThumbnailMadeOnAWorkerIsShownByTheMainThread) {
+    Select({"O_HERO"});
+    ASSERT_NE(Shown(), nullptr);
+    SImage small;
+    ASSERT_TRUE(small.Create(10, 12, SImage::kKindAlpha));
+    SMem png;
+    ASSERT_TRUE(small.SavePng(&png, nullptr, false));
+    ASSERT_TRUE(png.SaveFile(
+        (m_app->GetProject().GetProjectTempFolder() + "O_HERO.png").GetText()));
+    std::thread worker([this] { m_app->UpdateSpeakerThumbnail("O_HERO"); });
+    worker.join();
+    EXPECT_NE(Shown()->width, 10) << "the worker touched the window";
+    DispatchWaiting();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->width, 10);
+    EXPECT_EQ(Shown()->height, 12);
+}
+
+TEST_F(AssetPreviewTest, RolesAndScenesOffTheMainThreadLoseTheirOldPicture) {
+    SString temp = m_app->GetProject().GetProjectTempFolder();
+    for (const char* name : {"R_HERO", "S_HOME"}) {
+        SCOPED_TRACE(name);
+        SString file = temp + name + ".png";
+        SMem bytes;
+        ASSERT_EQ(bytes.Write("old", 3), 3);
+        ASSERT_TRUE(bytes.SaveFile(file.GetText()));
+        bool made = true;
+        made = name[0] == 'R' ? m_app->MakeRoleThumbnail(name, temp.GetText())
+                              : m_app->MakeSceneThumbnail(name, temp.GetText());
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(SMem().LoadFile(file.GetText())) << "the main thread keeps it";
+        std::thread worker([&] {
+            made = name[0] == 'R' ? m_app->MakeRoleThumbnail(name, temp.GetText())
+                                  : m_app->MakeSceneThumbnail(name, temp.GetText());
+        });
+        worker.join();
+        EXPECT_FALSE(made);
+        EXPECT_FALSE(SMem().LoadFile(file.GetText()));
+    }
 }

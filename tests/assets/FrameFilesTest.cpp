@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "PipelineFixture.h"
+#include "common/GraphicsDevice.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "project/EffectAdjustments.h"
 
 namespace {
 
@@ -52,6 +54,26 @@ TEST_F(FrameFiles, FramesLoadWithinTheirCount) {
     right->SetInt("count", 3);
     EXPECT_TRUE(LoadObjectFrame(project, object, right, 2, image, "", false, nullptr));
     EXPECT_FALSE(LoadObjectFrame(project, object, right, 3, image, "", false, nullptr));
+}
+
+class AdjustedFrames : public FrameFiles, protected GraphicsDevice {};
+
+TEST_F(AdjustedFrames, FramesTakeTheirAdjustmentOnlyWhenAsked) {
+    ASSERT_TRUE(project.GetAdjustments()->Parse(
+        R"([{"name": "Gray", "items": [{"name": "GRAYSCALE", "enabled": true}]}])", nullptr));
+    WriteFrame("O_BOX", "WALK\\RIGHT_000.png", 20, 10, 3);
+    ASSERT_TRUE(pipeline.UpdateObject(object, false, true));
+    SJsonObj* right = Dir("WALK", "RIGHT");
+    SImage plain;
+    ASSERT_TRUE(LoadObjectFrame(project, object, right, 0, plain, "", true, nullptr));
+    SImage expected;
+    ASSERT_TRUE(LoadObjectFrame(project, object, right, 0, expected, "Gray", false, nullptr));
+    EXPECT_EQ(PixelsOf(expected), PixelsOf(plain)) << "not applied without the flag";
+    ASSERT_TRUE(ApplyEffectToImage(project, expected, "Gray"));
+    EXPECT_NE(PixelsOf(expected), PixelsOf(plain));
+    SImage adjusted;
+    ASSERT_TRUE(LoadObjectFrame(project, object, right, 0, adjusted, "gray", true, nullptr));
+    EXPECT_EQ(PixelsOf(adjusted), PixelsOf(expected));
 }
 
 TEST_F(FrameFiles, TheIconFrameIsTheFirstDirectionThatLoads) {

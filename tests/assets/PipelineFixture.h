@@ -33,9 +33,23 @@ public:
         lines.emplace_back(text);
     }
     bool IsBuildAborted() override { return aborted; }
+    SStringArray AskOpenFiles(const char* filter) override {
+        filters.emplace_back(filter);
+        return picked;
+    }
+    void ShowImportSheet(const SStringArray& files) override {
+        std::vector<std::string>& sheet = sheets.emplace_back();
+        for (int i = 0; i < files.GetCount(); i++)
+            sheet.emplace_back(files.GetAt(i).GetText());
+    }
     std::vector<std::string> texts;
     std::vector<std::string> lines;
     std::atomic<bool> aborted = false;
+    // The open-file dialog's answer, the filters it was shown with, and the
+    // files of each import sheet shown.
+    SStringArray picked;
+    std::vector<std::string> filters;
+    std::vector<std::vector<std::string>> sheets;
 
 private:
     std::mutex m_lock;

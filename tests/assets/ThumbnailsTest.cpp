@@ -6,6 +6,8 @@
 #include <string>
 
 #include "PipelineFixture.h"
+#include "common/GraphicsDevice.h"
+#include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SResourceModule.h"
 
@@ -128,4 +130,67 @@ TEST_F(Thumbnails, ACinematicShowsAFrameOfItsFirstVideo) {
     std::pair<int, int> size = PictureSize(temp + "C_INTRO.png");
     EXPECT_GT(size.first, 0);
     EXPECT_LE(size.first, kThumbnailWidth);
+}
+
+namespace {
+
+class EffectThumbnails : public Thumbnails, protected GraphicsDevice {
+protected:
+    // The thumbnail as decoded; empty when it does not load.
+    void LoadThumbnail(const char* name, SImage& image) const {
+        SMem file;
+        if (file.LoadFile((temp + name + ".png").c_str())) image.Load(&file, -1);
+    }
+};
+
+} // namespace
+
+TEST_F(EffectThumbnails, TheSamplePictureGoesThroughTheEffectsItems) {
+    SJsonObj* effect = AddObject("E_GLOW");
+    ASSERT_NE(effect, nullptr);
+    int member = effect->FindKey("effect");
+    if (member >= 0) effect->RemoveAt(member);
+    ASSERT_TRUE(pipeline.MakeThumbnail("E_GLOW", temp.c_str()));
+    SJsonItem* items = effect->GetObj("effect")->Get("items");
+    ASSERT_NE(items, nullptr) << "an effect without items gains an empty list";
+    EXPECT_TRUE(items->IsArray());
+    EXPECT_EQ(SJsonItem::AsArray(items)->GetCount(), 0);
+    SImage plain;
+    LoadThumbnail("E_GLOW", plain);
+    SImage sample;
+    ASSERT_TRUE(sample.LoadResource(520));
+    EXPECT_EQ(sample.kind, SImage::kKindOpaque);
+    ASSERT_EQ(plain.width, 300);
+    ASSERT_EQ(plain.height, 169);
+    for (int y = 0; y < 169; y += 7)
+        for (int x = 0; x < 300; x += 5)
+            ASSERT_EQ(PixelAt(plain, x, y) | 0xFF000000u, PixelAt(sample, x, y) | 0xFF000000u)
+                << x << ", " << y;
+
+    ASSERT_TRUE(SJsonItem::AsArray(items)->Parse(
+        R"([{"name": "BCS", "enabled": true, "brightness": 0.25, "contrast": 1.0,
+             "saturation": 1.0}])",
+        nullptr));
+    ASSERT_TRUE(pipeline.MakeThumbnail("E_GLOW", temp.c_str()));
+    SImage bright;
+    LoadThumbnail("E_GLOW", bright);
+    SavePagePicture(bright, "effect-thumbnail-bcs");
+    ASSERT_EQ(bright.width, 300);
+    int brighter = 0;
+    for (int y = 0; y < 169; y++)
+        for (int x = 0; x < 300; x++) {
+            uint32_t before = PixelAt(plain, x, y);
+            uint32_t after = PixelAt(bright, x, y);
+            for (int shift : {0, 8, 16}) {
+                int b = int(before >> shift & 0xFF);
+                int a = int(after >> shift & 0xFF);
+                ASSERT_GE(a, b) << x << ", " << y;
+                if (a > b) brighter++;
+            }
+        }
+    EXPECT_GT(brighter, 300 * 169);
+
+    EXPECT_FALSE(pipeline.MakeEffectThumbnail("O_BOX", temp.c_str()));
+    EXPECT_FALSE(pipeline.MakeEffectThumbnail("E_NONE", temp.c_str()));
+    EXPECT_FALSE(HasThumbnail("E_NONE"));
 }

@@ -9,6 +9,7 @@
 
 #include "Pictures.h"
 #include "common/ImagePixels.h"
+#include "common/ShaderValue.h"
 #include "graphics/EFFECT_IMAGE.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/IShader.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr int kSide = 24;
-
-template <class T> T Value(const SShader* shader, int index) {
-    T value{};
-    shader->effect->GetValue(index, &value, int(sizeof value), nullptr);
-    return value;
-}
 
 class SShaderTest : public testing::Test {
 protected:

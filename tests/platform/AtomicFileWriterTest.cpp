@@ -117,6 +117,36 @@ TEST_F(AtomicFileWriterTree, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
 }
 
+TEST_F(AtomicFileWriterTree, WrittenBackFilesStayOldUntilEachCommit) {
+    MakeFile("Game/Second.png", "old2");
+    AtomicFileWriter first;
+    AtomicFileWriter second;
+    ASSERT_TRUE(first.Open(Path("Game\\Project.varnok").c_str()));
+    ASSERT_TRUE(second.Open(Path("Game\\Second.png").c_str()));
+    EXPECT_TRUE(first.Write("new", 3));
+    EXPECT_TRUE(second.Write("new2", 4));
+    EXPECT_TRUE(first.StartWriteBack());
+    EXPECT_TRUE(second.StartWriteBack());
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "old");
+    EXPECT_EQ(ReadFile("Game/Second.png"), "old2");
+    EXPECT_TRUE(first.Commit());
+    second.Discard();
+    EXPECT_FALSE(second.StartWriteBack());
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "new");
+    EXPECT_EQ(ReadFile("Game/Second.png"), "old2");
+    EXPECT_EQ(GameNames(), (std::vector<std::string>{"Project.varnok", "Second.png"}));
+    {
+        ScopedFileSizeLimit full(1024);
+        const std::string big(2000, 'x');
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(Path("Game\\Project.varnok").c_str()));
+        EXPECT_TRUE(writer.Write(big.data(), big.size()));
+        EXPECT_FALSE(writer.StartWriteBack());
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "new");
+}
+
 TEST_F(AtomicFileWriterTree, PermissionsAndLinksSurvive) {
     chmod(Os("Game/Project.varnok").c_str(), 0640);
     std::filesystem::create_symlink(Os("Game/Project.varnok"), Os("Link.varnok"));

@@ -1,0 +1,62 @@
+#include "project/EffectAdjustments.h"
+
+#include <memory>
+#include <mutex>
+
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonItem.h"
+#include "core/formats/SJsonObj.h"
+#include "core/text/SString.h"
+#include "graphics/SImage.h"
+#include "project/EffectChain.h"
+#include "project/PProjectModel.h"
+#include "project/PShader.h"
+
+namespace {
+
+constexpr float kRenderTime = 1.0f;
+constexpr float kPlainAspect = 1.0f;
+
+// Build workers look adjustments up at once; the repair of "items" writes to
+// the document.
+std::mutex AdjustmentLock;
+
+// The adjustment and its repaired items; null for none. Call under the lock.
+SJsonObj* FindAdjustment(PProjectModel& project, const char* name, SJsonArray*& items) {
+    if (!name || !*name) return nullptr;
+    SJsonArray* adjustments = project.GetAdjustments();
+    for (int i = 0; adjustments && i < adjustments->GetCount(); i++) {
+        SJsonObj* adjustment = SJsonItem::AsObj(adjustments->GetItemAt(i));
+        if (!adjustment || adjustment->GetString("name").Compare(name, false) != 0) continue;
+        items = adjustment->GetArray("items");
+        return adjustment;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ApplyEffectToImage(PProjectModel& project, SImage& image, const char* adjustment) {
+    // Building a chain makes the items' missing members: workers render their
+    // own copy, so that the document is only read, and under the lock.
+    std::unique_ptr<SJsonItem> copy;
+    {
+        std::lock_guard<std::mutex> guard(AdjustmentLock);
+        SJsonArray* items = nullptr;
+        if (!FindAdjustment(project, adjustment, items)) return false;
+        copy = items->Clone();
+    }
+    PShader shader(project.GetVocabulary());
+    if (!shader.SetSource(&image)) return false;
+    shader.items = SJsonItem::AsArray(copy.get());
+    shader.Render(kRenderTime, /*ownContext=*/true);
+    return shader.GetImage(&image, true);
+}
+
+void ApplyEffectItems(PProjectModel& project, SShader* chain, const char* adjustment, int slot) {
+    std::lock_guard<std::mutex> guard(AdjustmentLock);
+    SJsonArray* items = nullptr;
+    if (!FindAdjustment(project, adjustment, items)) return;
+    BuildEffectChain(chain, items, kPlainAspect, kRenderTime, nullptr, slot < 0 ? nullptr : &slot,
+                     project.GetVocabulary());
+}
