@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
@@ -56,6 +57,7 @@ PApp::PApp()
     m_project->SetAssetProvider(this);
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
+    BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
 }
 
 PApp::~PApp() {

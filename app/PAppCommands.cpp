@@ -153,7 +153,6 @@ constexpr int kFixNewProject = 15;
 constexpr int kSheetSceneManager = 0;
 constexpr int kSheetLibraryExport = 9;
 constexpr int kSheetStore = 10;
-constexpr int kSheetSettings = 13;
 constexpr int kTaskLoadCatalog = 7;
 constexpr int kKeyEnter = 13;
 
