@@ -128,6 +128,7 @@ public:
     static constexpr const char* kSaveFailedText = "The project could not be saved.";
     // Sheets and pages.
     static constexpr int kSheetCount = 14;
+    static constexpr int kSheetInstruction = 4;
     static constexpr int kSheetTerminal = 11;
     static constexpr int kSheetSettings = 13;
     static constexpr int kNoPage = 11;
