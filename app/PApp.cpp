@@ -5,10 +5,12 @@
 #include <iterator>
 #include <utility>
 
+#include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/script/PSheetInstruction.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
@@ -55,7 +57,9 @@ PApp::PApp()
           std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
+    BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
+    BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
 }
 
 PApp::~PApp() {

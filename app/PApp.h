@@ -131,7 +131,9 @@ public:
     static constexpr const char* kSaveFailedText = "The project could not be saved.";
     // Sheets and pages.
     static constexpr int kSheetCount = 14;
+    static constexpr int kSheetInstruction = 4;
     static constexpr int kSheetTerminal = 11;
+    static constexpr int kSheetSettings = 13;
     static constexpr int kNoPage = 11;
     // Sub-codes of the task-done message, its first parameter.
     static constexpr WPARAM kTaskBusyEnded = 1;
@@ -322,6 +324,15 @@ public:
     void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     PBusy& GetBusy() { return *m_busy; }
     bool AskAi(const char* instruction, const char* text, SString& reply) override;
+
+    // The Unity bridge: Unity builds a platform's player ("windows", "ios",
+    // "android", "web") from the bridge project, and the player is copied into the
+    // runtime folders. Until the bridge exists no build succeeds.
+    virtual bool RunUnityBuild(const char*, const char*, const char*) { return false; }
+    virtual void ImportUnityWindowsRuntime() {}
+    virtual void ImportUnityIosRuntime() {}
+    virtual void ImportUnityAndroidRuntime() {}
+    virtual void ImportUnityWebRuntime() {}
 
     // The main stack's page now.
     int GetMainStackIndex() const;

@@ -154,7 +154,6 @@ constexpr int kSheetSceneManager = 0;
 constexpr int kSheetImportObject = 1;
 constexpr int kSheetLibraryExport = 9;
 constexpr int kSheetStore = 10;
-constexpr int kSheetSettings = 13;
 constexpr int kTaskLoadCatalog = 7;
 constexpr int kKeyEnter = 13;
 

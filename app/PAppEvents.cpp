@@ -1,6 +1,7 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
 #include "core/text/SPath.h"
+#include "editors/help/PPageHelp.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -210,6 +211,8 @@ void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {
         Invalidate();
     } else if (subCode == kTaskPageFilesChanged && IsWatchedPage(int(parameter))) {
         if (PPage* page = GetPageOfKind(int(parameter))) page->changedOnDisk = true;
+    } else if (subCode == PPageHelp::kTaskTutorialSteps) {
+        if (PPageHelp* help = GetPageHelp()) help->TakeTutorialSteps();
     } else if (subCode == kTaskLibraryChanged) {
         librariesNeedReload = true;
     }

@@ -238,7 +238,7 @@ private:
     std::mutex m_lock;
     int m_inotify;
     std::map<std::string, FOLDER> m_folders; // by OS path
-    std::map<int, std::string> m_watches;     // folder paths by watch
+    std::map<int, std::string> m_watches;    // folder paths by watch
     uint64_t m_uses = 0;
 };
 
@@ -486,16 +486,26 @@ std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
     return stream;
 }
 
-std::string ReadDocumentsSetting(const std::string& osHome) {
+// The folder a user-dirs key names ("XDG_DOCUMENTS_DIR"), "" when unset.
+std::string ReadUserFolderSetting(const std::string& osHome, std::string_view key) {
     std::ifstream settings(GetConfigHome() + "/user-dirs.dirs");
-    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    const std::string prefix = std::string(key) + "=\"";
     for (std::string line; std::getline(settings, line);) {
-        if (line.compare(0, kKey.size(), kKey) != 0 || line.back() != '"') continue;
-        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
         if (value.compare(0, 5, "$HOME") == 0) value = osHome + value.substr(5);
         return value;
     }
     return {};
+}
+
+// The user folder of the key, else home's folder of that name, else home.
+std::string GetUserFolder(std::string_view key, const char* defaultName) {
+    std::string home = GetOsHomeFolder();
+    if (home.empty()) return {};
+    for (const std::string& folder : {ReadUserFolderSetting(home, key), home + "/" + defaultName})
+        if (!folder.empty() && IsFolderOnDisk(folder)) return FolderFromOs(folder.c_str());
+    return FolderFromOs(home.c_str());
 }
 
 } // namespace
@@ -561,11 +571,11 @@ std::string GetHomeFolder() {
 }
 
 std::string GetDocumentsFolder() {
-    std::string home = GetOsHomeFolder();
-    if (home.empty()) return {};
-    for (const std::string& folder : {ReadDocumentsSetting(home), home + "/Documents"})
-        if (!folder.empty() && IsFolderOnDisk(folder)) return FolderFromOs(folder.c_str());
-    return FolderFromOs(home.c_str());
+    return GetUserFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::string GetDesktopFolder() {
+    return GetUserFolder("XDG_DESKTOP_DIR", "Desktop");
 }
 
 std::string GetTempFolder() {

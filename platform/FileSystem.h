@@ -39,6 +39,7 @@ std::string GetCurrentFolder();
 bool SetCurrentFolder(const char* path);
 std::string GetHomeFolder();
 std::string GetDocumentsFolder(); // XDG documents folder, else ~/Documents, else home
+std::string GetDesktopFolder();   // XDG desktop folder, else ~/Desktop, else home
 std::string GetTempFolder();      // $TMPDIR, else /tmp
 std::string GetExecutablePath();  // the program file itself
 

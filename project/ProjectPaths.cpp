@@ -28,8 +28,20 @@ SString GetProjectSoundFolder(const PProjectModel& project) {
     return project.GetProjectFolder() + "SOUND\\";
 }
 
+namespace {
+
+SString GetDocumentsSubfolder(const char* subfolder) {
+    return SDisk().GetDocumentsFolder() + subfolder;
+}
+
+} // namespace
+
 SString GetLibraryFolder() {
-    return SDisk().GetDocumentsFolder() + "VarnokStudio\\Library\\";
+    return GetDocumentsSubfolder("VarnokStudio\\Library\\");
+}
+
+SString GetTutorialFolder() {
+    return GetDocumentsSubfolder("VarnokStudio\\Tutorial\\");
 }
 
 SString UIntToString(uint32_t n) {

@@ -19,6 +19,8 @@ SString GetProjectSoundFolder(const PProjectModel& project);
 // "VarnokStudio\Library\" in the user's documents folder; the text alone when the
 // documents folder is unknown.
 SString GetLibraryFolder();
+// "VarnokStudio\Tutorial\" in the user's documents folder, the same way.
+SString GetTutorialFolder();
 
 // n as decimal text, without a sign.
 SString UIntToString(uint32_t n);

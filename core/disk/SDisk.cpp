@@ -267,6 +267,11 @@ SString SDisk::GetDocumentsFolder() {
     return m_path;
 }
 
+SString SDisk::GetDesktopFolder() {
+    m_path = SString(platform::GetDesktopFolder());
+    return m_path;
+}
+
 SString SDisk::MakeTempFilePath() {
     m_path = SString(platform::CreateTempFile());
     return m_path;

@@ -64,6 +64,7 @@ public:
 
     // Special folders; each answers "" on failure.
     SString GetDocumentsFolder(); // ends with '\'
+    SString GetDesktopFolder();   // ends with '\'
     // A new empty file that the caller deletes.
     SString MakeTempFilePath();
 

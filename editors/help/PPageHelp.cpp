@@ -5,7 +5,11 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "core/threads/SSafeQueueGC.h"
+#include "editors/help/TutorialPicture.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
@@ -13,7 +17,10 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
+#include "platform/MessageLoop.h"
 #include "project/DocumentReads.h"
+#include "project/Preferences.h"
+#include "project/ProjectPaths.h"
 #include "script/HELP_BULLET.h"
 #include "script/PFunctionInfo.h"
 #include "script/PInterpreter.h"
@@ -32,6 +39,13 @@ constexpr int kWrapWidth = 100;
 // An entry's code flag, held as its first cell's data.
 constexpr int kCodeEntry = 1;
 constexpr int kShowNormal = 1;
+// The tutorial view's items.
+constexpr int kTutorialLabelHeight = 40;
+constexpr int kTutorialSpace = 4;
+constexpr ID kFirstItemId{31};
+// The feed is read on the main thread, which waits for it at most this long.
+constexpr int kFeedTimeout = 10000;
+constexpr uint64_t kNoUserValue = 0;
 
 constexpr uint32_t kCommentPrefixColor = 0x4AA657;
 constexpr uint32_t kVariablePrefixColor = 0xC0C0C0;
@@ -73,7 +87,10 @@ SString MakeCommentedText(SString text) {
 
 } // namespace
 
-PPageHelp::~PPageHelp() = default;
+PPageHelp::~PPageHelp() {
+    m_thumbnailWorker.RequestStop();
+    m_thumbnailWorker.Wait();
+}
 
 void PPageHelp::Init() {
     m_apiButton = dynamic_cast<SGuiButton*>(FindControl(kApiButtonId));
@@ -81,6 +98,13 @@ void PPageHelp::Init() {
     m_socialButton = dynamic_cast<SGuiButton*>(FindControl(kSocialButtonId));
     m_referenceTree = dynamic_cast<SGuiList*>(FindControl(kApiTreeId));
     m_referenceText = dynamic_cast<SGuiText*>(FindControl(kApiTextId));
+    m_tutorialView = dynamic_cast<SGuiThumbnail*>(FindControl(kTutorialViewId));
+    if (m_tutorialView) {
+        m_tutorialView->itemWidth = kTutorialPictureWidth;
+        m_tutorialView->itemHeight = kTutorialPictureHeight;
+        m_tutorialView->labelHeight = kTutorialLabelHeight;
+        m_tutorialView->space = kTutorialSpace;
+    }
     for (uint32_t id : {kLibraryButtonId, kGameJamButtonId})
         if (SGuiBase* button = FindControl(id)) button->Enable(false);
 
@@ -160,6 +184,7 @@ void PPageHelp::ShowTab(int tab) {
         if (button) button->SetChecked(false, /*notify=*/false);
     if (tab < kApiTab || tab > kSocialTab) return;
     if (buttons[tab]) buttons[tab]->SetChecked(true, /*notify=*/false);
+    if (tab == kTutorialTab) DownloadTutorials();
     if (!window) return;
     window->SetFocusControl(nullptr, /*notify=*/true);
     if (SGuiCell* pages = window->FindCell(kHelpPagesCell)) pages->SetPage(tab);
@@ -208,7 +233,92 @@ int64_t PPageHelp::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPA
     }
     if (code == SGuiList::kNotifySelection && sender == m_referenceTree)
         ShowReferenceText(m_referenceTree->currentRow);
+    if (code == SGuiThumbnail::kNotifyDoubleClick && sender == m_tutorialView)
+        OpenTutorial(m_tutorialView->selectedId);
     return 0;
+}
+
+bool PPageHelp::DownloadTutorials() {
+    if (tutorialsLoaded) return false;
+    ClearTutorials();
+    if (m_tutorialView) m_tutorialView->RemoveItem(SGuiList::kAll);
+    const SString feedAddress = GetSetting(kFeedSetting, /*compressed=*/false);
+    if (feedAddress.IsEmpty()) return false;
+    SMem feed;
+    network.SetTimeout(kFeedTimeout);
+    if (!network.Download(&feed, feedAddress.GetText(), kNoUserValue)) return false;
+    feed.Rewind();
+    const SString watchPrefix = GetSetting(kWatchSetting, /*compressed=*/false);
+    if (!ReadTutorialFeed(&feed, watchPrefix.GetText(), tutorials) || tutorials.GetCount() == 0)
+        return false;
+    tutorialsLoaded = true;
+    disk.CreateFolder(GetTutorialFolder().GetText());
+    m_thumbnailWorker.SetCallback([this] { ThumbnailWorker(); });
+    return m_thumbnailWorker.Start();
+}
+
+void PPageHelp::ThumbnailWorker() {
+    SSafeQueueGC<TUTORIAL*> queue(/*ownsItems=*/true);
+    tutorials.ForEach([&queue](const SString&, const TUTORIAL& record) {
+        queue.Push(std::make_unique<TUTORIAL>(record).release());
+        return true;
+    });
+    TUTORIAL* taken = nullptr;
+    while (!m_thumbnailWorker.IsStopRequested() && queue.Pop(taken)) {
+        const std::unique_ptr<TUTORIAL> record(taken);
+        LoadThumbnail(*record);
+    }
+}
+
+bool PPageHelp::LoadThumbnail(const TUTORIAL& record) {
+    HandOver({record.title, record.videoId, nullptr});
+    auto picture = std::make_unique<SImage>();
+    LoadTutorialPicture(record, GetTutorialFolder(), network, *picture);
+    if (picture->pixels) HandOver({SString(), record.videoId, std::move(picture)});
+    return true;
+}
+
+void PPageHelp::HandOver(TUTORIAL_STEP step) {
+    m_tutorialSteps.Push(std::move(step));
+    if (window && window->handle)
+        platform::PostMessage(window->handle, WM_TASK_DONE, kTaskTutorialSteps, 0);
+}
+
+void PPageHelp::TakeTutorialSteps() {
+    TUTORIAL_STEP step;
+    while (m_tutorialSteps.Pop(step)) {
+        if (!m_tutorialView) continue;
+        if (step.picture) {
+            m_tutorialView->SetItemImage(m_lastTutorialItem, step.picture.get());
+            continue;
+        }
+        m_lastTutorialItem = m_tutorialView->AddTextItem(step.title.GetText(), SGuiList::kLast);
+        m_tutorialView->SetItemData(m_lastTutorialItem, step.videoId.GetText());
+    }
+    if (m_tutorialView) m_tutorialView->UpdateLayout();
+    if (window) window->Invalidate();
+}
+
+const TUTORIAL* PPageHelp::GetTutorial(ID item) const {
+    if (item < kFirstItemId || !m_tutorialView) return nullptr;
+    const SGuiThumbnail::_SItem* found = m_tutorialView->FindItem(item);
+    if (!found || found->dataText.IsEmpty()) return nullptr;
+    const TUTORIAL* hit = nullptr;
+    tutorials.ForEach([&](const SString&, const TUTORIAL& record) {
+        if (record.videoId.Equals(found->dataText.GetText())) hit = &record;
+        return hit == nullptr;
+    });
+    return hit;
+}
+
+void PPageHelp::ClearTutorials() {
+    tutorials.RemoveAll();
+}
+
+void PPageHelp::OpenTutorial(ID item) const {
+    if (const TUTORIAL* record = GetTutorial(item))
+        SDisk::ShellRun(record->pageAddress.GetText(), nullptr, /*wait=*/false,
+                        /*startInFolder=*/false, kShowNormal, "open");
 }
 
 void PPageHelp::OpenLink(uint32_t controlId) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
+#include "core/threads/SSafeQueue.h"
+#include "core/threads/SThread.h"
+#include "editors/help/TUTORIAL.h"
+#include "graphics/SImage.h"
 #include "gui/Forward.h"
 #include "script/Forward.h"
 #include "shell/PPage.h"
@@ -28,12 +33,20 @@ public:
     static constexpr uint32_t kGameJamButtonId = 88;
     static constexpr uint32_t kApiTreeId = 411;
     static constexpr uint32_t kApiTextId = 220;
+    static constexpr uint32_t kTutorialViewId = 403;
     // The cell of the three tab pages.
     static constexpr int kHelpPagesCell = 24;
     // Tabs.
     static constexpr int kApiTab = 0;
     static constexpr int kTutorialTab = 1;
     static constexpr int kSocialTab = 2;
+    // The preferences naming the tutorial feed and the address a video id ends;
+    // without a feed address no tutorial is read.
+    static constexpr const char* kFeedSetting = "tutorial_feed";
+    static constexpr const char* kWatchSetting = "tutorial_watch";
+    // The sub-code of the task-done message by which the thumbnail worker tells
+    // the main window that items or pictures wait in the page.
+    static constexpr WPARAM kTaskTutorialSteps = 6;
 
     PPageHelp() = default;
     ~PPageHelp() override;
@@ -54,10 +67,37 @@ public:
     // Shows the text of a reference item in the reference view.
     void ShowReferenceText(ID item);
 
+    // Tutorials. DownloadTutorials reads the feed on the calling thread and starts
+    // the thumbnail worker; true when it started. After a read that gave tutorials
+    // nothing is read again.
+    bool DownloadTutorials();
+    // The worker's work: LoadThumbnail of a copy of each record, in title order.
+    void ThumbnailWorker();
+    // On the worker: hands the record's item, then its picture, to the main thread.
+    bool LoadThumbnail(const TUTORIAL& record);
+    // On the main thread: adds the items and pictures handed over, in their order.
+    void TakeTutorialSteps();
+    // The record of a view item; null for none.
+    const TUTORIAL* GetTutorial(ID item) const;
+    void ClearTutorials();
+    // Waits until the thumbnail worker has handed everything over.
+    void WaitForThumbnails() { m_thumbnailWorker.Wait(); }
+
     // The bullet lines of the "Terminal" entry, bullet included, in document order.
     SStringArray terminalLines;
+    TUTORIAL_MAP tutorials;
+    bool tutorialsLoaded = false;
 
 private:
+    // An item to add (no picture) or the picture of the item added last.
+    struct TUTORIAL_STEP {
+        SString title;
+        SString videoId;
+        std::unique_ptr<SImage> picture;
+    };
+
+    void HandOver(TUTORIAL_STEP step);
+    void OpenTutorial(ID item) const;
     void AddReferenceItem(const SJsonObj* entry, ID parent, const PInterpreter& interpreter,
                           SStringArray& summary);
     void ColorReferenceText(const PInterpreter& interpreter);
@@ -70,8 +110,13 @@ private:
     SGuiButton* m_socialButton = nullptr;
     SGuiList* m_referenceTree = nullptr;
     SGuiText* m_referenceText = nullptr;
+    SGuiThumbnail* m_tutorialView = nullptr;
+    ID m_lastTutorialItem;
+    SSafeQueue<TUTORIAL_STEP> m_tutorialSteps;
     // Reference item and its text, in document order.
     std::vector<std::pair<ID, SString>> m_itemTexts;
     SHashString<SString> m_syntaxLines;
     ID m_functionsItem;
+    // Last, so that it stops before the members its work uses go.
+    SThread m_thumbnailWorker;
 };

@@ -232,6 +232,8 @@ public:
     // position.
     bool PositionToCell(int line, int column, int& row, int& visualColumn) const;
     int GetMaxLineWidth();
+    // Whole columns the text rectangle shows, at least 1.
+    int GetVisibleColumns() const;
     int GetVisualColumn(int line, int column) const;
     void ScrollToLine(int line);
     void ResetScroll();
@@ -346,9 +348,8 @@ private:
     SFont* GetBoldFont();
     float GetCharWidth() const;
     float GetLineHeight() const;
-    // Whole rows and columns the text rectangle shows, at least 1.
+    // Whole rows the text rectangle shows, at least 1.
     int GetVisibleRows() const;
-    int GetVisibleColumns() const;
     int GetTabStop() const { return tabWidth > 0 ? tabWidth : 1; }
     // How far a visual column lies past its tab stop.
     int ToTabStop(int column) const;

@@ -531,6 +531,18 @@ TEST_F(FileSystemFolders, UserFoldersComeFromTheEnvironment) {
     EXPECT_EQ(GetDocumentsFolder(), Path("tmp\\"));
 }
 
+TEST_F(FileSystemFolders, TheDesktopFolderIsFoundAsTheDocumentsFolder) {
+    ScopedEnvironment home("HOME", Os("home").c_str());
+    ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(GetDesktopFolder(), Path("home\\"));
+    MakeFolder("home/Desktop");
+    EXPECT_EQ(GetDesktopFolder(), Path("home\\Desktop\\"));
+    MakeFolder("home/Schreibtisch");
+    MakeFile("home/.config/user-dirs.dirs",
+             "XDG_DOCUMENTS_DIR=\"$HOME/Desktop\"\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(GetDesktopFolder(), Path("home\\Schreibtisch\\"));
+}
+
 TEST_F(FileSystemFolders, TempFilesAreNewAndEmpty) {
     ScopedEnvironment temp("TMPDIR", Os("tmp").c_str());
     EXPECT_EQ(GetTempFolder(), Path("tmp\\"));

@@ -1,0 +1,142 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ImagePixels.h"
+#include "common/ScopedEnvironment.h"
+#include "common/ServerThread.h"
+#include "core/io/SFile.h"
+#include "editors/help/PPageHelp.h"
+#include "editors/help/TutorialPicture.h"
+#include "graphics/Pictures.h"
+#include "graphics/SImage.h"
+#include "gui/controls/SGuiThumbnail.h"
+#include "project/Preferences.h"
+#include "tests/app/AppTest.h"
+
+namespace {
+
+constexpr const char* kWatchPrefix = "https://video.example.test/watch?v=";
+// An https address nothing answers on: a picture that must come from the cache.
+constexpr const char* kNoServer = "https://127.0.0.1:1/hq.jpg";
+constexpr uint32_t kCachedColour = 0xFF3366CC;
+
+// The help page of a built editor, with a loopback server for the feed and a
+// cache folder in the test's home.
+class TutorialsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        MakeFolder("site");
+        m_server = std::make_unique<ServerThread>(Path("site\\"));
+        ASSERT_NE(m_server->GetPort(), 0);
+        ASSERT_TRUE(Build());
+        m_page = m_app->GetPageHelp();
+        m_view = dynamic_cast<SGuiThumbnail*>(Control(PPageHelp::kTutorialViewId));
+        ASSERT_NE(m_page, nullptr);
+        ASSERT_NE(m_view, nullptr);
+        SetSetting(PPageHelp::kWatchSetting, kWatchPrefix, /*compressed=*/false);
+    }
+    void TearDown() override {
+        m_server.reset();
+        AppTest::TearDown();
+    }
+    void ServeFeed(const std::string& feed) {
+        MakeFile("site/feed.xml", feed);
+        const std::string address =
+            "http://127.0.0.1:" + std::to_string(m_server->GetPort()) + "/feed.xml";
+        SetSetting(PPageHelp::kFeedSetting, address.c_str(), /*compressed=*/false);
+    }
+    static std::string Entry(const char* id, const char* title, const char* thumbnail,
+                             const char* description) {
+        return std::string("<entry><yt:videoId>") + id + "</yt:videoId><title>" + title +
+               "</title><media:group><media:thumbnail url=\"" + thumbnail +
+               "\"/><media:description>" + description + "</media:description></media:group>" +
+               "</entry>\n";
+    }
+    static std::string Feed(const std::string& entries) {
+        return "<?xml version=\"1.0\"?>\n<feed><title>Channel</title>\n" + entries + "</feed>\n";
+    }
+    void CachePicture(const std::string& id) {
+        MakeFolder("home/VarnokStudio/Tutorial");
+        SImage image;
+        ASSERT_TRUE(
+            image.Create(kTutorialPictureWidth, kTutorialPictureHeight, SImage::kKindAlpha));
+        for (int y = 0; y < kTutorialPictureHeight; y++)
+            for (int x = 0; x < kTutorialPictureWidth; x++)
+                image.PlotPixel(x, y, kCachedColour, 0, 0);
+        SFile file;
+        ASSERT_TRUE(file.CreateWithoutFollowing(
+            Path("home\\VarnokStudio\\Tutorial\\" + id + ".png").c_str()));
+        ASSERT_TRUE(image.SavePng(&file, nullptr, /*grey=*/false));
+    }
+    // Shows the tutorials tab and lets the worker's items reach the view.
+    void ShowTutorials() {
+        m_app->ShowHelpTab(PPageHelp::kTutorialTab);
+        m_page->WaitForThumbnails();
+        DispatchWaiting();
+    }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const auto& item : m_view->items)
+            titles.push_back(item->title.GetText());
+        return titles;
+    }
+
+    ScopedEnvironment m_noProxy{"no_proxy", "*"}; // the server is local
+    std::unique_ptr<ServerThread> m_server;
+    PPageHelp* m_page = nullptr;
+    SGuiThumbnail* m_view = nullptr;
+};
+
+} // namespace
+
+TEST_F(TutorialsTest, WithoutAFeedAddressNothingIsRead) {
+    SetSetting(PPageHelp::kFeedSetting, "", /*compressed=*/false);
+    EXPECT_FALSE(m_page->DownloadTutorials());
+    EXPECT_FALSE(m_page->tutorialsLoaded);
+    EXPECT_TRUE(m_view->items.empty());
+}
+
+TEST_F(TutorialsTest, TheViewListsSafeShortsInTitleOrderWithTheirCachedPictures) {
+    CachePicture("bravo1");
+    ServeFeed(Feed(Entry("bravo1", "Bravo", kNoServer, "~short") +
+                   Entry("long1", "Long", kNoServer, "a long video") +
+                   Entry("plain1", "Plain", "http://127.0.0.1:1/hq.jpg", "~short") +
+                   Entry("..", "Dots", kNoServer, "~short") +
+                   Entry("alpha-1", "Alpha", kNoServer, "~short")));
+    ShowTutorials();
+    EXPECT_TRUE(m_page->tutorialsLoaded);
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Alpha", "Bravo"}));
+    EXPECT_STREQ(m_view->items[0]->dataText.GetText(), "alpha-1");
+    EXPECT_EQ(m_view->items[0]->surface, nullptr) << "no picture: the title alone";
+    EXPECT_NE(m_view->items[1]->surface, nullptr);
+
+    const TUTORIAL* record = m_page->GetTutorial(m_view->items[0]->id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(record->pageAddress.GetText()), std::string(kWatchPrefix) + "alpha-1");
+    EXPECT_EQ(m_page->GetTutorial(ID(5)), nullptr);
+    EXPECT_EQ(m_page->GetTutorial(ID(9999)), nullptr);
+
+    m_app->SelectPage(PPage::kHelpPage);
+    m_app->ShowHelpTab(PPageHelp::kTutorialTab);
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "editor-help-tutorials");
+
+    // Read once for the run: a later visit changes nothing.
+    ServeFeed(Feed(Entry("charlie", "Charlie", kNoServer, "~short")));
+    EXPECT_FALSE(m_page->DownloadTutorials());
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Alpha", "Bravo"}));
+}
+
+TEST_F(TutorialsTest, AFeedThatGaveNothingIsReadAgainAtTheNextVisit) {
+    for (const char* feed : {"not xml", "<feed></feed>", "\xff\xfe<\x01"}) {
+        SCOPED_TRACE(feed);
+        ServeFeed(feed);
+        EXPECT_FALSE(m_page->DownloadTutorials());
+        EXPECT_FALSE(m_page->tutorialsLoaded);
+    }
+    ServeFeed(Feed(Entry("delta", "Delta", kNoServer, "~short")));
+    ShowTutorials();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Delta"}));
+}
