@@ -101,6 +101,13 @@ void SGraphPlug::DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool c
     }
 }
 
+void SGraphPlug::DrawDragLink(SGpu* gpu, VEC2 dragPoint) {
+    if (!view || !board || !box) return;
+    const VEC2 origin = board->GetDrawOrigin();
+    const VEC2 anchor = GetAnchor();
+    DrawDragLine(gpu, VEC2{anchor.x + origin.x, anchor.y + origin.y}, dragPoint);
+}
+
 void SGraphPlug::DrawDragLine(SGpu* gpu, VEC2 start, VEC2 dragPoint) {
     VEC2 from{int(start.x * view->zoom), int(start.y * view->zoom)};
     uint32_t color = GetLinkColor(nullptr, kNoColor);
