@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,9 +59,15 @@ public:
         return false;
     }
     void OnFitModeLeft() override { fitModeLeft++; }
+    bool EditSection(SGraphSection*) override {
+        if (beforeSectionBox) beforeSectionBox();
+        return true;
+    }
     void OnDragBegin(int mode) override { begun.push_back(mode); }
     void OnDragEnd(int mode) override { ended.push_back(mode); }
 
+    // Runs as the section box is about to open.
+    std::function<void()> beforeSectionBox;
     std::vector<std::string> shownItems;
     int menusBuilt = 0;
     int fitModeLeft = 0;
@@ -94,6 +101,7 @@ protected:
         EXPECT_NE(view->GetBoard(), nullptr);
         view->SetMeasure(&measure);
         view->options = options;
+        view->SetFocus();
         return view;
     }
     ViewBoard& Board() { return static_cast<ViewBoard&>(*view->GetBoard()); }
