@@ -298,6 +298,10 @@ void SGuiGraph::OnPointerMove(VEC2 point) {
         bool beyond = pressPoint.x >= 0 && (std::abs(point.x - pressPoint.x) > kDragThreshold ||
                                             std::abs(point.y - pressPoint.y) > kDragThreshold);
         if (!beyond) break;
+        if (!IsLeftButtonHeld()) {
+            pressPoint = VEC2{-1, -1};
+            break;
+        }
         GRAPH_HIT hit = HitAt(pressPoint);
         if (hit.kind == GRAPH_HIT::kBox) {
             StartMoveDrag();

@@ -5,13 +5,19 @@
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/list/SGuiMenu.h"
+#include "platform/Input.h"
 #include "platform/MessageLoop.h"
+#include "platform/Messages.h"
 
 namespace {
 
 constexpr std::uint32_t kDragTimerPeriod = 10;
 
 } // namespace
+
+bool IsLeftButtonHeld() {
+    return platform::GetAsyncKeyState(VK_LBUTTON) < 0;
+}
 
 void StartDragTimer(SGuiBase& view) {
     if (SGui* window = view.GetWindow())

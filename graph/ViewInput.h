@@ -12,6 +12,10 @@ inline int WholeGridSteps(int value, int step) {
     return step > 1 ? value - value % step : value;
 }
 
+// Whether the left button is held now: a press whose release went elsewhere
+// must not turn later moves into a drag.
+bool IsLeftButtonHeld();
+
 // The timer that scrolls a view while a drag holds the pointer at its edge.
 void StartDragTimer(SGuiBase& view);
 void StopDragTimer(SGuiBase& view);

@@ -211,6 +211,10 @@ void SGuiDiagram::OnMouseMove(int x, int y) {
             pressPoint.x != -1 && (std::abs(x - pressPoint.x) > kDragThreshold ||
                                    std::abs(y - pressPoint.y) > kDragThreshold);
         if (!beyond) break;
+        if (!IsLeftButtonHeld()) {
+            pressPoint = VEC2{-1, -1};
+            break;
+        }
         DIAGRAM_HIT hit = HitAt(pressPoint.x, pressPoint.y);
         if (hit.kind == DIAGRAM_HIT::kBody) {
             StartMove();

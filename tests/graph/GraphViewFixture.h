@@ -61,13 +61,14 @@ public:
     void OnFitModeLeft() override { fitModeLeft++; }
     bool EditSection(SGraphSection*) override {
         if (beforeSectionBox) beforeSectionBox();
-        return true;
+        return opensSectionBox;
     }
     void OnDragBegin(int mode) override { begun.push_back(mode); }
     void OnDragEnd(int mode) override { ended.push_back(mode); }
 
     // Runs as the section box is about to open.
     std::function<void()> beforeSectionBox;
+    bool opensSectionBox = true;
     std::vector<std::string> shownItems;
     int menusBuilt = 0;
     int fitModeLeft = 0;
