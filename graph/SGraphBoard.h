@@ -127,6 +127,9 @@ public:
     VEC2 GetDrawOrigin() const;
     // The part of the board the view's client area shows.
     REC2 GetVisibleRect() const;
+    // The view pixels outside which a link is not drawn: the client area grown by
+    // a margin, divided by the zoom outside sections mode.
+    REC2 GetLinkCullRect() const;
     // The whole board off screen, in tiles of at most 8192 pixels a side (rows
     // top to bottom, each left to right), or joined into one image. The background
     // 0xFF000000 takes the view's. False, with nothing made, for a picture above
@@ -161,6 +164,17 @@ public:
     bool renderMode = false;
     int renderX = 0;
     int renderY = 0;
+    // Grows whenever a box lays out or a link is made, so that what boxes keep
+    // of their links' places is measured again.
+    uint32_t layoutGeneration = 1;
+
+private:
+    // Measured once per pass while boxes draw: every box and plug asks.
+    bool cullsKnown = false;
+    REC2 visibleRect;
+    REC2 linkCullRect;
+
+public:
 
 private:
     bool IsSectionsMode() const;
@@ -171,6 +185,8 @@ private:
     void DrawSectionPass(SGpu* gpu, int firstX, bool header, const REC2* clip, bool always);
     void DrawBoxes(SGpu* gpu, bool noCull, bool curved);
     bool GetRenderFrame(VEC2& size, VEC2& origin);
+    REC2 MeasureVisibleRect() const;
+    REC2 MeasureLinkCullRect() const;
     bool RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background, VEC2& size);
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);

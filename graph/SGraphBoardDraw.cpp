@@ -15,6 +15,7 @@ constexpr int kImageMargin = 8;
 constexpr int kTileSide = 8192;
 constexpr int kMaxImageSide = 32767;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
+constexpr int kLinkCullMargin = 10;
 constexpr uint32_t kLensBackground = 0x1E1E1E;
 constexpr uint32_t kLensFrame = 0xF8F8F8;
 constexpr int kLensGap = 8;
@@ -28,10 +29,27 @@ VEC2 SGraphBoard::GetDrawOrigin() const {
 }
 
 REC2 SGraphBoard::GetVisibleRect() const {
+    return cullsKnown ? visibleRect : MeasureVisibleRect();
+}
+
+REC2 SGraphBoard::GetLinkCullRect() const {
+    return cullsKnown ? linkCullRect : MeasureLinkCullRect();
+}
+
+REC2 SGraphBoard::MeasureVisibleRect() const {
     REC2 client = view ? view->GetViewRect() : REC2{};
     float zoom = view ? view->zoom : 1.0f;
     VEC2 corner = ScreenToBoard(client.x, client.y);
     return REC2{corner.x, corner.y, int(client.w / zoom), int(client.h / zoom)};
+}
+
+REC2 SGraphBoard::MeasureLinkCullRect() const {
+    if (!view) return REC2{};
+    REC2 cull = view->GetViewRect();
+    cull.Inflate(kLinkCullMargin);
+    if (view->HasOption(SGuiGraph::kOptionSections)) return cull;
+    const float zoom = view->zoom;
+    return REC2{int(cull.x / zoom), int(cull.y / zoom), int(cull.w / zoom), int(cull.h / zoom)};
 }
 
 void SGraphBoard::DrawSectionPass(SGpu* gpu, int firstX, bool header, const REC2* clip,
@@ -42,10 +60,14 @@ void SGraphBoard::DrawSectionPass(SGpu* gpu, int firstX, bool header, const REC2
 }
 
 void SGraphBoard::DrawBoxes(SGpu* gpu, bool noCull, bool curved) {
+    visibleRect = MeasureVisibleRect();
+    linkCullRect = MeasureLinkCullRect();
+    cullsKnown = true;
     for (int i = 0; i < boxes.GetCount(); i++)
         boxes[i]->DrawLinks(gpu, noCull, curved);
     for (int i = 0; i < boxes.GetCount(); i++)
         boxes[i]->Paint(gpu, noCull);
+    cullsKnown = false;
 }
 
 void SGraphBoard::Draw(SGpu* gpu) {
