@@ -196,7 +196,8 @@ private:
     // Keeps the boxes below the header band and repaints after an edit.
     void AfterEdit();
     // Input.
-    void OnKeyDown(int key);
+    // True when the key is one of the view's.
+    bool OnKeyDown(int key);
     void OnLeftDown(VEC2 point);
     void OnPointerMove(VEC2 point);
     void OnRelease(VEC2 point, bool withActions);
@@ -214,7 +215,6 @@ private:
     void FinishMove();
     void FinishLink(VEC2 point);
     void ToggleSelected(SGraphBox* box);
-    void ScrollOrigin(int dx, int dy);
     GRAPH_HIT HitAt(VEC2 point);
     // Menus.
     void ShowContextMenu(VEC2 point, VEC2 screen);

@@ -30,6 +30,12 @@ constexpr float kZoomSnap = 0.99f;
 constexpr int kResizeMinWidth = 49;
 constexpr int kResizeMinHeight = 25;
 
+// The letters the view takes with Ctrl.
+bool IsCtrlKey(int key) {
+    return key == 'A' || key == 'C' || key == 'Q' || key == 'V' || key == 'X' || key == 'Y' ||
+           key == 'Z';
+}
+
 bool IsOutput(const SGraphPlug* plug) {
     return SGraphPlug::IsOutputKind(plug->kind);
 }
@@ -39,7 +45,11 @@ bool IsOutput(const SGraphPlug* plug) {
 int64_t SGuiGraph::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
     switch (code) {
     case kCtrlKeyDown:
-        if (!fitMode) OnKeyDown(int(wParam));
+        // A key the view took is not the window's too.
+        if (!fitMode && OnKeyDown(int(wParam))) {
+            SGuiBase::OnMessage(code, wParam, lParam, x);
+            return 1;
+        }
         break;
     case kCtrlMouseLeave:
         UpdatePointerShape(nullptr);
@@ -526,8 +536,8 @@ void SGuiGraph::OnWheel(bool towardUser) {
     }
 }
 
-void SGuiGraph::OnKeyDown(int key) {
-    if (!board) return;
+bool SGuiGraph::OnKeyDown(int key) {
+    if (!board) return false;
     const bool sectionsMode = HasOption(kOptionSections);
     const bool ctrl = GetKeyModifiers() == kModifierCtrl;
     const REC2 view = GetViewRect();
@@ -564,15 +574,15 @@ void SGuiGraph::OnKeyDown(int key) {
     }
     if (scrolled) {
         Invalidate();
-        return;
+        return true;
     }
     // Edits wait for the drag to end: the drag holds boxes they could take away.
-    if (dragMode != kDragNone) return;
     if (key == VK_DELETE) {
-        Delete();
-        return;
+        if (dragMode == kDragNone) Delete();
+        return true;
     }
-    if (!ctrl) return;
+    if (!ctrl || !IsCtrlKey(key)) return false;
+    if (dragMode != kDragNone) return true;
     switch (key) {
     case 'A':
         SelectAll();
@@ -600,6 +610,7 @@ void SGuiGraph::OnKeyDown(int key) {
     default:
         break;
     }
+    return true;
 }
 
 void SGuiGraph::OnDragTimer() {

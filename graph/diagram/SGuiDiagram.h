@@ -126,7 +126,8 @@ private:
     void OnDoubleClick(int x, int y);
     void OnContextMenu(int x, int y, VEC2 screen);
     void OnMouseMove(int x, int y);
-    void OnKeyDown(int key);
+    // True when the key is one of the view's.
+    bool OnKeyDown(int key);
     void OnDragTimer();
     void UpdateHover(int x, int y);
     void StartMove();

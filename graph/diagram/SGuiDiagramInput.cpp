@@ -35,7 +35,11 @@ bool IsPanModifiers(uint32_t modifiers) {
 int64_t SGuiDiagram::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
     switch (code) {
     case kCtrlKeyDown:
-        OnKeyDown(int(wParam));
+        // A key the view took is not the window's too.
+        if (OnKeyDown(int(wParam))) {
+            SGuiBase::OnMessage(code, wParam, lParam, x);
+            return 1;
+        }
         break;
     case kCtrlMouseLeave:
         UpdateHover(-1, -1);
@@ -465,8 +469,8 @@ void SGuiDiagram::OnCommand(int command) {
     Invalidate();
 }
 
-void SGuiDiagram::OnKeyDown(int key) {
-    if (!board) return;
+bool SGuiDiagram::OnKeyDown(int key) {
+    if (!board) return false;
     const bool ctrl = (GetKeyModifiers() & kModifierCtrl) != 0;
     const bool editing = HasOption(kOptionEdit);
     switch (key) {
@@ -482,13 +486,14 @@ void SGuiDiagram::OnKeyDown(int key) {
     case VK_DOWN:
         board->scrollY -= kKeyScrollY;
         break;
-    default:
+    default: {
+        const bool ours = key == VK_DELETE ||
+                          (ctrl && (key == 'A' || key == 'C' || key == 'V' || key == 'X' ||
+                                    key == 'Y' || key == 'Z'));
         // Edits wait for the drag to end: the drag holds boxes they could take away.
-        if (mouseState != MouseState::Idle) return;
+        if (!ours || mouseState != MouseState::Idle) return ours;
         if (key == VK_DELETE) {
             DeleteSelection();
-        } else if (!ctrl) {
-            return;
         } else if (key == 'A') {
             board->SetSelection(board->GetBoxArray(), nullptr, /*record=*/true);
         } else if (key == 'C') {
@@ -497,12 +502,12 @@ void SGuiDiagram::OnKeyDown(int key) {
             if (editing) board->Paste(nullptr, nullptr);
         } else if (key == 'X') {
             if (editing && board->currentBox) board->Cut();
-        } else if (key == 'Y' || key == 'Z') {
-            if (!(key == 'Y' ? RedoStep() : UndoStep())) return;
-        } else {
-            return;
+        } else if (!(key == 'Y' ? RedoStep() : UndoStep())) {
+            return true;
         }
         break;
     }
+    }
     Invalidate();
+    return true;
 }

@@ -70,7 +70,9 @@ void ExpectSound(const SGraphBoard* board) {
     if (!board) return;
     for (int i = 0; i < board->selection.GetCount(); i++)
         EXPECT_GE(board->GetBoxArray().Find(board->selection[i]), 0);
-    if (board->currentBox) EXPECT_GE(board->GetBoxArray().Find(board->currentBox), 0);
+    if (board->currentBox) {
+        EXPECT_GE(board->GetBoxArray().Find(board->currentBox), 0);
+    }
     for (int b = 0; b < board->GetBoxCount(); b++)
         board->GetBox(b)->ForEachPlug([board](SGraphPlug* plug) {
             EXPECT_EQ(plug->linkColors.GetCount(), plug->targets.GetCount());

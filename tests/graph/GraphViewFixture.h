@@ -36,6 +36,11 @@ inline std::vector<std::string> ItemsOf(const SGuiMenu* menu, int lastCommand = 
 class ViewBoard : public HookBoard {
 public:
     using HookBoard::HookBoard;
+    void OnBoxMoved(SArray<SGraphBox*>& list) override {
+        if (!alsoDragged) return;
+        list.CopyFrom(selection);
+        list.Add(alsoDragged);
+    }
     void OnBoxDropped(SGraphBox*) override { dropped++; }
     void OnBoxResized(SGraphBox*) override { resized++; }
     void OnSectionsChanged() override { sectionsChanged++; }
@@ -45,6 +50,8 @@ public:
     int resized = 0;
     int sectionsChanged = 0;
     SGraphPlug* refusedPlug = nullptr;
+    // A box a move takes along besides the selection.
+    SGraphBox* alsoDragged = nullptr;
 };
 
 // A graph view that keeps its menus closed, noting what they held, and notes its drags.

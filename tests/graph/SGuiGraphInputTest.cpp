@@ -76,6 +76,22 @@ TEST_F(GraphViewTest, AMoveStartsBeyondFourPixelsAndFollowsInGridSteps) {
     EXPECT_EQ(box->x, 80);
 }
 
+TEST_F(GraphViewTest, TheDropHookRunsForEveryBoxTheBoardDragged) {
+    MakeView(SGuiGraph::kDefaultOptions);
+    SGraphBox* selected = AddBox("a", 80, 80);
+    SGraphBox* along = AddBox("b", 240, 80);
+    Board().SelectBox(selected, false);
+    Board().alsoDragged = along;
+    const VEC2 at = BodyOf(selected);
+    DragThrough(at, {{at.x + 10, at.y}, {at.x + 26, at.y}});
+    EXPECT_EQ(selected->x, 96);
+    EXPECT_EQ(along->x, 256);
+    EXPECT_EQ(Board().dropped, 2);
+    KeyWith(SDLK_z, {SDLK_LCTRL});
+    EXPECT_EQ(selected->x, 80);
+    EXPECT_EQ(along->x, 240);
+}
+
 TEST_F(GraphViewTest, ALostDragStillRecordsItsMoveAndTellsTheDrops) {
     struct CASE {
         const char* what;

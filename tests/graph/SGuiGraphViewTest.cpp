@@ -131,7 +131,9 @@ TEST_F(GraphViewTest, DragsAtTheEdgeScrollByTheirStepPerTick) {
         const int boxX = box->x;
         view->OnMessage(kCtrlTimer, 0, 0, nullptr);
         EXPECT_EQ(view->GetBoard()->scrollX, c.step);
-        if (c.onBox) EXPECT_EQ(box->x, boxX - c.step);
+        if (c.onBox) {
+            EXPECT_EQ(box->x, boxX - c.step);
+        }
         view->OnMessage(kCtrlTimer, 0, 0, nullptr);
         EXPECT_EQ(view->GetBoard()->scrollX, 2 * c.step);
         Press(0, from.y, false);
@@ -159,7 +161,9 @@ TEST_F(GraphViewTest, FittingASectionTakesItsDescriptionOrDiagramOrTheLeast) {
         SGraphSection* section = Board().AddSection(nullptr);
         section->width = 304;
         section->desc = c.desc;
-        if (c.diagram) ASSERT_TRUE(section->diagram->Parse(c.diagram, nullptr));
+        if (c.diagram) {
+            ASSERT_TRUE(section->diagram->Parse(c.diagram, nullptr));
+        }
         if (c.boxX >= 0) AddBox("in", c.boxX, 80);
         SGraphBox* beyond = AddBox("beyond", 320, 80);
         const int edge = view->GetBoard()->scrollX + section->width + 3;

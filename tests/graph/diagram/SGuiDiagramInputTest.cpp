@@ -194,6 +194,22 @@ TEST_F(DiagramViewTest, MenusAndKeysFollowTheEditingOption) {
     EXPECT_EQ(Board().selection.GetCount(), 0);
 }
 
+TEST_F(DiagramViewTest, ArrowsScrollByTheirSteps) {
+    struct CASE {
+        SDL_Keycode key;
+        int x, y;
+    };
+    const CASE cases[] = {
+        {SDLK_LEFT, 64, 0}, {SDLK_RIGHT, -64, 0}, {SDLK_UP, 0, 32}, {SDLK_DOWN, 0, -32}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        view->GetBoard()->scrollX = view->GetBoard()->scrollY = 0;
+        PressKey(c.key, {});
+        EXPECT_EQ(view->GetBoard()->scrollX, c.x);
+        EXPECT_EQ(view->GetBoard()->scrollY, c.y);
+    }
+}
+
 TEST_F(DiagramViewTest, TheCurrentBoxIsYellowAndTheOtherSelectedOrange) {
     SDiagramBox* a = AddBox("a", 40, 40);
     SDiagramBox* b = AddBox("b", 200, 40);
