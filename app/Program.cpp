@@ -10,6 +10,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
+#include "graph/RegisterGraphControls.h"
 #include "gui/RegisterToolkit.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/core/SAPPSTATE.h"
@@ -140,6 +141,7 @@ int RunProgram(int argc, char** argv) {
 
     SFramework framework(argc, argv, kDefaultFontSize);
     RegisterToolkit();
+    RegisterGraphControls();
     SetProgramIcon();
     return mode.kind == RunKind::Extension ? RunExtension(display) : RunWithApplication(mode);
 }

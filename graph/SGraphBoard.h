@@ -83,6 +83,8 @@ public:
 
     // Undo support.
     std::unique_ptr<SGraphUndo> BeginSelectUndo(bool record);
+    // Fills and pushes the record begun (none when not recording) and tells OnSelect.
+    void FinishSelectUndo(std::unique_ptr<SGraphUndo> record);
     std::unique_ptr<SGraphUndo> BeginMoveUndo(bool record, const SArray<SGraphBox*>* list);
     bool EndMoveUndo(std::unique_ptr<SGraphUndo> record, const SArray<SGraphBox*>* list);
     // A Link record of the pairs, when recording is on and there are any; true when pushed.
@@ -120,9 +122,14 @@ public:
     void Draw(SGpu* gpu);
     // The fit mode's pass: everything, links straight.
     void DrawOverview(SGpu* gpu);
+    // After the overview: the board under the pointer at full scale below the strip.
+    void DrawOverviewLens(SGpu* gpu);
     VEC2 GetDrawOrigin() const;
     // The part of the board the view's client area shows.
     REC2 GetVisibleRect() const;
+    // The view pixels outside which a link is not drawn: the client area grown by
+    // a margin, divided by the zoom outside sections mode.
+    REC2 GetLinkCullRect() const;
     // The whole board off screen, in tiles of at most 8192 pixels a side (rows
     // top to bottom, each left to right), or joined into one image. The background
     // 0xFF000000 takes the view's. False, with nothing made, for a picture above
@@ -157,17 +164,30 @@ public:
     bool renderMode = false;
     int renderX = 0;
     int renderY = 0;
+    // Grows whenever a box lays out or a link is made, so that what boxes keep
+    // of their links' places is measured again.
+    uint32_t layoutGeneration = 1;
+
+private:
+    // Measured once per pass while boxes draw: every box and plug asks.
+    bool cullsKnown = false;
+    REC2 visibleRect;
+    REC2 linkCullRect;
+
+public:
 
 private:
     bool IsSectionsMode() const;
     // The view's vertical bar position clamped to its range, the horizontal one re-clamped.
     void SetVerticalPosition(int position);
     void SwapSections(int first, int second);
-    void DrawSectionBackgrounds(SGpu* gpu, int firstX);
+    // One pass of every section's column; clip null for the view's rectangle.
+    void DrawSectionPass(SGpu* gpu, int firstX, bool header, const REC2* clip, bool always);
     void DrawBoxes(SGpu* gpu, bool noCull, bool curved);
     bool GetRenderFrame(VEC2& size, VEC2& origin);
+    REC2 MeasureVisibleRect() const;
+    REC2 MeasureLinkCullRect() const;
     bool RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background, VEC2& size);
-    void FinishSelectUndo(std::unique_ptr<SGraphUndo> record);
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);
     VEC2 GetPasteOffset(const VEC2* point, const SArray<SGraphBox*>& group) const;

@@ -15,6 +15,10 @@ constexpr int kImageMargin = 8;
 constexpr int kTileSide = 8192;
 constexpr int kMaxImageSide = 32767;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
+constexpr int kLinkCullMargin = 10;
+constexpr uint32_t kLensBackground = 0x1E1E1E;
+constexpr uint32_t kLensFrame = 0xF8F8F8;
+constexpr int kLensGap = 8;
 
 } // namespace
 
@@ -25,37 +29,86 @@ VEC2 SGraphBoard::GetDrawOrigin() const {
 }
 
 REC2 SGraphBoard::GetVisibleRect() const {
+    return cullsKnown ? visibleRect : MeasureVisibleRect();
+}
+
+REC2 SGraphBoard::GetLinkCullRect() const {
+    return cullsKnown ? linkCullRect : MeasureLinkCullRect();
+}
+
+REC2 SGraphBoard::MeasureVisibleRect() const {
     REC2 client = view ? view->GetViewRect() : REC2{};
     float zoom = view ? view->zoom : 1.0f;
     VEC2 corner = ScreenToBoard(client.x, client.y);
     return REC2{corner.x, corner.y, int(client.w / zoom), int(client.h / zoom)};
 }
 
-void SGraphBoard::DrawSectionBackgrounds(SGpu* gpu, int firstX) {
+REC2 SGraphBoard::MeasureLinkCullRect() const {
+    if (!view) return REC2{};
+    REC2 cull = view->GetViewRect();
+    cull.Inflate(kLinkCullMargin);
+    if (view->HasOption(SGuiGraph::kOptionSections)) return cull;
+    const float zoom = view->zoom;
+    return REC2{int(cull.x / zoom), int(cull.y / zoom), int(cull.w / zoom), int(cull.h / zoom)};
+}
+
+void SGraphBoard::DrawSectionPass(SGpu* gpu, int firstX, bool header, const REC2* clip,
+                                  bool always) {
     for (int i = 0, x = firstX; i < sections.GetCount();
          x += sections[i]->width + SGraphSection::kGap, i++)
-        sections[i]->DrawBackground(gpu, x, 0);
+        sections[i]->Draw(gpu, i, x, header, clip, always);
 }
 
 void SGraphBoard::DrawBoxes(SGpu* gpu, bool noCull, bool curved) {
+    visibleRect = MeasureVisibleRect();
+    linkCullRect = MeasureLinkCullRect();
+    cullsKnown = true;
     for (int i = 0; i < boxes.GetCount(); i++)
         boxes[i]->DrawLinks(gpu, noCull, curved);
     for (int i = 0; i < boxes.GetCount(); i++)
         boxes[i]->Paint(gpu, noCull);
+    cullsKnown = false;
 }
 
 void SGraphBoard::Draw(SGpu* gpu) {
     if (!gpu) return;
     DrawBackground(gpu);
-    DrawSectionBackgrounds(gpu, scrollX);
+    DrawSectionPass(gpu, scrollX, /*header=*/false, nullptr, /*always=*/false);
     DrawBoxes(gpu, /*noCull=*/false, /*curved=*/true);
+    DrawSectionPass(gpu, scrollX, /*header=*/true, nullptr, /*always=*/false);
 }
 
 void SGraphBoard::DrawOverview(SGpu* gpu) {
     if (!gpu) return;
+    // The view's scale shrinks the board: every column shows.
     DrawBackground(gpu);
-    DrawSectionBackgrounds(gpu, scrollX);
+    DrawSectionPass(gpu, scrollX, /*header=*/false, nullptr, /*always=*/true);
     DrawBoxes(gpu, /*noCull=*/true, /*curved=*/false);
+    DrawSectionPass(gpu, scrollX, /*header=*/true, nullptr, /*always=*/true);
+}
+
+void SGraphBoard::DrawOverviewLens(SGpu* gpu) {
+    if (!gpu || !view) return;
+    const REC2 client = view->GetViewRect();
+    const float scale = view->fitZoom;
+    const REC2& strip = view->fitBounds;
+    const int clientBottom = client.y + client.h;
+    const int bottom = std::min(int(float(strip.y + strip.h) * scale), clientBottom);
+    const REC2 below{client.x, bottom, client.w, clientBottom - bottom};
+    gpu->FillRect(below, kLensBackground);
+    const int lensX = view->fitPointer.x;
+    if (lensX >= client.x && lensX < client.x + client.w) {
+        const int width = int(float(client.w) * scale);
+        gpu->DrawRect(REC2{lensX - width / 2, client.y, width, bottom - client.y}, kLensFrame,
+                      1.0f);
+    }
+    if (scale <= 0) return;
+    gpu->PushClip(below);
+    gpu->PushTranslate(client.w / 2 - int(float(lensX) / scale),
+                       bottom - strip.y + kLensGap);
+    DrawBoxes(gpu, /*noCull=*/true, /*curved=*/false);
+    gpu->PopTransform(1);
+    gpu->PopClip();
 }
 
 bool SGraphBoard::GetRenderFrame(VEC2& size, VEC2& origin) {
@@ -107,8 +160,15 @@ bool SGraphBoard::RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint
             if (!ok) break;
             gpu.Clear(clearColor);
             if (view) gpu.font = view->GetTextFont();
-            DrawSectionBackgrounds(&gpu, kImageMargin - left);
+            // Section columns are placed in view rows: lower tiles look further down.
+            const REC2 columns{0, 0, gpu.GetWidth(), size.y};
+            gpu.PushTranslate(0, -top);
+            DrawSectionPass(&gpu, kImageMargin - left, /*header=*/false, &columns, false);
+            gpu.PopTransform(1);
             DrawBoxes(&gpu, /*noCull=*/true, /*curved=*/true);
+            gpu.PushTranslate(0, -top);
+            DrawSectionPass(&gpu, kImageMargin - left, /*header=*/true, &columns, false);
+            gpu.PopTransform(1);
             ok = gpu.EndDraw() && gpu.ReadPixels(image.get(), nullptr);
             if (ok) out.push_back(std::move(image));
         }

@@ -142,6 +142,7 @@ void SGraphBox::OnHit(GRAPH_HIT&) {}
 
 void SGraphBox::UpdateLayout() {
     if (!view) return;
+    if (board) board->layoutGeneration++;
     GraphMeasure& measure = view->GetMeasure();
     REC2 node, body;
     node.Set(0, 0, kMinWidth, kTitleHeight + kMinBodyHeight);

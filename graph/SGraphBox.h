@@ -116,6 +116,14 @@ public:
     SArray<SGraphPlug*> plugs;    // owned
 
 private:
+    // Whether every link of the box lies wholly off to one side of the view;
+    // the reach of its links is kept until the board's layout changes.
+    bool AreLinksOffScreen();
+
+    REC2 linkReach;
+    bool hasLinks = false;
+    uint32_t linkReachGeneration = 0;
+
     bool LoadPlug(const SJsonObj& object, bool asUpPlug);
     // Places the plugs and returns the needed body size.
     VEC2 LayOutPlugs(bool& hasInputs, bool& hasOutputs, bool& hasBottom);

@@ -115,8 +115,37 @@ void SGraphBox::Draw(SGpu* gpu) {
     }
 }
 
+bool SGraphBox::AreLinksOffScreen() {
+    if (linkReachGeneration != board->layoutGeneration) {
+        hasLinks = false;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        auto include = [&](VEC2 p) {
+            left = hasLinks ? std::min(left, p.x) : p.x;
+            top = hasLinks ? std::min(top, p.y) : p.y;
+            right = hasLinks ? std::max(right, p.x) : p.x;
+            bottom = hasLinks ? std::max(bottom, p.y) : p.y;
+            hasLinks = true;
+        };
+        ForEachPlug([&](const SGraphPlug* plug) {
+            if (plug->targets.GetCount() == 0) return;
+            include(plug->GetAnchor());
+            for (int i = 0; i < plug->targets.GetCount(); i++)
+                include(plug->targets[i]->GetAnchor());
+        });
+        linkReach = REC2{left, top, right - left, bottom - top};
+        linkReachGeneration = board->layoutGeneration;
+    }
+    if (!hasLinks) return true;
+    const VEC2 origin = board->GetDrawOrigin();
+    const REC2 cull = board->GetLinkCullRect();
+    const int left = linkReach.x + origin.x, top = linkReach.y + origin.y;
+    return left + linkReach.w < cull.x || left >= cull.x + cull.w ||
+           top + linkReach.h < cull.y || top >= cull.y + cull.h;
+}
+
 void SGraphBox::DrawLinks(SGpu* gpu, bool noCull, bool curved) {
-    if (IsHiddenInTree()) return;
+    if (!board || (!noCull && AreLinksOffScreen())) return;
+    // The plugs ask whether the box hides in its tree once a link is on screen.
     bool hideOutputs = IsTreeMode() && !expanded;
     for (int i = 0; i < plugs.GetCount(); i++) {
         if (hideOutputs && plugs[i]->kind == SGraphPlug::kKindOutput) continue;

@@ -108,6 +108,7 @@ bool SGraphPlug::AddLink(SGraphPlug* target) {
     if (!target || !CanStartLink(kind) || !CanReceiveLink(target->kind) || IsLinkedTo(target))
         return false;
     targets.Add(target);
+    if (board) board->layoutGeneration++;
     linkColors.Add(kNoColor);
     liveColors.Add(kNoColor);
     target->sources.Add(this);

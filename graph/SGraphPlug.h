@@ -67,6 +67,8 @@ public:
     // link being dragged to a point in view pixels).
     VEC2 GetAnchor() const;
     void DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool curved);
+    // Only the line of a link being dragged, to a point in view pixels.
+    void DrawDragLink(SGpu* gpu, VEC2 dragPoint);
 
     SGuiGraph* view = nullptr;
     SGraphBoard* board = nullptr;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr float kLinkWidth = 1.25f;
-constexpr int kCullMargin = 10;
 constexpr int kSplineReach = 20;
 constexpr int kArrowLength = 15;
 constexpr double kArrowSpread = 0.3;
@@ -67,17 +66,14 @@ uint32_t SGraphPlug::GetLinkColor(const SGraphPlug* target, uint32_t stored) con
 }
 
 void SGraphPlug::DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool curved) {
-    if (!view || !board || !box) return;
-    REC2 cull = view->GetViewRect();
-    cull.Inflate(kCullMargin);
-    if (!view->HasOption(SGuiGraph::kOptionSections)) {
-        cull = REC2{int(cull.x / view->zoom), int(cull.y / view->zoom), int(cull.w / view->zoom),
-                    int(cull.h / view->zoom)};
-    }
+    if (!view || !board || !box || (!dragPoint && targets.GetCount() == 0)) return;
+    const REC2 cull = board->GetLinkCullRect();
     VEC2 origin = board->GetDrawOrigin();
     VEC2 start = GetAnchor();
     start = VEC2{start.x + origin.x, start.y + origin.y};
     if (dragPoint) DrawDragLine(gpu, start, *dragPoint);
+    // Walking up the tree costs more than the culling: it runs only when needed.
+    bool hiddenKnown = false;
     for (int i = 0; i < targets.GetCount(); i++) {
         VEC2 end = targets[i]->GetAnchor();
         end = VEC2{end.x + origin.x, end.y + origin.y};
@@ -87,6 +83,10 @@ void SGraphPlug::DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool c
                            (start.y < cull.y && end.y < cull.y) ||
                            (start.y >= cull.y + cull.h && end.y >= cull.y + cull.h);
             if (outside) continue;
+        }
+        if (!hiddenKnown) {
+            if (box->IsHiddenInTree()) return;
+            hiddenKnown = true;
         }
         uint32_t color =
             GetLinkColor(targets[i], i < linkColors.GetCount() ? linkColors[i] : kNoColor);
@@ -99,6 +99,13 @@ void SGraphPlug::DrawLinks(SGpu* gpu, const VEC2* dragPoint, bool noCull, bool c
             gpu->DrawLine(start.x, start.y, end.x, end.y, color, kLinkWidth);
         }
     }
+}
+
+void SGraphPlug::DrawDragLink(SGpu* gpu, VEC2 dragPoint) {
+    if (!view || !board || !box) return;
+    const VEC2 origin = board->GetDrawOrigin();
+    const VEC2 anchor = GetAnchor();
+    DrawDragLine(gpu, VEC2{anchor.x + origin.x, anchor.y + origin.y}, dragPoint);
 }
 
 void SGraphPlug::DrawDragLine(SGpu* gpu, VEC2 start, VEC2 dragPoint) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
+#include "core/base/REC2.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "graph/Forward.h"
@@ -16,6 +18,11 @@ public:
     // The gap after every column and the band of headers above them.
     static constexpr int kGap = 8;
     static constexpr int kHeaderBand = 48;
+    // The header drawn in the band, and its colours.
+    static constexpr int kHeaderHeight = 40;
+    static constexpr uint32_t kBandColor = 0x282828;
+    static constexpr uint32_t kTitleColor = 0xE0E0E0;
+    static constexpr uint32_t kGripColor = 0x606060;
 
     explicit SGraphSection(SGraphBoard* owner);
     virtual ~SGraphSection();
@@ -30,6 +37,9 @@ public:
     virtual void DrawBackground(SGpu*, int, int) {}
     virtual void OnHit(GRAPH_HIT&, int, int) {}
 
+    // One pass of the column at view x: the body before the boxes, the header
+    // after them. Clip null for the view's rectangle; always draws off screen too.
+    void Draw(SGpu* gpu, int index, int x, bool header, const REC2* clip, bool always);
     // Whether the diagram document holds any box.
     bool HasDiagram() const;
     // A width clamped to the column limits and rounded up to the board's grid.
@@ -41,4 +51,9 @@ public:
     SString desc;
     std::unique_ptr<SJsonObj> diagram;
     int width = kNewWidth;
+
+private:
+    void DrawHeader(SGpu* gpu, int x, const REC2& clip);
+    void DrawBody(SGpu* gpu, int index, int x, const REC2& clip);
+    void DrawDiagram(SGpu* gpu, int x, int base, const REC2& column);
 };

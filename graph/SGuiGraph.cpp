@@ -15,6 +15,8 @@
 #include "graph/SGraphUndo_MoveBox.h"
 #include "graph/SGraphUndo_RemovePlug.h"
 #include "graph/SGraphUndo_SelectBox.h"
+#include "graph/ViewInput.h"
+#include "gui/list/SGuiMenu.h"
 
 SGuiGraph::SGuiGraph() = default;
 
@@ -88,6 +90,23 @@ std::unique_ptr<SGraphUndo> SGuiGraph::CreateUndo(int type) {
 }
 
 void SGuiGraph::ClearBoard() {
+    // A drag and the menus' targets die with the board.
+    if (dragMode != kDragNone) {
+        StopDragTimer(*this);
+        dragMode = kDragNone;
+    }
+    dragList.RemoveAll();
+    sectionDragList.RemoveAll();
+    linkSource = nullptr;
+    resizedBox = nullptr;
+    draggedSection = nullptr;
+    hoveredSection = nullptr;
+    hoveredBox = nullptr;
+    hoveredPlug = nullptr;
+    contextBox = nullptr;
+    contextSection = nullptr;
+    contextPlug = nullptr;
+    pendingMove.reset();
     undo.Clear();
     zoom = 1.0f;
     board.reset();

@@ -83,6 +83,8 @@ public:
     static REC2 GetBoxesBounds(const SArray<SDiagramBox*>& list);
     const SArray<SDiagramBox*>& GetBoxArray() const { return boxes; }
     void CenterView();
+    // Every link, straight between its sides, at the scroll; drawn before the boxes.
+    void DrawLinks(SGpu* gpu);
     int GetLinkCount() const { return int(links.size()); }
 
     // Undo support.

@@ -32,6 +32,8 @@ public:
     virtual void BeforeDraw(SGpu*, bool) {}
     virtual void OnHit(DIAGRAM_HIT&) {}
 
+    // At the board's scroll; skipped outside the view's content unless noCull.
+    void Draw(SGpu* gpu, bool noCull);
     // Sizes the box from its text, then the board refreshes its link sides.
     void UpdateLayout();
     // The midpoint of a side (0 top, 1 left, 2 right, 3 bottom) of the layout rectangle.

@@ -12,6 +12,8 @@
 #include "graph/diagram/SDiagramUndo_Link.h"
 #include "graph/diagram/SDiagramUndo_MoveBox.h"
 #include "graph/diagram/SDiagramUndo_SelectBox.h"
+#include "graph/ViewInput.h"
+#include "gui/list/SGuiMenu.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ void SGuiDiagram::InitState() {
     options = kDefaultOptions;
     passCount = kDefaultPassCount;
     clipboardSignature = kClipboardSignature;
+    mouseState = MouseState::Idle;
+    hoverBox = nullptr;
+    hoverCorner = false;
+    pressPoint = VEC2{-1, -1};
+    linkSource = nullptr;
+    pendingMove.reset();
     board.reset();
     undo.Clear();
     currentColor = kCurrentColor;
@@ -90,6 +98,15 @@ std::unique_ptr<SDiagramUndo> SGuiDiagram::CreateUndo(int type) {
 }
 
 void SGuiDiagram::ClearBoard() {
+    // A drag and the hovered box die with the board.
+    if (mouseState != MouseState::Idle) {
+        StopDragTimer(*this);
+        mouseState = MouseState::Idle;
+    }
+    hoverBox = nullptr;
+    hoverCorner = false;
+    linkSource = nullptr;
+    pendingMove.reset();
     undo.Clear();
     board.reset();
 }
@@ -103,6 +120,20 @@ bool SGuiDiagram::NewBoard() {
     }
     Invalidate();
     return true;
+}
+
+bool SGuiDiagram::Load(SJsonObj* object) {
+    return object && Load(*object);
+}
+
+bool SGuiDiagram::SaveBoardJson(SJsonObj* object) {
+    return object && SaveBoardJson(*object);
+}
+
+void SGuiDiagram::CenterView() {
+    if (!board) return;
+    board->CenterView();
+    Invalidate();
 }
 
 bool SGuiDiagram::LoadBoardJson(const SJsonObj& object, const VEC2* offset) {

@@ -9,8 +9,8 @@ class SGuiDiagramView : public SGuiBase {
 public:
     // Replaces the board by the one read from the object; false when it cannot be read.
     virtual bool Load(SJsonObj* object) = 0;
-    // Clears the view and starts an empty board.
-    virtual void NewBoard() = 0;
+    // Clears the view and starts an empty board; false leaves it without one.
+    virtual bool NewBoard() = 0;
     // Writes the board into the object's "board" member; true on success.
     virtual bool SaveBoardJson(SJsonObj* object) = 0;
     // Scrolls the view so that the centre of the selection's bounds is in the middle.

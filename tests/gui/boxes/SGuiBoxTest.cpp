@@ -42,9 +42,10 @@ public:
         board = object ? object->GetObj("board")->ToString(0) : "";
         return true;
     }
-    void NewBoard() override {
+    bool NewBoard() override {
         Calls().push_back("NewBoard");
         board = "{}";
+        return true;
     }
     bool SaveBoardJson(SJsonObj* object) override {
         Calls().push_back("Save");
