@@ -87,8 +87,10 @@ bool PRoleBoxEvent::Save(SJsonObj& object, const SArray<SGraphBox*>& scope,
 
 bool PRoleBoxEvent::CheckPlugs() {
     if (!PRoleBox::AfterLoad()) return false;
-    SGraphPlug* first = GetFirstPlug();
-    if (first && first->kind == SGraphPlug::kKindInput) RemovePlug(first);
+    // Every leading input goes, so that loading what was saved changes nothing more.
+    for (SGraphPlug* first = GetFirstPlug(); first && first->kind == SGraphPlug::kKindInput;
+         first = GetFirstPlug())
+        if (!RemovePlug(first)) break;
     return true;
 }
 

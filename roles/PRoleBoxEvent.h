@@ -18,7 +18,7 @@ public:
 
     int GetType() const override { return m_type; }
     bool Load(const SJsonObj& object, const VEC2* offset) override;
-    // Drops an input plug a stored node still has, with its links.
+    // Drops the input plugs a stored node still has first, with their links.
     bool AfterLoad() override { return CheckPlugs(); }
     bool Save(SJsonObj& object, const SArray<SGraphBox*>& scope, bool withSources) const override;
     bool Measure(VEC2& bodySize) override;

@@ -131,3 +131,10 @@ TEST_F(RoleFixture, AnEventDropsAStoredInputWithItsLinks) {
     EXPECT_EQ(Node(2)->plugs.GetCount(), 0);
     EXPECT_EQ(SaveNode(1).find(R"({"id":4,)"), std::string::npos);
 }
+
+TEST_F(RoleFixture, AnEventDropsEveryLeadingInputAtOnce) {
+    ASSERT_TRUE(LoadBoxes(
+        R"({"type":1281,"id":1,"plugs":[{"id":2,"type":2},{"id":3,"type":2},{"id":4,"type":3}]})"));
+    EXPECT_EQ(PlugNames(*Node(0)), "");
+    EXPECT_EQ(Node(0)->plugs[0]->id, 4);
+}
