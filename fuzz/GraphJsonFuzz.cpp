@@ -6,29 +6,12 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzSaveReload.h"
 #include "GraphMeasureFixed.h"
 #include "core/formats/SJsonObj.h"
 #include "graph/GraphStructureCrc.h"
 #include "graph/SGuiGraph.h"
 #include "graph/diagram/SGuiDiagram.h"
-
-namespace {
-
-template <class VIEW, class LOAD>
-std::string SaveReloadSave(VIEW& view, const SJsonObj& document, LOAD&& load) {
-    if (!load(view, document)) return std::string();
-    SJsonObj first;
-    FuzzCheck(view.SaveBoardJson(first), "a loaded document saves");
-    SString firstText = first.ToString(0);
-    FuzzCheck(load(view, first), "a saved document loads again");
-    SJsonObj second;
-    FuzzCheck(view.SaveBoardJson(second), "a reloaded document saves");
-    SString secondText = second.ToString(0);
-    FuzzCheck(firstText.Compare(secondText) == 0, "saving what was loaded gives the same text");
-    return firstText.GetText();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -84,7 +84,10 @@ bool LoadBoxList(BOARD& board, const SJsonArray* array, const VEC2* offset, SArr
                  SArray<BOX*>* loaded) {
     for (int i = 0; array && i < array->GetCount(); i++) {
         const SJsonObj& item = ObjectOrEmpty(array->GetItemAt(i));
-        std::unique_ptr<BOX> box = board.view->CreateBox(item.GetInt("type"));
+        // A type past the int range names no box, rather than the one of its low bits.
+        int64_t type = ReadJsonInt64(item, "type");
+        if (type < INT_MIN || type > INT_MAX) return false;
+        std::unique_ptr<BOX> box = board.view->CreateBox(int(type));
         if (!box) return false;
         box->board = &board;
         box->view = board.view;

@@ -24,9 +24,12 @@ const SJsonArray* FindJsonArray(const SJsonObj& object, const char* key) {
 }
 
 int ReadJsonCoordinate(const SJsonObj& object, const char* key) {
+    return ClampCoordinate(ReadJsonInt64(object, key));
+}
+
+int64_t ReadJsonInt64(const SJsonObj& object, const char* key) {
     const SJsonValue* value = SJsonItem::AsValue(object.Get(key));
-    if (!value || value->GetType() != SJsonValue::TypeInt) return 0;
-    return ClampCoordinate(value->GetInt64());
+    return value && value->GetType() == SJsonValue::TypeInt ? value->GetInt64() : 0;
 }
 
 int ReadJsonInt(const SJsonItem* item) {

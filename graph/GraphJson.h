@@ -18,6 +18,8 @@ const SJsonArray* FindJsonArray(const SJsonObj& object, const char* key);
 int ReadJsonCoordinate(const SJsonObj& object, const char* key);
 // An integer item, 0 for anything else.
 int ReadJsonInt(const SJsonItem* item);
+// An integer member's whole 64-bit value; 0 when absent or of another type.
+int64_t ReadJsonInt64(const SJsonObj& object, const char* key);
 // A link element: an integer, or an object whose "id" is an integer; 0 otherwise.
 int ReadJsonLinkId(const SJsonItem* item);
 // Every element of the member array through ReadJsonLinkId; nothing when absent.

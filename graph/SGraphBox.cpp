@@ -162,7 +162,7 @@ void SGraphBox::UpdateLayout() {
     if (hasInputs) node.InflateSides(kPlugSize, 0, 0, 0);
     if (hasOutputs) node.w += kPlugSize;
     if (hasBottom) node.h += kPlugSize;
-    VEC2 measured;
+    VEC2 measured{body.w, body.h};
     if (Measure(measured)) {
         node.w += measured.x - body.w;
         node.h += measured.y - body.h;

@@ -39,7 +39,7 @@ public:
     virtual bool Save(SJsonObj& object, const SArray<SGraphBox*>& scope, bool withSources) const;
     // Drawing and hit hooks.
     virtual void DrawHeader(SGpu* gpu);
-    // True to dictate the body size.
+    // True to dictate the body size; it comes in as the size the title and plugs need.
     virtual bool Measure(VEC2& bodySize);
     virtual void OnHit(GRAPH_HIT& hit);
     virtual void Draw(SGpu* gpu);
