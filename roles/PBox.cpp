@@ -75,6 +75,25 @@ std::unique_ptr<PBox> PBox::Create(int type) {
     }
 }
 
+std::vector<int> PBox::GetPlugKinds(int type) {
+    constexpr int in = SGraphPlug::kKindInput;
+    constexpr int out = SGraphPlug::kKindOutput;
+    switch (type) {
+    case kBoxPuzzle:
+    case kBoxSequenceStart:
+    case kBoxSequenceEnd:
+        return {in, out};
+    case kBoxStart:
+        return {out};
+    case kBoxEnd:
+        return {in};
+    case kBoxOr:
+        return {in, in, out, out, out};
+    default:
+        return {};
+    }
+}
+
 bool PBox::Load(const SJsonObj& object, const VEC2* offset) {
     if (!SGraphBox::Load(object, offset)) return false;
     enterScript = ReadScript(object, "enter");

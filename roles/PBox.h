@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/text/SString.h"
 #include "graph/SGraphBox.h"
@@ -17,6 +18,9 @@ public:
     static constexpr int kOrOutput2 = 2;
     static constexpr int kOrOutput3 = 3;
     static constexpr int kOrOutput4 = 4;
+
+    // The plug kinds a new box of the type gets, in order; none for another type.
+    static std::vector<int> GetPlugKinds(int type);
 
     // A new box of the scenario type with its colours and flags, no plugs or id;
     // null for an id that is not a scenario type.

@@ -56,6 +56,7 @@ TEST_F(ScenarioBoardTest, ADroppedLinkTakesThePlugThatFits) {
     PBox* end = AddBox(260);
     PBox* start = AddBox(257);
     PBox* either = AddBox(261);
+    view.calls.clear();
     EXPECT_FALSE(Board().ConnectOnDrop(puzzle->GetPlug(1), start));
     EXPECT_FALSE(Board().ConnectOnDrop(puzzle->GetPlug(0), end));
     ASSERT_TRUE(Board().ConnectOnDrop(puzzle->GetPlug(1), end));
@@ -179,4 +180,77 @@ TEST_F(ScenarioBoardTest, TheBoardOfAPageIsItsViewsBoard) {
     EXPECT_EQ(GetBoardOfPage(view), view.board.get());
     HookScenarioView empty;
     EXPECT_EQ(GetBoardOfPage(empty), nullptr);
+}
+
+TEST_F(ScenarioBoardTest, NewBoxesSnapDownToTheGridWithTheirKindsPlugs) {
+    struct CASE {
+        int grid;
+        int x;
+        int y;
+        int snappedX;
+        int snappedY;
+    };
+    const CASE cases[] = {{8, -13, 13, -16, 8}, {8, 16, -1, 16, -8}, {1, -13, 7, -13, 7},
+                          {0, 5, -5, 5, -5}};
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.x);
+        view.board->grid = test.grid;
+        view.calls.clear();
+        PBox* box = view.AddNewBox(256, "#p", VEC2{test.x, test.y});
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->x, test.snappedX);
+        EXPECT_EQ(box->y, test.snappedY);
+        EXPECT_EQ(view.board->currentBox, box);
+        EXPECT_EQ(view.calls, (std::vector<std::string>{"show " + std::to_string(box->id), "modified"}));
+    }
+    view.board->grid = 8;
+    PBox* either = view.AddNewBox(261, "ignored", VEC2{0, 0});
+    EXPECT_STREQ(either->name.GetText(), "or");
+    ASSERT_EQ(either->plugs.GetCount(), 5);
+    EXPECT_EQ(either->GetPlug(1)->kind, SGraphPlug::kKindInput);
+    EXPECT_EQ(either->GetPlug(2)->kind, SGraphPlug::kKindOutput);
+    EXPECT_EQ(view.AddNewBox(259, "#x", VEC2{0, 0}), nullptr);
+
+    PBox* start = view.AddSequenceBoxes("#seq", VEC2{40, 16});
+    ASSERT_NE(start, nullptr);
+    PBox* end = Box(view.board->GetBoxCount() - 1);
+    EXPECT_EQ(end->GetType(), 262);
+    EXPECT_STREQ(end->name.GetText(), "#seq");
+    EXPECT_EQ(end->y, start->y);
+    EXPECT_EQ(end->x, SnapDownToGrid(40 + 2 * start->nodeRect.w, 8));
+}
+
+TEST_F(ScenarioBoardTest, ASequenceListsEachBoxOnceUpToItsEnd) {
+    // seq -> a -> or; or(out 2) -> b -> SEQ end -> after; or(out 4) -> SEQ end; seq -> "#Seq" end.
+    PBox* seq = AddBox(258, "#seq");
+    PBox* a = AddBox(256, "#a");
+    PBox* either = AddBox(261);
+    PBox* b = AddBox(256, "#b");
+    PBox* end = AddBox(262, "#seq");
+    PBox* after = AddBox(256, "#after");
+    PBox* otherCase = AddBox(262, "#Seq");
+    PBox* beyond = AddBox(256, "#beyond");
+    Link(seq, 1, a, 0);
+    Link(a, 1, either, 0);
+    Link(either, 2, b, 0);
+    Link(b, 1, end, 0);
+    Link(end, 1, after, 0);
+    Link(either, 4, end, 0);
+    Link(either, 3, otherCase, 0);
+    Link(otherCase, 1, beyond, 0);
+    SArray<SGraphBox*> list;
+    view.CollectSequenceBoxes(seq, list);
+    std::vector<SGraphBox*> listed;
+    for (int i = 0; i < list.GetCount(); i++)
+        listed.push_back(list[i]);
+    EXPECT_EQ(listed, (std::vector<SGraphBox*>{seq, a, either, b, otherCase, end, beyond}));
+}
+
+TEST_F(ScenarioBoardTest, ALoopedSequenceWalkEnds) {
+    ASSERT_TRUE(LoadBoxes(
+        R"({"type":258,"id":1,"name":"s","plugs":[{"id":2,"type":2},{"id":3,"type":3,"trgs":[5]}]},)"
+        R"({"type":256,"id":4,"name":"b","plugs":[{"id":5,"type":2},{"id":6,"type":3,"trgs":[2]}]})"));
+    SArray<SGraphBox*> list;
+    view.CollectSequenceBoxes(Box(0), list);
+    EXPECT_EQ(list.GetCount(), 2);
 }

@@ -32,31 +32,7 @@ protected:
     // A box of the type with the plugs of its kind, on the board.
     PBox* AddBox(int type, const char* name = "", int x = 0, int y = 0) {
         if (!view.board) view.board = view.CreateBoard();
-        std::unique_ptr<PBox> box = PBox::Create(type);
-        if (!box) return nullptr;
-        box->board = view.board.get();
-        box->view = &view;
-        box->id = view.board->TakeNextId();
-        if (!box->fixedName) box->name = name;
-        box->x = x;
-        box->y = y;
-        for (int kind : PlugKinds(type))
-            box->AddPlug(kind, "");
-        box->UpdateLayout();
-        return static_cast<PBox*>(view.board->AddBox(std::move(box), /*record=*/false));
-    }
-    static std::vector<int> PlugKinds(int type) {
-        constexpr int in = SGraphPlug::kKindInput, out = SGraphPlug::kKindOutput;
-        switch (type) {
-        case 257:
-            return {out};
-        case 260:
-            return {in};
-        case 261:
-            return {in, in, out, out, out};
-        default:
-            return {in, out};
-        }
+        return view.AddNewBox(type, name, VEC2{x, y});
     }
     static void Link(PBox* from, int fromPlug, PBox* to, int toPlug) {
         ASSERT_TRUE(from->GetPlug(fromPlug)->Link(to->GetPlug(toPlug), /*notify=*/false));
