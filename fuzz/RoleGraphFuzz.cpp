@@ -6,9 +6,9 @@
 // distinct.
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 
+#include "FuzzBoardIds.h"
 #include "FuzzCheck.h"
 #include "FuzzSaveReload.h"
 #include "GraphMeasureFixed.h"
@@ -47,17 +47,6 @@ bool LoadRole(PRoleView& view, const SJsonObj& document) {
     if (!view.Load(document, nullptr)) return false;
     MeasureNodes(*view.GetBoard());
     return true;
-}
-
-bool HasDistinctIds(const SGraphBoard& board) {
-    std::set<int> ids;
-    bool distinct = true;
-    auto take = [&](int id) { distinct = distinct && id != 0 && ids.insert(id).second; };
-    for (int i = 0; i < board.GetBoxCount(); i++) {
-        take(board.GetBox(i)->id);
-        board.GetBox(i)->ForEachPlug([&](SGraphPlug* plug) { take(plug->id); });
-    }
-    return distinct;
 }
 
 } // namespace

@@ -72,16 +72,7 @@ protected:
         ASSERT_TRUE(view.Load(graph, nullptr));
     }
     void TearDown() override { view.cell = nullptr; }
-    std::unique_ptr<SImage> DrawBoard() {
-        EXPECT_TRUE(gpu.BeginDraw());
-        gpu.Clear(SGuiGraph::kGraphBackground);
-        gpu.font = view.GetTextFont();
-        view.board->Draw(&gpu);
-        std::unique_ptr<SImage> image = ReadAll(gpu);
-        gpu.EndDraw();
-        SavePicture(*image, "role-families");
-        return image;
-    }
+    std::unique_ptr<SImage> DrawBoard() { return DrawBoardPicture(gpu, view, "role-families"); }
     PRoleBox* Node(int i) { return dynamic_cast<PRoleBox*>(view.board->GetBox(i)); }
 
     SGuiCell cell{nullptr, nullptr, nullptr};

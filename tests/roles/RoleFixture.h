@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardText.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "graph/GraphMeasure.h"
@@ -60,23 +61,10 @@ protected:
     bool LoadBoxes(const std::string& boxes, const std::string& extra = "") {
         return LoadBoard("{" + extra + "\"boxes\":[" + boxes + "]}");
     }
-    bool LoadBoard(const std::string& boardText) {
-        SJsonObj graph;
-        if (!graph.GetObj("board")->Parse(boardText.c_str(), nullptr)) return false;
-        return view.Load(graph, nullptr);
-    }
-    std::string SaveBoard() {
-        SJsonObj graph;
-        EXPECT_TRUE(view.SaveBoardJson(graph));
-        return graph.GetObj("board")->ToString(0).GetText();
-    }
+    bool LoadBoard(const std::string& boardText) { return LoadBoardText(view, boardText); }
+    std::string SaveBoard() { return SaveBoardText(view); }
     // The saved text of node i.
-    std::string SaveNode(int i) {
-        SJsonObj graph;
-        EXPECT_TRUE(view.SaveBoardJson(graph));
-        SJsonItem* node = graph.GetObj("board")->GetArray("boxes")->GetItemAt(i);
-        return node ? node->ToString(0).GetText() : "";
-    }
+    std::string SaveNode(int i) { return SaveBoardText(view, i); }
     PRoleBox* Node(int i) const { return dynamic_cast<PRoleBox*>(view.board->GetBox(i)); }
     template <class T> T* NodeAs(int i) const { return dynamic_cast<T*>(view.board->GetBox(i)); }
     // A node of the type on the board, with its input and outputs as the view adds them.
