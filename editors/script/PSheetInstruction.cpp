@@ -316,16 +316,16 @@ void PSheetInstruction::ShowWorkingCopy() {
     UpdatePrototype();
 }
 
-void PSheetInstruction::OnShow(WPARAM, LPARAM lParam, XPARAM*) {
+void PSheetInstruction::OnShow(WPARAM, LPARAM, XPARAM* x) {
     ShowOkCancel();
-    const auto* edit = reinterpret_cast<const INSTRUCTION_EDIT*>(lParam);
+    auto* edit = x ? static_cast<INSTRUCTION_EDIT*>(x->item[0]) : nullptr;
     if (!edit || !edit->instruction) return;
     view = edit->view;
     target = edit->instruction;
     insert = edit->insert;
     insertIndex = edit->index;
     keywordsAllowed = edit->keywords;
-    m_newInstruction.reset(insert ? target : nullptr);
+    m_newInstruction = insert ? std::move(edit->created) : nullptr;
     workingCopy.CopyFrom(*target);
     workingCopy.comment = false;
     EnableButtons();
@@ -419,6 +419,12 @@ void PSheetInstruction::OnTypeAhead(int key) {
 int64_t PSheetInstruction::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM,
                                     XPARAM*) {
     if (!sender) return 0;
+    // The preview's parameter and comment edits are the working copy's.
+    if (code == PGuiVisual::kNotifyBlocksChanged && sender == preview &&
+        !preview->GetBlocks().empty()) {
+        workingCopy.CopyFrom(*preview->GetBlocks().front());
+        UpdatePrototype();
+    }
     if (code == kNotifyKeyDown && sender == functionList) OnTypeAhead(int(wParam));
     if (code == SGuiButton::kNotifyClicked && sender == clearButton) {
         if (searchField) searchField->SetText("");

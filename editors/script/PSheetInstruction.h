@@ -7,21 +7,12 @@
 #include "core/containers/SHashID.h"
 #include "core/formats/Forward.h"
 #include "core/text/SStringArray.h"
+#include "editors/script/INSTRUCTION_EDIT.h"
 #include "editors/script/PVisualInstruction.h"
 #include "gui/Forward.h"
 #include "shell/PSheet.h"
 
 class PGuiVisual;
-
-// What the block view hands the assisted-scripting sheet when it opens it.
-struct INSTRUCTION_EDIT {
-    PGuiVisual* view = nullptr;
-    PVisualInstruction* instruction = nullptr;
-    // A new instruction: the sheet owns it until OK inserts it.
-    bool insert = false;
-    int index = -1;
-    bool keywords = false;
-};
 
 // The assisted-scripting sheet: composes one instruction of a block view from a
 // comment, or a keyword and a built-in function picked from the help document's
@@ -63,8 +54,9 @@ public:
     std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t id,
                                             SJsonObj* description) override;
     SString GetTitle() override;
-    // The edit comes as an INSTRUCTION_EDIT pointer in lParam.
-    void OnShow(WPARAM, LPARAM lParam, XPARAM*) override;
+    // The edit comes as the INSTRUCTION_EDIT in the record's first item; a new
+    // block is taken out of its created.
+    void OnShow(WPARAM, LPARAM, XPARAM* x) override;
     // Refuses an empty result, leaving the target as it was.
     bool OnOk(uint32_t) override;
     void OnClosed() override;

@@ -66,9 +66,13 @@ protected:
         m_sheet->searchField->SetText(text);
         m_sheet->ApplySearch();
     }
+    // A new block is handed over in the record, as the block view does.
     void Show(PVisualInstruction* block, bool insert, bool keywords = true) {
         m_edit = {m_view.get(), block, insert, -1, keywords};
-        m_sheet->OnShow(0, reinterpret_cast<LPARAM>(&m_edit), nullptr);
+        if (insert) m_edit.created.reset(block);
+        XPARAM x;
+        x.item[0] = &m_edit;
+        m_sheet->OnShow(0, 0, &x);
     }
     void Press(SGuiButton* button, bool down) { button->SetChecked(down, /*notify=*/true); }
     SGuiButton* KeywordButton(uint32_t id) const { return dynamic_cast<SGuiButton*>(Control(id)); }
@@ -239,6 +243,23 @@ TEST_F(InstructionSheetTest, ANewBlockIsInsertedOnceAfterARefusedOk) {
     EXPECT_EQ(m_view->GetBlocks().size(), 1u) << "a new block given up is dropped";
 }
 
+TEST_F(InstructionSheetTest, AnEditInThePreviewReachesTheInsertedBlock) {
+    Show(std::make_unique<PVisualInstruction>().release(), /*insert=*/true);
+    Search("amb");
+    m_sheet->ChooseFunction(RowOf("set_ambient"));
+    ASSERT_EQ(m_sheet->preview->GetBlocks().size(), 1u);
+    // What a parameter edit in the preview does to its block, then reports.
+    m_sheet->preview->GetBlocks()[0]->SetParamText(0, "\"A_RAIN\"");
+    m_sheet->preview->Notify(PGuiVisual::kNotifyBlocksChanged, 0, 0, nullptr);
+    ASSERT_FALSE(m_sheet->workingCopy.params.empty());
+    EXPECT_STREQ(m_sheet->workingCopy.params[0].text.GetText(), "\"A_RAIN\"");
+    EXPECT_TRUE(m_sheet->OnOk(PShell::kSheetOkId));
+    m_sheet->OnClosed();
+    ASSERT_EQ(m_view->GetBlocks().size(), 1u);
+    ASSERT_FALSE(m_view->GetBlocks()[0]->params.empty());
+    EXPECT_STREQ(m_view->GetBlocks()[0]->params[0].text.GetText(), "\"A_RAIN\"");
+}
+
 TEST_F(InstructionSheetTest, TheTitleNamesTheSheet) {
     const SString title = m_sheet->GetTitle();
     EXPECT_EQ(title.GetLength(), 32);
@@ -250,7 +271,9 @@ TEST_F(InstructionSheetTest, TheSheetShowsTheButtonsAndTheCatalogue) {
     block.keyword = 6;
     block.function = Function("set_ambient");
     m_edit = {m_view.get(), &block, false, -1, true};
-    m_app->ShowSheet(PApp::kSheetInstruction, 0, reinterpret_cast<LPARAM>(&m_edit), nullptr);
+    XPARAM x;
+    x.item[0] = &m_edit;
+    m_app->ShowSheet(PApp::kSheetInstruction, 0, 0, &x);
     EXPECT_EQ(StackIndex(PApp::kSheetStackCell), PApp::kSheetInstruction);
     EXPECT_STREQ(TextOf(PApp::kSheetCaptionId).GetText(), m_sheet->GetTitle().GetText());
     EXPECT_TRUE(m_sheet->scriptButton->checked);
