@@ -7,6 +7,7 @@
 
 #include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
+#include "build/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
@@ -24,9 +25,9 @@
 namespace {
 
 // The runtime preferences, each naming the version that last built that runtime.
-constexpr const char* kWindowsRuntime = "unity_windows";
-constexpr const char* kAndroidRuntime = "unity_android";
-constexpr const char* kWebRuntime = "unity_web";
+constexpr const char* kWindowsRuntimeValue = "unity_windows";
+constexpr const char* kAndroidRuntimeValue = "unity_android";
+constexpr const char* kWebRuntimeValue = "unity_web";
 // A path holding the separator of the stored list cannot be stored.
 constexpr char kRecentSeparator = '|';
 // The pages leave in the reverse of the order the editor makes them in.
@@ -54,8 +55,10 @@ PApp::PApp()
     : m_question(std::make_unique<PQuestion>()), m_busy(std::make_unique<PBusy>()),
       m_project(std::make_unique<PProjectModel>(static_cast<PProjectHost&>(*this))),
       m_pipeline(
-          std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)) {
+          std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)),
+      m_builder(std::make_unique<PBuilder>(*m_project, static_cast<PBuildHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
+    BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
@@ -64,6 +67,8 @@ PApp::PApp()
 
 PApp::~PApp() {
     libraryWatcher.Stop();
+    // The build reads the project and writes to the console: it ends first.
+    if (PPageBuild* page = GetPageBuild()) page->StopBuild();
     ai.Release();
     FreeIconSurfaces();
     // The window goes before the pages and sheets its controls reach into; its
@@ -107,6 +112,10 @@ void PApp::BindPage(int kind, std::unique_ptr<PPage> page) {
     if (kind >= 0 && kind < PPage::kPageKindCount) m_pages[kind] = std::move(page);
 }
 
+PPageBuild* PApp::GetPageBuild() const {
+    return dynamic_cast<PPageBuild*>(m_pages[PPage::kBuildPage].get());
+}
+
 PPageHelp* PApp::GetPageHelp() const {
     return dynamic_cast<PPageHelp*>(m_pages[PPage::kHelpPage].get());
 }
@@ -134,9 +143,9 @@ void PApp::LoadStartupResources(bool headless) {
     searchText = SString();
     SetLogView(nullptr);
     clockTick = clockStep = clockTime = 0;
-    windowsRuntimeCurrent = IsCurrentRuntime(kWindowsRuntime);
-    androidRuntimeCurrent = IsCurrentRuntime(kAndroidRuntime);
-    webRuntimeCurrent = IsCurrentRuntime(kWebRuntime);
+    windowsRuntimeCurrent = IsCurrentRuntime(kWindowsRuntimeValue);
+    androidRuntimeCurrent = IsCurrentRuntime(kAndroidRuntimeValue);
+    webRuntimeCurrent = IsCurrentRuntime(kWebRuntimeValue);
 }
 
 void PApp::SetModified(bool flag) {

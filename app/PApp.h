@@ -7,6 +7,8 @@
 #include "app/Forward.h"
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
+#include "build/PBuildHost.h"
+#include "build/PBuilder.h"
 #include "core/containers/SHash32.h"
 #include "core/desktop/SRegistry.h"
 #include "core/disk/SDisk.h"
@@ -38,7 +40,8 @@ class PApp : public SGui,
              public PShell,
              public PProjectHost,
              public PAssetProvider,
-             public PAssetHost {
+             public PAssetHost,
+             public PBuildHost {
 public:
     // The product's name and version as the title shows them.
     static constexpr const char* kProductName = "VarnokStudio";
@@ -173,8 +176,6 @@ public:
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.
     void ConvertPngFiles(PBusy& busy) { m_pipeline->ConvertPngFiles(busy.GetAssetNames()); }
-    // From any thread, under the application lock.
-    bool IsBuildAborted() override;
     // Roles and scenes are rendered by their pages on the main thread; on any
     // other thread the old picture goes, so that it is made again on demand.
     bool MakeRoleThumbnail(const char* name, const char* folder) override;
@@ -190,6 +191,35 @@ public:
         return m_pipeline->ImportScenesFromFolder(folder);
     }
     void PlayProjectSound(const char* path) override { m_pipeline->PlayProjectSound(audio, path); }
+    // The build: the builder's work, forwarded.
+    bool IsBuildAborted() override { return m_builder->IsBuildAborted(); }
+    void AbortBuild() { m_builder->AbortBuild(); }
+    bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
+                   SGuiText* console) {
+        return m_builder->BuildGame(jobs, flags, startItem, console);
+    }
+    bool BuildGameData(const BUILD_PARAMS& params) { return m_builder->BuildGameData(params); }
+    bool PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, int index, bool live) {
+        return m_builder->PackageWindows(params, job, index, live);
+    }
+    bool CopySongs(const char* to, const char* ext) { return m_builder->CopySongs(to, ext); }
+    bool CopyVideos(const char* to, const char* ext) { return m_builder->CopyVideos(to, ext); }
+    bool CopyVoices(const char* to, const char* ext) { return m_builder->CopyVoices(to, ext); }
+    bool WriteItemTexts(SStream& stream, const SJsonObj* texts) {
+        return m_builder->WriteItemTexts(stream, texts);
+    }
+    bool WriteGameText(SStream& stream, const char* text, LANGUAGE& language) {
+        return m_builder->WriteGameText(stream, text, language);
+    }
+    int AddUsedChar(LANGUAGE& language, const char16_t* text, int length) {
+        return m_builder->AddUsedChar(language, text, length);
+    }
+    PBuilder& GetBuilder() { return *m_builder; }
+    PPageBuild* GetPageBuild() const override;
+    void SetBuilding(bool building) override;
+    // The build's questions: the runtimes this version built, the PNG repair.
+    bool IsRuntimeCurrent(int runtime) override;
+    void SolidifyPngFiles() override;
     SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
     bool IsModified() const override { return m_project->IsModified(); }
@@ -348,7 +378,6 @@ public:
     SStringArray recentProjects{SStringArray::NoCase};
     // Set while a build runs: keys, drops, closing and questions wait.
     bool buildRunning = false;
-    bool buildAborted = false;
     // The settings sheet asks for default preferences at the next start.
     bool resetPreferences = false;
     bool librariesNeedReload = false;
@@ -453,6 +482,7 @@ private:
     std::unique_ptr<PSheet> m_sheets[kSheetCount];
     std::unique_ptr<PProjectModel> m_project;
     std::unique_ptr<PAssetPipeline> m_pipeline;
+    std::unique_ptr<PBuilder> m_builder;
     SHash32<SGuiButton*> m_toolbar;
     SGuiButton* m_tabs[PPage::kPageKindCount] = {};
     SGuiMenu m_newAssetMenu;
@@ -470,4 +500,6 @@ private:
     std::vector<SString> m_pendingLines;
     std::vector<SString> m_pendingThumbnails;
     SGuiText* m_logView = nullptr;
+    // The view the pending lines go to, kept after a build ends its log.
+    SGuiText* m_pendingView = nullptr;
 };

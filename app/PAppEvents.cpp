@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
+#include "build/PPageBuild.h"
 #include "core/text/SPath.h"
 #include "editors/help/PPageHelp.h"
 #include "gui/controls/SGuiButton.h"
@@ -88,6 +89,12 @@ int64_t PApp::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
 LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HANDOVER) {
         TakeWorkerTexts();
+        return 0;
+    }
+    if (message == WM_BUILD_ENDED) {
+        // The last lines of the log before the controls come back.
+        TakeWorkerTexts();
+        if (PPageBuild* page = GetPageBuild()) page->OnBuildEnded();
         return 0;
     }
     return SGui::WindowProc(message, wParam, lParam);

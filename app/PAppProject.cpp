@@ -1,4 +1,5 @@
 #include "app/PApp.h"
+#include "build/PPageBuild.h"
 #include "gui/controls/SGuiButton.h"
 #include "project/AssetNames.h"
 #include "shell/PPageAsset.h"
@@ -19,6 +20,7 @@ void PApp::OnProjectShown() {
     for (int kind = 0; kind < kAssetKindCount; kind++)
         RefreshAssetList(kind, /*refreshKeywords=*/false);
     RefreshScriptKeywords();
+    if (PPageBuild* page = GetPageBuild()) page->LoadSwitches();
     SelectPage(PPage::kProjectPage);
     Relayout();
 }

@@ -189,15 +189,13 @@ void PApp::SetStatusText(const char* text) {
 void PApp::Log(const char* text) {
     {
         CRITICAL_LOCK::Guard guard(applicationLock);
+        // The headless build's log is the program's output.
+        if (m_headless) std::printf("%s\n", SString(text).GetUtf8().GetText());
         if (!m_logView) return;
         m_pendingLines.emplace_back(text);
+        m_pendingView = m_logView;
     }
     if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
-}
-
-bool PApp::IsBuildAborted() {
-    CRITICAL_LOCK::Guard guard(applicationLock);
-    return buildAborted;
 }
 
 bool PApp::MakeRoleThumbnail(const char* name, const char* folder) {
@@ -228,7 +226,7 @@ void PApp::UpdateSpeakerThumbnail(const char* name) {
 void PApp::SetLogView(SGuiText* view) {
     CRITICAL_LOCK::Guard guard(applicationLock);
     m_logView = view;
-    if (!view) m_pendingLines.clear();
+    if (m_headless) std::fflush(stdout);
 }
 
 void PApp::TakeWorkerTexts() {
@@ -246,7 +244,7 @@ void PApp::TakeWorkerTexts() {
         if (hasProgress) progress = m_pendingProgress;
         if (hasStatus) status = m_pendingStatus;
         lines.swap(m_pendingLines);
-        view = m_logView;
+        view = m_pendingView;
     }
     if (hasModified) ShowModified(IsModified());
     // FIXME: the dialog page's speaker pictures too, once the dialog page is built.
@@ -299,4 +297,38 @@ void PApp::SetFunctionHint(const char* name) {
     if (hint.Equals(shown.GetText())) return;
     m_status->SetText(hint.GetText());
     Invalidate();
+}
+
+// The build.
+
+void PApp::SetBuilding(bool building) {
+    buildRunning = building;
+    for (uint32_t id : {kMenuBarId, kSearchInputId})
+        if (SGuiBase* control = FindFrameControl(id)) control->Enable(!building);
+    m_toolbar.Begin();
+    while (m_toolbar.Next()) {
+        SGuiButton* button = *m_toolbar.GetValue();
+        if (!button) continue;
+        button->Enable(button->id == kSaveId ? !building && IsModified() : !building);
+    }
+    for (SGuiButton* tab : m_tabs)
+        if (tab) tab->Enable(!building);
+    Invalidate();
+}
+
+bool PApp::IsRuntimeCurrent(int runtime) {
+    switch (runtime) {
+    case kWindowsRuntime:
+        return windowsRuntimeCurrent;
+    case kAndroidRuntime:
+        return androidRuntimeCurrent;
+    case kWebRuntime:
+        return webRuntimeCurrent;
+    default:
+        return false;
+    }
+}
+
+void PApp::SolidifyPngFiles() {
+    m_pipeline->ConvertPngFiles(SStringArray());
 }

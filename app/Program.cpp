@@ -6,6 +6,7 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
 #include "app/RunMode.h"
+#include "build/PPageBuild.h"
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -123,8 +124,8 @@ int RunWithApplication(const RUNMODE& mode) {
 int RunHeadlessBuild(PApp& app, SStream& layout) {
     if (!BuildMainWindow(app, nullptr, layout) || !app.GetProject().IsProjectOpen())
         return kExitFailure;
-    std::fprintf(stderr, "-build: not built yet\n");
-    return kExitFailure;
+    PPageBuild* page = app.GetPageBuild();
+    return page && page->StartBuild() ? 0 : kExitFailure;
 }
 
 int RunProgram(int argc, char** argv) {

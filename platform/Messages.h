@@ -278,5 +278,7 @@ constexpr std::uint32_t WM_TASK_DONE = WM_APP + 2020; // 34788
 constexpr std::uint32_t WM_DEFERRED_PAINT = WM_APP + 2021; // 34789
 // Workers handed texts over to the main window, which shows them.
 constexpr std::uint32_t WM_HANDOVER = WM_APP + 2022; // 34790
+// The build worker ended its run; the build page takes it on the main thread.
+constexpr std::uint32_t WM_BUILD_ENDED = WM_APP + 2023; // 34791
 // A standard box's own command, posted to itself when it ends with OK.
 constexpr std::uint32_t WM_BOX_COMMAND = WM_APP + 2040; // 34808

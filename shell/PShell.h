@@ -130,7 +130,9 @@ public:
     virtual SString GetHelpText(const char*) { return SString(); }
     // Selects the help entry that documents a script word; false when none does.
     virtual bool FindFunction(const char*) { return false; }
-    // Playing and building.
+    // Playing and building. SetBuilding switches the frame (menu bar, search, toolbar,
+    // page tabs) off while a build runs and on again after it.
+    virtual void SetBuilding(bool) {}
     virtual void ChooseSceneAndPlay(SGuiBase*) {}
     virtual void PlayFromScene(const char*) {}
     virtual void PlayQuick() {}

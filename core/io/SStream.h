@@ -123,6 +123,12 @@ public:
     // callback stops it or a read or write falls short.
     bool Scramble(SStream* key);
 
+    // The offset list: positions of the 6-byte slots (a u32 position, a u16 tag)
+    // that point into another stream, kept so that a later join can patch them.
+    void AddOffset(int position) { m_offsets.push_back(position); }
+    const std::vector<int32_t>& GetOffsets() const { return m_offsets; }
+    void ClearOffsets() { m_offsets.clear(); }
+
 protected:
     explicit SStream(bool isMem) : m_isMem(isMem) {}
 
@@ -130,4 +136,5 @@ private:
     ProgressCallback m_progress = nullptr;
     const bool m_isMem;
     SString m_name;
+    std::vector<int32_t> m_offsets;
 };

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstring>
+
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+
+// How the build reads the settings of the document and words its log.
+
+// The text of a string member; any other kind of member, or none, is empty.
+SString ReadText(const SJsonObj* object, const char* key);
+// A switch member: on for the text "1" or "True" in any letter case.
+bool IsSwitchMember(const SJsonObj* object, const char* key);
+// The text's leading decimal integer (blanks, sign, digits); 0 when none.
+int ReadDecimal(const SString& text);
+
+// A log line that announces a stage: the words and the ellipsis byte.
+SString StageLine(const char* words);
+// The size line of an item or the total: " \x95 name (k.d KB)", at least 104 bytes.
+SString SizeLine(const char* name, int size);
+
+// Byte order of texts, for ordered maps keyed by names.
+struct TextOrder {
+    bool operator()(const SString& a, const SString& b) const {
+        return std::strcmp(a.GetText(), b.GetText()) < 0;
+    }
+};

@@ -1,0 +1,59 @@
+#include "build/PBuilder.h"
+
+#include "build/BuildValues.h"
+#include "build/PBuildHost.h"
+#include "core/disk/SDisk.h"
+#include "project/PProjectModel.h"
+#include "project/Preferences.h"
+
+PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
+    : m_project(project), m_host(host), m_switches(switches) {}
+
+void PBuilder::AbortBuild() {
+    CRITICAL_LOCK::Guard guard(m_abortLock);
+    m_aborted = true;
+}
+
+bool PBuilder::IsBuildAborted() {
+    CRITICAL_LOCK::Guard guard(m_abortLock);
+    return m_aborted;
+}
+
+void PBuilder::Log(const char* text) {
+    m_host.Log(text);
+}
+
+void PBuilder::SetCompiler(int kind, ItemCompiler compiler) {
+    if (kind >= 0 && kind < kAssetKindCount) m_compilers[kind] = std::move(compiler);
+}
+
+bool PBuilder::CompileItem(int kind, ITEM_COMPILE& job) {
+    if (kind >= 0 && kind < kAssetKindCount && m_compilers[kind]) return m_compilers[kind](job);
+    SString line("ERROR: ");
+    line += ReadText(&job.asset, "uid");
+    line += ": this kind of asset cannot be built yet";
+    Log(line.GetText());
+    return false;
+}
+
+SString PBuilder::GetRuntimeFolder() const {
+    if (!m_runtimeFolder.IsEmpty()) return m_runtimeFolder;
+    SString folder = GetSetting("runtime_folder", /*compressed=*/false);
+    if (folder.IsEmpty()) return GetExeFolder() + "RUNTIME\\";
+    if (folder.GetText()[folder.GetLength() - 1] != '\\') folder += "\\";
+    return folder;
+}
+
+void PBuilder::ClearUsedChars() {
+    CRITICAL_LOCK::Guard guard(m_fontLock);
+    for (int slot = 0; slot < LanguageCount; slot++)
+        if (LANGUAGE* language = m_project.GetLanguage(slot)) language->characters.RemoveAll();
+}
+
+void PBuilder::ResetSharedImages() {
+    CRITICAL_LOCK::Guard guard(sharedImageLock);
+    sharedImageKeys.clear();
+    sharedImageGroups.clear();
+    sharedImageCount = 0;
+    sharedImageItems.clear();
+}

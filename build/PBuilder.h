@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "build/BUILD_PARAMS.h"
+#include "build/BuildValues.h"
+#include "build/Forward.h"
+#include "build/ITEM_COMPILE.h"
+#include "core/formats/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "core/threads/CRITICAL_LOCK.h"
+#include "gui/Forward.h"
+#include "project/AssetNames.h"
+#include "project/Forward.h"
+#include "project/LANGUAGE.h"
+
+// The build pipeline over the open project: the driver, the compile workers' pool,
+// the game data files, the Windows package and the writers of item fields. It holds
+// the state of a run that workers share: the abort flag, the used characters, the
+// shared images and the game switches copied at its start.
+class PBuilder {
+public:
+    PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches);
+    PBuilder(const PBuilder&) = delete;
+    PBuilder& operator=(const PBuilder&) = delete;
+
+    // The driver: the whole build of the jobs (build definitions of the document);
+    // true only when every stage succeeded. The console receives the log.
+    bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
+                   SGuiText* console);
+    // From any thread.
+    void AbortBuild();
+    bool IsBuildAborted();
+
+    // Game data: Game.dat, Graphics.dat and Sounds.dat at the record's paths.
+    bool BuildGameData(const BUILD_PARAMS& params);
+    // The Windows folder of a job: template, data files, media and app.info.
+    bool PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, int index, bool live);
+    // Media copies into a destination folder (ending with '\'), audio files of the
+    // extension; false after "ERROR: cannot copy " when a copy failed.
+    bool CopySongs(const char* destination, const char* extension);
+    bool CopyVideos(const char* destination, const char* extension);
+    bool CopyVoices(const char* destination, const char* extension);
+
+    // Item fields: one UTF-16 text per project language; true when one was not empty.
+    bool WriteItemTexts(SStream& stream, const SJsonObj* texts);
+    bool WriteGameText(SStream& stream, const char* text, LANGUAGE& language);
+    // Adds the text's characters above U+00FF that the program's fonts lack to the
+    // language's used characters, sorted and once each.
+    int AddUsedChar(LANGUAGE& language, const char16_t* text, int length);
+    void ClearUsedChars();
+
+    // Records the author's consent to run the release after-build commands of the
+    // project (a project made on this machine has it).
+    static void ConfirmAfterBuildCommands(const char* projectFile);
+
+    // A line of the log, to the host.
+    void Log(const char* text);
+    // The compilers of the seven kinds; a kind without one fails its assets.
+    void SetCompiler(int kind, ItemCompiler compiler);
+    bool CompileItem(int kind, ITEM_COMPILE& job);
+
+    // Where the runtime templates are ("WINDOWS\" and the others below it, ending
+    // with '\'): the preference "runtime_folder", else "RUNTIME\" beside the program.
+    SString GetRuntimeFolder() const;
+    void SetRuntimeFolder(const char* folder) { m_runtimeFolder = folder; }
+
+    PProjectModel& GetProject() { return m_project; }
+    PBuildHost& GetHost() { return m_host; }
+    PSwitches& GetSwitches() { return m_switches; }
+
+    // The game switches copied at the start of the data stage.
+    bool noLowQuality = false;
+    bool choice = false;
+    // Shared layer images of one run, under sharedImageLock: image key -> group key,
+    // group key -> the group's images, the count stored, and per shared image number
+    // n (element n - 1) the item whose graphics stream holds its first copy.
+    CRITICAL_LOCK sharedImageLock;
+    std::map<SString, SString, TextOrder> sharedImageKeys;
+    std::map<SString, SStringArray, TextOrder> sharedImageGroups;
+    int sharedImageCount = 0;
+    std::vector<SString> sharedImageItems;
+
+private:
+    // Driver stages.
+    bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem);
+    bool CheckBuildNames(const std::vector<SJsonObj*>& jobs);
+    bool PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live);
+    bool WriteConfigFiles(const std::vector<SJsonObj*>& jobs, const BUILD_PARAMS& params);
+    bool PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAMS& params);
+    bool RunAfterBuildCommand(const SJsonObj& job);
+    bool ZipOutputs(const std::vector<SJsonObj*>& jobs);
+    bool IsAbortedLogged();
+    // Packaging steps.
+    bool CopyRuntime(const SString& source, const SString& output, const SString& program,
+                     const SString& dataFolder, bool live);
+    bool CopyMedia(const SJsonObj& job, const SString& content, const char* extension);
+    bool CopyChanged(const SString& pattern, const SString& destination);
+    void ResetSharedImages();
+
+    PProjectModel& m_project;
+    PBuildHost& m_host;
+    PSwitches& m_switches;
+    CRITICAL_LOCK m_abortLock;
+    bool m_aborted = false;
+    CRITICAL_LOCK m_fontLock;
+    SString m_runtimeFolder;
+    std::array<ItemCompiler, kAssetKindCount> m_compilers;
+};

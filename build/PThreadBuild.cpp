@@ -1,0 +1,72 @@
+#include "build/PThreadBuild.h"
+
+#include "build/BuildValues.h"
+#include "build/ITEM_COMPILE.h"
+#include "build/PBuilder.h"
+#include "core/formats/SJsonObj.h"
+#include "project/AssetNames.h"
+#include "project/PProjectModel.h"
+
+namespace {
+constexpr int kNoSid = 0;
+} // namespace
+
+PThreadBuild::PThreadBuild(PBuilder& builder) : m_builder(builder) {}
+
+PThreadBuild::~PThreadBuild() {
+    Wait();
+}
+
+void PThreadBuild::Run() {
+    items.clear();
+    SString name;
+    while (queue && queue->Pop(name)) {
+        if (m_builder.IsBuildAborted()) {
+            Fail("Aborted by user");
+            return;
+        }
+        if (!CompileItem(name)) return;
+    }
+}
+
+bool PThreadBuild::CompileItem(const SString& name) {
+    SJsonObj* asset = m_builder.GetProject().FindAsset(name.GetText());
+    if (!asset) {
+        Fail("ERROR: Cannot read " + name);
+        return false;
+    }
+    ITEM_STREAMS& streams = items.emplace_back();
+    streams.name = name;
+    streams.item = std::make_unique<SMem>();
+    streams.graphics = std::make_unique<SMem>();
+    const int kind = name.IsEmpty() ? -1 : GetAssetKindOfLetter(name.GetFirstChar());
+    if (kind < 0) {
+        Fail("ERROR: " + name + " is not valid");
+        return false;
+    }
+    const SJsonValue* sid = SJsonItem::AsValue(asset->Get("sid"));
+    const int sidValue = asset->GetInt("sid");
+    if (!sid || sidValue == kNoSid) {
+        Fail("ERROR: the project needs to be fixed");
+        return false;
+    }
+    streams.item->WriteStringZ(ReadText(asset, "uid").GetText());
+    streams.item->WriteU16(uint16_t(sidValue));
+    ITEM_COMPILE job{m_builder, *asset, *streams.item, *streams.graphics, params, *this};
+    if (!m_builder.CompileItem(kind, job)) {
+        Fail("ERROR: " + name + " is not valid");
+        return false;
+    }
+    if (kind == kAssetRole) roleOrders.emplace_back(name, job.order);
+    if (!params.IsLive())
+        m_builder.Log(
+            SizeLine(name.GetText(), streams.item->GetSize() + streams.graphics->GetSize())
+                .GetText());
+    return true;
+}
+
+void PThreadBuild::Fail(const SString& line) {
+    m_builder.Log(line.GetText());
+    if (queue) queue->Clear();
+    failed = true;
+}

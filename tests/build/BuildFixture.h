@@ -1,0 +1,143 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "build/ITEM_COMPILE.h"
+#include "build/PBuildHost.h"
+#include "build/PBuilder.h"
+#include "build/data/ItemFields.h"
+#include "common/ScopedEnvironment.h"
+#include "common/TempTree.h"
+#include "common/TestPaths.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "platform/FileSystem.h"
+#include "project/PProjectModel.h"
+#include "project/PSwitches.h"
+
+// The log lines of the build, in order, and the answers a test gives it.
+class RecordingBuildHost : public PBuildHost {
+public:
+    void Log(const char* text) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        lines.emplace_back(text);
+    }
+    bool CheckScenario() override { return scenarioFine; }
+    bool ConfirmAfterBuildCommand(const char*) override { return confirms; }
+    bool Logged(const std::string& line) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const std::string& text : lines)
+            if (text == line) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+    bool scenarioFine = true;
+    bool confirms = false;
+
+private:
+    std::mutex m_lock;
+};
+
+// A project "Game" under a fresh folder with its own preferences and temporary
+// folder, a builder over it using the stand-in runtime of tests/data/build, and test
+// compilers that write a small body for every kind.
+class BuildFixture : public TempTree {
+protected:
+    // Kind byte, then the asset's "body" text; pictured kinds add a slot pointing at
+    // their graphics, which holds the uid.
+    static bool TestCompiler(ITEM_COMPILE& job, int kind) {
+        job.item.WriteU8(uint8_t(kind));
+        job.item.WriteStringZ(job.asset.GetString("body").GetText());
+        if (kind == kAssetScene || kind == kAssetObject || kind == kAssetPlayer) {
+            job.graphics.WriteStringZ(job.asset.GetString("uid").GetText());
+            WriteGraphicsSlot(job.item, 0, 0);
+        }
+        job.order = job.asset.GetInt("order");
+        return true;
+    }
+
+    void SetUp() override {
+        TempTree::SetUp();
+        MakeFolder("config");
+        MakeFolder("tmp");
+        m_config.emplace("XDG_CONFIG_HOME", Os("config").c_str());
+        m_temp.emplace("TMPDIR", Os("tmp").c_str());
+        switches.Reset();
+        ASSERT_TRUE(project.LoadBuiltInLanguages());
+        builder.SetRuntimeFolder(
+            (platform::ToInternalPath(TestDataPath("build/RUNTIME").c_str()) + "\\").c_str());
+        for (int kind = 0; kind < kAssetKindCount; kind++)
+            builder.SetCompiler(kind,
+                                [kind](ITEM_COMPILE& job) { return TestCompiler(job, kind); });
+    }
+    void TearDown() override {
+        project.CloseProject();
+        m_temp.reset();
+        m_config.reset();
+        TempTree::TearDown();
+    }
+
+    // Opens the project of the document's text; the game is "Tiny" with one Windows
+    // build "Tiny" unless the text says otherwise.
+    bool Open(const std::string& document) {
+        MakeFolder("Game");
+        MakeFile("Game/Game.varnok", document);
+        return project.OpenProject(Path("Game\\Game.varnok").c_str(), false);
+    }
+    // The build definitions of the document, in order.
+    std::vector<SJsonObj*> Jobs() {
+        std::vector<SJsonObj*> jobs;
+        SJsonArray* builds = project.GetBuilds();
+        for (int i = 0; builds && i < builds->GetCount(); i++)
+            jobs.push_back(builds->GetObjAt(i));
+        return jobs;
+    }
+    bool Build(int flags = BUILD_PARAMS::kDebug) {
+        return builder.BuildGame(Jobs(), flags, "", nullptr);
+    }
+    // The three data files of a Content folder (relative to the tree), unscrambled.
+    struct DATA_FILES {
+        std::string game;
+        std::string graphics;
+        std::string sounds;
+    };
+    DATA_FILES ReadDataFiles(const std::string& content) const;
+    std::string LastLine() const { return host.lines.empty() ? "" : host.lines.back(); }
+
+    RecordingBuildHost host;
+    PProjectModel project;
+    PSwitches switches;
+    PBuilder builder{project, host, switches};
+
+private:
+    std::optional<ScopedEnvironment> m_config;
+    std::optional<ScopedEnvironment> m_temp;
+};
+
+// The key of a run is derived from the random bytes that end the game data: a
+// reader that has only the files gets every stream back with it.
+inline BuildFixture::DATA_FILES BuildFixture::ReadDataFiles(const std::string& content) const {
+    DATA_FILES files;
+    std::string game = ReadFile(content + "/Game.dat");
+    if (game.size() < 256) return files;
+    const std::string drawn = game.substr(game.size() - 256);
+    game.resize(game.size() - 256);
+    std::string key(128, '\0');
+    for (int i = 0; i < 128; i++)
+        key[i] = char(uint8_t(uint8_t(drawn[2 * i]) + uint8_t(drawn[2 * i + 1])));
+    auto unscramble = [&key](std::string data) {
+        for (size_t i = 0; i < data.size(); i++)
+            data[i] = char(uint8_t(uint8_t(data[i]) - uint8_t(key[i % key.size()])));
+        return data;
+    };
+    files.game = unscramble(game);
+    files.graphics = unscramble(ReadFile(content + "/Graphics.dat"));
+    files.sounds = unscramble(ReadFile(content + "/Sounds.dat"));
+    return files;
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "build/BuildFixture.h"
+#include "build/GameProject.h"
+#include "project/Preferences.h"
+
+namespace {
+bool IsEmptyFolder(const std::string& os) {
+    return std::filesystem::is_empty(os);
+}
+} // namespace
+
+TEST_F(BuildFixture, NoJobsIsNothingToBuild) {
+    ASSERT_TRUE(Open(GameProject("", "")));
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Nothing to build."});
+}
+
+TEST_F(BuildFixture, InvalidBuildNamesTouchNothing) {
+    for (const char* name : {"", "..", "a\\\\b", "a/b", "/tmp", "c:x", "..\\\\Game"}) {
+        SCOPED_TRACE(name);
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject("", std::string(R"({"name":"Tiny","platform":"WINDOWS"},)") +
+                                             R"({"name":")" + name + R"(","platform":"WEB"})")));
+        MakeFolder("Game/BINARIES/Tiny");
+        MakeFile("Game/BINARIES/Tiny/old.txt", "old");
+        EXPECT_FALSE(Build());
+        ASSERT_FALSE(host.lines.empty());
+        EXPECT_EQ(host.lines[0].rfind("ERROR: invalid build name ", 0), 0u) << host.lines[0];
+        EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/old.txt"));
+        EXPECT_TRUE(OsExists("Game/Game.varnok"));
+        EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, ScenarioErrorsStopTheBuild) {
+    ASSERT_TRUE(Open(GameProject()));
+    host.scenarioFine = false;
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(LastLine(), "ERROR: scenario has errors");
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+}
+
+TEST_F(BuildFixture, AbortBeforeTheOutputStopsWithoutTouchingIt) {
+    struct ABORTING_HOST : RecordingBuildHost {
+        PBuilder* builder = nullptr;
+        bool CheckScenario() override {
+            builder->AbortBuild();
+            return true;
+        }
+    } aborting;
+    PBuilder abortingBuilder(project, aborting, switches);
+    aborting.builder = &abortingBuilder;
+    ASSERT_TRUE(Open(GameProject()));
+    EXPECT_FALSE(abortingBuilder.BuildGame(Jobs(), BUILD_PARAMS::kDebug, "", nullptr));
+    EXPECT_EQ(aborting.lines.back(), "Aborted by user");
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+}
+
+TEST_F(BuildFixture, AbortDuringTheCompilesStopsEachWorkerThatPops) {
+    ASSERT_TRUE(Open(GameProject()));
+    builder.SetCompiler(kAssetObject, [this](ITEM_COMPILE&) {
+        builder.AbortBuild();
+        return true;
+    });
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("Aborted by user"));
+    EXPECT_FALSE(host.Logged("ALRIGHT!"));
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+    EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, AKindWithoutItsCompilerFailsTheBuild) {
+    ASSERT_TRUE(Open(GameProject()));
+    builder.SetCompiler(kAssetRole, nullptr);
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("ERROR: R_A: this kind of asset cannot be built yet"));
+    EXPECT_TRUE(host.Logged("ERROR: R_A is not valid"));
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+    EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, WorkerErrorsNameTheirCause) {
+    struct CASE {
+        const char* assets;
+        const char* line;
+    };
+    const CASE cases[] = {
+        {R"("effects":[{"uid":"E_FX","sid":0}])", "ERROR: the project needs to be fixed"},
+        {R"("effects":[{"uid":"E_FX"}])", "ERROR: the project needs to be fixed"},
+        {R"("effects":[{"uid":"E_FX","sid":"3"}])", "ERROR: the project needs to be fixed"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.assets);
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", c.assets)));
+        EXPECT_FALSE(Build());
+        EXPECT_TRUE(host.Logged(c.line));
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, DebugBuildLogsItsStagesAndEndsAlright) {
+    ASSERT_TRUE(Open(GameProject()));
+    ASSERT_TRUE(Build());
+    const std::vector<std::string> starts = {
+        "Checking scenario\x85",    "Saving project\x85",
+        "Build started.",           "",
+        "Game assets building\x85", "Game-wide sections are not built yet"};
+    ASSERT_GE(host.lines.size(), starts.size());
+    for (size_t i = 0; i < starts.size(); i++)
+        EXPECT_EQ(host.lines[i], starts[i]) << i;
+    EXPECT_TRUE(host.Logged(" \x95 E_FX (0.1 KB)"));
+    EXPECT_TRUE(host.Logged("[Tiny]"));
+    EXPECT_TRUE(host.Logged("Windows building\x85"));
+    EXPECT_TRUE(host.Logged("Copying songs\x85"));
+    EXPECT_EQ(LastLine(), "ALRIGHT!");
+    EXPECT_EQ(host.lines[host.lines.size() - 2].rfind("Build finished in 00:", 0), 0u);
+    EXPECT_FALSE(host.Logged("Solidifying\x85"));
+    EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, LiveBuildsLogNoSizesAndKeepTheOutput) {
+    ASSERT_TRUE(Open(GameProject()));
+    MakeFolder("Game/BINARIES/Tiny");
+    MakeFile("Game/BINARIES/Tiny/kept.txt", "kept");
+    ASSERT_TRUE(Build(BUILD_PARAMS::kDebug | BUILD_PARAMS::kLive));
+    EXPECT_TRUE(host.Logged("Live started."));
+    for (const std::string& line : host.lines)
+        EXPECT_EQ(line.find('\x95'), std::string::npos);
+    EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/kept.txt"));
+    EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/Tiny.exe"));
+    EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/Tiny_Data/globalgamemanagers"));
+}
+
+TEST_F(BuildFixture, AfterBuildCommandRunsOnlyOnceConfirmed) {
+    MakeFile("marker.sh", "#!/bin/sh\necho done > \"$1\"\n");
+    std::filesystem::permissions(Os("marker.sh"), std::filesystem::perms::owner_all);
+    const std::string command = Path("marker.sh") + " " + Os("marker.txt");
+    std::string escaped;
+    for (char c : command)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    ASSERT_TRUE(Open(
+        GameProject("", R"({"name":"Tiny","platform":"WINDOWS","cmd":")" + escaped + R"("})")));
+    const int release = BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng;
+    EXPECT_FALSE(Build(release));
+    EXPECT_EQ(LastLine(), "ERROR: the after-build command is not confirmed");
+    EXPECT_FALSE(OsExists("marker.txt"));
+
+    host.confirms = true;
+    EXPECT_TRUE(Build(release));
+    EXPECT_EQ(ReadFile("marker.txt"), "done\n");
+    host.confirms = false;
+    std::filesystem::remove(Os("marker.txt"));
+    EXPECT_TRUE(Build(release));
+    EXPECT_TRUE(OsExists("marker.txt"));
+    // A debug build never runs it.
+    std::filesystem::remove(Os("marker.txt"));
+    EXPECT_TRUE(Build(BUILD_PARAMS::kDebug));
+    EXPECT_FALSE(OsExists("marker.txt"));
+}
+
+TEST_F(BuildFixture, ReleaseZipsEveryOutputWhenAsked) {
+    ASSERT_TRUE(Open(GameProject(R"(,"zip":"1")")));
+    ASSERT_TRUE(Build(BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng));
+    EXPECT_TRUE(host.Logged("Solidifying\x85"));
+    EXPECT_TRUE(host.Logged("Zipping all builds\x85"));
+    EXPECT_TRUE(host.Logged("Zipped."));
+    EXPECT_TRUE(OsExists("Game/BINARIES/1.2.3.zip"));
+    std::filesystem::remove(Os("Game/BINARIES/1.2.3.zip"));
+    ASSERT_TRUE(Build(BUILD_PARAMS::kDebug));
+    EXPECT_FALSE(OsExists("Game/BINARIES/1.2.3.zip"));
+}
+
+TEST_F(BuildFixture, PlatformsWithoutTheirPackagerFail) {
+    ASSERT_TRUE(Open(GameProject("", R"({"name":"Web","platform":"WEB"})")));
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(LastLine(), "ERROR: Web: this platform cannot be built yet");
+}
