@@ -43,6 +43,8 @@ class SettingsSheetTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // One application at a time: the process's current one is the first made.
+        m_app.reset();
         auto app = std::make_unique<UnityApp>();
         m_unity = app.get();
         m_app = std::move(app);
@@ -211,6 +213,7 @@ TEST_F(SettingsSheetTest, BuildsCloseTheEditorOnlyWhenEveryOneSucceeded) {
 }
 
 TEST_F(SettingsSheetTest, TheBridgeIsNotThereYet) {
+    m_app.reset();
     m_app = std::make_unique<TestApp>();
     ASSERT_TRUE(Build(/*headless=*/true));
     auto* sheet = dynamic_cast<PSheetIde*>(m_app->GetSheet(PApp::kSheetSettings));

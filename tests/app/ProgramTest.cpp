@@ -16,6 +16,7 @@ TEST_F(AppTest, HeadlessBuildFailsWithoutAMainWindowOrAProject) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
+        m_app.reset();
         m_app = std::make_unique<TestApp>();
         SMem layout;
         if (!c.layout.empty()) layout.WriteData(c.layout.data(), int(c.layout.size()));
