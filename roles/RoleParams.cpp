@@ -1,5 +1,6 @@
 #include "roles/RoleParams.h"
 
+#include <climits>
 #include <cstring>
 
 #include "core/formats/SJsonObj.h"
@@ -136,8 +137,9 @@ void RoleParams::AppendLine(SString& text, const ROLE_LINE& line, PRoleView* vie
         return;
     }
     case RoleLineKind::Excerpt: {
+        // Ids past the int range saturate: they name no sentence.
         const int id = ParseInt(value.GetText());
-        if (!view || id <= 0) return;
+        if (!view || id <= 0 || id == INT_MAX) return;
         SString excerpt = view->GetDialogSentenceText(Get("dialog"), id);
         if (excerpt.IsEmpty()) return;
         text.Append("\n").Append(excerpt);
