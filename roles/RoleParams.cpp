@@ -33,6 +33,44 @@ void AppendValue(SString& text, const char* label, const SString& value, bool la
     text.Append(value);
 }
 
+// The lines that show one value: as it is, labelled, as a word, or as a duration.
+void AppendValueLine(SString& text, const ROLE_LINE& line, const SString& value) {
+    const bool reference = IsParamReference(value);
+    switch (line.kind) {
+    case RoleLineKind::Ref:
+    case RoleLineKind::Plain:
+        if (!value.IsEmpty())
+            AppendValue(text, line.label, value, reference && line.kind == RoleLineKind::Ref);
+        return;
+    case RoleLineKind::Labelled:
+        if (!value.IsEmpty()) AppendLabelled(text, line.label, value);
+        return;
+    case RoleLineKind::Abbreviated:
+        if (!value.IsEmpty()) AppendLabelled(text, line.label, value.Abbreviate());
+        return;
+    case RoleLineKind::Flag:
+    case RoleLineKind::Gate:
+        if (IsSet(value))
+            AppendValue(text, line.label, reference ? value : SString(line.label), reference);
+        return;
+    case RoleLineKind::Switch:
+        if (!value.IsEmpty())
+            AppendValue(text, line.label,
+                        reference ? value : SString(IsSet(value) ? line.setWord : line.unsetWord),
+                        reference);
+        return;
+    case RoleLineKind::DurationAlways:
+    case RoleLineKind::DurationRef:
+    case RoleLineKind::DurationNever:
+        AppendDurationLine(/*full=*/true, text,
+                           line.kind == RoleLineKind::DurationNever ? "" : line.label, value,
+                           /*labelOnlyForVariables=*/line.kind == RoleLineKind::DurationRef);
+        return;
+    default:
+        return;
+    }
+}
+
 } // namespace
 
 RoleParams::RoleParams(int type) : m_row(FindRoleParamType(type)) {
@@ -85,67 +123,45 @@ void RoleParams::AppendLines(SString& text, bool full, PRoleView* view) const {
 }
 
 void RoleParams::AppendLine(SString& text, const ROLE_LINE& line, PRoleView* view) const {
-    const SString value = Get(line.key);
-    const bool reference = IsParamReference(value);
     switch (line.kind) {
-    case RoleLineKind::Ref:
-        if (!value.IsEmpty()) AppendValue(text, line.label, value, reference);
+    case RoleLineKind::CameraOffset:
+        AppendCameraOffset(text, line.label);
         return;
-    case RoleLineKind::Labelled:
-        if (!value.IsEmpty()) AppendLabelled(text, line.label, value);
+    case RoleLineKind::Screen:
+        AppendScreen(text, line.label);
         return;
-    case RoleLineKind::Plain:
-        if (!value.IsEmpty()) AppendValue(text, line.label, value, false);
+    case RoleLineKind::Excerpt:
+        AppendExcerpt(text, Get(line.key), view);
         return;
-    case RoleLineKind::Flag:
-    case RoleLineKind::Gate:
-        if (IsSet(value))
-            AppendValue(text, line.label, reference ? value : SString(line.label), reference);
-        return;
-    case RoleLineKind::Switch:
-        if (value.IsEmpty()) return;
-        if (reference)
-            AppendLabelled(text, line.label, value);
-        else
-            AppendValue(text, line.label, SString(IsSet(value) ? line.setWord : line.unsetWord),
-                        false);
-        return;
-    case RoleLineKind::DurationAlways:
-    case RoleLineKind::DurationRef:
-    case RoleLineKind::DurationNever:
-        AppendDurationLine(true, text, line.kind == RoleLineKind::DurationNever ? "" : line.label,
-                           value, line.kind == RoleLineKind::DurationRef);
-        return;
-    case RoleLineKind::Abbreviated:
-        if (!value.IsEmpty()) AppendLabelled(text, line.label, value.Abbreviate());
-        return;
-    case RoleLineKind::CameraOffset: {
-        SString dx = Get("dx"), dy = Get("dy");
-        if (dx.Compare("0") == 0 && dy.Compare("0") == 0) return;
-        AppendLabelled(text, line.label, dx.Append(", ").Append(dy));
+    default:
+        AppendValueLine(text, line, Get(line.key));
         return;
     }
-    case RoleLineKind::Screen: {
-        const SString rx = Get("rx"), ry = Get("ry");
-        const SString rw = Get("rw"), rh = Get("rh");
-        if (rx.Compare("0") == 0 && ry.Compare("0") == 0 && rw.Compare("0") == 0 &&
-            rh.Compare("0") == 0)
-            return;
-        SString screen = rx;
-        screen.Append(", ").Append(ry).Append("  ").Append(rw).Append(", ").Append(rh);
-        AppendValue(text, line.label, screen, IsParamReference(screen));
+}
+
+void RoleParams::AppendCameraOffset(SString& text, const char* label) const {
+    SString dx = Get("dx");
+    const SString dy = Get("dy");
+    if (dx.Compare("0") == 0 && dy.Compare("0") == 0) return;
+    AppendLabelled(text, label, dx.Append(", ").Append(dy));
+}
+
+void RoleParams::AppendScreen(SString& text, const char* label) const {
+    const SString rx = Get("rx"), ry = Get("ry"), rw = Get("rw"), rh = Get("rh");
+    if (rx.Compare("0") == 0 && ry.Compare("0") == 0 && rw.Compare("0") == 0 &&
+        rh.Compare("0") == 0)
         return;
-    }
-    case RoleLineKind::Excerpt: {
-        // Ids past the int range saturate: they name no sentence.
-        const int id = ParseInt(value.GetText());
-        if (!view || id <= 0 || id == INT_MAX) return;
-        SString excerpt = view->GetDialogSentenceText(Get("dialog"), id);
-        if (excerpt.IsEmpty()) return;
-        text.Append("\n").Append(excerpt);
-        return;
-    }
-    }
+    SString screen = rx;
+    screen.Append(", ").Append(ry).Append("  ").Append(rw).Append(", ").Append(rh);
+    AppendValue(text, label, screen, IsParamReference(screen));
+}
+
+void RoleParams::AppendExcerpt(SString& text, const SString& sentence, PRoleView* view) const {
+    // Ids past the int range saturate: they name no sentence.
+    const int id = ParseInt(sentence.GetText());
+    if (!view || id <= 0 || id == INT_MAX) return;
+    const SString excerpt = view->GetDialogSentenceText(Get("dialog"), id);
+    if (!excerpt.IsEmpty()) text.Append("\n").Append(excerpt);
 }
 
 SString RoleParams::GetAssetName() const {

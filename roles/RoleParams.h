@@ -41,6 +41,12 @@ private:
     // The position of a key; -1 for one the type does not have.
     int FindKey(const char* key) const;
     void AppendLine(SString& text, const ROLE_LINE& line, PRoleView* view) const;
+    // "To offset: dx, dy" unless both are "0".
+    void AppendCameraOffset(SString& text, const char* label) const;
+    // "rx, ry  rw, rh" unless all are "0".
+    void AppendScreen(SString& text, const char* label) const;
+    // The text of the sentence of "dialog" with the id, after a line feed.
+    void AppendExcerpt(SString& text, const SString& sentence, PRoleView* view) const;
 
     const ROLE_PARAM_TYPE* m_row = nullptr;
     std::vector<SString> m_values;
