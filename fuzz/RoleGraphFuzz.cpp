@@ -16,6 +16,7 @@
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphPlug.h"
 #include "roles/PRoleBox.h"
+#include "roles/PRoleBoxConditionList.h"
 #include "roles/PRoleBoxEvent.h"
 #include "roles/PRoleView.h"
 #include "roles/RoleBadges.h"
@@ -31,11 +32,16 @@ void MeasureNodes(const SGraphBoard& board) {
         if (!node) continue;
         SString text;
         node->GetSummaryText(text, /*full=*/true);
+        node->GetSummaryText(text, /*full=*/false);
+        node->GetAssetName();
+        node->GetScenarioBoxName();
         GetRoleBadges(*node);
         for (int filter = -1; filter <= 4; filter++) {
             node->GetPuzzleStateFilter(filter);
             node->GetSequenceStateFilter(filter);
         }
+        // A list renames the plugs a stored node has, however few or many.
+        if (auto* list = dynamic_cast<PRoleBoxConditionList*>(node)) list->RebuildOutputPlugs();
         if (auto* event = dynamic_cast<PRoleBoxEvent*>(node)) {
             event->GetStateText(text, /*showValues=*/true, /*showLabels=*/false);
             event->GetStateText(text, /*showValues=*/false, /*showLabels=*/true);

@@ -174,6 +174,10 @@ void PRoleBox::BuildParamSummary(SString& text, bool full) const {
     AppendStateLine(text);
 }
 
+void PRoleBox::AppendParamLines(SString& text, bool full) const {
+    m_params.AppendLines(text, full, GetRoleView());
+}
+
 void PRoleBox::AppendStateLine(SString& text) const {
     if (HasStateLine()) text.Append("\n");
 }

@@ -5,6 +5,7 @@
 #include "core/text/SString.h"
 #include "graph/SGraphBox.h"
 #include "roles/Forward.h"
+#include "roles/RoleParams.h"
 
 // A node of a role graph: a graph box with a type id, a category, a script, the
 // lock, propagate and order settings, outputs named from its type's label list, a
@@ -35,13 +36,15 @@ public:
     virtual void SetPlugCount(int) {}
     // The body text; full asks for every line (the view always does).
     virtual void GetSummaryText(SString& text, bool full) const;
-    virtual void SetScene(const char*) {}
-    virtual SString GetAssetName() const { return SString(); }
-    virtual SString GetScenarioBoxName() const { return SString(); }
+    // Gives the type's scene parameter the page's scene; others ignore it.
+    virtual void SetScene(const char* name) { m_params.SetScene(name); }
+    // What F4 opens: an asset, else a scenario box; empty for none.
+    virtual SString GetAssetName() const { return m_params.GetAssetName(); }
+    virtual SString GetScenarioBoxName() const { return m_params.GetScenarioBoxName(); }
     // Whether the summary ends in a line left for the badges.
     virtual bool HasStateLine() const;
-    virtual bool HasPlayerFilter() const { return true; }
-    virtual bool HasSceneFilter() const { return true; }
+    virtual bool HasPlayerFilter() const { return m_params.HasPlayerFilter(); }
+    virtual bool HasSceneFilter() const { return m_params.HasSceneFilter(); }
     // The event filters; empty outside events and outside their index ranges.
     virtual SString GetCurPlayer() const { return SString(); }
     virtual SString GetCurScene() const { return SString(); }
@@ -51,8 +54,11 @@ public:
     virtual SString GetVarCmp() const { return SString(); }
     virtual SString GetVarValue() const { return SString(); }
     // The type's own parameters.
-    virtual void LoadParams(const SJsonObj&) {}
-    virtual void SaveParams(SJsonObj&) const {}
+    virtual void LoadParams(const SJsonObj& object) { m_params.Load(object); }
+    virtual void SaveParams(SJsonObj& object) const { m_params.Save(object); }
+    // A parameter text by its key; empty, and refused, for a key the type lacks.
+    SString GetParam(const char* key) const { return m_params.Get(key); }
+    bool SetParam(const char* key, const SString& value) { return m_params.Set(key, value); }
 
     // The view that shows the node, when it is a role view.
     PRoleView* GetRoleView() const;
@@ -87,7 +93,7 @@ protected:
     // The summary's size; one that is a lone line feed counts as one line.
     VEC2 MeasureSummary(const SString& summary) const;
     // The type's parameters as summary lines, each after a line feed but the first.
-    virtual void AppendParamLines(SString&, bool) const {}
+    virtual void AppendParamLines(SString& text, bool full) const;
     // The parameter lines, then the state line.
     void BuildParamSummary(SString& text, bool full) const;
     // Grows the framework's size to hold text laid over the body, with the margins.
@@ -105,4 +111,7 @@ protected:
     void DrawTextBelowPlugs(SGpu* gpu, const SString& text) const;
     // Text centred both ways in the body.
     void DrawTextCentred(SGpu* gpu, const SString& text) const;
+
+    // The type's parameters; none outside actions, conditions and events.
+    RoleParams m_params;
 };

@@ -6,7 +6,7 @@
 // plug rows in the popup, which has three outputs).
 class PRoleBoxAction : public PRoleBox {
 public:
-    explicit PRoleBoxAction(int type) : m_type(type) {}
+    explicit PRoleBoxAction(int type) : m_type(type) { m_params = RoleParams(type); }
 
     int GetType() const override { return m_type; }
     bool Load(const SJsonObj& object, const VEC2* offset) override;

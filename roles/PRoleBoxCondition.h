@@ -11,7 +11,7 @@ public:
     static constexpr uint32_t kWhileBorder = 0x574927;
     static constexpr uint32_t kWhileFill = 0x806C39;
 
-    explicit PRoleBoxCondition(int type) : m_type(type) {}
+    explicit PRoleBoxCondition(int type) : m_type(type) { m_params = RoleParams(type); }
 
     int GetType() const override { return m_type; }
     bool Load(const SJsonObj& object, const VEC2* offset) override;

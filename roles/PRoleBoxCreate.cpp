@@ -4,6 +4,8 @@
 #include "roles/PRoleBoxAction.h"
 #include "roles/PRoleBoxComment.h"
 #include "roles/PRoleBoxCondition.h"
+#include "roles/PRoleBoxConditionCall.h"
+#include "roles/PRoleBoxConditionList.h"
 #include "roles/PRoleBoxEnd.h"
 #include "roles/PRoleBoxEvent.h"
 #include "roles/PRoleBoxOR.h"
@@ -53,6 +55,8 @@ std::unique_ptr<PRoleBox> MakeNode(const ROLE_TYPE& row) {
     case kRoleCategoryAction:
         return std::make_unique<PRoleBoxAction>(row.id);
     case kRoleCategoryCondition:
+        if (row.id == kRoleConditionList) return std::make_unique<PRoleBoxConditionList>();
+        if (row.id == kRoleConditionCall) return std::make_unique<PRoleBoxConditionCall>();
         return std::make_unique<PRoleBoxCondition>(row.id);
     case kRoleCategoryEvent:
         return std::make_unique<PRoleBoxEvent>(row.id);

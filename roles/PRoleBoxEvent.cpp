@@ -59,6 +59,7 @@ template <class SELF, class F> void PRoleBoxEvent::ForEachFilter(SELF& self, F&&
 }
 
 PRoleBoxEvent::PRoleBoxEvent(int type) : m_type(type) {
+    m_params = RoleParams(type);
     SetEventColors();
 }
 

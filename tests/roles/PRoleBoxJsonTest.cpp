@@ -26,9 +26,9 @@ const char* const kCanonicalNodes[] = {
     R"({"type":265,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":2},{"id":3,"type":3}],"script":""})",
     R"({"type":513,"id":1,"comment":"note","x":0,"y":0,"plugs":[{"id":2,"type":2},{"id":3,"type":3}],"script":"a = 1","plugCount":1})",
     // A locked action, a while condition, an event with every filter.
-    R"({"type":769,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":2},{"id":3,"type":3}],"script":"","lock":true})",
-    R"({"type":1025,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":2},{"id":3,"type":3},{"id":4,"type":3}],"script":"","while":true})",
-    R"({"type":1281,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":3}],"script":"go","propagate":true,"order":7,"curPlayer":"$p","curScene":"S_HOME","resolved":"P1","resolving":"P2","unresolved":"P3","started":"Q1","playing":"Q2","ended":"Q3","unstarted":"Q4","varName":"v","varCmp":"<=","varValue":"3"})",
+    R"({"type":769,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":2},{"id":3,"type":3}],"script":"","lock":true,"scene":"","obj":"","anim":"","dir":"","reverse":"","startFrame":"","actionFrame":""})",
+    R"({"type":1025,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":2},{"id":3,"type":3},{"id":4,"type":3}],"script":"","while":true,"variable":""})",
+    R"({"type":1281,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":3}],"script":"go","propagate":true,"order":7,"curPlayer":"$p","curScene":"S_HOME","resolved":"P1","resolving":"P2","unresolved":"P3","started":"Q1","playing":"Q2","ended":"Q3","unstarted":"Q4","varName":"v","varCmp":"<=","varValue":"3","scene":"","obj":"","cell":"","mode":""})",
 };
 
 } // namespace
@@ -46,7 +46,7 @@ TEST_F(RoleFixture, KeysStoredInAnotherOrderSaveInTheirOwn) {
         R"({"varValue":"3","varName":"v","curPlayer":"P","order":2,"script":"","plugs":[{"type":3,"id":2}],"y":0,"x":0,"id":1,"type":1281})"));
     EXPECT_EQ(
         SaveNode(0),
-        R"({"type":1281,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":3}],"script":"","order":2,"curPlayer":"P","varName":"v","varValue":"3"})");
+        R"({"type":1281,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":3}],"script":"","order":2,"curPlayer":"P","varName":"v","varValue":"3","scene":"","obj":"","cell":"","mode":""})");
 }
 
 TEST_F(RoleFixture, NewRoleTemplateIsOneStartNode) {
@@ -190,15 +190,16 @@ TEST_F(RoleFixture, MistypedFiltersLoadEmptyAndAreNotSaved) {
     EXPECT_TRUE(event->curPlayer.IsEmpty());
     EXPECT_TRUE(event->GetPuzzleStateFilter(0).IsEmpty());
     EXPECT_TRUE(event->varCmp.IsEmpty());
-    EXPECT_EQ(SaveNode(0),
-              R"({"type":1281,"id":1,"x":0,"y":0,"script":"","varName":"v","varValue":"2"})");
+    EXPECT_EQ(
+        SaveNode(0),
+        R"({"type":1281,"id":1,"x":0,"y":0,"script":"","varName":"v","varValue":"2","scene":"","obj":"","cell":"","mode":""})");
 }
 
 TEST_F(RoleFixture, ANewEventSavesItsOperatorAlone) {
     AddNode(0x501);
     EXPECT_EQ(
         SaveNode(0),
-        R"({"type":1281,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":3}],"script":"","varCmp":"=="})");
+        R"({"type":1281,"id":1,"x":0,"y":0,"plugs":[{"id":2,"type":3}],"script":"","varCmp":"==","scene":"","obj":"","cell":"","mode":"IN"})");
 }
 
 TEST_F(RoleFixture, FilterGettersAnswerEmptyOutsideTheirRange) {

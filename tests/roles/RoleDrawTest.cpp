@@ -10,8 +10,10 @@
 #include "graphics/SGpu.h"
 #include "gui/core/SGuiCell.h"
 #include "roles/PRoleBoxCondition.h"
+#include "roles/PRoleBoxConditionList.h"
 #include "roles/PRoleBoxEvent.h"
 #include "roles/RoleBadges.h"
+#include "roles/RoleTypes.h"
 
 namespace {
 
@@ -60,19 +62,25 @@ constexpr const char* kFamilies = R"({"boxes":[
 class RoleDrawTest : public testing::Test {
 protected:
     void SetUp() override {
-        cell.laidOutSize = VEC2{kWidth, kHeight};
         view.cell = &cell;
-        ASSERT_TRUE(gpu.InitOffscreen(kWidth, kHeight));
-        for (int icon : {kIconOrderHigh, kIconLock, kIconOrderLow, kIconPropagate, kIconScript}) {
-            view.icons[icon] = gpu.CreateSurfaceFromResource(kFirstIcon + icon);
-            ASSERT_TRUE(view.icons[icon]) << icon;
-        }
+        ASSERT_NO_FATAL_FAILURE(StartDrawing(kWidth, kHeight));
         SJsonObj graph;
         ASSERT_TRUE(graph.GetObj("board")->Parse(kFamilies, nullptr));
         ASSERT_TRUE(view.Load(graph, nullptr));
     }
     void TearDown() override { view.cell = nullptr; }
-    std::unique_ptr<SImage> DrawBoard() { return DrawBoardPicture(gpu, view, "role-families"); }
+    // A drawing surface of the size, with the badge icons made for it.
+    void StartDrawing(int width, int height) {
+        cell.laidOutSize = VEC2{width, height};
+        ASSERT_TRUE(gpu.InitOffscreen(width, height));
+        for (int icon : {kIconOrderHigh, kIconLock, kIconOrderLow, kIconPropagate, kIconScript}) {
+            view.icons[icon] = gpu.CreateSurfaceFromResource(kFirstIcon + icon);
+            ASSERT_TRUE(view.icons[icon]) << icon;
+        }
+    }
+    std::unique_ptr<SImage> DrawBoard(const char* picture = "role-families") {
+        return DrawBoardPicture(gpu, view, picture);
+    }
     PRoleBox* Node(int i) { return dynamic_cast<PRoleBox*>(view.board->GetBox(i)); }
 
     SGuiCell cell{nullptr, nullptr, nullptr};
@@ -116,4 +124,101 @@ TEST_F(RoleDrawTest, AnEmptyConditionSummaryDrawsNoSeparator) {
     const REC2& scriptBody = script->bodyRect;
     int scriptLine = scriptBody.y + scriptBody.h - script->textHeight - 9;
     EXPECT_TRUE(Near(PixelAt(*image, scriptBody.x + 4, scriptLine), script->titleColor));
+}
+
+namespace {
+
+// A sample text for a parameter; every third node names its first one by reference.
+SString SampleParam(const char* key, int node, int index) {
+    if (node % 3 == 0 && index == 0) return SString("$") + SString(key);
+    static const std::map<std::string, const char*> kSamples = {
+        {"scene", "S_HOME"},
+        {"scene2", "S_YARD"},
+        {"obj", "O_HERO"},
+        {"obj2", "O_KEY"},
+        {"player", "P_HERO"},
+        {"dialog", "D_TALK"},
+        {"sentence", "3"},
+        {"sentence2", "5"},
+        {"choice", "5"},
+        {"duration", "1500"},
+        {"message", "A message longer than sixteen"},
+        {"said", "True"},
+        {"straight", "True"},
+        {"dx", "12"},
+        {"puzzle", "#GATE"},
+        {"sequence", "#INTRO"},
+        {"rx", "10"},
+        {"rw", "300"},
+        {"visible", "1"}};
+    auto found = kSamples.find(key);
+    return SString(found == kSamples.end() ? (std::string(key) + "1").c_str() : found->second);
+}
+
+} // namespace
+
+TEST_F(RoleDrawTest, EveryNodeTypeReadsOnOneBoard) {
+    constexpr int kBoardWidth = 1900;
+    constexpr int kBoardHeight = 1500;
+    constexpr int kGap = 12;
+    ASSERT_NO_FATAL_FAILURE(StartDrawing(kBoardWidth, kBoardHeight));
+    view.sentences[{"D_TALK", 3}] = "Where is the key?";
+    view.sentences[{"D_TALK", 5}] = "Ask about the gate";
+    view.board = view.CreateBoard();
+    int x = kGap, y = kGap, columnWidth = 0, node = 0;
+    for (const ROLE_TYPE& row : GetRoleTypes()) {
+        std::unique_ptr<PRoleBox> box = PRoleBox::Create(row.id);
+        ASSERT_TRUE(box) << row.id;
+        box->board = view.board.get();
+        box->view = &view;
+        box->id = view.board->TakeNextId();
+        box->name = view.GetBoxTitle(row.id);
+        if (box->HasInputPlug() && row.id != kRoleComment) box->AddPlug(SGraphPlug::kKindInput, "");
+        for (int i = 0; i < box->plugCount && row.id != kRoleComment; i++)
+            box->AddPlug(SGraphPlug::kKindOutput, "");
+        SJsonObj params;
+        box->SaveParams(params);
+        for (int i = 0; i < params.GetCount(); i++)
+            if (box->GetParam(params.GetKeyAt(i)).IsEmpty() || i == 0)
+                box->SetParam(params.GetKeyAt(i), SampleParam(params.GetKeyAt(i), node, i));
+        if (auto* list = dynamic_cast<PRoleBoxConditionList*>(box.get()))
+            list->SetValue(2, SString("$far"));
+        if (node % 4 == 1) box->script = "Say(\"hello\") // greets";
+        if (row.category == kRoleCategoryAction && node % 5 == 0) box->lock = true;
+        if (auto* condition = dynamic_cast<PRoleBoxCondition*>(box.get()); condition && node % 2) {
+            condition->loop = true;
+            condition->SetConditionColors();
+        }
+        if (auto* event = dynamic_cast<PRoleBoxEvent*>(box.get()); event && node % 3 == 1)
+            event->curPlayer = "$_player";
+        box->RebuildOutputPlugs();
+        SGraphBox* added = view.board->AddBox(std::move(box), /*record=*/false);
+        added->UpdateLayout();
+        if (y + added->nodeRect.h > kBoardHeight - kGap) {
+            x += columnWidth + kGap;
+            y = kGap;
+            columnWidth = 0;
+        }
+        added->x = x;
+        added->y = y;
+        added->UpdateLayout();
+        y += added->nodeRect.h + kGap;
+        columnWidth = std::max(columnWidth, added->nodeRect.w);
+        node++;
+    }
+    auto image = DrawBoard("role-every-type");
+    ASSERT_EQ(view.board->GetBoxCount(), kRoleTypeCount);
+    for (int i = 0; i < view.board->GetBoxCount(); i++) {
+        SGraphBox* box = view.board->GetBox(i);
+        SCOPED_TRACE(box->name.GetText());
+        const REC2& a = box->nodeRect;
+        EXPECT_LE(a.x + a.w, kBoardWidth) << "inside the picture";
+        for (int j = 0; j < i; j++) {
+            SGraphBox* other = view.board->GetBox(j);
+            const REC2& b = other->nodeRect;
+            const bool apart =
+                a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h;
+            EXPECT_TRUE(apart) << other->name.GetText();
+        }
+    }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardText.h"
@@ -49,8 +51,14 @@ public:
     void OnBoxSelected(PRoleBox* box) override {
         calls.push_back(box ? "selected " + std::to_string(box->id) : std::string("selected none"));
     }
+    SString GetDialogSentenceText(const SString& dialog, int id) override {
+        auto found = sentences.find({dialog.GetText(), id});
+        return found == sentences.end() ? SString() : SString(found->second.c_str());
+    }
 
     std::vector<std::string> calls;
+    // Sentence texts by dialog and id, as the project gives them.
+    std::map<std::pair<std::string, int>, std::string> sentences;
 };
 
 // A role view measuring with fixed sizes, loading and saving board texts.
