@@ -171,11 +171,18 @@ TEST_F(STimerDate, InvalidMonthHasNoName) {
 
 TEST(STimer, SetsTheDateToTheLocalTimeNow) {
     ScopedEnvironment zone("TZ", "JST-9");
+    // The timer's clock, not time(), which reads a coarser one that can lag it
+    // across a second's edge.
+    auto seconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec;
+    };
     for (int attempt = 0; attempt < 3; attempt++) {
-        time_t before = time(nullptr);
+        time_t before = seconds();
         STimer timer;
         timer.SetDateToNow();
-        if (time(nullptr) != before) continue; // a second ticked over: try again
+        if (seconds() != before) continue; // a second ticked over: try again
         tm expected{};
         ASSERT_NE(localtime_r(&before, &expected), nullptr);
         EXPECT_EQ(timer.year, expected.tm_year + 1900);
