@@ -261,8 +261,3 @@ void PSheetIde::OnResetLayout() {
     if (m_app.handle && m_app.closable) platform::SendMessage(m_app.handle, WM_CLOSE, 0, 0);
 }
 
-SGuiBase* PSheetIde::FindControl(uint32_t controlId) const {
-    SGuiBase* control = nullptr;
-    if (window) window->controlsById.Find(ID(controlId), control);
-    return control;
-}

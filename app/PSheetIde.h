@@ -76,7 +76,6 @@ private:
     std::vector<const char*> GetPlatformsOf(uint32_t controlId) const;
     void OnBuild(const std::vector<const char*>& platforms);
     void OnResetLayout();
-    SGuiBase* FindControl(uint32_t controlId) const;
 
     PApp& m_app;
 };

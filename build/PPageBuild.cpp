@@ -77,12 +77,6 @@ void PPageBuild::Init() {
     LoadSwitches();
 }
 
-SGuiBase* PPageBuild::FindControl(uint32_t controlId) const {
-    SGuiBase* control = nullptr;
-    if (window) window->controlsById.Find(ID(controlId), control);
-    return control;
-}
-
 int64_t PPageBuild::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {
     if (!sender) return 0;
     if (code == kButtonPressed && IsBuilding()) {

@@ -79,7 +79,6 @@ private:
     bool StartThread(std::vector<SJsonObj*> jobs, bool debug);
     void RunBuiltProgram();
     bool IsSwitchStored(int platform) const;
-    SGuiBase* FindControl(uint32_t controlId) const;
 
     PBuilder& m_builder;
     std::unique_ptr<_PThread> m_thread;

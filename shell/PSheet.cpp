@@ -5,16 +5,6 @@
 #include "gui/core/SGuiCell.h"
 #include "shell/PShell.h"
 
-namespace {
-
-SGuiBase* FindSheetControl(SGui* window, uint32_t controlId) {
-    SGuiBase* control = nullptr;
-    if (window) window->controlsById.Find(ID(controlId), control);
-    return control;
-}
-
-} // namespace
-
 void PSheet::OnClose() {
     if (window) window->closable = true;
 }
@@ -22,8 +12,8 @@ void PSheet::OnClose() {
 void PSheet::ShowOkCancel() {
     if (GetCancelWidth() == 0) SetCancelWidth(kCancelWidth);
     m_hasOkButton = true;
-    SGuiBase* ok = FindSheetControl(window, PShell::kSheetOkId);
-    SGuiBase* cancel = FindSheetControl(window, PShell::kSheetCancelId);
+    SGuiBase* ok = FindControl(PShell::kSheetOkId);
+    SGuiBase* cancel = FindControl(PShell::kSheetCancelId);
     if (ok) {
         ok->Enable(true);
         ok->SetText("OK");
@@ -40,20 +30,20 @@ void PSheet::ShowCancel(bool show) {
     if (show && width == 0) {
         SetCancelWidth(kCancelWidth);
     } else if (!show && width > 0) {
-        if (SGuiBase* ok = FindSheetControl(window, PShell::kSheetOkId)) ok->SetText("Close");
+        if (SGuiBase* ok = FindControl(PShell::kSheetOkId)) ok->SetText("Close");
         SetCancelWidth(0);
     }
 }
 
 int PSheet::GetCancelWidth() const {
-    SGuiBase* cancel = FindSheetControl(window, PShell::kSheetCancelId);
+    SGuiBase* cancel = FindControl(PShell::kSheetCancelId);
     SGuiCell* cell = cancel ? cancel->cell : nullptr;
     const int at = cell ? cell->GetIndex() : -1;
     return at >= 0 ? cell->parent->declaredSizes[at] : -1;
 }
 
 void PSheet::SetCancelWidth(int width) {
-    SGuiBase* cancel = FindSheetControl(window, PShell::kSheetCancelId);
+    SGuiBase* cancel = FindControl(PShell::kSheetCancelId);
     SGuiCell* cell = cancel ? cancel->cell : nullptr;
     const int at = cell ? cell->GetIndex() : -1;
     if (at < 0) return;

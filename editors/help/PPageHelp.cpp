@@ -336,8 +336,3 @@ const SString* PPageHelp::FindItemText(ID item) const {
     return nullptr;
 }
 
-SGuiBase* PPageHelp::FindControl(uint32_t controlId) const {
-    SGuiBase* control = nullptr;
-    if (window) window->controlsById.Find(ID(controlId), control);
-    return control;
-}

@@ -103,7 +103,6 @@ private:
     void ColorReferenceText(const PInterpreter& interpreter);
     void OpenLink(uint32_t controlId) const;
     const SString* FindItemText(ID item) const;
-    SGuiBase* FindControl(uint32_t controlId) const;
 
     SGuiButton* m_apiButton = nullptr;
     SGuiButton* m_tutorialButton = nullptr;

@@ -455,8 +455,3 @@ int64_t PSheetInstruction::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wPar
     return 0;
 }
 
-SGuiBase* PSheetInstruction::FindControl(uint32_t controlId) const {
-    SGuiBase* control = nullptr;
-    if (window) window->controlsById.Find(ID(controlId), control);
-    return control;
-}

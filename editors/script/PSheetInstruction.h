@@ -106,7 +106,6 @@ private:
     void OnTypeAhead(int key);
     void ShowWorkingCopy();
     void FinishViewChange();
-    SGuiBase* FindControl(uint32_t controlId) const;
 
     // The new instruction while the sheet owns it.
     std::unique_ptr<PVisualInstruction> m_newInstruction;

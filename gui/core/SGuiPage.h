@@ -29,6 +29,8 @@ public:
                                                     SJsonObj* /*description*/) {
         return nullptr;
     }
+    // The window's control of the id; null when there is none or no window yet.
+    SGuiBase* FindControl(uint32_t controlId) const;
 
     SGui* window = nullptr;
     SGuiCell* cell = nullptr;

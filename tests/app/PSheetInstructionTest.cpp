@@ -68,7 +68,7 @@ protected:
     }
     // A new block is handed over in the record, as the block view does.
     void Show(PVisualInstruction* block, bool insert, bool keywords = true) {
-        m_edit = {m_view.get(), block, insert, -1, keywords};
+        m_edit = {m_view.get(), block, insert, -1, keywords, nullptr};
         if (insert) m_edit.created.reset(block);
         XPARAM x;
         x.item[0] = &m_edit;
@@ -270,7 +270,7 @@ TEST_F(InstructionSheetTest, TheSheetShowsTheButtonsAndTheCatalogue) {
     PVisualInstruction block;
     block.keyword = 6;
     block.function = Function("set_ambient");
-    m_edit = {m_view.get(), &block, false, -1, true};
+    m_edit = {m_view.get(), &block, false, -1, true, nullptr};
     XPARAM x;
     x.item[0] = &m_edit;
     m_app->ShowSheet(PApp::kSheetInstruction, 0, 0, &x);
