@@ -1,5 +1,7 @@
 #include "core/formats/SJsonParser.h"
 
+#include "core/formats/SJsonPool.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -222,6 +224,7 @@ inline void SJsonParser::Insert(LEVEL& level, Key key, SJsonItem* item) {
 }
 
 bool SJsonParser::Parse(SJsonItem& target, const char** stop) {
+    SJsonPool::CarveScope carving;
     const char* end = nullptr;
     if (SJsonObj* obj = SJsonItem::AsObj(&target)) {
         obj->Clear();

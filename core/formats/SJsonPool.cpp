@@ -1,5 +1,7 @@
 #include "core/formats/SJsonPool.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -11,12 +13,34 @@ constexpr std::size_t MaxSize = 256;
 constexpr std::size_t Classes = MaxSize / Step;
 constexpr std::size_t SlabSize = 64 * 1024;
 constexpr int BatchSize = 256;
+// Slabs are made this many at a time: aligning each on its own would cost the
+// general allocator most of a slab in padding.
+constexpr std::size_t SlabsPerGroup = 16;
+// Keeps a chunk alive while a thread still carves from it; far above any
+// number of blocks a chunk can hold.
+constexpr int64_t CarvingBias = int64_t(1) << 40;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool Pooled = false;
 #else
 constexpr bool Pooled = true;
 #endif
+
+enum class SlabKind : uint32_t { Classed, Carved };
+
+// The start of every slab, found from any of its blocks by masking the
+// address: a slab of one size class with a free list per class, or a chunk
+// carved in address order whose blocks come back by count.
+struct alignas(64) SlabHeader {
+    SlabKind kind;
+    std::atomic<int64_t> live{0};
+};
+
+constexpr std::size_t HeaderSize = sizeof(SlabHeader);
+
+SlabHeader* GetHeader(void* block) {
+    return reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(SlabSize - 1));
+}
 
 struct FreeBlock {
     FreeBlock* next;
@@ -28,17 +52,35 @@ struct Run {
     int count = 0;
 };
 
-// Batches of free blocks given up by threads, and every slab ever made.
+// Batches of free blocks given up by threads, carved chunks whose blocks have
+// all come back, and the slabs made so far.
 struct Depot {
     std::mutex lock;
     std::vector<Run> batches[Classes];
-    std::vector<void*> slabs;
+    std::vector<SlabHeader*> emptyChunks;
+    char* group = nullptr;
+    std::size_t groupUsed = SlabsPerGroup;
+    std::size_t slabCount = 0;
 };
 
 // Never destroyed: blocks stay in use until the process ends.
 Depot& GetDepot() {
     static Depot* depot = new Depot;
     return *depot;
+}
+
+// Called with the depot locked.
+SlabHeader* MakeSlab(Depot& depot, SlabKind kind) {
+    if (depot.groupUsed == SlabsPerGroup) {
+        depot.group = static_cast<char*>(
+            ::operator new(SlabSize * SlabsPerGroup, std::align_val_t(SlabSize)));
+        depot.groupUsed = 0;
+    }
+    void* memory = depot.group + SlabSize * depot.groupUsed++;
+    depot.slabCount++;
+    auto* header = new (memory) SlabHeader;
+    header->kind = kind;
+    return header;
 }
 
 // A thread's free blocks of one class: the run that frees and allocations
@@ -56,10 +98,78 @@ void GiveBatch(std::size_t sizeClass, const Run& run) {
     depot.batches[sizeClass].push_back(run);
 }
 
-// This thread's free lists; at thread exit they go to the depot. They stay
-// usable after that, empty, for what static objects free later.
+void DropCarvedBlocks(SlabHeader* chunk, int64_t count) {
+    if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+    Depot& depot = GetDepot();
+    std::lock_guard<std::mutex> guard(depot.lock);
+    depot.emptyChunks.push_back(chunk);
+}
+
+// The chunk a thread carves from while it parses: blocks of every size side by
+// side in the order the tree is built, as the tree is read again later.
+struct Carving {
+    SlabHeader* chunk = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+    int64_t carved = 0;
+    int depth = 0;
+
+    // The chunk lives on until the blocks carved from it have all come back.
+    void Retire() {
+        if (!chunk) return;
+        DropCarvedBlocks(chunk, CarvingBias - carved);
+        chunk = nullptr;
+        next = end = nullptr;
+    }
+
+    [[gnu::noinline]] void Renew() {
+        Retire();
+        Depot& depot = GetDepot();
+        {
+            std::lock_guard<std::mutex> guard(depot.lock);
+            if (!depot.emptyChunks.empty()) {
+                chunk = depot.emptyChunks.back();
+                depot.emptyChunks.pop_back();
+            } else {
+                chunk = MakeSlab(depot, SlabKind::Carved);
+            }
+        }
+        chunk->live.store(CarvingBias, std::memory_order_relaxed);
+        carved = 0;
+        next = reinterpret_cast<char*>(chunk) + HeaderSize;
+        end = reinterpret_cast<char*>(chunk) + SlabSize;
+    }
+};
+
+// Carved blocks this thread has freed from one chunk, counted back at once
+// when a block of another chunk comes: a tree is freed much in the order it
+// was carved, so most frees only add one.
+struct CarvedFrees {
+    SlabHeader* chunk = nullptr;
+    int64_t count = 0;
+
+    void Add(SlabHeader* from) {
+        if (from != chunk) {
+            Flush();
+            chunk = from;
+        }
+        count++;
+    }
+
+    void Flush() {
+        if (chunk) DropCarvedBlocks(chunk, count);
+        chunk = nullptr;
+        count = 0;
+    }
+};
+
+// This thread's free lists, carving chunk and carved frees; at thread exit they
+// go to the depot. They stay usable after that, empty, for what static objects
+// free later.
 struct ThreadLists {
     ClassLists lists[Classes];
+    Carving carving;
+    CarvedFrees carvedFrees;
 
     ~ThreadLists() {
         for (std::size_t sizeClass = 0; sizeClass < Classes; sizeClass++) {
@@ -67,6 +177,8 @@ struct ThreadLists {
                 if (run->count > 0) GiveBatch(sizeClass, *run);
             lists[sizeClass] = ClassLists();
         }
+        carving.Retire();
+        carvedFrees.Flush();
     }
 };
 
@@ -90,11 +202,10 @@ thread_local ThreadLists t_threadLists;
         return;
     }
     std::size_t size = (sizeClass + 1) * Step;
-    char* slab = static_cast<char*>(::operator new(SlabSize, std::align_val_t(Step)));
-    depot.slabs.push_back(slab);
+    char* slab = reinterpret_cast<char*>(MakeSlab(depot, SlabKind::Classed));
     // Linked from the end, so that blocks are handed out in address order.
-    for (std::size_t n = SlabSize / size; n > 0; n--) {
-        auto* block = reinterpret_cast<FreeBlock*>(slab + (n - 1) * size);
+    for (std::size_t n = (SlabSize - HeaderSize) / size; n > 0; n--) {
+        auto* block = reinterpret_cast<FreeBlock*>(slab + HeaderSize + (n - 1) * size);
         block->next = list.head;
         list.head = block;
         list.count++;
@@ -110,10 +221,27 @@ thread_local ThreadLists t_threadLists;
 
 } // namespace
 
+SJsonPool::CarveScope::CarveScope() {
+    t_threadLists.carving.depth++;
+}
+
+SJsonPool::CarveScope::~CarveScope() {
+    t_threadLists.carving.depth--;
+}
+
 void* SJsonPool::Allocate(std::size_t size) {
     if (size == 0 || size > MaxSize) return ::operator new(size);
     std::size_t sizeClass = (size - 1) / Step;
-    ClassLists& lists = t_threadLists.lists[sizeClass];
+    ThreadLists& thread = t_threadLists;
+    if (Carving& carving = thread.carving; carving.depth > 0) {
+        std::size_t rounded = (sizeClass + 1) * Step;
+        if (std::size_t(carving.end - carving.next) < rounded) carving.Renew();
+        void* block = carving.next;
+        carving.next += rounded;
+        carving.carved++;
+        return block;
+    }
+    ClassLists& lists = thread.lists[sizeClass];
     if (!lists.current.head) Refill(sizeClass, lists);
     Run& list = lists.current;
     FreeBlock* block = list.head;
@@ -130,12 +258,20 @@ void SJsonPool::Free(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
+    if (SlabHeader* slab = GetHeader(block); slab->kind == SlabKind::Carved) {
+        t_threadLists.carvedFrees.Add(slab);
+        return;
+    }
     std::size_t sizeClass = (size - 1) / Step;
     ClassLists& lists = t_threadLists.lists[sizeClass];
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = lists.current.head;
     lists.current.head = freed;
     if (++lists.current.count >= BatchSize) Retire(sizeClass, lists);
+}
+
+void SJsonPool::FlushFrees() {
+    t_threadLists.carvedFrees.Flush();
 }
 
 void* SJsonPool::Take(std::size_t size) {
@@ -152,5 +288,5 @@ void SJsonPool::Give(void* block, std::size_t size) {
 std::size_t SJsonPool::GetReservedBytes() {
     Depot& depot = GetDepot();
     std::lock_guard<std::mutex> guard(depot.lock);
-    return depot.slabs.size() * SlabSize;
+    return depot.slabCount * SlabSize;
 }

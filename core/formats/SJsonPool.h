@@ -9,11 +9,28 @@
 // the others. Slabs are kept for the life of the process: what one document
 // frees serves the next without a trip through the general allocator. Larger
 // sizes go to plain new and delete.
+//
+// A parse carves its blocks instead, every size side by side in one 64 KB
+// chunk after another, in the order the tree is built: reading the tree later
+// walks memory forward, as it was written. A carved chunk is reused whole once
+// all its blocks are freed.
 class SJsonPool {
 public:
+    // While one lives, this thread's allocations are carved.
+    class CarveScope {
+    public:
+        CarveScope();
+        ~CarveScope();
+        CarveScope(const CarveScope&) = delete;
+        CarveScope& operator=(const CarveScope&) = delete;
+    };
+
     static void* Allocate(std::size_t size);
     // The size must be the one the block was allocated with.
     static void Free(void* block, std::size_t size);
+    // A thread's frees of carved blocks are counted back in runs: this counts
+    // back what it has freed so far, so that emptied chunks can be reused.
+    static void FlushFrees();
     // What the slabs made so far hold, in use or free.
     static std::size_t GetReservedBytes();
 

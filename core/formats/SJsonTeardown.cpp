@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/formats/SJsonItem.h"
+#include "core/formats/SJsonPool.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ private:
             m_batches.pop_front();
             lock.unlock();
             DeleteInPlace(batch.data(), int(batch.size()));
+            SJsonPool::FlushFrees();
             lock.lock();
             m_backlog -= batch.size();
             if (m_backlog == 0) m_idle.notify_all();
