@@ -69,11 +69,9 @@ protected:
         shell = std::make_unique<RecordingShell>();
         shell->host.boxes = {{256, "#Attic"}, {256, "#Cellar"}, {258, "#Intro"}, {262, "#Outro"}};
         ASSERT_TRUE(shell->project.LoadBuiltInLanguages());
-        std::ifstream file(TestDataPath("role/Roles.varnok"), std::ios::binary);
         MakeFolder("Demo/SONG");
-        MakeFile("Demo/Demo.varnok", {std::istreambuf_iterator<char>(file), {}});
         MakeFile("Demo/SONG/theme.ogg", "");
-        ASSERT_TRUE(shell->project.OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+        OpenFixture("role/Roles.varnok");
         ASSERT_TRUE(window.Create(0, nullptr, 0, false));
         window.SetClientSize(kWidth, kHeight);
         window.Show(true);
@@ -94,6 +92,13 @@ protected:
         GuiTestOn<TempTree>::TearDown();
     }
 
+    // Opens a copy of the fixture as the project Demo, closing the one open.
+    void OpenFixture(const char* fixture) {
+        shell->project.CloseProject();
+        std::ifstream file(TestDataPath(fixture), std::ios::binary);
+        MakeFile("Demo/Demo.varnok", {std::istreambuf_iterator<char>(file), {}});
+        ASSERT_TRUE(shell->project.OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+    }
     // A node of the type with every parameter empty, then the given ones.
     PRoleBox* Node(int type, const char* name,
                    std::initializer_list<std::pair<const char*, const char*>> params = {}) {
