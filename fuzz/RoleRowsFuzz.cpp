@@ -18,6 +18,7 @@
 #include "roles/PRoleBox.h"
 #include "roles/RoleParams.h"
 #include "roles/RoleTypes.h"
+#include "roles/ScenarioTypes.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ namespace {
 class BoxHost : public PProjectHost {
 public:
     void ListScenarioBoxNames(SStringArray& list, int type) const override {
-        if (type == 256) list.AddSortedUnique("#Attic");
-        if (type == 258) list.AddSortedUnique("#Intro");
+        if (type == kBoxPuzzle) list.AddSortedUnique("#Attic");
+        if (type == kBoxSequenceStart) list.AddSortedUnique("#Intro");
     }
 };
 

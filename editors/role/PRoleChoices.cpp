@@ -8,12 +8,11 @@
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/SceneQueries.h"
+#include "roles/ScenarioTypes.h"
 #include "script/CompletionList.h"
 
 namespace {
 
-constexpr int kPuzzleBox = 256;
-constexpr int kSequenceStartBox = 258;
 // Where the special entries go: right after the empty string.
 constexpr int kAfterEmpty = 1;
 
@@ -143,7 +142,7 @@ SStringArray PRoleChoices::ListPlayers(int bits) const {
 }
 
 SStringArray PRoleChoices::ListPuzzles() const {
-    return ListBoxNames(kPuzzleBox);
+    return ListBoxNames(kBoxPuzzle);
 }
 
 SStringArray PRoleChoices::ListRoles() const {
@@ -158,7 +157,7 @@ SStringArray PRoleChoices::ListScenes(int bits) const {
 }
 
 SStringArray PRoleChoices::ListSequences() const {
-    return ListBoxNames(kSequenceStartBox);
+    return ListBoxNames(kBoxSequenceStart);
 }
 
 SStringArray PRoleChoices::ListShots(const char* scene) const {
