@@ -2,6 +2,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "project/AssetTags.h"
+#include "project/DocumentReads.h"
 
 namespace {
 
@@ -66,20 +67,20 @@ void PProjectModel::ListTags(SStringArray& list, const char* letters, uint8_t fl
     ListAssets(names, letters, /*unique=*/false);
     for (int i = 0; i < names.GetCount(); i++) {
         const char* member = GetTaggedMember(GetAssetKindOfName(names.GetAt(i).GetText()));
-        SJsonObj* asset = member ? FindAsset(names.GetAt(i).GetText()) : nullptr;
-        if (asset) AddTagsToList(list, asset->GetObj(member)->GetArray("tags"), start);
+        const SJsonObj* asset = member ? FindAsset(names.GetAt(i).GetText()) : nullptr;
+        // Reads only: an asset without tags gets no empty "tags" member.
+        AddTagsToList(list, ReadArray(ReadObj(asset, member), "tags"), start);
     }
     if (flags & kTagsOfSceneItems) {
         SStringArray scenes;
         ListAssets(scenes, "S", /*unique=*/false);
         for (int i = 0; i < scenes.GetCount(); i++) {
-            SJsonObj* scene = FindAsset(scenes.GetAt(i).GetText());
+            const SJsonObj* scene = FindAsset(scenes.GetAt(i).GetText());
             for (const TAGGED_ITEMS& items : kSceneItems) {
                 if (!scene || !(flags & items.flag)) continue;
-                SJsonArray* entries = scene->GetArray(items.array);
-                for (int e = 0; e < entries->GetCount(); e++)
-                    if (SJsonObj* entry = SJsonItem::AsObj(entries->GetItemAt(e)))
-                        AddTagsToList(list, entry->GetArray("tags"), start);
+                const SJsonArray* entries = ReadArray(scene, items.array);
+                for (int e = 0; e < CountOf(entries); e++)
+                    AddTagsToList(list, ReadArray(ReadObjAt(entries, e), "tags"), start);
             }
         }
     }

@@ -119,6 +119,12 @@ TEST_F(AssetListings, TagsOfAssetsAndSceneItems) {
         << "what the list held stays in front";
 }
 
+TEST_F(AssetListings, TagsAreReadWithoutChangingTheDocument) {
+    const SString before = project.GetProjectDocument().ToString(0);
+    EXPECT_EQ(Tags("SOPDR", 255).size(), 12u);
+    EXPECT_STREQ(project.GetProjectDocument().ToString(0).GetText(), before.GetText());
+}
+
 TEST(AddTagsToList, AddsEachTextOnceFromTheStart) {
     SJsonObj holder;
     ASSERT_TRUE(

@@ -1,0 +1,6 @@
+#pragma once
+
+// The classes of the role editor, for headers that only name them.
+class PRoleSheet;
+struct ROLE_ROW;
+struct ROLE_ROWS;
