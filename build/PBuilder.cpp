@@ -2,6 +2,7 @@
 
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
+#include "build/compilers/CinematicCompiler.h"
 #include "build/compilers/DialogCompiler.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
@@ -9,6 +10,7 @@
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
     : m_project(project), m_host(host), m_switches(switches) {
+    SetCompiler(kAssetCinematic, CompileCinematic);
     SetCompiler(kAssetDialog, CompileDialog);
 }
 
