@@ -4,6 +4,7 @@
 #include "build/PBuildHost.h"
 #include "build/compilers/CinematicCompiler.h"
 #include "build/compilers/DialogCompiler.h"
+#include "build/compilers/EffectCompiler.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
@@ -12,6 +13,7 @@ PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches
     : m_project(project), m_host(host), m_switches(switches) {
     SetCompiler(kAssetCinematic, CompileCinematic);
     SetCompiler(kAssetDialog, CompileDialog);
+    SetCompiler(kAssetEffect, CompileEffect);
 }
 
 void PBuilder::AbortBuild() {
