@@ -5,6 +5,7 @@
 #include "build/compilers/CinematicCompiler.h"
 #include "build/compilers/DialogCompiler.h"
 #include "build/compilers/EffectCompiler.h"
+#include "build/compilers/PlayerCompiler.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
@@ -14,6 +15,7 @@ PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches
     SetCompiler(kAssetCinematic, CompileCinematic);
     SetCompiler(kAssetDialog, CompileDialog);
     SetCompiler(kAssetEffect, CompileEffect);
+    SetCompiler(kAssetPlayer, CompilePlayer);
 }
 
 void PBuilder::AbortBuild() {
