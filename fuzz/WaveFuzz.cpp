@@ -32,7 +32,8 @@ void CheckSoundEntry(const uint8_t* data, size_t size) {
     SMem sounds;
     sounds.Write("ZEL", kMagicLength);
     if (!WriteSound(build.builder, game, sounds, &file, "S_FUZZ")) {
-        FuzzCheck(game.GetSize() == 0 && sounds.GetSize() == kMagicLength, "a refusal writes nothing");
+        FuzzCheck(game.GetSize() == 0 && sounds.GetSize() == kMagicLength,
+                  "a refusal writes nothing");
         return;
     }
     FuzzCheck(sounds.GetSize() == kMagicLength + int(size), "the file is copied whole");

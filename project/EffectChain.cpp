@@ -334,8 +334,8 @@ void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, const SJsonObj*
     const SJsonObj* output = SJsonItem::AsObj(item->Get("output"));
     bool flags[kEffectTargets];
     for (int k = 0; k < kEffectTargets; k++) {
-        const SJsonObj* group = output ? SJsonItem::AsObj(output->Get(kOutputKeys[k].group))
-                                       : nullptr;
+        const SJsonObj* group =
+            output ? SJsonItem::AsObj(output->Get(kOutputKeys[k].group)) : nullptr;
         const SJsonItem* member = group ? group->Get(kOutputKeys[k].member) : nullptr;
         flags[k] = member && member->IsTrue();
     }

@@ -4,11 +4,11 @@
 
 #include "build/BuildValues.h"
 #include "build/ITEM_COMPILE.h"
-#include "core/io/SMem.h"
 #include "build/PBuilder.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
+#include "core/io/SMem.h"
 #include "graphics/SVideo.h"
 #include "project/PProjectModel.h"
 
@@ -93,9 +93,9 @@ int DigitsAt(const SString& line, int column, int count) {
 bool IsTimingLine(const SString& line) {
     if (line.GetLength() < kTimingLength) return false;
     for (const TIME_COLUMNS& columns : {kStartColumns, kEndColumns})
-        for (int column : {columns.minutes, columns.minutes + 1, columns.seconds,
-                           columns.seconds + 1, columns.milliseconds, columns.milliseconds + 1,
-                           columns.milliseconds + 2})
+        for (int column :
+             {columns.minutes, columns.minutes + 1, columns.seconds, columns.seconds + 1,
+              columns.milliseconds, columns.milliseconds + 1, columns.milliseconds + 2})
             if (!IsDigitAt(line, column)) return false;
     return true;
 }
@@ -168,8 +168,8 @@ bool ReadItemFile(PBuilder& builder, const SJsonObj* subtitles, SStream& stream,
                   const char* cinematic) {
     const SArray<LANGUAGE*>& languages = builder.GetProject().GetProjectLanguages();
     for (int l = 0; l < languages.GetCount(); l++)
-        if (!ReadLanguageSubtitles(builder, ReadText(subtitles, languages[l]->id.GetText()),
-                                   stream, *languages[l], cinematic))
+        if (!ReadLanguageSubtitles(builder, ReadText(subtitles, languages[l]->id.GetText()), stream,
+                                   *languages[l], cinematic))
             return false;
     return true;
 }
@@ -188,8 +188,7 @@ bool BuildCinematic(PBuilder& builder, const SJsonObj& asset, SStream& stream) {
         if (!WriteAudio(builder, stream, name.GetText(),
                         ReadText(sounds, languages[l]->id.GetText())))
             return false;
-    if (!ReadItemFile(builder, ReadObject(cinematic, "srt"), stream, name.GetText()))
-        return false;
+    if (!ReadItemFile(builder, ReadObject(cinematic, "srt"), stream, name.GetText())) return false;
     const SJsonObj* properties = ReadObject(cinematic, "properties");
     stream.WriteU8(GetSkipMode(ReadText(properties, "skip")));
     stream.WriteStringZ(ReadText(properties, "effect").GetText());

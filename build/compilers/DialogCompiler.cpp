@@ -195,8 +195,8 @@ bool BuildDialogSentences(DIALOG_RUN& run, const SJsonObj& node, SStream& stream
 
 bool BuildDialog(PBuilder& builder, const SJsonObj& asset, SStream& stream,
                  const SStringArray& voices) {
-    DIALOG_RUN run{builder, voices, ReadText(&asset, "uid"),
-                   builder.GetProject().GetDefaultLanguage(), {}};
+    DIALOG_RUN run{
+        builder, voices, ReadText(&asset, "uid"), builder.GetProject().GetDefaultLanguage(), {}};
     const SJsonObj* dialog = ReadObject(&asset, "dialog");
     WriteTags(stream, ReadArray(dialog, "tags"));
     if (!WriteNodes(run, ReadArray(ReadObject(dialog, "sentence"), "sentences"), stream))

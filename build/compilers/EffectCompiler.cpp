@@ -5,10 +5,10 @@
 
 #include "build/BuildValues.h"
 #include "build/ITEM_COMPILE.h"
-#include "core/io/SMem.h"
 #include "build/PBuilder.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
 #include "core/io/SStream.h"
 #include "graphics/SCurve.h"
 #include "project/EffectChain.h"

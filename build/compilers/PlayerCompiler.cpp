@@ -6,12 +6,12 @@
 #include "build/BUILD_PARAMS.h"
 #include "build/BuildValues.h"
 #include "build/ITEM_COMPILE.h"
-#include "core/io/SMem.h"
 #include "build/PBuilder.h"
 #include "build/compilers/ConvertImage.h"
 #include "build/data/ItemFields.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
+#include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "project/PProjectModel.h"
 
@@ -43,9 +43,9 @@ bool WriteIcons(PBuilder& builder, const SString& folder, SStream& game, SStream
     for (int i = 0; i < kIconCount; i++) {
         SImage image;
         LoadIcon(folder + SString(i) + ".png", image);
-        const bool converted = ConvertImage(builder, game, graphics, &image, flags,
-                                            adjustment.GetText(), nullptr, /*jpeg=*/false,
-                                            kIconSizeLimit);
+        const bool converted =
+            ConvertImage(builder, game, graphics, &image, flags, adjustment.GetText(), nullptr,
+                         /*jpeg=*/false, kIconSizeLimit);
         if (!converted && image.pixels) return false;
     }
     return true;
@@ -63,7 +63,8 @@ bool BuildPlayer(PBuilder& builder, const SJsonObj& asset, SStream& game, SStrea
     game.WriteU8(ReadSmooth(player, "zoomSmooth"));
     game.WriteU8(IsOn(player, "showPath") ? 1 : 0);
     game.WriteU32(uint32_t(player ? player->GetInt("pathColor") : 0));
-    const SString folder = builder.GetProject().GetAssetIconFolder(ReadText(&asset, "uid").GetText());
+    const SString folder =
+        builder.GetProject().GetAssetIconFolder(ReadText(&asset, "uid").GetText());
     return WriteIcons(builder, folder, game, graphics, params.flags);
 }
 

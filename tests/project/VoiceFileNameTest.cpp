@@ -12,7 +12,11 @@ TEST(VoiceFileName, DisplayNameUpperCasedWithTheNodeId) {
     const CASE cases[] = {
         {"English", 12, "ENGLISH_12"},
         {"Simplified Chinese", 3, "SIMPLIFIED CHINESE_3"},
-        {"Fran\xE7" "ais", 0, "FRAN\xC7" "AIS_0"},
+        {"Fran\xE7"
+         "ais",
+         0,
+         "FRAN\xC7"
+         "AIS_0"},
         {"", 7, "_7"},
     };
     for (const CASE& c : cases) {

@@ -17,8 +17,8 @@ class CinematicCompilerTest : public CompilerFixture {
 protected:
     // Opens a project of English and French whose cinematic C_INTRO has the section.
     void OpenCinematic(const std::string& section) {
-        ASSERT_TRUE(OpenAssets(R"("cinematics":[{"uid":"C_INTRO","sid":1,"cinematic":)" +
-                               section + "}]"));
+        ASSERT_TRUE(
+            OpenAssets(R"("cinematics":[{"uid":"C_INTRO","sid":1,"cinematic":)" + section + "}]"));
     }
     void MakeMedia(const std::string& name, const std::string& content) {
         MakeProjectFile(kMedia + name, content);
@@ -39,8 +39,8 @@ protected:
         file.Write(text.data(), int(text.size()));
         file.Rewind();
         SMem stream;
-        const bool read = WriteSubtitles(builder, file, stream,
-                                         *project.GetProjectLanguages()[0], "\\M\\a.srt");
+        const bool read =
+            WriteSubtitles(builder, file, stream, *project.GetProjectLanguages()[0], "\\M\\a.srt");
         if (result) *result = read;
         return BytesOf(stream);
     }
@@ -79,8 +79,8 @@ TEST_F(CinematicCompilerTest, LanguagesWithoutFilesAndSkipModes) {
         const char* skip;
         int mode;
     };
-    const CASE cases[] = {{"None", 0}, {"NONE", 0}, {"Click", 1}, {"cLiCk", 1},
-                          {"Delay", 2}, {"", 2},    {"Later", 2}};
+    const CASE cases[] = {{"None", 0},  {"NONE", 0}, {"Click", 1}, {"cLiCk", 1},
+                          {"Delay", 2}, {"", 2},     {"Later", 2}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.skip);
         OpenCinematic(R"({"mp4":{"en":""},"srt":{"de":"x.srt"},"properties":{"skip":")" +
@@ -154,9 +154,9 @@ TEST_F(CinematicCompilerTest, TimingLinesAreCheckedWhereTheyAreRead) {
         if (!c.times.empty()) expected.U32(c.times[0]).U32(c.times[1]).Wide(u"A");
         if (c.read) expected.U32(0);
         EXPECT_EQ(bytes, expected.Get());
-        EXPECT_EQ(host.lines, c.read ? std::vector<std::string>{}
-                                     : std::vector<std::string>{
-                                           "ERROR: Cannot parse file\r\n\\M\\a.srt"});
+        EXPECT_EQ(host.lines,
+                  c.read ? std::vector<std::string>{}
+                         : std::vector<std::string>{"ERROR: Cannot parse file\r\n\\M\\a.srt"});
     }
 }
 

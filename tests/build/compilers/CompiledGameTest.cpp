@@ -27,15 +27,17 @@ protected:
         builder.SetCompiler(kAssetPlayer, CompilePlayer);
     }
     bool OpenGame(const std::string& onSay) {
-        return Open(GameProject(
-            "", R"({"name":"Tiny","platform":"WINDOWS"})",
-            R"("effects":[{"uid":"E_FX","sid":1,"effect":{"items":[{"enabled":true,)"
-            R"("name":"GLOW","output":{"menu":{"hud":true}}}]}}],)"
-            R"("cinematics":[{"uid":"C_INTRO","sid":2,"cinematic":{"properties":)"
-            R"({"skip":"Click","effect":"E_FX"}}}],)"
-            R"("dialogs":[{"uid":"D_TALK","sid":3,"dialog":{"sentence":{"sentences":[)"
-            R"({"id":1,"onSay":")" + onSay + R"(","text":{"en":"Hi"}}]}}}],)"
-            R"("players":[{"uid":"P_HERO","sid":4,"player":{"noZoom":true}}])"));
+        return Open(
+            GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})",
+                        R"("effects":[{"uid":"E_FX","sid":1,"effect":{"items":[{"enabled":true,)"
+                        R"("name":"GLOW","output":{"menu":{"hud":true}}}]}}],)"
+                        R"("cinematics":[{"uid":"C_INTRO","sid":2,"cinematic":{"properties":)"
+                        R"({"skip":"Click","effect":"E_FX"}}}],)"
+                        R"("dialogs":[{"uid":"D_TALK","sid":3,"dialog":{"sentence":{"sentences":[)"
+                        R"({"id":1,"onSay":")" +
+                            onSay +
+                            R"(","text":{"en":"Hi"}}]}}}],)"
+                            R"("players":[{"uid":"P_HERO","sid":4,"player":{"noZoom":true}}])"));
     }
 };
 } // namespace

@@ -15,11 +15,12 @@ protected:
     // object O_KEY.
     void OpenDialog(const std::string& nodes,
                     const std::string& languages = R"({"english":"1","french":"1"})") {
-        ASSERT_TRUE(OpenAssets(R"("objects":[{"uid":"O_KEY","sid":2}],)"
-                               R"("dialogs":[{"uid":"D_TALK","sid":1,"dialog":{"tags":["t1","a b"],)"
-                               R"("sentence":{"sentences":[)" +
-                                   nodes + "]}}}]",
-                               languages));
+        ASSERT_TRUE(
+            OpenAssets(R"("objects":[{"uid":"O_KEY","sid":2}],)"
+                       R"("dialogs":[{"uid":"D_TALK","sid":1,"dialog":{"tags":["t1","a b"],)"
+                       R"("sentence":{"sentences":[)" +
+                           nodes + "]}}}]",
+                       languages));
     }
     // The body of D_TALK against the voice files, and the compiler's answer.
     std::string Compile(const std::vector<std::string>& files, bool* result = nullptr) {
@@ -115,8 +116,7 @@ TEST_F(DialogCompilerTest, UnknownPuzzleStopsBeforeTheNode) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.member);
-        OpenDialog(R"({"id":1,"sentences":[{"id":2,")" + std::string(c.member) +
-                   R"(":"#seq"}]})");
+        OpenDialog(R"({"id":1,"sentences":[{"id":2,")" + std::string(c.member) + R"(":"#seq"}]})");
         host.lines.clear();
         bool result = true;
         const std::string bytes = Compile({}, &result);

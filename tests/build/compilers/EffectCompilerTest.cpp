@@ -13,8 +13,8 @@ constexpr int kTargets = 26;
 class EffectCompilerTest : public CompilerFixture {
 protected:
     void OpenEffect(const std::string& items) {
-        ASSERT_TRUE(OpenAssets(R"("effects":[{"uid":"E_FX","sid":1,"effect":{"items":)" + items +
-                               "}}]"));
+        ASSERT_TRUE(
+            OpenAssets(R"("effects":[{"uid":"E_FX","sid":1,"effect":{"items":)" + items + "}}]"));
     }
     std::string Compile(bool* result = nullptr) {
         SMem stream;
@@ -39,11 +39,12 @@ void Line(Bytes& bytes, int n, bool rising, bool wide) {
 } // namespace
 
 TEST_F(EffectCompilerTest, EnabledFiltersWithParametersTargetsAndCounts) {
-    OpenEffect(R"([{"enabled":true,"name":"BLUR","radius":1.50,"mode":"x","flag":false,)"
-               R"("none":null,"output":{"menu":{"text":true}},"extra":[1]},)"
-               R"({"enabled":false,"name":"SKIP","output":{"menu":{"text":true}}},)"
-               R"({"enabled":"true","name":"TEXT"},7,)"
-               R"({"name":"GLOW","enabled":true,"output":{"menu":{"text":true},"scene":{"hud":true}}}])");
+    OpenEffect(
+        R"([{"enabled":true,"name":"BLUR","radius":1.50,"mode":"x","flag":false,)"
+        R"("none":null,"output":{"menu":{"text":true}},"extra":[1]},)"
+        R"({"enabled":false,"name":"SKIP","output":{"menu":{"text":true}}},)"
+        R"({"enabled":"true","name":"TEXT"},7,)"
+        R"({"name":"GLOW","enabled":true,"output":{"menu":{"text":true},"scene":{"hud":true}}}])");
     const std::string before = Document();
     Bytes expected;
     expected.U8(2).Text("BLUR").U8(7);
@@ -80,8 +81,7 @@ TEST_F(EffectCompilerTest, CurveTablesAndInvalidCurves) {
         const char* error; // or null
     };
     const CASE cases[] = {
-        {R"({"lum":)" + rising + R"(,"sat":)" + falling + R"(,"hue":)" + rising + "}", 3,
-         nullptr},
+        {R"({"lum":)" + rising + R"(,"sat":)" + falling + R"(,"hue":)" + rising + "}", 3, nullptr},
         {R"({"lum":)" + rising + R"(,"sat":)" + falling + R"(,"hue":)" + single + "}", 2,
          "ERROR: the hue curve is invalid"},
         {R"({"lum":)" + rising + R"(,"sat":)" + single + "}", 1, "ERROR: the sat curve is invalid"},
@@ -104,8 +104,8 @@ TEST_F(EffectCompilerTest, CurveTablesAndInvalidCurves) {
         bool result = !c.error;
         EXPECT_EQ(Compile(&result), expected.Get());
         EXPECT_EQ(result, c.error == nullptr);
-        EXPECT_EQ(host.lines, c.error ? std::vector<std::string>{c.error}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(host.lines,
+                  c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
         EXPECT_EQ(Document(), before);
         project.CloseProject();
     }

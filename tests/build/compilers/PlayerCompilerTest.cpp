@@ -15,8 +15,7 @@ constexpr const char* kPicturesNotBuilt = "ERROR: pictures cannot be built yet";
 class PlayerCompilerTest : public CompilerFixture {
 protected:
     void OpenPlayer(const std::string& section) {
-        ASSERT_TRUE(OpenAssets(R"("players":[{"uid":"P_HERO","sid":1,"player":)" + section +
-                               "}]"));
+        ASSERT_TRUE(OpenAssets(R"("players":[{"uid":"P_HERO","sid":1,"player":)" + section + "}]"));
     }
     std::string Compile(bool* result = nullptr, int flags = BUILD_PARAMS::kDebug) {
         SMem game;
@@ -54,9 +53,9 @@ TEST_F(PlayerCompilerTest, SettingsThenFourAbsentIcons) {
 TEST_F(PlayerCompilerTest, SmoothingAndFlagsOfOtherTypesReadAsDefaults) {
     struct CASE {
         const char* section;
-        int scroll;      // field 3
+        int scroll; // field 3
         int scrollSmooth;
-        int zoom;        // field 5
+        int zoom; // field 5
         int zoomSmooth;
     };
     const CASE cases[] = {

@@ -13,8 +13,7 @@ constexpr int kMagnifyIndex = 5;
 
 // The enabled record's fields.
 struct LAYOUT {
-    int x, y, width, height, horz, vert, align, mode, rclick, bag, talk, input, dynamic, grid,
-        zoom;
+    int x, y, width, height, horz, vert, align, mode, rclick, bag, talk, input, dynamic, grid, zoom;
 };
 
 std::string Record(const LAYOUT& l) {

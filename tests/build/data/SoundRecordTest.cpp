@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "build/Bytes.h"
 #include "build/BuildFixture.h"
+#include "build/Bytes.h"
 #include "build/data/SoundRecord.h"
 
 namespace {
