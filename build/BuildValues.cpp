@@ -25,6 +25,14 @@ bool IsSwitchMember(const SJsonObj* object, const char* key) {
     return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0;
 }
 
+const SJsonObj* ReadObject(const SJsonObj* object, const char* key) {
+    return object ? SJsonItem::AsObj(object->Get(key)) : nullptr;
+}
+
+const SJsonArray* ReadArray(const SJsonObj* object, const char* key) {
+    return object ? SJsonItem::AsArray(object->Get(key)) : nullptr;
+}
+
 int ReadDecimal(const SString& text) {
     const long value = std::strtol(text.GetText(), nullptr, 10);
     return int(value);

@@ -10,6 +10,10 @@
 SString ReadText(const SJsonObj* object, const char* key);
 // A switch member: on for the text "1" or "True" in any letter case.
 bool IsSwitchMember(const SJsonObj* object, const char* key);
+// The object or array member; null when absent or of another kind. Never adds one,
+// so workers can read the document at once.
+const SJsonObj* ReadObject(const SJsonObj* object, const char* key);
+const SJsonArray* ReadArray(const SJsonObj* object, const char* key);
 // The text's leading decimal integer (blanks, sign, digits); 0 when none.
 int ReadDecimal(const SString& text);
 

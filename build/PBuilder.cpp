@@ -2,12 +2,21 @@
 
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
+#include "build/compilers/CinematicCompiler.h"
+#include "build/compilers/DialogCompiler.h"
+#include "build/compilers/EffectCompiler.h"
+#include "build/compilers/PlayerCompiler.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
-    : m_project(project), m_host(host), m_switches(switches) {}
+    : m_project(project), m_host(host), m_switches(switches) {
+    SetCompiler(kAssetCinematic, CompileCinematic);
+    SetCompiler(kAssetDialog, CompileDialog);
+    SetCompiler(kAssetEffect, CompileEffect);
+    SetCompiler(kAssetPlayer, CompilePlayer);
+}
 
 void PBuilder::AbortBuild() {
     CRITICAL_LOCK::Guard guard(m_abortLock);

@@ -195,14 +195,15 @@ bool SCurve::SaveJson(SJsonArray* array) const {
     return true;
 }
 
-bool SCurve::LoadJson(SJsonArray* array) {
+bool SCurve::LoadJson(const SJsonArray* array) {
     points.RemoveAll();
     firstControls.RemoveAll();
     secondControls.RemoveAll();
     if (!array || array->GetCount() < 2) return false;
     for (int i = 0; i < array->GetCount(); i++) {
-        SJsonObj* point = array->GetObjAt(i);
-        points.Add({point->GetFloat("x"), point->GetFloat("y")});
+        // A point that is not an object reads as (0, 0), leaving the document as it is.
+        const SJsonObj* point = SJsonItem::AsObj(array->GetItemAt(i));
+        points.Add({point ? point->GetFloat("x") : 0.0f, point ? point->GetFloat("y") : 0.0f});
     }
     Compute();
     return true;

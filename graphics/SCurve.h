@@ -38,7 +38,7 @@ public:
     // One object a point with the float members "x" and "y".
     bool SaveJson(SJsonArray* array) const;
     // False, leaving the curve empty, for a null array or fewer than 2 items.
-    bool LoadJson(SJsonArray* array);
+    bool LoadJson(const SJsonArray* array);
     // Indexes outside the points are ignored; the controls are not recomputed.
     void RemovePoint(int index);
     // Draws the curve in lines 1.25 wide, the unit square stretched over the

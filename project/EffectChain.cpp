@@ -326,9 +326,17 @@ void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, SJsonObj* item)
     SJsonObj* output = item->GetObj("output");
     for (const char* group : kOutputGroups)
         output->GetObj(group);
+    GetEffectOutputs(counters, bits, static_cast<const SJsonObj*>(item));
+}
+
+void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, const SJsonObj* item) {
+    if ((!counters && !bits) || !item) return;
+    const SJsonObj* output = SJsonItem::AsObj(item->Get("output"));
     bool flags[kEffectTargets];
     for (int k = 0; k < kEffectTargets; k++) {
-        SJsonItem* member = output->GetObj(kOutputKeys[k].group)->Get(kOutputKeys[k].member);
+        const SJsonObj* group =
+            output ? SJsonItem::AsObj(output->Get(kOutputKeys[k].group)) : nullptr;
+        const SJsonItem* member = group ? group->Get(kOutputKeys[k].member) : nullptr;
         flags[k] = member && member->IsTrue();
     }
     // An ordered group keeps its first set target; clearing goes from the last

@@ -24,3 +24,6 @@ void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float tim
 // counters[k] and sets bit k of bits (made 4 bytes long) for each. Nothing when
 // both are null. Makes the item's missing "output" objects.
 void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, SJsonObj* item);
+// The same reading missing or mistyped members as false, so that the build's
+// workers never change the document.
+void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, const SJsonObj* item);

@@ -1,10 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build/ITEM_COMPILE.h"
@@ -29,6 +32,11 @@ public:
         lines.emplace_back(text);
     }
     bool CheckScenario() override { return scenarioFine; }
+    int FindPuzzleId(const char* name) override {
+        for (const auto& [puzzle, id] : puzzles)
+            if (strcasecmp(puzzle.c_str(), name) == 0) return id;
+        return 0;
+    }
     bool ConfirmAfterBuildCommand(const char*) override { return confirms; }
     bool Logged(const std::string& line) {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -39,6 +47,8 @@ public:
     std::vector<std::string> lines;
     bool scenarioFine = true;
     bool confirms = false;
+    // The scenario's puzzle boxes: name and id.
+    std::vector<std::pair<std::string, int>> puzzles;
 
 private:
     std::mutex m_lock;

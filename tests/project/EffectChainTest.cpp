@@ -350,3 +350,22 @@ TEST_F(Adjustments, ItemsJoinAChainForTheirSlot) {
     ApplyEffectItems(project, chain, "Dawn", -1);
     EXPECT_EQ(chain->chain.size(), 2u);
 }
+
+TEST(EffectOutputs, ReadingLeavesTheDocumentAsItIs) {
+    SJsonObj item;
+    ASSERT_TRUE(item.Parse(R"({"output": {"layer": {"mb": true, "fa": true}, "scene": 3,
+        "menu": {"text": true, "hud": "true"}}})",
+                           nullptr));
+    const std::string before = item.ToString(0).GetText();
+    int counters[kEffectTargets] = {};
+    std::vector<uint8_t> bits;
+    GetEffectOutputs(counters, &bits, static_cast<const SJsonObj*>(&item));
+    // Targets 1, 5 and 23; a text "true" is not on.
+    EXPECT_EQ(bits, (std::vector<uint8_t>{0x22, 0, 0x80, 0}));
+    EXPECT_EQ(counters[1] + counters[5] + counters[23] + counters[24], 3);
+    EXPECT_EQ(item.ToString(0).GetText(), before);
+    SJsonObj bare;
+    GetEffectOutputs(nullptr, &bits, static_cast<const SJsonObj*>(&bare));
+    EXPECT_EQ(bits, (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(bare.GetCount(), 0);
+}
