@@ -2,12 +2,15 @@
 
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
+#include "build/compilers/CompileRoleItem.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
-    : m_project(project), m_host(host), m_switches(switches) {}
+    : m_project(project), m_host(host), m_switches(switches) {
+    SetCompiler(kAssetRole, CompileRoleItem);
+}
 
 void PBuilder::AbortBuild() {
     CRITICAL_LOCK::Guard guard(m_abortLock);

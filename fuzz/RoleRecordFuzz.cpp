@@ -10,27 +10,12 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "GraphMeasureFixed.h"
+#include "FuzzScenario.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "roles/PScenarioCheckHost.h"
-#include "roles/PScenarioView.h"
 #include "roles/RoleRecords.h"
 
 namespace {
-
-const char* const kScenario =
-    R"({"board":{"boxes":[{"type":257,"id":1,"name":"start","plugs":[]},)"
-    R"({"type":256,"id":7,"name":"#door","plugs":[]},)"
-    R"({"type":258,"id":9,"name":"#intro","plugs":[]},)"
-    R"({"type":262,"id":11,"name":"#intro","plugs":[]}]}})";
-
-class QuietHost : public PScenarioCheckHost {
-public:
-    void Log(const char*) override { lines++; }
-    void ShowFailedBox(int) override {}
-    int lines = 0;
-};
 
 // Walks the fields over the bytes from position; false when one does not fit. A
 // name field that failed is the last one and holds no bytes.
@@ -68,16 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!node.Parse(text.c_str(), nullptr)) return 0;
     const SString before = node.ToString(0);
 
-    GraphMeasureFixed measure;
-    PScenarioView view;
-    view.SetMeasure(&measure);
-    SJsonObj scenario;
-    FuzzCheck(scenario.Parse(kScenario, nullptr) && view.Load(scenario, nullptr),
-              "the scenario loads");
-
-    QuietHost host;
+    FuzzScenario scenario;
+    FuzzLog host;
     SMem bytes;
-    const bool written = CollectRoleBoxStrings(bytes, type, node, view.GetScenarioBoard(), host);
+    const bool written = CollectRoleBoxStrings(bytes, type, node, scenario.GetBoard(), host);
     FuzzCheck(written == (host.lines == 0), "a failure logs one line, success none");
     FuzzCheck(host.lines <= 1, "a failure logs one line");
 

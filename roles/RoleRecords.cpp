@@ -26,26 +26,26 @@ constexpr ROLE_FIELD kJump[] = {{"scene"}, {"durationOut"}, {"durationWait"}, {"
 constexpr ROLE_FIELD kPath[] = {{"scene"}, {"obj"}, {"path"}, {"spot"}, {"loop"}};
 constexpr ROLE_FIELD kPopup[] = {{"title"}, {"message"}, {"style"}};
 constexpr ROLE_FIELD kRole[] = {{"role"}};
-constexpr ROLE_FIELD kInterpolate[] = {{"duration"}, {"min"},    {"max"},
-                                       {"loop"},     {"pause"},  {"reverse"},
+constexpr ROLE_FIELD kInterpolate[] = {{"duration"}, {"min"},     {"max"},
+                                       {"loop"},     {"pause"},   {"reverse"},
                                        {"easeIn"},   {"easeOut"}, {"variable"}};
 constexpr ROLE_FIELD kPuzzle[] = {{"puzzle", Puzzle}};
 constexpr ROLE_FIELD kTalk[] = {{"dialog"}, {"sentence"}, {"sentence2"}};
 constexpr ROLE_FIELD kTimeline[] = {{"scene"}, {"timeline"}};
-constexpr ROLE_FIELD kWalk[] = {{"scene"}, {"obj"},  {"cell"},     {"px"},       {"py"},
-                                {"cell2"}, {"px2"},  {"py2"},      {"anim"},     {"dir"},
+constexpr ROLE_FIELD kWalk[] = {{"scene"},    {"obj"},      {"cell"},   {"px"},     {"py"},
+                                {"cell2"},    {"px2"},      {"py2"},    {"anim"},   {"dir"},
                                 {"straight"}, {"duration"}, {"easeIn"}, {"easeOut"}};
-constexpr ROLE_FIELD kCamera[] = {{"scene"}, {"shot"},  {"obj"},  {"cell"},    {"zoom"},   {"shot2"},
-                                  {"obj2"},  {"cell2"}, {"zoom2"}, {"dx"},     {"dy"},     {"axis"},
-                                  {"fadeout"}, {"fadein"}, {"duration"}, {"endless"}};
+constexpr ROLE_FIELD kCamera[] = {
+    {"scene"}, {"shot"}, {"obj"}, {"cell"}, {"zoom"},    {"shot2"},  {"obj2"},     {"cell2"},
+    {"zoom2"}, {"dx"},   {"dy"},  {"axis"}, {"fadeout"}, {"fadein"}, {"duration"}, {"endless"}};
 constexpr ROLE_FIELD kStop[] = {{"obj"},      {"role"},      {"camera"}, {"dialog"},
                                 {"timeline"}, {"cinematic"}, {"song"}};
 constexpr ROLE_FIELD kShow[] = {{"visible"}, {"duration"}, {"brightness"}, {"scene"},
                                 {"layer"},   {"still"},    {"obj"},        {"light"},
                                 {"label"},   {"door"},     {"cursor"},     {"bag"},
                                 {"menu"},    {"credits"},  {"dialog"},     {"choice"}};
-constexpr ROLE_FIELD kSong[] = {{"song"},   {"channel"},   {"volume"},
-                                {"loop"},   {"crossfade"}, {"last"}};
+constexpr ROLE_FIELD kSong[] = {{"song"}, {"channel"},   {"volume"},
+                                {"loop"}, {"crossfade"}, {"last"}};
 constexpr ROLE_FIELD kTake[] = {{"player"}, {"obj"}, {"silent"}, {"replace"},
                                 {"anim"},   {"dir"}, {"frame"}};
 constexpr ROLE_FIELD kPlayerAction[] = {{"player"}, {"scene"}, {"obj"},
@@ -90,9 +90,9 @@ constexpr ROLE_FIELD kDialogChoice[] = {{"dialog"}, {"choice"}};
 constexpr ROLE_FIELD kDialog[] = {{"dialog"}};
 
 constexpr ROLE_FIELD kEventBlock[] = {
-    {"propagate", Flag}, {"curPlayer"},           {"curScene"},           {"resolved", Puzzle},
-    {"resolving", Puzzle}, {"unresolved", Puzzle}, {"started", Sequence}, {"playing", Sequence},
-    {"ended", Sequence}, {"unstarted", Sequence},  {"varName"},           {"varCmp"},
+    {"propagate", Flag},   {"curPlayer"},           {"curScene"},          {"resolved", Puzzle},
+    {"resolving", Puzzle}, {"unresolved", Puzzle},  {"started", Sequence}, {"playing", Sequence},
+    {"ended", Sequence},   {"unstarted", Sequence}, {"varName"},           {"varCmp"},
     {"varValue"}};
 
 // In type-id order.

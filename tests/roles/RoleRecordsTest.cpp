@@ -26,12 +26,11 @@ const std::string kEmptyEventBlock = "\x01"s + "\0\0"s + std::string(28, '\0') +
 
 // Scenario boxes: puzzles 7 "#door", 8 "#Gate"; sequence start 9 and sequence end 11
 // both "#intro"; a sequence end alone, 13 "#outro".
-const char* const kScenarioBoxes =
-    R"({"type":256,"id":7,"name":"#door","plugs":[]},)"
-    R"({"type":256,"id":8,"name":"#Gate","plugs":[]},)"
-    R"({"type":258,"id":9,"name":"#intro","plugs":[]},)"
-    R"({"type":262,"id":11,"name":"#intro","plugs":[]},)"
-    R"({"type":262,"id":13,"name":"#outro","plugs":[]})";
+const char* const kScenarioBoxes = R"({"type":256,"id":7,"name":"#door","plugs":[]},)"
+                                   R"({"type":256,"id":8,"name":"#Gate","plugs":[]},)"
+                                   R"({"type":258,"id":9,"name":"#intro","plugs":[]},)"
+                                   R"({"type":262,"id":11,"name":"#intro","plugs":[]},)"
+                                   R"({"type":262,"id":13,"name":"#outro","plugs":[]})";
 
 } // namespace
 
@@ -80,7 +79,8 @@ TEST_F(RoleRecordsTest, WritesTheFieldsOfTheType) {
          R"("varName":"$v","varCmp":"=","varValue":"3"})",
          "o\0\x01p\0s\0"s + U32(7) + U32(8) + U32(0) + U32(9) + U32(0) + U32(9) + U32(0) +
              "$v\0=\0003\0"s},
-        {"three list values", 0x404, R"({"values":["a","b","c"],"variable":"v"})", "a\0b\0c\0\0v\0"s},
+        {"three list values", 0x404, R"({"values":["a","b","c"],"variable":"v"})",
+         "a\0b\0c\0\0v\0"s},
         {"list values of other kinds", 0x404, R"({"values":[1,"b",null,{}],"variable":"v"})",
          "\0b\0\0\0v\0"s},
         {"list values not an array", 0x404, R"({"values":"abcd"})", "\0\0\0\0\0"s},
@@ -150,8 +150,8 @@ TEST_F(RoleRecordsTest, ResolversWithoutAScenarioFindOnlyTheEmptyName) {
     EXPECT_FALSE(ResolvePuzzleId(stream, "#door", nullptr, host));
     EXPECT_FALSE(ResolveSequenceId(stream, "#intro", nullptr, host));
     EXPECT_EQ(stream.GetSize(), 8);
-    EXPECT_EQ(host.lines,
-              (std::vector<std::string>{"ERROR: #door was not found", "ERROR: #intro was not found"}));
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"ERROR: #door was not found",
+                                                    "ERROR: #intro was not found"}));
 }
 
 // Every type's keys in record order, written out from the format: "key" a text,
