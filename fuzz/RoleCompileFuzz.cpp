@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzLog log;
     SMem item;
     int order = 0;
-    const bool built = BuildRole(SCRIPT_SCOPE{language, scenario.GetBoard(), log}, asset, item, order);
+    const bool built =
+        BuildRole(SCRIPT_SCOPE{language, scenario.GetBoard(), log}, asset, item, order);
     FuzzCheck(!built || log.lines == 0, "a role that builds logs nothing");
     FuzzCheck(log.lines <= 1, "a role stops at its first fault");
     FuzzCheck(order >= -100 && order <= 100, "the order is clamped");

@@ -23,7 +23,8 @@ bool SplitFields(std::span<const ROLE_FIELD> fields, const SMem& bytes, int& pos
                  bool& stopped) {
     for (const ROLE_FIELD& field : fields) {
         const int left = bytes.GetSize() - position;
-        const bool isId = field.form == RoleFieldForm::Puzzle || field.form == RoleFieldForm::Sequence;
+        const bool isId =
+            field.form == RoleFieldForm::Puzzle || field.form == RoleFieldForm::Sequence;
         if (left == 0 && isId) {
             stopped = true;
             return true;

@@ -63,7 +63,8 @@ ROLE_BOX ReadBox(const SJsonObj* element) {
     const SJsonArray* plugs = ReadArray(json, "plugs");
     for (int i = 0; i < CountOf(plugs); i++) {
         const SJsonObj* plug = ReadObjAt(plugs, i);
-        ROLE_PLUG& read = box.plugs.emplace_back(ROLE_PLUG{ReadInt(plug, "id"), ReadInt(plug, "type"), {}});
+        ROLE_PLUG& read =
+            box.plugs.emplace_back(ROLE_PLUG{ReadInt(plug, "id"), ReadInt(plug, "type"), {}});
         const SJsonArray* targets = ReadArray(plug, "trgs");
         for (int t = 0; t < CountOf(targets); t++) {
             const SJsonValue* target = SJsonItem::AsValue(targets->GetItemAt(t));

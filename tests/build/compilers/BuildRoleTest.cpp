@@ -16,13 +16,14 @@ namespace {
 const std::string kNoScript = U16(0);
 const std::string kNoEvent = U8(0xFF);
 // The event block of an event without any of its members.
-const std::string kEmptyEventBlock = U8(1) + Z("") + Z("") + std::string(28, '\0') + Z("") + Z("") + Z("");
+const std::string kEmptyEventBlock =
+    U8(1) + Z("") + Z("") + std::string(28, '\0') + Z("") + Z("") + Z("");
 
 // A box record's head: type, while, id, lock, event index, incoming links.
-std::string Head(int type, int id, std::string event = kNoEvent, int incoming = 0, bool whileFlag = false,
-                 bool lock = false) {
-    return U16(uint16_t(type)) + U8(whileFlag ? 1 : 0) + U32(uint32_t(id)) + U8(lock ? 1 : 0) + event +
-           U8(uint8_t(incoming));
+std::string Head(int type, int id, std::string event = kNoEvent, int incoming = 0,
+                 bool whileFlag = false, bool lock = false) {
+    return U16(uint16_t(type)) + U8(whileFlag ? 1 : 0) + U32(uint32_t(id)) + U8(lock ? 1 : 0) +
+           event + U8(uint8_t(incoming));
 }
 
 // The table before the boxes: auto start, task flag, the event table (its count
@@ -47,8 +48,8 @@ protected:
     // the graph's own, goes to body.
     bool Build(const std::string& boxes, std::string& body, const std::string& role = "{}") {
         SJsonObj asset;
-        const std::string text = R"({"uid":"R_T","role":)" + role + R"(,"graph":{"board":{"boxes":[)" +
-                                 boxes + "]}}}";
+        const std::string text =
+            R"({"uid":"R_T","role":)" + role + R"(,"graph":{"board":{"boxes":[)" + boxes + "]}}}";
         EXPECT_TRUE(asset.Parse(text.c_str(), nullptr)) << text;
         const SString before = asset.ToString(0);
         SMem item;
@@ -68,8 +69,8 @@ protected:
 TEST_F(BuildRoleTest, ARoleWithoutBoxes) {
     SMem item;
     SJsonObj asset;
-    ASSERT_TRUE(asset.Parse(R"({"role":{"start":true,"order":-300},"graph":{"board":{"boxes":[]}}})",
-                            nullptr));
+    ASSERT_TRUE(asset.Parse(
+        R"({"role":{"start":true,"order":-300},"graph":{"board":{"boxes":[]}}})", nullptr));
     ASSERT_TRUE(BuildRole(Scope(), asset, item, order));
     EXPECT_EQ(StreamBytes(item), U32(0) + U8(1) + U8(0) + U8(0) + U32(0));
     EXPECT_EQ(order, -100);
@@ -97,9 +98,9 @@ TEST_F(BuildRoleTest, StartBoxesMergeIntoTheFirstByOrderAndCommentsStayOut) {
                         // The Start box of order -3 with its own target first.
                         Head(257, 3) + U8(1) + Links({{14, 0}, {9, 0}}) + kNoScript +
                         Head(771, 9, kNoEvent, 1, false, true) + U8(1) + Links({}) + kNoScript +
-                        Z("2") +
-                        Head(771, 14, kNoEvent, 1, true) + U8(1) + Links({}) + U16(1) + U16(0xFFFF) +
-                        U16(0xFFFF) + U8(0xFF) + Z("") + Function("quit") + U8(0) + Z(""));
+                        Z("2") + Head(771, 14, kNoEvent, 1, true) + U8(1) + Links({}) + U16(1) +
+                        U16(0xFFFF) + U16(0xFFFF) + U8(0xFF) + Z("") + Function("quit") + U8(0) +
+                        Z(""));
 }
 
 TEST_F(BuildRoleTest, UpdateBoxesMergeByClampedOrder) {
@@ -113,8 +114,8 @@ TEST_F(BuildRoleTest, UpdateBoxesMergeByClampedOrder) {
     EXPECT_EQ(body, Top(1, U8(0), 3) +
                         // The merged Update box links twice from one plug: one slot.
                         Head(261, 3) + U8(1) + Links({{7, 0}, {7, 0}}) + kNoScript +
-                        Head(514, 7, kNoEvent, 3) + U8(0) + kNoScript +
-                        Head(264, 5) + U8(1) + Links({{7, 2}}) + kNoScript + Z("t"));
+                        Head(514, 7, kNoEvent, 3) + U8(0) + kNoScript + Head(264, 5) + U8(1) +
+                        Links({{7, 2}}) + kNoScript + Z("t"));
 }
 
 TEST_F(BuildRoleTest, EventTableCountsEachTypeInOrderOfAppearance) {
@@ -134,10 +135,11 @@ TEST_F(BuildRoleTest, EventTableCountsEachTypeInOrderOfAppearance) {
 TEST_F(BuildRoleTest, LinkSlotsFollowTheListBeforeSorting) {
     std::string body;
     // X stands before Y on the board but sorts after it.
-    ASSERT_TRUE(Build(R"({"type":771,"id":1,"order":5,"plugs":[{"id":2,"type":2},{"id":3,"type":3,"trgs":[8]}]},)"
-                      R"({"type":771,"id":4,"order":1,"plugs":[{"id":5,"type":2},{"id":6,"type":3,"trgs":[8,99]}]},)"
-                      R"({"type":771,"id":7,"order":9,"plugs":[{"id":8,"type":2},{"id":9,"type":3}]})",
-                      body));
+    ASSERT_TRUE(Build(
+        R"({"type":771,"id":1,"order":5,"plugs":[{"id":2,"type":2},{"id":3,"type":3,"trgs":[8]}]},)"
+        R"({"type":771,"id":4,"order":1,"plugs":[{"id":5,"type":2},{"id":6,"type":3,"trgs":[8,99]}]},)"
+        R"({"type":771,"id":7,"order":9,"plugs":[{"id":8,"type":2},{"id":9,"type":3}]})",
+        body));
     EXPECT_EQ(body, Top(0, U8(0), 3) +
                         // A target plug no compiled box owns is box 0.
                         Head(771, 4) + U8(1) + Links({{7, 1}, {0, 0}}) + kNoScript + Z("") +
@@ -185,9 +187,10 @@ TEST_F(BuildRoleTest, FaultsStopTheRoleWithTheirLine) {
 
 TEST_F(BuildRoleTest, ParametersNameScenarioBoxes) {
     std::string body;
-    ASSERT_TRUE(Build(R"({"type":1031,"id":1,"puzzle":"#GATE","plugs":[{"id":2,"type":2}]},)"
-                      R"({"type":1033,"id":3,"order":1,"sequence":"#intro","plugs":[{"id":4,"type":2}]})",
-                      body));
-    EXPECT_EQ(body, Top(0, U8(0), 2) + Head(1031, 1) + U8(0) + kNoScript + U32(8) +
-                        Head(1033, 3) + U8(0) + kNoScript + U32(9));
+    ASSERT_TRUE(
+        Build(R"({"type":1031,"id":1,"puzzle":"#GATE","plugs":[{"id":2,"type":2}]},)"
+              R"({"type":1033,"id":3,"order":1,"sequence":"#intro","plugs":[{"id":4,"type":2}]})",
+              body));
+    EXPECT_EQ(body, Top(0, U8(0), 2) + Head(1031, 1) + U8(0) + kNoScript + U32(8) + Head(1033, 3) +
+                        U8(0) + kNoScript + U32(9));
 }

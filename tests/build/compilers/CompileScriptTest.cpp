@@ -44,12 +44,12 @@ TEST_F(CompileScriptTest, WritesOneRecordPerInstruction) {
         {"arguments as typed", "set $x \"a  b\" 3 // note",
          U16(1) + kNoJumps + kNoKeyword + Z("") + Function("set") + U8(3) + Z("$x") +
              Z("\"a  b\"") + Z("3")},
-        {"return value", "return 1", U16(1) + U16(1) + U16(0xFFFF) + U8(8) + Z("1") + kNoFunction + U8(0)},
+        {"return value", "return 1",
+         U16(1) + U16(1) + U16(0xFFFF) + U8(8) + Z("1") + kNoFunction + U8(0)},
         {"linked blocks", "if talking\nelse_if locked\nelse\nend\n",
-         U16(5) + U16(1) + U16(2) + U8(6) + Z("") + Function("talking") + U8(0) +
-             U16(5) + U16(5) + U8(11) + Z("") + kNoFunction + U8(0) +
-             U16(3) + U16(4) + U8(3) + Z("") + Function("locked") + U8(0) +
-             U16(5) + U16(5) + U8(2) + Z("") + kNoFunction + U8(0) +
+         U16(5) + U16(1) + U16(2) + U8(6) + Z("") + Function("talking") + U8(0) + U16(5) + U16(5) +
+             U8(11) + Z("") + kNoFunction + U8(0) + U16(3) + U16(4) + U8(3) + Z("") +
+             Function("locked") + U8(0) + U16(5) + U16(5) + U8(2) + Z("") + kNoFunction + U8(0) +
              U16(0xFFFF) + U16(5) + U8(5) + Z("") + kNoFunction + U8(0)},
         {"puzzle by name", "resolved #door #GATE",
          U16(1) + kNoJumps + kNoKeyword + Z("") + Function("resolved") + U8(2) + Z("7") + Z("8")},
@@ -82,9 +82,10 @@ TEST_F(CompileScriptTest, FailuresLogTheScriptsLines) {
     const std::string quit = kNoJumps + kNoKeyword + Z("") + Function("quit") + U8(0);
     const CASE cases[] = {
         {"first line", "foo bar\nquit", "ERROR: instruction not valid at line 0\r\n\tfoo bar", ""},
-        {"later line", "quit\r\n\r\nfoo bar\nquit", "ERROR: instruction not valid at line 2\r\n\tfoo bar",
+        {"later line", "quit\r\n\r\nfoo bar\nquit",
+         "ERROR: instruction not valid at line 2\r\n\tfoo bar", ""},
+        {"open block", "if talking\nquit\n\n", "ERROR: instruction not valid at line 1\r\n\tquit",
          ""},
-        {"open block", "if talking\nquit\n\n", "ERROR: instruction not valid at line 1\r\n\tquit", ""},
         {"puzzle as sequence", "quit\n\n  started #door\n",
          "ERROR: #door was not found\r\n\tquit\r\n\t  started #door",
          U16(2) + quit + kNoJumps + kNoKeyword + Z("") + Function("started") + U8(1)},
@@ -112,7 +113,8 @@ TEST_F(CompileScriptTest, WithoutAScenarioEveryBoxIsMissing) {
     const SCRIPT_SCOPE scope{*language, nullptr, log};
     EXPECT_TRUE(CompileScript(scope, stream, "quit"));
     EXPECT_FALSE(CompileScript(scope, stream, "resolved #door"));
-    EXPECT_EQ(log.lines, std::vector<std::string>{"ERROR: #door was not found\r\n\tresolved #door"});
+    EXPECT_EQ(log.lines,
+              std::vector<std::string>{"ERROR: #door was not found\r\n\tresolved #door"});
 }
 
 TEST_F(CompileScriptTest, MoreArgumentsThanAByteHoldsAreRefused) {
@@ -134,9 +136,9 @@ TEST_F(CompileScriptTest, ThreadsCompileTheSameRecords) {
     constexpr int kThreadCount = 7;
     std::vector<std::string> scripts;
     for (int i = 0; i < kScriptCount; i++)
-        scripts.push_back("if resolved #door\nset $n" + std::to_string(i) + " " + std::to_string(i) +
-                          "\nelse_if started #intro\nalert \"" + std::string(size_t(i % 7), 'x') +
-                          "\"\nend\nreturn " + std::to_string(i));
+        scripts.push_back("if resolved #door\nset $n" + std::to_string(i) + " " +
+                          std::to_string(i) + "\nelse_if started #intro\nalert \"" +
+                          std::string(size_t(i % 7), 'x') + "\"\nend\nreturn " + std::to_string(i));
     auto compileAll = [&](std::string& out) {
         ScenarioLog quiet;
         const SCRIPT_SCOPE scope{*language, &Board(), quiet};

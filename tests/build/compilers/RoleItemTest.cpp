@@ -31,12 +31,13 @@ protected:
         BuildFixture::SetUp();
         for (int kind = 0; kind < kAssetKindCount; kind++)
             if (kind != kAssetRole)
-                real.SetCompiler(kind, [kind](ITEM_COMPILE& job) { return TestCompiler(job, kind); });
+                real.SetCompiler(kind,
+                                 [kind](ITEM_COMPILE& job) { return TestCompiler(job, kind); });
         Interpreter = &language;
         scenario.SetMeasure(&measure);
         SJsonObj document;
-        ASSERT_TRUE(document.Parse(R"({"board":{"boxes":[{"type":256,"id":7,"name":"#door","plugs":[]}]}})",
-                                   nullptr));
+        ASSERT_TRUE(document.Parse(
+            R"({"board":{"boxes":[{"type":256,"id":7,"name":"#door","plugs":[]}]}})", nullptr));
         ASSERT_TRUE(scenario.Load(document, nullptr));
         real.SetScenarioBoard(scenario.GetScenarioBoard());
         real.SetRuntimeFolder(builder.GetRuntimeFolder().GetText());
@@ -61,8 +62,8 @@ TEST_F(RoleItemTest, RolesBuildThroughTheBuildersOwnCompiler) {
 }
 
 TEST_F(RoleItemTest, ABrokenScriptFailsTheBuildWithItsLine) {
-    ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})",
-                                 Roles(R"(quit\r\nfoo bar)"))));
+    ASSERT_TRUE(Open(
+        GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", Roles(R"(quit\r\nfoo bar)"))));
     EXPECT_FALSE(real.BuildGame(Jobs(), BUILD_PARAMS::kDebug, "", nullptr));
     EXPECT_TRUE(host.Logged("ERROR: instruction not valid at line 1\r\n\tfoo bar"));
     EXPECT_TRUE(host.Logged("ERROR: R_B is not valid"));
@@ -74,7 +75,8 @@ TEST_F(RoleItemTest, WithoutAScenarioANamedPuzzleFailsTheRole) {
     ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", Roles("quit"))));
     EXPECT_FALSE(real.BuildGame(Jobs(), BUILD_PARAMS::kDebug, "", nullptr));
     // The Puzzle condition or the script, whichever the order writes first.
-    EXPECT_TRUE(host.Logged("ERROR: #door was not found") ||
-                host.Logged("ERROR: #door was not found\r\n\tif resolved #door\r\n\tquit\r\n\tend"));
+    EXPECT_TRUE(
+        host.Logged("ERROR: #door was not found") ||
+        host.Logged("ERROR: #door was not found\r\n\tif resolved #door\r\n\tquit\r\n\tend"));
     EXPECT_TRUE(host.Logged("ERROR: R_A is not valid"));
 }
