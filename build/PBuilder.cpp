@@ -3,6 +3,7 @@
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
 #include "build/compilers/CinematicCompiler.h"
+#include "build/compilers/CompileRoleItem.h"
 #include "build/compilers/DialogCompiler.h"
 #include "build/compilers/EffectCompiler.h"
 #include "build/compilers/PlayerCompiler.h"
@@ -16,6 +17,7 @@ PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches
     SetCompiler(kAssetDialog, CompileDialog);
     SetCompiler(kAssetEffect, CompileEffect);
     SetCompiler(kAssetPlayer, CompilePlayer);
+    SetCompiler(kAssetRole, CompileRoleItem);
 }
 
 void PBuilder::AbortBuild() {

@@ -17,6 +17,7 @@
 #include "project/AssetNames.h"
 #include "project/Forward.h"
 #include "project/LANGUAGE.h"
+#include "roles/Forward.h"
 
 // The build pipeline over the open project: the driver, the compile workers' pool,
 // the game data files, the Windows package and the writers of item fields. It holds
@@ -63,6 +64,10 @@ public:
     // The compilers of the seven kinds; a kind without one fails its assets.
     void SetCompiler(int kind, ItemCompiler compiler);
     bool CompileItem(int kind, ITEM_COMPILE& job);
+    // The scenario the run's compilers name boxes by; null for none. Nothing may
+    // change it while workers compile.
+    const PScenarioBoard* GetScenarioBoard() const { return m_scenario; }
+    void SetScenarioBoard(const PScenarioBoard* scenario) { m_scenario = scenario; }
 
     // Where the runtime templates are ("WINDOWS\" and the others below it, ending
     // with '\'): the preference "runtime_folder", else "RUNTIME\" beside the program.
@@ -110,4 +115,5 @@ private:
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
     std::array<ItemCompiler, kAssetKindCount> m_compilers;
+    const PScenarioBoard* m_scenario = nullptr;
 };
