@@ -5,9 +5,17 @@
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
+#include "roles/PScenarioView.h"
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
-    : m_project(project), m_host(host), m_switches(switches) {}
+    : m_project(project), m_host(host), m_switches(switches),
+      m_scenarioView(std::make_unique<PScenarioView>()) {}
+
+PBuilder::~PBuilder() = default;
+
+PScenarioBoard* PBuilder::GetScenarioBoard() const {
+    return m_scenarioView->GetScenarioBoard();
+}
 
 void PBuilder::AbortBuild() {
     CRITICAL_LOCK::Guard guard(m_abortLock);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "build/BUILD_PARAMS.h"
@@ -17,6 +18,7 @@
 #include "project/AssetNames.h"
 #include "project/Forward.h"
 #include "project/LANGUAGE.h"
+#include "roles/Forward.h"
 
 // The build pipeline over the open project: the driver, the compile workers' pool,
 // the game data files, the Windows package and the writers of item fields. It holds
@@ -25,6 +27,7 @@
 class PBuilder {
 public:
     PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches);
+    ~PBuilder();
     PBuilder(const PBuilder&) = delete;
     PBuilder& operator=(const PBuilder&) = delete;
 
@@ -69,6 +72,11 @@ public:
     SString GetRuntimeFolder() const;
     void SetRuntimeFolder(const char* folder) { m_runtimeFolder = folder; }
 
+    // The scenario as the last run's check loaded it, for the compilers of the run:
+    // its board (null before a check, or when it did not load) and start box.
+    PScenarioView& GetScenarioView() { return *m_scenarioView; }
+    PScenarioBoard* GetScenarioBoard() const;
+
     PProjectModel& GetProject() { return m_project; }
     PBuildHost& GetHost() { return m_host; }
     PSwitches& GetSwitches() { return m_switches; }
@@ -86,9 +94,12 @@ public:
     std::vector<SString> sharedImageItems;
 
 private:
+    class _PScenarioCheckHost;
+
     // Driver stages.
     bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem);
     bool CheckBuildNames(const std::vector<SJsonObj*>& jobs);
+    bool CheckScenario();
     bool PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live);
     bool WriteConfigFiles(const std::vector<SJsonObj*>& jobs, const BUILD_PARAMS& params);
     bool PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAMS& params);
@@ -110,4 +121,6 @@ private:
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
     std::array<ItemCompiler, kAssetKindCount> m_compilers;
+    // Loaded on the build thread by each run's check; nothing else touches it.
+    std::unique_ptr<PScenarioView> m_scenarioView;
 };

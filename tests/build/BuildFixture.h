@@ -28,7 +28,7 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         lines.emplace_back(text);
     }
-    bool CheckScenario() override { return scenarioFine; }
+    void ShowFailedBox(int boxId) override { shownBoxes.push_back(boxId); }
     bool ConfirmAfterBuildCommand(const char*) override { return confirms; }
     bool Logged(const std::string& line) {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -37,7 +37,7 @@ public:
         return false;
     }
     std::vector<std::string> lines;
-    bool scenarioFine = true;
+    std::vector<int> shownBoxes;
     bool confirms = false;
 
 private:
