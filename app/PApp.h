@@ -217,6 +217,7 @@ public:
     }
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
+    void PlayWebBuild() override;
     void SetBuilding(bool building) override;
     // The build's questions: the runtimes this version built, the PNG repair.
     bool IsRuntimeCurrent(int runtime) override;
@@ -324,6 +325,7 @@ public:
     PPageAsset* GetAssetPage(int kind) const;
     SGuiList* GetAssetListControl(int kind) const;
     void SelectPage(int kind) override;
+    void SelectPreviousPage() override { SelectPage(previousPage); }
     // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
     void GoToScenarioBox(const char* text) override;
     // Find in code. Fill answers the hits of the search text, listed anew; a

@@ -28,12 +28,6 @@ bool IsPlatform(const SJsonObj& job, const char* platform) {
     return ReadText(&job, "platform").Compare(platform, /*caseSensitive=*/false) == 0;
 }
 
-// A name that stays one folder inside BINARIES\.
-bool IsSafeBuildName(const SString& name) {
-    return !name.IsEmpty() && name.FindChar('\\') < 0 && name.FindChar('/') < 0 &&
-           name.FindChar(':') < 0 && name.Find("..") < 0;
-}
-
 // The preference that records the author's consent to a project's after-build commands.
 SString AfterBuildKey(const char* projectFile) {
     return "after_build_" + MakeHashId(SPath(projectFile).GetFullPath().GetText());
