@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -12,8 +13,10 @@
 #include "build/BUILD_PARAMS.h"
 #include "build/ITEM_COMPILE.h"
 #include "build/PPageBuild.h"
+#include "common/ImagePixels.h"
 #include "common/LoopbackClient.h"
 #include "core/formats/SJsonArray.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/FileSystem.h"
@@ -30,6 +33,19 @@ constexpr const char* kBuilds =
 constexpr const char* kPlayBuilds =
     R"([{"name":"Win","platform":"WINDOWS"},{"name":"play_windows","platform":"WINDOWS"},)"
     R"({"name":"play_web","platform":"WEB","distribution":"Local"}])";
+
+constexpr uint32_t kSwitchIds[PPageBuild::kPlatformCount] = {
+    PPageBuild::kCheckWindowsId, PPageBuild::kCheckIosId, PPageBuild::kCheckAndroidId,
+    PPageBuild::kCheckWebId};
+
+// The colours of the pixels of a rectangle of the picture.
+std::set<uint32_t> ColoursIn(const SImage& image, const REC2& rect) {
+    std::set<uint32_t> colours;
+    for (int y = rect.y; y < rect.y + rect.h && y < image.height; y++)
+        for (int x = rect.x; x < rect.x + rect.w && x < image.width; x++)
+            colours.insert(PixelAt(image, x, y) & 0xFFFFFF);
+    return colours;
+}
 
 class PPageBuildTest : public AppTest {
 protected:
@@ -294,5 +310,34 @@ TEST_F(AppTest, TheBuildPageShowsItsPlatformLogosWhichTakeNoClicks) {
             EXPECT_EQ(logo->image, GetEditorIcon(PPageBuild::kLogoIcons[i]));
             EXPECT_FALSE(logo->enabled);
         }
+    }
+}
+
+TEST_F(AppTest, TheBuildPageDrawsEachLogoBesideItsSwitch) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Shown");
+    MakeFile("Shown/Shown.varnok",
+             std::string(R"({"general":{"version":"15"},"project":{"build":{"windows":"1"},)") +
+                 R"("game":{"name":"Shown","builds":)" + kBuilds + "}}}");
+    ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Shown\\Shown.varnok").c_str(), false));
+    m_app->SelectPage(PPage::kBuildPage);
+    PPageBuild* page = m_app->GetPageBuild();
+    ASSERT_NE(page, nullptr);
+    page->OnBuildButton(PPageBuild::kSelectedReleaseId);
+    while (page->IsBuilding())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    DispatchWaiting();
+    m_app->Paint();
+    const auto image = ReadAll(m_app->gpu);
+    SavePicture(*image, "editor-build-page");
+    for (int i = 0; i < PPageBuild::kPlatformCount; i++) {
+        SCOPED_TRACE(i);
+        const SGuiBase* logo = Control(PPageBuild::kLogoIds[i]);
+        const SGuiBase* check = Control(kSwitchIds[i]);
+        ASSERT_TRUE(logo && check && logo->cell && check->cell);
+        EXPECT_EQ(logo->cell->rect.y, check->cell->rect.y);
+        EXPECT_LT(logo->cell->rect.x, check->cell->rect.x);
+        // The tile, its sign and the page around them.
+        EXPECT_GT(ColoursIn(*image, logo->cell->rect).size(), 2u);
     }
 }
