@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Forward.h"
+#include "app/PBuildQuestion.h"
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
 #include "build/PBuildHost.h"
@@ -216,10 +217,16 @@ public:
     }
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
+    void PlayWebBuild() override;
     void SetBuilding(bool building) override;
     // The build's questions: the runtimes this version built, the PNG repair.
     bool IsRuntimeCurrent(int runtime) override;
     void SolidifyPngFiles() override;
+    // From the build thread: the scenario page brings the box up on the main thread.
+    void ShowFailedBox(int boxId) override;
+    // From the build thread: the author's Yes on the main thread; No when nobody can
+    // answer (headless) or the build is aborted before the answer.
+    bool ConfirmAfterBuildCommand(const char* command) override;
     SGui& GetMainWindow() override { return *this; }
     void SetModified(bool flag) override;
     bool IsModified() const override { return m_project->IsModified(); }
@@ -318,6 +325,7 @@ public:
     PPageAsset* GetAssetPage(int kind) const;
     SGuiList* GetAssetListControl(int kind) const;
     void SelectPage(int kind) override;
+    void SelectPreviousPage() override { SelectPage(previousPage); }
     // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
     void GoToScenarioBox(const char* text) override;
     // Find in code. Fill answers the hits of the search text, listed anew; a
@@ -483,6 +491,7 @@ private:
     std::unique_ptr<PProjectModel> m_project;
     std::unique_ptr<PAssetPipeline> m_pipeline;
     std::unique_ptr<PBuilder> m_builder;
+    PBuildQuestion m_buildQuestion;
     SHash32<SGuiButton*> m_toolbar;
     SGuiButton* m_tabs[PPage::kPageKindCount] = {};
     SGuiMenu m_newAssetMenu;

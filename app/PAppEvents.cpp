@@ -89,6 +89,7 @@ int64_t PApp::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
 LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HANDOVER) {
         TakeWorkerTexts();
+        m_buildQuestion.AnswerHeld([this](const char* text) { return AskYesNo(text); });
         return 0;
     }
     if (message == WM_BUILD_ENDED) {

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kSaveQuestion = "Do you want to save your project?";
+constexpr const char* kAfterBuildQuestion =
+    "This project runs a command after each release build:\r\n\r\n";
 // The input box's caret position meaning the end of the text.
 constexpr int kCaretAtEnd = -1;
 
@@ -331,4 +333,17 @@ bool PApp::IsRuntimeCurrent(int runtime) {
 
 void PApp::SolidifyPngFiles() {
     m_pipeline->ConvertPngFiles(SStringArray());
+}
+
+bool PApp::ConfirmAfterBuildCommand(const char* command) {
+    if (!CanAsk()) return false;
+    const SString text = SString(kAfterBuildQuestion) + (command ? command : "") +
+                         "\r\n\r\nRun it now and after the later release builds of this project?";
+    return m_buildQuestion.Ask(
+        text.GetText(), [this] { platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0); },
+        [this] { return m_builder->IsBuildAborted(); });
+}
+
+void PApp::ShowFailedBox(int boxId) {
+    if (handle) platform::PostMessage(handle, WM_TASK_DONE, kTaskGoToBox, LPARAM(boxId));
 }

@@ -38,6 +38,11 @@ int ReadDecimal(const SString& text) {
     return int(value);
 }
 
+bool IsSafeBuildName(const SString& name) {
+    return !name.IsEmpty() && name.FindChar('\\') < 0 && name.FindChar('/') < 0 &&
+           name.FindChar(':') < 0 && name.Find("..") < 0;
+}
+
 SString StageLine(const char* words) {
     SString line(words);
     line += SString(kEllipsis);

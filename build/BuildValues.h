@@ -17,6 +17,10 @@ const SJsonArray* ReadArray(const SJsonObj* object, const char* key);
 // The text's leading decimal integer (blanks, sign, digits); 0 when none.
 int ReadDecimal(const SString& text);
 
+// A build name that stays one folder inside BINARIES\: not empty, no separator,
+// drive or "..".
+bool IsSafeBuildName(const SString& name);
+
 // A log line that announces a stage: the words and the ellipsis byte.
 SString StageLine(const char* words);
 // The size line of an item or the total: " \x95 name (k.d KB)", at least 104 bytes.

@@ -1,6 +1,7 @@
 #pragma once
 
 struct BUILD_PARAMS;
+struct GAME_DATA;
 struct ITEM_COMPILE;
 struct ITEM_STREAMS;
 class PBuildHost;

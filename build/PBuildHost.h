@@ -21,13 +21,8 @@ public:
     virtual bool IsRuntimeCurrent(int) { return false; }
     // The loopback port of the live link a running game reports to; 0 for none.
     virtual uint64_t GetLiveLinkPort() { return 0; }
-    // Checks the scenario and its box scripts before a build, marking the faulty
-    // boxes on the scenario page; false stops the build.
-    // FIXME: the scenario board model and its CheckScripts plug in here, keeping the
-    // board for the compilers of the run.
-    virtual bool CheckScenario() { return true; }
-    // The id of the scenario's puzzle box of the name, letter case ignored; 0 for none.
-    virtual int FindPuzzleId(const char*) { return 0; }
+    // The scenario box that failed the build's check, for the scenario page to bring up.
+    virtual void ShowFailedBox(int) {}
     // The release build's repair of the project's PNG files.
     virtual void SolidifyPngFiles() {}
     // The author's one-time consent to run a release build's after-build command of

@@ -10,15 +10,19 @@
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
+#include "roles/PScenarioView.h"
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
-    : m_project(project), m_host(host), m_switches(switches) {
+    : m_project(project), m_host(host), m_switches(switches),
+      m_scenarioView(std::make_unique<PScenarioView>()) {
     SetCompiler(kAssetCinematic, CompileCinematic);
     SetCompiler(kAssetDialog, CompileDialog);
     SetCompiler(kAssetEffect, CompileEffect);
     SetCompiler(kAssetPlayer, CompilePlayer);
     SetCompiler(kAssetRole, CompileRoleItem);
 }
+
+PBuilder::~PBuilder() = default;
 
 void PBuilder::AbortBuild() {
     CRITICAL_LOCK::Guard guard(m_abortLock);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "build/BUILD_PARAMS.h"
@@ -26,6 +27,7 @@
 class PBuilder {
 public:
     PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches);
+    ~PBuilder();
     PBuilder(const PBuilder&) = delete;
     PBuilder& operator=(const PBuilder&) = delete;
 
@@ -74,6 +76,10 @@ public:
     SString GetRuntimeFolder() const;
     void SetRuntimeFolder(const char* folder) { m_runtimeFolder = folder; }
 
+    // The scenario as the last run's check loaded it, with its start box; the
+    // check hands its board to the run's compilers.
+    PScenarioView& GetScenarioView() { return *m_scenarioView; }
+
     PProjectModel& GetProject() { return m_project; }
     PBuildHost& GetHost() { return m_host; }
     PSwitches& GetSwitches() { return m_switches; }
@@ -91,9 +97,12 @@ public:
     std::vector<SString> sharedImageItems;
 
 private:
+    class _PScenarioCheckHost;
+
     // Driver stages.
     bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem);
     bool CheckBuildNames(const std::vector<SJsonObj*>& jobs);
+    bool CheckScenario();
     bool PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live);
     bool WriteConfigFiles(const std::vector<SJsonObj*>& jobs, const BUILD_PARAMS& params);
     bool PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAMS& params);
@@ -115,5 +124,7 @@ private:
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
     std::array<ItemCompiler, kAssetKindCount> m_compilers;
+    // Loaded on the build thread by each run's check; nothing else touches it.
+    std::unique_ptr<PScenarioView> m_scenarioView;
     const PScenarioBoard* m_scenario = nullptr;
 };

@@ -13,6 +13,9 @@
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
+#include "roles/CheckScripts.h"
+#include "roles/PScenarioCheckHost.h"
+#include "roles/PScenarioView.h"
 
 namespace {
 constexpr float kMillisecondsPerSecond = 1000.0f;
@@ -23,12 +26,6 @@ SString ElapsedSince(float start) {
 
 bool IsPlatform(const SJsonObj& job, const char* platform) {
     return ReadText(&job, "platform").Compare(platform, /*caseSensitive=*/false) == 0;
-}
-
-// A name that stays one folder inside BINARIES\.
-bool IsSafeBuildName(const SString& name) {
-    return !name.IsEmpty() && name.FindChar('\\') < 0 && name.FindChar('/') < 0 &&
-           name.FindChar(':') < 0 && name.Find("..") < 0;
 }
 
 // The preference that records the author's consent to a project's after-build commands.
@@ -54,6 +51,21 @@ private:
 };
 } // namespace
 
+// The scenario check's log goes to the build log, its failed box to the host.
+class PBuilder::_PScenarioCheckHost : public PScenarioCheckHost {
+public:
+    explicit _PScenarioCheckHost(PBuilder& builder) : m_builder(builder) {}
+    void Log(const char* line) override { m_builder.Log(line); }
+    void ShowFailedBox(int boxId) override {
+        shown = true;
+        m_builder.GetHost().ShowFailedBox(boxId);
+    }
+    bool shown = false;
+
+private:
+    PBuilder& m_builder;
+};
+
 void PBuilder::ConfirmAfterBuildCommands(const char* projectFile) {
     SetSetting(AfterBuildKey(projectFile).GetText(), "1", /*compressed=*/false);
 }
@@ -77,11 +89,7 @@ bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const cha
     }
     if (!CheckBuildNames(jobs)) return false;
     ClearUsedChars();
-    Log(StageLine("Checking scenario").GetText());
-    if (!m_host.CheckScenario()) {
-        Log("ERROR: scenario has errors");
-        return false;
-    }
+    if (!CheckScenario()) return false;
     Log(StageLine("Saving project").GetText());
     if (m_project.IsModified() && !m_project.SaveProject()) {
         Log("ERROR: cannot save project");
@@ -131,6 +139,23 @@ bool PBuilder::IsAbortedLogged() {
     if (!IsBuildAborted()) return false;
     Log("Aborted by user");
     return true;
+}
+
+bool PBuilder::CheckScenario() {
+    Log(StageLine("Checking scenario").GetText());
+    const SJsonObj none;
+    const SJsonObj* scenario = ReadObj(&m_project.GetProjectDocument(), "scenario");
+    _PScenarioCheckHost checkHost(*this);
+    int& failedId = m_scenarioView->failedBoxId;
+    m_scenario = nullptr;
+    if (CheckScripts(scenario ? *scenario : none, *m_scenarioView, failedId, checkHost)) {
+        m_scenario = m_scenarioView->GetScenarioBoard();
+        return true;
+    }
+    // An unlinked box is not brought up by the check itself.
+    if (failedId != 0 && !checkHost.shown) m_host.ShowFailedBox(failedId);
+    Log("ERROR: scenario has errors");
+    return false;
 }
 
 bool PBuilder::CheckBuildNames(const std::vector<SJsonObj*>& jobs) {

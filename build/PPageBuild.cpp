@@ -1,11 +1,14 @@
 #include "build/PPageBuild.h"
 
+#include <algorithm>
+
 #include "build/BUILD_PARAMS.h"
 #include "build/BuildValues.h"
 #include "build/PBuilder.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/net/SHttpServer.h"
 #include "core/threads/SThread.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SGui.h"
@@ -13,6 +16,7 @@
 #include "platform/MessageLoop.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
+#include "shell/EditorIcons.h"
 #include "shell/PShell.h"
 
 namespace {
@@ -29,6 +33,9 @@ constexpr uint32_t kCheckIds[PPageBuild::kPlatformCount] = {
     PPageBuild::kCheckWebId};
 constexpr const char* kNoPlayWindows =
     "Please create a Windows build and rename it\n\nplay_windows";
+constexpr const char* kNoPlayWeb = "Please create a WebGL local build and rename it\n\nplay_web";
+// The logos sit on the page's own colour and take no clicks.
+constexpr uint32_t kLogoBackground = 0x1E1E1E;
 
 bool Same(const SString& text, const char* other) {
     return text.Compare(other, /*caseSensitive=*/false) == 0;
@@ -70,6 +77,12 @@ PPageBuild::~PPageBuild() {
 void PPageBuild::Init() {
     for (int i = 0; i < kPlatformCount; i++)
         m_switches[i] = dynamic_cast<SGuiButton*>(FindControl(kCheckIds[i]));
+    for (int i = 0; i < kPlatformCount; i++)
+        if (auto* logo = dynamic_cast<SGuiButton*>(FindControl(kLogoIds[i]))) {
+            logo->SetSurface(GetEditorIcon(kLogoIcons[i]));
+            logo->backgroundColor = logo->disabledFill = kLogoBackground;
+            logo->Enable(false);
+        }
     m_abort = FindControl(kAbortId);
     m_console = dynamic_cast<SGuiText*>(FindControl(kConsoleId));
     if (m_abort) m_abort->Enable(false);
@@ -136,14 +149,16 @@ void PPageBuild::OnBuildButton(uint32_t controlId) {
     StartThread(std::move(jobs), debug);
 }
 
-bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, bool debug) {
+bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run, bool live,
+                             const char* startItem) {
     if (IsBuilding()) return false;
     m_thread->Wait();
     m_thread->jobs = std::move(jobs);
-    m_thread->live = false;
-    m_thread->startItem = SString();
+    m_thread->live = live;
+    m_thread->startItem = startItem ? startItem : "";
     m_thread->debug = debug;
-    m_thread->run = m_thread->backToPage = m_thread->succeeded = false;
+    m_thread->run = m_thread->backToPage = run;
+    m_thread->succeeded = false;
     EnableControls(false);
     if (m_thread->Start()) return true;
     EnableControls(true);
@@ -196,11 +211,59 @@ void PPageBuild::OnBuildEnded() {
     if (IsBuilding()) return;
     m_thread->Wait();
     EnableControls(true);
-    if (m_thread->succeeded && m_thread->run) RunBuiltProgram();
+    if (!m_thread->succeeded) return;
+    if (m_thread->run) RunBuiltProgram();
+    if (!m_thread->backToPage) return;
+    GetApp().SelectPreviousPage();
+    GetApp().GetMainWindow().Invalidate();
+}
+
+bool PPageBuild::PlayWebBuild() {
+    PProjectModel& project = GetApp().GetProject();
+    if (!project.IsProjectOpen()) return false;
+    GetApp().SelectPage(kBuildPage);
+    m_builder.AbortBuild();
+    if (IsBuilding()) return false;
+    SJsonObj* build = project.GetPlayWebBuild();
+    if (!build) {
+        GetApp().ShowMessage(kNoPlayWeb);
+        return false;
+    }
+    return StartPlayBuild(build, /*live=*/false, "", /*debug=*/false);
+}
+
+bool PPageBuild::StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug) {
+    if (!job || IsBuilding()) return false;
+    if (m_console) m_console->SetText("");
+    return StartThread({job}, debug, /*run=*/true, live, startItem);
+}
+
+int PPageBuild::ServeWebBuild(const SJsonObj& build) {
+    const SString name = ReadText(&build, "name");
+    if (!IsSafeBuildName(name)) return 0;
+    const SString folder = GetApp().GetProject().GetProjectBinariesFolder() + name + "\\";
+    if (!m_webServer) m_webServer = std::make_unique<SHttpServer>();
+    // A busy port makes the server take one the system picks; the next is tried first.
+    for (int port = kWebPreviewPort; port < kWebPreviewPort + kWebPreviewPortCount; port++) {
+        if (!m_webServer->Start(folder.GetText(), port)) return 0;
+        if (m_webServer->GetPort() == port) break;
+    }
+    const int port = m_webServer->GetPort();
+    SString address;
+    address.Format("http://127.0.0.1:%d/", port);
+    SDisk::ShellRun(address.GetText(), "", /*wait=*/false, /*startInFolder=*/false,
+                    SDisk::kShowNormal, "open");
+    return port;
 }
 
 void PPageBuild::RunBuiltProgram() {
     PProjectModel& project = GetApp().GetProject();
+    const std::vector<SJsonObj*>& jobs = m_thread->jobs;
+    if (const SJsonObj* web = project.GetPlayWebBuild();
+        web && std::find(jobs.begin(), jobs.end(), web) != jobs.end()) {
+        ServeWebBuild(*web);
+        return;
+    }
     const SJsonObj* build = project.GetPlayWindowsBuild();
     if (!build) {
         GetApp().ShowMessage(kNoPlayWindows);

@@ -5,6 +5,7 @@
 
 #include "build/Forward.h"
 #include "core/formats/Forward.h"
+#include "core/net/Forward.h"
 #include "gui/Forward.h"
 #include "shell/PPage.h"
 
@@ -31,6 +32,11 @@ public:
     static constexpr uint32_t kAbortId = 419;
     static constexpr uint32_t kConsoleId = 334;
     static constexpr uint32_t kLogoIds[4] = {306, 310, 311, 309};
+    // The logos' editor icons, in switch order.
+    static constexpr int kLogoIcons[4] = {543, 541, 540, 542};
+    // The web preview listens at the first free port from here, on the loopback.
+    static constexpr int kWebPreviewPort = 8080;
+    static constexpr int kWebPreviewPortCount = 20;
     // The platforms in switch order, as build definitions name them, and their
     // members of "project"."build".
     static constexpr int kPlatformCount = 4;
@@ -68,6 +74,15 @@ public:
     void OnBuildEnded();
     // Asks a running build to stop and waits for its end.
     void StopBuild();
+    // A play build of the job (a play build of the document): built, then run or
+    // served, then the page shown before. False while another build runs.
+    bool StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug);
+    // The shell's web play: a release of the web play build, served after it is
+    // built, then the page shown before. False when nothing started.
+    bool PlayWebBuild();
+    // Serves the build's folder below BINARIES\ over HTTP on the loopback and opens
+    // the browser on it; the port, or 0 when nothing could listen.
+    int ServeWebBuild(const SJsonObj& build);
 
     // A platform's switch: its check box, or the document's value without one.
     bool IsSwitchChecked(int platform) const;
@@ -76,12 +91,14 @@ private:
     class _PThread;
 
     // Fills the worker's settings and starts it; false while it runs.
-    bool StartThread(std::vector<SJsonObj*> jobs, bool debug);
+    bool StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run = false, bool live = false,
+                     const char* startItem = "");
     void RunBuiltProgram();
     bool IsSwitchStored(int platform) const;
 
     PBuilder& m_builder;
     std::unique_ptr<_PThread> m_thread;
+    std::unique_ptr<SHttpServer> m_webServer; // made on the first web play
     SGuiButton* m_switches[kPlatformCount] = {};
     SGuiBase* m_abort = nullptr;
     SGuiText* m_console = nullptr;

@@ -56,6 +56,7 @@ public:
     // Pages: the page of a kind, when there is one; showing it; opening an asset on its page.
     virtual PPage* GetPageOfKind(int kind) const = 0;
     virtual void SelectPage(int) {}
+    virtual void SelectPreviousPage() {}
     virtual void OpenAsset(const char* name) = 0;
     // Opens an asset on its page at a find result or a place of the page's own;
     // force loads it again when it is open already. False when it did not open.

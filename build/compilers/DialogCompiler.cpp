@@ -10,6 +10,8 @@
 #include "build/PThreadBuild.h"
 #include "build/data/ItemFields.h"
 #include "core/formats/SJsonArray.h"
+#include "roles/PScenarioBoard.h"
+#include "roles/ScenarioTypes.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
@@ -42,7 +44,8 @@ bool ResolvePuzzles(DIALOG_RUN& run, const SJsonObj& node, uint32_t (&ids)[kPuzz
         const SString name = ReadText(&node, kPuzzleMembers[i]);
         ids[i] = 0;
         if (name.IsEmpty()) continue;
-        const int id = run.builder.GetHost().FindPuzzleId(name.GetText());
+        const PScenarioBoard* scenario = run.builder.GetScenarioBoard();
+        const int id = scenario ? scenario->FindBoxId(name.GetText(), kBoxPuzzle) : 0;
         if (id == 0) {
             run.builder.Log(
                 ("ERROR: " + name + " not found in " + kPuzzleMembers[i] + " property").GetText());

@@ -8,6 +8,8 @@
 #include "build/PBuildHost.h"
 #include "build/PBuilder.h"
 #include "build/PThreadBuild.h"
+#include "build/data/GAME_DATA.h"
+#include "build/data/GameDataJoin.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringParser.h"
@@ -23,8 +25,6 @@ constexpr int kDataMagicLength = 3;
 constexpr uint32_t kSavegameVersionRange = 16777215;
 constexpr int kEarlyAccessParts = 3;
 constexpr int kRandomBytes = 256;
-constexpr int kKeyBytes = 128;
-constexpr int kSlotSize = 6;
 // Letters of the kinds in the order of the item counts, and the kinds in the order
 // of the item passes.
 constexpr const char* kCountLetters = "CDEOPRS";
@@ -32,45 +32,9 @@ constexpr const char* kKindLetters = "RSDOPCE";
 constexpr int kPassOrder[] = {kAssetEffect, kAssetCinematic, kAssetObject, kAssetDialog,
                               kAssetPlayer, kAssetRole,      kAssetScene};
 
-// A scene slot that points at a shared image, patched once every scene is in.
-struct SHARED_FIXUP {
-    int sharedIndex;
-    int gamePosition;
-    uint32_t relative;
-};
-
-uint32_t ReadU32At(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
-
-void WriteU32At(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; i++)
-        bytes[i] = uint8_t(value >> (8 * i));
-}
-
-uint16_t ReadU16At(const uint8_t* bytes) {
-    return uint16_t(bytes[0] | bytes[1] << 8);
-}
-
 bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
     return a.name.Compare(b.name, /*caseSensitive=*/false) < 0;
 }
-
-// The three streams of one run and what the item passes leave for later.
-struct GAME_DATA {
-    SMem game;
-    SMem graphics;
-    SMem sounds;
-    int gameItemsStart = 0;
-    int graphicsItemsStart = 0;
-    std::vector<SHARED_FIXUP> fixups;
-    // Graphics base of every item joined, by name.
-    std::map<SString, int, TextOrder> itemBases;
-    // The role names in written order and their start orders.
-    std::vector<SString> roleNames;
-    std::map<SString, int, TextOrder> roleOrders;
-};
 
 // One worker pool over the passes of a run.
 class WorkerPool {
@@ -170,25 +134,6 @@ SStringArray ListVoices(PProjectModel& project) {
     return list;
 }
 
-// Patches the item's slots against its graphics base and appends both streams.
-void JoinItem(GAME_DATA& data, int kind, ITEM_STREAMS& item) {
-    const int base = data.graphics.GetSize();
-    data.itemBases[item.name] = base;
-    const int gameStart = data.game.GetSize();
-    uint8_t* bytes = item.item->GetBuffer();
-    for (int32_t position : item.item->GetOffsets()) {
-        if (position < 0 || position + kSlotSize > item.item->GetSize()) continue;
-        const uint32_t relative = ReadU32At(bytes + position);
-        const uint16_t tag = ReadU16At(bytes + position + 4);
-        if (tag == 0)
-            WriteU32At(bytes + position, uint32_t(base) + relative);
-        else if (kind == kAssetScene)
-            data.fixups.push_back({tag - 1, gameStart + position, relative});
-    }
-    data.game.Write(bytes, item.item->GetSize());
-    data.graphics.Write(item.graphics->GetBuffer(), item.graphics->GetSize());
-}
-
 void WriteRoleOrders(GAME_DATA& data) {
     std::vector<std::pair<int, int>> ranked;
     for (size_t number = 0; number < data.roleNames.size(); number++)
@@ -239,18 +184,9 @@ bool WriteItems(PBuilder& builder, const BUILD_PARAMS& params, const SStringArra
 // game data carries the random bytes the key comes from.
 bool ScrambleAndSave(PBuilder& builder, const BUILD_PARAMS& params, GAME_DATA& data) {
     SMem randomBytes;
-    SMem key;
-    uint8_t drawn[kRandomBytes];
-    for (uint8_t& byte : drawn)
-        byte = uint8_t(Random32());
-    randomBytes.Write(drawn, kRandomBytes);
-    for (int i = 0; i < kKeyBytes; i++)
-        key.WriteU8(uint8_t(drawn[2 * i] + drawn[2 * i + 1]));
-    for (SMem* stream : {&data.game, &data.graphics, &data.sounds}) {
-        key.Rewind();
-        stream->Rewind();
-        stream->Scramble(&key);
-    }
+    for (int i = 0; i < kRandomBytes; i++)
+        randomBytes.WriteU8(uint8_t(Random32()));
+    ScrambleGameData(data, randomBytes);
     return SaveScrambled(builder, data.game, &randomBytes, params.gameDataFile) &&
            SaveScrambled(builder, data.graphics, nullptr, params.graphicsDataFile) &&
            SaveScrambled(builder, data.sounds, nullptr, params.soundsDataFile);

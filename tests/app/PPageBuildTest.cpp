@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppTest.h"
 #include "build/BUILD_PARAMS.h"
 #include "build/ITEM_COMPILE.h"
 #include "build/PPageBuild.h"
+#include "common/ImagePixels.h"
+#include "common/LoopbackClient.h"
 #include "core/formats/SJsonArray.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/FileSystem.h"
+#include "platform/Shell.h"
+#include "shell/EditorIcons.h"
 
 namespace {
 // Build definitions of each platform, the play builds among them.
@@ -18,6 +29,23 @@ constexpr const char* kBuilds =
     R"([{"name":"Win","platform":"WINDOWS"},{"name":"play_windows","platform":"windows"},)"
     R"({"name":"Web","platform":"WEB"},{"name":"PLAY_WEB","platform":"WEB","distribution":"Local"},)"
     R"({"name":"Phone","platform":"IOS"},{"name":"Droid","platform":"Android"}])";
+// The play builds as the play commands find them.
+constexpr const char* kPlayBuilds =
+    R"([{"name":"Win","platform":"WINDOWS"},{"name":"play_windows","platform":"WINDOWS"},)"
+    R"({"name":"play_web","platform":"WEB","distribution":"Local"}])";
+
+constexpr uint32_t kSwitchIds[PPageBuild::kPlatformCount] = {
+    PPageBuild::kCheckWindowsId, PPageBuild::kCheckIosId, PPageBuild::kCheckAndroidId,
+    PPageBuild::kCheckWebId};
+
+// The colours of the pixels of a rectangle of the picture.
+std::set<uint32_t> ColoursIn(const SImage& image, const REC2& rect) {
+    std::set<uint32_t> colours;
+    for (int y = rect.y; y < rect.y + rect.h && y < image.height; y++)
+        for (int x = rect.x; x < rect.x + rect.w && x < image.width; x++)
+            colours.insert(PixelAt(image, x, y) & 0xFFFFFF);
+    return colours;
+}
 
 class PPageBuildTest : public AppTest {
 protected:
@@ -27,11 +55,12 @@ protected:
     }
     // Opens a project in the folder, of the switches (JSON members of "build") and the
     // builds above.
-    PPageBuild& OpenBuildProject(const std::string& switches, const std::string& folder = "Tiny") {
+    PPageBuild& OpenBuildProject(const std::string& switches, const std::string& folder = "Tiny",
+                                 const char* builds = kBuilds) {
         MakeFolder(folder);
         MakeFile(folder + "/" + folder + ".varnok",
                  std::string(R"({"general":{"version":"15"},"project":{"build":{)") + switches +
-                     R"(},"game":{"name":"Tiny","builds":)" + kBuilds + "}}}");
+                     R"(},"game":{"name":"Tiny","builds":)" + builds + "}}}");
         EXPECT_TRUE(m_app->GetProject().OpenProject(
             Path(folder + "\\" + folder + ".varnok").c_str(), false));
         return *m_app->GetPageBuild();
@@ -43,6 +72,37 @@ protected:
         for (SJsonObj* job : jobs)
             names.emplace_back(job->GetString("name").GetText());
         return names;
+    }
+    void TearDown() override {
+        platform::SetOpenerProgram(nullptr);
+        AppTest::TearDown();
+    }
+    // What the desktop is asked to open goes, one line each, to "opened.txt".
+    void UseOpenerStandIn() {
+        MakeFile("opener.sh", "#!/bin/sh\necho \"$1\" >> \"" + Os("opened.txt") + "\"\n");
+        std::filesystem::permissions(Os("opener.sh"), std::filesystem::perms::owner_all);
+        platform::SetOpenerProgram(Path("opener.sh").c_str());
+    }
+    // The lines opened, once the stand-in has written as many as expected (it runs
+    // without being waited for).
+    std::vector<std::string> Opened(size_t expected) {
+        constexpr int kTries = 500;
+        std::vector<std::string> lines;
+        for (int i = 0; i < kTries; i++) {
+            lines.clear();
+            std::istringstream text(OsExists("opened.txt") ? ReadFile("opened.txt") : "");
+            for (std::string line; std::getline(text, line);)
+                lines.push_back(line);
+            if (lines.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+    // Lets the worker end, then takes its messages on this thread.
+    void WaitForTheBuild(PPageBuild& page) {
+        while (page.IsBuilding())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        DispatchWaiting();
     }
     void GiveCompilers() {
         for (int kind = 0; kind < kAssetKindCount; kind++)
@@ -137,5 +197,147 @@ TEST_F(PPageBuildTest, HeadlessBuildSucceedsOnlyWhenTheDriverDoes) {
         ASSERT_GE(last, 0);
         EXPECT_STREQ(console->GetLine(last).GetText(), c.line);
         EXPECT_EQ(OsExists(std::string(c.folder) + "/BINARIES/Win/Tiny.exe"), c.built);
+    }
+}
+
+TEST_F(PPageBuildTest, APlayBuildRunsItsProgramThenShowsThePageBefore) {
+    UseOpenerStandIn();
+    struct CASE {
+        const char* folder;
+        bool compilers;
+        int page;
+        std::vector<std::string> opened;
+    };
+    // The compilers stay with the application once given.
+    const CASE cases[] = {
+        {"Failing", false, PPage::kBuildPage, {}},
+        {"Playing", true, PPage::kHelpPage, {Os("Playing/BINARIES/play_windows/Tiny.exe")}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.folder);
+        PPageBuild& page = OpenBuildProject("", c.folder, kPlayBuilds);
+        if (c.compilers) GiveCompilers();
+        m_app->SelectPage(PPage::kHelpPage);
+        m_app->SelectPage(PPage::kBuildPage);
+        ASSERT_TRUE(
+            page.StartPlayBuild(m_app->GetProject().GetPlayWindowsBuild(), false, "", true));
+        EXPECT_FALSE(
+            page.StartPlayBuild(m_app->GetProject().GetPlayWindowsBuild(), false, "", true));
+        WaitForTheBuild(page);
+        EXPECT_EQ(m_app->currentPage, c.page);
+        EXPECT_EQ(Opened(c.opened.size()), c.opened);
+    }
+}
+
+TEST_F(PPageBuildTest, TheWebPreviewServesTheBuildFolderAlone) {
+    UseOpenerStandIn();
+    PPageBuild& page = OpenBuildProject("", "Tiny", kPlayBuilds);
+    MakeFolder("Tiny/BINARIES/play_web");
+    MakeFile("Tiny/BINARIES/play_web/index.html", "<p>game</p>");
+    MakeFile("Tiny/BINARIES/secret.txt", "secret");
+    const SJsonObj* build = m_app->GetProject().GetPlayWebBuild();
+    ASSERT_NE(build, nullptr);
+    const int port = page.ServeWebBuild(*build);
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(Opened(1),
+              std::vector<std::string>{"http://127.0.0.1:" + std::to_string(port) + "/"});
+
+    struct CASE {
+        const char* path;
+        const char* status;
+    };
+    const CASE cases[] = {
+        {"/", "200"},
+        {"/index.html", "200"},
+        {"/../secret.txt", "404"},
+        {"/../../Tiny/Tiny.varnok", "404"},
+        {"/%2e%2e/secret.txt", "404"},
+        {"/%2E%2E%2Fsecret.txt", "404"},
+        {"/..%2fsecret.txt", "404"},
+        {"/..%5csecret.txt", "404"},
+        {"/..\\secret.txt", "404"},
+        {"/%252e%252e/secret.txt", "404"},
+        {"/.%2e/secret.txt", "404"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string answer;
+        std::thread client([&] {
+            LoopbackClient connection(port);
+            if (!connection.IsConnected()) return;
+            connection.Send(std::string("GET ") + c.path + " HTTP/1.0\r\n\r\n");
+            answer = connection.ReceiveAll();
+        });
+        // The server answers on this thread's messages, as on the program's main thread.
+        std::atomic<bool> done = false;
+        std::thread watcher([&] {
+            client.join();
+            done = true;
+        });
+        while (!done) {
+            DispatchWaiting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        watcher.join();
+        EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.0 ") + c.status) << answer;
+        EXPECT_EQ(answer.find("secret"), std::string::npos);
+        if (std::string(c.status) == "200")
+            EXPECT_NE(answer.find("<p>game</p>"), std::string::npos);
+    }
+}
+
+TEST_F(PPageBuildTest, NoPreviewOfAnUnsafeBuildName) {
+    PPageBuild& page = OpenBuildProject("");
+    for (const char* name : {"", "..", "a/b", "a\\b", "c:x"}) {
+        SCOPED_TRACE(name);
+        SJsonObj build;
+        build.SetString("name", name);
+        EXPECT_EQ(page.ServeWebBuild(build), 0);
+    }
+}
+
+TEST_F(AppTest, TheBuildPageShowsItsPlatformLogosWhichTakeNoClicks) {
+    ASSERT_TRUE(Build());
+    PPageBuild* page = m_app->GetPageBuild();
+    ASSERT_NE(page, nullptr);
+    for (bool building : {true, false}) {
+        page->EnableControls(!building);
+        for (int i = 0; i < PPageBuild::kPlatformCount; i++) {
+            SCOPED_TRACE(i);
+            SGuiBase* logo = Control(PPageBuild::kLogoIds[i]);
+            ASSERT_NE(logo, nullptr);
+            ASSERT_NE(GetEditorIcon(PPageBuild::kLogoIcons[i]), nullptr);
+            EXPECT_EQ(logo->image, GetEditorIcon(PPageBuild::kLogoIcons[i]));
+            EXPECT_FALSE(logo->enabled);
+        }
+    }
+}
+
+TEST_F(AppTest, TheBuildPageDrawsEachLogoBesideItsSwitch) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Shown");
+    MakeFile("Shown/Shown.varnok",
+             std::string(R"({"general":{"version":"15"},"project":{"build":{"windows":"1"},)") +
+                 R"("game":{"name":"Shown","builds":)" + kBuilds + "}}}");
+    ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Shown\\Shown.varnok").c_str(), false));
+    m_app->SelectPage(PPage::kBuildPage);
+    PPageBuild* page = m_app->GetPageBuild();
+    ASSERT_NE(page, nullptr);
+    page->OnBuildButton(PPageBuild::kSelectedReleaseId);
+    while (page->IsBuilding())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    DispatchWaiting();
+    m_app->Paint();
+    const auto image = ReadAll(m_app->gpu);
+    SavePicture(*image, "editor-build-page");
+    for (int i = 0; i < PPageBuild::kPlatformCount; i++) {
+        SCOPED_TRACE(i);
+        const SGuiBase* logo = Control(PPageBuild::kLogoIds[i]);
+        const SGuiBase* check = Control(kSwitchIds[i]);
+        ASSERT_TRUE(logo && check && logo->cell && check->cell);
+        EXPECT_EQ(logo->cell->rect.y, check->cell->rect.y);
+        EXPECT_LT(logo->cell->rect.x, check->cell->rect.x);
+        // The tile, its sign and the page around them.
+        EXPECT_GT(ColoursIn(*image, logo->cell->rect).size(), 2u);
     }
 }

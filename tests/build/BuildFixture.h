@@ -31,12 +31,7 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         lines.emplace_back(text);
     }
-    bool CheckScenario() override { return scenarioFine; }
-    int FindPuzzleId(const char* name) override {
-        for (const auto& [puzzle, id] : puzzles)
-            if (strcasecmp(puzzle.c_str(), name) == 0) return id;
-        return 0;
-    }
+    void ShowFailedBox(int boxId) override { shownBoxes.push_back(boxId); }
     bool ConfirmAfterBuildCommand(const char*) override { return confirms; }
     bool Logged(const std::string& line) {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -45,10 +40,8 @@ public:
         return false;
     }
     std::vector<std::string> lines;
-    bool scenarioFine = true;
+    std::vector<int> shownBoxes;
     bool confirms = false;
-    // The scenario's puzzle boxes: name and id.
-    std::vector<std::pair<std::string, int>> puzzles;
 
 private:
     std::mutex m_lock;

@@ -6,6 +6,9 @@
 #include "build/BuildFixture.h"
 #include "build/GameProject.h"
 #include "project/Preferences.h"
+#include "roles/PBox.h"
+#include "roles/PScenarioBoard.h"
+#include "roles/PScenarioView.h"
 
 namespace {
 bool IsEmptyFolder(const std::string& os) {
@@ -38,19 +41,55 @@ TEST_F(BuildFixture, InvalidBuildNamesTouchNothing) {
 }
 
 TEST_F(BuildFixture, ScenarioErrorsStopTheBuild) {
+    struct CASE {
+        const char* name;
+        std::string scenario;
+        std::vector<int> shown;
+        bool aborted;
+    };
+    const CASE cases[] = {
+        {"unlinked end", Scenario("", /*linkedEnd=*/false), {5}, false},
+        {"enter script", Scenario("quit\\nend"), {5}, true},
+        {"unknown box type", R"({"board":{"boxes":[{"type":259,"id":1}]}})", {}, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.lines.clear();
+        host.shownBoxes.clear();
+        ASSERT_TRUE(
+            Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", "", c.scenario)));
+        EXPECT_FALSE(Build());
+        EXPECT_EQ(LastLine(), "ERROR: scenario has errors");
+        EXPECT_EQ(host.Logged("Aborted"), c.aborted);
+        EXPECT_EQ(host.shownBoxes, c.shown);
+        EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+        EXPECT_EQ(builder.GetScenarioView().failedBoxId, c.shown.empty() ? 0 : c.shown[0]);
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, TheRunKeepsTheCheckedScenarioForItsCompilers) {
     ASSERT_TRUE(Open(GameProject()));
-    host.scenarioFine = false;
-    EXPECT_FALSE(Build());
-    EXPECT_EQ(LastLine(), "ERROR: scenario has errors");
-    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+    EXPECT_EQ(builder.GetScenarioBoard(), nullptr);
+    int doorId = -1;
+    builder.SetCompiler(kAssetRole, [&](ITEM_COMPILE& job) {
+        if (const PScenarioBoard* board = builder.GetScenarioBoard())
+            doorId = board->FindBoxId("#door", 0);
+        return TestCompiler(job, kAssetRole);
+    });
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(doorId, 5);
+    ASSERT_NE(builder.GetScenarioView().startBox, nullptr);
+    EXPECT_EQ(builder.GetScenarioView().startBox->id, 1);
+    EXPECT_TRUE(host.shownBoxes.empty());
 }
 
 TEST_F(BuildFixture, AbortBeforeTheOutputStopsWithoutTouchingIt) {
     struct ABORTING_HOST : RecordingBuildHost {
         PBuilder* builder = nullptr;
-        bool CheckScenario() override {
-            builder->AbortBuild();
-            return true;
+        void Log(const char* text) override {
+            RecordingBuildHost::Log(text);
+            if (std::string(text) == "Saving project\x85") builder->AbortBuild();
         }
     } aborting;
     PBuilder abortingBuilder(project, aborting, switches);

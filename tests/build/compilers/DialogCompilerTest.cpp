@@ -7,6 +7,9 @@
 #include "build/compilers/CompilerFixture.h"
 #include "build/compilers/DialogCompiler.h"
 #include "core/text/SStringArray.h"
+#include "roles/BoardText.h"
+#include "roles/RoleFixture.h"
+#include "roles/PScenarioView.h"
 
 namespace {
 class DialogCompilerTest : public CompilerFixture {
@@ -21,6 +24,12 @@ protected:
                        R"("sentence":{"sentences":[)" +
                            nodes + "]}}}]",
                        languages));
+    }
+    // The build's scenario, of the boxes given.
+    void UseScenario(const std::string& boxes) {
+        scenario.SetMeasure(&measure);
+        ASSERT_TRUE(LoadBoardText(scenario, "{\"boxes\":[" + boxes + "]}"));
+        builder.SetScenarioBoard(scenario.GetScenarioBoard());
     }
     // The body of D_TALK against the voice files, and the compiler's answer.
     std::string Compile(const std::vector<std::string>& files, bool* result = nullptr) {
@@ -37,6 +46,9 @@ protected:
         bytes.U16(id).U8(0).U8(choice).U8(0).U8(0).U16(0).U8(0).U8(255);
         return bytes.Text("").U8(0).Text("").U8(0).U32(0).U32(0).U32(0).U8(0).U8(0);
     }
+
+    RoleMeasure measure;
+    PScenarioView scenario;
 };
 } // namespace
 
@@ -49,7 +61,7 @@ TEST_F(DialogCompilerTest, TreeWithVoicesPuzzlesAndDefaults) {
                R"("dir":"nowhere","defaultIfEmpty":true,)"
                R"("text":{"en":"One\r\n\r\nTwo\r\n\r\nThree"}}]},)"
                R"({"id":9,"defaultIfEmpty":true})");
-    host.puzzles = {{"#Open", 42}};
+    UseScenario(R"({"type":256,"id":42,"name":"#Open","plugs":[]})");
     builder.choice = true;
     Bytes expected;
     expected.U8(1).Text("t1").U16(2);
