@@ -71,8 +71,8 @@ TEST_F(RoleItemTest, ABrokenScriptFailsTheBuildWithItsLine) {
 }
 
 TEST_F(RoleItemTest, WithoutAScenarioANamedPuzzleFailsTheRole) {
-    real.SetScenarioBoard(nullptr);
-    ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", Roles("quit"))));
+    ASSERT_TRUE(Open(
+        GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", Roles("quit"), R"({})")));
     EXPECT_FALSE(real.BuildGame(Jobs(), BUILD_PARAMS::kDebug, "", nullptr));
     // The Puzzle condition or the script, whichever the order writes first.
     EXPECT_TRUE(
