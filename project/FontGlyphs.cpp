@@ -46,13 +46,16 @@ FONT_CELLS FONT_CELLS::Of(bool large) {
     return large ? kLargeCells : kSmallCells;
 }
 
+bool CreateGlyphFont(SFont& font, const char* family, int size, int fontFlags) {
+    return family && !platform::ResolveFontFamily(family).empty() &&
+           font.Create(family, float(size), fontFlags);
+}
+
 bool RenderFontGlyphs(SImage& strip, const char* family, int size, int outlineWidth,
                       int fontFlags, int verticalOffset, bool skipSubstituted,
                       const std::vector<char16_t>& characters, bool large) {
     SFont font;
-    if (!family || platform::ResolveFontFamily(family).empty() ||
-        !font.Create(family, float(size), fontFlags))
-        return false;
+    if (!CreateGlyphFont(font, family, size, fontFlags)) return false;
     std::unique_ptr<platform::FontFace> face = font.CreateFontFace();
     if (!face) return false;
     const FONT_CELLS cells = FONT_CELLS::Of(large);

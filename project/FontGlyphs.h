@@ -13,8 +13,11 @@ struct FONT_CELLS {
     static FONT_CELLS Of(bool large);
 };
 
-// Renders one cell per character into the strip with the installed family (a name
-// that only resolves to a substitute face is no font). With skipSubstituted the
+// Makes the font of an installed family (a name that only resolves to a substitute
+// face is no font).
+bool CreateGlyphFont(SFont& font, const char* family, int size, int fontFlags);
+
+// Renders one cell per character into the strip with the installed family. With skipSubstituted the
 // characters of the capital map take no cell. A blank glyph, or one the face lacks,
 // leaves its cell empty. False when the font cannot be made or drawn with.
 bool RenderFontGlyphs(SImage& strip, const char* family, int size, int outlineWidth,

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/GraphicsDevice.h"
+#include "common/SavedPicture.h"
 #include "common/TempTree.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
@@ -193,13 +193,6 @@ TEST_F(FontFilesTest, SavedPackageLoadsWithItsPagesInOrder) {
 
 class FontGlyphsTest : public testing::Test, public GraphicsDevice {
 protected:
-    static void SavePicture(const SImage& image, const std::string& name) {
-        const char* folder = getenv("VARNOK_PICTURES");
-        if (!folder || !*folder) return;
-        SMem png;
-        ASSERT_TRUE(image.SavePng(&png, nullptr, false));
-        ASSERT_TRUE(png.SaveFile((platform::ToInternalPath(folder) + "\\" + name + ".png").c_str()));
-    }
     // Whether the cell holds a pixel of that colour, fully opaque.
     static bool CellHolds(const SImage& strip, int cell, uint8_t grey) {
         for (int y = 0; y < strip.height; y++)
@@ -215,7 +208,7 @@ TEST_F(FontGlyphsTest, GlyphsAreWhiteOutlinedAndBlanksStayEmpty) {
     SImage strip;
     const std::vector<char16_t> characters{u'A', u'\u3000', u' ', u'g'};
     ASSERT_TRUE(RenderFontGlyphs(strip, "DejaVu Sans", 34, 4, 1, -2, false, characters, false));
-    SavePicture(strip, "font-glyphs");
+    SaveTestPicture(strip, "font-glyphs");
     ASSERT_EQ(strip.width, 4 * kCellWidth);
     ASSERT_EQ(strip.height, 64);
     const bool inked[] = {true, false, false, true};
