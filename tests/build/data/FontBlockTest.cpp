@@ -7,6 +7,7 @@
 #include "build/data/FontBlock.h"
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
+#include "project/GameFont.h"
 
 namespace {
 
@@ -130,6 +131,24 @@ TEST(FontBlockTest, ValuesOfOtherTypesReadAsZero) {
                                       "\0\0\0\0\0\0\0\0"              // the entry, all 0
                                       "\x01\0\0\0",
                                       23));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FontBlockTest, BuiltInFontsWriteTheirBlocks) {
+    for (const char* name : {"Adventure", "Cartoon", "Comic", "Courier", "Pixel", "Roman",
+                             "Standard"}) {
+        SCOPED_TRACE(name);
+        SArray<SMem*> package;
+        ASSERT_TRUE(LoadGameFont("", name, package));
+        SMem out;
+        SMem graphics;
+        EXPECT_TRUE(ReadFontDescription(out, &graphics, package, false));
+        EXPECT_GT(out.GetSize(), 6);
+        package.DeleteItems();
+    }
 }
 
 } // namespace
