@@ -51,8 +51,8 @@ bool CreateGlyphFont(SFont& font, const char* family, int size, int fontFlags) {
            font.Create(family, float(size), fontFlags);
 }
 
-bool RenderFontGlyphs(SImage& strip, const char* family, int size, int outlineWidth,
-                      int fontFlags, int verticalOffset, bool skipSubstituted,
+bool RenderFontGlyphs(SImage& strip, const char* family, int size, int outlineWidth, int fontFlags,
+                      int verticalOffset, bool skipSubstituted,
                       const std::vector<char16_t>& characters, bool large) {
     SFont font;
     if (!CreateGlyphFont(font, family, size, fontFlags)) return false;

@@ -20,6 +20,6 @@ bool CreateGlyphFont(SFont& font, const char* family, int size, int fontFlags);
 // Renders one cell per character into the strip with the installed family. With skipSubstituted the
 // characters of the capital map take no cell. A blank glyph, or one the face lacks,
 // leaves its cell empty. False when the font cannot be made or drawn with.
-bool RenderFontGlyphs(SImage& strip, const char* family, int size, int outlineWidth,
-                      int fontFlags, int verticalOffset, bool skipSubstituted,
+bool RenderFontGlyphs(SImage& strip, const char* family, int size, int outlineWidth, int fontFlags,
+                      int verticalOffset, bool skipSubstituted,
                       const std::vector<char16_t>& characters, bool large);

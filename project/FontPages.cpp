@@ -86,8 +86,8 @@ SJsonObj* FindChar(SJsonArray& chars, int code) {
 }
 } // namespace
 
-int PackFontGlyphs(SJsonObj& description, FontPageList& pages, const SImage& strip,
-                   bool solidify, bool large) {
+int PackFontGlyphs(SJsonObj& description, FontPageList& pages, const SImage& strip, bool solidify,
+                   bool large) {
     pages.clear();
     SJsonObj* general = description.GetObj("general");
     SJsonArray* chars = description.GetArray("chars");
@@ -150,7 +150,8 @@ bool WriteFontDescription(SJsonObj& description, FontPageList& pages, const SIma
     general->SetBool("cjk", cjk);
     SJsonArray* chars = description.GetArray("chars");
     chars->Clear();
-    for (char16_t c : characters) chars->AddObj(-1)->SetInt("code", c);
+    for (char16_t c : characters)
+        chars->AddObj(-1)->SetInt("code", c);
     if (PackFontGlyphs(description, pages, strip, bool(solidify), large) == 0) return false;
     general->SetInt("charCount", int(characters.size() + substituted.size()));
     for (char16_t s : substituted) {
@@ -170,7 +171,8 @@ bool WriteFontDescription(SJsonObj& description, FontPageList& pages, const SIma
         entry->SetInt("w", w);
     }
     if (solidify)
-        for (const std::unique_ptr<SImage>& page : pages) solidify(*page);
+        for (const std::unique_ptr<SImage>& page : pages)
+            solidify(*page);
     return true;
 }
 

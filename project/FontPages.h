@@ -26,8 +26,8 @@ bool WriteFontDescription(SJsonObj& description, FontPageList& pages, const SIma
 // Trims and packs the glyphs of the description's characters into pages, two pixels
 // apart; an empty cell packs as a transparent block "spaceWidth" wide. Answers the
 // number of pages, 0 (with none) when there is no character.
-int PackFontGlyphs(SJsonObj& description, FontPageList& pages, const SImage& strip,
-                   bool solidify, bool large);
+int PackFontGlyphs(SJsonObj& description, FontPageList& pages, const SImage& strip, bool solidify,
+                   bool large);
 
 // The package as a zip archive: "desc.jsn" (indented JSON), then "0.png" ... in
 // page order; out is rewound. False without a page or when a part does not write.

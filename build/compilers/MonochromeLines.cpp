@@ -77,7 +77,8 @@ bool FitsMonochromeLine(const PACKMONOCHROME& line, int width, int* plane, int* 
     const int64_t side = line.size;
     if (line.widths.empty() || width < 1 || width > side) return false;
     int64_t used = 0;
-    for (int w : line.widths) used += int64_t(w) * w;
+    for (int w : line.widths)
+        used += int64_t(w) * w;
     if (int64_t(width) * width > PACKMONOCHROME::kPlaneCount * side * side - used) return false;
     const size_t last = line.widths.size() - 1;
     const int lastWidth = line.widths[last];
@@ -114,8 +115,7 @@ int PlaceMonochromePage(std::vector<PACKMONOCHROME>& lines, const PACK_GROUP& gr
     int plane = 0, x = 0, y = 0;
     for (size_t i = 0; i < lines.size(); i++) {
         PACKMONOCHROME& line = lines[i];
-        if (!line.group.Shares(group) || !FitsMonochromeLine(line, width, &plane, &x, &y))
-            continue;
+        if (!line.group.Shares(group) || !FitsMonochromeLine(line, width, &plane, &x, &y)) continue;
         line.AddPage(path, pack, plane, width, x, y);
         return int(i);
     }

@@ -18,9 +18,9 @@ bool IsMinusOne(const SJsonObj* frame, const char* key) {
     return value && value->GetType() == SJsonValue::TypeInt && value->GetInt64() == kPackedFrame;
 }
 
-bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics,
-                     const SString& packFolder, const SJsonArray* packs, int flags,
-                     const PackPageConverter& convert, std::vector<PACK_PLACE>& places) {
+bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics, const SString& packFolder,
+                     const SJsonArray* packs, int flags, const PackPageConverter& convert,
+                     std::vector<PACK_PLACE>& places) {
     const int count = packs ? packs->GetCount() : 0;
     if (count > kMaxPackCount) {
         builder.Log("ERROR: please update assets");
@@ -40,8 +40,7 @@ bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics,
                 return false;
             }
         }
-        if (!convert ||
-            !convert(game, graphics, path, page.pixels ? &page : nullptr, pageFlags)) {
+        if (!convert || !convert(game, graphics, path, page.pixels ? &page : nullptr, pageFlags)) {
             builder.Log(("ERROR: cannot convert " + path).GetText());
             return false;
         }
@@ -54,7 +53,8 @@ bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics,
 
 bool WritePackSection(PBuilder& builder, SStream& game, SStream& graphics,
                       const SString& packFolder, const SJsonArray* packs, uint32_t monochrome,
-                      int flags, const PackPageConverter& convert, std::vector<PACK_PLACE>& places) {
+                      int flags, const PackPageConverter& convert,
+                      std::vector<PACK_PLACE>& places) {
     if (monochrome != 0)
         return WriteMonochromePacks(builder, game, graphics, packFolder, packs, flags, places);
     return WritePlainPacks(builder, game, graphics, packFolder, packs, flags, convert, places);

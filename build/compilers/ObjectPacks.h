@@ -14,8 +14,8 @@
 // Writes the tile record of one pack page into game and its picture into graphics:
 // the build's image conversion, handed in by the object compiler. image is the
 // decoded page, or null in a live build, where the record refers to the file.
-using PackPageConverter = std::function<bool(SStream& game, SStream& graphics,
-                                             const SString& path, const SImage* image, int flags)>;
+using PackPageConverter = std::function<bool(SStream& game, SStream& graphics, const SString& path,
+                                             const SImage* image, int flags)>;
 
 // The pack section: with a monochrome colour of 0 a u8 count, then per pack its
 // tile record and group; otherwise the one-bit lines. flags are the build's, with
@@ -27,6 +27,7 @@ bool WritePackSection(PBuilder& builder, SStream& game, SStream& graphics,
 
 // One entry per element of frames: u16 index, u16 index2, u8 flipped, and for an
 // index2 of -1 the texture, plane, place, size and rotation of the frame in its
-// pack; an element that is no object reads as zeros. False after "ERROR: please update assets" for a pack outside places.
+// pack; an element that is no object reads as zeros. False after "ERROR: please update assets" for
+// a pack outside places.
 bool WritePlacements(PBuilder& builder, SStream& game, const SJsonArray* frames,
                      const std::vector<PACK_PLACE>& places);

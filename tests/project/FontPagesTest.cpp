@@ -30,8 +30,8 @@ void MakeStrip(SImage& strip, const std::vector<int>& widths) {
     for (size_t i = 0; i < widths.size(); i++)
         for (int r = kInkTop; r < kInkTop + kInkHeight; r++)
             for (int c = 0; c < widths[i]; c++) {
-                uint8_t* p = strip.pixels.get() + r * strip.stride +
-                             (int(i) * kCellWidth + 16 + c) * 4;
+                uint8_t* p =
+                    strip.pixels.get() + r * strip.stride + (int(i) * kCellWidth + 16 + c) * 4;
                 p[0] = p[1] = p[2] = p[3] = 255;
             }
 }
@@ -60,7 +60,8 @@ void Describe(SJsonObj& description, int n) {
     general->SetInt("charHeight", kInkHeight);
     general->SetInt("charCount", n);
     general->SetInt("spaceWidth", 7);
-    for (int i = 0; i < n; i++) description.GetArray("chars")->AddObj(-1)->SetInt("code", 'A' + i);
+    for (int i = 0; i < n; i++)
+        description.GetArray("chars")->AddObj(-1)->SetInt("code", 'A' + i);
 }
 
 TEST(FontPagesTest, GlyphsPackLeftToRightTopToBottomTwoPixelsApart) {
@@ -127,10 +128,11 @@ TEST(FontPagesTest, DescriptionTakesTheBandAndCopiesSubstitutes) {
                                      16, -3, 0, false, solidify, false));
     EXPECT_EQ(solidified, 1);
     SJsonObj* general = description.GetObj("general");
-    const char* const keys[] = {"version", "texSize", "texCount", "charY", "charHeight",
-                                "charCount", "spaceWidth", "spacing", "lineSpacing", "cjk"};
+    const char* const keys[] = {"version",   "texSize",    "texCount", "charY",       "charHeight",
+                                "charCount", "spaceWidth", "spacing",  "lineSpacing", "cjk"};
     ASSERT_EQ(general->GetCount(), 10);
-    for (int k = 0; k < 10; k++) EXPECT_STREQ(general->GetKeyAt(k), keys[k]);
+    for (int k = 0; k < 10; k++)
+        EXPECT_STREQ(general->GetKeyAt(k), keys[k]);
     EXPECT_EQ(general->GetInt("texSize"), 512);
     EXPECT_EQ(general->GetInt("charY"), kInkTop);
     EXPECT_EQ(general->GetInt("charHeight"), kInkHeight);
@@ -218,8 +220,8 @@ TEST_F(FontGlyphsTest, GlyphsAreWhiteOutlinedAndBlanksStayEmpty) {
         EXPECT_EQ(CellHolds(strip, cell, 0), inked[cell]);
     }
     // Characters of the capital map take no cell when skipped.
-    ASSERT_TRUE(RenderFontGlyphs(strip, "DejaVu Sans", 20, 0, 0, 0, true, {u'A', u'a', u'b'},
-                                 true));
+    ASSERT_TRUE(
+        RenderFontGlyphs(strip, "DejaVu Sans", 20, 0, 0, 0, true, {u'A', u'a', u'b'}, true));
     EXPECT_EQ(strip.width, 256);
     EXPECT_EQ(strip.height, 128);
 }

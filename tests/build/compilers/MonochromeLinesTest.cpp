@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "build/BuildFixture.h"
 #include "build/compilers/MonochromeLines.h"
 #include "build/compilers/PackGroups.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
-#include "build/BuildFixture.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ std::vector<PLACED> PlaceAll(const std::vector<int>& widths) {
     std::vector<PACKMONOCHROME> lines;
     std::vector<PLACED> placed;
     for (size_t p = 0; p < widths.size(); p++) {
-        const int line = PlaceMonochromePage(lines, Group(kPackWithObject), "page", int(p), widths[p]);
+        const int line =
+            PlaceMonochromePage(lines, Group(kPackWithObject), "page", int(p), widths[p]);
         const PACKMONOCHROME& where = lines[size_t(line)];
         const uint32_t offset = where.offsets.back();
         placed.push_back({line, where.planes.back(), int(offset & 0xFFFF), int(offset >> 16)});
@@ -89,9 +90,11 @@ TEST(MonochromeLineTest, OnlyPagesOfOneGroupShareALine) {
         bool shared;
     };
     const CASE cases[] = {
-        {"same scene, other case", Group(kPackForScene, "Hall"), Group(kPackForScene, "HALL"), true},
+        {"same scene, other case", Group(kPackForScene, "Hall"), Group(kPackForScene, "HALL"),
+         true},
         {"other scene", Group(kPackForScene, "Hall"), Group(kPackForScene, "Cave"), false},
-        {"same animation", Group(kPackOnTheFly, "", "walk"), Group(kPackOnTheFly, "", "Walk"), true},
+        {"same animation", Group(kPackOnTheFly, "", "walk"), Group(kPackOnTheFly, "", "Walk"),
+         true},
         {"other low animation", Group(kPackOnTheFlyLow, "", "a"), Group(kPackOnTheFlyLow, "", "b"),
          false},
         {"with object and streaming", Group(kPackWithObject), Group(kPackStreaming), false},
@@ -273,13 +276,16 @@ TEST_F(MonochromeEncodeTest, FailuresNameTheirCause) {
         std::filesystem::remove_all(Os("PACK"));
         MakeFolder("PACK");
         SJsonArray packs;
-        for (int p = 0; p < 6; p++) packs.AddObj(-1);
+        for (int p = 0; p < 6; p++)
+            packs.AddObj(-1);
         // The last page starts a line of its own.
         packs.GetObjAt(5)->SetInt("groupType", kPackStreaming);
-        for (int p = 0; p < 5; p++) MakePage(p, 4, 4, 4);
+        for (int p = 0; p < 5; p++)
+            MakePage(p, 4, 4, 4);
         if (c.width) MakePage(5, c.width, c.width, c.width);
         std::vector<PACK_PLACE> places;
-        EXPECT_FALSE(WriteMonochromePacks(builder, game, graphics, PackFolder(), &packs, 0, places));
+        EXPECT_FALSE(
+            WriteMonochromePacks(builder, game, graphics, PackFolder(), &packs, 0, places));
         const std::string expected = c.width ? c.line + path : c.line;
         EXPECT_EQ(LastLine(), expected);
     }

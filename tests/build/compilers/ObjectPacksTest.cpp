@@ -61,8 +61,8 @@ TEST_F(ObjectPacksTest, PlainPacksConvertEachPageWithItsGroup) {
     ASSERT_TRUE(ParseArray(R"([{"groupType": 1, "groupScene": "Hall", "groupAnim": "no"},
         {"groupType": 3, "groupAnim": "walk"}])",
                            packs));
-    ASSERT_TRUE(WritePackSection(builder, game, graphics, PackFolder(), &packs, 0, 4, Recorder(true),
-                                 places));
+    ASSERT_TRUE(WritePackSection(builder, game, graphics, PackFolder(), &packs, 0, 4,
+                                 Recorder(true), places));
     EXPECT_EQ(Bytes(game), std::string("\x02T\x01Hall\0T\x03walk\0", 15));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].path, GetPackPagePath(PackFolder(), 0).GetText());

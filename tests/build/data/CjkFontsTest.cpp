@@ -50,8 +50,7 @@ TEST_F(CjkFontsTest, FontsHoldTheTableAndTheUsedCharacters) {
         {"a family not installed falls back", "Japanese", R"(,"fontJapan":"Nowhere Sans")",
          u"\u3042"},
         {"Korean's own face", "Korean", "", u"\uD55C"},
-        {"Chinese for any other language", "TraditionalChinese", R"(,"fontChina":7)",
-         u"\u4E2D"},
+        {"Chinese for any other language", "TraditionalChinese", R"(,"fontChina":7)", u"\u4E2D"},
         {"no CJK character at all", "Japanese", "", u""},
     };
     const int tableCount = TextState->latinSet.GetCount();
@@ -62,7 +61,8 @@ TEST_F(CjkFontsTest, FontsHoldTheTableAndTheUsedCharacters) {
         LANGUAGE* language = project.FindLanguageByName(c.language);
         ASSERT_NE(language, nullptr);
         language->characters.RemoveAll();
-        for (char16_t used : c.used) language->characters.Add(used);
+        for (char16_t used : c.used)
+            language->characters.Add(used);
         SJsonObj description;
         FontPageList pages;
         ASSERT_TRUE(BuildCjkFonts(builder, *language, description, pages));

@@ -16,7 +16,8 @@ class PACKAGE {
 public:
     PACKAGE(const std::string& description, const std::vector<std::string>& pages) {
         Add(description);
-        for (const std::string& page : pages) Add(page);
+        for (const std::string& page : pages)
+            Add(page);
     }
     ~PACKAGE() { streams.DeleteItems(); }
     PACKAGE(const PACKAGE&) = delete;
@@ -60,7 +61,8 @@ TEST(FontBlockTest, WritesTheBlockAndAppendsThePages) {
     EXPECT_EQ(Bytes(out), expected);
     EXPECT_EQ(out.GetOffsets(), std::vector<int32_t>{0});
     EXPECT_EQ(Bytes(graphics), "xyzPNG1PNG-2");
-    for (int k = 0; k < package.streams.GetCount(); k++) EXPECT_EQ(package.streams[k]->Tell(), 0);
+    for (int k = 0; k < package.streams.GetCount(); k++)
+        EXPECT_EQ(package.streams[k]->Tell(), 0);
 }
 
 TEST(FontBlockTest, CacheFormHasNoSlotAndNoPages) {
@@ -86,8 +88,8 @@ TEST(FontBlockTest, RefusesWhatDoesNotFitWithoutWriting) {
         return text;
     };
     auto chars = [](const std::string& last) {
-        return std::string(R"("chars": [{"code": 65, "tex": 0, "x": 2, "y": 2, "w": 20}, )") + last +
-               "]";
+        return std::string(R"("chars": [{"code": 65, "tex": 0, "x": 2, "y": 2, "w": 20}, )") +
+               last + "]";
     };
     const CASE cases[] = {
         {"one page short", Description(kGeneral, kChars), 1},
@@ -128,7 +130,7 @@ TEST(FontBlockTest, ValuesOfOtherTypesReadAsZero) {
     SMem out;
     ASSERT_TRUE(ReadFontDescription(out, nullptr, package.streams, true));
     EXPECT_EQ(Bytes(out), std::string("\0\0\0\x01\0\0\0\x80\x80\x01\0" // block
-                                      "\0\0\0\0\0\0\0\0"              // the entry, all 0
+                                      "\0\0\0\0\0\0\0\0"               // the entry, all 0
                                       "\x01\0\0\0",
                                       23));
 }
@@ -138,8 +140,8 @@ TEST(FontBlockTest, ValuesOfOtherTypesReadAsZero) {
 namespace {
 
 TEST(FontBlockTest, BuiltInFontsWriteTheirBlocks) {
-    for (const char* name : {"Adventure", "Cartoon", "Comic", "Courier", "Pixel", "Roman",
-                             "Standard"}) {
+    for (const char* name :
+         {"Adventure", "Cartoon", "Comic", "Courier", "Pixel", "Roman", "Standard"}) {
         SCOPED_TRACE(name);
         SArray<SMem*> package;
         ASSERT_TRUE(LoadGameFont("", name, package));
