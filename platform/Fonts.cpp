@@ -19,7 +19,10 @@ struct FONTALIAS {
 };
 constexpr FONTALIAS kAliases[] = {{"Segoe UI", "DejaVu Sans"},
                                    {"Consolas", "DejaVu Sans Mono"},
-                                   {"Courier New", "DejaVu Sans Mono"}};
+                                   {"Courier New", "DejaVu Sans Mono"},
+                                   {"Malgun Gothic", "Noto Sans CJK KR"},
+                                   {"MS Gothic", "Noto Sans CJK JP"},
+                                   {"Microsoft JhengHei", "Noto Sans CJK TC"}};
 
 // <accept> puts the stand-in after the named face, so an installed face wins.
 std::string MakeAliasConfiguration() {
