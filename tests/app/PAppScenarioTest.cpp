@@ -3,12 +3,14 @@
 #include <string>
 
 #include "app/AppTest.h"
+#include "common/ImagePixels.h"
 #include "core/formats/SJsonArray.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/ProcessInterpreter.h"
 #include "graph/SGraphBoard.h"
+#include "graphics/Pictures.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/text/SGuiText.h"
 #include "roles/PBox.h"
@@ -165,4 +167,28 @@ TEST_F(PAppScenarioTest, TheCommandsReachTheView) {
     m_app->SetScenarioFitMode(true);
     EXPECT_TRUE(view.IsFitMode());
     m_app->SetScenarioFitMode(false);
+}
+
+TEST_F(PAppScenarioTest, ThePageDrawsTheGraphAboveTheScripts) {
+    OpenWithBoard(kBoard);
+    m_app->SelectPage(PPage::kScenarioPage);
+    ASSERT_TRUE(m_app->SelectScenarioBox(2));
+    m_app->Paint();
+    const auto image = ReadAll(m_app->gpu);
+    SavePicture(*image, "scenario-page");
+    // The view over the header row over the three panels, and the puzzle's body
+    // colour drawn inside the view.
+    const SGuiBase* view = Page().GetView();
+    const SGuiBase* header = Control(PPageScenario::kScriptHeaderId);
+    const SGuiBase* enter = Control(PPageScenario::kEnterCodeId);
+    ASSERT_TRUE(view && header && enter);
+    EXPECT_LT(view->cell->rect.y + view->cell->rect.h, header->cell->rect.y + 1);
+    EXPECT_LT(header->cell->rect.y, enter->cell->rect.y);
+    EXPECT_EQ(header->cell->rect.h, 20);
+    bool bodySeen = false;
+    const REC2& area = view->cell->rect;
+    for (int y = area.y; y < area.y + area.h && !bodySeen; y++)
+        for (int x = area.x; x < area.x + area.w && !bodySeen; x++)
+            bodySeen = (PixelAt(*image, x, y) & 0xFFFFFF) == 0x804939;
+    EXPECT_TRUE(bodySeen);
 }
