@@ -391,6 +391,7 @@ void PPageScenario::SetBoxName(PBox* box, const char* name, bool propagate) {
     if (follows) GetApp().GetProject().GetHost().FlushPages();
     box->name = name;
     box->UpdateLayout();
+    if (box == m_shownBox && m_titleLabel) m_titleLabel->SetText(name);
     if (follows) GetApp().GetProject().RenameScenarioReference(previous.GetText(), name);
 }
 

@@ -86,6 +86,11 @@ TEST_F(PAppScenarioTest, ThePageShowsTheScriptsTheKindHas) {
     }
     EXPECT_FALSE(m_app->SelectScenarioBox(0));
     EXPECT_FALSE(m_app->SelectScenarioBox(99));
+
+    // A rename shows in the title at once.
+    ASSERT_TRUE(m_app->SelectScenarioBox(2));
+    ASSERT_TRUE(Page().CheckBoxName(Page().GetShownBox(), "door", /*propagate=*/false));
+    EXPECT_STREQ(TextOf(PPageScenario::kTitleLabelId).GetText(), "#door");
 }
 
 TEST_F(PAppScenarioTest, SwitchingTheCodeViewKeepsTheFocusAndTheScript) {
