@@ -340,3 +340,12 @@ TEST_F(PGuiScenarioTest, TheBuildCheckWorksOnACopyAndNamesTheFailingBox) {
         EXPECT_TRUE(shell->Logged("message").empty());
     }
 }
+
+TEST_F(PGuiScenarioTest, F3SearchesTheCurrentBoxsName) {
+    Board().ClearSelection(/*record=*/false);
+    PressKey(SDLK_F3);
+    EXPECT_TRUE(shell->Logged("find").empty());
+    Select(40);
+    PressKey(SDLK_F3);
+    EXPECT_EQ(shell->Logged("find"), (std::vector<std::string>{"find #c"}));
+}

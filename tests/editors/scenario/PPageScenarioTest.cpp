@@ -263,3 +263,51 @@ TEST_F(PPageScenarioTest, PuzzleStatisticsCountScriptsAndSentences) {
         EXPECT_EQ(Current(), s.selected ? Box(s.selected) : nullptr);
     }
 }
+
+namespace {
+
+// A page whose rename dialog answers the names given and records those it was shown.
+class AnsweringPage : public PPageScenario {
+public:
+    bool AskNewNames(const SStringArray& names, SStringArray& newNames) override {
+        for (int i = 0; i < names.GetCount(); i++)
+            shown.emplace_back(names.GetString(i).GetText());
+        for (const std::string& name : answers)
+            newNames.Add(name.c_str());
+        return !answers.empty();
+    }
+    std::vector<std::string> shown;
+    std::vector<std::string> answers;
+};
+
+} // namespace
+
+TEST_F(PPageScenarioTest, RenameBoxesTakesTheSortedNamesInOrderAndStopsAtARefusal) {
+    AnsweringPage renaming;
+    renaming.BindView(view);
+    ASSERT_TRUE(renaming.LoadScenario([] {
+        SJsonObj scenario;
+        scenario.GetObj("board")->Parse(
+            R"({"boxes":[{"type":257,"id":1,"name":"start"},{"type":256,"id":2,"name":"#b"},)"
+            R"({"type":256,"id":3,"name":"#a"},{"type":256,"id":4,"name":"#d"},)"
+            R"({"type":256,"id":5,"name":"#c"}]})",
+            nullptr);
+        return scenario;
+    }()));
+    SArray<SGraphBox*> selected;
+    for (int id : {2, 1, 3, 4})
+        selected.Add(Board().FindBoxById(id));
+    Board().SetSelection(selected, selected[0], /*record=*/false);
+    // #a keeps its name but for case, #b takes a taken name and stops #d.
+    renaming.answers = {"#A", "#c", "#e"};
+    renaming.RenameBoxes();
+    EXPECT_EQ(renaming.shown, (std::vector<std::string>{"#a", "#b", "#d"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"1:start", "2:#b", "3:#a", "4:#d", "5:#c"}));
+    EXPECT_EQ(shell->Logged("message"),
+              (std::vector<std::string>{"message The name already exists"}));
+
+    renaming.answers = {"#a", "#f", "#g"};
+    renaming.RenameBoxes();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"1:start", "2:#f", "3:#a", "4:#g", "5:#c"}));
+    view->SetPage(&page);
+}
