@@ -60,6 +60,7 @@ PApp::PApp()
     m_project->SetAssetProvider(this);
     BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
+    BindScenarioPage();
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));

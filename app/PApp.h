@@ -328,6 +328,22 @@ public:
     void SelectPreviousPage() override { SelectPage(previousPage); }
     // "#" and a box name, or a box id in decimal digits; anything else selects nothing.
     void GoToScenarioBox(const char* text) override;
+    // The scenario page and what the commands, the build and the script aids ask
+    // of it (app/PAppScenario.cpp).
+    PPageScenario* GetPageScenario() const override;
+    void ShowNewBoxMenu() override;
+    void ToggleBoxResolved() override;
+    void SetScenarioFitMode(bool on) override;
+    void GoToStartBox() override;
+    void GoToLastError() override;
+    void RefreshPuzzleStats() override;
+    void CheckConnections() override;
+    int FindScenarioBox(const char* name) override;
+    bool SelectScenarioBox(int id) override;
+    void ExpandScenarioScript() override;
+    void ClearScenarioSelection() override;
+    void SwitchScriptViews(bool toBlocks) override;
+    void ListScenarioBoxNames(SStringArray& names, int type) const override;
     // Find in code. Fill answers the hits of the search text, listed anew; a
     // refresh searches again; FindCode searches a new text, one hit opened at
     // once. A row is opened at its place; reserved and unknown rows do nothing.
@@ -426,6 +442,9 @@ protected:
     virtual SStringArray AskFiles(const char* filter);
     // The project's moments: its menu items, toolbar, navigators and start page.
     // FIXME: the moments reach the pages too, once the pages are built.
+    // The open pages write into the document; a project's scenario goes into its page.
+    void FlushPages() override;
+    void OnProjectOpened(SJsonObj& scenario) override;
     void OnProjectShown() override;
     void OnProjectClosing() override;
     void OnProjectClosed() override;
@@ -478,6 +497,11 @@ private:
     void ShowPageInStack(int index);
     void CloseOpenAsset(int kind, PPageAsset& page);
     void SetAssetStack(int kind, int index);
+    // The scenario page: bound with its scripts registered, written into the
+    // document's "scenario", emptied when the project closes.
+    void BindScenarioPage();
+    void FlushScenarioPage();
+    void ClearScenarioView();
 
     bool m_headless = true;
     bool m_destroying = false;

@@ -14,6 +14,10 @@ constexpr int kEditorOrder[] = {kAssetCinematic, kAssetDialog, kAssetEffect, kAs
 
 // The project's moments.
 
+void PApp::FlushPages() {
+    FlushScenarioPage();
+}
+
 void PApp::OnProjectShown() {
     EnableProjectMenuItems(true);
     if (SGuiCell* toolbar = FindCell(kProjectToolbarCell)) toolbar->SetPage(kToolbarShown);
@@ -27,6 +31,7 @@ void PApp::OnProjectShown() {
 
 void PApp::OnProjectClosing() {
     CloseAllAssets();
+    ClearScenarioView();
 }
 
 void PApp::OnProjectClosed() {
