@@ -26,6 +26,9 @@ public:
     // FIXME: the scenario board model and its CheckScripts plug in here, keeping the
     // board for the compilers of the run.
     virtual bool CheckScenario() { return true; }
+    // The id of the scenario box of that type (256 puzzle, 258 sequence start) and
+    // name, letter case ignored; 0 when there is none.
+    virtual int FindScenarioBoxId(int, const char*) { return 0; }
     // The release build's repair of the project's PNG files.
     virtual void SolidifyPngFiles() {}
     // The author's one-time consent to run a release build's after-build command of

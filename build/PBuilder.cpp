@@ -1,13 +1,22 @@
 #include "build/PBuilder.h"
 
+#include "assets/PAssetHost.h"
+#include "assets/PCompute.h"
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
+#include "build/compilers/SceneCompiler.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
-    : m_project(project), m_host(host), m_switches(switches) {}
+    : m_project(project), m_host(host), m_switches(switches),
+      m_computeHost(std::make_unique<PAssetHost>()),
+      m_compute(std::make_unique<PCompute>(*m_computeHost, switches)) {
+    SetCompiler(kAssetScene, BuildScene);
+}
+
+PBuilder::~PBuilder() = default;
 
 void PBuilder::AbortBuild() {
     CRITICAL_LOCK::Guard guard(m_abortLock);

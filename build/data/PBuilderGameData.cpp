@@ -8,10 +8,12 @@
 #include "build/PBuildHost.h"
 #include "build/PBuilder.h"
 #include "build/PThreadBuild.h"
+#include "build/data/SharedImages.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringParser.h"
 #include "core/time/Random.h"
+#include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
@@ -65,6 +67,9 @@ struct GAME_DATA {
     int gameItemsStart = 0;
     int graphicsItemsStart = 0;
     std::vector<SHARED_FIXUP> fixups;
+    // Shared record numbers as the workers gave them -> in the order the join meets
+    // them, so that the files do not follow worker timing.
+    std::map<uint16_t, uint16_t> sharedNumbers;
     // Graphics base of every item joined, by name.
     std::map<SString, int, TextOrder> itemBases;
     // The role names in written order and their start orders.
@@ -75,7 +80,8 @@ struct GAME_DATA {
 // One worker pool over the passes of a run.
 class WorkerPool {
 public:
-    WorkerPool(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices) {
+    WorkerPool(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
+               const SStringArray& shared) {
         const int count = std::max(1, builder.GetSwitches().GetThreadCount());
         const bool useGpu = builder.GetSwitches().IsGpuAllowed();
         for (int i = 0; i < count; i++) {
@@ -85,6 +91,7 @@ public:
             worker->queue = &queue;
             worker->params.Assign(params);
             worker->voiceList.Assign(voices);
+            worker->sharedList.Assign(shared);
             workers.push_back(std::move(worker));
         }
     }
@@ -182,8 +189,12 @@ void JoinItem(GAME_DATA& data, int kind, ITEM_STREAMS& item) {
         const uint16_t tag = ReadU16At(bytes + position + 4);
         if (tag == 0)
             WriteU32At(bytes + position, uint32_t(base) + relative);
-        else if (kind == kAssetScene)
+        else if (kind == kAssetScene) {
             data.fixups.push_back({tag - 1, gameStart + position, relative});
+            const auto number = data.sharedNumbers.emplace(tag, uint16_t(data.sharedNumbers.size() + 1));
+            bytes[position + 4] = uint8_t(number.first->second);
+            bytes[position + 5] = uint8_t(number.first->second >> 8);
+        }
     }
     data.game.Write(bytes, item.item->GetSize());
     data.graphics.Write(item.graphics->GetBuffer(), item.graphics->GetSize());
@@ -203,14 +214,14 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
 
 // Every kind's pass, its items joined; then the shared-image slots of the scenes.
 bool WriteItems(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
-                GAME_DATA& data) {
+                const SStringArray& shared, GAME_DATA& data) {
     PProjectModel& project = builder.GetProject();
     SStringArray names[kAssetKindCount];
     for (int kind = 0; kind < kAssetKindCount; kind++)
         project.ListAssets(names[kind], SString(kKindLetters[kind]).GetText(), /*unique=*/true);
     for (const char* letter = kCountLetters; *letter; letter++)
         data.game.WriteU16(uint16_t(names[GetAssetKindOfLetter(*letter)].GetCount()));
-    WorkerPool pool(builder, params, voices);
+    WorkerPool pool(builder, params, voices, shared);
     data.gameItemsStart = data.game.GetSize();
     data.graphicsItemsStart = data.graphics.GetSize();
     for (int kind : kPassOrder) {
@@ -278,10 +289,11 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // FIXME: the game-wide sections before and after the items come here.
     Log("Game-wide sections are not built yet");
     const SStringArray voices = ListVoices(m_project);
-    // FIXME: non-live builds detect the shared layer images here, once the scene
-    // layer exports exist.
     ResetSharedImages();
-    if (!WriteItems(*this, params, voices, *data)) return false;
+    // Workers only read the adjustments.
+    RepairAdjustments(m_project);
+    const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
+    if (!WriteItems(*this, params, voices, shared, *data)) return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);
     if (!params.IsLive())
