@@ -58,8 +58,8 @@ void ApplyEffectItems(PProjectModel& project, SShader* chain, const char* adjust
     std::lock_guard<std::mutex> guard(AdjustmentLock);
     SJsonObj* found = FindAdjustment(project, adjustment);
     if (!found) return;
-    BuildEffectChain(chain, found->GetArray("items"), kPlainAspect, kRenderTime, nullptr, slot < 0 ? nullptr : &slot,
-                     project.GetVocabulary());
+    BuildEffectChain(chain, found->GetArray("items"), kPlainAspect, kRenderTime, nullptr,
+                     slot < 0 ? nullptr : &slot, project.GetVocabulary());
 }
 
 void RepairAdjustments(PProjectModel& project) {

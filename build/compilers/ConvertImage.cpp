@@ -15,10 +15,6 @@
 namespace {
 constexpr int kFirstJob = 0;
 
-bool IsPowerOfTwo(int side) {
-    return side > 0 && (side & (side - 1)) == 0;
-}
-
 // Live builds reference the project's own file.
 bool ConvertFile(PBuilder& builder, SStream& game, const char* path) {
     int width = 0;
@@ -27,7 +23,7 @@ bool ConvertFile(PBuilder& builder, SStream& game, const char* path) {
         game.WriteU32(0);
         return false;
     }
-    if (IsPowerOfTwo(width) && IsPowerOfTwo(height)) {
+    if (IsPowerOfTwoSide(width) && IsPowerOfTwoSide(height)) {
         WriteFileReference(game, width, height, path);
         return true;
     }
@@ -38,7 +34,7 @@ bool ConvertFile(PBuilder& builder, SStream& game, const char* path) {
 
 int GetTextureSide(int side) {
     if (side >= kMaxTextureSide) return kMaxTextureSide;
-    if (IsPowerOfTwo(side)) return side;
+    if (IsPowerOfTwoSide(side)) return side;
     int above = 1;
     while (above < side)
         above <<= 1;
@@ -57,7 +53,7 @@ bool ConvertImage(PBuilder& builder, SStream& game, SStream& graphics, SImage* i
     int width = image->width;
     int height = image->height;
     if (live) {
-        if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
+        if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height)) {
             int side = GetPowerOfTwoSize(width, height, kMaxTextureSide);
             if (side <= 0) side = kMaxTextureSide;
             width = height = std::min(side, maximumSize);
@@ -70,8 +66,7 @@ bool ConvertImage(PBuilder& builder, SStream& game, SStream& graphics, SImage* i
     if (!image->Resize(width, height, nullptr, SImage::kFilterBilinear)) return false;
     bool grey = false;
     if (!live) {
-        const bool adjusted =
-            adjustment && *adjustment && ApplyEffectToImage(builder.GetProject(), *image, adjustment);
+        const bool adjusted = ApplyEffectToImage(builder.GetProject(), *image, adjustment);
         grey = (flags & BUILD_PARAMS::kFullColourPng) && IsGreyImage(*image);
         if (adjusted && !(flags & BUILD_PARAMS::kDebug))
             builder.GetCompute().SolidifyImage(*image, kFirstJob,

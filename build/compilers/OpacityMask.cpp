@@ -24,10 +24,12 @@ void WriteMaskOfImage(const SImage& image, SStream& game, SStream& graphics) {
     std::vector<uint8_t> bits(size_t(count), 0);
     const uint8_t* pixel = image.pixels.get();
     for (int i = 0; i < image.pixelCount; i++, pixel += 4)
-        if (pixel[3] == kOpaqueAlpha) bits[size_t(i / kBitsPerByte)] |= kFirstPixelBit >> (i % kBitsPerByte);
+        if (pixel[3] == kOpaqueAlpha)
+            bits[size_t(i / kBitsPerByte)] |= kFirstPixelBit >> (i % kBitsPerByte);
     const int offset = graphics.Tell();
     for (int start = 0; start < count; start += kChunkBytes)
-        graphics.Write(bits.data() + start, count - start < kChunkBytes ? count - start : kChunkBytes);
+        graphics.Write(bits.data() + start,
+                       count - start < kChunkBytes ? count - start : kChunkBytes);
     game.WriteU32(uint32_t(count));
     WriteGraphicsSlot(game, uint32_t(offset), 0);
 }

@@ -106,8 +106,9 @@ bool WriteLayer(const SCENE_BUILD& scene, const SString& folder, int index) {
     const SJsonObj* layer = ReadObj(ReadObj(scene.settings, "layers"), title);
     PProjectModel& project = scene.builder.GetProject();
     const SString adjustment =
-        index >= kFirstMaskLayer ? project.GetSceneMaskAdjustment(&scene.asset, index - kFirstMaskLayer)
-                                 : project.GetSceneFarAdjustment(&scene.asset, index - kFirstFarLayer);
+        index >= kFirstMaskLayer
+            ? project.GetSceneMaskAdjustment(&scene.asset, index - kFirstMaskLayer)
+            : project.GetSceneFarAdjustment(&scene.asset, index - kFirstFarLayer);
     const SString path = folder + title + ".png";
     const int flags = scene.flags | (ReadBool(layer, "lowQuality") ? 0 : kSceneFullQuality);
     bool missing = false;

@@ -15,12 +15,7 @@
 
 namespace {
 constexpr int kExponentShift = 4;
-constexpr uint32_t kBlackOpaque = 0xFF000000;
 constexpr uint8_t kOpaqueAlpha = 255;
-
-bool IsPowerOfTwo(int side) {
-    return side > 0 && (side & (side - 1)) == 0;
-}
 
 int Log2(int side) {
     int exponent = 0;
@@ -54,7 +49,7 @@ int GetFullTileSide(int side) {
 
 int GetLowTextureSide(int side) {
     if (side >= kMaxTileSide) return kMaxTileSide;
-    if (IsPowerOfTwo(side)) return side;
+    if (IsPowerOfTwoSide(side)) return side;
     return PowerOfTwoAbove(side) / 2;
 }
 
@@ -133,8 +128,7 @@ bool EncodeTile(const TILE_WORK& work, int row, int column, SStream& graphics,
               std::min(grid.tileHeight, work.picture.height - top));
     if (!tile.Resize(grid.textureWidth, grid.textureHeight, nullptr, SImage::kFilterBilinear))
         return false;
-    const bool adjusted =
-        ApplyEffectToImage(work.builder.GetProject(), tile, work.adjustment);
+    const bool adjusted = ApplyEffectToImage(work.builder.GetProject(), tile, work.adjustment);
     const bool grey = (work.flags & BUILD_PARAMS::kFullColourPng) && IsGreyImage(tile);
     if (work.transparent && adjusted && !(work.flags & BUILD_PARAMS::kDebug))
         work.builder.GetCompute().SolidifyImage(tile, work.worker.index, work.worker.useGpu);
@@ -282,8 +276,8 @@ bool BuildSceneImage(PBuilder& builder, SStream& game, SStream& graphics, const 
     const TILE_GRID grid =
         MakeTileGrid(picture.width, picture.height, (flags & kSceneFullQuality) != 0);
     WriteImageHeader(game, grid, picture.width, picture.height);
-    const TILE_WORK work{builder, worker,    picture, grid, flags, adjustment,
-                         HasAlphaBelowOpaque(picture)};
+    const TILE_WORK work{
+        builder, worker, picture, grid, flags, adjustment, HasAlphaBelowOpaque(picture)};
     const SString key = GetSceneImageKey(path);
     std::vector<TILE_RECORD> records;
     const SharedRole role = worker.sharedList.FindSorted(key.GetText()) >= 0

@@ -7,13 +7,13 @@
 #include "build/compilers/ConvertImage.h"
 #include "build/compilers/SCENE_BUILD.h"
 #include "build/compilers/SceneTimelines.h"
+#include "build/compilers/TextureEncoding.h"
 #include "build/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "graphics/SImage.h"
 #include "project/DocumentReads.h"
 #include "project/NameConverters.h"
 #include "project/PProjectModel.h"
-#include "build/compilers/TextureEncoding.h"
 
 namespace {
 constexpr int kLabelLayer = 0;
@@ -88,7 +88,8 @@ bool WriteBokeh(SCENE_BUILD& scene, const SJsonObj* bokeh) {
     if (!WriteNameAndId(scene, bokeh, true)) return false;
     WriteU16s(scene.game, bokeh, {"x", "y"});
     scene.game.WriteU8(ReadBool(bokeh, "hud") ? 1 : 0);
-    scene.game.WriteU8(uint8_t(GetLayerOfName(ReadText(bokeh, "placement").GetText(), kBokehLayer)));
+    scene.game.WriteU8(
+        uint8_t(GetLayerOfName(ReadText(bokeh, "placement").GetText(), kBokehLayer)));
     scene.game.WriteU8(Shown(bokeh, "hidden"));
     return true;
 }

@@ -83,8 +83,10 @@ SString GetSceneLayerOfFile(PProjectModel& project, const char* path) {
     if (!scene) return SString();
     const int layer = FindLayer(file.title);
     if (layer == 0) return project.GetSceneBackAdjustment(scene);
-    if (layer >= kFirstMaskLayer) return project.GetSceneMaskAdjustment(scene, layer - kFirstMaskLayer);
-    if (layer >= kFirstFarLayer) return project.GetSceneFarAdjustment(scene, layer - kFirstFarLayer);
+    if (layer >= kFirstMaskLayer)
+        return project.GetSceneMaskAdjustment(scene, layer - kFirstMaskLayer);
+    if (layer >= kFirstFarLayer)
+        return project.GetSceneFarAdjustment(scene, layer - kFirstFarLayer);
     return SString();
 }
 

@@ -9,7 +9,7 @@
 constexpr int kSceneLayerCount = 9;
 // The background, then the far layers and the mask layers.
 constexpr const char* kSceneLayerTitles[kSceneLayerCount] = {"BACK", "FA", "FB", "FC", "FD",
-                                                              "MA",   "MB", "MC", "MD"};
+                                                             "MA",   "MB", "MC", "MD"};
 
 // Appends the path of every existing layer picture of every scene.
 void ExportLayerImages(PProjectModel& project, SStringArray& paths);

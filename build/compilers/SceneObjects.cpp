@@ -159,7 +159,8 @@ bool WriteLinkAnimation(const LINK_WRITE& link, const SJsonObj* data) {
 // Puzzle, tolerance and, without tolerance, the animation.
 bool WriteLinkTail(const LINK_WRITE& link, const SJsonObj* data) {
     SStream& game = link.scene.game;
-    if (!ResolvePuzzleId(link.scene.builder, game, ReadText(data, "puzzle").GetText())) return false;
+    if (!ResolvePuzzleId(link.scene.builder, game, ReadText(data, "puzzle").GetText()))
+        return false;
     const uint8_t tolerance = uint8_t(ReadInt(data, "tolerance"));
     game.WriteU8(tolerance);
     return tolerance != 0 || WriteLinkAnimation(link, data);
@@ -197,9 +198,9 @@ bool WriteLinks(const LINK_WRITE& link, const SJsonObj* cell, uint8_t& bits) {
         const char* key;
         uint8_t bit;
     };
-    for (const SELECT_LINK& kind : {SELECT_LINK{"linkSelObj", "obj", 0x2},
-                                    SELECT_LINK{"linkSelLabel", "label", 0x4},
-                                    SELECT_LINK{"linkSelDoor", "door", 0x8}}) {
+    for (const SELECT_LINK& kind :
+         {SELECT_LINK{"linkSelObj", "obj", 0x2}, SELECT_LINK{"linkSelLabel", "label", 0x4},
+          SELECT_LINK{"linkSelDoor", "door", 0x8}}) {
         const SJsonObj* data = ReadObj(cell, kind.member);
         const SString target = ReadText(data, kind.key);
         if (target.IsEmpty()) continue;
@@ -214,8 +215,8 @@ bool WriteLinks(const LINK_WRITE& link, const SJsonObj* cell, uint8_t& bits) {
         const char* second;
         uint8_t bit;
     };
-    for (const USE_LINK& kind :
-         {USE_LINK{"linkUse", "objA", "objB", 0x10}, USE_LINK{"linkUseLabel", "obj", "label", 0x20}}) {
+    for (const USE_LINK& kind : {USE_LINK{"linkUse", "objA", "objB", 0x10},
+                                 USE_LINK{"linkUseLabel", "obj", "label", 0x20}}) {
         const SJsonObj* data = ReadObj(cell, kind.member);
         const SString first = ReadText(data, kind.first);
         const SString second = ReadText(data, kind.second);

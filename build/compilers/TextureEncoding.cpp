@@ -68,6 +68,10 @@ bool EncodeTextureWithQuarter(PBuilder& builder, const SImage& image, SImage& qu
     return true;
 }
 
+bool IsPowerOfTwoSide(int side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
 bool IsGreyImage(const SImage& image) {
     const uint8_t* pixel = image.pixels.get();
     for (int i = 0; pixel && i < image.pixelCount; i++, pixel += 4)

@@ -22,6 +22,8 @@ bool EncodeTexture(PBuilder& builder, const SImage& image, TextureCodec codec, b
 bool EncodeTextureWithQuarter(PBuilder& builder, const SImage& image, SImage& quarterSource,
                               TextureCodec codec, bool grey, SStream& graphics,
                               TILE_RECORD& record);
+// A side of 1, 2, 4, 8 ... pixels.
+bool IsPowerOfTwoSide(int side);
 // Every pixel has equal red, green and blue.
 bool IsGreyImage(const SImage& image);
 // Some pixel is not fully opaque.

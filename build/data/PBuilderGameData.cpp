@@ -191,7 +191,8 @@ void JoinItem(GAME_DATA& data, int kind, ITEM_STREAMS& item) {
             WriteU32At(bytes + position, uint32_t(base) + relative);
         else if (kind == kAssetScene) {
             data.fixups.push_back({tag - 1, gameStart + position, relative});
-            const auto number = data.sharedNumbers.emplace(tag, uint16_t(data.sharedNumbers.size() + 1));
+            const auto number =
+                data.sharedNumbers.emplace(tag, uint16_t(data.sharedNumbers.size() + 1));
             bytes[position + 4] = uint8_t(number.first->second);
             bytes[position + 5] = uint8_t(number.first->second >> 8);
         }

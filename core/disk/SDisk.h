@@ -114,8 +114,8 @@ public:
     // with input (may be null) on its standard input; only its standard output goes
     // to output, counted into byteCount, its standard error is dropped. True when it
     // ran, ended with status 0 and wrote at most maxOutput bytes.
-    static bool RunProgramForOutput(const SStringArray& arguments, SStream* input,
-                                    SStream* output, int* byteCount, int64_t maxOutput);
+    static bool RunProgramForOutput(const SStringArray& arguments, SStream* input, SStream* output,
+                                    int* byteCount, int64_t maxOutput);
     // Moves a file or folder (a trailing separator is allowed) to the trash.
     static bool MoveToRecycleBin(const char* path);
     // Shows a folder in the file manager; false, without asking it, when the path

@@ -22,13 +22,13 @@ std::string TextOf(const SMem& stream) {
 // The texture a tile record points at, decoded.
 std::unique_ptr<SImage> Decode(const std::string& graphics, uint32_t offset, uint32_t size) {
     auto image = std::make_unique<SImage>();
-    EXPECT_TRUE(image->LoadFromMemory(
-        reinterpret_cast<const uint8_t*>(graphics.data()) + offset, int(size)));
+    EXPECT_TRUE(image->LoadFromMemory(reinterpret_cast<const uint8_t*>(graphics.data()) + offset,
+                                      int(size)));
     return image;
 }
 
 TEST(TextureSide, RoundsToTheNearerPowerOfTwo) {
-    const std::vector<std::pair<int, int>> cases = {{100, 128}, {90, 64},    {1600, 2048},
+    const std::vector<std::pair<int, int>> cases = {{100, 128},   {90, 64},     {1600, 2048},
                                                     {1500, 1024}, {3000, 2048}, {64, 64}};
     for (const auto& [side, expected] : cases) {
         SCOPED_TRACE(side);
@@ -94,13 +94,13 @@ TEST_F(ImageConversion, QuarterCopyFollowsTheTexture) {
     auto tiny = FilledImage(2, 2, kRed);
     SMem tinyGame;
     SMem tinyGraphics;
-    EXPECT_FALSE(ConvertImage(builder, tinyGame, tinyGraphics, tiny.get(), 0, "", nullptr, true,
-                              2048));
+    EXPECT_FALSE(
+        ConvertImage(builder, tinyGame, tinyGraphics, tiny.get(), 0, "", nullptr, true, 2048));
     EXPECT_EQ(tinyGame.GetSize(), 0);
     EXPECT_EQ(tinyGraphics.GetSize(), 0);
     builder.noLowQuality = true;
-    EXPECT_TRUE(ConvertImage(builder, tinyGame, tinyGraphics, tiny.get(), 0, "", nullptr, true,
-                             2048));
+    EXPECT_TRUE(
+        ConvertImage(builder, tinyGame, tinyGraphics, tiny.get(), 0, "", nullptr, true, 2048));
 }
 
 TEST_F(ImageConversion, LiveFilesAreReferencedWhenTheirSidesArePowersOfTwo) {
@@ -153,8 +153,7 @@ TEST_F(ImageConversion, MasksMarkTheOpaquePixels) {
         {"HOLED.png", false, true, Bytes().U32(0).text, ""},
         {"HOLED.png", true, true, Bytes().U32(2).U32(0).U16(0).text,
          Bytes().U8(0xF7).U8(0x80).text},
-        {"STRIPES.png", true, true, Bytes().U32(32).U32(0).U16(0).text,
-         std::string(32, '\x55')},
+        {"STRIPES.png", true, true, Bytes().U32(32).U32(0).U16(0).text, std::string(32, '\x55')},
         {"NONE.png", true, false, Bytes().U32(0).text, ""},
     };
     const SString folder = project.GetAssetLayerFolder("S_HOME");
@@ -162,8 +161,9 @@ TEST_F(ImageConversion, MasksMarkTheOpaquePixels) {
         SCOPED_TRACE(c.file);
         SMem game;
         SMem graphics;
-        EXPECT_EQ(WriteMaskFromFile(builder, game, graphics, (folder + c.file).GetText(), c.enabled),
-                  c.result);
+        EXPECT_EQ(
+            WriteMaskFromFile(builder, game, graphics, (folder + c.file).GetText(), c.enabled),
+            c.result);
         EXPECT_EQ(TextOf(game), c.record);
         EXPECT_EQ(TextOf(graphics), c.bits);
     }
@@ -188,17 +188,17 @@ TEST_F(Quantiser, FailuresAndSilenceFailTheTexture) {
         const char* name;
         const char* body;
     };
-    for (const STAND_IN_CASE& c : {STAND_IN_CASE{"fails", "echo partial; exit 3"},
-                                   STAND_IN_CASE{"silent", "exit 0"},
-                                   STAND_IN_CASE{"noisy", "echo warning >&2; exit 0"}}) {
+    for (const STAND_IN_CASE& c :
+         {STAND_IN_CASE{"fails", "echo partial; exit 3"}, STAND_IN_CASE{"silent", "exit 0"},
+          STAND_IN_CASE{"noisy", "echo warning >&2; exit 0"}}) {
         SCOPED_TRACE(c.name);
         SetPngquantProgram(StandIn(c.name, c.body).c_str());
         auto image = FilledImage(8, 8, 0x800000FF);
         SMem game;
         SMem graphics;
         host.lines.clear();
-        EXPECT_FALSE(ConvertImage(builder, game, graphics, image.get(),
-                                  BUILD_PARAMS::kQuantisedPng, "", nullptr, false, 2048));
+        EXPECT_FALSE(ConvertImage(builder, game, graphics, image.get(), BUILD_PARAMS::kQuantisedPng,
+                                  "", nullptr, false, 2048));
         EXPECT_EQ(LastLine(), "ERROR: pngquant failed");
         EXPECT_EQ(game.GetSize(), 0);
         EXPECT_EQ(graphics.GetSize(), 0);

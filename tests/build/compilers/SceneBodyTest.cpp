@@ -41,17 +41,17 @@ TEST_F(SceneBody, EmptySceneEndsWithFifteenZeroBytes) {
         int baked;
         int low;
     };
-    for (const LIGHT_CASE& c : {LIGHT_CASE{"", 255, 255},
-                                LIGHT_CASE{R"(,"lightBaked":1,"lightLow":2)", 0, 1},
-                                LIGHT_CASE{R"(,"lightBaked":2,"lightLow":"2")", 1, 255}}) {
+    for (const LIGHT_CASE& c :
+         {LIGHT_CASE{"", 255, 255}, LIGHT_CASE{R"(,"lightBaked":1,"lightLow":2)", 0, 1},
+          LIGHT_CASE{R"(,"lightBaked":2,"lightLow":"2")", 1, 255}}) {
         SCOPED_TRACE(c.settings);
         ASSERT_TRUE(OpenScenes(R"([{"uid":"O_KEY","sid":3}])", NoTextureScene(c.settings, "")));
         SaveBack();
         std::string game;
         std::string graphics;
         ASSERT_TRUE(Compile("S_HOME", game, graphics));
-        const std::string expected = SceneHeader(c.baked, c.low).text +
-                                     NoTextureBackground().text + Bytes().U16(0).Zeros(15).text;
+        const std::string expected = SceneHeader(c.baked, c.low).text + NoTextureBackground().text +
+                                     Bytes().U16(0).Zeros(15).text;
         EXPECT_EQ(game, expected);
         EXPECT_TRUE(graphics.empty()) << "no texture, depth or mask without a texture";
         project.CloseProject();
@@ -165,8 +165,9 @@ TEST_F(SceneBody, MissingBackgroundFails) {
 }
 
 TEST_F(SceneBody, CursorParentIsAccepted) {
-    ASSERT_TRUE(OpenScenes(kObjectAsset,
-                           NoTextureScene("", R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"CURSOR"}])")));
+    ASSERT_TRUE(
+        OpenScenes(kObjectAsset,
+                   NoTextureScene("", R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"CURSOR"}])")));
     SaveBack();
     std::string game;
     std::string graphics;

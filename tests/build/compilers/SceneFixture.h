@@ -6,11 +6,11 @@
 #include <string>
 
 #include "build/BUILD_PARAMS.h"
+#include "build/BuildFixture.h"
+#include "build/GameProject.h"
 #include "build/ITEM_COMPILE.h"
 #include "build/PThreadBuild.h"
 #include "build/compilers/SceneCompiler.h"
-#include "build/BuildFixture.h"
-#include "build/GameProject.h"
 #include "graphics/SImage.h"
 #include "platform/FileSystem.h"
 

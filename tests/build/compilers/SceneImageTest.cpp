@@ -78,8 +78,8 @@ TEST_F(SceneImage, FullQualityCutsPowerOfTwoTiles) {
             EXPECT_EQ(record.U16(), 0);
             EXPECT_EQ(record.U16(), c.tileWidth);
             EXPECT_EQ(record.U16(), c.tileHeight);
-            auto decoded = DecodeTile(offset, size, "tile" + std::to_string(c.width) + "_" +
-                                                        std::to_string(tile));
+            auto decoded = DecodeTile(
+                offset, size, "tile" + std::to_string(c.width) + "_" + std::to_string(tile));
             ASSERT_EQ(decoded->width, c.tileWidth);
             const int covered = std::min(c.tileWidth, c.width - tile * c.tileWidth);
             EXPECT_NEAR(int(Pixel(*decoded, covered - 8, 8) >> 16 & 0xFF), 0xFF, 8);

@@ -41,8 +41,8 @@ TEST_F(SceneFixture, ItemsAndTimelinesFollowTheObjects) {
     items.U16(2).Str("S1").U16(4).U16(5).U16(6).U16(7).Str("S2").U16(6).U16(0).U16(0).U16(0);
     items.U16(1).U16(8).U16(1).U16(2).U16(3).U16(4);
     items.U16(1).Str("B").U16(9).U16(1).U16(2).U8(0).U8(7).U8(1);
-    items.U16(0).U16(0);       // packs, stills
-    items.Str("").Str("L");    // parents of the label and the bokeh
+    items.U16(0).U16(0);                               // packs, stills
+    items.Str("").Str("L");                            // parents of the label and the bokeh
     items.U8(1).Str("TL").U16(10).U8(1).U16(0).U16(0); // no song, no scripts
     items.U16(2).U16(5).U16(4).U16(10).U16(6).U16(13).U16(18);
     SCurve curve;
