@@ -1,5 +1,7 @@
 #include "build/PBuilder.h"
 
+#include "assets/PAssetHost.h"
+#include "assets/PCompute.h"
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
 #include "build/compilers/CinematicCompiler.h"
@@ -7,6 +9,7 @@
 #include "build/compilers/DialogCompiler.h"
 #include "build/compilers/EffectCompiler.h"
 #include "build/compilers/PlayerCompiler.h"
+#include "build/compilers/SceneCompiler.h"
 #include "core/disk/SDisk.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
@@ -14,12 +17,15 @@
 
 PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches)
     : m_project(project), m_host(host), m_switches(switches),
-      m_scenarioView(std::make_unique<PScenarioView>()) {
+      m_scenarioView(std::make_unique<PScenarioView>()),
+      m_computeHost(std::make_unique<PAssetHost>()),
+      m_compute(std::make_unique<PCompute>(*m_computeHost, switches)) {
     SetCompiler(kAssetCinematic, CompileCinematic);
     SetCompiler(kAssetDialog, CompileDialog);
     SetCompiler(kAssetEffect, CompileEffect);
     SetCompiler(kAssetPlayer, CompilePlayer);
     SetCompiler(kAssetRole, CompileRoleItem);
+    SetCompiler(kAssetScene, BuildScene);
 }
 
 PBuilder::~PBuilder() = default;

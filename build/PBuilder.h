@@ -1,14 +1,18 @@
 #pragma once
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "assets/Forward.h"
 #include "build/BUILD_PARAMS.h"
 #include "build/BuildValues.h"
 #include "build/Forward.h"
 #include "build/ITEM_COMPILE.h"
+#include "build/SHARED_GROUP.h"
 #include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
@@ -83,16 +87,20 @@ public:
     PProjectModel& GetProject() { return m_project; }
     PBuildHost& GetHost() { return m_host; }
     PSwitches& GetSwitches() { return m_switches; }
+    // The solidify jobs of the run's workers; any worker may call it.
+    PCompute& GetCompute() { return *m_compute; }
 
     // The game switches copied at the start of the data stage.
     bool noLowQuality = false;
     bool choice = false;
     // Shared layer images of one run, under sharedImageLock: image key -> group key,
-    // group key -> the group's images, the count stored, and per shared image number
-    // n (element n - 1) the item whose graphics stream holds its first copy.
+    // group key -> the group, the count of shared records stored, and per shared
+    // record number n (element n - 1) the item whose graphics stream holds it.
     CRITICAL_LOCK sharedImageLock;
     std::map<SString, SString, TextOrder> sharedImageKeys;
-    std::map<SString, SStringArray, TextOrder> sharedImageGroups;
+    std::map<SString, SHARED_GROUP, TextOrder> sharedImageGroups;
+    // Told whenever a group's state changes; waited on under sharedImageLock.
+    std::condition_variable_any sharedImageChanged;
     int sharedImageCount = 0;
     std::vector<SString> sharedImageItems;
 
@@ -127,4 +135,6 @@ private:
     // Loaded on the build thread by each run's check; nothing else touches it.
     std::unique_ptr<PScenarioView> m_scenarioView;
     const PScenarioBoard* m_scenario = nullptr;
+    std::unique_ptr<PAssetHost> m_computeHost;
+    std::unique_ptr<PCompute> m_compute;
 };

@@ -21,15 +21,14 @@ constexpr float kPlainAspect = 1.0f;
 // the document.
 std::mutex AdjustmentLock;
 
-// The adjustment and its repaired items; null for none. Call under the lock.
-SJsonObj* FindAdjustment(PProjectModel& project, const char* name, SJsonArray*& items) {
+// The adjustment of that name; null for none. Call under the lock.
+SJsonObj* FindAdjustment(PProjectModel& project, const char* name) {
     if (!name || !*name) return nullptr;
     SJsonArray* adjustments = project.GetAdjustments();
     for (int i = 0; adjustments && i < adjustments->GetCount(); i++) {
         SJsonObj* adjustment = SJsonItem::AsObj(adjustments->GetItemAt(i));
-        if (!adjustment || adjustment->GetString("name").Compare(name, false) != 0) continue;
-        items = adjustment->GetArray("items");
-        return adjustment;
+        if (adjustment && adjustment->GetString("name").Compare(name, false) == 0)
+            return adjustment;
     }
     return nullptr;
 }
@@ -42,9 +41,11 @@ bool ApplyEffectToImage(PProjectModel& project, SImage& image, const char* adjus
     std::unique_ptr<SJsonItem> copy;
     {
         std::lock_guard<std::mutex> guard(AdjustmentLock);
-        SJsonArray* items = nullptr;
-        if (!FindAdjustment(project, adjustment, items)) return false;
-        copy = items->Clone();
+        const SJsonObj* found = FindAdjustment(project, adjustment);
+        if (!found) return false;
+        // Workers only read: a missing or wrong "items" is an empty chain here.
+        const SJsonArray* items = SJsonItem::AsArray(found->Get("items"));
+        copy = items ? items->Clone() : std::make_unique<SJsonArray>();
     }
     PShader shader(project.GetVocabulary());
     if (!shader.SetSource(&image)) return false;
@@ -55,8 +56,16 @@ bool ApplyEffectToImage(PProjectModel& project, SImage& image, const char* adjus
 
 void ApplyEffectItems(PProjectModel& project, SShader* chain, const char* adjustment, int slot) {
     std::lock_guard<std::mutex> guard(AdjustmentLock);
-    SJsonArray* items = nullptr;
-    if (!FindAdjustment(project, adjustment, items)) return;
-    BuildEffectChain(chain, items, kPlainAspect, kRenderTime, nullptr, slot < 0 ? nullptr : &slot,
-                     project.GetVocabulary());
+    SJsonObj* found = FindAdjustment(project, adjustment);
+    if (!found) return;
+    BuildEffectChain(chain, found->GetArray("items"), kPlainAspect, kRenderTime, nullptr,
+                     slot < 0 ? nullptr : &slot, project.GetVocabulary());
+}
+
+void RepairAdjustments(PProjectModel& project) {
+    std::lock_guard<std::mutex> guard(AdjustmentLock);
+    SJsonArray* adjustments = project.GetAdjustments();
+    for (int i = 0; adjustments && i < adjustments->GetCount(); i++)
+        if (SJsonObj* adjustment = SJsonItem::AsObj(adjustments->GetItemAt(i)))
+            adjustment->GetArray("items");
 }

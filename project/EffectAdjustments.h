@@ -3,9 +3,11 @@
 #include "project/Forward.h"
 
 // The project's named colour adjustments applied to pictures. A name matches
-// ignoring case; an adjustment whose "items" is missing or not an array gets an
-// empty one first.
+// ignoring case; ApplyEffectItems gives an adjustment whose "items" is missing or
+// not an array an empty one first, ApplyEffectToImage reads it as empty.
 
+// Gives every adjustment its "items" array before workers read them.
+void RepairAdjustments(PProjectModel& project);
 // Renders the adjustment over the image, which then holds the result at its
 // size. False, the image untouched, for an empty or unknown name, an image
 // without pixels or a render that gives nothing. Safe on several threads.

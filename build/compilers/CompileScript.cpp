@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "build/PBuilder.h"
+#include "build/compilers/PBuildLog.h"
 #include "core/io/SStream.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
@@ -115,4 +117,10 @@ bool CompileScript(const SCRIPT_SCOPE& scope, SStream& stream, const char* text)
         if (!WriteArguments(scope, stream, *instruction, script)) return false;
     }
     return true;
+}
+
+bool CompileRunScript(PBuilder& builder, SStream& stream, const char* text) {
+    if (!Interpreter) return false;
+    PBuildLog log(builder);
+    return CompileScript(SCRIPT_SCOPE{*Interpreter, builder.GetScenarioBoard(), log}, stream, text);
 }

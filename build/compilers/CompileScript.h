@@ -9,3 +9,7 @@
 // writes the count 0. False after one log line when the script does not parse or
 // names a box the scenario lacks; what was written stays.
 bool CompileScript(const SCRIPT_SCOPE& scope, SStream& stream, const char* text);
+
+// The same against the run's own scenario and the process's script language,
+// logging to the build; false without a script language.
+bool CompileRunScript(PBuilder& builder, SStream& stream, const char* text);

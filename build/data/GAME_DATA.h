@@ -22,6 +22,9 @@ struct GAME_DATA {
     int gameItemsStart = 0;
     int graphicsItemsStart = 0;
     std::vector<SHARED_FIXUP> fixups;
+    // Shared record numbers as the workers gave them -> in the order the join meets
+    // them, so that the files do not follow worker timing.
+    std::map<uint16_t, uint16_t> sharedNumbers;
     // Graphics base of every item joined, by name.
     std::map<SString, int, TextOrder> itemBases;
     // The role names in written order and their start orders.

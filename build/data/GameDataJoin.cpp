@@ -38,8 +38,13 @@ void JoinItem(GAME_DATA& data, int kind, ITEM_STREAMS& item) {
         const uint16_t tag = ReadU16At(bytes + position + 4);
         if (tag == 0)
             WriteU32At(bytes + position, uint32_t(base) + relative);
-        else if (kind == kAssetScene)
+        else if (kind == kAssetScene) {
             data.fixups.push_back({tag - 1, gameStart + position, relative});
+            const auto number =
+                data.sharedNumbers.emplace(tag, uint16_t(data.sharedNumbers.size() + 1));
+            bytes[position + 4] = uint8_t(number.first->second);
+            bytes[position + 5] = uint8_t(number.first->second >> 8);
+        }
     }
     data.game.Write(bytes, item.item->GetSize());
     data.graphics.Write(item.graphics->GetBuffer(), item.graphics->GetSize());

@@ -10,10 +10,12 @@
 #include "build/PThreadBuild.h"
 #include "build/data/GAME_DATA.h"
 #include "build/data/GameDataJoin.h"
+#include "build/data/SharedImages.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringParser.h"
 #include "core/time/Random.h"
+#include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
@@ -39,7 +41,8 @@ bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
 // One worker pool over the passes of a run.
 class WorkerPool {
 public:
-    WorkerPool(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices) {
+    WorkerPool(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
+               const SStringArray& shared) {
         const int count = std::max(1, builder.GetSwitches().GetThreadCount());
         const bool useGpu = builder.GetSwitches().IsGpuAllowed();
         for (int i = 0; i < count; i++) {
@@ -49,6 +52,7 @@ public:
             worker->queue = &queue;
             worker->params.Assign(params);
             worker->voiceList.Assign(voices);
+            worker->sharedList.Assign(shared);
             workers.push_back(std::move(worker));
         }
     }
@@ -148,14 +152,14 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
 
 // Every kind's pass, its items joined; then the shared-image slots of the scenes.
 bool WriteItems(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
-                GAME_DATA& data) {
+                const SStringArray& shared, GAME_DATA& data) {
     PProjectModel& project = builder.GetProject();
     SStringArray names[kAssetKindCount];
     for (int kind = 0; kind < kAssetKindCount; kind++)
         project.ListAssets(names[kind], SString(kKindLetters[kind]).GetText(), /*unique=*/true);
     for (const char* letter = kCountLetters; *letter; letter++)
         data.game.WriteU16(uint16_t(names[GetAssetKindOfLetter(*letter)].GetCount()));
-    WorkerPool pool(builder, params, voices);
+    WorkerPool pool(builder, params, voices, shared);
     data.gameItemsStart = data.game.GetSize();
     data.graphicsItemsStart = data.graphics.GetSize();
     for (int kind : kPassOrder) {
@@ -214,10 +218,11 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // FIXME: the game-wide sections before and after the items come here.
     Log("Game-wide sections are not built yet");
     const SStringArray voices = ListVoices(m_project);
-    // FIXME: non-live builds detect the shared layer images here, once the scene
-    // layer exports exist.
     ResetSharedImages();
-    if (!WriteItems(*this, params, voices, *data)) return false;
+    // Workers only read the adjustments.
+    RepairAdjustments(m_project);
+    const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
+    if (!WriteItems(*this, params, voices, shared, *data)) return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);
     if (!params.IsLive())

@@ -110,6 +110,12 @@ public:
     // them. True when the program ran and ended with status 0.
     static bool RunProcess(const char* commandLine, SStream* input, SStream* output,
                            int* byteCount);
+    // Runs the program of the argument vector (arguments[0]; never through a shell)
+    // with input (may be null) on its standard input; only its standard output goes
+    // to output, counted into byteCount, its standard error is dropped. True when it
+    // ran, ended with status 0 and wrote at most maxOutput bytes.
+    static bool RunProgramForOutput(const SStringArray& arguments, SStream* input, SStream* output,
+                                    int* byteCount, int64_t maxOutput);
     // Moves a file or folder (a trailing separator is allowed) to the trash.
     static bool MoveToRecycleBin(const char* path);
     // Shows a folder in the file manager; false, without asking it, when the path

@@ -7,6 +7,7 @@
 #include "core/io/SMem.h"
 #include "core/io/SResourceModule.h"
 #include "core/text/SPath.h"
+#include "core/text/SStringArray.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
 
@@ -62,6 +63,16 @@ void AppendArguments(const char* text, std::vector<std::string>& arguments) {
 
 // The program is read as Windows reads it: up to the closing quote when it starts
 // with one (backslashes are path separators there), else up to the first blank.
+// The bytes a child reads: a memory stream goes whole; any other from its position
+// on, copied into copy. Null without input.
+const SMem* GetWholeInput(SStream* input, std::unique_ptr<SMem>& copy) {
+    if (!input) return nullptr;
+    if (const SMem* data = input->AsMem()) return data;
+    copy = std::make_unique<SMem>();
+    copy->CopyFrom(input, -1);
+    return copy.get();
+}
+
 std::vector<std::string> SplitCommandLine(const char* commandLine) {
     std::vector<std::string> arguments;
     const char* p = commandLine ? commandLine : "";
@@ -131,20 +142,32 @@ bool SDisk::RunProcess(const char* commandLine, SStream* input, SStream* output,
     if (byteCount) *byteCount = 0;
     std::vector<std::string> arguments = SplitCommandLine(commandLine);
     if (!output || arguments.empty()) return false;
-    // A memory stream goes whole; any other from its position on.
     std::unique_ptr<SMem> copy;
-    const SMem* data = input ? input->AsMem() : nullptr;
-    if (input && !data) {
-        copy = std::make_unique<SMem>();
-        copy->CopyFrom(input, -1);
-        data = copy.get();
-    }
+    const SMem* data = GetWholeInput(input, copy);
     auto deliver = [output, byteCount](const void* bytes, int count) {
         output->WriteData(bytes, count);
         if (byteCount) *byteCount += count;
     };
     return platform::RunPiped(arguments, data ? data->GetBuffer() : nullptr,
                               data ? data->GetSize() : 0, deliver);
+}
+
+bool SDisk::RunProgramForOutput(const SStringArray& arguments, SStream* input, SStream* output,
+                                int* byteCount, int64_t maxOutput) {
+    if (byteCount) *byteCount = 0;
+    if (!output || arguments.GetCount() == 0) return false;
+    std::vector<std::string> list;
+    for (int i = 0; i < arguments.GetCount(); i++)
+        list.emplace_back(arguments.GetAt(i).GetText());
+    std::unique_ptr<SMem> copy;
+    const SMem* data = GetWholeInput(input, copy);
+    const platform::OutputSink deliver = [output, byteCount](const void* bytes, int count) {
+        output->WriteData(bytes, count);
+        if (byteCount) *byteCount += count;
+    };
+    return platform::RunOsForOutput(platform::ToOsArguments(list),
+                                    data ? data->GetBuffer() : nullptr, data ? data->GetSize() : 0,
+                                    &deliver, maxOutput);
 }
 
 bool SDisk::MoveToRecycleBin(const char* path) {

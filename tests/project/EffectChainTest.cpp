@@ -301,6 +301,7 @@ TEST_F(Adjustments, AreFoundIgnoringCaseAndRenderedInPlace) {
     EXPECT_TRUE(IsGray(*image));
 
     // Adjustments without an items array gain an empty one and change nothing.
+    RepairAdjustments(project);
     for (const char* name : {"Broken", "Bare"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<SImage> fresh = MakeColoured(40, 30);
@@ -308,6 +309,26 @@ TEST_F(Adjustments, AreFoundIgnoringCaseAndRenderedInPlace) {
         EXPECT_EQ(PixelsOf(*fresh), original);
         SJsonObj* adjustment = project.GetAdjustments()->FindObj("name", name);
         ASSERT_NE(adjustment, nullptr);
+        EXPECT_TRUE(adjustment->Get("items")->IsArray());
+    }
+}
+
+TEST_F(Adjustments, WithoutItemsRenderUnchangedAndLeaveTheDocument) {
+    const SString before = project.GetAdjustments()->ToString(0);
+    for (const char* name : {"Broken", "Bare"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<SImage> image = MakeColoured(40, 30);
+        const std::vector<uint8_t> original = PixelsOf(*image);
+        ASSERT_TRUE(ApplyEffectToImage(project, *image, name));
+        EXPECT_EQ(PixelsOf(*image), original);
+    }
+    EXPECT_STREQ(project.GetAdjustments()->ToString(0).GetText(), before.GetText());
+    RepairAdjustments(project);
+    for (const char* name : {"Broken", "Bare"}) {
+        SCOPED_TRACE(name);
+        const SJsonObj* adjustment = project.GetAdjustments()->FindObj("name", name);
+        ASSERT_NE(adjustment, nullptr);
+        ASSERT_NE(adjustment->Get("items"), nullptr);
         EXPECT_TRUE(adjustment->Get("items")->IsArray());
     }
 }

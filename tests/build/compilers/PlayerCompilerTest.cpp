@@ -10,21 +10,24 @@
 #include "graphics/SImage.h"
 
 namespace {
-constexpr const char* kPicturesNotBuilt = "ERROR: pictures cannot be built yet";
-
 class PlayerCompilerTest : public CompilerFixture {
 protected:
     void OpenPlayer(const std::string& section) {
         ASSERT_TRUE(OpenAssets(R"("players":[{"uid":"P_HERO","sid":1,"player":)" + section + "}]"));
     }
-    std::string Compile(bool* result = nullptr, int flags = BUILD_PARAMS::kDebug) {
+    // The game bytes; the graphics stream only grows when it is asked for.
+    std::string Compile(bool* result = nullptr, int flags = BUILD_PARAMS::kDebug,
+                        SMem* graphicsOut = nullptr) {
         SMem game;
         SMem graphics;
         BUILD_PARAMS params;
         params.flags = flags;
         const bool built = BuildPlayer(builder, Asset("P_HERO"), game, graphics, params);
         if (result) *result = built;
-        EXPECT_EQ(graphics.GetSize(), 0);
+        if (graphicsOut)
+            graphicsOut->Write(graphics.GetBuffer(), graphics.GetSize());
+        else
+            EXPECT_EQ(graphics.GetSize(), 0);
         return BytesOf(game);
     }
     // A PNG of 4 x 4 pixels.
@@ -76,19 +79,22 @@ TEST_F(PlayerCompilerTest, SmoothingAndFlagsOfOtherTypesReadAsDefaults) {
     }
 }
 
-TEST_F(PlayerCompilerTest, IconPicturesWaitForTheImageConversion) {
+TEST_F(PlayerCompilerTest, IconPicturesAreConverted) {
     for (int flags : {BUILD_PARAMS::kDebug, BUILD_PARAMS::kLive}) {
         SCOPED_TRACE(flags);
         OpenPlayer("{}");
         MakeProjectFile("ASSET/PLAYER/P_HERO/ICON/0.png", "not a picture");
         MakeProjectFile("ASSET/PLAYER/P_HERO/ICON/1.png", Png());
         host.lines.clear();
-        bool result = true;
-        const std::string bytes = Compile(&result, flags);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(host.lines, std::vector<std::string>{kPicturesNotBuilt});
-        // The settings and the unreadable first icon; nothing of the second.
-        EXPECT_EQ(bytes.size(), 7u + 4u + 4u);
+        bool result = false;
+        SMem graphics;
+        const std::string bytes = Compile(&result, flags, &graphics);
+        EXPECT_TRUE(result);
+        EXPECT_TRUE(host.lines.empty());
+        // The settings, the unreadable first icon as none, then the second's record.
+        ASSERT_GT(bytes.size(), 7u + 4u + 4u);
+        EXPECT_EQ(bytes.substr(7, 4), std::string(4, '\0'));
+        EXPECT_GT(graphics.GetSize(), 0);
         project.CloseProject();
     }
 }
@@ -97,32 +103,25 @@ TEST_F(PlayerCompilerTest, AbsentFormsOfTheImageConversion) {
     struct CASE {
         const char* name;
         bool image;
-        bool pixels;
         const char* path;
-        bool result;
-        std::string written;
-        bool logged;
     };
     const std::string zero(4, '\0');
     const CASE cases[] = {
-        {"nothing", false, false, nullptr, false, zero, false},
-        {"empty path", false, false, "", false, zero, false},
-        {"no pixels", true, false, nullptr, false, zero, false},
-        {"pixels", true, true, nullptr, false, "", true},
-        {"live path", false, false, "\\a.png", false, "", true},
+        {"nothing", false, nullptr},
+        {"empty path", false, ""},
+        {"no pixels", true, nullptr},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         host.lines.clear();
         SImage image;
-        if (c.pixels) image.Create(2, 2, SImage::kKindAlpha);
         SMem game;
         SMem graphics;
         EXPECT_EQ(ConvertImage(builder, game, graphics, c.image ? &image : nullptr, 0, "", c.path,
                                /*jpeg=*/false, 2048),
-                  c.result);
-        EXPECT_EQ(BytesOf(game), c.written);
+                  false);
+        EXPECT_EQ(BytesOf(game), zero);
         EXPECT_EQ(graphics.GetSize(), 0);
-        EXPECT_EQ(host.lines.size(), c.logged ? 1u : 0u);
+        EXPECT_TRUE(host.lines.empty());
     }
 }

@@ -1,0 +1,115 @@
+// Any scene object compiled over fixture pictures: whatever the body, every slot
+// the body lists lies inside it and points into the scene's graphics.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
+#include "FuzzProjectState.h"
+#include "build/BUILD_PARAMS.h"
+#include "build/ITEM_COMPILE.h"
+#include "build/PBuildHost.h"
+#include "build/PBuilder.h"
+#include "build/PThreadBuild.h"
+#include "build/compilers/SceneCompiler.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "graphics/SImage.h"
+#include "platform/FileSystem.h"
+#include "project/PProjectModel.h"
+#include "project/PSwitches.h"
+
+namespace {
+
+constexpr size_t kLargestInput = 16384;
+constexpr const char* kScene = "S_FUZZ";
+constexpr uint32_t kLiveSlot = 0xFFFFFFFF;
+
+void WritePicture(const std::filesystem::path& path, int width, int height, bool holed) {
+    SImage image;
+    image.Create(width, height, SImage::kKindAlpha);
+    for (int i = 0; i < image.byteSize; i++)
+        image.pixels[size_t(i)] = uint8_t(i % 4 == 3 ? 255 : i * 13 + 5);
+    if (holed) image.pixels[3] = 0;
+    SMem png;
+    image.SavePng(&png, nullptr, false);
+    png.SaveFile(platform::ToInternalPath(path.c_str()).c_str());
+}
+
+// A project of one object and one scene with a background, its depth, a far
+// layer and a pack page.
+struct FuzzSetup {
+    FuzzSetup() {
+        SetUpCoreRecords();
+        const std::filesystem::path scene = state.GetFolder() / "ASSET" / "SCENE" / kScene;
+        std::filesystem::create_directories(scene / "LAYER");
+        std::filesystem::create_directories(scene / "PACK");
+        WritePicture(scene / "LAYER" / "BACK.png", 40, 24, true);
+        WritePicture(scene / "LAYER" / "DEPTH.png", 40, 24, false);
+        WritePicture(scene / "LAYER" / "FA.png", 20, 12, false);
+        WritePicture(scene / "PACK" / "0000.png", 16, 16, true);
+        const std::filesystem::path file = state.GetFolder() / "Fuzz.varnok";
+        std::ofstream(file) << R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
+                               R"("languages":{"english":"1"}}},"objects":[{"uid":"O_KEY",)"
+                               R"("sid":1,"anims":[{"name":"walk"}]}],"scenes":[{"uid":")"
+                            << kScene << R"(","sid":2}]})";
+        project.LoadBuiltInLanguages();
+        project.OpenProject(platform::ToInternalPath(file.c_str()).c_str(), false);
+        builder.noLowQuality = true;
+    }
+
+    FuzzProjectState state{"scene"};
+    PProjectModel project;
+    PBuildHost host;
+    PSwitches switches;
+    PBuilder builder{project, host, switches};
+};
+
+FuzzSetup& GetSetup() {
+    static FuzzSetup* setup = new FuzzSetup;
+    return *setup;
+}
+
+uint32_t ReadU32(const SMem& stream, int position) {
+    const uint8_t* bytes = stream.GetBuffer() + position;
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSetup& setup = GetSetup();
+    if (size == 0 || size > kLargestInput) return 0;
+    SJsonObj* asset = setup.project.FindAsset(kScene);
+    FuzzCheck(asset != nullptr, "the fixture scene exists");
+    SMem input;
+    FillMem(input, data + 1, size - 1);
+    asset->Clear();
+    if (!asset->Read(&input, -1)) asset->Clear();
+    asset->SetString("uid", kScene);
+    asset->SetInt("sid", 2);
+    PThreadBuild worker(setup.builder);
+    ITEM_STREAMS& streams = worker.items.emplace_back();
+    streams.name = kScene;
+    streams.item = std::make_unique<SMem>();
+    streams.graphics = std::make_unique<SMem>();
+    BUILD_PARAMS params;
+    params.flags = BUILD_PARAMS::kDebug | (data[0] & BUILD_PARAMS::kLive);
+    ITEM_COMPILE job{setup.builder, *asset, *streams.item, *streams.graphics, params, worker};
+    if (!BuildScene(job)) return 0;
+    const SMem& game = *streams.item;
+    for (int32_t position : game.GetOffsets()) {
+        FuzzCheck(position >= 0 && position + 6 <= game.GetSize(), "a slot lies in the body");
+        const uint32_t offset = ReadU32(game, position);
+        FuzzCheck(offset != kLiveSlot && offset <= uint32_t(streams.graphics->GetSize()),
+                  "a slot points into the graphics");
+    }
+    return 0;
+}
