@@ -105,6 +105,9 @@ public:
     void SwitchCodeView(bool toBlocks);
     void OnBoxSelected(PRoleBox* box);
     void ShowLinkedScene();
+    // The linked scene's thumbnail in the project's TEMP folder; empty for a text
+    // that is no scene name.
+    SString GetScenePreviewPath() const;
     // The scene of the combo's row becomes the role's.
     void LinkScene(int row);
     // Script edits from the text view and the block view.

@@ -133,21 +133,24 @@ void PPageRole::ShowLinkedScene() {
         if (sceneCombo) sceneCombo->SetSelection(0);
         return;
     }
-    if (scenePreview) {
-        scenePreview->SetSurface(nullptr);
-        // Only a scene's own name is joined to the folder: a name from the document
-        // never walks out of it.
-        if (GetAssetKindOfName(linkedScene.GetText()) == kAssetScene) {
-            SString path = project.GetProjectTempFolder();
-            path += linkedScene;
-            path += ".png";
-            SFile file;
-            if (file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
-                          /*shared=*/true))
-                scenePreview->LoadImage(&file);
-        }
-    }
+    const SString path = GetScenePreviewPath();
+    SFile file;
+    if (scenePreview) scenePreview->SetSurface(nullptr);
+    if (scenePreview && !path.IsEmpty() &&
+        file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
+                  /*shared=*/true))
+        scenePreview->LoadImage(&file);
     if (sceneCombo) sceneCombo->SelectText(linkedScene.GetText());
+}
+
+SString PPageRole::GetScenePreviewPath() const {
+    // Only a scene's own name is joined to the folder: a name from the document
+    // never walks out of it.
+    if (!HasApp() || GetAssetKindOfName(linkedScene.GetText()) != kAssetScene) return SString();
+    SString path = GetApp().GetProject().GetProjectTempFolder();
+    path += linkedScene;
+    path += ".png";
+    return path;
 }
 
 void PPageRole::LinkScene(int row) {
