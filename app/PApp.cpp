@@ -60,6 +60,7 @@ PApp::PApp()
     m_project->SetAssetProvider(this);
     BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
+    BindRolePages();
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
@@ -83,6 +84,7 @@ PApp::~PApp() {
     m_question.reset();
     for (int kind : kPagesLastFirst)
         m_pages[kind].reset();
+    m_roleRenderer.reset();
     RemovePrivateFonts(privateFonts);
 }
 

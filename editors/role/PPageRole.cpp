@@ -341,17 +341,20 @@ void PPageRole::Close() {
     PPageAsset::Close();
 }
 
-void PPageRole::Save() {
-    if (!IsOpen() || !graphJson || !view) return;
+bool PPageRole::WriteBoard() {
+    if (!IsOpen() || !graphJson || !view) return false;
     SJsonObj written;
-    if (!view->SaveBoardJson(written)) return;
+    if (!view->SaveBoardJson(written)) return false;
     graphJson->Clear();
     while (written.GetCount() > 0) {
-        SString key(written.GetKeyAt(0));
-        std::unique_ptr<SJsonItem> item = written.DetachAt(0);
-        graphJson->Add(key.GetText(), std::move(item));
+        const SString key(written.GetKeyAt(0));
+        graphJson->Add(key.GetText(), written.DetachAt(0));
     }
-    if (!HasApp()) return;
+    return true;
+}
+
+void PPageRole::Save() {
+    if (!WriteBoard() || !HasApp()) return;
     PShell& app = GetApp();
     app.MakeRoleThumbnail(openName.GetText(), app.GetProject().GetProjectTempFolder().GetText());
     app.RefreshAssetThumbnail(openName.GetText());

@@ -98,6 +98,8 @@ public:
     // The board into "graph" (the graph kept as it was when a node fails to
     // save), then the thumbnail. Nothing without an open role.
     void Save() override;
+    // The board into "graph" alone; false, the graph kept, when a node fails to save.
+    bool WriteBoard();
     // A find hit in the role: its node selected, then its text in the code.
     void ShowFindResult(const FINDCODE_RESULT* result) override;
 
