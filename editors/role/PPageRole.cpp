@@ -160,6 +160,7 @@ void PPageRole::InitPalettes() {
         SGuiList* palette = palettes[i];
         if (!palette) continue;
         palette->rowHeight = kPaletteRowHeight;
+        palette->imageSize = kPaletteRowHeight;
         palette->backgroundColor = kPaletteBackground;
         palette->imageList = &paletteIcons;
         palette->AddCol("", -1, 0, SGuiList::kLast);

@@ -171,6 +171,10 @@ private:
     // The shape of the script views for the node's type.
     void ShapeScriptViews(const PRoleBox& box);
     SString GetCodeText() const;
+
+    // A link chosen in the combo runs while the combo's list handles the click:
+    // the list is not rebuilt under it.
+    bool m_linking = false;
 };
 
 // The role view of the page: the layout's for the shown page, one of its own for

@@ -120,17 +120,19 @@ void PPageRole::SwitchCodeView(bool toBlocks) {
 void PPageRole::ShowLinkedScene() {
     if (!HasApp()) return;
     PProjectModel& project = GetApp().GetProject();
-    sceneChoices = SStringArray();
-    project.ListAssets(sceneChoices, kSceneLetters, /*unique=*/true);
-    sceneChoices.Add("", 0);
-    if (sceneCombo) {
-        sceneCombo->Clear();
-        sceneCombo->AddItems(&sceneChoices);
+    if (!m_linking) {
+        sceneChoices = SStringArray();
+        project.ListAssets(sceneChoices, kSceneLetters, /*unique=*/true);
+        sceneChoices.Add("", 0);
+        if (sceneCombo) {
+            sceneCombo->Clear();
+            sceneCombo->AddItems(&sceneChoices);
+        }
     }
     linkedScene = project.GetRoleScene(openName.GetText());
     if (linkedScene.IsEmpty()) {
         if (scenePreview) scenePreview->SetSurface(GetEditorIcon(kFirstEditorIcon + kNoSceneIcon));
-        if (sceneCombo) sceneCombo->SetSelection(0);
+        if (sceneCombo && !m_linking) sceneCombo->SetSelection(0);
         return;
     }
     const SString path = GetScenePreviewPath();
@@ -140,7 +142,7 @@ void PPageRole::ShowLinkedScene() {
         file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
                   /*shared=*/true))
         scenePreview->LoadImage(&file);
-    if (sceneCombo) sceneCombo->SelectText(linkedScene.GetText());
+    if (sceneCombo && !m_linking) sceneCombo->SelectText(linkedScene.GetText());
 }
 
 SString PPageRole::GetScenePreviewPath() const {
@@ -157,7 +159,9 @@ void PPageRole::LinkScene(int row) {
     const SString scene = sceneChoices.GetString(row);
     linkedScene = scene;
     if (!HasApp()) return;
+    m_linking = true;
     GetApp().GetProject().SetSceneRole(openName.GetText(), scene.GetText());
+    m_linking = false;
 }
 
 void PPageRole::ShowFindResult(const FINDCODE_RESULT* result) {
