@@ -61,6 +61,7 @@ PApp::PApp()
     BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindScenarioPage();
+    BindRolePages();
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
@@ -84,6 +85,7 @@ PApp::~PApp() {
     m_question.reset();
     for (int kind : kPagesLastFirst)
         m_pages[kind].reset();
+    m_roleRenderer.reset();
     RemovePrivateFonts(privateFonts);
 }
 

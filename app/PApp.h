@@ -16,6 +16,7 @@
 #include "core/disk/SObserver.h"
 #include "core/text/SStringArray.h"
 #include "core/threads/CRITICAL_LOCK.h"
+#include "editors/role/PPageRole.h"
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
@@ -218,6 +219,9 @@ public:
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
     void PlayWebBuild() override;
+    PPageRole* GetPageRole() const override;
+    // The open role's board into the document.
+    void FlushRolePage();
     void SetBuilding(bool building) override;
     // The build's questions: the runtimes this version built, the PNG repair.
     bool IsRuntimeCurrent(int runtime) override;
@@ -447,8 +451,12 @@ protected:
     void OnProjectOpened(SJsonObj& scenario) override;
     void OnProjectShown() override;
     void OnProjectClosing() override;
+    // Renamed references leave the open editors stale: they close without saving.
+    void OnReferencesRenamed() override;
     void OnProjectClosed() override;
     void OnProjectEnded() override;
+    // The role page shows the role's new scene.
+    void OnSceneRoleChanged(const char* role) override;
     void OnAssetAdded(int kind) override;
     void OnAssetsAdded() override;
     void OnAssetRenamed(int kind) override;
@@ -459,6 +467,8 @@ protected:
 private:
     // The preview of a role or scene through its page.
     bool MakePageThumbnail(const char* name, const char* folder);
+    // The role page and the role renderer, made by the constructor.
+    void BindRolePages();
     // Window events.
     void OnCreate(PStartup* startup);
     void OnPostCreate(PStartup* startup);
@@ -509,6 +519,8 @@ private:
     // The destructor takes these down in the reverse of this order, the project
     // first, before the sheets and pages that use it.
     std::unique_ptr<PPage> m_pages[PPage::kPageKindCount];
+    // Renders role thumbnails; never shown.
+    std::unique_ptr<PPageRole> m_roleRenderer;
     std::unique_ptr<PQuestion> m_question;
     std::unique_ptr<PBusy> m_busy;
     std::unique_ptr<PSheet> m_sheets[kSheetCount];

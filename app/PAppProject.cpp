@@ -16,6 +16,7 @@ constexpr int kEditorOrder[] = {kAssetCinematic, kAssetDialog, kAssetEffect, kAs
 
 void PApp::FlushPages() {
     FlushScenarioPage();
+    FlushRolePage();
 }
 
 void PApp::OnProjectShown() {
@@ -66,6 +67,10 @@ void PApp::OnAssetDeleted(int kind) {
 }
 
 // Asset editors.
+
+void PApp::OnReferencesRenamed() {
+    CloseAssetEditors(/*discard=*/true);
+}
 
 bool PApp::CloseAssetEditors(bool discard) {
     const bool modified = IsModified();

@@ -1,4 +1,6 @@
 #include "app/PApp.h"
+
+#include "editors/role/PPageRole.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
 #include "graph/SGraphBoard.h"
@@ -37,6 +39,7 @@ void PApp::ListScenarioBoxNames(SStringArray& names, int type) const {
 
 void PApp::SwitchScriptViews(bool toBlocks) {
     if (PPageScenario* page = GetPageScenario()) page->SwitchCodeView(toBlocks);
+    if (PPageRole* page = GetPageRole()) page->SwitchCodeView(toBlocks);
 }
 
 // The scenario's commands.

@@ -200,10 +200,6 @@ void PApp::Log(const char* text) {
     if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
 }
 
-bool PApp::MakeRoleThumbnail(const char* name, const char* folder) {
-    return MakePageThumbnail(name, folder);
-}
-
 bool PApp::MakeSceneThumbnail(const char* name, const char* folder) {
     return MakePageThumbnail(name, folder);
 }
@@ -212,7 +208,7 @@ bool PApp::MakePageThumbnail(const char* name, const char* folder) {
     if (!name || !folder) return false;
     if (threadId != 0 && GetCurrentThreadId() != threadId)
         DeleteFileForce((SString(folder) + name + ".png").GetText());
-    // FIXME: the role and scene pages render here once they are built.
+    // FIXME: the scene page renders here once it is built.
     return false;
 }
 

@@ -74,6 +74,8 @@ public:
     // Whether the asset's preview picture TEMP\<name>.png reads, made first when
     // missing; path receives it relative to the project folder.
     virtual bool GetAssetThumbnailFile(const char*, SString*) { return false; }
+    // Renders the role's preview picture into folder + name + ".png".
+    virtual bool MakeRoleThumbnail(const char*, const char*) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;

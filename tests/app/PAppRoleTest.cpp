@@ -1,0 +1,123 @@
+#include "app/PApp.h"
+
+#include <gtest/gtest.h>
+
+#include "core/formats/SJsonArray.h"
+#include "core/io/SMem.h"
+#include "editors/role/PGuiRole.h"
+#include "editors/role/PPageRole.h"
+#include "editors/script/PGuiCode.h"
+#include "graph/SGraphBoard.h"
+#include "graphics/SImage.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
+#include "roles/PRoleBox.h"
+#include "tests/app/AppTest.h"
+
+namespace {
+
+// The main window with the role test project open.
+class PAppRoleTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(Build());
+        MakeFolder("Demo");
+        MakeFile("Demo/Roles.varnok", ReadData(TestDataPath("editors/Roles.varnok")));
+        ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Demo\\Roles.varnok").c_str(), false));
+        page = m_app->GetPageRole();
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override {
+        m_app->GetProject().CloseProject();
+        AppTest::TearDown();
+    }
+    SString ScriptInDocument(const char* role, int node) {
+        SJsonObj* asset = m_app->GetProject().FindAsset(role);
+        SJsonObj* board = asset ? asset->GetObj("graph")->GetObj("board") : nullptr;
+        SJsonObj* box = board ? board->GetArray("boxes")->GetObjAt(node) : nullptr;
+        return box ? box->GetString("script") : SString("?");
+    }
+
+    PPageRole* page = nullptr;
+};
+
+std::pair<int, int> PictureSize(const SString& path) {
+    SMem file;
+    int w = 0, h = 0;
+    if (file.LoadFile(path.GetText())) ProbeImageSize(&file, &w, &h);
+    return {w, h};
+}
+
+TEST_F(PAppRoleTest, AWideRolesThumbnailIs300Wide) {
+    PProjectModel& project = m_app->GetProject();
+    const SString before = project.FindAsset("R_WIDE")->ToText(0);
+    const SString folder = project.GetProjectTempFolder();
+    ASSERT_TRUE(m_app->MakeRoleThumbnail("R_WIDE", folder.GetText()));
+    const std::pair<int, int> size = PictureSize(folder + "R_WIDE.png");
+    EXPECT_EQ(size.first, 300);
+    EXPECT_GT(size.second, 0);
+    EXPECT_LT(size.second, 60);
+    EXPECT_STREQ(project.FindAsset("R_WIDE")->ToText(0).GetText(), before.GetText());
+    EXPECT_FALSE(m_app->MakeRoleThumbnail("R_NONE", folder.GetText()));
+}
+
+TEST_F(PAppRoleTest, OpeningSavingAndClosingARole) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    EXPECT_TRUE(page->IsOpen());
+    EXPECT_STREQ(page->linkedScene.GetText(), "S_YARD");
+    ASSERT_NE(page->GetView()->GetBoard(), nullptr);
+    EXPECT_EQ(page->GetView()->GetBoard()->GetBoxCount(), 2);
+    page->GetView()->AddBox(0x102, nullptr);
+    page->Save();
+    EXPECT_EQ(m_app->GetProject().FindAsset("R_GUARD")->GetObj("graph")->GetObj("board")->GetArray(
+                  "boxes")->GetCount(),
+              3);
+    EXPECT_GT(PictureSize(m_app->GetProject().GetProjectTempFolder() + "R_GUARD.png").first, 0);
+    // A role whose graph does not load leaves the page closed.
+    EXPECT_FALSE(m_app->OpenAsset("R_UNKNOWN", nullptr, nullptr, false));
+    EXPECT_FALSE(page->IsOpen());
+}
+
+TEST_F(PAppRoleTest, TheSheetShowsTheRoleOrTheSelectedNodesRows) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    SGuiList* sheet = page->properties;
+    ASSERT_NE(sheet, nullptr);
+    auto hasKey = [sheet](const char* key) {
+        for (const auto& heading : sheet->root->children)
+            for (const auto& row : heading->children)
+                if (const SGuiListSub* cell = sheet->GetValueCell(row->id); cell && cell->key.Equals(key))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasKey("start"));
+    EXPECT_TRUE(hasKey("order"));
+    // The script node's own rows replace the role's.
+    SGraphBoard* board = page->GetView()->GetBoard();
+    board->SelectBox(board->GetBox(1), /*record=*/false);
+    EXPECT_TRUE(hasKey("comment"));
+    EXPECT_FALSE(hasKey("order"));
+    board->SelectBox(nullptr, /*record=*/false);
+    EXPECT_TRUE(hasKey("order"));
+}
+
+TEST_F(PAppRoleTest, RenamingABoxKeepsTheRolesUnsavedScript) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    SGraphBoard* board = page->GetView()->GetBoard();
+    board->SelectBox(board->GetBox(1), /*record=*/false);
+    page->code->SetText("say(#door)");
+    page->OnNotify(page->code, SGuiText::kNotifyChanged, 0, 0, nullptr);
+    // The scenario page's rename: the pages write what they hold, then the
+    // references change in the document.
+    PProjectHost& host = *m_app;
+    host.FlushPages();
+    m_app->GetProject().RenameScenarioReference("#door", "#gate");
+    EXPECT_STREQ(ScriptInDocument("R_GUARD", 1).GetText(), "say(#gate)");
+    // The page held the old name: it is closed unsaved, so no later flush writes it back.
+    EXPECT_FALSE(page->IsOpen());
+    host.FlushPages();
+    EXPECT_STREQ(ScriptInDocument("R_GUARD", 1).GetText(), "say(#gate)");
+}
+
+} // namespace
