@@ -8,6 +8,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
 #include "FuzzProjectState.h"
 #include "build/PBuildHost.h"
 #include "build/PBuilder.h"
@@ -39,12 +40,6 @@ struct FuzzSetup {
 FuzzSetup& GetSetup() {
     static FuzzSetup* setup = new FuzzSetup;
     return *setup;
-}
-
-uint32_t ReadU32(const SMem& stream, int position) {
-    const uint8_t* bytes = stream.GetBuffer() + position;
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
 }
 
 } // namespace

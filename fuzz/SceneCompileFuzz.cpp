@@ -76,12 +76,6 @@ FuzzSetup& GetSetup() {
     return *setup;
 }
 
-uint32_t ReadU32(const SMem& stream, int position) {
-    const uint8_t* bytes = stream.GetBuffer() + position;
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
