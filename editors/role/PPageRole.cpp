@@ -292,6 +292,7 @@ void PPageRole::FillBoxProperties(PRoleBox* box) {
         sheet->FillBoxProperties(box);
     else
         sheet->FillSelection(roleJson);
+    properties->Invalidate();
 }
 
 void PPageRole::ClearBoxProperties() {

@@ -60,6 +60,11 @@ void SGuiList::GetType(SString& type) const {
     type = "List";
 }
 
+void SGuiList::SetStyle(uint64_t optionWord) {
+    SGuiBase::SetStyle(optionWord);
+    style |= optionWord;
+}
+
 bool SGuiList::Create(uint64_t styleWord) {
     if (!SGuiBase::Create(styleWord)) return false;
     hSpacing = kNoHorizontalStep;

@@ -118,6 +118,9 @@ public:
 
     void GetType(SString& type) const override;
     bool Create(uint64_t styleWord) override;
+    // A list's bits come from either word: layouts give them as the option word,
+    // code as the style word.
+    void SetStyle(uint64_t optionWord) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;

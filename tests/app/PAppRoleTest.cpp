@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
 #include "editors/role/PGuiRole.h"
@@ -100,6 +103,28 @@ TEST_F(PAppRoleTest, TheSheetShowsTheRoleOrTheSelectedNodesRows) {
     EXPECT_FALSE(hasKey("order"));
     board->SelectBox(nullptr, /*record=*/false);
     EXPECT_TRUE(hasKey("order"));
+}
+
+TEST_F(AppTest, TwoSelectedWalksShareRowsAndShowWhereTheyDiffer) {
+    ASSERT_TRUE(Build());
+    MakeFolder("Demo");
+    MakeFile("Demo/Demo.varnok", ReadData(TestDataPath("editors/TwoWalks.varnok")));
+    ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+    PPageRole* page = m_app->GetPageRole();
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    SGraphBoard* board = page->GetView()->GetBoard();
+    SArray<SGraphBox*> walks;
+    walks.Add(board->GetBox(1));
+    walks.Add(board->GetBox(2));
+    board->SetSelection(walks, board->GetBox(2), /*record=*/false);
+    std::vector<std::string> scenes;
+    for (const auto& heading : page->properties->root->children)
+        for (const auto& row : heading->children)
+            if (const SGuiListSub* cell = page->properties->GetValueCell(row->id);
+                cell && cell->key.Equals("scene"))
+                scenes.push_back(cell->text.GetText());
+    EXPECT_EQ(scenes, std::vector<std::string>{"{...}"});
+    m_app->GetProject().CloseProject();
 }
 
 TEST_F(PAppRoleTest, RenamingABoxKeepsTheRolesUnsavedScript) {

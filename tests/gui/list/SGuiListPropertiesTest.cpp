@@ -191,6 +191,15 @@ TEST_F(SGuiListPropertiesTest, UpdateModeMarksDifferingValuesMixed) {
     EXPECT_EQ(ValueText(withData), "{...}");
 }
 
+TEST_F(SGuiListPropertiesTest, ALayoutsOptionWordSetsTheListsBitsToo) {
+    // Layouts give a grid's update mode as its option word.
+    m_list->SetStyle(SGuiList::kStyleMultiProperty);
+    const ID row = m_list->AddPropertyInt("n", "N", 5, 0, SGuiList::kRoot);
+    EXPECT_EQ(m_list->AddPropertyInt("n", "N", 6, 0, SGuiList::kRoot), row);
+    EXPECT_EQ(m_list->root->children.size(), 1u);
+    EXPECT_EQ(ValueText(row), "{...}");
+}
+
 TEST_F(SGuiListPropertiesTest, ARangeChecksTheValueAtOnceUnlessMixedOrTakenOver) {
     const ID inside = m_list->AddPropertyInt("a", "A", 50, 10, kUnder);
     const ID outside = m_list->AddPropertyInt("b", "B", 150, 10, kUnder);
