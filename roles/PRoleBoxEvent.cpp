@@ -1,6 +1,7 @@
 #include "roles/PRoleBoxEvent.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/formats/SJsonObj.h"
 #include "graph/SGraphPlug.h"
@@ -72,6 +73,14 @@ bool PRoleBoxEvent::Load(const SJsonObj& object, const VEC2* offset) {
     RebuildOutputPlugs();
     SetEventColors();
     return true;
+}
+
+SString* PRoleBoxEvent::FindFilter(const char* key) {
+    SString* found = nullptr;
+    ForEachFilter(*this, [&](const char* name, SString& filter) {
+        if (!found && std::strcmp(name, key) == 0) found = &filter;
+    });
+    return found;
 }
 
 bool PRoleBoxEvent::Save(SJsonObj& object, const SArray<SGraphBox*>& scope,

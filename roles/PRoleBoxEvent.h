@@ -40,6 +40,8 @@ public:
     SString GetVarValue() const override { return varValue; }
 
     bool CheckPlugs();
+    // The filter of its JSON key; null for a key that names none.
+    SString* FindFilter(const char* key);
     // The band's text: the filters' values, or their labels; each label sits on the
     // line above its value when both are read from the bottom.
     SString& GetStateText(SString& text, bool showValues, bool showLabels) const;

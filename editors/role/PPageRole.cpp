@@ -28,6 +28,8 @@
 
 namespace {
 
+// The answer to the grid's change notification that makes it show the old value.
+constexpr int64_t kRefused = 1;
 constexpr uint32_t kPaletteIds[PPageRole::kPaletteCount] = {
     PPageRole::kPaletteSystemId, PPageRole::kPaletteBoxId, PPageRole::kPaletteEditId,
     PPageRole::kPaletteViewId, PPageRole::kPaletteSceneId};
@@ -187,8 +189,10 @@ int64_t PPageRole::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPAR
         } else if (code == SGuiCombo::kNotifySelection && sender == sceneCombo && wParam) {
             LinkScene(int(lParam));
         } else if (sender == properties && code == SGuiList::kNotifyValueChanged) {
-            ApplyBoxProperty(reinterpret_cast<SGuiListSub*>(wParam));
+            const bool taken = ApplyBoxProperty(reinterpret_cast<SGuiListSub*>(wParam));
             if (HasApp()) GetApp().SetModified(true);
+            // The grid shows the kept value again.
+            if (!taken) return kRefused;
         } else if (sender == properties && code == SGuiList::kNotifyBrowse) {
             PromptVariable(reinterpret_cast<SGuiListSub*>(wParam));
         } else if (sender == properties && code == SGuiList::kNotifyValueTyped) {
@@ -299,16 +303,6 @@ void PPageRole::ClearBoxProperties() {
     if (properties) properties->Clear(/*notify=*/false);
     currentHeading = SGuiList::kNone;
     shownType = 0;
-}
-
-void PPageRole::ApplyBoxProperty(SGuiListSub* cell) {
-    if (!cell || !roleJson || (view && view->GetBoard() && view->GetBoard()->selection.GetCount() > 0))
-        return;
-    if (cell->key.Equals("start"))
-        roleJson->SetBool("start", cell->check == 1 || cell->text.Equals("1") ||
-                                       cell->text.Compare("true", false) == 0);
-    else if (cell->key.Equals("order"))
-        roleJson->SetInt("order", ParseInt(cell->text.GetText()));
 }
 
 bool PPageRole::Load(SJsonObj* json) {

@@ -117,10 +117,11 @@ public:
     void OnBlocksChanged();
 
     // The property sheet: the rows of the node (the role's own rows for none),
-    // and an edit of a row applied.
+    // and an edit of a row applied to every selected node (the role's settings for
+    // none). False when the value was refused and no node took it.
     void FillBoxProperties(PRoleBox* box);
     void ClearBoxProperties();
-    void ApplyBoxProperty(SGuiListSub* cell);
+    bool ApplyBoxProperty(SGuiListSub* cell);
     // The palettes' icon clicks.
     void OnPaletteClick(uint32_t paletteId, int position);
     // The whole board as a picture on the clipboard; failures leave no trace.
@@ -164,6 +165,8 @@ public:
     SGuiList* palettes[kPaletteCount] = {};
 
 private:
+    class _NodeEdit;
+
     void InitPalettes();
     void InitCaptions();
     // Empties both script views and forgets the script node.

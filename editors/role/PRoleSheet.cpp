@@ -238,7 +238,7 @@ void PRoleSheet::AddTypeRow(const ROLE_ROW& row, PRoleBox& node) {
         AddColorRow(text);
         break;
     case RoleRowKind::Filler:
-        AddFillerRow(row, node, value);
+        AddFillerRow(row, node, value, row.bits);
         break;
     }
 }

@@ -84,6 +84,11 @@ public:
                             const char* label = nullptr);
     SString AddTimelineRow(const char* scene, const char* value, int bits);
 
+    // Refills the node type's filler row of the key from the node's context, as a
+    // refresh; answers the value the node's parameter takes (the value itself when
+    // the type or the sheet has no such row).
+    SString RefreshRow(const PRoleBox& node, const char* key, const SString& value);
+
     // The page's answer to the grid's 4019 for a cell: -1 (take the text as typed)
     // for a number row with the variable button holding a variable reference, or
     // empty without a default; 0 otherwise.
@@ -92,7 +97,7 @@ public:
 private:
     void FillRoleProperties(const SJsonObj* role);
     void AddTypeRow(const ROLE_ROW& row, PRoleBox& node);
-    void AddFillerRow(const ROLE_ROW& row, PRoleBox& node, const SString& value);
+    SString AddFillerRow(const ROLE_ROW& row, const PRoleBox& node, const SString& value, int bits);
     SString ReadRowValue(const ROLE_ROW& row, const PRoleBox& node) const;
     // The options every node of the category shares.
     void AddOptionGroup(PRoleBox& node);

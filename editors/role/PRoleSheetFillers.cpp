@@ -1,5 +1,9 @@
 #include "editors/role/PRoleSheet.h"
+
+#include <cstring>
+
 #include "editors/role/ROLE_ROW.h"
+#include "editors/role/RoleRows.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
 #include "roles/PRoleBox.h"
@@ -27,72 +31,62 @@ SString PRoleSheet::PutChoices(SStringArray choices, const char* key, const char
     return SString();
 }
 
-void PRoleSheet::AddFillerRow(const ROLE_ROW& row, PRoleBox& node, const SString& value) {
+SString PRoleSheet::AddFillerRow(const ROLE_ROW& row, const PRoleBox& node, const SString& value,
+                                 int bits) {
     const SString scene = row.sceneKey ? node.GetParam(row.sceneKey) : SString();
     const SString context = row.contextKey ? node.GetParam(row.contextKey) : SString();
     const char* text = value.GetText();
     switch (row.filler) {
     case RoleFiller::Anim:
-        AddAnimRow(context.GetText(), text, row.bits);
-        break;
+        return AddAnimRow(context.GetText(), text, bits);
     case RoleFiller::Cell:
-        AddCellRow(scene.GetText(), context.GetText(), text, row.narrow, row.bits, row.label,
-                   row.key);
-        break;
+        return AddCellRow(scene.GetText(), context.GetText(), text, row.narrow, bits, row.label,
+                          row.key);
     case RoleFiller::Spot:
-        AddSpotRow(scene.GetText(), context.GetText(), text, row.bits);
-        break;
+        return AddSpotRow(scene.GetText(), context.GetText(), text, bits);
     case RoleFiller::Cinematic:
-        AddCinematicRow(text);
-        break;
+        return AddCinematicRow(text);
     case RoleFiller::Dialog:
-        AddDialogRow(text, row.bits);
-        break;
+        return AddDialogRow(text, bits);
     case RoleFiller::Door:
-        AddDoorRow(scene.GetText(), text, row.bits);
-        break;
+        return AddDoorRow(scene.GetText(), text, bits);
     case RoleFiller::Label:
-        AddLabelRow(scene.GetText(), text, row.bits);
-        break;
+        return AddLabelRow(scene.GetText(), text, bits);
     case RoleFiller::Object:
-        AddObjectRow(scene.GetText(), text, row.bits, row.label, row.key);
-        break;
+        return AddObjectRow(scene.GetText(), text, bits, row.label, row.key);
     case RoleFiller::Player:
-        AddPlayerRow(text, row.bits, row.label, row.key);
-        break;
+        return AddPlayerRow(text, bits, row.label, row.key);
     case RoleFiller::Puzzle:
-        AddPuzzleRow(row.rule, text, row.label, row.key);
-        break;
+        return AddPuzzleRow(row.rule, text, row.label, row.key);
     case RoleFiller::Role:
-        AddRoleRow(text);
-        break;
+        return AddRoleRow(text);
     case RoleFiller::Scene:
-        AddSceneRow(text, row.bits, row.label, row.key);
-        break;
+        return AddSceneRow(text, bits, row.label, row.key);
     case RoleFiller::Sentence:
-        AddSentenceRow(context.GetText(), text, row.narrow, row.label, row.key, row.bits);
-        break;
+        return AddSentenceRow(context.GetText(), text, row.narrow, row.label, row.key, bits);
     case RoleFiller::Sequence:
-        AddSequenceRow(row.rule, text, row.label, row.key);
-        break;
+        return AddSequenceRow(row.rule, text, row.label, row.key);
     case RoleFiller::Shot:
-        AddShotRow(scene.GetText(), text, row.bits, row.label, row.key);
-        break;
+        return AddShotRow(scene.GetText(), text, bits, row.label, row.key);
     case RoleFiller::Still:
-        AddStillRow(scene.GetText(), text, row.bits);
-        break;
+        return AddStillRow(scene.GetText(), text, bits);
     case RoleFiller::Song:
-        AddSongRow(text);
-        break;
+        return AddSongRow(text);
     case RoleFiller::SubObject:
-        AddSubObjectRow(context.GetText(), text, row.bits, row.label);
-        break;
+        return AddSubObjectRow(context.GetText(), text, bits, row.label);
     case RoleFiller::Timeline:
-        AddTimelineRow(scene.GetText(), text, row.bits);
-        break;
+        return AddTimelineRow(scene.GetText(), text, bits);
     case RoleFiller::None:
         break;
     }
+    return value;
+}
+
+SString PRoleSheet::RefreshRow(const PRoleBox& node, const char* key, const SString& value) {
+    for (const ROLE_ROW& row : FindRoleRows(node.GetType()))
+        if (row.kind == RoleRowKind::Filler && std::strcmp(row.key, key) == 0)
+            return AddFillerRow(row, node, value, row.bits & ~kFillCreate);
+    return value;
 }
 
 SString PRoleSheet::AddAnimRow(const char* object, const char* value, int bits) {

@@ -16,12 +16,6 @@ namespace {
 
 using PPageRoleTest = PageRoleFixture;
 
-// A node that cannot be written.
-class UnsavableBox : public SGraphBox {
-public:
-    bool Save(SJsonObj&, const SArray<SGraphBox*>&, bool) const override { return false; }
-};
-
 int64_t Click(PPageRole& page, SGuiList* palette, int position) {
     return page.OnNotify(palette, SGuiList::kNotifyPart, 0, LPARAM(position), nullptr);
 }
@@ -97,11 +91,7 @@ TEST_F(PPageRoleTest, BadGraphsFailTheLoadAndLeaveTheDocumentAlone) {
 TEST_F(PPageRoleTest, ANodeThatFailsToSaveLeavesTheRoleAsItWas) {
     ASSERT_TRUE(Open("R_GUARD"));
     const std::string before = AssetText("R_GUARD");
-    auto box = std::make_unique<UnsavableBox>();
-    box->board = &Board();
-    box->view = page->view;
-    box->id = Board().TakeNextId();
-    Board().AddBox(std::move(box), /*record=*/false);
+    AddUnsavableBox();
     page->Save();
     EXPECT_EQ(AssetText("R_GUARD"), before);
     EXPECT_TRUE(shell->thumbnails.empty());

@@ -13,9 +13,16 @@
 #include "editors/role/PPageRole.h"
 #include "editors/role/RoleShell.h"
 #include "graph/SGraphBoard.h"
+#include "graph/SGraphBox.h"
 #include "gui/GuiTest.h"
 #include "project/PProjectModel.h"
 #include "roles/PRoleBox.h"
+
+// A node that cannot be written.
+class UnsavableBox : public SGraphBox {
+public:
+    bool Save(SJsonObj&, const SArray<SGraphBox*>&, bool) const override { return false; }
+};
 
 // A role page that answers the variable prompt as told, recording its initial text.
 class PromptedRolePage : public PPageRole {
@@ -71,6 +78,14 @@ protected:
         return asset ? asset->ToText(0).GetText() : std::string();
     }
     SGraphBoard& Board() { return *page->view->GetBoard(); }
+    // A node on the board that fails every save.
+    void AddUnsavableBox() {
+        auto box = std::make_unique<UnsavableBox>();
+        box->board = &Board();
+        box->view = page->view;
+        box->id = Board().TakeNextId();
+        Board().AddBox(std::move(box), /*record=*/false);
+    }
     PRoleBox* Node(int index) { return dynamic_cast<PRoleBox*>(Board().GetBox(index)); }
     void Select(SGraphBox* box) { Board().SelectBox(box, /*record=*/false); }
     std::string SceneRole(const char* scene) {
