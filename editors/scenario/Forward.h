@@ -4,3 +4,4 @@
 class PGuiScenario;
 class PPageScenario;
 class ScenarioScripts;
+class PDlgRenameBox;
