@@ -5,3 +5,4 @@ class PGuiScenario;
 class PPageScenario;
 class ScenarioScripts;
 class PDlgRenameBox;
+class PSheetSection;
