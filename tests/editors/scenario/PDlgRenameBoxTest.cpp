@@ -6,6 +6,7 @@
 
 #include "core/desktop/SRegistry.h"
 #include "editors/scenario/PDlgRenameBox.h"
+#include "editors/scenario/ScenarioViewTest.h"
 #include "gui/boxes/BoxTest.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
@@ -18,6 +19,16 @@ namespace {
 using Names = std::vector<std::string>;
 
 constexpr const char* kPreferences = "Software\\Tolmar Varnok\\Varnok\\2";
+
+// Replaces the field's text as typing does.
+void Retype(SGuiText* field, const char* text) {
+    field->SetFocus();
+    field->SelectAll();
+    PushKey(SDLK_DELETE, true);
+    PushKey(SDLK_DELETE, false);
+    if (*text) PushText(text);
+    DispatchWaiting();
+}
 
 // The rename dialog over names, run modally with actions and keys queued before;
 // "#9_taken" is a box of the scenario.
@@ -39,15 +50,6 @@ protected:
     }
     int64_t Run() {
         return dialog->DoModal(PDlgRenameBox::kChapterId, nullptr, nullptr, /*disableAll=*/true);
-    }
-    // Replaces the field's text as typing does.
-    void Type(SGuiText* field, const char* text) {
-        field->SetFocus();
-        field->SelectAll();
-        PushKey(SDLK_DELETE, true);
-        PushKey(SDLK_DELETE, false);
-        if (*text) PushText(text);
-        DispatchWaiting();
     }
     Names NewNames() const {
         Names names;
@@ -98,8 +100,8 @@ TEST_F(PDlgRenameBoxTest, FieldsShowTheSharedPartAndTypingPreviews) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.chapter) + "|" + step.sequence);
-        Type(dialog->chapterField, step.chapter);
-        Type(dialog->sequenceField, step.sequence);
+        Retype(dialog->chapterField, step.chapter);
+        Retype(dialog->sequenceField, step.sequence);
         EXPECT_EQ(Shown(), step.shown);
         EXPECT_EQ(NewNames(), step.shown);
         EXPECT_EQ(dialog->okButton->enabled, step.ok);
@@ -112,7 +114,7 @@ TEST_F(PDlgRenameBoxTest, ABadNameDisablesOkAndEnter) {
     EXPECT_EQ(Text(dialog->chapterField), "9");
     EXPECT_EQ(Text(dialog->sequenceField), "");
     // The first two would both be "#9_b_a_x".
-    Type(dialog->sequenceField, "b");
+    Retype(dialog->sequenceField, "b");
     EXPECT_EQ(Shown(), (Names{"#9_b_a_x", "#9_b_a_x", "#9_b_door"}));
     EXPECT_FALSE(dialog->okButton->enabled);
     EXPECT_TRUE(dialog->HasError());
@@ -122,11 +124,11 @@ TEST_F(PDlgRenameBoxTest, ABadNameDisablesOkAndEnter) {
         EXPECT_EQ(&focused, dialog.get());
         EXPECT_TRUE(dialog->modalRunning);
         Picture(*dialog, "RenameBoxDialogRefused");
-        Type(dialog->sequenceField, "");
+        Retype(dialog->sequenceField, "");
         EXPECT_TRUE(dialog->okButton->enabled);
-        Type(dialog->chapterField, "10");
+        Retype(dialog->chapterField, "10");
         Picture(*dialog, "RenameBoxDialogChapter");
-        Type(dialog->chapterField, "9");
+        Retype(dialog->chapterField, "9");
     });
     DuringRun([](SGui&) { PushPress(SDLK_RETURN); });
     EXPECT_EQ(Run(), PDlgRenameBox::kResultOk);
@@ -169,4 +171,51 @@ TEST_F(PDlgRenameBoxTest, ThePlacementIsSavedAfterTheRunAndRestoredByTheNext) {
     WINDOWRECT rect;
     ASSERT_TRUE(platform::GetWindowRect(dialog->handle, rect));
     EXPECT_EQ(rect, (WINDOWRECT{30, 40, 900, 360}));
+}
+
+namespace {
+
+// The scenario page whose rename runs the dialog, answered by queued actions.
+class RenameOnPageTest : public BoxTestOn<ScenarioViewTest> {
+protected:
+    static PDlgRenameBox& Focused(SGui& focused) {
+        auto* dialog = dynamic_cast<PDlgRenameBox*>(&focused);
+        EXPECT_NE(dialog, nullptr);
+        static PDlgRenameBox none({}, nullptr);
+        return dialog ? *dialog : none;
+    }
+
+    PrivateRegistry m_registry;
+};
+
+} // namespace
+
+TEST_F(RenameOnPageTest, TheDialogRenamesTheSelectedBoxesOnOkOnly) {
+    ASSERT_TRUE(Load(R"({"boxes":[{"type":256,"id":2,"name":"#12_hall_door"},)"
+                     R"({"type":256,"id":3,"name":"#12_hall_key"},)"
+                     R"({"type":256,"id":4,"name":"#13_hall_key"}]})"));
+    SArray<SGraphBox*> selected;
+    for (int id : {3, 2})
+        selected.Add(Board().FindBoxById(id));
+    Board().SetSelection(selected, selected[0], /*record=*/false);
+
+    // Escape renames nothing.
+    DuringRun([](SGui&) { PushPress(SDLK_ESCAPE); });
+    page.RenameBoxes();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"2:#12_hall_door", "3:#12_hall_key", "4:#13_hall_key"}));
+
+    // Chapter 13 meets the third box: Enter waits until the chapter is 14.
+    DuringRun([](SGui& focused) {
+        PDlgRenameBox& dialog = Focused(focused);
+        Retype(dialog.chapterField, "13");
+        EXPECT_TRUE(dialog.HasError());
+        PushPress(SDLK_RETURN);
+        DispatchWaiting();
+        EXPECT_TRUE(dialog.modalRunning);
+        Retype(dialog.chapterField, "14");
+        PushPress(SDLK_RETURN);
+    });
+    page.RenameBoxes();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"2:#14_hall_door", "3:#14_hall_key", "4:#13_hall_key"}));
+    EXPECT_TRUE(shell->modified);
 }
