@@ -11,6 +11,7 @@
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/scenario/PSheetSection.h"
 #include "editors/script/PSheetInstruction.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
@@ -64,6 +65,7 @@ PApp::PApp()
     BindRolePages();
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
+    BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
 }
 

@@ -32,7 +32,10 @@ public:
     // Cancel button goes and OK reads "Close".
     void ShowCancel(bool show);
 
+    // Whether Enter accepts the sheet as OK does; ShowOkCancel sets it, and a sheet
+    // whose fields take Enter clears it after.
     bool HasOkButton() const { return m_hasOkButton; }
+    void ClearEnterMark() { m_hasOkButton = false; }
 
 protected:
     SDisk disk;

@@ -4,3 +4,5 @@
 class PGuiScenario;
 class PPageScenario;
 class ScenarioScripts;
+class PDlgRenameBox;
+class PSheetSection;

@@ -2,6 +2,7 @@
 
 #include "core/formats/SJsonObj.h"
 #include "editors/scenario/PPageScenario.h"
+#include "editors/scenario/PSheetSection.h"
 #include "graph/GRAPH_HIT.h"
 #include "graph/SGraphBoard.h"
 #include "gui/controls/SGuiButton.h"
@@ -57,6 +58,12 @@ void PGuiScenario::SetModified(bool flag) {
 
 void PGuiScenario::ShowBox(PBox* box) {
     if (m_page) m_page->ShowBox(box);
+}
+
+bool PGuiScenario::EditSection(SGraphSection* section) {
+    if (section && HasApp())
+        GetApp().ShowSheet(PSheetSection::kSheetIndex, WPARAM(section), 0, nullptr);
+    return false;
 }
 
 void PGuiScenario::OnFitModeLeft() {

@@ -31,8 +31,9 @@ public:
     void OnMenuCommand(int command) override;
     // Leaving the overview un-checks the toolbar's magnify button.
     void OnFitModeLeft() override;
-    // The framework's section box edits the section.
-    bool EditSection(SGraphSection*) override { return true; }
+    // The application's section sheet edits the section, in place of the
+    // framework's box.
+    bool EditSection(SGraphSection* section) override;
     // The board's hooks, passed to the application and the page.
     void SetModified(bool flag) override;
     void ShowBox(PBox* box) override;

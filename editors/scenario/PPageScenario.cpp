@@ -6,6 +6,7 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/text/SStringArray.h"
+#include "editors/scenario/PDlgRenameBox.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/script/PGuiCode.h"
 #include "editors/script/PGuiVisual.h"
@@ -422,6 +423,21 @@ void PPageScenario::RenameBoxes() {
         if (name.Compare(boxes[i]->name, /*caseSensitive=*/false) == 0) continue;
         if (!CheckBoxName(boxes[i], name, /*propagate=*/true)) return;
     }
+}
+
+bool PPageScenario::AskNewNames(const SStringArray& names, SStringArray& newNames) {
+    const PScenarioBoard* board = GetBoard();
+    if (!board) return false;
+    PDlgRenameBox dialog(names, [board](const char* name) {
+        return board->FindBox(0, name, nullptr, nullptr) != nullptr;
+    });
+    SGui* parent = HasApp() ? &GetApp().GetMainWindow() : nullptr;
+    if (!dialog.Open(parent) ||
+        dialog.DoModal(PDlgRenameBox::kChapterId, nullptr, nullptr, /*disableAll=*/true) !=
+            PDlgRenameBox::kResultOk)
+        return false;
+    newNames.Assign(dialog.GetNewNames());
+    return true;
 }
 
 // Puzzle statistics.

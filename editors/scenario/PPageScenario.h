@@ -98,9 +98,9 @@ public:
     // The selected boxes without a fixed name, sorted by name, each name once, take
     // the new names the author gives; the first refusal stops.
     void RenameBoxes();
-    // The new names, in the order of the old; false when none are given. The
-    // rename dialog answers here; until the program has it, none are.
-    virtual bool AskNewNames(const SStringArray&, SStringArray&) { return false; }
+    // The new names, in the order of the old, from the rename dialog; false when
+    // it is cancelled or does not open.
+    virtual bool AskNewNames(const SStringArray& names, SStringArray& newNames);
     int FindBoxId(const char* name, int type) const;
     void ListBoxNames(SStringArray& names, int type) const;
 
