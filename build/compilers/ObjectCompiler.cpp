@@ -40,6 +40,7 @@ constexpr int kMaxWordCount = 65535;
 constexpr int kFullPercent = 100;
 constexpr int kRectSides = 4;
 constexpr int kBitsPerByte = 8;
+constexpr int kTopByteShift = 24;
 constexpr int kAnimShift = 24;
 constexpr int kDirectionShift = 16;
 constexpr uint32_t kFrameBits = 0xFFFF;
@@ -250,7 +251,7 @@ void WriteProcedural(const SJsonObj* object, SStream& game) {
 // The colour's bytes, most significant first, then whether it is one.
 uint32_t WriteMonochrome(const SJsonObj* object, SStream& game) {
     const uint32_t colour = uint32_t(ParseHex(ReadText(object, "monochrome").GetText()));
-    for (int shift = kAnimShift; shift >= 0; shift -= kBitsPerByte)
+    for (int shift = kTopByteShift; shift >= 0; shift -= kBitsPerByte)
         game.WriteU8(uint8_t((colour >> shift) & kByteBits));
     game.WriteU8(colour != 0 ? 1 : 0);
     return colour;
