@@ -14,6 +14,14 @@ constexpr int kBytesPerKilobyte = 1024;
 constexpr double kBytesPerTenth = 102.4;
 } // namespace
 
+int ReadInt(const SJsonObj* object, const char* key) {
+    return object ? object->GetInt(key) : 0;
+}
+
+bool ReadFlag(const SJsonObj* object, const char* key) {
+    return object && object->GetBool(key);
+}
+
 SString ReadText(const SJsonObj* object, const char* key) {
     const SJsonValue* value = object ? SJsonItem::AsValue(object->Get(key)) : nullptr;
     if (!value || value->GetType() != SJsonValue::TypeString) return SString();

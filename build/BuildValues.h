@@ -8,6 +8,11 @@
 
 // The text of a string member; any other kind of member, or none, is empty.
 SString ReadText(const SJsonObj* object, const char* key);
+// An integer member's low 32 bits; 0 without the object, or for a member of
+// another kind.
+int ReadInt(const SJsonObj* object, const char* key);
+// Whether the member is the boolean true.
+bool ReadFlag(const SJsonObj* object, const char* key);
 // A switch member: on for the text "1" or "True" in any letter case.
 bool IsSwitchMember(const SJsonObj* object, const char* key);
 // The object or array member; null when absent or of another kind. Never adds one,

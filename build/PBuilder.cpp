@@ -8,6 +8,7 @@
 #include "build/compilers/CompileRoleItem.h"
 #include "build/compilers/DialogCompiler.h"
 #include "build/compilers/EffectCompiler.h"
+#include "build/compilers/ObjectCompiler.h"
 #include "build/compilers/PlayerCompiler.h"
 #include "build/compilers/SceneCompiler.h"
 #include "core/disk/SDisk.h"
@@ -23,6 +24,7 @@ PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches
     SetCompiler(kAssetCinematic, CompileCinematic);
     SetCompiler(kAssetDialog, CompileDialog);
     SetCompiler(kAssetEffect, CompileEffect);
+    SetCompiler(kAssetObject, CompileObject);
     SetCompiler(kAssetPlayer, CompilePlayer);
     SetCompiler(kAssetRole, CompileRoleItem);
     SetCompiler(kAssetScene, BuildScene);

@@ -1,51 +1,88 @@
-// Writes the texture packs and frame placements of an object whose JSON is made of
-// arbitrary bytes, as a live build does (pages are referred to, not read).
+// Any object compiled over fixture frames, icons and a pack page: whatever the
+// asset's JSON, the compile reads nothing past a buffer, and every slot the body lists
+// lies inside it and points into the object's graphics.
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
+#include "FuzzCheck.h"
+#include "FuzzCompiled.h"
 #include "FuzzCoreRecords.h"
+#include "FuzzMem.h"
+#include "FuzzProjectState.h"
 #include "build/BUILD_PARAMS.h"
 #include "build/PBuildHost.h"
 #include "build/PBuilder.h"
-#include "build/compilers/ObjectPacks.h"
-#include "core/formats/SJsonArray.h"
+#include "build/compilers/ObjectCompiler.h"
 #include "core/formats/SJsonObj.h"
-#include "core/formats/SJsonParser.h"
 #include "core/io/SMem.h"
+#include "graphics/SImage.h"
+#include "platform/FileSystem.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
 namespace {
 
+constexpr size_t kLargestInput = 16384;
+constexpr const char* kObject = "O_FUZZ";
+
+// A project of one object with two RIGHT frames and a LEFT one of its "walk",
+// an icon and a pack page.
 struct FuzzSetup {
-    FuzzSetup() { SetUpCoreRecords(); }
+    FuzzSetup() {
+        SetUpCoreRecords();
+        const std::filesystem::path object = state.GetFolder() / "ASSET" / "OBJECT" / kObject;
+        std::filesystem::create_directories(object / "ANIM" / "walk");
+        std::filesystem::create_directories(object / "ICON");
+        std::filesystem::create_directories(object / "PACK");
+        WriteFuzzPicture(object / "ANIM" / "walk" / "RIGHT_000.png", 12, 10, true);
+        WriteFuzzPicture(object / "ANIM" / "walk" / "RIGHT_001.png", 12, 10, false);
+        WriteFuzzPicture(object / "ANIM" / "walk" / "LEFT_000.png", 6, 5, true);
+        WriteFuzzPicture(object / "ICON" / "0.png", 8, 8, true);
+        WriteFuzzPicture(object / "PACK" / "0000.png", 16, 16, true);
+        const std::filesystem::path file = state.GetFolder() / "Fuzz.varnok";
+        std::ofstream(file) << R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
+                               R"("languages":{"english":"1"}}},"objects":[{"uid":")"
+                            << kObject << R"(","sid":1},{"uid":"O_OTHER","sid":2}]})";
+        project.LoadBuiltInLanguages();
+        project.OpenProject(platform::ToInternalPath(file.c_str()).c_str(), false);
+        builder.noLowQuality = true;
+    }
+
+    FuzzProjectState state{"object"};
     PProjectModel project;
     PBuildHost host;
     PSwitches switches;
     PBuilder builder{project, host, switches};
 };
 
-// A tile record of the page's path length.
-bool ConvertPage(SStream& game, SStream&, const SString& path, const SImage*, int flags) {
-    game.WriteU32(uint32_t(path.GetLength()));
-    game.WriteU8(uint8_t(flags));
-    return true;
+FuzzSetup& GetSetup() {
+    static FuzzSetup* setup = new FuzzSetup;
+    return *setup;
 }
 
 } // namespace
 
+// The first byte chooses a live build; the rest is the asset's JSON.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzSetup setup;
-    const char* text = reinterpret_cast<const char*>(data);
-    SJsonObj object;
-    if (!SJsonParser(text, text + size).Parse(object, nullptr)) return 0;
-    SJsonObj* packset = object.GetObj("packset");
+    FuzzSetup& setup = GetSetup();
+    if (size == 0 || size > kLargestInput) return 0;
+    SJsonObj* asset = setup.project.FindAsset(kObject);
+    FuzzCheck(asset != nullptr, "the fixture object exists");
+    SMem input;
+    FillMem(input, data + 1, size - 1);
+    asset->Clear();
+    if (!asset->Read(&input, -1)) asset->Clear();
+    asset->SetString("uid", kObject);
+    asset->SetInt("sid", 1);
     SMem game;
     SMem graphics;
-    std::vector<PACK_PLACE> places;
-    if (WritePackSection(setup.builder, game, graphics, "PACK\\", packset->GetArray("packs"), 0,
-                         BUILD_PARAMS::kLive | object.GetInt("flags"), ConvertPage, places))
-        WritePlacements(setup.builder, game, packset->GetArray("frames"), places);
+    BUILD_PARAMS params;
+    params.flags = BUILD_PARAMS::kDebug | (data[0] & BUILD_PARAMS::kLive);
+    if (BuildObject(setup.builder, *asset, game, graphics, params))
+        CheckGraphicsSlots(game, graphics);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzCompiled.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
 #include "FuzzProjectState.h"
@@ -29,18 +30,6 @@ namespace {
 
 constexpr size_t kLargestInput = 16384;
 constexpr const char* kScene = "S_FUZZ";
-constexpr uint32_t kLiveSlot = 0xFFFFFFFF;
-
-void WritePicture(const std::filesystem::path& path, int width, int height, bool holed) {
-    SImage image;
-    image.Create(width, height, SImage::kKindAlpha);
-    for (int i = 0; i < image.byteSize; i++)
-        image.pixels[size_t(i)] = uint8_t(i % 4 == 3 ? 255 : i * 13 + 5);
-    if (holed) image.pixels[3] = 0;
-    SMem png;
-    image.SavePng(&png, nullptr, false);
-    png.SaveFile(platform::ToInternalPath(path.c_str()).c_str());
-}
 
 // A project of one object and one scene with a background, its depth, a far
 // layer and a pack page.
@@ -50,10 +39,10 @@ struct FuzzSetup {
         const std::filesystem::path scene = state.GetFolder() / "ASSET" / "SCENE" / kScene;
         std::filesystem::create_directories(scene / "LAYER");
         std::filesystem::create_directories(scene / "PACK");
-        WritePicture(scene / "LAYER" / "BACK.png", 40, 24, true);
-        WritePicture(scene / "LAYER" / "DEPTH.png", 40, 24, false);
-        WritePicture(scene / "LAYER" / "FA.png", 20, 12, false);
-        WritePicture(scene / "PACK" / "0000.png", 16, 16, true);
+        WriteFuzzPicture(scene / "LAYER" / "BACK.png", 40, 24, true);
+        WriteFuzzPicture(scene / "LAYER" / "DEPTH.png", 40, 24, false);
+        WriteFuzzPicture(scene / "LAYER" / "FA.png", 20, 12, false);
+        WriteFuzzPicture(scene / "PACK" / "0000.png", 16, 16, true);
         const std::filesystem::path file = state.GetFolder() / "Fuzz.varnok";
         std::ofstream(file) << R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
                                R"("languages":{"english":"1"}}},"objects":[{"uid":"O_KEY",)"
@@ -98,12 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     params.flags = BUILD_PARAMS::kDebug | (data[0] & BUILD_PARAMS::kLive);
     ITEM_COMPILE job{setup.builder, *asset, *streams.item, *streams.graphics, params, worker};
     if (!BuildScene(job)) return 0;
-    const SMem& game = *streams.item;
-    for (int32_t position : game.GetOffsets()) {
-        FuzzCheck(position >= 0 && position + 6 <= game.GetSize(), "a slot lies in the body");
-        const uint32_t offset = ReadU32(game, position);
-        FuzzCheck(offset != kLiveSlot && offset <= uint32_t(streams.graphics->GetSize()),
-                  "a slot points into the graphics");
-    }
+    CheckGraphicsSlots(*streams.item, *streams.graphics);
     return 0;
 }

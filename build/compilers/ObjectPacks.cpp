@@ -2,6 +2,7 @@
 
 #include "build/BUILD_PARAMS.h"
 #include "build/PBuilder.h"
+#include "build/compilers/ConvertImage.h"
 #include "build/compilers/MonochromeLines.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -12,6 +13,8 @@
 namespace {
 constexpr int kMaxPackCount = 255;
 constexpr int kPackedFrame = -1;
+// Pixels of the page's edge that do not count against a JPEG page.
+constexpr int kJpegBorder = 2;
 
 bool IsMinusOne(const SJsonObj* frame, const char* key) {
     const SJsonValue* value = SJsonItem::AsValue(frame->Get(key));
@@ -19,7 +22,7 @@ bool IsMinusOne(const SJsonObj* frame, const char* key) {
 }
 
 bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics, const SString& packFolder,
-                     const SJsonArray* packs, int flags, const PackPageConverter& convert,
+                     const SJsonArray* packs, int flags, const char* adjustment,
                      std::vector<PACK_PLACE>& places) {
     const int count = packs ? packs->GetCount() : 0;
     if (count > kMaxPackCount) {
@@ -32,15 +35,18 @@ bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics, const 
         const PACK_GROUP group = PACK_GROUP::Read(SJsonItem::AsObj(packs->GetItemAt(p)));
         const SString path = GetPackPagePath(packFolder, p);
         const int pageFlags = flags | (group.IsHalfSize() ? kPackHalfSize : 0);
+        const bool live = (flags & BUILD_PARAMS::kLive) != 0;
         SImage page;
-        if (!(flags & BUILD_PARAMS::kLive)) {
+        if (!live) {
             SMem file;
             if (!file.LoadFile(path.GetText()) || !page.Load(&file, -1)) {
                 builder.Log(("ERROR: cannot load\n" + path).GetText());
                 return false;
             }
         }
-        if (!convert || !convert(game, graphics, path, page.pixels ? &page : nullptr, pageFlags)) {
+        const bool jpeg = !live && !page.HasTransparency(kJpegBorder);
+        if (!ConvertImage(builder, game, graphics, live ? nullptr : &page, pageFlags, adjustment,
+                          path.GetText(), jpeg, kMaxTextureSide)) {
             builder.Log(("ERROR: cannot convert " + path).GetText());
             return false;
         }
@@ -53,11 +59,10 @@ bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics, const 
 
 bool WritePackSection(PBuilder& builder, SStream& game, SStream& graphics,
                       const SString& packFolder, const SJsonArray* packs, uint32_t monochrome,
-                      int flags, const PackPageConverter& convert,
-                      std::vector<PACK_PLACE>& places) {
+                      int flags, const char* adjustment, std::vector<PACK_PLACE>& places) {
     if (monochrome != 0)
         return WriteMonochromePacks(builder, game, graphics, packFolder, packs, flags, places);
-    return WritePlainPacks(builder, game, graphics, packFolder, packs, flags, convert, places);
+    return WritePlainPacks(builder, game, graphics, packFolder, packs, flags, adjustment, places);
 }
 
 bool WritePlacements(PBuilder& builder, SStream& game, const SJsonArray* frames,

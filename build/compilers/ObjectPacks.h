@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "build/Forward.h"
@@ -11,19 +10,15 @@
 
 // The texture packs of an object and the places of its packed frames.
 
-// Writes the tile record of one pack page into game and its picture into graphics:
-// the build's image conversion, handed in by the object compiler. image is the
-// decoded page, or null in a live build, where the record refers to the file.
-using PackPageConverter = std::function<bool(SStream& game, SStream& graphics, const SString& path,
-                                             const SImage* image, int flags)>;
-
 // The pack section: with a monochrome colour of 0 a u8 count, then per pack its
 // tile record and group; otherwise the one-bit lines. flags are the build's, with
-// kPackHalfSize for a low object. False after a log line when a page does not load
-// or convert, or the count passes its byte.
+// kPackHalfSize for a low object; adjustment is the object's. A live build refers
+// to the page files, others convert them (JPEG when opaque inside a 2-pixel
+// border). False after a log line when a page does not load or convert, or the
+// count passes its byte.
 bool WritePackSection(PBuilder& builder, SStream& game, SStream& graphics,
                       const SString& packFolder, const SJsonArray* packs, uint32_t monochrome,
-                      int flags, const PackPageConverter& convert, std::vector<PACK_PLACE>& places);
+                      int flags, const char* adjustment, std::vector<PACK_PLACE>& places);
 
 // One entry per element of frames: u16 index, u16 index2, u8 flipped, and for an
 // index2 of -1 the texture, plane, place, size and rotation of the frame in its

@@ -22,14 +22,6 @@ constexpr int kDefaultZoom = 200;
 constexpr uint8_t kSwitchEnabled = 1;
 constexpr uint8_t kSwitchInverted = 2;
 
-int ReadInt(const SJsonObj* element, const char* key) {
-    return element ? element->GetInt(key) : 0;
-}
-
-bool IsOn(const SJsonObj* element, const char* key) {
-    return element && element->GetBool(key);
-}
-
 bool IsText(const SString& text, const char* name) {
     return text.Compare(name, /*caseSensitive=*/false) == 0;
 }
@@ -65,7 +57,7 @@ bool IsUsable(PBuilder& builder, const char* image, bool magnify) {
 
 bool BuildLayout(PBuilder& builder, SStream& stream, const SJsonObj* element, int index,
                  const char* image, bool magnify) {
-    const bool enabled = IsOn(element, "active") && IsUsable(builder, image, magnify);
+    const bool enabled = ReadFlag(element, "active") && IsUsable(builder, image, magnify);
     stream.WriteU8(enabled ? 1 : 0);
     if (!enabled) return true;
     for (const char* key : {"x", "y", "width", "height"})
@@ -74,10 +66,10 @@ bool BuildLayout(PBuilder& builder, SStream& stream, const SJsonObj* element, in
     stream.WriteU8(ReadAnchor(element, "vert"));
     stream.WriteU8(uint8_t(GetTextAlignOfName(ReadText(element, "align").GetText())));
     stream.WriteU8(index == kLayoutBagIndex ? ReadMode(builder, element) : 0);
-    stream.WriteU8(IsOn(element, "rclick") ? 1 : 0);
+    stream.WriteU8(ReadFlag(element, "rclick") ? 1 : 0);
     stream.WriteU8(ReadSwitch(element, "bag"));
     stream.WriteU8(ReadSwitch(element, "talk"));
-    stream.WriteU8(IsOn(element, "input") ? 1 : 0);
+    stream.WriteU8(ReadFlag(element, "input") ? 1 : 0);
     const int dynamic = ReadInt(element, "dynamic");
     stream.WriteU8(uint8_t(dynamic > kMaxDynamic ? kMaxDynamic : dynamic));
     const int grid = ReadInt(element, "grid");

@@ -180,7 +180,7 @@ TEST_F(PPageBuildTest, HeadlessBuildSucceedsOnlyWhenTheDriverDoes) {
     };
     const CASE cases[] = {
         // The compilers stay with the application once given.
-        {"Bare", R"("windows":"1")", false, false, "ERROR: O_HERO is not valid"},
+        {"Bare", R"("windows":"1")", false, false, "ERROR: R_HOME is not valid"},
         {"None", "", true, false, "Nothing to build."},
         {"Built", R"("windows":"1")", true, true, "ALRIGHT!"},
     };

@@ -79,7 +79,7 @@ TEST_F(BuildFixture, TheBuilderComesWithTheCompilersOfItsKinds) {
     PBuilder fresh(project, host, switches);
     PThreadBuild worker(fresh);
     BUILD_PARAMS params;
-    for (const char* name : {"E_FX", "C_INTRO", "D_TALK", "P_HERO"}) {
+    for (const char* name : {"E_FX", "C_INTRO", "D_TALK", "O_KEY", "P_HERO"}) {
         SCOPED_TRACE(name);
         SMem item;
         SMem graphics;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "build/BuildFixture.h"
+#include "build/compilers/ConvertImage.h"
 #include "build/compilers/ObjectPacks.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -23,33 +24,35 @@ bool ParseArray(const std::string& text, SJsonArray& array) {
 
 class ObjectPacksTest : public BuildFixture {
 protected:
-    // Pages 0 and 1 of 4 x 4 pixels in the tree's PACK folder.
+    // Pages 0 and 1 of 8 x 8 pixels in the tree's PACK folder: the first clear
+    // inside, the second opaque.
     void MakePages() {
         MakeFolder("PACK");
         for (int p = 0; p < 2; p++) {
             SImage page;
-            ASSERT_TRUE(page.Create(4, 4, SImage::kKindAlpha));
+            ASSERT_TRUE(page.Create(8, 8, SImage::kKindAlpha));
+            for (int i = 0; p == 1 && i < page.byteSize; i++)
+                page.pixels[i] = 0xFF;
             SMem png;
             ASSERT_TRUE(page.SavePng(&png, nullptr, false));
             ASSERT_TRUE(png.SaveFile(GetPackPagePath(PackFolder(), p).GetText()));
         }
     }
     SString PackFolder() const { return (Path("PACK") + "\\").c_str(); }
-    // A converter that writes "T" and the page's number as the tile record.
-    PackPageConverter Recorder(bool answer) {
-        return [this, answer](SStream& game, SStream&, const SString& path, const SImage* image,
-                              int flags) {
-            calls.push_back({path.GetText(), image != nullptr, flags});
-            game.WriteU8('T');
-            return answer;
-        };
+    // The tile record the build's conversion makes of page p, opaque pages as JPEG,
+    // its pictures appended to pictures.
+    std::string PageRecord(int p, int flags, SMem& pictures) {
+        const SString path = GetPackPagePath(PackFolder(), p);
+        SMem file;
+        SImage page;
+        EXPECT_TRUE(file.LoadFile(path.GetText()) && page.Load(&file, -1));
+        const bool jpeg = !page.HasTransparency(2);
+        EXPECT_EQ(jpeg, p == 1);
+        SMem record;
+        EXPECT_TRUE(ConvertImage(builder, record, pictures, &page, flags, "", path.GetText(), jpeg,
+                                 kMaxTextureSide));
+        return Bytes(record);
     }
-    struct CALL {
-        std::string path;
-        bool image;
-        int flags;
-    };
-    std::vector<CALL> calls;
     SMem game;
     SMem graphics;
     std::vector<PACK_PLACE> places;
@@ -61,14 +64,13 @@ TEST_F(ObjectPacksTest, PlainPacksConvertEachPageWithItsGroup) {
     ASSERT_TRUE(ParseArray(R"([{"groupType": 1, "groupScene": "Hall", "groupAnim": "no"},
         {"groupType": 3, "groupAnim": "walk"}])",
                            packs));
-    ASSERT_TRUE(WritePackSection(builder, game, graphics, PackFolder(), &packs, 0, 4,
-                                 Recorder(true), places));
-    EXPECT_EQ(Bytes(game), std::string("\x02T\x01Hall\0T\x03walk\0", 15));
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].path, GetPackPagePath(PackFolder(), 0).GetText());
-    EXPECT_TRUE(calls[0].image);
-    EXPECT_EQ(calls[0].flags, 4);
-    EXPECT_EQ(calls[1].flags, 4 | kPackHalfSize) << "a low group is halved";
+    ASSERT_TRUE(WritePackSection(builder, game, graphics, PackFolder(), &packs, 0, 4, "", places));
+    // A low group is halved.
+    SMem pictures;
+    std::string expected = "\x02" + PageRecord(0, 4, pictures) + std::string("\x01Hall\0", 6);
+    expected += PageRecord(1, 4 | kPackHalfSize, pictures) + std::string("\x03walk\0", 6);
+    EXPECT_EQ(Bytes(game), expected);
+    EXPECT_EQ(Bytes(graphics), Bytes(pictures));
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[1].texture, 1);
     EXPECT_EQ(places[1].plane, PACK_PLACE::kNoPlane);
@@ -79,27 +81,27 @@ TEST_F(ObjectPacksTest, PackFailuresNameThePage) {
         const char* name;
         bool pages;
         int flags;
-        bool converts;
         std::string line;
     };
     const std::string first = GetPackPagePath(PackFolder(), 0).GetText();
     const CASE cases[] = {
-        {"a page that does not load", false, 0, true, "ERROR: cannot load\n" + first},
-        {"a live build does not load the page", false, 1, true, ""},
-        {"a page that does not convert", true, 0, false, "ERROR: cannot convert " + first},
+        {"a page that does not load", false, 0, "ERROR: cannot load\n" + first},
+        {"a live build's page that does not convert", false, 1, "ERROR: cannot convert " + first},
+        {"a live build refers to the page", true, 1, ""},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.pages) MakePages();
         host.lines.clear();
-        calls.clear();
         SJsonArray packs;
         packs.AddObj(-1);
-        const bool written = WritePackSection(builder, game, graphics, PackFolder(), &packs, 0,
-                                              c.flags, Recorder(c.converts), places);
+        const bool written =
+            WritePackSection(builder, game, graphics, PackFolder(), &packs, 0, c.flags, "", places);
         EXPECT_EQ(written, c.line.empty());
         EXPECT_EQ(LastLine(), c.line);
-        if (written) EXPECT_FALSE(calls.at(0).image);
+        if (written) {
+            EXPECT_EQ(graphics.GetSize(), 0) << "the record refers to the file";
+        }
     }
 }
 
@@ -108,9 +110,8 @@ TEST_F(ObjectPacksTest, OneColourObjectsPackIntoLines) {
     SJsonArray packs;
     packs.AddObj(-1);
     packs.AddObj(-1);
-    ASSERT_TRUE(WritePackSection(builder, game, graphics, PackFolder(), &packs, 0xFF0000, 0,
-                                 Recorder(true), places));
-    EXPECT_TRUE(calls.empty());
+    ASSERT_TRUE(
+        WritePackSection(builder, game, graphics, PackFolder(), &packs, 0xFF0000, 0, "", places));
     game.Seek(0);
     EXPECT_EQ(game.ReadU8(), 1) << "both pages share one line";
     EXPECT_EQ(places[1].texture, 0);
