@@ -289,8 +289,6 @@ void PPageRole::FillBoxProperties(PRoleBox* box) {
         for (int i = 0; i < board->selection.GetCount(); i++)
             if (auto* node = dynamic_cast<PRoleBox*>(board->selection[i])) selected.push_back(node);
     sheet->SetSelection(selected);
-    currentHeading = SGuiList::kNone;
-    shownType = box ? box->GetType() : 0;
     // The board clears the sheet, then adds each selected node; none: the role's rows.
     if (box)
         sheet->FillBoxProperties(box);
@@ -301,8 +299,6 @@ void PPageRole::FillBoxProperties(PRoleBox* box) {
 
 void PPageRole::ClearBoxProperties() {
     if (properties) properties->Clear(/*notify=*/false);
-    currentHeading = SGuiList::kNone;
-    shownType = 0;
 }
 
 bool PPageRole::Load(SJsonObj* json) {

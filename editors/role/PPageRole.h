@@ -146,9 +146,6 @@ public:
     PRoleBox* scriptNode = nullptr; // not owned
     SArray<SSurface*> paletteIcons;
     ID paletteRows[kPaletteCount];
-    ID currentHeading;
-    int shownType = 0;
-    int merging = 0;
     // The text view was given a script since it was cleared; the block view holds one.
     bool codeHoldsScript = false;
     bool visualHoldsScript = false;

@@ -150,8 +150,7 @@ bool PPageRole::ApplyBoxProperty(SGuiListSub* cell) {
     bool stored = false;
     bool refused = false;
     for (size_t i = 0; i < nodes.size(); i++) {
-        merging = i == 0 ? 0 : 1;
-        if (sheet) sheet->SetMergeFlag(merging);
+        if (sheet) sheet->SetMergeFlag(i == 0 ? 0 : 1);
         const auto outcome = _NodeEdit(*nodes[i], key, value, sheet.get()).Apply();
         stored = stored || outcome == _NodeEdit::Outcome::Stored;
         refused = refused || outcome == _NodeEdit::Outcome::Refused;
