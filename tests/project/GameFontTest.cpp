@@ -59,14 +59,19 @@ TEST_F(GameFont, BuiltInFontsHaveTheirDescriptionFirst) {
         SCOPED_TRACE(name);
         FontFiles font;
         ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), name, font.files));
-        EXPECT_EQ(font.GetNames(), (Names{"desc.jsn", "0.png"}));
         SJsonObj description;
         ASSERT_TRUE(description.Parse(font.GetText(0).c_str(), nullptr));
         SJsonObj* general = description.GetObj("general");
         EXPECT_EQ(general->GetInt("version"), 1);
         EXPECT_EQ(general->GetInt("texSize"), 512);
-        EXPECT_EQ(general->GetInt("texCount"), 1);
-        EXPECT_EQ(font.GetText(1).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+        const int pageCount = general->GetInt("texCount");
+        ASSERT_GE(pageCount, 1);
+        Names names{"desc.jsn"};
+        for (int k = 0; k < pageCount; k++)
+            names.push_back(std::to_string(k) + ".png");
+        EXPECT_EQ(font.GetNames(), names);
+        for (int k = 1; k <= pageCount; k++)
+            EXPECT_EQ(font.GetText(k).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
     }
     FontFiles cartoon, unnamed;
     ASSERT_TRUE(LoadGameFont(project.GetProjectFolder(), "Cartoon", cartoon.files));
