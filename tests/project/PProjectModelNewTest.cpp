@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "AssetFixture.h"
+#include "common/SavedPicture.h"
+#include "core/disk/SDisk.h"
+#include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "project/VOCABULARY.h"
 
@@ -172,6 +175,39 @@ TEST_F(NewProject, OpenedOnceItHoldsTheDefaultAssets) {
     SJsonObj saved;
     ASSERT_TRUE(saved.LoadFile(path.GetText()));
     EXPECT_EQ(saved.GetArray("scenes")->GetCount(), 1) << "the default assets are saved";
+}
+
+TEST_F(NewProject, HoldsTheTemplatesPicturesOfTheMenuCursorAndActiveLayout) {
+    SString path = project.NewProject(m_root.c_str(), "Demo");
+    ASSERT_FALSE(path.IsEmpty());
+    SJsonObj document;
+    ASSERT_TRUE(ReadProject("Demo/Demo.varnok", document));
+    SJsonObj* layout = document.GetObj("project")->GetObj("layout");
+    // The pictures the game data requires: the menu and the cursor at most 2048 and
+    // 256 pixels, and one for each active element that has a picture.
+    struct PICTURE {
+        std::string name;
+        int limit;
+    };
+    std::vector<PICTURE> pictures = {{"MENU.png", 2048}, {"CURSOR.png", 256}};
+    for (const char* element : {"autosave", "bag", "detach", "magnify", "menu", "shutup"})
+        if (layout->GetObj(element)->GetBool("active"))
+            pictures.push_back(
+                {std::string("LAYOUT_") + SString(element).Upper().GetText() + ".png", 256});
+    EXPECT_EQ(pictures.size(), 7u) << "five active elements with pictures";
+    const SString templateFolder = GetExeFolder() + "Template\\IMAGE\\";
+    for (const PICTURE& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        SMem shipped, copied;
+        ASSERT_TRUE(shipped.LoadFile((templateFolder + picture.name.c_str()).GetText()));
+        ASSERT_TRUE(copied.LoadFile(Path("Demo\\IMAGE\\" + picture.name).c_str()));
+        EXPECT_EQ(copied.GetSize(), shipped.GetSize());
+        SImage image;
+        ASSERT_TRUE(image.Load(&copied, -1));
+        EXPECT_EQ(image.kind, SImage::kKindAlpha);
+        EXPECT_TRUE(image.width <= picture.limit && image.height <= picture.limit);
+        SaveTestPicture(image, "Template" + picture.name.substr(0, picture.name.size() - 4));
+    }
 }
 
 TEST_F(NewProject, AnExistingProjectIsNeverOverwritten) {
