@@ -1,10 +1,10 @@
 // Renders one of the program's built-in game fonts into a font package: the Latin,
 // Cyrillic and Vietnamese character tables, each from its own installed face, side by
 // side in one strip, described and packed as the project page makes the user font.
-// Refuses a face that lacks a character of its table or whose glyphs leave their cell.
-// Usage: MakeGameFont <package.zip> <space width> <spacing> <line spacing>
-//            then per table, Latin, Cyrillic, Vietnamese: <face> <size> <outline> <bold 0|1>
-//            <offset>
+// Refuses a face that lacks a character of its table, whose glyphs leave their cell, or
+// whose letters stand on another line than the Latin table's.
+// Usage: MakeGameFont <package.zip> <space width> <spacing> <line spacing>, then per
+//        table (Latin, Cyrillic, Vietnamese): <face> <size> <outline> <bold 0|1> <offset>
 
 #include <algorithm>
 #include <cstdio>
