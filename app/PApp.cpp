@@ -121,10 +121,6 @@ PPageBuild* PApp::GetPageBuild() const {
     return dynamic_cast<PPageBuild*>(m_pages[PPage::kBuildPage].get());
 }
 
-void PApp::PlayWebBuild() {
-    if (PPageBuild* page = GetPageBuild()) page->PlayWebBuild();
-}
-
 PPageHelp* PApp::GetPageHelp() const {
     return dynamic_cast<PPageHelp*>(m_pages[PPage::kHelpPage].get());
 }

@@ -218,7 +218,20 @@ public:
     }
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
-    void PlayWebBuild() override;
+    // The play commands, the builder's.
+    void ChooseSceneAndPlay(SGuiBase*) override { m_builder->ChooseSceneAndPlay(); }
+    void PlayFromScene(const char* scene) override { m_builder->PlayFromScene(scene); }
+    void PlayQuick() override { m_builder->PlayQuick(); }
+    void BuildAndPlay() override { m_builder->BuildAndPlay(); }
+    void PlayWebBuild() override { m_builder->PlayWebBuild(); }
+    // What the live link colours and the play commands ask (app/PAppPlay.cpp).
+    uint64_t GetLiveLinkPort() override { return m_builder->GetLiveLinkPort(); }
+    SGraphBoard* GetLiveScenarioBoard() override;
+    SGraphBoard* GetLiveRoleBoard() override;
+    int GetLiveRoleSid() override;
+    SString GetOpenSceneUid() override;
+    // The modal list of the scenes, titled with the product's name.
+    bool ChooseScene(const SStringArray& scenes, SString& chosen) override;
     PPageRole* GetPageRole() const override;
     // The open role's board into the document.
     void FlushRolePage();

@@ -108,6 +108,7 @@ void PApp::OnCreate(PStartup* startup) {
     BindFrame();
     BindCommands();
     BuildMenus();
+    m_builder->CreateLiveLink();
     previewOff = true;
     assistedScripting = false;
     animationOn = false;

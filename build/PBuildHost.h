@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "graph/Forward.h"
 #include "gui/Forward.h"
 
 // What the build asks of the application around it; each answer is quiet until the
@@ -28,4 +31,15 @@ public:
     // The author's one-time consent to run a release build's after-build command of
     // this project; false refuses it.
     virtual bool ConfirmAfterBuildCommand(const char*) { return false; }
+
+    // On the main thread, for the live link and the play commands: the scenario
+    // page's board, the role page's board while it has a role open and that role's
+    // "sid", and the uid of the scene the scene page has open; null, 0 or empty
+    // while there is none.
+    virtual SGraphBoard* GetLiveScenarioBoard() { return nullptr; }
+    virtual SGraphBoard* GetLiveRoleBoard() { return nullptr; }
+    virtual int GetLiveRoleSid() { return 0; }
+    virtual SString GetOpenSceneUid() { return SString(); }
+    // The author picks one of the scenes' uids; false when nothing was chosen.
+    virtual bool ChooseScene(const SStringArray&, SString&) { return false; }
 };

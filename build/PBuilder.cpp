@@ -4,6 +4,7 @@
 #include "assets/PCompute.h"
 #include "build/BuildValues.h"
 #include "build/PBuildHost.h"
+#include "build/PUnity.h"
 #include "build/compilers/CinematicCompiler.h"
 #include "build/compilers/CompileRoleItem.h"
 #include "build/compilers/DialogCompiler.h"
@@ -79,4 +80,16 @@ void PBuilder::ResetSharedImages() {
     sharedImageGroups.clear();
     sharedImageCount = 0;
     sharedImageItems.clear();
+}
+
+bool PBuilder::CreateLiveLink() {
+    if (m_unity) return true;
+    auto unity = std::make_unique<PUnity>(m_host, m_project);
+    if (!unity->Create()) return false;
+    m_unity = std::move(unity);
+    return true;
+}
+
+uint64_t PBuilder::GetLiveLinkPort() const {
+    return m_unity ? uint64_t(m_unity->GetPort()) : 0;
 }

@@ -84,6 +84,22 @@ public:
     // check hands its board to the run's compilers.
     PScenarioView& GetScenarioView() { return *m_scenarioView; }
 
+    // The live link, made with the application window on the main thread; null
+    // before. Its port goes into the game data of live builds' readers; 0 without it.
+    bool CreateLiveLink();
+    PUnity* GetUnity() const { return m_unity.get(); }
+    uint64_t GetLiveLinkPort() const;
+
+    // The play commands: the Windows play build in live form from a scene (empty:
+    // the game's start) or from the scene the author is on or picks, in debug or in
+    // release form, then run; the web play build in release form, then served.
+    // While a build runs each only asks it to stop.
+    void PlayFromScene(const char* sceneUid);
+    void ChooseSceneAndPlay();
+    void PlayQuick();
+    void BuildAndPlay();
+    void PlayWebBuild();
+
     PProjectModel& GetProject() { return m_project; }
     PBuildHost& GetHost() { return m_host; }
     PSwitches& GetSwitches() { return m_switches; }
@@ -123,6 +139,10 @@ private:
     bool CopyMedia(const SJsonObj& job, const SString& content, const char* extension);
     bool CopyChanged(const SString& pattern, const SString& destination);
     void ResetSharedImages();
+    // The play commands' common start: the build page shown and a running build
+    // asked to stop; the page when it is idle, else null.
+    PPageBuild* PrepareToPlay();
+    void PlayWindowsBuild(bool live, const char* startItem, bool debug);
 
     PProjectModel& m_project;
     PBuildHost& m_host;
@@ -137,4 +157,5 @@ private:
     const PScenarioBoard* m_scenario = nullptr;
     std::unique_ptr<PAssetHost> m_computeHost;
     std::unique_ptr<PCompute> m_compute;
+    std::unique_ptr<PUnity> m_unity;
 };

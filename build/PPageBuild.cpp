@@ -31,9 +31,6 @@ constexpr uint32_t kPlatformButtons[PPageBuild::kPlatformCount][2] = {
 constexpr uint32_t kCheckIds[PPageBuild::kPlatformCount] = {
     PPageBuild::kCheckWindowsId, PPageBuild::kCheckIosId, PPageBuild::kCheckAndroidId,
     PPageBuild::kCheckWebId};
-constexpr const char* kNoPlayWindows =
-    "Please create a Windows build and rename it\n\nplay_windows";
-constexpr const char* kNoPlayWeb = "Please create a WebGL local build and rename it\n\nplay_web";
 // The logos sit on the page's own colour and take no clicks.
 constexpr uint32_t kLogoBackground = 0x1E1E1E;
 
@@ -181,6 +178,14 @@ bool PPageBuild::IsBuilding() const {
     return m_thread->HasThread() && m_thread->GetThreadId() != 0;
 }
 
+const std::vector<SJsonObj*>& PPageBuild::GetJobs() const {
+    return m_thread->jobs;
+}
+
+SString PPageBuild::GetStartItem() const {
+    return m_thread->startItem;
+}
+
 int PPageBuild::GetFlagWord() const {
     const SJsonObj* project = ReadObj(&GetApp().GetProject().GetProjectDocument(), "project");
     return ComposeFlagWord(m_thread->debug, m_thread->live, m_thread->run,
@@ -216,20 +221,6 @@ void PPageBuild::OnBuildEnded() {
     if (!m_thread->backToPage) return;
     GetApp().SelectPreviousPage();
     GetApp().GetMainWindow().Invalidate();
-}
-
-bool PPageBuild::PlayWebBuild() {
-    PProjectModel& project = GetApp().GetProject();
-    if (!project.IsProjectOpen()) return false;
-    GetApp().SelectPage(kBuildPage);
-    m_builder.AbortBuild();
-    if (IsBuilding()) return false;
-    SJsonObj* build = project.GetPlayWebBuild();
-    if (!build) {
-        GetApp().ShowMessage(kNoPlayWeb);
-        return false;
-    }
-    return StartPlayBuild(build, /*live=*/false, "", /*debug=*/false);
 }
 
 bool PPageBuild::StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug) {

@@ -6,6 +6,7 @@
 #include "build/Forward.h"
 #include "core/formats/Forward.h"
 #include "core/net/Forward.h"
+#include "core/text/SString.h"
 #include "gui/Forward.h"
 #include "shell/PPage.h"
 
@@ -45,6 +46,11 @@ public:
     // Build definitions the build buttons leave to the play commands.
     static constexpr const char* kPlayWindows = "play_windows";
     static constexpr const char* kPlayWeb = "play_web";
+    // What the author is told when a play build is missing.
+    static constexpr const char* kNoPlayWindows =
+        "Please create a Windows build and rename it\n\nplay_windows";
+    static constexpr const char* kNoPlayWeb =
+        "Please create a WebGL local build and rename it\n\nplay_web";
 
     explicit PPageBuild(PBuilder& builder);
     ~PPageBuild() override;
@@ -77,9 +83,9 @@ public:
     // A play build of the job (a play build of the document): built, then run or
     // served, then the page shown before. False while another build runs.
     bool StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug);
-    // The shell's web play: a release of the web play build, served after it is
-    // built, then the page shown before. False when nothing started.
-    bool PlayWebBuild();
+    // The worker's jobs and the scene a live game starts at, as last started.
+    const std::vector<SJsonObj*>& GetJobs() const;
+    SString GetStartItem() const;
     // Serves the build's folder below BINARIES\ over HTTP on the loopback and opens
     // the browser on it; the port, or 0 when nothing could listen.
     int ServeWebBuild(const SJsonObj& build);

@@ -236,6 +236,15 @@ SocketHandle AcceptConnection(SocketHandle listener) {
     return connection < 0 ? 0 : table.Add(connection, /*listening=*/false);
 }
 
+bool IsLoopbackPeer(SocketHandle connection) {
+    int fd = SocketTable::Get().FindFd(connection);
+    if (fd < 0) return false;
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
+    return peer.sin_family == AF_INET && (ntohl(peer.sin_addr.s_addr) >> 24) == IN_LOOPBACKNET;
+}
+
 void CloseSocket(SocketHandle socket) {
     int fd = SocketTable::Get().Remove(socket);
     if (fd < 0) return;

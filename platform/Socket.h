@@ -22,6 +22,9 @@ constexpr int FD_CLOSE = 0x20;  // the peer has closed, or the connection failed
 SocketHandle OpenListeningSocket(const char* address, int port, int backlog, int* boundPort);
 // Takes a waiting connection; 0 when none waits.
 SocketHandle AcceptConnection(SocketHandle listener);
+// Whether the peer of a connection has a loopback address (127.0.0.0/8); false
+// for an unknown socket or a listening one.
+bool IsLoopbackPeer(SocketHandle connection);
 // Reads and drops what has already arrived, so that the peer gets a clean end
 // rather than a reset, then shuts the socket down both ways and closes it.
 void CloseSocket(SocketHandle socket);

@@ -206,9 +206,9 @@ SJsonObj* PProjectModel::FindPlayBuild(const char* platform, const char* name,
     const SJsonArray* builds = game ? SJsonItem::AsArray(game->Get("builds")) : nullptr;
     for (int i = 0; builds && i < builds->GetCount(); i++) {
         SJsonObj* build = SJsonItem::AsObj(builds->GetItemAt(i));
-        if (build && build->GetString("platform").Equals(platform) &&
-            build->GetString("name").Equals(name) &&
-            (!distribution || build->GetString("distribution").Equals(distribution)))
+        if (build && build->GetString("platform").Compare(platform, false) == 0 &&
+            build->GetString("name").Compare(name, false) == 0 &&
+            (!distribution || build->GetString("distribution").Compare(distribution, false) == 0))
             return build;
     }
     return nullptr;

@@ -33,6 +33,9 @@ public:
     }
     void ShowFailedBox(int boxId) override { shownBoxes.push_back(boxId); }
     bool ConfirmAfterBuildCommand(const char*) override { return confirms; }
+    // The live link's port and boards, when a test gives them.
+    uint64_t GetLiveLinkPort() override { return liveBuilder ? liveBuilder->GetLiveLinkPort() : 0; }
+    SGraphBoard* GetLiveScenarioBoard() override { return scenarioBoard; }
     bool Logged(const std::string& line) {
         std::lock_guard<std::mutex> guard(m_lock);
         for (const std::string& text : lines)
@@ -42,6 +45,8 @@ public:
     std::vector<std::string> lines;
     std::vector<int> shownBoxes;
     bool confirms = false;
+    PBuilder* liveBuilder = nullptr;
+    SGraphBoard* scenarioBoard = nullptr;
 
 private:
     std::mutex m_lock;

@@ -210,3 +210,15 @@ TEST_F(SocketTest, ClosedSocketsAreUnknown) {
 }
 
 } // namespace
+
+TEST_F(SocketTest, OnlyAConnectionFromTheLoopbackIsALoopbackPeer) {
+    LoopbackClient client(m_port);
+    ASSERT_TRUE(client.IsConnected());
+    platform::SocketHandle connection = AcceptOne();
+    ASSERT_NE(connection, 0u);
+    EXPECT_TRUE(platform::IsLoopbackPeer(connection));
+    EXPECT_FALSE(platform::IsLoopbackPeer(m_listener)) << "a listening socket has no peer";
+    platform::CloseSocket(connection);
+    EXPECT_FALSE(platform::IsLoopbackPeer(connection)) << "a closed socket is unknown";
+    EXPECT_FALSE(platform::IsLoopbackPeer(0));
+}

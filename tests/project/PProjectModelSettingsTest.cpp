@@ -172,7 +172,7 @@ TEST_F(GameSettings, SaveServerNeedsBothTexts) {
 TEST_F(GameSettings, PlayBuildsAndPackages) {
     ASSERT_TRUE(project.GetProjectDocument().Parse(
         "{\"general\":{\"version\":\"15\"},\"project\":{\"game\":{\"package\":\"com.game\","
-        "\"builds\":[7,{\"platform\":\"windows\",\"name\":\"play_windows\"},"
+        "\"builds\":[7,{\"platform\":\"web\",\"name\":\"play_windows\"},"
         "{\"platform\":\"WEB\",\"name\":\"play_web\",\"distribution\":\"Public\"},"
         "{\"platform\":\"WINDOWS\",\"name\":\"play_windows\",\"package\":\"\"},"
         "{\"platform\":\"WEB\",\"name\":\"play_web\",\"distribution\":\"Local\","
@@ -293,3 +293,33 @@ TEST_F(ProjectPalette, TakesTheIntegerOfEachNamedColour) {
 }
 
 } // namespace
+
+TEST_F(GameSettings, PlayBuildsAreFoundWhateverTheLetterCase) {
+    struct CASE {
+        const char* builds;
+        bool windows;
+        bool web;
+    };
+    const CASE cases[] = {
+        {R"([{"platform":"windows","name":"PLAY_WINDOWS"},)"
+         R"({"platform":"Web","name":"Play_Web","distribution":"local"}])",
+         true, true},
+        {R"([{"platform":"WEB","name":"play_windows"},)"
+         R"({"platform":"WEB","name":"play_web","distribution":"Public"}])",
+         false, false},
+        {R"([{"platform":"WINDOWS","name":"play_windows2"},)"
+         R"({"platform":"WEB","name":"play_web"}])",
+         false, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.builds);
+        const std::string document =
+            std::string(R"({"general":{"version":"15"},"project":{"game":{"builds":)") + c.builds +
+            "}}}";
+        ASSERT_TRUE(project.GetProjectDocument().Parse(document.c_str(), nullptr));
+        SJsonArray* builds = project.GetBuilds();
+        ASSERT_EQ(builds->GetCount(), 2);
+        EXPECT_EQ(project.GetPlayWindowsBuild(), c.windows ? builds->GetItemAt(0) : nullptr);
+        EXPECT_EQ(project.GetPlayWebBuild(), c.web ? builds->GetItemAt(1) : nullptr);
+    }
+}
