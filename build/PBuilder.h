@@ -47,6 +47,8 @@ public:
     bool BuildGameData(const BUILD_PARAMS& params);
     // The Windows folder of a job: template, data files, media and app.info.
     bool PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, int index, bool live);
+    // The Android package of a job: a signed App Bundle, or a universal APK made from it.
+    bool PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, int index);
     // Media copies into a destination folder (ending with '\'), audio files of the
     // extension; false after "ERROR: cannot copy " when a copy failed.
     bool CopySongs(const char* destination, const char* extension);
@@ -79,6 +81,15 @@ public:
     // with '\'): the preference "runtime_folder", else "RUNTIME\" beside the program.
     SString GetRuntimeFolder() const;
     void SetRuntimeFolder(const char* folder) { m_runtimeFolder = folder; }
+
+    // The Unity editor and the Android tools; each answers the full path of an
+    // existing file, or "". Nothing is kept between calls.
+    SString GetUnityExePath() const;
+    SString FindBundletoolJar() const;
+    SString GetJarsignerPath() const;
+    SString GetJavaPath() const;
+    // The editor installed without the hub ("/opt/unity/Editor/Unity" unless set).
+    void SetSingleEditorPath(const char* path) { m_singleEditorPath = path; }
 
     // The scenario as the last run's check loaded it, with its start box; the
     // check hands its board to the run's compilers.
@@ -138,6 +149,12 @@ private:
                      const SString& dataFolder, bool live);
     bool CopyMedia(const SJsonObj& job, const SString& content, const char* extension);
     bool CopyChanged(const SString& pattern, const SString& destination);
+    bool EditAndroidFiles(const SString& work, const SJsonObj& job, bool needsInternet);
+    bool SaveAndroidIcons(const SString& work);
+    bool PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& job, int index,
+                              const SString& output, const SString& archive);
+    bool PackBundle(const SString& work, const SString& obbPlace, const SString& bundle);
+    SString GetAndroidTool(const char* name) const;
     void ResetSharedImages();
     // The play commands' common start: the build page shown and a running build
     // asked to stop; the page when it is idle, else null.
@@ -151,6 +168,7 @@ private:
     bool m_aborted = false;
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
+    SString m_singleEditorPath = "\\opt\\unity\\Editor\\Unity";
     std::array<ItemCompiler, kAssetKindCount> m_compilers;
     // Loaded on the build thread by each run's check; nothing else touches it.
     std::unique_ptr<PScenarioView> m_scenarioView;

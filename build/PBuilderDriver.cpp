@@ -205,7 +205,9 @@ bool PBuilder::PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAM
         bool packaged = true;
         if (IsPlatform(job, "WINDOWS")) {
             packaged = PackageWindows(params, job, int(i), params.IsLive());
-        } else if (IsPlatform(job, "IOS") || IsPlatform(job, "ANDROID") || IsPlatform(job, "WEB")) {
+        } else if (IsPlatform(job, "ANDROID")) {
+            packaged = PackageAndroid(params, job, int(i));
+        } else if (IsPlatform(job, "IOS") || IsPlatform(job, "WEB")) {
             Log(("ERROR: " + ReadText(&job, "name") + ": this platform cannot be built yet")
                     .GetText());
             packaged = false;

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -270,6 +272,27 @@ bool RunPiped(const std::vector<std::string>& arguments, const void* input, int 
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
                     const OutputSink* output, std::int64_t maxOutput) {
     return RunWithPipes(osArguments, input, inputSize, output, /*mergeErrors=*/false, maxOutput);
+}
+
+std::string FindProgramInPath(const char* name) {
+    if (!name || !*name || std::strpbrk(name, "\\/")) return "";
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    const std::string osName = Cp1252ToUtf8Text(name);
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        // A relative entry would name a different program from every other folder.
+        if (folder.empty() || folder[0] != '/') continue;
+        const std::string candidate = folder + "/" + osName;
+        struct stat info;
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return ToInternalPath(candidate.c_str());
+    }
+    return "";
 }
 
 } // namespace platform

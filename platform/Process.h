@@ -20,6 +20,9 @@ std::vector<std::string> ToOsArguments(const std::vector<std::string>& arguments
 bool RunProgram(const std::vector<std::string>& arguments, const char* folder, bool wait);
 // The same with an argument vector in the OS's form.
 bool RunOsProgram(const std::vector<std::string>& osArguments, const char* folder, bool wait);
+// The internal path of the first executable file of that name (no separators) in
+// the folders of PATH that are absolute; "" when none, or for another name.
+std::string FindProgramInPath(const char* name);
 
 // Receives each block of a child's output.
 using OutputSink = std::function<void(const void* bytes, int count)>;

@@ -1,0 +1,6 @@
+
+v
+@com.varnok.zelXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX.
+string$
+app_name
+Zel Engine Application
