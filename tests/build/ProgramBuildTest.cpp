@@ -16,15 +16,17 @@
 #include "build/compilers/ObjectCompiler.h"
 #include "build/compilers/PlayerCompiler.h"
 #include "build/compilers/SceneFixture.h"
+#include "common/LittleEndianBytes.h"
 #include "platform/Process.h"
 #include "project/Preferences.h"
 #include "script/PInterpreter.h"
 
 namespace {
 // The compilers of the kinds, by kind number.
-const ItemCompiler kCompilers[kAssetKindCount] = {CompileRoleItem, BuildScene,    CompileDialog,
-                                                  CompileObject,   CompilePlayer, CompileCinematic,
-                                                  CompileEffect};
+const ItemCompiler kCompilers[kAssetKindCount] = {
+    CompileRoleItem, BuildScene,       CompileDialog, CompileObject,
+    CompilePlayer,   CompileCinematic, CompileEffect,
+};
 // The headless build's: a release with pictures through the quantiser.
 constexpr int kHeadlessFlags = BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng;
 constexpr uint32_t kBackColour = 0xFF3070A0;
@@ -33,12 +35,8 @@ constexpr uint32_t kBackColour = 0xFF3070A0;
 std::string Counts(std::vector<int> counts) {
     std::string bytes;
     for (int count : counts)
-        bytes += std::string{char(count), '\0'};
+        bytes += U16(uint16_t(count));
     return bytes;
-}
-
-std::string StreamText(const SMem& stream) {
-    return {reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize())};
 }
 } // namespace
 
@@ -64,8 +62,8 @@ protected:
                 std::lock_guard<std::mutex> guard(m_lock);
                 COMPILED_ITEM& item = compiled[job.asset.GetString("uid").GetText()];
                 item.name = job.asset.GetString("uid").GetText();
-                item.game = StreamText(job.item);
-                item.graphics = StreamText(job.graphics);
+                item.game = StreamBytes(job.item);
+                item.graphics = StreamBytes(job.graphics);
                 item.slots = job.item.GetOffsets();
                 return true;
             });
@@ -175,7 +173,7 @@ TEST_F(ProgramBuildTest, TwoScenesOfOneBackgroundBuildFromTheCommandLine) {
         for (const char* scene : {"S_HALL", "S_YARD"}) {
             const std::string layers = std::string(folder) + "/ASSET/SCENE/" + scene + "/LAYER";
             MakeFolder(layers);
-            MakeFile(layers + "/BACK.png", StreamText(png));
+            MakeFile(layers + "/BACK.png", StreamBytes(png));
         }
     }
     ASSERT_TRUE(RunProgramBuild("Program/Scenes.varnok")) << output;
