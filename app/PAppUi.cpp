@@ -250,17 +250,7 @@ void PApp::TakeWorkerTexts() {
         RefreshAssetThumbnail(name.GetText());
     if (hasProgress && m_progressText) m_progressText->SetText(progress.GetText());
     if (hasStatus && m_status) m_status->SetText(status.GetText());
-    if (view && !lines.empty()) {
-        // A console that never held a text has no line to append to.
-        if (view->GetLineCount() == 0) view->SetText("");
-        for (const SString& line : lines) {
-            const int last = view->GetLineCount() - 1;
-            const int end = view->GetLine(last).GetLength();
-            view->Select(last, end, last, end, -1);
-            view->ReplaceSelection((line + "\r\n").GetText());
-        }
-        if (SGui* window = view->GetWindow(); window && view->visible) window->Invalidate();
-    }
+    if (view) view->AppendLines(lines);
     Invalidate();
 }
 

@@ -262,8 +262,10 @@ void PPageBuild::RunBuiltProgram() {
     }
     const SString program = project.GetProjectBinariesFolder() + ReadText(build, "name") + "\\" +
                             project.GetGameName() + ".exe";
-    SDisk::ShellRun(program.GetText(), "", /*wait=*/false, /*startInFolder=*/true,
-                    SDisk::kShowNormal, "open");
+    if (!SDisk::ShellRun(program.GetText(), "", /*wait=*/false, /*startInFolder=*/true,
+                         SDisk::kShowNormal, "open") &&
+        m_console)
+        m_console->AppendLines({"ERROR: cannot start " + program});
 }
 
 void PPageBuild::StopBuild() {

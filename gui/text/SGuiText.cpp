@@ -10,6 +10,7 @@
 #include "core/text/STextState.h"
 #include "graphics/SGpu.h"
 #include "gui/core/SAPPSTATE.h"
+#include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiTextPopups.h"
 
@@ -491,6 +492,19 @@ bool SGuiText::IsSelectionValid() const {
 void SGuiText::GotoEnd() {
     const int last = GetLineCount() - 1;
     Select(last, GetLine(last).GetLength(), 0, 0, -1);
+}
+
+void SGuiText::AppendLines(const std::vector<SString>& lines) {
+    if (lines.empty()) return;
+    // A console that never held a text has no line to append to.
+    if (GetLineCount() == 0) SetText("");
+    for (const SString& line : lines) {
+        const int last = GetLineCount() - 1;
+        const int end = GetLine(last).GetLength();
+        Select(last, end, last, end, -1);
+        ReplaceSelection((line + "\r\n").GetText());
+    }
+    if (SGui* window = GetWindow(); window && visible) window->Invalidate();
 }
 
 TEXTPOS SGuiText::GetCaret() const {

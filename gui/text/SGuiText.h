@@ -139,6 +139,9 @@ public:
     bool IsSelectionValid() const;
     // All selected, the caret at the end; no repaint.
     void GotoEnd();
+    // Each line with a line break at the end of the text, the caret after it, and
+    // a repaint of the window while the control shows: the log of a console.
+    void AppendLines(const std::vector<SString>& lines);
     TEXTPOS GetSelectionStart() const { return m_start; }
     TEXTPOS GetSelectionEnd() const { return m_end; }
     bool HasSelection() const { return m_end.IsValid(); }

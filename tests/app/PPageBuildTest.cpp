@@ -229,6 +229,34 @@ TEST_F(PPageBuildTest, APlayBuildRunsItsProgramThenShowsThePageBefore) {
     }
 }
 
+TEST_F(PPageBuildTest, AProgramThatCannotStartIsLoggedAfterTheBuild) {
+    UseOpenerStandIn();
+    struct CASE {
+        const char* folder;
+        bool openerFound;
+        std::string line;
+    };
+    const CASE cases[] = {
+        {"Started", true, "ALRIGHT!"},
+        {"Stuck", false, "ERROR: cannot start " + Path("Stuck\\BINARIES\\play_windows\\Tiny.exe")},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (!c.openerFound) platform::SetOpenerProgram(Path("missing\\opener").c_str());
+        PPageBuild& page = OpenBuildProject("", c.folder, kPlayBuilds);
+        GiveCompilers();
+        auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+        ASSERT_NE(console, nullptr);
+        ASSERT_TRUE(
+            page.StartPlayBuild(m_app->GetProject().GetPlayWindowsBuild(), false, "", true));
+        WaitForTheBuild(page);
+        const int last = console->GetLineCount() - 2;
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(console->GetLine(last).GetText(), c.line);
+        EXPECT_TRUE(console->GetLine(last + 1).IsEmpty());
+    }
+}
+
 TEST_F(PPageBuildTest, TheWebPreviewServesTheBuildFolderAlone) {
     UseOpenerStandIn();
     PPageBuild& page = OpenBuildProject("", "Tiny", kPlayBuilds);

@@ -232,6 +232,35 @@ TEST_F(SGuiTextTest, ASingleLineControlRefusesSeveralLinesBeforeTouchingTheSelec
     EXPECT_EQ(m_text->GetLineCount(), 1);
 }
 
+TEST_F(SGuiTextTest, AppendedLinesGoAfterTheTextWhateverTheSelection) {
+    struct CASE {
+        const char* name;
+        const char* loaded; // null: never loaded
+        std::vector<SString> lines;
+        LineList expected;
+    };
+    const CASE cases[] = {
+        {"never loaded", nullptr, {"a", "b"}, {"a", "b", ""}},
+        {"nothing to add", nullptr, {}, {}},
+        {"after a log", "one\n", {"two"}, {"one", "two", ""}},
+        {"after an open line", "x\ny", {"z", ""}, {"x", "yz", "", ""}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_text->Clear();
+        if (c.loaded) {
+            Load(c.loaded);
+            m_text->Select(0, 0, 0, 1, -1);
+        }
+        m_text->AppendLines(c.lines);
+        EXPECT_EQ(Lines(), c.expected);
+        if (c.expected.empty()) continue;
+        const int last = m_text->GetLineCount() - 1;
+        EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{last, m_text->GetLine(last).GetLength()}));
+        EXPECT_FALSE(m_text->HasSelection());
+    }
+}
+
 TEST_F(SGuiTextTest, SingleLineOptionKeepsTheFirstLine) {
     Load("one\ntwo\nthree");
     m_text->Select(2, 3, 1, 0, -1);
