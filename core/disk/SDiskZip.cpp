@@ -5,10 +5,10 @@
 #include "core/io/SMem.h"
 
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
-                  const SArray<SMem*>* sources) {
+                  const SArray<SMem*>* sources, const SArray<bool>* compress) {
     SFile file;
     if (!file.Create(path, /*createFolder=*/false)) return 0;
-    int written = WriteZip(file, paths, names, /*compress=*/nullptr, sources, /*storeOnly=*/false);
+    int written = WriteZip(file, paths, names, compress, sources, /*storeOnly=*/false);
     file.Close();
     // A half-written archive would open as a damaged one later.
     if (written == 0) DeleteFileForce(path);
