@@ -47,6 +47,12 @@ public:
     bool BuildGameData(const BUILD_PARAMS& params);
     // The Windows folder of a job: template, data files, media and app.info.
     bool PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, int index, bool live);
+    // The Xcode project of a job: template, edited project and property list, data
+    // files, media and app icons.
+    bool PackageIos(const BUILD_PARAMS& params, const SJsonObj& job, int index);
+    // The web folder of a job: player, manifest, start page, server settings, data
+    // files and media, zipped unless the build is local.
+    bool PackageWeb(const BUILD_PARAMS& params, const SJsonObj& job, int index);
     // Media copies into a destination folder (ending with '\'), audio files of the
     // extension; false after "ERROR: cannot copy " when a copy failed.
     bool CopySongs(const char* destination, const char* extension);
@@ -122,6 +128,14 @@ private:
                      const SString& dataFolder, bool live);
     bool CopyMedia(const SJsonObj& job, const SString& content, const char* extension);
     bool CopyChanged(const SString& pattern, const SString& destination);
+    // The run's data files and the job's config into the content folder.
+    bool CopyDataFiles(const BUILD_PARAMS& params, int index, const SString& content);
+    bool EditIosTexts(const SString& projectFile, const SString& plistFile, const SString& id);
+    bool WriteAppIcons(const SString& iconSet);
+    bool WriteWebManifest(const SString& source, const SString& output);
+    bool WriteWebPage(const SString& source, const SString& output, const SJsonObj& job,
+                      bool local);
+    bool ZipWebFolder(const SString& output);
     void ResetSharedImages();
 
     PProjectModel& m_project;

@@ -205,7 +205,11 @@ bool PBuilder::PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAM
         bool packaged = true;
         if (IsPlatform(job, "WINDOWS")) {
             packaged = PackageWindows(params, job, int(i), params.IsLive());
-        } else if (IsPlatform(job, "IOS") || IsPlatform(job, "ANDROID") || IsPlatform(job, "WEB")) {
+        } else if (IsPlatform(job, "IOS")) {
+            packaged = PackageIos(params, job, int(i));
+        } else if (IsPlatform(job, "WEB")) {
+            packaged = PackageWeb(params, job, int(i));
+        } else if (IsPlatform(job, "ANDROID")) {
             Log(("ERROR: " + ReadText(&job, "name") + ": this platform cannot be built yet")
                     .GetText());
             packaged = false;

@@ -216,7 +216,7 @@ TEST_F(BuildFixture, ReleaseZipsEveryOutputWhenAsked) {
 }
 
 TEST_F(BuildFixture, PlatformsWithoutTheirPackagerFail) {
-    ASSERT_TRUE(Open(GameProject("", R"({"name":"Web","platform":"WEB"})")));
+    ASSERT_TRUE(Open(GameProject("", R"({"name":"Web","platform":"ANDROID"})")));
     EXPECT_FALSE(Build());
     EXPECT_EQ(LastLine(), "ERROR: Web: this platform cannot be built yet");
 }
