@@ -49,6 +49,12 @@ public:
     bool PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, int index, bool live);
     // The Android package of a job: a signed App Bundle, or a universal APK made from it.
     bool PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, int index);
+    // The Xcode project of a job: template, edited project and property list, data
+    // files, media and app icons.
+    bool PackageIos(const BUILD_PARAMS& params, const SJsonObj& job, int index);
+    // The web folder of a job: player, manifest, start page, server settings, data
+    // files and media, zipped unless the build is local.
+    bool PackageWeb(const BUILD_PARAMS& params, const SJsonObj& job, int index);
     // Media copies into a destination folder (ending with '\'), audio files of the
     // extension; false after "ERROR: cannot copy " when a copy failed.
     bool CopySongs(const char* destination, const char* extension);
@@ -155,6 +161,14 @@ private:
                               const SString& output, const SString& archive);
     bool PackBundle(const SString& work, const SString& obbPlace, const SString& bundle);
     SString GetAndroidTool(const char* name) const;
+    // The run's data files and the job's config into the content folder.
+    bool CopyDataFiles(const BUILD_PARAMS& params, int index, const SString& content);
+    bool EditIosTexts(const SString& projectFile, const SString& plistFile, const SString& id);
+    bool WriteAppIcons(const SString& iconSet);
+    bool WriteWebManifest(const SString& source, const SString& output);
+    bool WriteWebPage(const SString& source, const SString& output, const SJsonObj& job,
+                      bool local);
+    bool ZipWebFolder(const SString& output);
     void ResetSharedImages();
     // The play commands' common start: the build page shown and a running build
     // asked to stop; the page when it is idle, else null.

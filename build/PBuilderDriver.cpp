@@ -202,15 +202,16 @@ bool PBuilder::PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAM
     for (size_t i = 0; i < jobs.size(); i++) {
         if (IsAbortedLogged()) return false;
         const SJsonObj& job = *jobs[i];
+        // Platforms without a packager are skipped.
         bool packaged = true;
         if (IsPlatform(job, "WINDOWS")) {
             packaged = PackageWindows(params, job, int(i), params.IsLive());
         } else if (IsPlatform(job, "ANDROID")) {
             packaged = PackageAndroid(params, job, int(i));
-        } else if (IsPlatform(job, "IOS") || IsPlatform(job, "WEB")) {
-            Log(("ERROR: " + ReadText(&job, "name") + ": this platform cannot be built yet")
-                    .GetText());
-            packaged = false;
+        } else if (IsPlatform(job, "IOS")) {
+            packaged = PackageIos(params, job, int(i));
+        } else if (IsPlatform(job, "WEB")) {
+            packaged = PackageWeb(params, job, int(i));
         }
         if (!packaged) return false;
         if (params.IsRelease() && !RunAfterBuildCommand(job)) return false;

@@ -1,5 +1,6 @@
 #include "build/BuildValues.h"
 #include "build/PBuilder.h"
+#include "build/packagers/PackageFiles.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -9,13 +10,7 @@
 #include "project/ProjectPaths.h"
 
 namespace {
-constexpr float kMillisecondsPerSecond = 1000.0f;
 constexpr const char* kWindowsAudio = "ogg";
-// The data files a package gets, by their names in Content\.
-constexpr const char* kGameData = "Game.dat";
-constexpr const char* kGraphicsData = "Graphics.dat";
-constexpr const char* kSoundsData = "Sounds.dat";
-constexpr const char* kConfigData = "Config.dat";
 
 // "C_INTRO-INTRO" for ...\C_INTRO\MEDIA\intro.mp4: the folder above the file's own
 // and the file's title, upper-cased; no folder name when there are not two.
@@ -33,14 +28,6 @@ SString VideoCopyName(const SString& path) {
     return group.Upper() + "-" + title.Upper();
 }
 } // namespace
-
-// A copy that fails fails the build, telling which file.
-static bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination) {
-    SDisk disk;
-    if (disk.CopyFile(source.GetText(), destination.GetText(), /*makeFolder=*/true)) return true;
-    builder.Log(("ERROR: cannot copy " + source).GetText());
-    return false;
-}
 
 bool PBuilder::PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, int index,
                               bool live) {
@@ -60,11 +47,7 @@ bool PBuilder::PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, i
     const SString dataFolder = output + gameName + "_Data\\";
     const SString content = output + "Content\\";
     if (!CopyRuntime(source, output, program, dataFolder, live)) return false;
-    if (!CopyOrLog(*this, params.gameDataFile, content + kGameData) ||
-        !CopyOrLog(*this, params.graphicsDataFile, content + kGraphicsData) ||
-        !CopyOrLog(*this, params.soundsDataFile, content + kSoundsData) ||
-        !CopyOrLog(*this, params.configFiles.GetAt(index), content + kConfigData))
-        return false;
+    if (!CopyDataFiles(params, index, content)) return false;
     if (!disk.CopyChangedFiles((source + "Content\\*.*").GetText(), content.GetText())) {
         Log(("ERROR: cannot copy " + source + "Content\\").GetText());
         return false;
@@ -75,10 +58,7 @@ bool PBuilder::PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, i
     info.WriteU8('\n');
     info.WriteString(m_project.GetGameTitle().GetText(), -1);
     info.SaveFile((dataFolder + "app.info").GetText());
-    Log(("Windows build finished " +
-         FormatDuration(int((GetTime() - start) * kMillisecondsPerSecond)) + ".")
-            .GetText());
-    Log("");
+    LogFinished(*this, "Windows build", start);
     return true;
 }
 

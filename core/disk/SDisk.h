@@ -153,7 +153,8 @@ SString GetPathInsideFolder(const char* path, const char* folder);
 bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
 // Writes a zip archive of the files or memory streams (as WriteZip takes
 // them) to path; answers the archive's size, 0 on failure, when no file is left.
-// compress holds one flag per entry (deflate, else stored); none: all deflated.
+// compress holds one flag per entry (deflated when set, stored otherwise); none:
+// every entry deflated.
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
                   const SArray<SMem*>* sources, const SArray<bool>* compress = nullptr);
 // Unpacks every entry of the archive under the folder, as SStream::UnzipToFolder

@@ -104,6 +104,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         DispatchWaiting();
     }
+    // The whole answer of the loopback server to a GET of the path.
+    std::string Get(int port, const std::string& path) {
+        std::string answer;
+        std::thread client([&] {
+            LoopbackClient connection(port);
+            if (!connection.IsConnected()) return;
+            connection.Send("GET " + path + " HTTP/1.0\r\n\r\n");
+            answer = connection.ReceiveAll();
+        });
+        // The server answers on this thread's messages, as on the program's main thread.
+        std::atomic<bool> done = false;
+        std::thread watcher([&] {
+            client.join();
+            done = true;
+        });
+        while (!done) {
+            DispatchWaiting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        watcher.join();
+        return answer;
+    }
     void GiveCompilers() {
         for (int kind = 0; kind < kAssetKindCount; kind++)
             m_app->GetBuilder().SetCompiler(kind, [](ITEM_COMPILE&) { return true; });
@@ -289,29 +311,31 @@ TEST_F(PPageBuildTest, TheWebPreviewServesTheBuildFolderAlone) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.path);
-        std::string answer;
-        std::thread client([&] {
-            LoopbackClient connection(port);
-            if (!connection.IsConnected()) return;
-            connection.Send(std::string("GET ") + c.path + " HTTP/1.0\r\n\r\n");
-            answer = connection.ReceiveAll();
-        });
-        // The server answers on this thread's messages, as on the program's main thread.
-        std::atomic<bool> done = false;
-        std::thread watcher([&] {
-            client.join();
-            done = true;
-        });
-        while (!done) {
-            DispatchWaiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        watcher.join();
+        const std::string answer = Get(port, c.path);
         EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.0 ") + c.status) << answer;
         EXPECT_EQ(answer.find("secret"), std::string::npos);
         if (std::string(c.status) == "200")
             EXPECT_NE(answer.find("<p>game</p>"), std::string::npos);
     }
+}
+
+TEST_F(PPageBuildTest, WebPlayServesTheBuiltPage) {
+    UseOpenerStandIn();
+    PPageBuild& page = OpenBuildProject("", "WebPlay", kPlayBuilds);
+    GiveCompilers();
+    ASSERT_TRUE(page.PlayWebBuild());
+    WaitForTheBuild(page);
+    const std::vector<std::string> opened = Opened(1);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string prefix = "http://127.0.0.1:";
+    ASSERT_EQ(opened[0].rfind(prefix, 0), 0u) << opened[0];
+    const int port = std::stoi(opened[0].substr(prefix.size()));
+    const std::string answer = Get(port, "/");
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.0 200") << answer;
+    EXPECT_NE(answer.find("<script>function LetsGo(){zelInstance.SendMessage(\"WebForm\", "
+                          "\"LetsGo\", \"\");}</script>"),
+              std::string::npos)
+        << answer;
 }
 
 TEST_F(PPageBuildTest, NoPreviewOfAnUnsafeBuildName) {

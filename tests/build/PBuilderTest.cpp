@@ -215,8 +215,9 @@ TEST_F(BuildFixture, ReleaseZipsEveryOutputWhenAsked) {
     EXPECT_FALSE(OsExists("Game/BINARIES/1.2.3.zip"));
 }
 
-TEST_F(BuildFixture, PlatformsWithoutTheirPackagerFail) {
-    ASSERT_TRUE(Open(GameProject("", R"({"name":"Web","platform":"WEB"})")));
-    EXPECT_FALSE(Build());
-    EXPECT_EQ(LastLine(), "ERROR: Web: this platform cannot be built yet");
+TEST_F(BuildFixture, PlatformsWithoutAPackagerAreSkipped) {
+    ASSERT_TRUE(Open(GameProject("", R"({"name":"Console","platform":"CONSOLE"})")));
+    EXPECT_TRUE(Build());
+    EXPECT_FALSE(host.Logged("ERROR: Console: this platform cannot be built yet"));
+    EXPECT_FALSE(SDisk::FolderExists((project.GetProjectBinariesFolder() + "Console").GetText()));
 }

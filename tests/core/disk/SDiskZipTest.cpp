@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TempTree.h"
@@ -69,6 +70,50 @@ TEST_F(SDiskZipTest, MemoryStreamsBecomeEntries) {
     ASSERT_GT(CreateZipFile(Path("m.zip").c_str(), nullptr, nullptr, &sources), 0);
     ASSERT_TRUE(UnzipFile(Path("m.zip").c_str(), Path("d").c_str()));
     EXPECT_EQ(ReadFile("d/0.dat"), "one");
+}
+
+// Each entry's method as its local header gives it, by name, walking the entries
+// from the start of the archive.
+std::vector<std::pair<std::string, int>> LocalMethods(const std::string& zip) {
+    constexpr size_t kLocalHeader = 30;
+    auto u16 = [&zip](size_t at) { return int(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
+    std::vector<std::pair<std::string, int>> methods;
+    for (size_t at = 0; at + kLocalHeader <= zip.size() && zip.compare(at, 4, "PK\3\4") == 0;) {
+        const size_t nameLength = u16(at + 26);
+        methods.emplace_back(zip.substr(at + kLocalHeader, nameLength), u16(at + 8));
+        at += kLocalHeader + nameLength + u16(at + 28) + u32(at + 18);
+    }
+    return methods;
+}
+
+TEST_F(SDiskZipTest, EachEntryIsStoredOrDeflatedByItsFlag) {
+    MakeFolder("src");
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+        MakeFile(std::string("src/") + name, std::string(4000, name[0]));
+    SStringArray paths;
+    SStringArray names;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"}) {
+        paths.Add(Path(std::string("src\\") + name).c_str());
+        names.Add(name);
+    }
+    SArray<bool> compress;
+    for (bool flag : {false, true, false})
+        compress.Add(flag);
+    ASSERT_GT(CreateZipFile(Path("flags.zip").c_str(), &paths, &names, nullptr, &compress), 0);
+    using Methods = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(LocalMethods(ReadFile("flags.zip")),
+              (Methods{{"a.dat", 0}, {"b.dat", 8}, {"c.dat", 0}}));
+    // Without flags every entry is deflated, as before the flags existed.
+    ASSERT_GT(CreateZipFile(Path("all.zip").c_str(), &paths, &names, nullptr), 0);
+    EXPECT_EQ(LocalMethods(ReadFile("all.zip")),
+              (Methods{{"a.dat", 8}, {"b.dat", 8}, {"c.dat", 8}}));
+    ASSERT_TRUE(UnzipFile(Path("flags.zip").c_str(), Path("out\\").c_str()));
+    EXPECT_EQ(ReadFile("out/b.dat"), std::string(4000, 'b'));
+    // A flag list of another length than the entries writes nothing.
+    compress.RemoveAt(2);
+    EXPECT_EQ(CreateZipFile(Path("short.zip").c_str(), &paths, &names, nullptr, &compress), 0);
+    EXPECT_FALSE(OsExists("short.zip"));
 }
 
 TEST_F(SDiskZipTest, FailedWriteLeavesNoArchive) {
