@@ -7,4 +7,5 @@ struct ITEM_STREAMS;
 class PBuildHost;
 class PBuilder;
 class PPageBuild;
+class PassGate;
 class PThreadBuild;
