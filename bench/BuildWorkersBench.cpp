@@ -17,7 +17,6 @@
 
 // The build's compile workers over text assets: the game data of a generated
 // project on every worker, against one worker's time divided by the worker count.
-// FIXME: the 100 dialogs and 50 effects join the project once their kinds compile.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -25,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRoles = 300;
 constexpr int kBoxesPerRole = 40;
 constexpr int kScriptLines = 20;
+constexpr int kDialogs = 100;
+constexpr int kTopSentences = 5;
+constexpr int kChoices = 3;
+constexpr int kEffects = 50;
+// The serial ids of each kind begin at a thousand of their own, so none repeats.
+constexpr int kDialogSids = 1000;
+constexpr int kEffectSids = 2000;
 
 // A Start box leading a chain of script boxes, each with a script and a
 // condition's parameters.
@@ -55,15 +61,61 @@ std::string MakeRole(int role) {
            R"(},"graph":{"board":{"boxes":[)" + boxes + "]}}}";
 }
 
-std::string MakeDocument() {
-    std::string roles;
-    for (int role = 0; role < kRoles; role++) {
-        if (role > 0) roles += ",";
-        roles += MakeRole(role);
+// A sentence with its text; choices carry an animation and no children.
+std::string MakeSentence(int id, bool choice, const std::string& children) {
+    return R"({"id":)" + std::to_string(id) + (choice ? R"(,"choice":true,"anim":"talk")" : "") +
+           R"(,"duration":)" + std::to_string(id % 9) + R"(,"text":{"en":"Line )" +
+           std::to_string(id) + R"( of the talk, with a few words more"},"sentences":[)" +
+           children + "]}";
+}
+
+// Top sentences, each leading to a few choices.
+std::string MakeDialog(int dialog) {
+    std::string sentences;
+    int id = 1;
+    for (int top = 0; top < kTopSentences; top++) {
+        const int topId = id++;
+        std::string choices;
+        for (int choice = 0; choice < kChoices; choice++) {
+            if (choice > 0) choices += ",";
+            choices += MakeSentence(id++, /*choice=*/true, "");
+        }
+        if (top > 0) sentences += ",";
+        sentences += MakeSentence(topId, /*choice=*/false, choices);
     }
+    return R"({"uid":"D_)" + std::to_string(1000 + dialog) + R"(","sid":)" +
+           std::to_string(kDialogSids + dialog) +
+           R"(,"dialog":{"tags":["first","second"],"sentence":{"sentences":[)" + sentences + "]}}}";
+}
+
+// A chain of a blur, a glow and a colour curve.
+std::string MakeEffect(int effect) {
+    const std::string rising = R"([{"x":0,"y":0},{"x":0.5,"y":0.7},{"x":1.0,"y":1.0}])";
+    const std::string falling = R"([{"x":0,"y":1.0},{"x":1.0,"y":0}])";
+    return R"({"uid":"E_)" + std::to_string(1000 + effect) + R"(","sid":)" +
+           std::to_string(kEffectSids + effect) +
+           R"(,"effect":{"items":[{"enabled":true,"name":"BLUR","radius":)" +
+           std::to_string(1 + effect % 4) +
+           R"(,"output":{"menu":{"text":true}}},{"enabled":true,"name":"GLOW",)"
+           R"("output":{"scene":{"hud":true}}},{"enabled":true,"name":"curve","curve":{"lum":)" +
+           rising + R"(,"sat":)" + falling + R"(,"hue":)" + rising + "}}]}}";
+}
+
+// The elements of a document array, made by number.
+std::string MakeList(int count, std::string (*make)(int)) {
+    std::string list;
+    for (int n = 0; n < count; n++) {
+        if (n > 0) list += ",";
+        list += make(n);
+    }
+    return list;
+}
+
+std::string MakeDocument() {
     return R"({"general":{"version":"15"},"project":{"game":{"name":"Bench","version":"1.0.0",)"
            R"("languages":{"english":"1"},"builds":[]}},"roles":[)" +
-           roles + "]}";
+           MakeList(kRoles, MakeRole) + R"(],"dialogs":[)" + MakeList(kDialogs, MakeDialog) +
+           R"(],"effects":[)" + MakeList(kEffects, MakeEffect) + "]}";
 }
 
 // Keeps the build's last error line, from any worker, for the note of a failed run.

@@ -10,5 +10,6 @@ class LiveLinkReader;
 class PBuildHost;
 class PBuilder;
 class PPageBuild;
+class PassGate;
 class PThreadBuild;
 class PUnity;

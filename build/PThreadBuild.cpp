@@ -3,6 +3,7 @@
 #include "build/BuildValues.h"
 #include "build/ITEM_COMPILE.h"
 #include "build/PBuilder.h"
+#include "build/PassGate.h"
 #include "core/formats/SJsonObj.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
@@ -18,6 +19,17 @@ PThreadBuild::~PThreadBuild() {
 }
 
 void PThreadBuild::Run() {
+    if (!gate) {
+        CompileQueue();
+        return;
+    }
+    while (gate->WaitForPass()) {
+        CompileQueue();
+        gate->EndPass();
+    }
+}
+
+void PThreadBuild::CompileQueue() {
     items.clear();
     SString name;
     while (queue && queue->Pop(name)) {

@@ -21,6 +21,9 @@ public:
     bool useGpu = true;
     int index = 0;
     SSafeQueue<SString>* queue = nullptr; // not owned
+    // When set, the worker empties the queue once per pass the gate opens and
+    // ends when it closes; else once. Not owned.
+    PassGate* gate = nullptr;
     BUILD_PARAMS params;
     SStringArray voiceList;
     SStringArray sharedList;
@@ -35,6 +38,8 @@ protected:
     void Run() override;
 
 private:
+    // The queue's assets until it is empty or one failed.
+    void CompileQueue();
     // One asset; false stops the worker after it has logged why.
     bool CompileItem(const SString& name);
     void Fail(const SString& line);

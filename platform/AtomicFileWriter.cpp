@@ -135,11 +135,20 @@ bool AtomicFileWriter::StartWriteBack() {
     return true;
 }
 
+bool AtomicFileWriter::Commit() {
+    return Finish(/*sync=*/true);
+}
+
+bool AtomicFileWriter::CommitUnsynced() {
+    return Finish(/*sync=*/false);
+}
+
 // The temporary is renamed or removed while its lock is held, so that no other
 // writer takes it meanwhile.
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Finish(bool sync) {
     if (!m_file) return false;
-    bool written = !std::ferror(m_file) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    bool written =
+        !std::ferror(m_file) && std::fflush(m_file) == 0 && (!sync || fsync(fileno(m_file)) == 0);
     bool replaced = written && rename(m_temporary.c_str(), m_target.c_str()) == 0;
     if (!replaced) unlink(m_temporary.c_str());
     std::fclose(m_file);
@@ -161,6 +170,11 @@ void AtomicFileWriter::Discard() {
 bool WriteFileAtomic(const char* path, const void* data, std::size_t size) {
     AtomicFileWriter writer;
     return writer.Open(path) && writer.Write(data, size) && writer.Commit();
+}
+
+bool WriteFileUnsynced(const char* path, const void* data, std::size_t size) {
+    AtomicFileWriter writer;
+    return writer.Open(path) && writer.Write(data, size) && writer.CommitUnsynced();
 }
 
 } // namespace platform

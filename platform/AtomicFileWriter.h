@@ -39,10 +39,16 @@ public:
     // Replaces the target with what was written. False, with the target as it was,
     // when any write, the flush, the sync, the close or the rename failed.
     bool Commit();
+    // The same without the sync, for files nothing needs after a crash, such as a
+    // run's temporaries: a crash may lose the content, the program never waits
+    // for the disk.
+    bool CommitUnsynced();
     // Drops what was written; the target stays as it was.
     void Discard();
 
 private:
+    bool Finish(bool sync);
+
     std::FILE* m_file = nullptr;
     std::string m_target;    // OS path
     std::string m_temporary; // OS path
@@ -50,5 +56,7 @@ private:
 
 // Writes size bytes as the whole content of path through an AtomicFileWriter.
 bool WriteFileAtomic(const char* path, const void* data, std::size_t size);
+// The same, committed unsynced.
+bool WriteFileUnsynced(const char* path, const void* data, std::size_t size);
 
 } // namespace platform

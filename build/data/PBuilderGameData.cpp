@@ -8,6 +8,7 @@
 #include "build/PBuildHost.h"
 #include "build/PBuilder.h"
 #include "build/PThreadBuild.h"
+#include "build/PassGate.h"
 #include "build/data/GAME_DATA.h"
 #include "build/data/GameDataJoin.h"
 #include "build/data/SharedImages.h"
@@ -15,6 +16,7 @@
 #include "core/io/SMem.h"
 #include "core/text/SStringParser.h"
 #include "core/time/Random.h"
+#include "platform/AtomicFileWriter.h"
 #include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
@@ -38,11 +40,13 @@ bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
     return a.name.Compare(b.name, /*caseSensitive=*/false) < 0;
 }
 
-// One worker pool over the passes of a run.
+// One worker pool over the passes of a run: the workers start with the run and
+// wait at the gate between passes until the pool closes it.
 class WorkerPool {
 public:
     WorkerPool(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
-               const SStringArray& shared) {
+               const SStringArray& shared)
+        : m_builder(builder), m_gate(std::max(1, builder.GetSwitches().GetThreadCount())) {
         const int count = std::max(1, builder.GetSwitches().GetThreadCount());
         const bool useGpu = builder.GetSwitches().IsGpuAllowed();
         for (int i = 0; i < count; i++) {
@@ -50,25 +54,37 @@ public:
             worker->useGpu = useGpu;
             worker->index = i;
             worker->queue = &queue;
+            worker->gate = &m_gate;
             worker->params.Assign(params);
             worker->voiceList.Assign(voices);
             worker->sharedList.Assign(shared);
-            workers.push_back(std::move(worker));
+            if (worker->Start())
+                workers.push_back(std::move(worker));
+            else
+                m_gate.Forget();
         }
     }
-    // Compiles the names on every worker; false when one failed.
+    ~WorkerPool() { Close(); }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Compiles the names on every worker; false when one failed or none runs.
     bool RunPass(const SStringArray& names) {
+        if (names.GetCount() == 0) return true;
+        if (workers.empty()) {
+            m_builder.Log("ERROR: cannot start the build workers");
+            return false;
+        }
         for (int i = 0; i < names.GetCount(); i++)
             queue.Push(names.GetAt(i));
-        for (auto& worker : workers)
-            worker->Start();
+        m_gate.RunPass();
         bool failed = false;
-        for (auto& worker : workers) {
-            worker->Wait();
+        for (auto& worker : workers)
             failed = failed || worker->failed;
-        }
         return !failed;
     }
+    // Lets the workers end, without waiting for them.
+    void Close() { m_gate.Close(); }
     // The items of the pass, ordered by name.
     std::vector<ITEM_STREAMS> TakeItems() {
         std::vector<ITEM_STREAMS> items;
@@ -81,6 +97,12 @@ public:
         return items;
     }
 
+private:
+    PBuilder& m_builder;
+    // Outlives the workers, which wait at it until the pool closes it.
+    PassGate m_gate;
+
+public:
     SSafeQueue<SString> queue;
     std::vector<std::unique_ptr<PThreadBuild>> workers;
 };
@@ -151,15 +173,14 @@ void WriteRoleOrders(GAME_DATA& data) {
 bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const SString& path);
 
 // Every kind's pass, its items joined; then the shared-image slots of the scenes.
-bool WriteItems(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
-                const SStringArray& shared, GAME_DATA& data) {
+// The pool's workers end while the caller saves.
+bool WriteItems(PBuilder& builder, WorkerPool& pool, GAME_DATA& data) {
     PProjectModel& project = builder.GetProject();
     SStringArray names[kAssetKindCount];
     for (int kind = 0; kind < kAssetKindCount; kind++)
         project.ListAssets(names[kind], SString(kKindLetters[kind]).GetText(), /*unique=*/true);
     for (const char* letter = kCountLetters; *letter; letter++)
         data.game.WriteU16(uint16_t(names[GetAssetKindOfLetter(*letter)].GetCount()));
-    WorkerPool pool(builder, params, voices, shared);
     data.gameItemsStart = data.game.GetSize();
     data.graphicsItemsStart = data.graphics.GetSize();
     for (int kind : kPassOrder) {
@@ -169,6 +190,7 @@ bool WriteItems(PBuilder& builder, const BUILD_PARAMS& params, const SStringArra
             if (kind == kAssetRole) data.roleNames.push_back(item.name);
         }
     }
+    pool.Close();
     for (auto& worker : pool.workers)
         for (const auto& [name, order] : worker->roleOrders)
             data.roleOrders[name] = order;
@@ -201,7 +223,10 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
         stream.SeekEnd();
         stream.Write(trailer->GetBuffer(), trailer->GetSize());
     }
-    if (!stream.SaveFile(path.GetText())) {
+    // The data files are the run's temporaries, which the packages copy: a sync
+    // would only keep the build waiting for the disk.
+    if (!platform::WriteFileUnsynced(path.GetText(), stream.GetBuffer(),
+                                     size_t(stream.GetSize()))) {
         builder.Log(("ERROR: cannot create " + path).GetText());
         return false;
     }
@@ -222,7 +247,8 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // Workers only read the adjustments.
     RepairAdjustments(m_project);
     const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
-    if (!WriteItems(*this, params, voices, shared, *data)) return false;
+    WorkerPool pool(*this, params, voices, shared);
+    if (!WriteItems(*this, pool, *data)) return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);
     if (!params.IsLive())

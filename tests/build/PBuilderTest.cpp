@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -121,6 +122,25 @@ TEST_F(BuildFixture, AKindWithoutItsCompilerFailsTheBuild) {
     EXPECT_TRUE(host.Logged("ERROR: R_A is not valid"));
     EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
     EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, AFailedKindStopsTheRunBeforeTheNextKinds) {
+    ASSERT_TRUE(Open(GameProject()));
+    std::atomic<int> later = 0;
+    builder.SetCompiler(kAssetObject, [](ITEM_COMPILE&) { return false; });
+    for (int kind : {kAssetDialog, kAssetPlayer, kAssetRole, kAssetScene})
+        builder.SetCompiler(kind, [&later](ITEM_COMPILE&) {
+            later++;
+            return true;
+        });
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("ERROR: O_KEY is not valid"));
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+    // The next run's workers start afresh.
+    builder.SetCompiler(kAssetObject, [](ITEM_COMPILE&) { return true; });
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(later, 6);
 }
 
 TEST_F(BuildFixture, WorkerErrorsNameTheirCause) {

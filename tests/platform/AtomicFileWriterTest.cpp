@@ -199,3 +199,22 @@ TEST_F(AtomicFileWriterTree, WritersAtWorkKeepTheirTemporaries) {
     EXPECT_EQ(ReadFile("Game/Project.varnok"), "first");
     EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
 }
+
+TEST_F(AtomicFileWriterTree, UnsyncedWritesReplaceWholeOrNotAtAll) {
+    EXPECT_TRUE(WriteFileUnsynced(Path("Game\\Project.varnok").c_str(), "new", 3));
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "new");
+    {
+        ScopedFileSizeLimit full(1024);
+        const std::string big(65536, 'x');
+        EXPECT_FALSE(
+            WriteFileUnsynced(Path("Game\\Project.varnok").c_str(), big.data(), big.size()));
+        // Buffered by stdio, failing only when flushed at the commit.
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(Path("Game\\Project.varnok").c_str()));
+        EXPECT_TRUE(writer.Write(big.data(), 2000));
+        EXPECT_FALSE(writer.CommitUnsynced());
+    }
+    EXPECT_FALSE(WriteFileUnsynced(Path("Missing\\Project.varnok").c_str(), "x", 1));
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "new");
+    EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
+}
