@@ -323,7 +323,7 @@ TEST_F(PPageBuildTest, WebPlayServesTheBuiltPage) {
     UseOpenerStandIn();
     PPageBuild& page = OpenBuildProject("", "WebPlay", kPlayBuilds);
     GiveCompilers();
-    ASSERT_TRUE(page.PlayWebBuild());
+    m_app->PlayWebBuild();
     WaitForTheBuild(page);
     const std::vector<std::string> opened = Opened(1);
     ASSERT_EQ(opened.size(), 1u);

@@ -239,5 +239,5 @@ TEST_F(BuildFixture, PlatformsWithoutAPackagerAreSkipped) {
     ASSERT_TRUE(Open(GameProject("", R"({"name":"Console","platform":"CONSOLE"})")));
     EXPECT_TRUE(Build());
     EXPECT_FALSE(host.Logged("ERROR: Console: this platform cannot be built yet"));
-    EXPECT_FALSE(SDisk::FolderExists((project.GetProjectBinariesFolder() + "Console").GetText()));
+    EXPECT_FALSE(OsExists("Game/BINARIES/Console"));
 }

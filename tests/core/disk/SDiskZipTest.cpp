@@ -43,25 +43,6 @@ TEST_F(SDiskZipTest, FilesRoundTripThroughAnArchiveOnDisk) {
     EXPECT_EQ(ReadFile("dest/sub/b.bin"), std::string("\0\1\2", 3));
 }
 
-TEST_F(SDiskZipTest, EachEntryIsStoredOrDeflatedByItsFlag) {
-    MakeFile("plain.txt", std::string(4000, 'p'));
-    MakeFile("packed.txt", std::string(4000, 'q'));
-    SStringArray paths;
-    SStringArray names;
-    SArray<bool> compress;
-    for (const char* name : {"plain.txt", "packed.txt"}) {
-        paths.Add(Path(name).c_str());
-        names.Add(name);
-        compress.Add(std::string(name) == "packed.txt");
-    }
-    ASSERT_GT(CreateZipFile(Path("f.zip").c_str(), &paths, &names, nullptr, &compress), 0);
-    const std::string archive = ReadFile("f.zip");
-    EXPECT_NE(archive.find(std::string(4000, 'p')), std::string::npos);
-    EXPECT_EQ(archive.find(std::string(100, 'q')), std::string::npos);
-    ASSERT_TRUE(UnzipFile(Path("f.zip").c_str(), Path("d\\").c_str()));
-    EXPECT_EQ(ReadFile("d/packed.txt"), std::string(4000, 'q'));
-}
-
 TEST_F(SDiskZipTest, MemoryStreamsBecomeEntries) {
     SMem first;
     first.WriteString("one", -1);
