@@ -11,9 +11,6 @@
 #include "core/io/SMem.h"
 
 namespace {
-constexpr int kHeadBytes = 11;
-constexpr int kCharBytes = 8;
-constexpr int kPageBytes = 4;
 constexpr int64_t kU8 = 0xFF;
 constexpr int64_t kU16 = 0xFFFF;
 // Spacings are stored as a byte 128 above the value.
@@ -140,5 +137,5 @@ bool ReadFontDescription(SStream& out, SStream* graphics, SArray<SMem*>& package
 }
 
 int GetFontBlockSize(int charCount, int pageCount) {
-    return kHeadBytes + kCharBytes * charCount + kPageBytes * pageCount;
+    return kFontHeadBytes + kFontCharBytes * charCount + kFontPageBytes * pageCount;
 }
