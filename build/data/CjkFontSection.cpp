@@ -21,13 +21,6 @@
 #include "project/PProjectModel.h"
 
 namespace {
-uint32_t ReadLittle(const uint8_t* bytes, int width) {
-    uint32_t value = 0;
-    for (int i = 0; i < width; i++)
-        value |= uint32_t(bytes[i]) << (8 * i);
-    return value;
-}
-
 // The used characters as the cache keeps them: u16 each, ascending.
 void WriteUsedCharacters(const LANGUAGE& language, SMem& used) {
     for (int i = 0; i < language.characters.GetCount(); i++)
@@ -59,21 +52,16 @@ bool ReuseCache(const SString& base, const LANGUAGE& language, GAME_DATA& data) 
     SMem characters;
     SMem used;
     SMem block;
+    std::vector<uint32_t> sizes;
     WriteUsedCharacters(language, used);
     if (!characters.LoadFile((base + "_abc").GetText()) || !SameBytes(characters, used) ||
-        !block.LoadFile((base + "_bin").GetText()) || block.GetSize() < kFontHeadBytes)
+        !block.LoadFile((base + "_bin").GetText()) || !ReadFontBlockPages(block, sizes))
         return false;
-    const uint8_t* bytes = block.GetBuffer();
-    const int pageCount = bytes[kFontPageCountAt];
-    const int charCount = int(ReadLittle(bytes + kFontCharCountAt, 2));
-    if (block.GetSize() != GetFontBlockSize(charCount, pageCount)) return false;
-    const uint8_t* sizes = bytes + kFontHeadBytes + kFontCharBytes * charCount;
     std::vector<std::unique_ptr<SMem>> pages;
-    for (int k = 0; k < pageCount; k++) {
+    for (size_t k = 0; k < sizes.size(); k++) {
         pages.push_back(std::make_unique<SMem>());
-        if (!pages.back()->LoadFile(PageFile(base, k).GetText()) ||
-            uint32_t(pages.back()->GetSize()) !=
-                ReadLittle(sizes + kFontPageBytes * k, kFontPageBytes))
+        if (!pages.back()->LoadFile(PageFile(base, int(k)).GetText()) ||
+            uint32_t(pages.back()->GetSize()) != sizes[k])
             return false;
     }
     WriteGraphicsSlot(data.game, uint32_t(data.graphics.Tell()), 0);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build/DataReader.h"
@@ -110,7 +111,9 @@ public:
         for (std::string name = m_game.Text(); !name.empty() && !m_game.overrun;
              name = m_game.Text()) {
             cjkFonts.push_back(name);
+            const size_t from = m_game.Position();
             FontBlock();
+            cjkBlocks.emplace_back(from, m_game.Position() - from);
         }
         for (int i = 0; i < 2; i++) {
             images.push_back(Tile());
@@ -173,6 +176,8 @@ public:
     size_t scenarioAt = 0;
     std::vector<uint32_t> boxTypes;
     std::vector<std::string> cjkFonts;
+    std::vector<std::pair<size_t, size_t>> cjkBlocks; // place and length of each
+
     std::vector<uint32_t> images; // each record's size, 0 for none
     std::vector<uint32_t> imageOffsets; // of the records that are there
     int preloadSounds = 0;

@@ -206,6 +206,23 @@ TEST_F(GameSectionsTest, ScenarioBoxesWithTheirLinks) {
     }
 }
 
+TEST_F(GameSectionsTest, MoreLinksThanACountHolds) {
+    // start -> 256 puzzles -> end: the start box has one link too many.
+    std::string boxes = R"({"type":257,"id":1,"name":"start","plugs":[{"id":2,"type":3,"trgs":[)";
+    for (int i = 0; i < 256; i++)
+        boxes += (i ? "," : "") + std::to_string(10 + 3 * i);
+    boxes += R"(]}]},{"type":260,"id":3,"name":"end","plugs":[{"id":4,"type":2}]})";
+    for (int i = 0; i < 256; i++) {
+        const int id = 9 + 3 * i;
+        boxes += R"(,{"type":256,"id":)" + std::to_string(id) + R"(,"name":"#p)" +
+                 std::to_string(i) + R"(","plugs":[{"id":)" + std::to_string(id + 1) +
+                 R"(,"type":2},{"id":)" + std::to_string(id + 2) + R"(,"type":3,"trgs":[4]}]})";
+    }
+    ASSERT_TRUE(Open(Bare("", R"({"board":{"nextid":900,"boxes":[)" + boxes + "]}}")));
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(LastLine(), "ERROR: too many links on box 1");
+}
+
 TEST_F(GameSectionsTest, ChaptersBySortedNameInRange) {
     ASSERT_TRUE(Open(Bare()));
     MakeFolder("Game/SCENARIO");
@@ -224,14 +241,17 @@ TEST_F(GameSectionsTest, ChaptersBySortedNameInRange) {
 TEST_F(GameSectionsTest, InterfacePicturesThatDoNotConvert) {
     struct CASE {
         const char* name;
-        const char* file; // null: removed
-        const char* content;
+        const char* file;
+        const char* content; // null: a picture of the side, or removed for side 0
+        int side;
         const char* line;
     };
     const CASE cases[] = {
-        {"no menu", "MENU.png", nullptr, "ERROR: missing IMAGE\\MENU.png"},
-        {"cursor not a picture", "CURSOR.png", "junk", "ERROR: missing IMAGE\\CURSOR.png"},
-        {"help not a picture", "HELP.png", "junk", "ERROR: cannot convert "},
+        {"no menu", "MENU.png", nullptr, 0, "ERROR: missing IMAGE\\MENU.png"},
+        {"cursor not a picture", "CURSOR.png", "junk", 0, "ERROR: missing IMAGE\\CURSOR.png"},
+        {"help not a picture", "HELP.png", "junk", 0, "ERROR: cannot convert "},
+        {"a 2 x 2 help picture", "HELP.png", nullptr, 2, "ERROR: cannot convert "},
+        {"a 2 x 2 user button", "USERBTN4.png", nullptr, 2, "ERROR: cannot convert "},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,14 +260,19 @@ TEST_F(GameSectionsTest, InterfacePicturesThatDoNotConvert) {
         const std::string path = std::string("Game/IMAGE/") + c.file;
         if (c.content)
             MakeFile(path, c.content);
+        else if (c.side > 0)
+            MakePicture(path, c.side, c.side);
         else
             std::filesystem::remove(Os(path));
         EXPECT_FALSE(Build());
+        const std::string file = std::string("IMAGE\\") + c.file;
         bool logged = false;
         for (const std::string& line : host.lines)
-            logged = logged || line.rfind(c.line, 0) == 0;
-        EXPECT_TRUE(logged);
+            logged = logged || (line.rfind(c.line, 0) == 0 && line.size() > file.size() &&
+                                line.compare(line.size() - file.size(), file.size(), file) == 0);
+        EXPECT_TRUE(logged) << LastLine();
         project.CloseProject();
+        std::filesystem::remove(Os(path));
     }
 }
 
