@@ -137,7 +137,7 @@ public:
         }
         m_game.Text();
         m_game.Text();
-        EXPECT_FALSE(m_game.overrun);
+        if (checks) EXPECT_FALSE(m_game.overrun);
     }
 
     // A font block with its slot: the graphics position and the page sizes.
@@ -154,7 +154,8 @@ public:
     FONT FontBlock() {
         FONT font;
         font.position = m_game.U32();
-        EXPECT_EQ(m_game.U16(), 0);
+        const int tag = m_game.U16();
+        if (checks) EXPECT_EQ(tag, 0);
         m_game.U8();
         m_game.U16();
         const int pages = m_game.U8();
@@ -167,6 +168,8 @@ public:
         return font;
     }
 
+    // Off: what does not read is only seen in the reader's overrun.
+    bool checks = true;
     bool debug = false;
     std::vector<std::string> languageNames;
     std::vector<bool> cjk;
