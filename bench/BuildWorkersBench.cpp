@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "BenchGame.h"
 #include "BenchScratch.h"
 #include "BenchScripts.h"
 #include "BenchWorkers.h"
@@ -19,8 +20,6 @@
 // project on every worker, against one worker's time divided by the worker count.
 // FIXME: the 100 dialogs and 50 effects join the project once their kinds compile.
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRoles = 300;
 constexpr int kBoxesPerRole = 40;
@@ -62,24 +61,16 @@ std::string MakeDocument() {
         roles += MakeRole(role);
     }
     return R"({"general":{"version":"15"},"project":{"game":{"name":"Bench","version":"1.0.0",)"
+           R"("font":"Standard",)"
            R"("languages":{"english":"1"},"builds":[]}},"roles":[)" +
            roles + "]}";
 }
-
-// Keeps the build's last error line, from any worker, for the note of a failed run.
-struct BENCH_LOG : PBuildHost {
-    void Log(const char* line) override {
-        std::lock_guard<std::mutex> guard(lock);
-        if (std::strncmp(line, "ERROR", 5) == 0) lastError = line;
-    }
-    std::mutex lock;
-    std::string lastError;
-};
 
 struct BUILD_BENCH {
     BUILD_BENCH() {
         EnsureInterpreter();
         scratch.Write("Game/Game.varnok", MakeDocument());
+        WriteInterfacePictures(scratch.folder / "Game");
         project.OpenProject(Internal("Game/Game.varnok").c_str(), /*addToRecent=*/false);
         workers = ReadWorkers(allSwitches, settings, /*single=*/false);
         ReadWorkers(singleSwitches, settings, /*single=*/true);
@@ -92,14 +83,7 @@ struct BUILD_BENCH {
         return platform::ToInternalPath((scratch.folder / relative).c_str());
     }
     // Milliseconds of one game data build.
-    double Time(PBuilder& builder) {
-        const auto start = Clock::now();
-        if (!builder.BuildGameData(params)) {
-            AddNote("build workers: " + host.lastError);
-            return -1;
-        }
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
+    double Time(PBuilder& builder) { return TimeGameData(builder, params, host, "build workers"); }
 
     SCRATCH scratch{"build-workers"};
     SCRATCH settings{"build-workers-settings"};
