@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "BenchScratch.h"
 #include "BenchWorkers.h"
 #include "RatioReporter.h"
@@ -29,33 +30,19 @@
 // rectangle packer's pages against a shelf packer's, in area and in time.
 namespace {
 
-constexpr int kAnimations = 4;
-constexpr int kDirections = 8;
-constexpr int kFrames = 12;
-constexpr int kFrameWidth = 150;
-constexpr int kFrameHeight = 180;
 constexpr int kPackSize = 2; // pages of 512
 constexpr int kSets = 40;
 constexpr int kFewestRects = 8;
 constexpr int kMostRects = 128;
 constexpr int kSmallestShelfPage = 64;
 constexpr const char* kObject = "O_BENCH";
-constexpr const char* kDirectionNames[kDirections] = {"LEFT", "RIGHT", "FRONT", "BACK",
-                                                      "FL",   "FR",    "BL",    "BR"};
 
 // A project of one object whose frames are pictures of about 150 x 180 with a
 // figure in a transparent margin, its entries made by the pipeline.
 struct ATLAS_PROJECT : PIPELINE_PAIR {
     ATLAS_PROJECT() : PIPELINE_PAIR("atlas-settings") {
         std::mt19937 random(35);
-        std::filesystem::path object = scratch.folder / "ASSET" / "OBJECT" / kObject;
-        std::filesystem::create_directories(object / "PACK");
-        for (int anim = 0; anim < kAnimations; anim++)
-            for (const char* direction : kDirectionNames)
-                for (int frame = 0; frame < kFrames; frame++)
-                    WriteFrame(object / "ANIM" / SString().Format("A%d", anim).GetText() /
-                                   SString().Format("%s_%03d.png", direction, frame).GetText(),
-                               random);
+        WriteBenchObject(scratch.folder / "ASSET" / "OBJECT" / kObject, random);
         scratch.Write("Bench.varnok",
                       R"({"general":{"version":"15"},"objects":[{"uid":"O_BENCH","sid":1,)"
                       R"("object":{"packsize":2}}]})");
@@ -63,25 +50,6 @@ struct ATLAS_PROJECT : PIPELINE_PAIR {
         std::string file = platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
         ok = project.OpenProject(file.c_str(), false) &&
              pipeline.UpdateObject(project.FindAsset(kObject), /*force=*/true, /*quiet=*/true);
-    }
-    static void WriteFrame(const std::filesystem::path& path, std::mt19937& random) {
-        std::filesystem::create_directories(path.parent_path());
-        SImage image;
-        int width = kFrameWidth + int(random() % 9);
-        int height = kFrameHeight + int(random() % 9);
-        image.Create(width, height, SImage::kKindAlpha);
-        for (int y = 6; y < height - 6; y++)
-            for (int x = 5 + int(random() % 4); x < width - 5; x++) {
-                uint8_t* pixel =
-                    image.pixels.get() + size_t(y) * size_t(image.stride) + size_t(x) * 4;
-                pixel[0] = uint8_t(x * 3 + y);
-                pixel[1] = uint8_t(random());
-                pixel[2] = uint8_t(y * 2);
-                pixel[3] = 255;
-            }
-        SMem png;
-        image.SavePng(&png, nullptr, false);
-        png.SaveFile(platform::ToInternalPath(path.c_str()).c_str());
     }
 
     SCRATCH scratch{"atlas"};

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGame.h"
 #include "BenchScratch.h"
 #include "BenchWorkers.h"
 #include "RatioReporter.h"
@@ -58,9 +59,11 @@ struct BUILD_PROJECT {
                       std::to_string(i + 1) + "}";
         }
         scratch.Write("Build.varnok", R"({"general":{"version":"15"},"project":{"game":)"
-                                      R"({"name":"Bench","savegame":{"version":"1"}}},)"
+                                      R"({"name":"Bench","font":"Standard",)"
+                                      R"("savegame":{"version":"1"}}},)"
                                       R"("scenes":[)" +
                                           scenes + "]}");
+        WriteInterfacePictures(scratch.folder);
         project.LoadBuiltInLanguages();
         ok = project.OpenProject(
             platform::ToInternalPath((scratch.folder / "Build.varnok").c_str()).c_str(), false);

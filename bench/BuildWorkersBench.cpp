@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "BenchGame.h"
 #include "BenchScratch.h"
 #include "BenchScripts.h"
 #include "BenchWorkers.h"
@@ -18,8 +19,6 @@
 // The build's compile workers over text assets: the game data of a generated
 // project on every worker, against one worker's time divided by the worker count.
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRoles = 300;
 constexpr int kBoxesPerRole = 40;
@@ -113,25 +112,17 @@ std::string MakeList(int count, std::string (*make)(int)) {
 
 std::string MakeDocument() {
     return R"({"general":{"version":"15"},"project":{"game":{"name":"Bench","version":"1.0.0",)"
+           R"("font":"Standard",)"
            R"("languages":{"english":"1"},"builds":[]}},"roles":[)" +
            MakeList(kRoles, MakeRole) + R"(],"dialogs":[)" + MakeList(kDialogs, MakeDialog) +
            R"(],"effects":[)" + MakeList(kEffects, MakeEffect) + "]}";
 }
 
-// Keeps the build's last error line, from any worker, for the note of a failed run.
-struct BENCH_LOG : PBuildHost {
-    void Log(const char* line) override {
-        std::lock_guard<std::mutex> guard(lock);
-        if (std::strncmp(line, "ERROR", 5) == 0) lastError = line;
-    }
-    std::mutex lock;
-    std::string lastError;
-};
-
 struct BUILD_BENCH {
     BUILD_BENCH() {
         EnsureInterpreter();
         scratch.Write("Game/Game.varnok", MakeDocument());
+        WriteInterfacePictures(scratch.folder / "Game");
         project.OpenProject(Internal("Game/Game.varnok").c_str(), /*addToRecent=*/false);
         workers = ReadWorkers(allSwitches, settings, /*single=*/false);
         ReadWorkers(singleSwitches, settings, /*single=*/true);
@@ -144,14 +135,7 @@ struct BUILD_BENCH {
         return platform::ToInternalPath((scratch.folder / relative).c_str());
     }
     // Milliseconds of one game data build.
-    double Time(PBuilder& builder) {
-        const auto start = Clock::now();
-        if (!builder.BuildGameData(params)) {
-            AddNote("build workers: " + host.lastError);
-            return -1;
-        }
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
+    double Time(PBuilder& builder) { return TimeGameData(builder, params, host, "build workers"); }
 
     SCRATCH scratch{"build-workers"};
     SCRATCH settings{"build-workers-settings"};

@@ -176,19 +176,27 @@ bool WriteFontDescription(SJsonObj& description, FontPageList& pages, const SIma
     return true;
 }
 
+bool WriteFontPackage(const SJsonObj& description, const FontPageList& pages,
+                      SArray<SMem*>& parts) {
+    parts.Add(new SMem());
+    bool written = description.Write(parts[0], 0, 0);
+    for (size_t k = 0; written && k < pages.size(); k++) {
+        parts.Add(new SMem());
+        written = pages[k] && pages[k]->SavePng(parts[parts.GetCount() - 1], nullptr, false);
+    }
+    for (int k = 0; k < parts.GetCount(); k++)
+        parts[k]->Seek(0);
+    return written;
+}
+
 bool SaveFontFiles(SStream& out, const SJsonObj* description, const FontPageList& pages) {
     if (!description || pages.empty()) return false;
     SArray<SMem*> parts;
+    bool written = WriteFontPackage(*description, pages, parts);
     SStringArray names;
-    auto add = [&parts, &names](const SString& name) {
-        SMem* part = new SMem();
-        parts.Add(part);
-        names.Add(name.GetText());
-        return part;
-    };
-    bool written = description->Write(add("desc.jsn"), 0, 0);
-    for (size_t k = 0; written && k < pages.size(); k++)
-        written = pages[k] && pages[k]->SavePng(add(SString(int(k)) + ".png"), nullptr, false);
+    names.Add("desc.jsn");
+    for (int k = 1; k < parts.GetCount(); k++)
+        names.Add((SString(k - 1) + ".png").GetText());
     written = written && WriteZip(out, nullptr, &names, nullptr, &parts, false) != 0;
     parts.DeleteItems();
     out.Seek(0);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "graphics/Forward.h"
@@ -28,6 +29,12 @@ bool WriteFontDescription(SJsonObj& description, FontPageList& pages, const SIma
 // number of pages, 0 (with none) when there is no character.
 int PackFontGlyphs(SJsonObj& description, FontPageList& pages, const SImage& strip, bool solidify,
                    bool large);
+
+// The package in memory: the description's text (indented JSON), then each page's
+// PNG bytes, appended to parts and rewound; the caller owns them. False when a part
+// does not write.
+bool WriteFontPackage(const SJsonObj& description, const FontPageList& pages,
+                      SArray<SMem*>& parts);
 
 // The package as a zip archive: "desc.jsn" (indented JSON), then "0.png" ... in
 // page order; out is rewound. False without a page or when a part does not write.

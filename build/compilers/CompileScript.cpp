@@ -120,7 +120,12 @@ bool CompileScript(const SCRIPT_SCOPE& scope, SStream& stream, const char* text)
 }
 
 bool CompileRunScript(PBuilder& builder, SStream& stream, const char* text) {
-    if (!Interpreter) return false;
+    if (!Interpreter) {
+        // An empty script needs no language.
+        if (text && *text) return false;
+        stream.WriteU16(0);
+        return true;
+    }
     PBuildLog log(builder);
     return CompileScript(SCRIPT_SCOPE{*Interpreter, builder.GetScenarioBoard(), log}, stream, text);
 }

@@ -11,5 +11,5 @@
 bool CompileScript(const SCRIPT_SCOPE& scope, SStream& stream, const char* text);
 
 // The same against the run's own scenario and the process's script language,
-// logging to the build; false without a script language.
+// logging to the build; without a script language only an empty text compiles.
 bool CompileRunScript(PBuilder& builder, SStream& stream, const char* text);

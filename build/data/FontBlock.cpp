@@ -11,9 +11,13 @@
 #include "core/io/SMem.h"
 
 namespace {
-constexpr int kHeadBytes = 11;
-constexpr int kCharBytes = 8;
-constexpr int kPageBytes = 4;
+// A block without its slot: its head (the page count its fourth byte, the character
+// count a u16 from its tenth), the characters, then each page's PNG size as u32.
+constexpr int kFontHeadBytes = 11;
+constexpr int kFontCharBytes = 8;
+constexpr int kFontPageBytes = 4;
+constexpr int kFontPageCountAt = 3;
+constexpr int kFontCharCountAt = 9;
 constexpr int64_t kU8 = 0xFF;
 constexpr int64_t kU16 = 0xFFFF;
 // Spacings are stored as a byte 128 above the value.
@@ -140,5 +144,19 @@ bool ReadFontDescription(SStream& out, SStream* graphics, SArray<SMem*>& package
 }
 
 int GetFontBlockSize(int charCount, int pageCount) {
-    return kHeadBytes + kCharBytes * charCount + kPageBytes * pageCount;
+    return kFontHeadBytes + kFontCharBytes * charCount + kFontPageBytes * pageCount;
+}
+
+bool ReadFontBlockPages(const SMem& block, std::vector<uint32_t>& pageSizes) {
+    pageSizes.clear();
+    const uint8_t* bytes = block.GetBuffer();
+    if (!bytes || block.GetSize() < kFontHeadBytes) return false;
+    const int pageCount = bytes[kFontPageCountAt];
+    const int charCount = bytes[kFontCharCountAt] | bytes[kFontCharCountAt + 1] << 8;
+    if (block.GetSize() != GetFontBlockSize(charCount, pageCount)) return false;
+    const uint8_t* sizes = bytes + kFontHeadBytes + kFontCharBytes * charCount;
+    for (int k = 0; k < pageCount; k++, sizes += kFontPageBytes)
+        pageSizes.push_back(uint32_t(sizes[0]) | uint32_t(sizes[1]) << 8 |
+                            uint32_t(sizes[2]) << 16 | uint32_t(sizes[3]) << 24);
+    return true;
 }

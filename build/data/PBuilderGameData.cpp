@@ -9,8 +9,12 @@
 #include "build/PBuilder.h"
 #include "build/PThreadBuild.h"
 #include "build/PassGate.h"
+#include "build/data/CjkFontSection.h"
 #include "build/data/GAME_DATA.h"
 #include "build/data/GameDataJoin.h"
+#include "build/data/InterfaceSections.h"
+#include "build/data/ScenarioSections.h"
+#include "build/data/SettingsSections.h"
 #include "build/data/SharedImages.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
@@ -240,8 +244,9 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     data->graphics.Write(kDataMagic, kDataMagicLength);
     data->sounds.Write(kDataMagic, kDataMagicLength);
     WriteHeader(*this, params, data->game);
-    // FIXME: the game-wide sections before and after the items come here.
-    Log("Game-wide sections are not built yet");
+    if (!WriteSettingsSections(*this, params, *data) ||
+        !WriteScenarioSections(*this, params, *data))
+        return false;
     const SStringArray voices = ListVoices(m_project);
     ResetSharedImages();
     // Workers only read the adjustments.
@@ -255,5 +260,8 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
         Log(SizeLine("TOTAL", data->graphics.GetSize() - data->graphicsItemsStart +
                                   data->game.GetSize() - data->gameItemsStart)
                 .GetText());
+    if (!WriteCjkFontSection(*this, params, *data) ||
+        !WriteInterfaceSections(*this, params, *data))
+        return false;
     return ScrambleAndSave(*this, params, *data);
 }

@@ -16,7 +16,9 @@
 #include "common/ImagePixels.h"
 #include "common/LoopbackClient.h"
 #include "core/formats/SJsonArray.h"
+#include "core/io/SMem.h"
 #include "graphics/Pictures.h"
+#include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/FileSystem.h"
@@ -57,10 +59,19 @@ protected:
     // builds above.
     PPageBuild& OpenBuildProject(const std::string& switches, const std::string& folder = "Tiny",
                                  const char* builds = kBuilds) {
-        MakeFolder(folder);
+        MakeFolder(folder + "/IMAGE");
         MakeFile(folder + "/" + folder + ".varnok",
                  std::string(R"({"general":{"version":"15"},"project":{"build":{)") + switches +
-                     R"(},"game":{"name":"Tiny","builds":)" + builds + "}}}");
+                     R"(},"game":{"name":"Tiny","font":"Standard","builds":)" + builds + "}}}");
+        // The two interface pictures a game cannot do without.
+        SImage picture;
+        SMem png;
+        EXPECT_TRUE(picture.Create(16, 16, SImage::kKindAlpha));
+        EXPECT_TRUE(picture.SavePng(&png, nullptr, false));
+        for (const char* name : {"MENU.png", "CURSOR.png"})
+            MakeFile(folder + "/IMAGE/" + name,
+                     std::string(reinterpret_cast<const char*>(png.GetBuffer()),
+                                 size_t(png.GetSize())));
         EXPECT_TRUE(m_app->GetProject().OpenProject(
             Path(folder + "\\" + folder + ".varnok").c_str(), false));
         return *m_app->GetPageBuild();

@@ -20,9 +20,11 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "graphics/SImage.h"
 #include "platform/FileSystem.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
+#include "script/PInterpreter.h"
 
 // The log lines of the build, in order, and the answers a test gives it.
 class RecordingBuildHost : public PBuildHost {
@@ -77,6 +79,7 @@ protected:
         m_config.emplace("XDG_CONFIG_HOME", Os("config").c_str());
         m_temp.emplace("TMPDIR", Os("tmp").c_str());
         switches.Reset();
+        Interpreter = &m_language;
         ASSERT_TRUE(project.LoadBuiltInLanguages());
         builder.SetRuntimeFolder(
             (platform::ToInternalPath(TestDataPath("build/RUNTIME").c_str()) + "\\").c_str());
@@ -86,6 +89,7 @@ protected:
     }
     void TearDown() override {
         project.CloseProject();
+        Interpreter = nullptr;
         m_temp.reset();
         m_config.reset();
         TempTree::TearDown();
@@ -94,9 +98,25 @@ protected:
     // Opens the project of the document's text; the game is "Tiny" with one Windows
     // build "Tiny" unless the text says otherwise.
     bool Open(const std::string& document) {
-        MakeFolder("Game");
+        MakeFolder("Game/IMAGE");
         MakeFile("Game/Game.varnok", document);
+        // The two interface pictures a game cannot do without.
+        MakePicture("Game/IMAGE/MENU.png", 64, 64);
+        MakePicture("Game/IMAGE/CURSOR.png", 32, 32);
         return project.OpenProject(Path("Game\\Game.varnok").c_str(), false);
+    }
+    // A PNG of the size, half opaque blue.
+    void MakePicture(const std::string& relative, int width, int height) const {
+        SImage image;
+        SMem png;
+        ASSERT_TRUE(image.Create(width, height, SImage::kKindAlpha));
+        for (int i = 0; i < image.pixelCount; i++) {
+            image.pixels[4 * i + 2] = 0xFF;
+            image.pixels[4 * i + 3] = 0x80;
+        }
+        ASSERT_TRUE(image.SavePng(&png, nullptr, false));
+        MakeFile(relative, std::string(reinterpret_cast<const char*>(png.GetBuffer()),
+                                       size_t(png.GetSize())));
     }
     // The build definitions of the document, in order.
     std::vector<SJsonObj*> Jobs() {
@@ -124,6 +144,8 @@ protected:
     PBuilder builder{project, host, switches};
 
 private:
+    // The game's scripts compile against it.
+    PInterpreter m_language;
     std::optional<ScopedEnvironment> m_config;
     std::optional<ScopedEnvironment> m_temp;
 };

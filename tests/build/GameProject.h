@@ -22,7 +22,7 @@ GameProject(const std::string& game = "",
                        R"("author":"Ann )"
                        "\xE9"
                        R"(","title":"Tiny Quest","version":"1.2.3",)"
-                       R"("package":"com.tiny.game","copyright":"(c) Ann",)"
+                       R"("package":"com.tiny.game","copyright":"(c) Ann","font":"Standard",)"
                        R"("earlyAccessDate":"24/12/2026","savegame":{"version":"77"},)"
                        R"("languages":{"english":"1"},"builds":[)" +
                        builds + "]" + game + "}},\"scenario\":" + scenario;

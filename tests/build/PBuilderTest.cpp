@@ -169,7 +169,7 @@ TEST_F(BuildFixture, DebugBuildLogsItsStagesAndEndsAlright) {
     const std::vector<std::string> starts = {
         "Checking scenario\x85",    "Saving project\x85",
         "Build started.",           "",
-        "Game assets building\x85", "Game-wide sections are not built yet"};
+        "Game assets building\x85", " \x95 E_FX (0.1 KB)"};
     ASSERT_GE(host.lines.size(), starts.size());
     for (size_t i = 0; i < starts.size(); i++)
         EXPECT_EQ(host.lines[i], starts[i]) << i;

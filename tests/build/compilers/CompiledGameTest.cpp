@@ -4,7 +4,9 @@
 
 #include "build/BuildFixture.h"
 #include "build/Bytes.h"
+#include "build/DataReader.h"
 #include "build/GameProject.h"
+#include "build/GameSections.h"
 #include "build/PThreadBuild.h"
 #include "build/compilers/CinematicCompiler.h"
 #include "build/compilers/DialogCompiler.h"
@@ -61,9 +63,20 @@ TEST_F(CompiledGameTest, EveryItemOfTheKindsReadsBack) {
     // No role numbers follow the end of the items.
     items.Text("");
     const DATA_FILES files = ReadDataFiles(kContent);
-    ASSERT_GT(files.game.size(), items.Get().size());
-    EXPECT_EQ(files.game.substr(files.game.size() - items.Get().size()), items.Get());
-    EXPECT_EQ(files.graphics, "ZEL");
+    DataReader game(files.game);
+    GameSections sections(game, int(project.GetTerms().size()));
+    sections.Header();
+    sections.BeforeItems();
+    ASSERT_GT(files.game.size(), game.Position() + items.Get().size());
+    EXPECT_EQ(files.game.substr(game.Position(), items.Get().size()), items.Get());
+    EXPECT_EQ(files.graphics.substr(0, 3), "ZEL");
+    // The items add no graphics: the interface pictures follow the game font.
+    DataReader after(files.game.substr(game.Position() + items.Get().size()));
+    GameSections tail(after, 0);
+    tail.AfterItems();
+    EXPECT_TRUE(after.AtEnd());
+    ASSERT_FALSE(tail.imageOffsets.empty());
+    EXPECT_EQ(tail.imageOffsets.front(), sections.gameFontPages.End());
 }
 
 TEST_F(CompiledGameTest, AFailingDialogStopsTheBuild) {

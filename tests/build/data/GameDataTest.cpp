@@ -6,6 +6,7 @@
 #include "build/BuildFixture.h"
 #include "build/DataReader.h"
 #include "build/GameProject.h"
+#include "build/GameSections.h"
 #include "project/Preferences.h"
 
 namespace {
@@ -45,30 +46,37 @@ TEST_F(BuildFixture, GameDataReadsBackWithTheTrailingKey) {
     EXPECT_EQ(game.U16(), 2026);
     EXPECT_EQ(game.U8(), 12);
     EXPECT_EQ(game.U8(), 24);
+    GameSections sections(game, int(project.GetTerms().size()));
+    sections.debug = true;
+    sections.BeforeItems();
+    // Item graphics follow the game font's pages.
+    const uint32_t base = sections.gameFontPages.End();
     // Counts in the letter order C, D, E, O, P, R, S.
     for (int count : {1, 1, 1, 1, 1, 3, 1})
         EXPECT_EQ(game.U16(), count);
     // Items in the kind order E, C, O, D, P, R, S; names ordered within a kind.
     ExpectItem(game, "E_FX", 1, kAssetEffect, "fx", -1);
     ExpectItem(game, "C_INTRO", 2, kAssetCinematic, "", -1);
-    ExpectItem(game, "O_KEY", 3, kAssetObject, "", 3);
+    ExpectItem(game, "O_KEY", 3, kAssetObject, "", base);
     ExpectItem(game, "D_TALK", 4, kAssetDialog, "", -1);
-    ExpectItem(game, "P_HERO", 5, kAssetPlayer, "", 9);
+    ExpectItem(game, "P_HERO", 5, kAssetPlayer, "", base + 6);
     ExpectItem(game, "R_A", 7, kAssetRole, "", -1);
     ExpectItem(game, "R_B", 6, kAssetRole, "", -1);
     ExpectItem(game, "R_C", 8, kAssetRole, "", -1);
-    ExpectItem(game, "S_HOME", 9, kAssetScene, "home", 16);
+    ExpectItem(game, "S_HOME", 9, kAssetScene, "home", base + 13);
     EXPECT_EQ(game.Text(), "");
     // Role numbers by their written place, in ascending start order: R_C, R_B, R_A.
     for (int number : {2, 1, 0})
         EXPECT_EQ(game.U16(), number);
+    sections.AfterItems();
     EXPECT_TRUE(game.AtEnd());
     EXPECT_FALSE(game.overrun);
-    EXPECT_EQ(files.graphics, std::string("ZELO_KEY\0P_HERO\0S_HOME\0", 23));
+    EXPECT_EQ(files.graphics.substr(0, 3), "ZEL");
+    EXPECT_EQ(files.graphics.substr(base, 20), std::string("O_KEY\0P_HERO\0S_HOME\0", 20));
     EXPECT_EQ(files.sounds, "ZEL");
     EXPECT_EQ(
         std::count(host.lines.begin(), host.lines.end(), "Game-wide sections are not built yet"),
-        1);
+        0);
     EXPECT_TRUE(host.Logged(" \x95 TOTAL (0.1 KB)"));
 }
 
@@ -109,6 +117,9 @@ TEST_F(BuildFixture, HeaderFieldsOfSavegameAndEarlyAccess) {
         game.Text();
         game.U64();
         EXPECT_EQ(game.U16(), 0);
+        GameSections sections(game, int(project.GetTerms().size()));
+        sections.debug = true;
+        sections.BeforeItems();
         EXPECT_EQ(game.U16(), 1); // the first count: no date bytes came between
         project.CloseProject();
     }
@@ -155,11 +166,16 @@ TEST_F(BuildFixture, SharedImageSlotsPointAtTheItemThatHoldsTheImage) {
     });
     ASSERT_TRUE(Build());
     const DATA_FILES files = ReadDataFiles(kContent);
-    EXPECT_EQ(files.graphics, std::string("ZELO_A\0AAAA\0B\0", 14));
+    DataReader whole(files.game);
+    GameSections sections(whole, int(project.GetTerms().size()));
+    sections.Header();
+    sections.BeforeItems();
+    const uint32_t base = sections.gameFontPages.End();
+    EXPECT_EQ(files.graphics.substr(base, 11), std::string("O_A\0AAAA\0B\0", 11));
     const size_t slots = files.game.find(std::string("S_B\0\x03\0", 6)) + 6;
     DataReader game(files.game.substr(slots));
-    EXPECT_EQ(game.U32(), 7u + 1u); // S_A's graphics start at 7
+    EXPECT_EQ(game.U32(), base + 4u + 1u); // S_A's graphics start 4 bytes in
     EXPECT_EQ(game.U16(), 1);
-    EXPECT_EQ(game.U32(), 12u); // S_B's own, at 12
+    EXPECT_EQ(game.U32(), base + 9u); // S_B's own, 9 bytes in
     EXPECT_EQ(game.U16(), 0);
 }

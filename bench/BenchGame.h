@@ -1,0 +1,48 @@
+#pragma once
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "RatioReporter.h"
+#include "build/BUILD_PARAMS.h"
+#include "build/PBuildHost.h"
+#include "build/PBuilder.h"
+#include "core/io/SMem.h"
+#include "graphics/SImage.h"
+#include "platform/FileSystem.h"
+
+// The two interface pictures every game's data needs, in the project folder's IMAGE.
+inline void WriteInterfacePictures(const std::filesystem::path& projectFolder) {
+    constexpr int kSide = 64;
+    std::filesystem::create_directories(projectFolder / "IMAGE");
+    SImage picture;
+    picture.Create(kSide, kSide, SImage::kKindAlpha);
+    SMem png;
+    picture.SavePng(&png, nullptr, false);
+    for (const char* name : {"MENU.png", "CURSOR.png"})
+        png.SaveFile(platform::ToInternalPath((projectFolder / "IMAGE" / name).c_str()).c_str());
+}
+
+// Keeps the build's last error line, from any worker, for the note of a failed run.
+struct BENCH_LOG : PBuildHost {
+    void Log(const char* line) override {
+        std::lock_guard<std::mutex> guard(lock);
+        if (std::strncmp(line, "ERROR", 5) == 0) lastError = line;
+    }
+    std::mutex lock;
+    std::string lastError;
+};
+
+// Milliseconds of one game data build; -1 after a note of the row's last error.
+inline double TimeGameData(PBuilder& builder, const BUILD_PARAMS& params, BENCH_LOG& log,
+                           const char* row) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!builder.BuildGameData(params)) {
+        AddNote(std::string(row) + ": " + log.lastError);
+        return -1;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
