@@ -80,6 +80,9 @@ protected:
     void CopyFixture(const std::string& name, const std::string& folder) {
         std::filesystem::copy(TestDataPath("build/" + name), Os(folder),
                               std::filesystem::copy_options::recursive);
+        MakeFolder(folder + "/IMAGE");
+        MakePicture(folder + "/IMAGE/MENU.png", 64, 64);
+        MakePicture(folder + "/IMAGE/CURSOR.png", 32, 32);
     }
     // "<program> <project> -build" in the tree; true when it ended with status 0.
     bool RunProgramBuild(const std::string& project) {
