@@ -199,9 +199,10 @@ bool SJsonItem::Read(SStream* stream, int count) {
         if (!mem->GetBuffer()) return false;
         const char* data = reinterpret_cast<const char*>(mem->GetBuffer());
         const char* begin = data + mem->Tell();
-        // The data holds no zero byte at its end; the parser ends the text at
-        // one inside it.
-        SJsonParser parser(begin, data + mem->GetSize());
+        const char* limit = data + mem->GetSize();
+        // The data holds no zero byte at its end; one inside it ends the text.
+        const void* zero = memchr(begin, 0, size_t(limit - begin));
+        SJsonParser parser(begin, zero ? static_cast<const char*>(zero) : limit);
         const char* end = begin;
         bool parsed = parser.Parse(*this, &end);
         mem->Seek(int(end - data));

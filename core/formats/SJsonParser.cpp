@@ -33,9 +33,9 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> classes = {};
     for (char c : {' ', '\t', '\n', '\r'})
         classes[uint8_t(c)] |= Blank;
-    for (char c : {'"', '\\', '\t', '\n', '\r', '\0'})
+    for (char c : {'"', '\\', '\t', '\n', '\r'})
         classes[uint8_t(c)] |= StringStop;
-    for (char c : {'"', '\\', '\0'})
+    for (char c : {'"', '\\'})
         classes[uint8_t(c)] |= KeyStop;
     for (char c : {'+', '-', '.', 'E', 'e'})
         classes[uint8_t(c)] |= NumberChar;
@@ -52,7 +52,6 @@ bool Is(char c, CharClass charClass) {
 }
 
 // The first byte from p on of the class (StringStop or KeyStop), or end.
-// Both classes hold the zero byte, which ends the text as its end does.
 // Texts are read sixteen bytes at a time while sixteen remain.
 const char* FindStop(const char* p, const char* end, CharClass stop) {
 #if defined(__SSE2__)
@@ -61,7 +60,6 @@ const char* FindStop(const char* p, const char* end, CharClass stop) {
     for (; end - p >= 16; p += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
-        hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
         if (stop == StringStop)
             hits = _mm_or_si128(
                 hits, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
@@ -313,14 +311,14 @@ void SJsonParser::Commit(LEVEL& level) {
 
 const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
     const char* q = FindStop(p, m_end, KeyStop);
-    if (q == m_end || *q == 0) return Fail(q);
+    if (q == m_end) return Fail(q);
     if (*q == '"') {
         key = std::string_view(p, size_t(q - p));
         return q + 1;
     }
     m_keyBuffer.assign(p, q);
     for (;;) {
-        if (q == m_end || *q == 0) return Fail(q);
+        if (q == m_end) return Fail(q);
         if (*q == '"') break;
         if (*q == '\\') {
             char c = q + 1 < m_end ? Unescape(q[1], /*allowSlash=*/false) : 0;
@@ -424,7 +422,7 @@ const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {
     for (; p < m_end; p++) {
         char c = *p;
         if (Is(c, Separator)) return p;
-        if (c == 0 || (refuseQuotes && (c == '"' || c == '\\'))) return Fail(p);
+        if (refuseQuotes && (c == '"' || c == '\\')) return Fail(p);
     }
     return Fail(p);
 }

@@ -11,9 +11,8 @@
 // Reads JSON text into an object or an array: a recursive descent over 8-bit
 // text that accepts what the writer produces and is lenient in a few places
 // (trailing commas, either closing bracket, text after a string or literal up
-// to the next separator). A zero byte ends the text as its end does, so a
-// buffer is parsed without first being searched for one. It never looks past
-// the end it is given, and refuses containers nested deeper than MaxDepth.
+// to the next separator). It never looks past the end it is given, and refuses
+// containers nested deeper than MaxDepth.
 class SJsonParser {
 public:
     static constexpr int MaxDepth = 512;

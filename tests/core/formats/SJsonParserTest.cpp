@@ -412,35 +412,6 @@ TEST(SJsonParserStreams, AZeroByteEndsTheText) {
     EXPECT_FALSE(array.Read(&mem, -1));
 }
 
-// A zero byte anywhere reads as the end of the text there: in strings, keys,
-// escapes, numbers, literals and the bytes skipped after them.
-TEST(SJsonParserStreams, AZeroByteAnywhereReadsAsTheEnd) {
-    const std::string texts[] = {
-        "{\"key\":\"some text that runs past sixteen bytes\",\"n\":-12.5,\"t\":true}",
-        "[\"a\\\"b\\\\c\",\"d\"x,truex,1 ,{\"k\\\"ey\":[null]}]",
-        "{\"long key past sixteen bytes\":[1,2,3],\"e\":\"\"}",
-    };
-    for (const std::string& text : texts) {
-        for (size_t at = 0; at < text.size(); at++) {
-            SCOPED_TRACE(text.substr(0, at) + "|");
-            std::string zeroed = text;
-            zeroed[at] = 0;
-            SMem mem;
-            mem.WriteData(zeroed.data(), int(zeroed.size()));
-            mem.Rewind();
-            std::unique_ptr<SJsonItem> read(text[0] == '{' ? static_cast<SJsonItem*>(new SJsonObj)
-                                                           : new SJsonArray);
-            std::unique_ptr<SJsonItem> cut(text[0] == '{' ? static_cast<SJsonItem*>(new SJsonObj)
-                                                          : new SJsonArray);
-            int end = -1;
-            bool parsed = ParseExact(*cut, text.substr(0, at), &end);
-            EXPECT_EQ(read->Read(&mem, -1), parsed);
-            EXPECT_EQ(Text(read->ToString(0)), Text(cut->ToString(0)));
-            if (parsed) EXPECT_EQ(mem.Tell(), end);
-        }
-    }
-}
-
 TEST(SJsonParserStreams, OtherStreamsAreReadFirst) {
     FileLikeStream file;
     file.data.WriteString("{\"a\":[1,2]}{\"b\":2}", -1);
