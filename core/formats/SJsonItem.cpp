@@ -68,10 +68,6 @@ void SJsonItem::FetchAhead(SJsonItem* const* items, int position, int last) {
     if (storage) __builtin_prefetch(storage);
 }
 
-void* SJsonItem::operator new(std::size_t size) {
-    return SJsonPool::Take(size);
-}
-
 void SJsonItem::operator delete(SJsonItem* item, std::destroying_delete_t) {
     switch (item->m_kind) {
     case KindObj:

@@ -6,6 +6,7 @@
 
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
+#include "core/formats/SJsonPool.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 
@@ -28,7 +29,7 @@ public:
     // virtual table, which would cost a project millions of words: deleting
     // one through any pointer destroys it as what its kind says it is, and the
     // operations below that differ by kind answer for the kind.
-    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size) { return SJsonPool::Take(size); }
     static void operator delete(SJsonItem* item, std::destroying_delete_t);
     static void operator delete(void* block, std::size_t size);
 

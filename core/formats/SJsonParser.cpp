@@ -88,18 +88,18 @@ SJsonValue* ReadPlainNumber(const char* p, const char* end, const char*& stop) {
     bool negative = *p == '-';
     const char* q = p + (negative ? 1 : 0);
     uint64_t digits = 0;
-    int count = 0, decimals = -1;
-    for (; q < end; q++) {
-        unsigned digit = unsigned(*q - '0');
-        if (digit < 10) {
+    // Whole digits, then decimals after a full stop, each in a loop of its own.
+    auto readDigits = [&] {
+        const char* first = q;
+        for (unsigned digit; q < end && (digit = unsigned(*q - '0')) < 10; q++)
             digits = digits * 10 + digit;
-            count++;
-            decimals += decimals >= 0 ? 1 : 0;
-        } else if (*q == '.' && decimals < 0 && count > 0) {
-            decimals = 0;
-        } else {
-            break;
-        }
+        return int(q - first);
+    };
+    int count = readDigits(), decimals = -1;
+    if (count > 0 && q < end && *q == '.') {
+        q++;
+        decimals = readDigits();
+        count += decimals;
     }
     while (q < end && Is(*q, Blank))
         q++;
@@ -180,6 +180,14 @@ float ToFloat(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
+// The key's bit among a level's keyBits: its length and first byte, mixed.
+[[gnu::always_inline]] inline uint64_t KeyBit(std::string_view key) {
+    constexpr uint32_t kMix = 0x9E3779B1u;
+    constexpr unsigned kBitShift = 26; // the top six bits of the mixed word
+    uint32_t first = key.empty() ? 0 : uint8_t(key[0]);
+    return uint64_t(1) << (((first << 8 | uint32_t(key.size())) * kMix) >> kBitShift);
+}
+
 } // namespace
 
 const char* SJsonParser::Fail(const char* p) {
@@ -190,6 +198,7 @@ const char* SJsonParser::Fail(const char* p) {
 inline bool SJsonParser::IsDuplicate(const LEVEL& level, Key key) const {
     if (!key) return false;
     if (level.direct) return level.obj->FindKey(*key) >= 0;
+    if (!(level.keyBits & KeyBit(*key))) return false;
     size_t length = key->size();
     for (size_t i = level.mark; i < m_waiting.size(); i++) {
         const SJsonObj::MEMBER& member = m_waiting[i];
@@ -215,6 +224,7 @@ inline void SJsonParser::Insert(LEVEL& level, Key key, SJsonItem* item) {
         m_waiting.push_back(SJsonObj::MEMBER{item, nullptr, 0});
         return;
     }
+    level.keyBits |= KeyBit(*key);
     if (level.direct || m_waiting.size() - level.mark >= SJsonObj::IndexThreshold ||
         key->data() == m_keyBuffer.data()) {
         InsertRare(level, *key, item);

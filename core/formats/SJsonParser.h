@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ private:
         SJsonObj* obj; // null for an array
         size_t mark;   // its first waiting member
         bool direct;
+        // A bit for each length and first byte among its waiting keys: a key
+        // whose bit is clear is no duplicate, and most keys of an object differ
+        // there, so their search is skipped.
+        uint64_t keyBits = 0;
     };
 
     // Each answers the position where its caller goes on (for the bodies: their

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::size_t Step = 16;
-constexpr std::size_t MaxSize = 256;
+constexpr std::size_t Step = SJsonPool::kStep;
+constexpr std::size_t MaxSize = SJsonPool::kMaxSize;
 constexpr std::size_t Classes = MaxSize / Step;
 constexpr std::size_t SlabSize = 64 * 1024;
 constexpr int BatchSize = 256;
@@ -19,12 +19,6 @@ constexpr std::size_t SlabsPerGroup = 16;
 // Keeps a chunk alive while a thread still carves from it; far above any
 // number of blocks a chunk can hold.
 constexpr int64_t CarvingBias = int64_t(1) << 40;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
-#else
-constexpr bool Pooled = true;
-#endif
 
 enum class SlabKind : uint32_t { Classed, Carved };
 
@@ -72,8 +66,8 @@ Depot& GetDepot() {
 // Called with the depot locked.
 SlabHeader* MakeSlab(Depot& depot, SlabKind kind) {
     if (depot.groupUsed == SlabsPerGroup) {
-        depot.group = static_cast<char*>(
-            ::operator new(SlabSize * SlabsPerGroup, std::align_val_t(SlabSize)));
+        depot.group =
+            static_cast<char*>(::operator new(SlabSize* SlabsPerGroup, std::align_val_t(SlabSize)));
         depot.groupUsed = 0;
     }
     void* memory = depot.group + SlabSize * depot.groupUsed++;
@@ -105,42 +99,6 @@ void DropCarvedBlocks(SlabHeader* chunk, int64_t count) {
     depot.emptyChunks.push_back(chunk);
 }
 
-// The chunk a thread carves from while it parses: blocks of every size side by
-// side in the order the tree is built, as the tree is read again later.
-struct Carving {
-    SlabHeader* chunk = nullptr;
-    char* next = nullptr;
-    char* end = nullptr;
-    int64_t carved = 0;
-    int depth = 0;
-
-    // The chunk lives on until the blocks carved from it have all come back.
-    void Retire() {
-        if (!chunk) return;
-        DropCarvedBlocks(chunk, CarvingBias - carved);
-        chunk = nullptr;
-        next = end = nullptr;
-    }
-
-    [[gnu::noinline]] void Renew() {
-        Retire();
-        Depot& depot = GetDepot();
-        {
-            std::lock_guard<std::mutex> guard(depot.lock);
-            if (!depot.emptyChunks.empty()) {
-                chunk = depot.emptyChunks.back();
-                depot.emptyChunks.pop_back();
-            } else {
-                chunk = MakeSlab(depot, SlabKind::Carved);
-            }
-        }
-        chunk->live.store(CarvingBias, std::memory_order_relaxed);
-        carved = 0;
-        next = reinterpret_cast<char*>(chunk) + HeaderSize;
-        end = reinterpret_cast<char*>(chunk) + SlabSize;
-    }
-};
-
 // Carved blocks this thread has freed from one chunk, counted back at once
 // when a block of another chunk comes: a tree is freed much in the order it
 // was carved, so most frees only add one.
@@ -162,27 +120,6 @@ struct CarvedFrees {
         count = 0;
     }
 };
-
-// This thread's free lists, carving chunk and carved frees; at thread exit they
-// go to the depot. They stay usable after that, empty, for what static objects
-// free later.
-struct ThreadLists {
-    ClassLists lists[Classes];
-    Carving carving;
-    CarvedFrees carvedFrees;
-
-    ~ThreadLists() {
-        for (std::size_t sizeClass = 0; sizeClass < Classes; sizeClass++) {
-            for (Run* run : {&lists[sizeClass].current, &lists[sizeClass].reserve})
-                if (run->count > 0) GiveBatch(sizeClass, *run);
-            lists[sizeClass] = ClassLists();
-        }
-        carving.Retire();
-        carvedFrees.Flush();
-    }
-};
-
-thread_local ThreadLists t_threadLists;
 
 // Fills an empty current run from the reserve, else from the depot, else from
 // a new slab. Out of line, so that the common path stays short.
@@ -221,21 +158,73 @@ thread_local ThreadLists t_threadLists;
 
 } // namespace
 
+// This thread's free lists, carving chunk and carved frees; at thread exit they
+// go to the depot. They stay usable after that, empty, for what static objects
+// free later. The carving cursor lies apart, in plain data the inline Take reads.
+class SJsonPool::_Thread {
+public:
+    ClassLists lists[Classes];
+    // The chunk this thread carves from while it parses: blocks of every size
+    // side by side in the order the tree is built, as the tree is read again later.
+    SlabHeader* chunk = nullptr;
+    CarvedFrees carvedFrees;
+
+    ~_Thread() {
+        for (std::size_t sizeClass = 0; sizeClass < Classes; sizeClass++) {
+            for (Run* run : {&lists[sizeClass].current, &lists[sizeClass].reserve})
+                if (run->count > 0) GiveBatch(sizeClass, *run);
+            lists[sizeClass] = ClassLists();
+        }
+        RetireChunk();
+        carvedFrees.Flush();
+    }
+
+    // The chunk lives on until the blocks carved from it have all come back.
+    void RetireChunk() {
+        if (!chunk) return;
+        CARVING& carving = t_carving;
+        DropCarvedBlocks(chunk, CarvingBias - carving.carved);
+        chunk = nullptr;
+        carving.next = carving.end = nullptr;
+    }
+
+    [[gnu::noinline]] void RenewChunk() {
+        RetireChunk();
+        Depot& depot = GetDepot();
+        {
+            std::lock_guard<std::mutex> guard(depot.lock);
+            if (!depot.emptyChunks.empty()) {
+                chunk = depot.emptyChunks.back();
+                depot.emptyChunks.pop_back();
+            } else {
+                chunk = MakeSlab(depot, SlabKind::Carved);
+            }
+        }
+        chunk->live.store(CarvingBias, std::memory_order_relaxed);
+        CARVING& carving = t_carving;
+        carving.carved = 0;
+        carving.next = reinterpret_cast<char*>(chunk) + HeaderSize;
+        carving.end = reinterpret_cast<char*>(chunk) + SlabSize;
+    }
+};
+
+thread_local SJsonPool::_Thread SJsonPool::t_thread;
+
 SJsonPool::CarveScope::CarveScope() {
-    t_threadLists.carving.depth++;
+    t_carving.depth++;
 }
 
 SJsonPool::CarveScope::~CarveScope() {
-    t_threadLists.carving.depth--;
+    t_carving.depth--;
 }
 
 void* SJsonPool::Allocate(std::size_t size) {
     if (size == 0 || size > MaxSize) return ::operator new(size);
     std::size_t sizeClass = (size - 1) / Step;
-    ThreadLists& thread = t_threadLists;
-    if (Carving& carving = thread.carving; carving.depth > 0) {
+    _Thread& thread = t_thread;
+    if (CARVING& carving = t_carving; carving.depth > 0) {
         std::size_t rounded = (sizeClass + 1) * Step;
-        if (std::size_t(carving.end - carving.next) < rounded) carving.Renew();
+        if (std::size_t(carving.end - carving.next) < rounded) thread.RenewChunk();
         void* block = carving.next;
         carving.next += rounded;
         carving.carved++;
@@ -259,11 +248,11 @@ void SJsonPool::Free(void* block, std::size_t size) {
         return;
     }
     if (SlabHeader* slab = GetHeader(block); slab->kind == SlabKind::Carved) {
-        t_threadLists.carvedFrees.Add(slab);
+        t_thread.carvedFrees.Add(slab);
         return;
     }
     std::size_t sizeClass = (size - 1) / Step;
-    ClassLists& lists = t_threadLists.lists[sizeClass];
+    ClassLists& lists = t_thread.lists[sizeClass];
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = lists.current.head;
     lists.current.head = freed;
@@ -271,15 +260,15 @@ void SJsonPool::Free(void* block, std::size_t size) {
 }
 
 void SJsonPool::FlushFrees() {
-    t_threadLists.carvedFrees.Flush();
+    t_thread.carvedFrees.Flush();
 }
 
-void* SJsonPool::Take(std::size_t size) {
-    return Pooled ? Allocate(size) : ::operator new(size);
+void* SJsonPool::TakeOther(std::size_t size) {
+    return kPooled ? Allocate(size) : ::operator new(size);
 }
 
 void SJsonPool::Give(void* block, std::size_t size) {
-    if (Pooled)
+    if (kPooled)
         Free(block, size);
     else
         ::operator delete(block);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // Storage for JSON items, texts and member lists, which a large project holds
 // by the million. Each
@@ -16,6 +17,10 @@
 // all its blocks are freed.
 class SJsonPool {
 public:
+    // The size classes' step and the largest pooled size.
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kMaxSize = 256;
+
     // While one lives, this thread's allocations are carved.
     class CarveScope {
     public:
@@ -36,6 +41,45 @@ public:
 
     // The storage of the JSON classes: pooled, except in sanitizer builds, where
     // every block is an allocation of its own so that misuse is still caught.
-    static void* Take(std::size_t size);
+    // A parse takes a block per item and text, so a carved block is cut here,
+    // inline; the rest goes out of line.
+    static void* Take(std::size_t size) {
+        if constexpr (kPooled) {
+            CARVING& carving = t_carving;
+            std::size_t rounded = (size + kStep - 1) & ~(kStep - 1);
+            if (carving.depth > 0 && size - 1 < kMaxSize &&
+                std::size_t(carving.end - carving.next) >= rounded) {
+                void* block = carving.next;
+                carving.next += rounded;
+                carving.carved++;
+                return block;
+            }
+        }
+        return TakeOther(size);
+    }
     static void Give(void* block, std::size_t size);
+
+private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kPooled = false;
+#else
+    static constexpr bool kPooled = true;
+#endif
+    // Where this thread carves: the free part of its chunk, the blocks cut from
+    // the chunk so far, and how many carve scopes are open. Plain data, so
+    // that reaching it costs no call.
+    struct CARVING {
+        char* next;
+        char* end;
+        std::int64_t carved;
+        int depth;
+    };
+    static inline thread_local constinit CARVING t_carving{};
+
+    // This thread's free lists, carving chunk and carved frees.
+    class _Thread;
+    static thread_local _Thread t_thread;
+
+    // Take's other cases: a new chunk, a size class, a large block.
+    static void* TakeOther(std::size_t size);
 };

@@ -158,6 +158,30 @@ TEST(SJsonParserStructure, LargeObjectsKeepOrderAndFindDuplicates) {
     }
 }
 
+// Keys that share a length or a first byte, or both, are told apart by all
+// their bytes; every repeat is refused wherever it comes.
+TEST(SJsonParserStructure, SmallObjectsRefuseEveryRepeatedKey) {
+    SJsonObj obj;
+    RunCases(
+        obj,
+        {
+            {"{\"ab\":1,\"ac\":2,\"ad\":3}", true, "{\"ab\":1,\"ac\":2,\"ad\":3}", -1},
+            {"{\"ab\":1,\"ac\":2,\"ab\":3}", false, "{\"ab\":1,\"ac\":2}", -1},
+            {"{\"a\":1,\"aa\":2,\"aaa\":3,\"aa\":4}", false, "{\"a\":1,\"aa\":2,\"aaa\":3}", -1},
+            {"{\"x\":1,\"text\":2,\"time\":3}", true, "{\"x\":1,\"text\":2,\"time\":3}", -1},
+            {"{\"x\":1,\"text\":2,\"time\":3,\"x\":[]}", false, "{\"x\":1,\"text\":2,\"time\":3}",
+             -1},
+            {"{\"\":1,\"x\":2,\"\":3}", false, "{\"\":1,\"x\":2}", -1},
+            {"{\"a\\\"b\":1,\"a\\\"b\":{}}", false, "{\"a\\\"b\":1}", -1},
+            {"{\"k1\":1,\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,"
+             "\"k8\":8,\"k9\":9,\"k1\":0}",
+             false,
+             "{\"k1\":1,\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,"
+             "\"k8\":8,\"k9\":9}",
+             -1},
+        });
+}
+
 TEST(SJsonParserStructure, AFailureDeepInsideKeepsWhatCameBefore) {
     SJsonArray array;
     EXPECT_FALSE(ParseExact(array, "[1,{\"a\":[2,3,{\"b\":true,\"c\":x"));
