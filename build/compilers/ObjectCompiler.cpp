@@ -273,6 +273,16 @@ bool WriteSubObjects(OBJECT_RUN& run, const SJsonArray* subs) {
     }
     return true;
 }
+
+// The import and the packer keep "anims", "subs" and "packset" beside "object" in the
+// asset; documents that hold them inside "object" still build.
+const SJsonItem* ReadAssetPart(const SJsonObj& asset, const SJsonObj* object, const char* key) {
+    const SJsonItem* part = asset.Get(key);
+    return part ? part : (object ? object->Get(key) : nullptr);
+}
+const SJsonArray* ReadAssetArray(const SJsonObj& asset, const SJsonObj* object, const char* key) {
+    return SJsonItem::AsArray(ReadAssetPart(asset, object, key));
+}
 } // namespace
 
 bool BuildObject(PBuilder& builder, const SJsonObj& asset, SStream& game, SStream& graphics,
@@ -289,14 +299,14 @@ bool BuildObject(PBuilder& builder, const SJsonObj& asset, SStream& game, SStrea
     if (!clone.IsEmpty()) return true;
     WriteProcedural(object, game);
     const uint32_t monochrome = WriteMonochrome(object, game);
-    const SJsonArray* anims = ReadArray(object, "anims");
+    const SJsonArray* anims = ReadAssetArray(asset, object, "anims");
     const bool turning = HasTurning(anims);
     game.WriteU8(turning ? 1 : 0);
     const SString uid = ReadText(&asset, "uid");
     if (!WriteInterfaceIcons(builder, project.GetAssetIconFolder(uid.GetText()), game, graphics,
                              params.flags))
         return false;
-    const SJsonArray* subs = ReadArray(object, "subs");
+    const SJsonArray* subs = ReadAssetArray(asset, object, "subs");
     OBJECT_RUN run{builder,
                    game,
                    graphics,
@@ -311,7 +321,7 @@ bool BuildObject(PBuilder& builder, const SJsonObj& asset, SStream& game, SStrea
     game.WriteU16(uint16_t(animCount));
     for (int a = 0; a < animCount; a++)
         if (!WriteAnimation(run, ObjectAt(anims, a), a, turning)) return false;
-    const SJsonObj* packset = ReadObject(object, "packset");
+    const SJsonObj* packset = SJsonItem::AsObj(ReadAssetPart(asset, object, "packset"));
     const int packFlags = params.flags | (ReadFlag(object, "low") ? kPackHalfSize : 0);
     std::vector<PACK_PLACE> places;
     if (!WritePackSection(builder, game, graphics,

@@ -353,3 +353,21 @@ TEST_F(ObjectCompilerTest, PacksAndPlacementsCloseTheBody) {
 }
 
 } // namespace
+
+TEST_F(ObjectCompilerTest, AnimationsAndPacksBesideTheObjectSectionBuildAlike) {
+    MakeCorner("RIGHT_000.png");
+    const std::string anims = R"("anims":[{"name":"walk","dirs":[{"name":"RIGHT","count":1,
+        "frames":[{"xtrim":0,"ytrim":0,"wtrim":4,"htrim":2,"md5":"m"}]}]}])";
+    OpenObject("{" + anims + "}");
+    bool inside = false;
+    const std::string expected = Compile(&inside);
+    ASSERT_TRUE(inside);
+    const std::string insidePictures = pictures;
+    // The import and the packer write them beside "object", as the project keeps them.
+    OpenObject("{}," + anims);
+    bool beside = false;
+    EXPECT_EQ(Compile(&beside), expected);
+    EXPECT_TRUE(beside);
+    EXPECT_EQ(pictures, insidePictures);
+    EXPECT_GT(expected.size(), Header().Get().size() + 16);
+}
