@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/PipelineFixture.h"
 #include "build/BuildFixture.h"
 #include "build/DataReader.h"
 #include "build/GameSections.h"
@@ -40,6 +41,15 @@ bool WalkAfterItems(const std::string& game, size_t from, int roles, GameSection
 // A new project, opened once in the editor with its Windows switch on, built by the
 // program's command line against the stand-in runtime.
 TEST_F(BuildFixture, ANewProjectBuildsFromTheCommandLine) {
+    // The editor's pipeline makes the starter object's frames and packs.
+    RecordingAssetHost assetHost;
+    PAssetPipeline pipeline{project, assetHost, switches};
+    PipelineProvider provider{pipeline};
+    project.SetAssetProvider(&provider);
+    struct PROVIDER_RESET {
+        PProjectModel& model;
+        ~PROVIDER_RESET() { model.SetAssetProvider(nullptr); }
+    } reset{project};
     MakeFolder("games");
     const SString path = project.NewProject(Path("games\\").c_str(), "Demo");
     ASSERT_FALSE(path.IsEmpty());
