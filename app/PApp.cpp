@@ -11,6 +11,8 @@
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/object/PPageObject.h"
+#include "editors/object/PPagePlayer.h"
 #include "editors/scenario/PSheetSection.h"
 #include "editors/script/PSheetInstruction.h"
 #include "gui/controls/SGuiButton.h"
@@ -63,6 +65,8 @@ PApp::PApp()
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindScenarioPage();
     BindRolePages();
+    BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
+    BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());

@@ -289,6 +289,12 @@ template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
     return MakeControl(controlId, [] { return std::make_unique<CONTROL>(); });
 }
 
+void PPageAsset::MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previewId) {
+    list = dynamic_cast<SGuiList*>(MakeList(listId));
+    filter = MakeText(inputId);
+    thumbnail = MakeText(previewId);
+}
+
 SGuiBase* PPageAsset::MakeButton(uint32_t controlId) {
     return Make<SGuiButton>(controlId);
 }

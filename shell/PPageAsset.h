@@ -82,6 +82,8 @@ public:
     SGuiBase* MakeTab(uint32_t controlId);
     SGuiBase* MakeText(uint32_t controlId);
     SGuiBase* MakeThumbnailView(uint32_t controlId);
+    // The navigator's list, filter input and thumbnail of those ids.
+    void MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previewId);
     // The same rule for a control class of a library above the shell.
     SGuiBase* MakeControl(uint32_t controlId,
                           const std::function<std::unique_ptr<SGuiBase>()>& make);

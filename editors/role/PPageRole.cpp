@@ -115,10 +115,8 @@ void PPageRole::Init() {
         assets->textColor = kLabelText;
         assets->SetText(kAssetsTitle);
     }
-    list = dynamic_cast<SGuiList*>(MakeList(kNavigatorId));
-    filter = MakeText(kNavInputId);
+    MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
     clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
-    thumbnail = MakeText(kNavPreviewId);
     title = MakeText(kLabelFileId);
     paletteIcons.RemoveAll();
     for (int i = 0; i < kPaletteIconCount; i++)

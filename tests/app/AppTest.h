@@ -55,6 +55,14 @@ protected:
         return m_app->CreateFromJson(&layout, nullptr, reinterpret_cast<LPARAM>(startup), false);
     }
 
+    // Makes the project "Demo" in the folder "Games" and opens it.
+    bool OpenNewProject() {
+        MakeFolder("Games");
+        PProjectModel& project = m_app->GetProject();
+        const SString path = project.NewProject(Path("Games\\").c_str(), "Demo");
+        return project.OpenProject(path.GetText(), false);
+    }
+
     SGuiBase* Control(uint32_t id) const {
         SGuiBase* found = nullptr;
         m_app->controlsById.Find(ID(id), found);

@@ -21,10 +21,8 @@ std::pair<int, int> PictureSize(const SString& path) {
 // The application hands the model's object and still work to its pipeline.
 TEST_F(AppTest, ANewProjectOpensWithItsHerosAtlasAndFrameCache) {
     ASSERT_TRUE(Build());
-    MakeFolder("Games");
+    ASSERT_TRUE(OpenNewProject());
     PProjectModel& project = m_app->GetProject();
-    SString path = project.NewProject(Path("Games\\").c_str(), "Demo");
-    ASSERT_TRUE(project.OpenProject(path.GetText(), false));
     EXPECT_EQ(PictureSize(project.GetAssetPackFolder("O_HERO", false) + "0000.png"),
               std::make_pair(128, 128));
     EXPECT_EQ(PictureSize(project.GetProjectTempFolder() + "O_HERO-STOP-RIGHT-0.png"),

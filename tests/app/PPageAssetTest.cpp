@@ -195,10 +195,7 @@ protected:
         m_page = page.get();
         m_app->BindPage(PPage::kObjectPage, std::move(page));
         ASSERT_TRUE(Build());
-        MakeFolder("Games");
-        PProjectModel& project = m_app->GetProject();
-        SString path = project.NewProject(Path("Games\\").c_str(), "Demo");
-        ASSERT_TRUE(project.OpenProject(path.GetText(), false));
+        ASSERT_TRUE(OpenNewProject());
         m_page->list = m_app->GetAssetListControl(kAssetObject);
         m_page->thumbnail = Control(kObjectPreviewId);
         ASSERT_NE(m_page->list, nullptr);

@@ -38,10 +38,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         ASSERT_TRUE(Build());
-        MakeFolder("Games");
-        PProjectModel& project = m_app->GetProject();
-        const SString path = project.NewProject(Path("Games\\").c_str(), "Demo");
-        ASSERT_TRUE(project.OpenProject(path.GetText(), false));
+        ASSERT_TRUE(OpenNewProject());
         m_app->ShowSheet(PApp::kSheetTerminal, 0, 0, nullptr);
         m_terminal = dynamic_cast<PSheetTerminal*>(m_app->GetSheet(PApp::kSheetTerminal));
         ASSERT_NE(m_terminal, nullptr);

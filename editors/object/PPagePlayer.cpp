@@ -1,0 +1,6 @@
+#include "editors/object/PPagePlayer.h"
+
+void PPagePlayer::Init() {
+    MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
+    PPageAsset::Init();
+}
