@@ -8,6 +8,7 @@
 #include "common/ScopedEnvironment.h"
 #include "core/io/SResourceModule.h"
 #include "core/media/SAudio.h"
+#include "core/media/SAudioOutput.h"
 #include "core/text/SStringArray.h"
 
 namespace {
@@ -88,6 +89,8 @@ protected:
         for (const char* name : {"VOICE\\a.ogg", "VOICE\\b.ogg"})
             ASSERT_TRUE(sound.SaveFile((project.GetProjectFolder() + name).GetText()));
         MakeFile("games/Demo/VOICE/broken.ogg", "not a sound");
+        // Without an output the pump ends at once and the sound reads as played out.
+        ASSERT_TRUE(output.Open());
     }
     void TearDown() override {
         audio.Stop();
@@ -99,6 +102,7 @@ protected:
     }
 
     ScopedEnvironment driver{"SDL_AUDIODRIVER", "dummy"};
+    SAudioOutput output;
     SAudio audio;
 };
 
