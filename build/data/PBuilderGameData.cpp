@@ -21,6 +21,7 @@
 #include "core/text/SStringParser.h"
 #include "core/time/Random.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/FileSystem.h"
 #include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
@@ -89,6 +90,7 @@ public:
     }
     // Lets the workers end, without waiting for them.
     void Close() { m_gate.Close(); }
+    int GetWorkerCount() const { return int(workers.size()); }
     // The items of the pass, ordered by name.
     std::vector<ITEM_STREAMS> TakeItems() {
         std::vector<ITEM_STREAMS> items;
@@ -189,10 +191,14 @@ bool WriteItems(PBuilder& builder, WorkerPool& pool, GAME_DATA& data) {
     data.graphicsItemsStart = data.graphics.GetSize();
     for (int kind : kPassOrder) {
         if (!pool.RunPass(names[kind])) return false;
-        for (ITEM_STREAMS& item : pool.TakeItems()) {
-            JoinItem(data, kind, item);
-            if (kind == kAssetRole) data.roleNames.push_back(item.name);
+        std::vector<ITEM_STREAMS> items = pool.TakeItems();
+        if (!JoinItems(data, kind, items, pool.GetWorkerCount())) {
+            builder.Log("ERROR: the game data is too large");
+            return false;
         }
+        if (kind == kAssetRole)
+            for (const ITEM_STREAMS& item : items)
+                data.roleNames.push_back(item.name);
     }
     pool.Close();
     for (auto& worker : pool.workers)
@@ -228,7 +234,9 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
         stream.Write(trailer->GetBuffer(), trailer->GetSize());
     }
     // The data files are the run's temporaries, which the packages copy: a sync
-    // would only keep the build waiting for the disk.
+    // would only keep the build waiting for the disk, and so would the write-back
+    // the file system starts when a new file replaces one, so the old one goes first.
+    platform::DeleteFile(path.GetText());
     if (!platform::WriteFileUnsynced(path.GetText(), stream.GetBuffer(),
                                      size_t(stream.GetSize()))) {
         builder.Log(("ERROR: cannot create " + path).GetText());
