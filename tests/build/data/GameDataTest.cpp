@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "build/BuildFixture.h"
@@ -145,6 +146,32 @@ TEST_F(BuildFixture, OneAndManyWorkersWriteTheSameData) {
     // The savegame version is set: nothing but the scrambling key is drawn at random.
     EXPECT_EQ(many.game, single.game);
     EXPECT_EQ(many.graphics, single.graphics);
+}
+
+// A run whose compile failed leaves none of its state to the builder's next run,
+// and the runs that follow build the same data.
+TEST_F(BuildFixture, AFailedRunLeavesTheWorkersReadyForTheNext) {
+    std::string roles;
+    for (int i = 0; i < 20; i++)
+        roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
+                 R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" + std::to_string(i % 4) +
+                 "}";
+    ASSERT_TRUE(Open(
+        GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", R"("roles":[)" + roles + "]")));
+    std::atomic<bool> failing = true;
+    builder.SetCompiler(kAssetRole, [&failing](ITEM_COMPILE& job) {
+        if (failing && job.asset.GetString("uid").Equals("R_107")) return false;
+        return TestCompiler(job, kAssetRole);
+    });
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("ERROR: R_107 is not valid"));
+    failing = false;
+    ASSERT_TRUE(Build());
+    const DATA_FILES second = ReadDataFiles(kContent);
+    ASSERT_TRUE(Build());
+    const DATA_FILES third = ReadDataFiles(kContent);
+    EXPECT_EQ(second.game, third.game);
+    EXPECT_EQ(second.graphics, third.graphics);
 }
 
 TEST_F(BuildFixture, SharedImageSlotsPointAtTheItemThatHoldsTheImage) {
