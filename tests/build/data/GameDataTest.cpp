@@ -26,6 +26,18 @@ void ExpectItem(DataReader& game, const char* uid, int sid, int kind, const char
     EXPECT_EQ(game.U32(), uint32_t(slot));
     EXPECT_EQ(game.U16(), 0);
 }
+
+// A game of roles R_100 on, with serial ids from 10 and start orders cycling below
+// orders.
+std::string RolesProject(int count, int orders) {
+    std::string roles;
+    for (int i = 0; i < count; i++)
+        roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
+                 R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" +
+                 std::to_string(i % orders) + "}";
+    return GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})",
+                       R"("roles":[)" + roles + "]");
+}
 } // namespace
 
 TEST_F(BuildFixture, GameDataReadsBackWithTheTrailingKey) {
@@ -127,13 +139,7 @@ TEST_F(BuildFixture, HeaderFieldsOfSavegameAndEarlyAccess) {
 }
 
 TEST_F(BuildFixture, OneAndManyWorkersWriteTheSameData) {
-    std::string roles;
-    for (int i = 0; i < 40; i++)
-        roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
-                 R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" + std::to_string(i % 3) +
-                 "}";
-    ASSERT_TRUE(Open(
-        GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", R"("roles":[)" + roles + "]")));
+    ASSERT_TRUE(Open(RolesProject(40, 3)));
     SetSetting("no_mt", "1", false);
     switches.Reset();
     ASSERT_EQ(switches.GetThreadCount(), 1);
@@ -151,13 +157,7 @@ TEST_F(BuildFixture, OneAndManyWorkersWriteTheSameData) {
 // A run whose compile failed leaves none of its state to the builder's next run,
 // and the runs that follow build the same data.
 TEST_F(BuildFixture, AFailedRunLeavesTheWorkersReadyForTheNext) {
-    std::string roles;
-    for (int i = 0; i < 20; i++)
-        roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
-                 R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" + std::to_string(i % 4) +
-                 "}";
-    ASSERT_TRUE(Open(
-        GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", R"("roles":[)" + roles + "]")));
+    ASSERT_TRUE(Open(RolesProject(20, 4)));
     std::atomic<bool> failing = true;
     builder.SetCompiler(kAssetRole, [&failing](ITEM_COMPILE& job) {
         if (failing && job.asset.GetString("uid").Equals("R_107")) return false;
