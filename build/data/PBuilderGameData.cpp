@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -234,9 +236,7 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
         stream.Write(trailer->GetBuffer(), trailer->GetSize());
     }
     // The data files are the run's temporaries, which the packages copy: a sync
-    // would only keep the build waiting for the disk, and so would the write-back
-    // the file system starts when a new file replaces one, so the old one goes first.
-    platform::DeleteFile(path.GetText());
+    // would only keep the build waiting for the disk.
     if (!platform::WriteFileUnsynced(path.GetText(), stream.GetBuffer(),
                                      size_t(stream.GetSize()))) {
         builder.Log(("ERROR: cannot create " + path).GetText());
@@ -245,9 +245,19 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
     stream.Close();
     return true;
 }
+
+// The last run's data files. A new file that replaces one has the file system
+// start writing it back, and freeing the old one's pages takes a while too.
+void RemoveDataFiles(const BUILD_PARAMS& params) {
+    for (const SString* path :
+         {&params.gameDataFile, &params.graphicsDataFile, &params.soundsDataFile})
+        platform::DeleteFile(path->GetText());
+}
 } // namespace
 
 bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
+    // Beside the compiles, ahead of the save.
+    std::jthread oldFiles(RemoveDataFiles, std::cref(params));
     auto data = std::make_unique<GAME_DATA>();
     data->graphics.Write(kDataMagic, kDataMagicLength);
     data->sounds.Write(kDataMagic, kDataMagicLength);
@@ -271,5 +281,6 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     if (!WriteCjkFontSection(*this, params, *data) ||
         !WriteInterfaceSections(*this, params, *data))
         return false;
+    oldFiles.join();
     return ScrambleAndSave(*this, params, *data);
 }
