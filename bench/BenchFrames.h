@@ -1,9 +1,13 @@
 #pragma once
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
@@ -32,7 +36,8 @@ inline void WriteBenchFrame(const std::filesystem::path& path, std::mt19937& ran
 }
 
 // The frames of an object of 4 animations of 8 directions of 12 frames of about
-// 150 x 180, below its folder, and its empty PACK folder.
+// 150 x 180, below its folder, and its empty PACK folder. The folders are written
+// on every core, each from a generator seeded by the caller's.
 inline void WriteBenchObject(const std::filesystem::path& object, std::mt19937& random) {
     constexpr int kAnimations = 4;
     constexpr int kFrames = 12;
@@ -40,13 +45,35 @@ inline void WriteBenchObject(const std::filesystem::path& object, std::mt19937& 
     constexpr int kFrameHeight = 180;
     constexpr const char* kDirectionNames[] = {"LEFT", "RIGHT", "FRONT", "BACK",
                                                "FL",   "FR",    "BL",    "BR"};
+    struct FOLDER {
+        std::filesystem::path anim;
+        const char* direction;
+        uint32_t seed;
+    };
     std::filesystem::create_directories(object / "PACK");
-    for (int anim = 0; anim < kAnimations; anim++)
+    std::vector<FOLDER> folders;
+    for (int anim = 0; anim < kAnimations; anim++) {
+        std::string name = "A";
+        const std::filesystem::path folder = object / "ANIM" / name.append(std::to_string(anim));
+        std::filesystem::create_directories(folder);
         for (const char* direction : kDirectionNames)
+            folders.push_back({folder, direction, uint32_t(random())});
+    }
+    std::atomic<size_t> next{0};
+    auto writeFolders = [&] {
+        for (size_t taken = next++; taken < folders.size(); taken = next++) {
+            const FOLDER& folder = folders[taken];
+            std::mt19937 own(folder.seed);
             for (int frame = 0; frame < kFrames; frame++) {
                 char name[32];
-                std::snprintf(name, sizeof(name), "%s_%03d.png", direction, frame);
-                WriteBenchFrame(object / "ANIM" / ("A" + std::to_string(anim)) / name, random,
-                                kFrameWidth, kFrameHeight);
+                std::snprintf(name, sizeof(name), "%s_%03d.png", folder.direction, frame);
+                WriteBenchFrame(folder.anim / name, own, kFrameWidth, kFrameHeight);
             }
+        }
+    };
+    std::vector<std::thread> writers(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::thread& writer : writers)
+        writer = std::thread(writeFolders);
+    for (std::thread& writer : writers)
+        writer.join();
 }

@@ -59,8 +59,7 @@ void OursJoinAndScramble(benchmark::State& state) {
     ITEMS& items = GetItems();
     for (auto _ : state) {
         GAME_DATA data;
-        for (ITEM_STREAMS& item : items.streams)
-            JoinItem(data, kAssetObject, item);
+        JoinItems(data, kAssetObject, items.streams, /*helpers=*/1);
         ScrambleGameData(data, items.randomBytes);
         benchmark::DoNotOptimize(data.game.GetBuffer());
         benchmark::DoNotOptimize(data.graphics.GetBuffer());

@@ -1,6 +1,10 @@
 #include "build/data/GameDataJoin.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 
 #include "build/ITEM_STREAMS.h"
 #include "build/data/GAME_DATA.h"
@@ -11,6 +15,9 @@ namespace {
 constexpr int kSlotSize = 6;
 // The key is the sums of the random bytes taken in pairs.
 constexpr int kKeyBytes = 128;
+// Below this many graphics bytes a pass joins on the calling thread alone: helpers
+// cost more than they save.
+constexpr int64_t kParallelJoinBytes = int64_t(8) << 20;
 
 uint32_t ReadU32At(const uint8_t* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -25,10 +32,9 @@ void WriteU32At(uint8_t* bytes, uint32_t value) {
 uint16_t ReadU16At(const uint8_t* bytes) {
     return uint16_t(bytes[0] | bytes[1] << 8);
 }
-} // namespace
 
-void JoinItem(GAME_DATA& data, int kind, ITEM_STREAMS& item) {
-    const int base = data.graphics.GetSize();
+// Patches the item's slots against the graphics base and appends its item stream.
+void JoinItemStream(GAME_DATA& data, int kind, ITEM_STREAMS& item, int base) {
     data.itemBases[item.name] = base;
     const int gameStart = data.game.GetSize();
     uint8_t* bytes = item.item->GetBuffer();
@@ -47,7 +53,42 @@ void JoinItem(GAME_DATA& data, int kind, ITEM_STREAMS& item) {
         }
     }
     data.game.Write(bytes, item.item->GetSize());
-    data.graphics.Write(item.graphics->GetBuffer(), item.graphics->GetSize());
+}
+
+// Copies each item's graphics to its base inside the grown graphics buffer, on up
+// to helpers threads; the page faults of a large buffer then come in parallel.
+void CopyGraphics(uint8_t* graphics, const std::vector<ITEM_STREAMS>& items,
+                  const std::vector<int>& bases, int helpers) {
+    std::atomic<size_t> next{0};
+    auto copy = [&] {
+        for (size_t i = next++; i < items.size(); i = next++)
+            if (items[i].graphics->GetSize() > 0)
+                std::memcpy(graphics + bases[i], items[i].graphics->GetBuffer(),
+                            size_t(items[i].graphics->GetSize()));
+    };
+    std::vector<std::jthread> threads;
+    for (int i = 1; i < helpers; i++)
+        threads.emplace_back(copy);
+    copy();
+}
+} // namespace
+
+bool JoinItems(GAME_DATA& data, int kind, std::vector<ITEM_STREAMS>& items, int helpers) {
+    std::vector<int> bases;
+    int64_t end = data.graphics.GetSize();
+    for (ITEM_STREAMS& item : items) {
+        if (end + item.graphics->GetSize() > INT32_MAX) return false;
+        bases.push_back(int(end));
+        JoinItemStream(data, kind, item, int(end));
+        end += item.graphics->GetSize();
+    }
+    const int64_t added = end - data.graphics.GetSize();
+    if (added == 0) return true;
+    data.graphics.SetSize(int(end));
+    CopyGraphics(data.graphics.GetBuffer(), items, bases,
+                 added < kParallelJoinBytes ? 1 : std::max(1, helpers));
+    data.graphics.SeekEnd();
+    return true;
 }
 
 void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes) {
@@ -56,11 +97,16 @@ void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes) {
     uint8_t key[kKeyBytes];
     for (int i = 0; i < kKeyBytes; i++)
         key[i] = uint8_t(drawn[2 * i] + drawn[2 * i + 1]);
-    // The stream's own scramble, over the whole buffer at once.
+    // The stream's own scramble, over the whole buffer at once, a key's length at
+    // a time so that the compiler vectorises the additions.
     for (SMem* stream : {&data.game, &data.graphics, &data.sounds}) {
         uint8_t* bytes = stream->GetBuffer();
         const int size = stream->GetSize();
-        for (int i = 0; i < size; i++)
-            bytes[i] = uint8_t(bytes[i] + key[i % kKeyBytes]);
+        int start = 0;
+        for (; start + kKeyBytes <= size; start += kKeyBytes)
+            for (int i = 0; i < kKeyBytes; i++)
+                bytes[start + i] = uint8_t(bytes[start + i] + key[i]);
+        for (int i = 0; start + i < size; i++)
+            bytes[start + i] = uint8_t(bytes[start + i] + key[i]);
     }
 }

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "core/text/SStringParser.h"
 #include "core/time/Random.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/FileSystem.h"
 #include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
@@ -45,33 +48,34 @@ bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
 }
 
 // One worker pool over the passes of a run: the workers start with the run and
-// wait at the gate between passes until the pool closes it.
+// wait at the gate between passes until the pool closes it. They start on a thread
+// of the pool's own, as each start waits until its thread runs; the caller writes
+// the sections before the items meanwhile.
 class WorkerPool {
 public:
-    WorkerPool(PBuilder& builder, const BUILD_PARAMS& params, const SStringArray& voices,
-               const SStringArray& shared)
-        : m_builder(builder), m_gate(std::max(1, builder.GetSwitches().GetThreadCount())) {
-        const int count = std::max(1, builder.GetSwitches().GetThreadCount());
-        const bool useGpu = builder.GetSwitches().IsGpuAllowed();
-        for (int i = 0; i < count; i++) {
-            auto worker = std::make_unique<PThreadBuild>(builder);
-            worker->useGpu = useGpu;
-            worker->index = i;
-            worker->queue = &queue;
-            worker->gate = &m_gate;
-            worker->params.Assign(params);
-            worker->voiceList.Assign(voices);
-            worker->sharedList.Assign(shared);
-            if (worker->Start())
-                workers.push_back(std::move(worker));
-            else
-                m_gate.Forget();
-        }
+    explicit WorkerPool(PBuilder& builder)
+        : m_builder(builder), m_count(std::max(1, builder.GetSwitches().GetThreadCount())),
+          m_gate(m_count), m_starter([this] { StartWorkers(); }) {}
+    ~WorkerPool() {
+        WaitForStart();
+        Close();
     }
-    ~WorkerPool() { Close(); }
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // Waits for the workers to have started and hands them the run's settings,
+    // which they read once the first pass opens the gate.
+    void BeginRun(const BUILD_PARAMS& params, const SStringArray& voices,
+                  const SStringArray& shared) {
+        WaitForStart();
+        const bool useGpu = m_builder.GetSwitches().IsGpuAllowed();
+        for (auto& worker : workers) {
+            worker->useGpu = useGpu;
+            worker->params.Assign(params);
+            worker->voiceList.Assign(voices);
+            worker->sharedList.Assign(shared);
+        }
+    }
     // Compiles the names on every worker; false when one failed or none runs.
     bool RunPass(const SStringArray& names) {
         if (names.GetCount() == 0) return true;
@@ -89,6 +93,7 @@ public:
     }
     // Lets the workers end, without waiting for them.
     void Close() { m_gate.Close(); }
+    int GetWorkerCount() const { return int(workers.size()); }
     // The items of the pass, ordered by name.
     std::vector<ITEM_STREAMS> TakeItems() {
         std::vector<ITEM_STREAMS> items;
@@ -102,13 +107,34 @@ public:
     }
 
 private:
+    void WaitForStart() {
+        if (m_starter.joinable()) m_starter.join();
+    }
+    void StartWorkers() {
+        for (int i = 0; i < m_count; i++) {
+            auto worker = std::make_unique<PThreadBuild>(m_builder);
+            worker->index = i;
+            worker->queue = &queue;
+            worker->gate = &m_gate;
+            if (worker->Start())
+                workers.push_back(std::move(worker));
+            else
+                m_gate.Forget();
+        }
+    }
+
     PBuilder& m_builder;
+    int m_count;
     // Outlives the workers, which wait at it until the pool closes it.
     PassGate m_gate;
 
 public:
     SSafeQueue<SString> queue;
     std::vector<std::unique_ptr<PThreadBuild>> workers;
+
+private:
+    // Started last, once the members it fills are made.
+    std::thread m_starter;
 };
 
 void WriteHeader(PBuilder& builder, const BUILD_PARAMS& params, SStream& game) {
@@ -189,10 +215,14 @@ bool WriteItems(PBuilder& builder, WorkerPool& pool, GAME_DATA& data) {
     data.graphicsItemsStart = data.graphics.GetSize();
     for (int kind : kPassOrder) {
         if (!pool.RunPass(names[kind])) return false;
-        for (ITEM_STREAMS& item : pool.TakeItems()) {
-            JoinItem(data, kind, item);
-            if (kind == kAssetRole) data.roleNames.push_back(item.name);
+        std::vector<ITEM_STREAMS> items = pool.TakeItems();
+        if (!JoinItems(data, kind, items, pool.GetWorkerCount())) {
+            builder.Log("ERROR: the game data is too large");
+            return false;
         }
+        if (kind == kAssetRole)
+            for (const ITEM_STREAMS& item : items)
+                data.roleNames.push_back(item.name);
     }
     pool.Close();
     for (auto& worker : pool.workers)
@@ -237,9 +267,20 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
     stream.Close();
     return true;
 }
+
+// The last run's data files. A new file that replaces one has the file system
+// start writing it back, and freeing the old one's pages takes a while too.
+void RemoveDataFiles(const BUILD_PARAMS& params) {
+    for (const SString* path :
+         {&params.gameDataFile, &params.graphicsDataFile, &params.soundsDataFile})
+        platform::DeleteFile(path->GetText());
+}
 } // namespace
 
 bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
+    // Beside the compiles, ahead of the save.
+    std::jthread oldFiles(RemoveDataFiles, std::cref(params));
+    WorkerPool pool(*this);
     auto data = std::make_unique<GAME_DATA>();
     data->graphics.Write(kDataMagic, kDataMagicLength);
     data->sounds.Write(kDataMagic, kDataMagicLength);
@@ -252,7 +293,7 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // Workers only read the adjustments.
     RepairAdjustments(m_project);
     const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
-    WorkerPool pool(*this, params, voices, shared);
+    pool.BeginRun(params, voices, shared);
     if (!WriteItems(*this, pool, *data)) return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);
@@ -263,5 +304,6 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     if (!WriteCjkFontSection(*this, params, *data) ||
         !WriteInterfaceSections(*this, params, *data))
         return false;
+    oldFiles.join();
     return ScrambleAndSave(*this, params, *data);
 }

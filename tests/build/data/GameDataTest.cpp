@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "build/BuildFixture.h"
@@ -24,6 +25,18 @@ void ExpectItem(DataReader& game, const char* uid, int sid, int kind, const char
     if (slot < 0) return;
     EXPECT_EQ(game.U32(), uint32_t(slot));
     EXPECT_EQ(game.U16(), 0);
+}
+
+// A game of roles R_100 on, with serial ids from 10 and start orders cycling below
+// orders.
+std::string RolesProject(int count, int orders) {
+    std::string roles;
+    for (int i = 0; i < count; i++)
+        roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
+                 R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" +
+                 std::to_string(i % orders) + "}";
+    return GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})",
+                       R"("roles":[)" + roles + "]");
 }
 } // namespace
 
@@ -126,13 +139,7 @@ TEST_F(BuildFixture, HeaderFieldsOfSavegameAndEarlyAccess) {
 }
 
 TEST_F(BuildFixture, OneAndManyWorkersWriteTheSameData) {
-    std::string roles;
-    for (int i = 0; i < 40; i++)
-        roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
-                 R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" + std::to_string(i % 3) +
-                 "}";
-    ASSERT_TRUE(Open(
-        GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", R"("roles":[)" + roles + "]")));
+    ASSERT_TRUE(Open(RolesProject(40, 3)));
     SetSetting("no_mt", "1", false);
     switches.Reset();
     ASSERT_EQ(switches.GetThreadCount(), 1);
@@ -145,6 +152,26 @@ TEST_F(BuildFixture, OneAndManyWorkersWriteTheSameData) {
     // The savegame version is set: nothing but the scrambling key is drawn at random.
     EXPECT_EQ(many.game, single.game);
     EXPECT_EQ(many.graphics, single.graphics);
+}
+
+// A run whose compile failed leaves none of its state to the builder's next run,
+// and the runs that follow build the same data.
+TEST_F(BuildFixture, AFailedRunLeavesTheWorkersReadyForTheNext) {
+    ASSERT_TRUE(Open(RolesProject(20, 4)));
+    std::atomic<bool> failing = true;
+    builder.SetCompiler(kAssetRole, [&failing](ITEM_COMPILE& job) {
+        if (failing && job.asset.GetString("uid").Equals("R_107")) return false;
+        return TestCompiler(job, kAssetRole);
+    });
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("ERROR: R_107 is not valid"));
+    failing = false;
+    ASSERT_TRUE(Build());
+    const DATA_FILES second = ReadDataFiles(kContent);
+    ASSERT_TRUE(Build());
+    const DATA_FILES third = ReadDataFiles(kContent);
+    EXPECT_EQ(second.game, third.game);
+    EXPECT_EQ(second.graphics, third.graphics);
 }
 
 TEST_F(BuildFixture, SharedImageSlotsPointAtTheItemThatHoldsTheImage) {
