@@ -7,6 +7,7 @@ class PCompute;
 class PComputeEffect;
 class PComputeSolidify;
 class PComputeThread;
+class PPngCommitQueue;
 class PSolidifyCache;
 class PThreadFixPng;
 class PThreadPackTexture;

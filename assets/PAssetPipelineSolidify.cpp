@@ -6,6 +6,7 @@
 #include "assets/PAssetHost.h"
 #include "assets/PAssetPipeline.h"
 #include "assets/PCompute.h"
+#include "assets/PPngCommitQueue.h"
 #include "assets/PSolidifyCache.h"
 #include "assets/PThreadFixPng.h"
 #include "core/disk/SDisk.h"
@@ -60,8 +61,10 @@ void PAssetPipeline::ConvertPngFiles(const SStringArray& names) {
         }
     }
 
+    PPngCommitQueue commits(m_host);
     PThreadFixPng::JOBS jobs;
     jobs.cache = &cache;
+    jobs.commits = &commits;
     jobs.compute = m_compute.get();
     jobs.host = &m_host;
     jobs.projectFolder = m_project.GetProjectFolder();
@@ -82,16 +85,21 @@ void PAssetPipeline::ConvertPngFiles(const SStringArray& names) {
     }
 
     std::vector<std::unique_ptr<PThreadFixPng>> workers;
+    int started = 0;
     for (int i = 0; i < m_switches.GetThreadCount(); i++) {
         workers.push_back(std::make_unique<PThreadFixPng>(jobs, i));
-        workers.back()->Start();
+        started += workers.back()->Start() ? 1 : 0;
     }
+    // This thread replaces the repaired files while the workers solidify.
+    commits.CommitUntilLeft(started);
     PSolidifyCache done;
     for (const std::unique_ptr<PThreadFixPng>& worker : workers) {
         worker->Wait();
         for (const PThreadFixPng::DONE& file : worker->GetDone())
             done.Set(file.key, file.digest);
     }
+    for (const PThreadFixPng::DONE& file : commits.GetDone())
+        done.Set(file.key, file.digest);
     // Files a stopped pass did not reach keep their entries.
     if (jobs.aborted || jobs.queue.GetCount() > 0) done.AddMissing(cache);
     done.Write(document);

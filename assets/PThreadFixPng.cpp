@@ -1,7 +1,10 @@
 #include "assets/PThreadFixPng.h"
 
+#include <optional>
+
 #include "assets/PAssetHost.h"
 #include "assets/PCompute.h"
+#include "assets/PPngCommitQueue.h"
 #include "assets/PSolidifyCache.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
@@ -25,43 +28,47 @@ void PThreadFixPng::Run() {
             break;
         }
         Repair(file);
-        if (int(m_staged.size()) >= kBatchFiles) CommitStaged();
     }
-    CommitStaged();
+    // What still waits is replaced by every thread at once, so the pass's
+    // last syncs overlap.
+    while (std::optional<STAGED> staged = m_jobs.commits->Take())
+        m_done.push_back(Commit(*m_jobs.host, *staged));
+    m_jobs.commits->Leave();
 }
 
 void PThreadFixPng::Repair(PNG_FILE& file) {
     SMem bytes;
-    if (!bytes.LoadFile(file.path.GetText())) return Finish(file, std::string(), false);
+    if (!bytes.LoadFile(file.path.GetText()))
+        return m_done.push_back(Report(*m_jobs.host, file, std::string(), false));
     std::string digest = GetMD5Mem(&bytes).GetText();
     const std::string* cached = m_jobs.cache->FindDigest(file.key);
     SImage image;
     if ((cached && *cached == digest) ||
         !image.LoadFromMemory(bytes.GetBuffer(), bytes.GetSize()))
-        return Finish(file, digest, false);
+        return m_done.push_back(Report(*m_jobs.host, file, digest, false));
     m_jobs.compute->SolidifyImage(image, m_index, m_jobs.useGpu);
     SMem png;
     auto writer = std::make_unique<platform::AtomicFileWriter>();
     if (!image.SavePng(&png, nullptr, false) || !MayRewrite(file.path) ||
         !writer->Open(file.path.GetText()) ||
         !writer->Write(png.GetBuffer(), size_t(png.GetSize())) || !writer->StartWriteBack())
-        return Finish(file, digest, false);
-    m_staged.push_back({std::move(file), digest, GetMD5Mem(&png).GetText(), std::move(writer)});
+        return m_done.push_back(Report(*m_jobs.host, file, digest, false));
+    std::optional<STAGED> oldest = m_jobs.commits->Push(
+        {std::move(file), digest, GetMD5Mem(&png).GetText(), std::move(writer)});
+    if (oldest) m_done.push_back(Commit(*m_jobs.host, *oldest));
 }
 
-void PThreadFixPng::CommitStaged() {
-    for (STAGED& staged : m_staged) {
-        bool replaced = staged.writer->Commit();
-        Finish(staged.file, replaced ? staged.newDigest : staged.oldDigest, replaced);
-    }
-    m_staged.clear();
+PThreadFixPng::DONE PThreadFixPng::Commit(PAssetHost& host, STAGED& staged) {
+    bool replaced = staged.writer->Commit();
+    return Report(host, staged.file, replaced ? staged.newDigest : staged.oldDigest, replaced);
 }
 
-void PThreadFixPng::Finish(const PNG_FILE& file, const std::string& digest, bool modified) {
-    m_done.push_back({file.key, digest});
+PThreadFixPng::DONE PThreadFixPng::Report(PAssetHost& host, const PNG_FILE& file,
+                                          const std::string& digest, bool modified) {
     SString line = SString(" \x95 ") + file.relative;
     if (modified) line += " modified";
-    m_jobs.host->Log(line.GetText());
+    host.Log(line.GetText());
+    return {file.key, digest};
 }
 
 bool PThreadFixPng::MayRewrite(const SString& path) const {

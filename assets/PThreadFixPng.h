@@ -28,6 +28,7 @@ public:
         const PSolidifyCache* cache = nullptr;
         PCompute* compute = nullptr;
         PAssetHost* host = nullptr;
+        PPngCommitQueue* commits = nullptr;
         SString projectFolder;
         bool useGpu = false;
         // Set by a worker that stopped for the build's abort.
@@ -37,33 +38,32 @@ public:
         std::string key;
         std::string digest;
     };
-
-    PThreadFixPng(JOBS& jobs, int index);
-    ~PThreadFixPng() override;
-
-    // The files this worker took, in the order handled.
-    const std::vector<DONE>& GetDone() const { return m_done; }
-
-protected:
-    void Run() override;
-
-private:
-    // A rewrite written beside its file, waiting for the batch's commit.
+    // A rewrite written beside its file, waiting to replace it.
     struct STAGED {
         PNG_FILE file;
         std::string oldDigest;
         std::string newDigest;
         std::unique_ptr<platform::AtomicFileWriter> writer;
     };
-    // Rewrites are committed this many at a time: their syncs then share the
-    // disk's flushes, and a killed pass still leaves each file old or new.
-    static constexpr int kBatchFiles = 32;
 
-    // Records the file as done with its current digest, or stages its rewrite.
+    PThreadFixPng(JOBS& jobs, int index);
+    ~PThreadFixPng() override;
+
+    // The files this worker finished, in the order handled.
+    const std::vector<DONE>& GetDone() const { return m_done; }
+    // Replaces the staged file; one that fails keeps its bytes and digest.
+    // Logs the file either way.
+    static DONE Commit(PAssetHost& host, STAGED& staged);
+
+protected:
+    void Run() override;
+
+private:
+    // Records the file as done with its current digest, or stages its rewrite
+    // on the pass's commit queue.
     void Repair(PNG_FILE& file);
-    // Replaces the staged files; each that fails keeps its bytes and digest.
-    void CommitStaged();
-    void Finish(const PNG_FILE& file, const std::string& digest, bool modified);
+    static DONE Report(PAssetHost& host, const PNG_FILE& file, const std::string& digest,
+                       bool modified);
     // A read-only file, or one reached through a link below the project
     // folder, is left as it is.
     bool MayRewrite(const SString& path) const;
@@ -71,5 +71,4 @@ private:
     JOBS& m_jobs;
     int m_index;
     std::vector<DONE> m_done;
-    std::vector<STAGED> m_staged;
 };

@@ -11,6 +11,7 @@
 #include "gui/core/SGui.h"
 #include "platform/DisplayEvents.h"
 #include "platform/FileSystem.h"
+#include "platform/Heap.h"
 #include "platform/Input.h"
 #include "platform/ScreenWindow.h"
 #include "platform/Threads.h"
@@ -101,6 +102,7 @@ void SFramework::Shutdown() {
 }
 
 void InitFrameworkWindows() {
+    platform::KeepFreedHeapMemory();
     AppState->threads.Register(GetCurrentThreadId());
     AppState->text.Init();
     CreateCursors();

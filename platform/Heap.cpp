@@ -1,0 +1,21 @@
+#include "platform/Heap.h"
+
+#include <malloc.h>
+
+namespace platform {
+namespace {
+
+// Blocks from this size on are mapped on their own and returned when freed:
+// large pictures, rare enough that their cost is small beside their work.
+constexpr int kOwnMappingBytes = 4 * 1024 * 1024;
+// Free memory at the top of a heap stays up to this size.
+constexpr int kKeptFreeBytes = 16 * 1024 * 1024;
+
+} // namespace
+
+void KeepFreedHeapMemory() {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+}
+
+} // namespace platform
