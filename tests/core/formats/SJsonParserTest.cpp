@@ -169,8 +169,8 @@ TEST(SJsonParserStrings, EscapesAnywhereInLongTextsDecode) {
 TEST(SJsonParserStructure, EveryMemberIsFoundByItsAddress) {
     std::string large;
     for (int i = 0; i < 24; i++)
-        large += "\"m" + std::to_string(i) + (i % 5 == 0 ? "\\n" : "") + "\":" +
-                 (i % 7 == 0 ? "{\"a\":1,\"b\\t\":[{\"c\":2}]}" : "\"v\"") + ",";
+        large += "\"m" + std::to_string(i) + (i % 5 == 0 ? "\\n" : "") +
+                 "\":" + (i % 7 == 0 ? "{\"a\":1,\"b\\t\":[{\"c\":2}]}" : "\"v\"") + ",";
     const std::string text = "{\"s\":{\"x\":1,\"y\\\\\":[],\"z\":{}},\"l\":{" + large +
                              "},\"arr\":[{\"p\":true,\"q\":null}]}";
     SJsonObj root;
