@@ -1,10 +1,36 @@
 #include "project/PAssetRegistry.h"
 
+#include <algorithm>
+
 #include "core/formats/SJsonObj.h"
+#include "core/text/CharOrder.h"
+
+std::string PAssetRegistry::Fold(const SString& name) {
+    std::string folded(size_t(name.GetLength()), '\0');
+    const char* text = name.GetText();
+    for (size_t i = 0; i < folded.size(); i++)
+        folded[i] = char(CharOrderNoCase[static_cast<unsigned char>(text[i])]);
+    return folded;
+}
+
+void PAssetRegistry::AddSameName(const SString& uid) {
+    m_sameNames[Fold(uid)].push_back(uid);
+}
+
+void PAssetRegistry::RemoveSameName(const SString& uid) {
+    auto found = m_sameNames.find(Fold(uid));
+    if (found == m_sameNames.end()) return;
+    std::vector<SString>& names = found->second;
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const SString& name) { return name.Compare(uid) == 0; }),
+                names.end());
+    if (names.empty()) m_sameNames.erase(found);
+}
 
 bool PAssetRegistry::Add(const SString& uid, SJsonObj* asset, bool isScene) {
     CRITICAL_LOCK::Guard guard(m_lock);
     if (!m_map.Add(uid, asset)) return false;
+    AddSameName(uid);
     if (isScene) m_scenes.AddSorted(asset);
     return true;
 }
@@ -15,18 +41,23 @@ bool PAssetRegistry::Remove(const SString& uid) {
     if (!found) return false;
     int scene = m_scenes.Find(*found);
     if (scene >= 0) m_scenes.RemoveAt(scene);
+    RemoveSameName(uid);
     return m_map.Remove(uid);
 }
 
 bool PAssetRegistry::Rekey(const SString& oldUid, const SString& newUid) {
     CRITICAL_LOCK::Guard guard(m_lock);
-    return !m_map.Find(newUid) && m_map.Rekey(oldUid, newUid);
+    if (m_map.Find(newUid) || !m_map.Rekey(oldUid, newUid)) return false;
+    RemoveSameName(oldUid);
+    AddSameName(newUid);
+    return true;
 }
 
 void PAssetRegistry::RemoveAll() {
     CRITICAL_LOCK::Guard guard(m_lock);
     m_map.RemoveAll();
     m_scenes.RemoveAll();
+    m_sameNames.clear();
 }
 
 int PAssetRegistry::GetCount() const {
@@ -43,14 +74,13 @@ SJsonObj* PAssetRegistry::Find(const char* name) const {
 
 SJsonObj* PAssetRegistry::FindNoCase(const char* name) const {
     if (!name) return nullptr;
-    SJsonObj* asset = nullptr;
     CRITICAL_LOCK::Guard guard(m_lock);
-    m_map.ForEach([&](const SString& uid, SJsonObj* candidate) {
-        if (uid.Compare(name, /*caseSensitive=*/false) != 0) return true;
-        asset = candidate;
-        return false;
-    });
-    return asset;
+    auto found = m_sameNames.find(Fold(SString(name)));
+    if (found == m_sameNames.end()) return nullptr;
+    const std::vector<SString>& names = found->second;
+    const SString& first = *std::min_element(names.begin(), names.end(), SMapCmpString());
+    SJsonObj* const* asset = m_map.Find(first);
+    return asset ? *asset : nullptr;
 }
 
 SString PAssetRegistry::FindUidBySid(int sid) const {

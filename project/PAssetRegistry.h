@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/containers/SArray.h"
@@ -53,7 +55,16 @@ public:
     std::vector<ASSET_ENTRY> CopyEntries() const;
 
 private:
+    // The form that names equal ignoring case share: each byte's rank in the
+    // case-blind order.
+    static std::string Fold(const SString& name);
+    void AddSameName(const SString& uid);
+    void RemoveSameName(const SString& uid);
+
     mutable CRITICAL_LOCK m_lock;
     SMapString<SJsonObj*> m_map;
     SArray<SJsonObj*> m_scenes;
+    // The names of each folded form, so that a look-up ignoring case takes no
+    // walk over the map: opening a project checks every name it registers.
+    std::unordered_map<std::string, std::vector<SString>> m_sameNames;
 };

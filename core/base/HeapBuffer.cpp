@@ -6,8 +6,11 @@
 
 namespace {
 
-// From here on a copy costs more than realloc's trip through the arena lock.
-constexpr std::size_t ReallocFrom = 64 * 1024;
+// malloc's per-thread cache serves blocks up to 1,032 bytes without the arena
+// lock; larger blocks take the lock whichever way they move, so from the first
+// power of two beyond the cache on realloc costs no more, and it can grow a
+// block in place without copying.
+constexpr std::size_t ReallocFrom = 2 * 1024;
 
 } // namespace
 

@@ -159,6 +159,7 @@ protected:
 
 private:
     friend class SJsonObj;
+    friend class SJsonParser;
     friend class SJsonTeardown;
     friend class SJsonWriter;
 

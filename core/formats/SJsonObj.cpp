@@ -294,7 +294,6 @@ void SJsonObj::AppendMembers(const MEMBER* members, int count) {
         const MEMBER& member = members[i];
         int p = m_count + i;
         m_items[p] = member.item;
-        member.item->m_slot = p;
         offsets[p] = uint32_t(m_keyUsed);
         char* key = text + m_keyUsed;
         for (int k = 0; k < member.keyLength; k++)

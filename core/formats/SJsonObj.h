@@ -142,7 +142,8 @@ private:
     bool ReplaceItem(const char* key, SJsonItem* item);
     // Appends without looking for the key first.
     void AppendMember(std::string_view key, SJsonItem* item);
-    // Appends members without looking for their keys, taking their items.
+    // Appends members without looking for their keys, taking their items,
+    // whose slots the parser has set to the positions they take.
     void AppendMembers(const MEMBER* members, int count);
     // Room for n more members and keyBytes more key bytes (zero bytes included).
     void Reserve(int n, int keyBytes);

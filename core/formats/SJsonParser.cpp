@@ -130,6 +130,57 @@ char Unescape(char letter, bool allowSlash) {
     return c == '/' && !allowSlash ? 0 : c;
 }
 
+// Copies n bytes without a call: short texts are the rule, and for them the
+// call costs more than the copy. Overlapping words cover every length.
+[[gnu::always_inline]] inline void CopyBytes(char* out, const char* in, size_t n) {
+    constexpr size_t kWide = 16, kWord = 8, kHalf = 4;
+    auto copy = [&](size_t at, auto word) {
+        std::memcpy(&word, in + at, sizeof word);
+        std::memcpy(out + at, &word, sizeof word);
+    };
+    struct WIDE {
+        uint64_t low, high;
+    };
+    if (n >= kWide) {
+        for (size_t i = 0; i + kWide < n; i += kWide)
+            copy(i, WIDE{});
+        copy(n - kWide, WIDE{});
+    } else if (n >= kWord) {
+        copy(0, uint64_t{});
+        copy(n - kWord, uint64_t{});
+    } else if (n >= kHalf) {
+        copy(0, uint32_t{});
+        copy(n - kHalf, uint32_t{});
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+}
+
+// Decodes the string body from p to q, whose escapes are known to be sound,
+// into out, which ends where the decoded bytes do. Runs without a backslash go
+// sixteen bytes at a time while sixteen fit on both sides.
+void Decode(char* out, char* outEnd, const char* p, const char* q) {
+    while (p < q) {
+#if defined(__SSE2__)
+        constexpr int kChunk = 16;
+        if (q - p >= kChunk && outEnd - out >= kChunk) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+            int run = mask ? std::countr_zero(mask) : kChunk;
+            p += run;
+            out += run;
+            if (run == kChunk) continue;
+        }
+#endif
+        char c = *p++;
+        if (c == '\\') c = kUnescapes[uint8_t(*p++)];
+        *out++ = c;
+    }
+}
+
 // A minus sign first or not at all, at most one full stop, digits otherwise,
 // and neither sign nor stop last.
 bool IsValidNumber(std::string_view text, bool& hasPoint) {
@@ -225,6 +276,9 @@ inline void SJsonParser::Insert(LEVEL& level, Key key, SJsonItem* item) {
         return;
     }
     level.keyBits |= KeyBit(*key);
+    // Set while the new item is at hand, so that the commit need not reach it
+    // again; it is the position the item takes however it goes in.
+    item->m_slot = level.obj->m_count + int(m_waiting.size() - level.mark);
     if (level.direct || m_waiting.size() - level.mark >= SJsonObj::IndexThreshold ||
         key->data() == m_keyBuffer.data()) {
         InsertRare(level, *key, item);
@@ -391,30 +445,32 @@ const char* SJsonParser::ParseContainer(const char* p, LEVEL& level, Key key, bo
 const char* SJsonParser::ParseJsonString(const char* p, LEVEL& level, Key key) {
     const char* q = FindStop(p, m_end, StringStop);
     if (q == m_end || (*q != '"' && *q != '\\')) return Fail(q);
-    std::string_view text;
-    if (*q == '"') {
-        text = std::string_view(p, size_t(q - p));
-    } else {
-        m_textBuffer.assign(p, q);
-        for (;;) {
-            if (q == m_end) return Fail(q);
-            if (*q == '"') break;
-            if (*q == '\\') {
-                char c = q + 1 < m_end ? Unescape(q[1], /*allowSlash=*/true) : 0;
-                if (!c) return Fail(q);
-                m_textBuffer += c;
-                q += 2;
-                continue;
-            }
-            if (Is(*q, StringStop)) return Fail(q); // a raw TAB, LF or CR
-            const char* run = q;
+    // Escapes are checked and counted first, so that the text is decoded once,
+    // straight into its block of the decoded length.
+    int escapes = 0;
+    while (*q != '"') {
+        if (*q == '\\') {
+            if (q + 1 == m_end || !Unescape(q[1], /*allowSlash=*/true)) return Fail(q);
+            escapes++;
+            q += 2;
+        } else if (Is(*q, StringStop)) {
+            return Fail(q); // a raw TAB, LF or CR
+        } else {
             q = FindStop(q, m_end, StringStop);
-            m_textBuffer.append(run, q);
         }
-        text = m_textBuffer;
+        if (q == m_end) return Fail(q);
     }
     const char* end = SkipToSeparator(q + 1, /*refuseQuotes=*/true);
     if (!end) return nullptr;
+    int length = int(q - p) - escapes;
+    SJsonValue::TEXT* text = SJsonValue::MakeTextOf(length);
+    if (text) {
+        char* out = SJsonValue::BytesOf(text);
+        if (escapes == 0)
+            CopyBytes(out, p, size_t(length));
+        else
+            Decode(out, out + length, p, q);
+    }
     return AddItem(level, key, new SJsonValue(text)) ? end : Fail(end);
 }
 

@@ -73,7 +73,7 @@ private:
     const char* m_end;
     const char* m_failure = nullptr;
     std::string m_keyBuffer;  // a key with escapes, decoded
-    std::string m_textBuffer; // a string with escapes or a number with blanks, decoded
+    std::string m_textBuffer; // a number with blanks, without them
     // Members of the open levels, innermost last. Their keys lie in the text,
     // or, decoded, in the kept keys, which stay in place until the parse ends.
     std::vector<SJsonObj::MEMBER> m_waiting;

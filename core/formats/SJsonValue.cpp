@@ -9,12 +9,17 @@
 static_assert(SJsonValue::FormatBufferSize >= SString::FloatTextSize);
 static_assert(sizeof(SJsonValue) == 16, "a value takes the base's tail and one word");
 
+SJsonValue::TEXT* SJsonValue::MakeTextOf(int length) {
+    if (length <= 0) return nullptr;
+    auto* made = static_cast<TEXT*>(SJsonPool::Take(TextSize(length)));
+    made->length = int32_t(length);
+    BytesOf(made)[length] = 0;
+    return made;
+}
+
 SJsonValue::TEXT* SJsonValue::MakeText(std::string_view text) {
-    if (text.empty()) return nullptr;
-    auto* made = static_cast<TEXT*>(SJsonPool::Take(TextSize(int(text.size()))));
-    made->length = int32_t(text.size());
-    memcpy(BytesOf(made), text.data(), text.size());
-    BytesOf(made)[text.size()] = 0;
+    TEXT* made = MakeTextOf(int(text.size()));
+    if (made) memcpy(BytesOf(made), text.data(), text.size());
     return made;
 }
 

@@ -92,6 +92,13 @@ private:
         return reinterpret_cast<const char*>(text + 1);
     }
     static TEXT* MakeText(std::string_view text);
+    // A text block of the length whose bytes the caller writes; the zero byte
+    // after them is written. Null for length 0.
+    static TEXT* MakeTextOf(int length);
+    // A string value that takes the block.
+    explicit SJsonValue(TEXT* text) : SJsonItem(KindValue), m_type(TypeString), m_held(HeldText) {
+        m_text = text;
+    }
     static void FreeText(TEXT* text);
     // Room for the field: the word when it is free or holds that field or an
     // empty one; otherwise the record of all three.

@@ -76,6 +76,33 @@ TEST(PAssetRegistry, FindsANameIgnoringTheCaseOfItsLetters) {
         EXPECT_EQ(registry.FindNoCase(name), nullptr) << (name ? name : "(null)");
 }
 
+// Among names that differ only in letter case the first in name order is
+// found, and the look-up follows every removal and renaming.
+TEST(PAssetRegistry, FindingIgnoringCaseFollowsEveryChange) {
+    SJsonObj upper, lower, door;
+    PAssetRegistry registry;
+    ASSERT_TRUE(registry.Add("O_key", &lower, false));
+    ASSERT_TRUE(registry.Add("O_KEY", &upper, false));
+    ASSERT_TRUE(registry.Add("O_Door", &door, false));
+    EXPECT_EQ(registry.FindNoCase("o_key"), &upper) << "capitals order first";
+
+    ASSERT_TRUE(registry.Remove("O_KEY"));
+    EXPECT_EQ(registry.FindNoCase("O_KEY"), &lower);
+
+    ASSERT_TRUE(registry.Rekey("O_key", "O_Lock"));
+    EXPECT_EQ(registry.FindNoCase("o_key"), nullptr);
+    EXPECT_EQ(registry.FindNoCase("o_LOCK"), &lower);
+    EXPECT_FALSE(registry.Rekey("O_Lock", "O_Door"));
+    EXPECT_EQ(registry.FindNoCase("o_lock"), &lower) << "a refused renaming changes nothing";
+    EXPECT_EQ(registry.FindNoCase("o_door"), &door);
+
+    registry.RemoveAll();
+    for (const char* name : {"o_lock", "O_DOOR"})
+        EXPECT_EQ(registry.FindNoCase(name), nullptr) << name;
+    ASSERT_TRUE(registry.Add("o_DOOR", &door, false));
+    EXPECT_EQ(registry.FindNoCase("O_Door"), &door);
+}
+
 class AssetLock : public ProjectFixture {};
 
 // Workers look assets up while the main thread opens and closes the project.

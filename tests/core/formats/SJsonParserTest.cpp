@@ -134,6 +134,67 @@ TEST(SJsonParserStrings, EscapesInValuesAndKeys) {
                   });
 }
 
+// Long texts are decoded in wide steps: an escape at every place around the
+// steps' edges, alone, in pairs and at either end, decodes to its byte, and
+// nothing is written past the decoded text (the sanitizer build gives every
+// text a block of its exact size).
+TEST(SJsonParserStrings, EscapesAnywhereInLongTextsDecode) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    struct ESCAPES {
+        const char* raw;
+        const char* bytes;
+    };
+    const ESCAPES escapesCases[] = {{"\\n", "\n"}, {"\\\"\\\\", "\"\\"}, {"\\t\\/\\r", "\t/\r"}};
+    for (int length : {1, 15, 16, 17, 31, 32, 33, 47, 60}) {
+        for (int at = 0; at <= length; at++) {
+            for (const ESCAPES& escapes : escapesCases) {
+                std::string raw = letters.substr(0, size_t(length));
+                raw.insert(size_t(at), escapes.raw);
+                std::string decoded = letters.substr(0, size_t(length));
+                decoded.insert(size_t(at), escapes.bytes);
+                SCOPED_TRACE(raw);
+                SJsonArray array;
+                ASSERT_TRUE(ParseExact(array, "[\"" + raw + "\"]"));
+                ASSERT_EQ(array.GetCount(), 1);
+                std::string_view text = SJsonItem::AsValue(array.GetItemAt(0))->PeekText();
+                EXPECT_EQ(std::string(text), decoded);
+                EXPECT_EQ(text.data()[text.size()], 0) << "the text ends with a zero byte";
+            }
+        }
+    }
+}
+
+// Every member of every parsed object, small or large, with a plain or a
+// decoded key, is found by its address at its position.
+TEST(SJsonParserStructure, EveryMemberIsFoundByItsAddress) {
+    std::string large;
+    for (int i = 0; i < 24; i++)
+        large += "\"m" + std::to_string(i) + (i % 5 == 0 ? "\\n" : "") +
+                 "\":" + (i % 7 == 0 ? "{\"a\":1,\"b\\t\":[{\"c\":2}]}" : "\"v\"") + ",";
+    const std::string text = "{\"s\":{\"x\":1,\"y\\\\\":[],\"z\":{}},\"l\":{" + large +
+                             "},\"arr\":[{\"p\":true,\"q\":null}]}";
+    SJsonObj root;
+    ASSERT_TRUE(ParseExact(root, text));
+    int checked = 0;
+    std::vector<SJsonItem*> pending{&root};
+    while (!pending.empty()) {
+        SJsonItem* item = pending.back();
+        pending.pop_back();
+        if (SJsonObj* obj = SJsonItem::AsObj(item)) {
+            for (int i = 0; i < obj->GetCount(); i++) {
+                SCOPED_TRACE(obj->GetKeyAt(i));
+                EXPECT_EQ(obj->FindItem(obj->GetItemAt(i)), i);
+                pending.push_back(obj->GetItemAt(i));
+                checked++;
+            }
+        } else if (SJsonArray* array = SJsonItem::AsArray(item)) {
+            for (int i = 0; i < array->GetCount(); i++)
+                pending.push_back(array->GetItemAt(i));
+        }
+    }
+    EXPECT_EQ(checked, 3 + 3 + 24 + 4 * 3 + 2);
+}
+
 TEST(SJsonParserStructure, LargeObjectsKeepOrderAndFindDuplicates) {
     std::string members;
     for (int i = 0; i < 40; i++)
