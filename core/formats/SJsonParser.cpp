@@ -52,20 +52,24 @@ bool Is(char c, CharClass charClass) {
 }
 
 // The first byte from p on of the class (StringStop or KeyStop), or end.
-// Texts are read sixteen bytes at a time while sixteen remain.
+// Texts are read sixteen bytes at a time while sixteen remain. A string's
+// chunk is tested for the quote, the backslash and every byte up to CR at
+// once: three compares instead of one per stop byte. Control bytes that are
+// no stop are rare, and are passed over one by one.
 const char* FindStop(const char* p, const char* end, CharClass stop) {
 #if defined(__SSE2__)
+    constexpr char kLastControl = '\r';
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(kLastControl);
     for (; end - p >= 16; p += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
         if (stop == StringStop)
-            hits = _mm_or_si128(
-                hits, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
-                                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
-        if (unsigned mask = unsigned(_mm_movemask_epi8(hits))) return p + std::countr_zero(mask);
+            hits = _mm_or_si128(hits,
+                                _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask; mask &= mask - 1)
+            if (const char* hit = p + std::countr_zero(mask); Is(*hit, stop)) return hit;
     }
 #endif
     while (p < end && !Is(*p, stop))

@@ -164,6 +164,39 @@ TEST(SJsonParserStrings, EscapesAnywhereInLongTextsDecode) {
     }
 }
 
+// Long texts are searched in wide steps: a raw control byte anywhere around
+// the steps' edges is kept when it may stand in a string and stops the string
+// when it may not (TAB, LF, CR), and bytes past 127 are kept as they are.
+TEST(SJsonParserStrings, RawControlBytesAnywhereInLongTexts) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    struct RAW {
+        char byte;
+        bool allowed;
+    };
+    const RAW raws[] = {{'\x01', true},  {'\b', true},  {'\t', false}, {'\n', false},
+                        {'\x0b', true},  {'\f', true},  {'\r', false}, {'\x0e', true},
+                        {'\x1f', true},  {'\x7f', true}, {'\x8d', true}, {'\xff', true}};
+    for (int length : {1, 15, 16, 17, 31, 32, 33, 60}) {
+        for (int at = 0; at <= length; at++) {
+            for (const RAW& raw : raws) {
+                std::string text = letters.substr(0, size_t(length));
+                text.insert(size_t(at), 1, raw.byte);
+                SCOPED_TRACE(testing::Message() << "byte " << int(uint8_t(raw.byte)) << " at "
+                                                << at << " of " << length);
+                SJsonArray array;
+                int end = -1;
+                ASSERT_EQ(ParseExact(array, "[\"" + text + "\"]", &end), raw.allowed);
+                if (!raw.allowed) {
+                    EXPECT_EQ(end, 2 + at) << "stops at the byte";
+                    continue;
+                }
+                ASSERT_EQ(array.GetCount(), 1);
+                EXPECT_EQ(std::string(SJsonItem::AsValue(array.GetItemAt(0))->PeekText()), text);
+            }
+        }
+    }
+}
+
 // Every member of every parsed object, small or large, with a plain or a
 // decoded key, is found by its address at its position.
 TEST(SJsonParserStructure, EveryMemberIsFoundByItsAddress) {
