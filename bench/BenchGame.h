@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "RatioReporter.h"
 #include "build/BUILD_PARAMS.h"
@@ -45,4 +46,15 @@ inline double TimeGameData(PBuilder& builder, const BUILD_PARAMS& params, BENCH_
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// A row of game data builds on every worker against one worker's time divided by
+// the worker count. BENCH holds the builders all and single, workers, and Time.
+template <class BENCH> void RegisterWorkersRow(const char* row, double target) {
+    RegisterMeasuredRow(row, target, "ms", [] {
+        static BENCH bench;
+        const double many = bench.Time(bench.all);
+        const double one = bench.Time(bench.single);
+        return std::make_pair(many, one / bench.workers);
+    });
 }

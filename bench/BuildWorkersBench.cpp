@@ -2,7 +2,6 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <utility>
 
 #include "BenchGame.h"
 #include "BenchScratch.h"
@@ -150,13 +149,8 @@ struct BUILD_BENCH {
 };
 
 [[maybe_unused]] const bool registered = [] {
-    RegisterMeasuredRow("build workers, text assets: all workers vs one worker's time / workers",
-                        1.43, "ms", [] {
-                            static BUILD_BENCH bench;
-                            const double many = bench.Time(bench.all);
-                            const double one = bench.Time(bench.single);
-                            return std::make_pair(many, one / bench.workers);
-                        });
+    RegisterWorkersRow<BUILD_BENCH>(
+        "build workers, text assets: all workers vs one worker's time / workers", 1.43);
     return true;
 }();
 

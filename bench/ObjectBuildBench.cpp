@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "BenchFrames.h"
 #include "BenchGame.h"
@@ -96,13 +95,8 @@ struct OBJECT_BUILD : PIPELINE_PAIR {
 };
 
 [[maybe_unused]] const bool registered = [] {
-    RegisterMeasuredRow("build workers, objects: all workers vs one worker's time / workers", 1.43,
-                        "ms", [] {
-                            static OBJECT_BUILD bench;
-                            const double many = bench.Time(bench.all);
-                            const double one = bench.Time(bench.single);
-                            return std::make_pair(many, one / bench.workers);
-                        });
+    RegisterWorkersRow<OBJECT_BUILD>(
+        "build workers, objects: all workers vs one worker's time / workers", 1.43);
     return true;
 }();
 
