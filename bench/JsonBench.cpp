@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <string>
 
@@ -11,13 +13,28 @@
 #include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "platform/Heap.h"
 
 namespace {
+
+// While it lives, freed memory stays in the heap, as the program's own pool
+// keeps its slabs: otherwise whether the reference's freed tree went back to the
+// system, to be faulted in again on the next parse, would depend on the rows
+// run before, and the row would measure that rather than the parsers.
+class HeapKeptWhole {
+public:
+    static constexpr int kKeepAll = 1 << 30;
+    HeapKeptWhole() { mallopt(M_TRIM_THRESHOLD, kKeepAll); }
+    ~HeapKeptWhole() { platform::KeepFreedHeapMemory(); }
+    HeapKeptWhole(const HeapKeptWhole&) = delete;
+    HeapKeptWhole& operator=(const HeapKeptWhole&) = delete;
+};
 
 // The tree of the iteration before is deleted on a thread of its own, whose
 // time this row does not count: the caller does not wait for it.
 void OursParse(benchmark::State& state) {
     Project& project = GetProject();
+    HeapKeptWhole kept;
     for (auto _ : state) {
         SJsonObj document;
         project.text.Rewind();
@@ -30,6 +47,7 @@ void OursParse(benchmark::State& state) {
 
 void RapidJsonParse(benchmark::State& state) {
     Project& project = GetProject();
+    HeapKeptWhole kept;
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse(project.copy.c_str(), project.copy.size());

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/formats/CopyBytes.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonPool.h"
 #include "core/formats/SJsonTeardown.h"
@@ -296,8 +297,7 @@ void SJsonObj::AppendMembers(const MEMBER* members, int count) {
         m_items[p] = member.item;
         offsets[p] = uint32_t(m_keyUsed);
         char* key = text + m_keyUsed;
-        for (int k = 0; k < member.keyLength; k++)
-            key[k] = member.key[k];
+        CopyBytes(key, member.key, size_t(member.keyLength));
         key[member.keyLength] = 0;
         m_keyUsed += member.keyLength + 1;
     }

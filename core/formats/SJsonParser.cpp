@@ -2,6 +2,7 @@
 
 #include "core/formats/SJsonPool.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
+#include "core/formats/CopyBytes.h"
 #include "core/text/JsonEscapes.h"
 
 namespace {
@@ -51,28 +53,31 @@ bool Is(char c, CharClass charClass) {
     return Classes[static_cast<unsigned char>(c)] & charClass;
 }
 
-// The first byte from p on of the class (StringStop or KeyStop), or end.
-// Texts are read sixteen bytes at a time while sixteen remain. A string's
-// chunk is tested for the quote, the backslash and every byte up to CR at
-// once: three compares instead of one per stop byte. Control bytes that are
-// no stop are rare, and are passed over one by one.
-const char* FindStop(const char* p, const char* end, CharClass stop) {
 #if defined(__SSE2__)
-    constexpr char kLastControl = '\r';
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i lastControl = _mm_set1_epi8(kLastControl);
-    for (; end - p >= 16; p += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
-        if (stop == StringStop)
-            hits = _mm_or_si128(hits,
-                                _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
-        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask; mask &= mask - 1)
-            if (const char* hit = p + std::countr_zero(mask); Is(*hit, stop)) return hit;
-    }
+constexpr int kChunk = 16;
+
+// The stop bytes of the class (StringStop or KeyStop) among sixteen at p, as
+// a bit mask: exactly the class's bytes, so that the lowest bit is the answer.
+template <CharClass Stop>
+[[gnu::always_inline]] inline unsigned StopMask(__m128i bytes) {
+    auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    __m128i hits = _mm_or_si128(is('"'), is('\\'));
+    if constexpr (Stop == StringStop)
+        hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(is('\t'), is('\n')), is('\r')));
+    return unsigned(_mm_movemask_epi8(hits));
+}
 #endif
-    while (p < end && !Is(*p, stop))
+
+// The first byte from p on of the class (StringStop or KeyStop), or end.
+// Texts are read sixteen bytes at a time while sixteen remain.
+template <CharClass Stop>
+const char* FindStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= kChunk; p += kChunk)
+        if (unsigned mask = StopMask<Stop>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))))
+            return p + std::countr_zero(mask);
+#endif
+    while (p < end && !Is(*p, Stop))
         p++;
     return p;
 }
@@ -81,6 +86,43 @@ const char* FindStop(const char* p, const char* end, CharClass stop) {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr int kPlainDigits = 15;
 constexpr int kPlainDecimals = 8;
+
+constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The number of eight digit values 0-9, one a byte, the first in the lowest.
+[[gnu::always_inline]] inline uint64_t EightDigits(uint64_t bytes) {
+    bytes = (bytes * (1 + (10 << 8))) >> 8;
+    bytes = ((bytes & 0x00FF00FF00FF00FFull) * (1 + (100 << 16))) >> 16;
+    return ((bytes & 0x0000FFFF0000FFFFull) * (1 + (10000ull << 32))) >> 32;
+}
+
+// Adds the digits at q to digits and moves q past them; answers how many.
+// While eight bytes remain they are read as one word: where its digits end
+// is found without a branch per digit, which numbers of any length would
+// mispredict.
+[[gnu::always_inline]] inline int ReadDigits(const char*& q, const char* end, uint64_t& digits) {
+    constexpr int kWord = 8;
+    constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull,
+                       kSixes = 0x0606060606060606ull;
+    const char* first = q;
+    while (end - q >= kWord) {
+        uint64_t word;
+        std::memcpy(&word, q, sizeof word);
+        // A digit's byte is 3x, and stays 3x when six is added; a carry out of
+        // a byte past the digits only reaches bytes after it.
+        uint64_t apart = ((word & kHighHalves) ^ kZeros) | (((word + kSixes) & kHighHalves) ^ kZeros);
+        int n = apart ? std::countr_zero(apart) / kWord : kWord;
+        if (n > 0) {
+            // The digits move to the word's top, leaving zeros before them.
+            digits = digits * kTens[n] + EightDigits((word - kZeros) << (kWord * (kWord - n)));
+            q += n;
+        }
+        if (n < kWord) return int(q - first);
+    }
+    for (unsigned digit; q < end && (digit = unsigned(*q - '0')) < 10; q++)
+        digits = digits * 10 + digit;
+    return int(q - first);
+}
 
 // A number as the writer writes it: an optional minus sign, 1 to 15 digits of
 // which up to 8 follow a full stop after at least one, then blanks or none and
@@ -92,17 +134,11 @@ SJsonValue* ReadPlainNumber(const char* p, const char* end, const char*& stop) {
     bool negative = *p == '-';
     const char* q = p + (negative ? 1 : 0);
     uint64_t digits = 0;
-    // Whole digits, then decimals after a full stop, each in a loop of its own.
-    auto readDigits = [&] {
-        const char* first = q;
-        for (unsigned digit; q < end && (digit = unsigned(*q - '0')) < 10; q++)
-            digits = digits * 10 + digit;
-        return int(q - first);
-    };
-    int count = readDigits(), decimals = -1;
+    // Whole digits, then decimals after a full stop.
+    int count = ReadDigits(q, end, digits), decimals = -1;
     if (count > 0 && q < end && *q == '.') {
         q++;
-        decimals = readDigits();
+        decimals = ReadDigits(q, end, digits);
         count += decimals;
     }
     while (q < end && Is(*q, Blank))
@@ -132,57 +168,6 @@ constexpr std::array<char, 256> kUnescapes = [] {
 char Unescape(char letter, bool allowSlash) {
     char c = kUnescapes[uint8_t(letter)];
     return c == '/' && !allowSlash ? 0 : c;
-}
-
-// Copies n bytes without a call: short texts are the rule, and for them the
-// call costs more than the copy. Overlapping words cover every length.
-[[gnu::always_inline]] inline void CopyBytes(char* out, const char* in, size_t n) {
-    constexpr size_t kWide = 16, kWord = 8, kHalf = 4;
-    auto copy = [&](size_t at, auto word) {
-        std::memcpy(&word, in + at, sizeof word);
-        std::memcpy(out + at, &word, sizeof word);
-    };
-    struct WIDE {
-        uint64_t low, high;
-    };
-    if (n >= kWide) {
-        for (size_t i = 0; i + kWide < n; i += kWide)
-            copy(i, WIDE{});
-        copy(n - kWide, WIDE{});
-    } else if (n >= kWord) {
-        copy(0, uint64_t{});
-        copy(n - kWord, uint64_t{});
-    } else if (n >= kHalf) {
-        copy(0, uint32_t{});
-        copy(n - kHalf, uint32_t{});
-    } else if (n > 0) {
-        out[0] = in[0];
-        out[n / 2] = in[n / 2];
-        out[n - 1] = in[n - 1];
-    }
-}
-
-// Decodes the string body from p to q, whose escapes are known to be sound,
-// into out, which ends where the decoded bytes do. Runs without a backslash go
-// sixteen bytes at a time while sixteen fit on both sides.
-void Decode(char* out, char* outEnd, const char* p, const char* q) {
-    while (p < q) {
-#if defined(__SSE2__)
-        constexpr int kChunk = 16;
-        if (q - p >= kChunk && outEnd - out >= kChunk) {
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-            unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
-            int run = mask ? std::countr_zero(mask) : kChunk;
-            p += run;
-            out += run;
-            if (run == kChunk) continue;
-        }
-#endif
-        char c = *p++;
-        if (c == '\\') c = kUnescapes[uint8_t(*p++)];
-        *out++ = c;
-    }
 }
 
 // A minus sign first or not at all, at most one full stop, digits otherwise,
@@ -368,7 +353,7 @@ void SJsonParser::Commit(LEVEL& level) {
 }
 
 const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
-    const char* q = FindStop(p, m_end, KeyStop);
+    const char* q = FindStop<KeyStop>(p, m_end);
     if (q == m_end) return Fail(q);
     if (*q == '"') {
         key = std::string_view(p, size_t(q - p));
@@ -386,7 +371,7 @@ const char* SJsonParser::ReadKey(const char* p, std::string_view& key) {
             continue;
         }
         const char* run = q;
-        q = FindStop(q, m_end, KeyStop);
+        q = FindStop<KeyStop>(q, m_end);
         m_keyBuffer.append(run, q);
     }
     key = m_keyBuffer;
@@ -447,35 +432,60 @@ const char* SJsonParser::ParseContainer(const char* p, LEVEL& level, Key key, bo
 }
 
 const char* SJsonParser::ParseJsonString(const char* p, LEVEL& level, Key key) {
-    const char* q = FindStop(p, m_end, StringStop);
+    const char* q = FindStop<StringStop>(p, m_end);
     if (q == m_end || (*q != '"' && *q != '\\')) return Fail(q);
-    // Escapes are checked and counted first, so that the text is decoded once,
-    // straight into its block of the decoded length.
-    int escapes = 0;
-    while (*q != '"') {
-        if (*q == '\\') {
-            if (q + 1 == m_end || !Unescape(q[1], /*allowSlash=*/true)) return Fail(q);
-            escapes++;
-            q += 2;
-        } else if (Is(*q, StringStop)) {
-            return Fail(q); // a raw TAB, LF or CR
-        } else {
-            q = FindStop(q, m_end, StringStop);
-        }
-        if (q == m_end) return Fail(q);
+    const char* bytes = p;
+    size_t length = size_t(q - p);
+    if (*q == '\\') {
+        q = DecodeString(p, q, length);
+        if (!q) return nullptr;
+        bytes = m_decoded.data();
     }
     const char* end = SkipToSeparator(q + 1, /*refuseQuotes=*/true);
     if (!end) return nullptr;
-    int length = int(q - p) - escapes;
-    SJsonValue::TEXT* text = SJsonValue::MakeTextOf(length);
-    if (text) {
-        char* out = SJsonValue::BytesOf(text);
-        if (escapes == 0)
-            CopyBytes(out, p, size_t(length));
-        else
-            Decode(out, out + length, p, q);
-    }
+    SJsonValue::TEXT* text = SJsonValue::MakeTextOf(int(length));
+    if (text) CopyBytes(SJsonValue::BytesOf(text), bytes, length);
     return AddItem(level, key, new SJsonValue(text)) ? end : Fail(end);
+}
+
+// One pass: each run of plain bytes is stored a chunk at a time, before its
+// stop is known, into a buffer kept a chunk ahead of what it holds.
+const char* SJsonParser::DecodeString(const char* p, const char* q, size_t& length) {
+    size_t used = size_t(q - p);
+    auto reserve = [&](size_t more) {
+        if (used + more > m_decoded.size()) m_decoded.resize(std::max(2 * m_decoded.size(), used + more));
+    };
+    reserve(kDecodeAhead);
+    std::memcpy(m_decoded.data(), p, used);
+    for (;;) {
+        // q is at a stop byte.
+        if (*q == '"') break;
+        char c = *q == '\\' && q + 1 < m_end ? Unescape(q[1], /*allowSlash=*/true) : 0;
+        if (!c) return Fail(q); // a raw TAB, LF or CR, or no escape
+        m_decoded[used++] = c;
+        q += 2;
+#if defined(__SSE2__)
+        for (;; q += kChunk, used += kChunk) {
+            if (m_end - q < kChunk) break;
+            reserve(kChunk);
+            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_decoded.data() + used), chunk);
+            if (unsigned mask = StopMask<StringStop>(chunk)) {
+                int run = std::countr_zero(mask);
+                q += run;
+                used += size_t(run);
+                break;
+            }
+        }
+#endif
+        for (; q < m_end && !Is(*q, StringStop); q++) {
+            reserve(1);
+            m_decoded[used++] = *q;
+        }
+        if (q == m_end) return Fail(q);
+    }
+    length = used;
+    return q;
 }
 
 const char* SJsonParser::SkipToSeparator(const char* p, bool refuseQuotes) {

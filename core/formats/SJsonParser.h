@@ -48,6 +48,9 @@ private:
     const char* ParseJsonObject(const char* p, SJsonObj& obj, int depth);
     const char* ParseJsonArray(const char* p, LEVEL& level, Key key, int depth);
     const char* ParseJsonString(const char* p, LEVEL& level, Key key);
+    // Decodes a string body from p whose first escape is at q into m_decoded;
+    // answers its closing quote and the decoded length, or null on failure.
+    const char* DecodeString(const char* p, const char* q, size_t& length);
     const char* ParseJsonNumber(const char* p, LEVEL& level, Key key);
     const char* ParseJsonLiteral(const char* p, LEVEL& level, Key key);
 
@@ -74,6 +77,8 @@ private:
     const char* m_failure = nullptr;
     std::string m_keyBuffer;  // a key with escapes, decoded
     std::string m_textBuffer; // a number with blanks, without them
+    static constexpr size_t kDecodeAhead = 4096; // the decode buffer's first size
+    std::vector<char> m_decoded; // a string with escapes, decoded
     // Members of the open levels, innermost last. Their keys lie in the text,
     // or, decoded, in the kept keys, which stay in place until the parse ends.
     std::vector<SJsonObj::MEMBER> m_waiting;

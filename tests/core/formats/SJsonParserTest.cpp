@@ -164,6 +164,35 @@ TEST(SJsonParserStrings, EscapesAnywhereInLongTextsDecode) {
     }
 }
 
+// A text with escapes is decoded in one pass into a buffer that grows as it
+// fills: texts far longer than its first size decode whole, and a raw line
+// break after an escape still stops the string at the break.
+TEST(SJsonParserStrings, EscapedTextsOfManyKilobytesDecode) {
+    for (int length : {4000, 4100, 70001}) {
+        SCOPED_TRACE(length);
+        std::string raw, decoded;
+        for (int i = 0; i < length; i++) {
+            char letter = char('a' + i % 26);
+            raw += letter;
+            decoded += letter;
+            if (i % 7 == 3) {
+                raw += "\\n";
+                decoded += '\n';
+            }
+        }
+        SJsonArray array;
+        ASSERT_TRUE(ParseExact(array, "[\"" + raw + "\"]"));
+        EXPECT_EQ(std::string(SJsonItem::AsValue(array.GetItemAt(0))->PeekText()), decoded);
+
+        int end = -1;
+        std::string broken = raw;
+        size_t at = raw.find("\\n", raw.size() / 2) + 2;
+        broken.insert(at, "\\t\n");
+        EXPECT_FALSE(ParseExact(array, "[\"" + broken + "\"]", &end));
+        EXPECT_EQ(end, 2 + int(at) + 2) << "stops at the raw line break";
+    }
+}
+
 // Long texts are searched in wide steps: a raw control byte anywhere around
 // the steps' edges is kept when it may stand in a string and stops the string
 // when it may not (TAB, LF, CR), and bytes past 127 are kept as they are.
@@ -349,6 +378,25 @@ TEST(SJsonParserNumbers, WrittenDecimalsReadAsTheNearestFloat) {
         ASSERT_EQ(value->GetType(), SJsonValue::TypeFloat) << text;
         ASSERT_EQ(value->GetFloat(), expected) << text;
         ASSERT_EQ(std::signbit(value->GetFloat()), std::signbit(expected)) << text;
+    }
+}
+
+// Digits are read a word at a time where the text allows: integers of every
+// length, with or without bytes after them, read as strtoll reads them.
+TEST(SJsonParserNumbers, IntegersOfEveryLengthReadExactly) {
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; i++) {
+        int length = 1 + int(random() % 19);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < length; d++)
+            text += char('0' + random() % 10);
+        const char* tail = i % 4 == 0 ? "\r\n" : i % 4 == 1 ? " " : "";
+        const char* after = i % 5 == 0 ? ",7]" : "]";
+        SJsonArray array;
+        ASSERT_TRUE(ParseExact(array, "[" + text + tail + after)) << text;
+        const SJsonValue* value = SJsonItem::AsValue(array.GetItemAt(0));
+        ASSERT_EQ(value->GetType(), SJsonValue::TypeInt) << text;
+        ASSERT_EQ(value->GetInt64(), std::strtoll(text.c_str(), nullptr, 10)) << text;
     }
 }
 
