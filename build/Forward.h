@@ -10,6 +10,6 @@ class LiveLinkReader;
 class PBuildHost;
 class PBuilder;
 class PPageBuild;
-class PassGate;
+class PassQueue;
 class PThreadBuild;
 class PUnity;

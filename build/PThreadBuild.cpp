@@ -3,7 +3,7 @@
 #include "build/BuildValues.h"
 #include "build/ITEM_COMPILE.h"
 #include "build/PBuilder.h"
-#include "build/PassGate.h"
+#include "build/PassQueue.h"
 #include "core/formats/SJsonObj.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
@@ -19,17 +19,6 @@ PThreadBuild::~PThreadBuild() {
 }
 
 void PThreadBuild::Run() {
-    if (!gate) {
-        CompileQueue();
-        return;
-    }
-    while (gate->WaitForPass()) {
-        CompileQueue();
-        gate->EndPass();
-    }
-}
-
-void PThreadBuild::CompileQueue() {
     items.clear();
     SString name;
     while (queue && queue->Pop(name)) {
@@ -38,6 +27,7 @@ void PThreadBuild::CompileQueue() {
             return;
         }
         if (!CompileItem(name)) return;
+        queue->EndItem();
     }
 }
 
@@ -79,6 +69,6 @@ bool PThreadBuild::CompileItem(const SString& name) {
 
 void PThreadBuild::Fail(const SString& line) {
     m_builder.Log(line.GetText());
-    if (queue) queue->Clear();
+    if (queue) queue->Stop();
     failed = true;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <thread>
 
 #include "build/ITEM_STREAMS.h"
@@ -13,6 +14,8 @@
 
 namespace {
 constexpr int kSlotSize = 6;
+// Streams of no asset kind keep no shared-image slots.
+constexpr int kNoKind = -1;
 // The key is the sums of the random bytes taken in pairs.
 constexpr int kKeyBytes = 128;
 // Below this many graphics bytes a pass joins on the calling thread alone: helpers
@@ -35,7 +38,6 @@ uint16_t ReadU16At(const uint8_t* bytes) {
 
 // Patches the item's slots against the graphics base and appends its item stream.
 void JoinItemStream(GAME_DATA& data, int kind, ITEM_STREAMS& item, int base) {
-    data.itemBases[item.name] = base;
     const int gameStart = data.game.GetSize();
     uint8_t* bytes = item.item->GetBuffer();
     for (int32_t position : item.item->GetOffsets()) {
@@ -57,7 +59,7 @@ void JoinItemStream(GAME_DATA& data, int kind, ITEM_STREAMS& item, int base) {
 
 // Copies each item's graphics to its base inside the grown graphics buffer, on up
 // to helpers threads; the page faults of a large buffer then come in parallel.
-void CopyGraphics(uint8_t* graphics, const std::vector<ITEM_STREAMS>& items,
+void CopyGraphics(uint8_t* graphics, std::span<const ITEM_STREAMS> items,
                   const std::vector<int>& bases, int helpers) {
     std::atomic<size_t> next{0};
     auto copy = [&] {
@@ -71,14 +73,17 @@ void CopyGraphics(uint8_t* graphics, const std::vector<ITEM_STREAMS>& items,
         threads.emplace_back(copy);
     copy();
 }
-} // namespace
 
-bool JoinItems(GAME_DATA& data, int kind, std::vector<ITEM_STREAMS>& items, int helpers) {
+// Appends the streams in their order; with named, each item's graphics base is kept
+// by its name.
+bool JoinStreams(GAME_DATA& data, int kind, std::span<ITEM_STREAMS> items, int helpers,
+                 bool named) {
     std::vector<int> bases;
     int64_t end = data.graphics.GetSize();
     for (ITEM_STREAMS& item : items) {
         if (end + item.graphics->GetSize() > INT32_MAX) return false;
         bases.push_back(int(end));
+        if (named) data.itemBases[item.name] = int(end);
         JoinItemStream(data, kind, item, int(end));
         end += item.graphics->GetSize();
     }
@@ -89,6 +94,15 @@ bool JoinItems(GAME_DATA& data, int kind, std::vector<ITEM_STREAMS>& items, int 
                  added < kParallelJoinBytes ? 1 : std::max(1, helpers));
     data.graphics.SeekEnd();
     return true;
+}
+} // namespace
+
+bool JoinItems(GAME_DATA& data, int kind, std::vector<ITEM_STREAMS>& items, int helpers) {
+    return JoinStreams(data, kind, items, helpers, /*named=*/true);
+}
+
+bool JoinApart(GAME_DATA& data, ITEM_STREAMS& streams) {
+    return JoinStreams(data, kNoKind, std::span<ITEM_STREAMS>(&streams, 1), 1, /*named=*/false);
 }
 
 void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes) {

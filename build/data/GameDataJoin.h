@@ -12,6 +12,8 @@
 // helpers threads. False, with the game data part written, when the graphics
 // would outgrow a stream.
 bool JoinItems(GAME_DATA& data, int kind, std::vector<ITEM_STREAMS>& items, int helpers);
+// Appends streams written apart from the game data, as one item without a name.
+bool JoinApart(GAME_DATA& data, ITEM_STREAMS& streams);
 // Adds the key of the random bytes to every byte of the three streams; the game
 // data file carries those bytes at its end, so that a reader finds the key.
 void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes);

@@ -6,7 +6,6 @@
 #include "build/BuildValues.h"
 #include "build/PBuilder.h"
 #include "build/compilers/ConvertImage.h"
-#include "build/data/GAME_DATA.h"
 #include "build/data/SoundRecord.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
@@ -70,12 +69,13 @@ constexpr INTERFACE_IMAGE kImages[] = {
 struct IMAGE_WRITER {
     PBuilder& builder;
     const BUILD_PARAMS& params;
-    GAME_DATA& data;
+    SStream& game;
+    SStream& graphics;
     SString folder;
     SString adjustment;
 
     bool Convert(SImage& image, int limit) {
-        return ConvertImage(builder, data.game, data.graphics, &image, params.flags,
+        return ConvertImage(builder, game, graphics, &image, params.flags,
                             adjustment.GetText(), nullptr, /*jpeg=*/false, limit);
     }
 
@@ -103,7 +103,7 @@ bool WriteInterfaceImages(IMAGE_WRITER& writer) {
     for (int splash = 1; splash <= 2; splash++) {
         const SString name = "SPLASH" + SString(splash) + ".png";
         if (!writer.Write(name.GetText(), kLargeLimit, false)) return false;
-        writer.data.game.WriteU8(project.GetSplashDuration(splash));
+        writer.game.WriteU8(project.GetSplashDuration(splash));
     }
     if (!writer.Write("HELP.png", kLargeLimit, false)) return false;
     SImage shade;
@@ -122,14 +122,14 @@ bool WriteUserButtons(IMAGE_WRITER& writer, const SJsonObj* game) {
     for (int n = 1; n <= kUserButtonCount; n++) {
         const SString name = "USERBTN" + SString(n) + ".png";
         if (!writer.Write(name.GetText(), kSmallLimit, false)) return false;
-        writer.data.game.WriteStringZ(
+        writer.game.WriteStringZ(
             ReadText(game, ("userButtonUrl" + SString(n)).GetText()).GetText());
-        writer.data.game.WriteU8(IsUserButtonVisible(visible, n) ? 1 : 0);
+        writer.game.WriteU8(IsUserButtonVisible(visible, n) ? 1 : 0);
     }
     return true;
 }
 
-bool WriteSounds(PBuilder& builder, const SJsonObj* game, GAME_DATA& data) {
+bool WriteSounds(PBuilder& builder, const SJsonObj* settings, SStream& game, SStream& sounds) {
     const SString folder = GetProjectSoundFolder(builder.GetProject());
     SStringArray names;
     SDisk().ListFiles(nullptr, (folder + "*.wav").GetText(), SDisk::kListFiles, nullptr, nullptr,
@@ -138,8 +138,8 @@ bool WriteSounds(PBuilder& builder, const SJsonObj* game, GAME_DATA& data) {
         builder.Log("ERROR: too many sounds in SOUND\\");
         return false;
     }
-    data.game.WriteU8(ReadDecimal(ReadText(game, "preloadSounds")) != 0 ? 1 : 0);
-    data.game.WriteU16(uint16_t(names.GetCount()));
+    game.WriteU8(ReadDecimal(ReadText(settings, "preloadSounds")) != 0 ? 1 : 0);
+    game.WriteU16(uint16_t(names.GetCount()));
     for (int i = 0; i < names.GetCount(); i++) {
         if (builder.IsBuildAborted()) {
             builder.Log("Aborted by user");
@@ -150,7 +150,7 @@ bool WriteSounds(PBuilder& builder, const SJsonObj* game, GAME_DATA& data) {
         const bool opened = file.Open((folder + name).GetText(), /*write=*/false,
                                       /*truncate=*/false, /*read=*/true, /*shared=*/true);
         const SString title = name.Left(name.GetLength() - kWaveExtensionLength);
-        if (!WriteSound(builder, data.game, data.sounds, opened ? &file : nullptr,
+        if (!WriteSound(builder, game, sounds, opened ? &file : nullptr,
                         title.GetText())) {
             builder.Log(("ERROR: file format not supported => SOUND\\" + name).GetText());
             return false;
@@ -170,15 +170,17 @@ bool IsUserButtonVisible(const SString& setting, int n) {
     return setting.IsEmpty() || setting.Find(SString(n).GetText()) >= 0;
 }
 
-bool WriteInterfaceSections(PBuilder& builder, const BUILD_PARAMS& params, GAME_DATA& data) {
+bool WriteInterfaceSections(PBuilder& builder, const BUILD_PARAMS& params, SStream& game,
+                            SStream& graphics, SStream& sounds) {
     PProjectModel& project = builder.GetProject();
-    const SJsonObj* game = ReadObject(ReadObject(&project.GetProjectDocument(), "project"), "game");
-    IMAGE_WRITER writer{builder, params, data, project.GetProjectFolder() + "IMAGE\\",
-                        ReadText(game, "hudAdjustment")};
-    if (!WriteInterfaceImages(writer) || !WriteUserButtons(writer, game) ||
-        !WriteSounds(builder, game, data))
+    const SJsonObj* settings =
+        ReadObject(ReadObject(&project.GetProjectDocument(), "project"), "game");
+    IMAGE_WRITER writer{builder, params, game, graphics, project.GetProjectFolder() + "IMAGE\\",
+                        ReadText(settings, "hudAdjustment")};
+    if (!WriteInterfaceImages(writer) || !WriteUserButtons(writer, settings) ||
+        !WriteSounds(builder, settings, game, sounds))
         return false;
-    data.game.WriteStringZ(ReadText(game, "menuEffect").GetText());
-    data.game.WriteStringZ(ReadText(game, "effect").GetText());
+    game.WriteStringZ(ReadText(settings, "menuEffect").GetText());
+    game.WriteStringZ(ReadText(settings, "effect").GetText());
     return true;
 }

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "build/BuildValues.h"
+#include "build/ITEM_STREAMS.h"
 #include "build/PBuildHost.h"
 #include "build/PBuilder.h"
 #include "build/PThreadBuild.h"
-#include "build/PassGate.h"
+#include "build/PassQueue.h"
 #include "build/data/CjkFontSection.h"
 #include "build/data/GAME_DATA.h"
 #include "build/data/GameDataJoin.h"
@@ -36,6 +37,7 @@ constexpr int kDataMagicLength = 3;
 constexpr uint32_t kSavegameVersionRange = 16777215;
 constexpr int kEarlyAccessParts = 3;
 constexpr int kRandomBytes = 256;
+constexpr const char* kTooLarge = "ERROR: the game data is too large";
 // Letters of the kinds in the order of the item counts, and the kinds in the order
 // of the item passes.
 constexpr const char* kCountLetters = "CDEOPRS";
@@ -47,61 +49,47 @@ bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
     return a.name.Compare(b.name, /*caseSensitive=*/false) < 0;
 }
 
-// One worker pool over the passes of a run: the workers start with the run and
-// wait at the gate between passes until the pool closes it. They start on a thread
-// of the pool's own, as each start waits until its thread runs; the caller writes
-// the sections before the items meanwhile.
+// The compile workers of a run over the queue's passes. They start on a thread of
+// the pool's own, as each start waits until its thread runs, and each takes names
+// as soon as it runs; the caller writes the sections before the items meanwhile.
 class WorkerPool {
 public:
-    explicit WorkerPool(PBuilder& builder)
-        : m_builder(builder), m_count(std::max(1, builder.GetSwitches().GetThreadCount())),
-          m_gate(m_count), m_starter([this] { StartWorkers(); }) {}
+    WorkerPool(PBuilder& builder, PassQueue& queue, const BUILD_PARAMS& params,
+               const SStringArray& voices, const SStringArray& shared)
+        : m_builder(builder), m_queue(queue), m_params(params), m_voices(voices),
+          m_shared(shared), m_count(std::max(1, builder.GetSwitches().GetThreadCount())),
+          m_starter([this] { StartWorkers(); }) {}
+    // Stops the workers of a run that ends early and waits for them.
     ~WorkerPool() {
+        m_queue.Stop();
         WaitForStart();
-        Close();
     }
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Waits for the workers to have started and hands them the run's settings,
-    // which they read once the first pass opens the gate.
-    void BeginRun(const BUILD_PARAMS& params, const SStringArray& voices,
-                  const SStringArray& shared) {
+    // Waits until the workers have compiled the queue; false when one failed, or
+    // when there are names and no worker runs.
+    bool Finish() {
         WaitForStart();
-        const bool useGpu = m_builder.GetSwitches().IsGpuAllowed();
-        for (auto& worker : workers) {
-            worker->useGpu = useGpu;
-            worker->params.Assign(params);
-            worker->voiceList.Assign(voices);
-            worker->sharedList.Assign(shared);
-        }
-    }
-    // Compiles the names on every worker; false when one failed or none runs.
-    bool RunPass(const SStringArray& names) {
-        if (names.GetCount() == 0) return true;
-        if (workers.empty()) {
+        if (workers.empty() && !m_queue.IsEmpty()) {
             m_builder.Log("ERROR: cannot start the build workers");
             return false;
         }
-        for (int i = 0; i < names.GetCount(); i++)
-            queue.Push(names.GetAt(i));
-        m_gate.RunPass();
         bool failed = false;
-        for (auto& worker : workers)
+        for (auto& worker : workers) {
+            worker->Wait();
             failed = failed || worker->failed;
+        }
         return !failed;
     }
-    // Lets the workers end, without waiting for them.
-    void Close() { m_gate.Close(); }
     int GetWorkerCount() const { return int(workers.size()); }
-    // The items of the pass, ordered by name.
-    std::vector<ITEM_STREAMS> TakeItems() {
+    // The items of the kind, ordered by name.
+    std::vector<ITEM_STREAMS> TakeItems(int kind) {
         std::vector<ITEM_STREAMS> items;
         for (auto& worker : workers)
             for (ITEM_STREAMS& item : worker->items)
-                items.push_back(std::move(item));
-        for (auto& worker : workers)
-            worker->items.clear();
+                if (item.item && GetAssetKindOfLetter(item.name.GetFirstChar()) == kind)
+                    items.push_back(std::move(item));
         std::sort(items.begin(), items.end(), LessNoCase);
         return items;
     }
@@ -111,25 +99,30 @@ private:
         if (m_starter.joinable()) m_starter.join();
     }
     void StartWorkers() {
+        const bool useGpu = m_builder.GetSwitches().IsGpuAllowed();
         for (int i = 0; i < m_count; i++) {
             auto worker = std::make_unique<PThreadBuild>(m_builder);
             worker->index = i;
-            worker->queue = &queue;
-            worker->gate = &m_gate;
-            if (worker->Start())
-                workers.push_back(std::move(worker));
-            else
-                m_gate.Forget();
+            worker->queue = &m_queue;
+            worker->useGpu = useGpu;
+            worker->params.Assign(m_params);
+            worker->voiceList.Assign(m_voices);
+            worker->sharedList.Assign(m_shared);
+            if (worker->Start()) workers.push_back(std::move(worker));
         }
+        // Names are handed out once every worker runs: a start waits until its thread
+        // runs, and a thread started while the others compile waits long for a core.
+        m_queue.Open();
     }
 
     PBuilder& m_builder;
+    PassQueue& m_queue;
+    const BUILD_PARAMS& m_params;
+    const SStringArray& m_voices;
+    const SStringArray& m_shared;
     int m_count;
-    // Outlives the workers, which wait at it until the pool closes it.
-    PassGate m_gate;
 
 public:
-    SSafeQueue<SString> queue;
     std::vector<std::unique_ptr<PThreadBuild>> workers;
 
 private:
@@ -202,29 +195,25 @@ void WriteRoleOrders(GAME_DATA& data) {
 
 bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const SString& path);
 
-// Every kind's pass, its items joined; then the shared-image slots of the scenes.
-// The pool's workers end while the caller saves.
-bool WriteItems(PBuilder& builder, WorkerPool& pool, GAME_DATA& data) {
-    PProjectModel& project = builder.GetProject();
-    SStringArray names[kAssetKindCount];
-    for (int kind = 0; kind < kAssetKindCount; kind++)
-        project.ListAssets(names[kind], SString(kKindLetters[kind]).GetText(), /*unique=*/true);
+// The item counts, then every kind's items joined in the order of the passes; then
+// the shared-image slots of the scenes.
+bool WriteItems(PBuilder& builder, WorkerPool& pool, const SStringArray (&names)[kAssetKindCount],
+                GAME_DATA& data) {
     for (const char* letter = kCountLetters; *letter; letter++)
         data.game.WriteU16(uint16_t(names[GetAssetKindOfLetter(*letter)].GetCount()));
     data.gameItemsStart = data.game.GetSize();
     data.graphicsItemsStart = data.graphics.GetSize();
+    if (!pool.Finish()) return false;
     for (int kind : kPassOrder) {
-        if (!pool.RunPass(names[kind])) return false;
-        std::vector<ITEM_STREAMS> items = pool.TakeItems();
+        std::vector<ITEM_STREAMS> items = pool.TakeItems(kind);
         if (!JoinItems(data, kind, items, pool.GetWorkerCount())) {
-            builder.Log("ERROR: the game data is too large");
+            builder.Log(kTooLarge);
             return false;
         }
         if (kind == kAssetRole)
             for (const ITEM_STREAMS& item : items)
                 data.roleNames.push_back(item.name);
     }
-    pool.Close();
     for (auto& worker : pool.workers)
         for (const auto& [name, order] : worker->roleOrders)
             data.roleOrders[name] = order;
@@ -280,30 +269,42 @@ void RemoveDataFiles(const BUILD_PARAMS& params) {
 bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // Beside the compiles, ahead of the save.
     std::jthread oldFiles(RemoveDataFiles, std::cref(params));
-    WorkerPool pool(*this);
-    auto data = std::make_unique<GAME_DATA>();
-    data->graphics.Write(kDataMagic, kDataMagicLength);
-    data->sounds.Write(kDataMagic, kDataMagicLength);
-    WriteHeader(*this, params, data->game);
-    if (!WriteSettingsSections(*this, params, *data) ||
-        !WriteScenarioSections(*this, params, *data))
-        return false;
     const SStringArray voices = ListVoices(m_project);
     ResetSharedImages();
     // Workers only read the adjustments.
     RepairAdjustments(m_project);
     const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
-    pool.BeginRun(params, voices, shared);
-    if (!WriteItems(*this, pool, *data)) return false;
+    SStringArray names[kAssetKindCount];
+    for (int kind = 0; kind < kAssetKindCount; kind++)
+        m_project.ListAssets(names[kind], SString(kKindLetters[kind]).GetText(), /*unique=*/true);
+    PassQueue queue;
+    for (int kind : kPassOrder)
+        queue.AddPass(names[kind]);
+    // The workers compile while the sections before the items are written.
+    WorkerPool pool(*this, queue, params, voices, shared);
+    auto data = std::make_unique<GAME_DATA>();
+    data->graphics.Write(kDataMagic, kDataMagicLength);
+    data->sounds.Write(kDataMagic, kDataMagicLength);
+    WriteHeader(*this, params, data->game);
+    // The sections after the CJK fonts need nothing of the compiles either: they are
+    // written apart meanwhile and joined after the fonts.
+    ITEM_STREAMS late{SString(), std::make_unique<SMem>(), std::make_unique<SMem>()};
+    if (!WriteSettingsSections(*this, params, *data) ||
+        !WriteScenarioSections(*this, params, *data) ||
+        !WriteInterfaceSections(*this, params, *late.item, *late.graphics, data->sounds) ||
+        !WriteItems(*this, pool, names, *data))
+        return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);
     if (!params.IsLive())
         Log(SizeLine("TOTAL", data->graphics.GetSize() - data->graphicsItemsStart +
                                   data->game.GetSize() - data->gameItemsStart)
                 .GetText());
-    if (!WriteCjkFontSection(*this, params, *data) ||
-        !WriteInterfaceSections(*this, params, *data))
+    if (!WriteCjkFontSection(*this, params, *data)) return false;
+    if (!JoinApart(*data, late)) {
+        Log(kTooLarge);
         return false;
+    }
     oldFiles.join();
     return ScrambleAndSave(*this, params, *data);
 }

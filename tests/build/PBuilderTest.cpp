@@ -143,6 +143,49 @@ TEST_F(BuildFixture, AFailedKindStopsTheRunBeforeTheNextKinds) {
     EXPECT_EQ(later, 6);
 }
 
+TEST_F(BuildFixture, ASectionWrittenBesideTheCompilesFailsTheRun) {
+    struct CASE {
+        const char* name;
+        const char* file;
+        const char* content; // null: the file is removed
+        const char* line;
+    };
+    const CASE cases[] = {
+        {"no menu picture", "Game/IMAGE/MENU.png", nullptr, "ERROR: missing IMAGE\\MENU.png"},
+        {"a sound that is no WAV", "Game/SOUND/a.wav", "OggS",
+         "ERROR: file format not supported => SOUND\\a.wav"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject()));
+        std::atomic<int> compiled = 0;
+        for (int kind = 0; kind < kAssetKindCount; kind++)
+            builder.SetCompiler(kind, [&compiled, kind](ITEM_COMPILE& job) {
+                compiled++;
+                return TestCompiler(job, kind);
+            });
+        MakeFolder("Game/SOUND");
+        if (c.content)
+            MakeFile(c.file, c.content);
+        else
+            std::filesystem::remove(Os(c.file));
+        EXPECT_FALSE(Build());
+        EXPECT_TRUE(host.Logged(c.line));
+        EXPECT_FALSE(host.Logged("ALRIGHT!"));
+        EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+        // The next run builds whole once the file is right.
+        if (c.content)
+            std::filesystem::remove(Os(c.file));
+        else
+            MakePicture(c.file, 64, 64);
+        compiled = 0;
+        EXPECT_TRUE(Build()) << LastLine();
+        EXPECT_EQ(compiled, 9);
+        project.CloseProject();
+    }
+}
+
 TEST_F(BuildFixture, WorkerErrorsNameTheirCause) {
     struct CASE {
         const char* assets;

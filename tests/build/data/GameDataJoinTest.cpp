@@ -115,3 +115,38 @@ TEST(GameDataJoin, ScrambleAddsTheKeyToEveryByte) {
         EXPECT_EQ(data.sounds.GetBuffer()[0], uint8_t(1 + 11 + 48));
     }
 }
+
+// Streams written apart and joined after other graphics read as the same records
+// written in place: each slot points at its graphics, wherever they land; a shared
+// tag is left as it is, and no item base is kept for them.
+TEST(GameDataJoin, StreamsWrittenApartJoinAsWrittenInPlace) {
+    constexpr uint16_t kSharedTag = 3;
+    for (int before : {0, kGraphicsBefore, 70000}) {
+        SCOPED_TRACE(before);
+        auto write = [](SStream& game, SStream& graphics) {
+            game.WriteU8(0x11);
+            for (int record = 0; record < 3; record++) {
+                WriteGraphicsSlot(game, uint32_t(graphics.Tell()), 0);
+                for (int b = 0; b <= record; b++)
+                    graphics.WriteU8(uint8_t(0x40 + 16 * record + b));
+            }
+            WriteGraphicsSlot(game, kSlotRelative, kSharedTag);
+            game.WriteU8(0x22);
+        };
+        GAME_DATA inPlace;
+        GAME_DATA joined;
+        for (GAME_DATA* data : {&inPlace, &joined}) {
+            data->game.WriteU8(0x99);
+            for (int b = 0; b < before; b++)
+                data->graphics.WriteU8(uint8_t(b * 7));
+        }
+        write(inPlace.game, inPlace.graphics);
+        ITEM_STREAMS apart{SString(), std::make_unique<SMem>(), std::make_unique<SMem>()};
+        write(*apart.item, *apart.graphics);
+        ASSERT_TRUE(JoinApart(joined, apart));
+        EXPECT_EQ(Bytes(joined.game), Bytes(inPlace.game));
+        EXPECT_EQ(Bytes(joined.graphics), Bytes(inPlace.graphics));
+        EXPECT_TRUE(joined.itemBases.empty());
+        EXPECT_TRUE(joined.fixups.empty());
+    }
+}
