@@ -527,6 +527,10 @@ int SString::Compare(const char* text, bool caseSensitive) const {
     return CompareRanks(GetText(), m_length, text ? text : "", Length(text), caseSensitive);
 }
 
+int SString::Compare(std::string_view text, bool caseSensitive) const {
+    return CompareRanks(GetText(), m_length, text.data(), int(text.size()), caseSensitive);
+}
+
 int SString::CompareOther(const SString& other, bool caseSensitive) const {
 #if defined(__SSE2__)
     // Whole chunks, as in Compare; 32 at a time for long texts where both buffers

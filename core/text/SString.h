@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/text/CharOrder.h"
 #include "core/text/TextChunks.h"
@@ -109,6 +110,8 @@ public:
 
     // Comparison in the system's text order.
     int Compare(const char* text, bool caseSensitive = true) const;
+    // For a text whose length is known: many compares against one text.
+    int Compare(std::string_view text, bool caseSensitive = true) const;
     int Compare(const SString& other, bool caseSensitive = true) const;
     bool Equals(const char* text) const;
     bool Differs(const char* text) const { return !Equals(text); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/text/SStringParser.h"
 #include "core/text/STextState.h"
@@ -111,9 +112,25 @@ int SStringArray::Find(const char* text) const {
     return FindWithFlags(&key, GetFlags());
 }
 
+// Searched against the text itself, in the order CompareItems gives: a key
+// string would cost an allocation per look-up, and the compilers look up every
+// word of every script.
 int SStringArray::FindSorted(const char* text) const {
-    SString key(text);
-    return Base::FindSorted(&key);
+    const bool caseSensitive = !(GetFlags() & NoCase);
+    const bool descending = GetFlags() & Descending;
+    const std::string_view key(text ? text : "");
+    int lo = 0, hi = GetCount();
+    while (hi > lo) {
+        int mid = lo + (hi - lo) / 2;
+        int itemOrder = TextOf((*this)[mid]).Compare(key, caseSensitive);
+        int result = descending ? itemOrder : -itemOrder;
+        if (result == 0) return mid;
+        if (result < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return -1;
 }
 
 int SStringArray::AddSorted(const char* text) {

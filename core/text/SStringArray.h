@@ -29,7 +29,7 @@ public:
     SArray& Copy(const SArray& other) override;
     void Free() override;
     void CopyItem(SString** slot, SString* const& item, int index) override;
-    int CompareItems(SString* const& a, SString* const& b, uint32_t flags) const override;
+    int CompareItems(SString* const& a, SString* const& b, uint32_t flags) const final;
 
     // Deletes every string, then appends a copy of the text of each string of other.
     SStringArray& Assign(const SStringArray& other);

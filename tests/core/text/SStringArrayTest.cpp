@@ -158,6 +158,31 @@ TEST(SStringArraySearch, FindSortedUsesTheArrayOrder) {
     EXPECT_EQ(SStringArray().FindSorted("a"), -1);
 }
 
+// The sorted search of a text walks the array in its own order under every
+// flag: each stored word is found as a word equal to it, and an absent one is not.
+TEST(SStringArraySearch, FindSortedOfATextFindsEveryWordUnderEveryFlag) {
+    const Texts words = {"while", "If", "end", "ELSE", "x", "x1", "", "call", "Return", "z9", "_a"};
+    for (uint32_t flags : {0u, SStringArray::NoCase, SStringArray::Descending,
+                           SStringArray::NoCase | SStringArray::Descending}) {
+        SCOPED_TRACE(flags);
+        SStringArray array;
+        for (const std::string& word : words)
+            array.Add(word.c_str());
+        array.SetFlags(flags);
+        array.SortAll();
+        const bool caseSensitive = !(flags & SStringArray::NoCase);
+        for (const std::string& word : words) {
+            int at = array.FindSorted(word.c_str());
+            ASSERT_GE(at, 0) << word;
+            EXPECT_EQ(array.GetAt(at).Compare(word.c_str(), caseSensitive), 0) << word;
+        }
+        EXPECT_EQ(array.FindSorted("if") >= 0, !caseSensitive);
+        for (const char* absent : {"wh", "whilee", "a", "zz", "X2"})
+            EXPECT_EQ(array.FindSorted(absent), -1) << absent;
+        EXPECT_EQ(array.FindSorted(nullptr), array.FindSorted(""));
+    }
+}
+
 TEST(SStringArraySorted, AddSortedGoesInFrontOfAnEqualString) {
     SStringArray array;
     EXPECT_EQ(array.AddSorted("m"), 0);
