@@ -131,14 +131,10 @@ void RapidJsonWritePretty(benchmark::State& state, bool reuse) {
 }
 
 constexpr uint32_t ProjectFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
-// About ten parses a side in every turn.
-constexpr double kParseSeconds = 0.5;
 
 const bool Registered = [] {
-    RegisterPair("JSON parse 20 MB project, vs RapidJSON", 1.2, OursParse, RapidJsonParse,
-                 kParseSeconds);
-    RegisterPair("JSON parse 20 MB project, vs nlohmann", 0.5, OursParse, NlohmannParse,
-                 kParseSeconds);
+    RegisterPair("JSON parse 20 MB project, vs RapidJSON", 1.2, OursParse, RapidJsonParse);
+    RegisterPair("JSON parse 20 MB project, vs nlohmann", 0.5, OursParse, NlohmannParse);
     RegisterPair(
         "JSON write compact, fresh buffer, vs RapidJSON", 1.5,
         [](benchmark::State& state) { OursWrite(state, -1, 0, /*reuse=*/false); },

@@ -202,14 +202,10 @@ void SetWallClock(benchmark::State& state) {
     state.counters[WallClockCounter] = 1;
 }
 
-void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference,
-                  double minSeconds) {
+void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference) {
     std::string row = name;
-    for (auto [side, function] : {std::pair{"/ours", &ours}, std::pair{"/std", &reference}}) {
-        benchmark::internal::Benchmark* benchmark =
-            benchmark::RegisterBenchmark((row + side).c_str(), std::move(*function));
-        if (minSeconds > 0) benchmark->MinTime(minSeconds);
-    }
+    benchmark::RegisterBenchmark((row + "/ours").c_str(), std::move(ours));
+    benchmark::RegisterBenchmark((row + "/std").c_str(), std::move(reference));
     SetTarget(name, target);
 }
 

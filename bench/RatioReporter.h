@@ -19,12 +19,8 @@ void SetBatch(benchmark::State& state, int operations);
 // processor time, for work that runs on several threads.
 void SetWallClock(benchmark::State& state);
 
-// A target of 0 means none: the row is shown for comparison only. Rows whose
-// one operation takes tens of milliseconds may ask each side to run for longer
-// than the default in every turn (minSeconds), so that a turn is not decided
-// by two or three operations.
-void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference,
-                  double minSeconds = 0);
+// A target of 0 means none: the row is shown for comparison only.
+void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference);
 // The target of a row registered with the benchmark library's macros.
 void SetTarget(const char* name, double target);
 
