@@ -91,6 +91,11 @@ public:
     // True when the array is not empty and every item is 100.
     bool AllEqual100() const requires std::is_same_v<T, int>;
 
+protected:
+    // The binary search of [lo, hi) under an order given, for an index, as the
+    // sign of the sought item against the item there; -1 when none is equal.
+    template <class Order> int SearchSortedBy(Order order, int lo, int hi) const;
+
 private:
     // Plain items live in a malloc buffer, which a large array grows in place;
     // their new slots are undefined either way.

@@ -146,9 +146,15 @@ template <class T> int SArray<T>::FindWithFlags(const T& item, uint32_t flags) c
 }
 
 template <class T> int SArray<T>::SearchSorted(const T& item, int lo, int hi) const {
+    return SearchSortedBy([&](int at) { return Compare(item, m_items[at], m_flags); }, lo, hi);
+}
+
+template <class T>
+template <class Order>
+int SArray<T>::SearchSortedBy(Order order, int lo, int hi) const {
     while (hi > lo) {
         int mid = lo + (hi - lo) / 2;
-        int result = Compare(item, m_items[mid], m_flags);
+        int result = order(mid);
         if (result == 0) return mid;
         if (result < 0)
             hi = mid;

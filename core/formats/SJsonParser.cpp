@@ -15,10 +15,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/formats/CopyBytes.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
-#include "core/formats/CopyBytes.h"
 #include "core/text/JsonEscapes.h"
 
 namespace {

@@ -119,18 +119,12 @@ int SStringArray::FindSorted(const char* text) const {
     const bool caseSensitive = !(GetFlags() & NoCase);
     const bool descending = GetFlags() & Descending;
     const std::string_view key(text ? text : "");
-    int lo = 0, hi = GetCount();
-    while (hi > lo) {
-        int mid = lo + (hi - lo) / 2;
-        int itemOrder = TextOf((*this)[mid]).Compare(key, caseSensitive);
-        int result = descending ? itemOrder : -itemOrder;
-        if (result == 0) return mid;
-        if (result < 0)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return -1;
+    return SearchSortedBy(
+        [&](int at) {
+            int itemOrder = TextOf((*this)[at]).Compare(key, caseSensitive);
+            return descending ? itemOrder : -itemOrder;
+        },
+        0, GetCount());
 }
 
 int SStringArray::AddSorted(const char* text) {
