@@ -3,6 +3,7 @@
 #include "core/text/SStringArray.h"
 
 void PassQueue::AddPass(const SStringArray& names) {
+    std::lock_guard<std::mutex> guard(m_lock);
     for (int i = 0; i < names.GetCount(); i++)
         m_names.push_back(names.GetAt(i));
     m_passEnds.push_back(m_names.size());
@@ -27,6 +28,11 @@ bool PassQueue::Pop(SString& name) {
         }
         m_passDone.wait(guard);
     }
+}
+
+bool PassQueue::IsEmpty() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_names.empty();
 }
 
 void PassQueue::EndItem() {

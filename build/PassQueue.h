@@ -13,10 +13,10 @@
 // takes names as soon as it runs, without waiting for the others to start.
 class PassQueue {
 public:
-    // Before the workers start: passes open in the order added; an empty one is
-    // passed over.
+    // Before the queue opens: passes open in the order added; an empty one is
+    // passed over. Workers may already wait for names meanwhile.
     void AddPass(const SStringArray& names);
-    bool IsEmpty() const { return m_names.empty(); }
+    bool IsEmpty();
     // Names are handed out from now on.
     void Open();
 

@@ -49,15 +49,14 @@ bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
     return a.name.Compare(b.name, /*caseSensitive=*/false) < 0;
 }
 
-// The compile workers of a run over the queue's passes. They start on a thread of
-// the pool's own, as each start waits until its thread runs, and each takes names
-// as soon as it runs; the caller writes the sections before the items meanwhile.
+// The compile workers of a run over the queue's passes. They start side by side on
+// a thread of the pool's own from the run's beginning, while the caller lists the
+// run's names, and take names once the caller opens the queue.
 class WorkerPool {
 public:
-    WorkerPool(PBuilder& builder, PassQueue& queue, const BUILD_PARAMS& params,
-               const SStringArray& voices, const SStringArray& shared)
-        : m_builder(builder), m_queue(queue), m_params(params), m_voices(voices),
-          m_shared(shared), m_count(std::max(1, builder.GetSwitches().GetThreadCount())),
+    WorkerPool(PBuilder& builder, PassQueue& queue, const BUILD_PARAMS& params)
+        : m_builder(builder), m_queue(queue), m_params(params),
+          m_count(std::max(1, builder.GetSwitches().GetThreadCount())),
           m_starter([this] { StartWorkers(); }) {}
     // Stops the workers of a run that ends early and waits for them.
     ~WorkerPool() {
@@ -66,6 +65,17 @@ public:
     }
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Hands each worker its copies of the lists once every worker runs, and opens
+    // the queue: a thread started while the others compile waits long for a core.
+    void Open(const SStringArray& voices, const SStringArray& shared) {
+        WaitForStart();
+        for (auto& worker : workers) {
+            worker->voiceList.Assign(voices);
+            worker->sharedList.Assign(shared);
+        }
+        m_queue.Open();
+    }
 
     // Waits until the workers have compiled the queue; false when one failed, or
     // when there are names and no worker runs.
@@ -100,26 +110,25 @@ private:
     }
     void StartWorkers() {
         const bool useGpu = m_builder.GetSwitches().IsGpuAllowed();
+        std::vector<std::unique_ptr<PThreadBuild>> made;
+        std::vector<SThread*> threads;
         for (int i = 0; i < m_count; i++) {
             auto worker = std::make_unique<PThreadBuild>(m_builder);
             worker->index = i;
             worker->queue = &m_queue;
             worker->useGpu = useGpu;
             worker->params.Assign(m_params);
-            worker->voiceList.Assign(m_voices);
-            worker->sharedList.Assign(m_shared);
-            if (worker->Start()) workers.push_back(std::move(worker));
+            threads.push_back(worker.get());
+            made.push_back(std::move(worker));
         }
-        // Names are handed out once every worker runs: a start waits until its thread
-        // runs, and a thread started while the others compile waits long for a core.
-        m_queue.Open();
+        SThread::StartAll(threads);
+        for (auto& worker : made)
+            if (worker->HasThread()) workers.push_back(std::move(worker));
     }
 
     PBuilder& m_builder;
     PassQueue& m_queue;
     const BUILD_PARAMS& m_params;
-    const SStringArray& m_voices;
-    const SStringArray& m_shared;
     int m_count;
 
 public:
@@ -269,6 +278,10 @@ void RemoveDataFiles(const BUILD_PARAMS& params) {
 bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // Beside the compiles, ahead of the save.
     std::jthread oldFiles(RemoveDataFiles, std::cref(params));
+    // The workers start while the run's names are listed, and compile while the
+    // sections before the items are written.
+    PassQueue queue;
+    WorkerPool pool(*this, queue, params);
     const SStringArray voices = ListVoices(m_project);
     ResetSharedImages();
     // Workers only read the adjustments.
@@ -277,11 +290,9 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     SStringArray names[kAssetKindCount];
     for (int kind = 0; kind < kAssetKindCount; kind++)
         m_project.ListAssets(names[kind], SString(kKindLetters[kind]).GetText(), /*unique=*/true);
-    PassQueue queue;
     for (int kind : kPassOrder)
         queue.AddPass(names[kind]);
-    // The workers compile while the sections before the items are written.
-    WorkerPool pool(*this, queue, params, voices, shared);
+    pool.Open(voices, shared);
     auto data = std::make_unique<GAME_DATA>();
     data->graphics.Write(kDataMagic, kDataMagicLength);
     data->sounds.Write(kDataMagic, kDataMagicLength);

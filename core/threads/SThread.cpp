@@ -1,6 +1,7 @@
 #include "core/threads/SThread.h"
 
 #include <system_error>
+#include <vector>
 
 #include "core/threads/SThreadMap.h"
 #include "core/time/Clock.h"
@@ -13,6 +14,21 @@ SThread::~SThread() {
 }
 
 bool SThread::Start() {
+    if (!Launch()) return false;
+    Resume(GetCurrentThreadId());
+    return true;
+}
+
+void SThread::StartAll(std::span<SThread* const> threads) {
+    const uint32_t creatorId = GetCurrentThreadId();
+    std::vector<SThread*> launched;
+    for (SThread* thread : threads)
+        if (thread->Launch()) launched.push_back(thread);
+    for (SThread* thread : launched)
+        thread->Resume(creatorId);
+}
+
+bool SThread::Launch() {
     if (IsCallerTheThread()) return false;
     RequestStop();
     Join();
@@ -20,19 +36,21 @@ bool SThread::Start() {
     m_creatorId = 0;
     m_stop = false;
     m_resumed = false;
-    uint32_t creatorId = GetCurrentThreadId();
     try {
         m_thread = std::thread(&SThread::Entry, this);
     } catch (const std::system_error&) {
         return false;
     }
-    // The identifiers are in place before the work begins, as with a thread made
-    // suspended and then resumed.
+    return true;
+}
+
+// The identifiers are in place before the work begins, as with a thread made
+// suspended and then resumed.
+void SThread::Resume(uint32_t creatorId) {
     m_threadId.wait(0);
     m_creatorId = creatorId;
     m_resumed = true;
     m_resumed.notify_one();
-    return true;
 }
 
 void SThread::Wait() {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <thread>
 
 #include "core/threads/SValue.h"
@@ -21,6 +22,9 @@ public:
     // Starts a fresh run; a previous run is asked to stop and waited for first.
     // False when no thread could be made, or when called from the thread itself.
     bool Start();
+    // Starts each as Start does, the threads side by side: every thread is made
+    // before the first is waited for. A thread that did not start holds none.
+    static void StartAll(std::span<SThread* const> threads);
     // Waits without time-out for the thread to end and forgets it; returns at once
     // when no thread is held.
     void Wait();
@@ -42,6 +46,10 @@ protected:
     virtual void Run() {}
 
 private:
+    // The two halves of a start: the thread made, then let run once it has stored
+    // its identifier.
+    bool Launch();
+    void Resume(uint32_t creatorId);
     // Runs on the new thread: registers it in the application state around the work.
     void Entry();
     // Joins the held thread, unless the caller is that thread.

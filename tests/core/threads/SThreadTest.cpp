@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -180,6 +181,65 @@ TEST(SThread, ManyReusedWorkersAllRunAndUnregister) {
         worker.Wait();
     EXPECT_EQ(done, kWorkers * kRounds);
     EXPECT_EQ(RegisteredCount(), registeredBefore);
+}
+
+// Every thread runs its work with its identifiers in place, all at once (all
+// arrive before any is let go), and a running one is replaced.
+TEST(SThread, StartAllRunsEveryThreadSideBySide) {
+    constexpr int kThreads = 5;
+    std::atomic<int> arrived = 0;
+    std::atomic<bool> release = false;
+    std::vector<std::unique_ptr<SThread>> threads;
+    std::vector<uint32_t> idsInside(kThreads);
+    std::vector<SThread*> all;
+    for (int i = 0; i < kThreads; i++) {
+        threads.push_back(std::make_unique<SThread>());
+        threads.back()->SetCallback([&, i] {
+            idsInside[size_t(i)] = GetCurrentThreadId();
+            arrived++;
+            WaitUntil(release);
+        });
+        all.push_back(threads.back().get());
+    }
+    LoopingThread running;
+    ASSERT_TRUE(running.Start());
+    WaitUntil(running.running);
+    all.push_back(&running);
+
+    SThread::StartAll(all);
+    while (arrived < kThreads)
+        std::this_thread::sleep_for(1ms);
+    WaitUntil(running.running);
+    EXPECT_EQ(running.runs, 2);
+    std::vector<uint32_t> idsOutside;
+    for (int i = 0; i < kThreads; i++) {
+        idsOutside.push_back(threads[size_t(i)]->GetThreadId());
+        EXPECT_EQ(threads[size_t(i)]->GetCreatorId(), GetCurrentThreadId());
+    }
+    release = true;
+    running.RequestStop();
+    for (auto& thread : threads)
+        thread->Wait();
+    EXPECT_EQ(idsInside, idsOutside);
+}
+
+// A thread that starts a group holding itself keeps running as it is; the others start.
+TEST(SThread, StartAllFromAThreadOfTheGroupPassesItOver) {
+    SThread outer;
+    SThread other;
+    std::atomic<int> outerRuns = 0;
+    std::atomic<bool> otherRan = false;
+    other.SetCallback([&] { otherRan = true; });
+    outer.SetCallback([&] {
+        if (outerRuns++ > 0) return;
+        SThread* group[] = {&outer, &other};
+        SThread::StartAll(group);
+    });
+    ASSERT_TRUE(outer.Start());
+    outer.Wait();
+    other.Wait();
+    EXPECT_EQ(outerRuns, 1);
+    EXPECT_TRUE(otherRan);
 }
 
 TEST(SThread, NewThreadObjectHasADefaultValueRecord) {
