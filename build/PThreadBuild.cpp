@@ -19,25 +19,28 @@ PThreadBuild::~PThreadBuild() {
 }
 
 void PThreadBuild::Run() {
-    items.clear();
     SString name;
-    while (queue && queue->Pop(name)) {
+    size_t place = 0;
+    while (queue && queue->Pop(name, place)) {
         if (m_builder.IsBuildAborted()) {
             Fail("Aborted by user");
             return;
         }
-        if (!CompileItem(name)) return;
-        queue->EndItem();
+        ITEM_STREAMS streams;
+        compiling = name;
+        const bool compiled = CompileItem(name, streams);
+        compiling = SString();
+        if (!compiled) return;
+        queue->EndItem(place, std::move(streams));
     }
 }
 
-bool PThreadBuild::CompileItem(const SString& name) {
+bool PThreadBuild::CompileItem(const SString& name, ITEM_STREAMS& streams) {
     SJsonObj* asset = m_builder.GetProject().FindAsset(name.GetText());
     if (!asset) {
         Fail("ERROR: Cannot read " + name);
         return false;
     }
-    ITEM_STREAMS& streams = items.emplace_back();
     streams.name = name;
     streams.item = std::make_unique<SMem>();
     streams.graphics = std::make_unique<SMem>();

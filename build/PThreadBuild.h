@@ -9,8 +9,8 @@
 #include "core/threads/SThread.h"
 
 // One compile worker: takes asset names from the shared queue, writes each asset's
-// item stream header and has the kind's compiler write the body. It keeps what it
-// wrote until the game data writer takes it after the run's compiles.
+// item stream header and has the kind's compiler write the body, and hands the
+// streams back to the queue, from which the game data writer takes them.
 class PThreadBuild : public SThread {
 public:
     explicit PThreadBuild(PBuilder& builder);
@@ -25,9 +25,11 @@ public:
     SStringArray voiceList;
     SStringArray sharedList;
 
+    // The asset being compiled; empty outside a compile.
+    SString compiling;
+
     // Read once the worker has ended.
     bool failed = false;
-    std::vector<ITEM_STREAMS> items;
     // The role compiles of this worker: role name and its start order.
     std::vector<std::pair<SString, int>> roleOrders;
 
@@ -36,7 +38,7 @@ protected:
 
 private:
     // One asset; false stops the worker after it has logged why.
-    bool CompileItem(const SString& name);
+    bool CompileItem(const SString& name, ITEM_STREAMS& streams);
     void Fail(const SString& line);
 
     PBuilder& m_builder;

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     asset->SetString("uid", kScene);
     asset->SetInt("sid", 2);
     PThreadBuild worker(setup.builder);
-    ITEM_STREAMS& streams = worker.items.emplace_back();
+    ITEM_STREAMS streams;
     streams.name = kScene;
     streams.item = std::make_unique<SMem>();
     streams.graphics = std::make_unique<SMem>();

@@ -198,8 +198,7 @@ bool EncodeTiles(const TILE_WORK& work, SStream& game, SStream& graphics,
             CRITICAL_LOCK::Guard guard(work.builder.sharedImageLock);
             TILE_RECORD sharedRecord = record;
             sharedRecord.share = uint16_t(++work.builder.sharedImageCount);
-            work.builder.sharedImageItems.push_back(
-                work.worker.items.empty() ? SString() : work.worker.items.back().name);
+            work.builder.sharedImageItems.push_back(work.worker.compiling);
             shared->push_back(sharedRecord);
         }
     return true;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,10 +46,6 @@ constexpr const char* kKindLetters = "RSDOPCE";
 constexpr int kPassOrder[] = {kAssetEffect, kAssetCinematic, kAssetObject, kAssetDialog,
                               kAssetPlayer, kAssetRole,      kAssetScene};
 
-bool LessNoCase(const ITEM_STREAMS& a, const ITEM_STREAMS& b) {
-    return a.name.Compare(b.name, /*caseSensitive=*/false) < 0;
-}
-
 // The compile workers of a run over the queue's passes. They start side by side on
 // a thread of the pool's own from the run's beginning, while the caller lists the
 // run's names, and take names once the caller opens the queue.
@@ -58,7 +55,8 @@ public:
         : m_builder(builder), m_queue(queue), m_params(params),
           m_count(std::max(1, builder.GetSwitches().GetThreadCount())),
           m_starter([this] { StartWorkers(); }) {}
-    // Stops the workers of a run that ends early and waits for them.
+    // Stops the workers of a run that ends early, and waits for every worker's
+    // thread to end.
     ~WorkerPool() {
         m_queue.Stop();
         WaitForStart();
@@ -93,16 +91,6 @@ public:
         return !failed;
     }
     int GetWorkerCount() const { return int(workers.size()); }
-    // The items of the kind, ordered by name.
-    std::vector<ITEM_STREAMS> TakeItems(int kind) {
-        std::vector<ITEM_STREAMS> items;
-        for (auto& worker : workers)
-            for (ITEM_STREAMS& item : worker->items)
-                if (item.item && GetAssetKindOfLetter(item.name.GetFirstChar()) == kind)
-                    items.push_back(std::move(item));
-        std::sort(items.begin(), items.end(), LessNoCase);
-        return items;
-    }
 
 private:
     void WaitForStart() {
@@ -204,25 +192,54 @@ void WriteRoleOrders(GAME_DATA& data) {
 
 bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const SString& path);
 
-// The item counts, then every kind's items joined in the order of the passes; then
-// the shared-image slots of the scenes.
-bool WriteItems(PBuilder& builder, WorkerPool& pool, const SStringArray (&names)[kAssetKindCount],
-                GAME_DATA& data) {
+// The places in the queue of a pass's names, from its first place, in the order
+// of the names ignoring case.
+std::vector<size_t> OrderByName(const SStringArray& names, size_t first) {
+    std::vector<size_t> places;
+    for (int i = 0; i < names.GetCount(); i++)
+        places.push_back(first + size_t(i));
+    std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) {
+        return names.GetAt(int(a - first)).Compare(names.GetAt(int(b - first)),
+                                                   /*caseSensitive=*/false) < 0;
+    });
+    return places;
+}
+
+// The item counts, then every kind's items joined in the order of the passes, each
+// pass in name order as its items come: the writer joins while the later items
+// compile. Then the shared-image slots of the scenes.
+bool WriteItems(PBuilder& builder, WorkerPool& pool, PassQueue& queue,
+                const SStringArray (&names)[kAssetKindCount], GAME_DATA& data) {
     for (const char* letter = kCountLetters; *letter; letter++)
         data.game.WriteU16(uint16_t(names[GetAssetKindOfLetter(*letter)].GetCount()));
     data.gameItemsStart = data.game.GetSize();
     data.graphicsItemsStart = data.graphics.GetSize();
-    if (!pool.Finish()) return false;
+    // Without workers nothing would come: Finish says why.
+    if (pool.GetWorkerCount() == 0) return pool.Finish();
+    size_t passStart = 0;
     for (int kind : kPassOrder) {
-        std::vector<ITEM_STREAMS> items = pool.TakeItems(kind);
-        if (!JoinItems(data, kind, items, pool.GetWorkerCount())) {
-            builder.Log(kTooLarge);
-            return false;
+        const std::vector<size_t> places = OrderByName(names[kind], passStart);
+        passStart += places.size();
+        for (size_t next = 0; next < places.size();) {
+            std::vector<ITEM_STREAMS> items;
+            const size_t taken = queue.TakeCompiled(std::span(places).subspan(next), items);
+            // Stopped: a worker failed and said why.
+            if (taken == 0) {
+                pool.Finish();
+                return false;
+            }
+            next += taken;
+            if (!JoinItems(data, kind, items, pool.GetWorkerCount())) {
+                builder.Log(kTooLarge);
+                return false;
+            }
+            if (kind == kAssetRole)
+                for (const ITEM_STREAMS& item : items)
+                    data.roleNames.push_back(item.name);
         }
-        if (kind == kAssetRole)
-            for (const ITEM_STREAMS& item : items)
-                data.roleNames.push_back(item.name);
     }
+    // Every item came, so no worker failed, and each noted its role orders before
+    // handing its items over: the workers' threads may still be ending meanwhile.
     for (auto& worker : pool.workers)
         for (const auto& [name, order] : worker->roleOrders)
             data.roleOrders[name] = order;
@@ -303,7 +320,7 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     if (!WriteSettingsSections(*this, params, *data) ||
         !WriteScenarioSections(*this, params, *data) ||
         !WriteInterfaceSections(*this, params, *late.item, *late.graphics, data->sounds) ||
-        !WriteItems(*this, pool, names, *data))
+        !WriteItems(*this, pool, queue, names, *data))
         return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
 
 namespace {
@@ -40,7 +43,8 @@ struct TAKER {
     explicit TAKER(PassQueue& queue)
         : thread([this, &queue] {
               SString name;
-              taken = queue.Pop(name);
+              size_t place = 0;
+              taken = queue.Pop(name, place);
               text = name.GetText();
               done = true;
           }) {}
@@ -70,7 +74,8 @@ TEST(PassQueue, NamesComeInPassOrderAndEachOnce) {
         for (int i = 0; i < workers; i++)
             threads.emplace_back([&] {
                 SString name;
-                while (run.queue.Pop(name)) {
+                size_t place = 0;
+                while (run.queue.Pop(name, place)) {
                     {
                         std::lock_guard<std::mutex> guard(lock);
                         taken++;
@@ -81,7 +86,7 @@ TEST(PassQueue, NamesComeInPassOrderAndEachOnce) {
                         std::lock_guard<std::mutex> guard(lock);
                         ended++;
                     }
-                    run.queue.EndItem();
+                    run.queue.EndItem(place, ITEM_STREAMS{});
                 }
             });
         for (std::thread& thread : threads)
@@ -98,11 +103,12 @@ TEST(PassQueue, NamesComeInPassOrderAndEachOnce) {
 TEST(PassQueue, TheNextPassWaitsUntilTheOpenOneIsCompiled) {
     QUEUE run({{"O_A"}, {"R_A"}});
     SString first;
-    ASSERT_TRUE(run.queue.Pop(first));
+    size_t place = 0;
+    ASSERT_TRUE(run.queue.Pop(first, place));
     TAKER next(run.queue);
     std::this_thread::sleep_for(kSettle);
     EXPECT_FALSE(next.done);
-    run.queue.EndItem();
+    run.queue.EndItem(place, ITEM_STREAMS{});
     next.Join();
     EXPECT_TRUE(next.taken);
     EXPECT_EQ(next.text, "R_A");
@@ -137,7 +143,8 @@ TEST(PassQueue, StopReleasesTheWaitingWorkersWithNothing) {
         queue.AddPass(Names({"R_A"}));
         if (c.open) queue.Open();
         SString first;
-        if (c.takeFirst) ASSERT_TRUE(queue.Pop(first));
+        size_t place = 0;
+        if (c.takeFirst) ASSERT_TRUE(queue.Pop(first, place));
         {
             TAKER waiting(queue);
             queue.Stop();
@@ -145,6 +152,66 @@ TEST(PassQueue, StopReleasesTheWaitingWorkersWithNothing) {
             EXPECT_FALSE(waiting.taken);
         }
         SString later;
-        EXPECT_FALSE(queue.Pop(later));
+        EXPECT_FALSE(queue.Pop(later, place));
     }
+}
+
+namespace {
+// An item made for the name, as a worker hands it back.
+ITEM_STREAMS Compiled(const SString& name) {
+    ITEM_STREAMS item;
+    item.name = name;
+    item.item = std::make_unique<SMem>();
+    return item;
+}
+
+std::vector<std::string> NamesOf(const std::vector<ITEM_STREAMS>& items) {
+    std::vector<std::string> names;
+    for (const ITEM_STREAMS& item : items)
+        names.push_back(item.name.GetText());
+    return names;
+}
+} // namespace
+
+// The writer waits for the first place it asks for, then takes every place after
+// it that is compiled, in its own order, and the rest on a later call.
+TEST(PassQueue, TheWriterTakesItemsInItsOrderAsTheyAreCompiled) {
+    QUEUE run({{"R_C", "R_A", "R_B", "R_D"}});
+    SString names[4];
+    size_t places[4];
+    for (int i = 0; i < 4; i++)
+        ASSERT_TRUE(run.queue.Pop(names[i], places[i]));
+    // Name order: R_A, R_B, R_C, R_D.
+    const std::vector<size_t> order = {places[1], places[2], places[0], places[3]};
+    run.queue.EndItem(places[2], Compiled(names[2]));
+    run.queue.EndItem(places[0], Compiled(names[0]));
+    std::vector<ITEM_STREAMS> taken;
+    std::thread late([&] {
+        std::this_thread::sleep_for(kSettle);
+        run.queue.EndItem(places[1], Compiled(names[1]));
+    });
+    EXPECT_EQ(run.queue.TakeCompiled(order, taken), 3u);
+    late.join();
+    EXPECT_EQ(NamesOf(taken), (std::vector<std::string>{"R_A", "R_B", "R_C"}));
+    ASSERT_TRUE(taken[0].item);
+    run.queue.EndItem(places[3], Compiled(names[3]));
+    taken.clear();
+    EXPECT_EQ(run.queue.TakeCompiled(std::span(order).subspan(3), taken), 1u);
+    EXPECT_EQ(NamesOf(taken), (std::vector<std::string>{"R_D"}));
+}
+
+TEST(PassQueue, StopReleasesTheWaitingWriterWithNothing) {
+    QUEUE run({{"E_A", "E_B"}});
+    SString name;
+    size_t place = 0;
+    ASSERT_TRUE(run.queue.Pop(name, place));
+    std::vector<ITEM_STREAMS> taken;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(kSettle);
+        run.queue.Stop();
+    });
+    const size_t places[] = {place};
+    EXPECT_EQ(run.queue.TakeCompiled(places, taken), 0u);
+    stopper.join();
+    EXPECT_TRUE(taken.empty());
 }

@@ -72,8 +72,8 @@ protected:
                  int flags = BUILD_PARAMS::kDebug) {
         SJsonObj* asset = project.FindAsset(scene);
         if (!asset) return false;
-        ITEM_STREAMS& streams = worker.items.emplace_back();
-        streams.name = scene;
+        worker.compiling = scene;
+        ITEM_STREAMS streams;
         streams.item = std::make_unique<SMem>();
         streams.graphics = std::make_unique<SMem>();
         BUILD_PARAMS params;
