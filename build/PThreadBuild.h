@@ -30,7 +30,9 @@ public:
 
     // Read once the worker has ended.
     bool failed = false;
-    // The role compiles of this worker: role name and its start order.
+    // The role compiles of this worker: role name and its start order. Each is
+    // noted before its item goes back to the queue, so the writer reads them
+    // once it has taken every item, while the thread may still be ending.
     std::vector<std::pair<SString, int>> roleOrders;
 
 protected:

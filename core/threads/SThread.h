@@ -23,7 +23,8 @@ public:
     // False when no thread could be made, or when called from the thread itself.
     bool Start();
     // Starts each as Start does, the threads side by side: every thread is made
-    // before the first is waited for. A thread that did not start holds none.
+    // before the first is waited for. One that could not be made holds no thread;
+    // the caller's own is passed over and keeps running, as Start refuses it.
     static void StartAll(std::span<SThread* const> threads);
     // Waits without time-out for the thread to end and forgets it; returns at once
     // when no thread is held.
