@@ -41,7 +41,7 @@ void ZlibCrc32(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("CRC-32 of 64 KB, vs zlib", 1.0, OursCrc32, ZlibCrc32);
+    RegisterPair("CRC-32 of 64 KB, vs zlib", 1.0, OursCrc32, ZlibCrc32, Cores::kOne);
     return true;
 }();
 

@@ -7,11 +7,13 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Project.h"
 #include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonTeardown.h"
 #include "core/io/SMem.h"
 #include "platform/Heap.h"
 
@@ -30,16 +32,24 @@ public:
     HeapKeptWhole& operator=(const HeapKeptWhole&) = delete;
 };
 
-// The tree of the iteration before is deleted on a thread of its own, whose
-// time this row does not count: the caller does not wait for it.
+// Each side times the parse alone: the tree of the iteration before is deleted
+// with the clock stopped. Ours hands a large tree's deletion to a thread of its
+// own; left to run beside the next parse, it slowed that parse by a third, and
+// the row measured the two together.
 void OursParse(benchmark::State& state) {
     Project& project = GetProject();
     HeapKeptWhole kept;
+    std::unique_ptr<SJsonObj> last;
     for (auto _ : state) {
-        SJsonObj document;
+        state.PauseTiming();
+        last.reset();
+        SJsonTeardown::Drain();
+        state.ResumeTiming();
+        auto document = std::make_unique<SJsonObj>();
         project.text.Rewind();
-        if (!document.Read(&project.text, -1)) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.GetCount());
+        if (!document->Read(&project.text, -1)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document->GetCount());
+        last = std::move(document);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * project.text.GetSize());
     SetBatch(state, 1);
@@ -48,11 +58,16 @@ void OursParse(benchmark::State& state) {
 void RapidJsonParse(benchmark::State& state) {
     Project& project = GetProject();
     HeapKeptWhole kept;
+    std::unique_ptr<rapidjson::Document> last;
     for (auto _ : state) {
-        rapidjson::Document document;
-        document.Parse(project.copy.c_str(), project.copy.size());
-        if (document.HasParseError()) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.MemberCount());
+        state.PauseTiming();
+        last.reset();
+        state.ResumeTiming();
+        auto document = std::make_unique<rapidjson::Document>();
+        document->Parse(project.copy.c_str(), project.copy.size());
+        if (document->HasParseError()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document->MemberCount());
+        last = std::move(document);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(project.copy.size()));
     SetBatch(state, 1);

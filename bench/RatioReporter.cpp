@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +23,7 @@ struct Row {
     double target = 0;
     std::string unit = "ns";
     MeasureFunction measure; // for measured rows; pairs run their benchmarks
+    Cores cores = Cores::kAny;
     std::vector<double> ours, reference, ratios;
 };
 
@@ -33,6 +37,33 @@ std::map<std::string, double>& GetTargets() {
     static std::map<std::string, double> targets;
     return targets;
 }
+
+std::set<std::string>& GetOneCoreRows() {
+    static std::set<std::string> rows;
+    return rows;
+}
+
+// Keeps the calling thread on the core it runs on while it lives.
+class CorePin {
+public:
+    CorePin() {
+        const int core = sched_getcpu();
+        if (core < 0 || sched_getaffinity(0, sizeof(m_kept), &m_kept) != 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        m_pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~CorePin() {
+        if (m_pinned) sched_setaffinity(0, sizeof(m_kept), &m_kept);
+    }
+    CorePin(const CorePin&) = delete;
+    CorePin& operator=(const CorePin&) = delete;
+
+private:
+    cpu_set_t m_kept;
+    bool m_pinned = false;
+};
 
 // The pairs among the benchmarks that the program lists, in their order.
 std::vector<Row> ListPairs() {
@@ -59,6 +90,7 @@ std::vector<Row> ListPairs() {
         rows.emplace_back().name = row;
         auto target = GetTargets().find(row);
         if (target != GetTargets().end()) rows.back().target = target->second;
+        if (GetOneCoreRows().contains(row)) rows.back().cores = Cores::kOne;
     }
     return rows;
 }
@@ -117,6 +149,8 @@ double Median(std::vector<double> values) {
 
 void RunTurn(Row& row, int turn, Collector& collector) {
     double ours = -1, reference = -1;
+    std::optional<CorePin> pin;
+    if (row.cores == Cores::kOne) pin.emplace();
     if (row.measure) {
         std::tie(ours, reference) = row.measure();
     } else if (turn % 2 == 0) {
@@ -202,8 +236,10 @@ void SetWallClock(benchmark::State& state) {
     state.counters[WallClockCounter] = 1;
 }
 
-void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference) {
+void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference,
+                  Cores cores) {
     std::string row = name;
+    if (cores == Cores::kOne) GetOneCoreRows().insert(row);
     benchmark::RegisterBenchmark((row + "/ours").c_str(), std::move(ours));
     benchmark::RegisterBenchmark((row + "/std").c_str(), std::move(reference));
     SetTarget(name, target);

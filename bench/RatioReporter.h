@@ -19,8 +19,16 @@ void SetBatch(benchmark::State& state, int operations);
 // processor time, for work that runs on several threads.
 void SetWallClock(benchmark::State& state);
 
+// Where the two sides of a pair run. A host's cores can differ in speed by half
+// for the same code, so a single-threaded side moved to another core between
+// the two runs would skew the ratio: such pairs keep both sides of a turn on the
+// core the turn starts on. Only for pairs that start no thread: a thread made
+// meanwhile would keep that one core for good.
+enum class Cores { kAny, kOne };
+
 // A target of 0 means none: the row is shown for comparison only.
-void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference);
+void RegisterPair(const char* name, double target, BenchFunction ours, BenchFunction reference,
+                  Cores cores = Cores::kAny);
 // The target of a row registered with the benchmark library's macros.
 void SetTarget(const char* name, double target);
 

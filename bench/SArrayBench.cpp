@@ -65,8 +65,8 @@ void StdSort(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("SArray<int>::Add", 1.2, OursAdd, StdAdd);
-    RegisterPair("SArray<int>::SortAll, per item of 10000", 1.5, OursSort, StdSort);
+    RegisterPair("SArray<int>::Add", 1.2, OursAdd, StdAdd, Cores::kOne);
+    RegisterPair("SArray<int>::SortAll, per item of 10000", 1.5, OursSort, StdSort, Cores::kOne);
     return true;
 }();
 

@@ -66,8 +66,8 @@ void StdFind(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("SHashString<int>::Add, 10000 keys", 1.3, OursInsert, StdInsert);
-    RegisterPair("SHashString<int>::Find", 1.3, OursFind, StdFind);
+    RegisterPair("SHashString<int>::Add, 10000 keys", 1.3, OursInsert, StdInsert, Cores::kOne);
+    RegisterPair("SHashString<int>::Find", 1.3, OursFind, StdFind, Cores::kOne);
     return true;
 }();
 

@@ -82,8 +82,10 @@ void StdFindInt(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("SMapString<int>::Find, 10000 keys, vs std::map", 1.3, OursFind, StdFind);
-    RegisterPair("SMap<int,int>::Find, 10000 keys, vs std::map", 1.3, OursFindInt, StdFindInt);
+    RegisterPair("SMapString<int>::Find, 10000 keys, vs std::map", 1.3, OursFind, StdFind,
+                 Cores::kOne);
+    RegisterPair("SMap<int,int>::Find, 10000 keys, vs std::map", 1.3, OursFindInt, StdFindInt,
+                 Cores::kOne);
     return true;
 }();
 

@@ -169,17 +169,20 @@ void StdFindChar(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("SString::Append, one char", 1.2, OursAppendChar, StdAppendChar);
-    RegisterPair("SString::Append, 16-byte chunk", 1.2, OursAppendChunk, StdAppendChunk);
+    RegisterPair("SString::Append, one char", 1.2, OursAppendChar, StdAppendChar, Cores::kOne);
+    RegisterPair("SString::Append, 16-byte chunk", 1.2, OursAppendChunk, StdAppendChunk,
+                 Cores::kOne);
     RegisterPair(
         "SString::Compare, case-sensitive", 1.2,
-        [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/true); }, StdCompare);
+        [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/true); }, StdCompare,
+        Cores::kOne);
     RegisterPair(
         "SString::Compare, ignoring case", 0.6,
         [](benchmark::State& state) { OursCompare(state, /*caseSensitive=*/false); },
-        StdCompareNoCase);
-    RegisterPair("SString::Find, 8 bytes in 4 KB", 1.3, OursFind, StdFind);
-    RegisterPair("SString::FindChar, one char in 4 KB", 1.3, OursFindChar, StdFindChar);
+        StdCompareNoCase, Cores::kOne);
+    RegisterPair("SString::Find, 8 bytes in 4 KB", 1.3, OursFind, StdFind, Cores::kOne);
+    RegisterPair("SString::FindChar, one char in 4 KB", 1.3, OursFindChar, StdFindChar,
+                 Cores::kOne);
     return true;
 }();
 
