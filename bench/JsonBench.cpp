@@ -51,6 +51,9 @@ void OursParse(benchmark::State& state) {
         benchmark::DoNotOptimize(document->GetCount());
         last = std::move(document);
     }
+    // Nor is the last tree left deleting beside the row's other side.
+    last.reset();
+    SJsonTeardown::Drain();
     state.SetBytesProcessed(int64_t(state.iterations()) * project.text.GetSize());
     SetBatch(state, 1);
 }
