@@ -7,7 +7,7 @@
 
 #include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
-#include "build/PPageBuild.h"
+#include "builder/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"

@@ -1,6 +1,6 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
-#include "build/PPageBuild.h"
+#include "builder/PPageBuild.h"
 #include "core/text/SPath.h"
 #include "editors/help/PPageHelp.h"
 #include "gui/controls/SGuiButton.h"

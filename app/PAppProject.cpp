@@ -1,5 +1,5 @@
 #include "app/PApp.h"
-#include "build/PPageBuild.h"
+#include "builder/PPageBuild.h"
 #include "gui/controls/SGuiButton.h"
 #include "project/AssetNames.h"
 #include "shell/PPageAsset.h"

@@ -6,7 +6,7 @@
 #include "app/PApp.h"
 #include "app/PStartup.h"
 #include "app/RunMode.h"
-#include "build/PPageBuild.h"
+#include "builder/PPageBuild.h"
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"

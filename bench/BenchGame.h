@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "RatioReporter.h"
-#include "build/BUILD_PARAMS.h"
-#include "build/PBuildHost.h"
-#include "build/PBuilder.h"
+#include "builder/BUILD_PARAMS.h"
+#include "builder/PBuildHost.h"
+#include "builder/PBuilder.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "platform/FileSystem.h"

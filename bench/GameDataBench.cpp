@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "build/ITEM_STREAMS.h"
-#include "build/data/GAME_DATA.h"
-#include "build/data/GameDataJoin.h"
-#include "build/data/ItemFields.h"
+#include "builder/ITEM_STREAMS.h"
+#include "builder/data/GAME_DATA.h"
+#include "builder/data/GameDataJoin.h"
+#include "builder/data/ItemFields.h"
 #include "core/io/SMem.h"
 #include "project/AssetNames.h"
 

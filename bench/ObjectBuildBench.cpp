@@ -8,9 +8,9 @@
 #include "BenchScratch.h"
 #include "BenchWorkers.h"
 #include "RatioReporter.h"
-#include "build/BUILD_PARAMS.h"
-#include "build/PBuildHost.h"
-#include "build/PBuilder.h"
+#include "builder/BUILD_PARAMS.h"
+#include "builder/PBuildHost.h"
+#include "builder/PBuilder.h"
 #include "core/formats/SJsonObj.h"
 #include "platform/FileSystem.h"
 

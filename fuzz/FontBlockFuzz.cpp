@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "build/data/FontBlock.h"
+#include "builder/data/FontBlock.h"
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
 

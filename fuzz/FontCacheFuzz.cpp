@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "build/data/FontBlock.h"
+#include "builder/data/FontBlock.h"
 #include "core/io/SMem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
-#include "build/packagers/ProtobufDump.h"
+#include "builder/packagers/ProtobufDump.h"
 #include "core/formats/SProtobuf.h"
 #include "core/io/SMem.h"
 

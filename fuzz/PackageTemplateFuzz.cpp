@@ -8,7 +8,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
-#include "build/packagers/PackageTexts.h"
+#include "builder/packagers/PackageTexts.h"
 #include "core/formats/SJsonObj.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzScenario.h"
-#include "build/compilers/BuildRole.h"
+#include "builder/compilers/BuildRole.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "script/PInterpreter.h"

@@ -8,7 +8,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzScenario.h"
-#include "build/compilers/CompileScript.h"
+#include "builder/compilers/CompileScript.h"
 #include "core/io/SMem.h"
 #include "script/PInterpreter.h"
 

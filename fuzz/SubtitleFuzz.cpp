@@ -6,9 +6,9 @@
 
 #include "FuzzCheck.h"
 #include "FuzzProjectFile.h"
-#include "build/PBuildHost.h"
-#include "build/PBuilder.h"
-#include "build/compilers/CinematicCompiler.h"
+#include "builder/PBuildHost.h"
+#include "builder/PBuilder.h"
+#include "builder/compilers/CinematicCompiler.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "project/PProjectModel.h"

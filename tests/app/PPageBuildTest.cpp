@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/AppTest.h"
-#include "build/BUILD_PARAMS.h"
-#include "build/ITEM_COMPILE.h"
-#include "build/PPageBuild.h"
+#include "builder/BUILD_PARAMS.h"
+#include "builder/ITEM_COMPILE.h"
+#include "builder/PPageBuild.h"
 #include "common/ImagePixels.h"
 #include "common/LoopbackClient.h"
 #include "core/formats/SJsonArray.h"
@@ -141,7 +141,7 @@ protected:
         for (int kind = 0; kind < kAssetKindCount; kind++)
             m_app->GetBuilder().SetCompiler(kind, [](ITEM_COMPILE&) { return true; });
         m_app->GetBuilder().SetRuntimeFolder(
-            (platform::ToInternalPath(TestDataPath("build/RUNTIME").c_str()) + "\\").c_str());
+            (platform::ToInternalPath(TestDataPath("builder/RUNTIME").c_str()) + "\\").c_str());
     }
 };
 } // namespace

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/AppTest.h"
-#include "build/BUILD_PARAMS.h"
-#include "build/PPageBuild.h"
-#include "build/PUnity.h"
+#include "builder/BUILD_PARAMS.h"
+#include "builder/PPageBuild.h"
+#include "builder/PUnity.h"
 #include "common/ImagePixels.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"

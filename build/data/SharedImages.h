@@ -1,8 +1,0 @@
-#pragma once
-#include "build/Forward.h"
-#include "core/text/SStringArray.h"
-
-// Finds the scene layer pictures that several scenes share (equal bytes, quality
-// and adjustment), fills the builder's key and group maps and answers the sorted
-// keys of every shared picture, for the workers.
-SStringArray DetectSharedImages(PBuilder& builder);

@@ -1,0 +1,71 @@
+#include "builder/packagers/AndroidSigning.h"
+
+#include <string>
+#include <vector>
+
+#include "builder/PBuilder.h"
+#include "core/disk/SDisk.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+namespace {
+
+// The tools take passwords on their command line, where these would split them.
+bool IsUsablePassword(const SString& password) {
+    if (password.IsEmpty()) return false;
+    for (const char* p = password.GetText(); *p; p++)
+        if (*p == ' ' || *p == '\t' || *p == '"') return false;
+    return true;
+}
+
+// Arguments as the OS takes them: paths in its form, other values in UTF-8.
+std::string OsPath(const SString& path) {
+    return platform::ToOsPath(path.GetText());
+}
+std::string OsText(const SString& text) {
+    return text.GetUtf8().GetText();
+}
+
+// True when the tool ran and exited with status 0; what it prints is dropped.
+bool RunTool(const std::vector<std::string>& osArguments) {
+    return platform::RunOsForOutput(osArguments, nullptr, 0, /*output=*/nullptr);
+}
+} // namespace
+
+bool SignAndroidBundle(PBuilder& app, const SString& bundle, const SString& keystore,
+                       const SString& alias, const SString& keyPassword,
+                       const SString& storePassword) {
+    if (!IsUsablePassword(storePassword) || !IsUsablePassword(keyPassword)) return false;
+    const SString jarsigner = app.GetJarsignerPath();
+    if (jarsigner.IsEmpty()) return false;
+    return RunTool({OsPath(jarsigner), "-verbose", "-sigalg", "SHA256withRSA", "-digestalg",
+                    "SHA-256", "-storepass", OsText(storePassword), "-keypass", OsText(keyPassword),
+                    "-keystore", OsPath(keystore), OsPath(bundle), OsText(alias)});
+}
+
+bool BuildUniversalApk(PBuilder& app, const SString& bundle, const SString& apk,
+                       const SString& keystore, const SString& alias, const SString& keyPassword,
+                       const SString& storePassword) {
+    if (!IsUsablePassword(storePassword) || !IsUsablePassword(keyPassword)) return false;
+    const SString bundletool = app.FindBundletoolJar();
+    const SString java = app.GetJavaPath();
+    if (bundletool.IsEmpty() || java.IsEmpty()) return false;
+    const SString apkSet = bundle + ".apks";
+    const bool ran =
+        RunTool({OsPath(java), "-jar", OsPath(bundletool), "build-apks", "--bundle", OsPath(bundle),
+                 "--output", OsPath(apkSet), "--mode", "universal", "--ks", OsPath(keystore),
+                 "--ks-pass", "pass:" + OsText(storePassword), "--ks-key-alias", OsText(alias),
+                 "--key-pass", "pass:" + OsText(keyPassword)});
+    SDisk disk;
+    const SString unpacked = apkSet + ".content\\";
+    const SString universal = unpacked + "universal.apk";
+    bool made = ran && UnzipFile(apkSet.GetText(), unpacked.GetText()) &&
+                disk.FileExists(universal.GetText());
+    if (made) {
+        if (!apk.IsEmpty() && disk.FileExists(apk.GetText())) DeleteFileForce(apk.GetText());
+        made = disk.CopyFile(universal.GetText(), apk.GetText(), /*makeFolder=*/false);
+    }
+    disk.DeleteFolder(unpacked.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
+    DeleteFileForce(apkSet.GetText());
+    return made;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "builder/Forward.h"
+#include "core/io/Forward.h"
+#include "core/text/SString.h"
+
+// File steps of the packagers that fail the build with a line naming the file.
+
+// What a packager logs when its runtime template is missing or empty.
+inline constexpr const char* kNoTemplateLine =
+    "ERROR: you need to build the Unity Project. Read help from Unity Menu.";
+
+// Copies over an existing file, making the folder; "ERROR: cannot copy " + source.
+bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination);
+// Makes the folder with its parents; "ERROR: cannot create " + folder.
+bool CreateFolderOrLog(PBuilder& builder, const SString& folder);
+// Saves the stream whole; "ERROR: cannot create " + path.
+bool SaveOrLog(PBuilder& builder, const SMem& data, const SString& path);
+// The whole file as text; false when it cannot be read.
+bool LoadText(const SString& path, SString& text);
+// Writes the text as the whole file.
+bool SaveText(const SString& path, const SString& text);
+// The packager's last lines: words + " finished " + the time since start + ".",
+// then an empty line.
+void LogFinished(PBuilder& builder, const char* words, float start);

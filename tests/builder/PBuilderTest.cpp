@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "builder/BuildFixture.h"
+#include "builder/GameProject.h"
+#include "project/Preferences.h"
+#include "roles/PBox.h"
+#include "roles/PScenarioBoard.h"
+#include "roles/PScenarioView.h"
+
+namespace {
+bool IsEmptyFolder(const std::string& os) {
+    return std::filesystem::is_empty(os);
+}
+} // namespace
+
+TEST_F(BuildFixture, NoJobsIsNothingToBuild) {
+    ASSERT_TRUE(Open(GameProject("", "")));
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Nothing to build."});
+}
+
+TEST_F(BuildFixture, InvalidBuildNamesTouchNothing) {
+    for (const char* name : {"", "..", "a\\\\b", "a/b", "/tmp", "c:x", "..\\\\Game"}) {
+        SCOPED_TRACE(name);
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject("", std::string(R"({"name":"Tiny","platform":"WINDOWS"},)") +
+                                             R"({"name":")" + name + R"(","platform":"WEB"})")));
+        MakeFolder("Game/BINARIES/Tiny");
+        MakeFile("Game/BINARIES/Tiny/old.txt", "old");
+        EXPECT_FALSE(Build());
+        ASSERT_FALSE(host.lines.empty());
+        EXPECT_EQ(host.lines[0].rfind("ERROR: invalid build name ", 0), 0u) << host.lines[0];
+        EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/old.txt"));
+        EXPECT_TRUE(OsExists("Game/Game.varnok"));
+        EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, ScenarioErrorsStopTheBuild) {
+    struct CASE {
+        const char* name;
+        std::string scenario;
+        std::vector<int> shown;
+        bool aborted;
+    };
+    const CASE cases[] = {
+        {"unlinked end", Scenario("", /*linkedEnd=*/false), {5}, false},
+        {"enter script", Scenario("quit\\nend"), {5}, true},
+        {"unknown box type", R"({"board":{"boxes":[{"type":259,"id":1}]}})", {}, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.lines.clear();
+        host.shownBoxes.clear();
+        ASSERT_TRUE(
+            Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", "", c.scenario)));
+        EXPECT_FALSE(Build());
+        EXPECT_EQ(LastLine(), "ERROR: scenario has errors");
+        EXPECT_EQ(host.Logged("Aborted"), c.aborted);
+        EXPECT_EQ(host.shownBoxes, c.shown);
+        EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+        EXPECT_EQ(builder.GetScenarioView().failedBoxId, c.shown.empty() ? 0 : c.shown[0]);
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, TheRunKeepsTheCheckedScenarioForItsCompilers) {
+    ASSERT_TRUE(Open(GameProject()));
+    EXPECT_EQ(builder.GetScenarioBoard(), nullptr);
+    int doorId = -1;
+    builder.SetCompiler(kAssetRole, [&](ITEM_COMPILE& job) {
+        if (const PScenarioBoard* board = builder.GetScenarioBoard())
+            doorId = board->FindBoxId("#door", 0);
+        return TestCompiler(job, kAssetRole);
+    });
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(doorId, 5);
+    ASSERT_NE(builder.GetScenarioView().startBox, nullptr);
+    EXPECT_EQ(builder.GetScenarioView().startBox->id, 1);
+    EXPECT_TRUE(host.shownBoxes.empty());
+}
+
+TEST_F(BuildFixture, AbortBeforeTheOutputStopsWithoutTouchingIt) {
+    struct ABORTING_HOST : RecordingBuildHost {
+        PBuilder* builder = nullptr;
+        void Log(const char* text) override {
+            RecordingBuildHost::Log(text);
+            if (std::string(text) == "Saving project\x85") builder->AbortBuild();
+        }
+    } aborting;
+    PBuilder abortingBuilder(project, aborting, switches);
+    aborting.builder = &abortingBuilder;
+    ASSERT_TRUE(Open(GameProject()));
+    EXPECT_FALSE(abortingBuilder.BuildGame(Jobs(), BUILD_PARAMS::kDebug, "", nullptr));
+    EXPECT_EQ(aborting.lines.back(), "Aborted by user");
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+}
+
+TEST_F(BuildFixture, AbortDuringTheCompilesStopsEachWorkerThatPops) {
+    ASSERT_TRUE(Open(GameProject()));
+    builder.SetCompiler(kAssetObject, [this](ITEM_COMPILE&) {
+        builder.AbortBuild();
+        return true;
+    });
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("Aborted by user"));
+    EXPECT_FALSE(host.Logged("ALRIGHT!"));
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+    EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, AKindWithoutItsCompilerFailsTheBuild) {
+    ASSERT_TRUE(Open(GameProject()));
+    builder.SetCompiler(kAssetRole, nullptr);
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("ERROR: R_A: this kind of asset cannot be built yet"));
+    EXPECT_TRUE(host.Logged("ERROR: R_A is not valid"));
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+    EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, AFailedKindStopsTheRunBeforeTheNextKinds) {
+    ASSERT_TRUE(Open(GameProject()));
+    std::atomic<int> later = 0;
+    builder.SetCompiler(kAssetObject, [](ITEM_COMPILE&) { return false; });
+    for (int kind : {kAssetDialog, kAssetPlayer, kAssetRole, kAssetScene})
+        builder.SetCompiler(kind, [&later](ITEM_COMPILE&) {
+            later++;
+            return true;
+        });
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(host.Logged("ERROR: O_KEY is not valid"));
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+    // The next run's workers start afresh.
+    builder.SetCompiler(kAssetObject, [](ITEM_COMPILE&) { return true; });
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(later, 6);
+}
+
+TEST_F(BuildFixture, ASectionWrittenBesideTheCompilesFailsTheRun) {
+    struct CASE {
+        const char* name;
+        const char* file;
+        const char* content; // null: the file is removed
+        const char* line;
+    };
+    const CASE cases[] = {
+        {"no menu picture", "Game/IMAGE/MENU.png", nullptr, "ERROR: missing IMAGE\\MENU.png"},
+        {"a sound that is no WAV", "Game/SOUND/a.wav", "OggS",
+         "ERROR: file format not supported => SOUND\\a.wav"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject()));
+        std::atomic<int> compiled = 0;
+        for (int kind = 0; kind < kAssetKindCount; kind++)
+            builder.SetCompiler(kind, [&compiled, kind](ITEM_COMPILE& job) {
+                compiled++;
+                return TestCompiler(job, kind);
+            });
+        MakeFolder("Game/SOUND");
+        if (c.content)
+            MakeFile(c.file, c.content);
+        else
+            std::filesystem::remove(Os(c.file));
+        EXPECT_FALSE(Build());
+        EXPECT_TRUE(host.Logged(c.line));
+        EXPECT_FALSE(host.Logged("ALRIGHT!"));
+        EXPECT_FALSE(OsExists("Game/BINARIES/Tiny/Content/Game.dat"));
+        // The next run builds whole once the file is right.
+        if (c.content)
+            std::filesystem::remove(Os(c.file));
+        else
+            MakePicture(c.file, 64, 64);
+        compiled = 0;
+        EXPECT_TRUE(Build()) << LastLine();
+        EXPECT_EQ(compiled, 9);
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, WorkerErrorsNameTheirCause) {
+    struct CASE {
+        const char* assets;
+        const char* line;
+    };
+    const CASE cases[] = {
+        {R"("effects":[{"uid":"E_FX","sid":0}])", "ERROR: the project needs to be fixed"},
+        {R"("effects":[{"uid":"E_FX"}])", "ERROR: the project needs to be fixed"},
+        {R"("effects":[{"uid":"E_FX","sid":"3"}])", "ERROR: the project needs to be fixed"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.assets);
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", c.assets)));
+        EXPECT_FALSE(Build());
+        EXPECT_TRUE(host.Logged(c.line));
+        project.CloseProject();
+    }
+}
+
+TEST_F(BuildFixture, DebugBuildLogsItsStagesAndEndsAlright) {
+    ASSERT_TRUE(Open(GameProject()));
+    ASSERT_TRUE(Build());
+    const std::vector<std::string> starts = {
+        "Checking scenario\x85",    "Saving project\x85",
+        "Build started.",           "",
+        "Game assets building\x85", " \x95 E_FX (0.1 KB)"};
+    ASSERT_GE(host.lines.size(), starts.size());
+    for (size_t i = 0; i < starts.size(); i++)
+        EXPECT_EQ(host.lines[i], starts[i]) << i;
+    EXPECT_TRUE(host.Logged(" \x95 E_FX (0.1 KB)"));
+    EXPECT_TRUE(host.Logged("[Tiny]"));
+    EXPECT_TRUE(host.Logged("Windows building\x85"));
+    EXPECT_TRUE(host.Logged("Copying songs\x85"));
+    EXPECT_EQ(LastLine(), "ALRIGHT!");
+    EXPECT_EQ(host.lines[host.lines.size() - 2].rfind("Build finished in 00:", 0), 0u);
+    EXPECT_FALSE(host.Logged("Solidifying\x85"));
+    EXPECT_TRUE(IsEmptyFolder(Os("tmp")));
+}
+
+TEST_F(BuildFixture, LiveBuildsLogNoSizesAndKeepTheOutput) {
+    ASSERT_TRUE(Open(GameProject()));
+    MakeFolder("Game/BINARIES/Tiny");
+    MakeFile("Game/BINARIES/Tiny/kept.txt", "kept");
+    ASSERT_TRUE(Build(BUILD_PARAMS::kDebug | BUILD_PARAMS::kLive));
+    EXPECT_TRUE(host.Logged("Live started."));
+    for (const std::string& line : host.lines)
+        EXPECT_EQ(line.find('\x95'), std::string::npos);
+    EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/kept.txt"));
+    EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/Tiny.exe"));
+    EXPECT_TRUE(OsExists("Game/BINARIES/Tiny/Tiny_Data/globalgamemanagers"));
+}
+
+TEST_F(BuildFixture, AfterBuildCommandRunsOnlyOnceConfirmed) {
+    MakeFile("marker.sh", "#!/bin/sh\necho done > \"$1\"\n");
+    std::filesystem::permissions(Os("marker.sh"), std::filesystem::perms::owner_all);
+    const std::string command = Path("marker.sh") + " " + Os("marker.txt");
+    std::string escaped;
+    for (char c : command)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    ASSERT_TRUE(Open(
+        GameProject("", R"({"name":"Tiny","platform":"WINDOWS","cmd":")" + escaped + R"("})")));
+    const int release = BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng;
+    EXPECT_FALSE(Build(release));
+    EXPECT_EQ(LastLine(), "ERROR: the after-build command is not confirmed");
+    EXPECT_FALSE(OsExists("marker.txt"));
+
+    host.confirms = true;
+    EXPECT_TRUE(Build(release));
+    EXPECT_EQ(ReadFile("marker.txt"), "done\n");
+    host.confirms = false;
+    std::filesystem::remove(Os("marker.txt"));
+    EXPECT_TRUE(Build(release));
+    EXPECT_TRUE(OsExists("marker.txt"));
+    // A debug build never runs it.
+    std::filesystem::remove(Os("marker.txt"));
+    EXPECT_TRUE(Build(BUILD_PARAMS::kDebug));
+    EXPECT_FALSE(OsExists("marker.txt"));
+}
+
+TEST_F(BuildFixture, ReleaseZipsEveryOutputWhenAsked) {
+    ASSERT_TRUE(Open(GameProject(R"(,"zip":"1")")));
+    ASSERT_TRUE(Build(BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng));
+    EXPECT_TRUE(host.Logged("Solidifying\x85"));
+    EXPECT_TRUE(host.Logged("Zipping all builds\x85"));
+    EXPECT_TRUE(host.Logged("Zipped."));
+    EXPECT_TRUE(OsExists("Game/BINARIES/1.2.3.zip"));
+    std::filesystem::remove(Os("Game/BINARIES/1.2.3.zip"));
+    ASSERT_TRUE(Build(BUILD_PARAMS::kDebug));
+    EXPECT_FALSE(OsExists("Game/BINARIES/1.2.3.zip"));
+}
+
+TEST_F(BuildFixture, PlatformsWithoutAPackagerAreSkipped) {
+    ASSERT_TRUE(Open(GameProject("", R"({"name":"Console","platform":"CONSOLE"})")));
+    EXPECT_TRUE(Build());
+    EXPECT_FALSE(host.Logged("ERROR: Console: this platform cannot be built yet"));
+    EXPECT_FALSE(OsExists("Game/BINARIES/Console"));
+}
