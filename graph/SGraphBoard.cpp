@@ -4,7 +4,6 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
 #include "graph/GraphStructureCrc.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
@@ -15,6 +14,7 @@
 #include "graph/SGraphUndo_MoveBox.h"
 #include "graph/SGraphUndo_SelectBox.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/BoxLists.h"
 
 SGraphBoard::SGraphBoard(SGuiGraph* owner) : view(owner) {
     SGraphBoard::Clear();

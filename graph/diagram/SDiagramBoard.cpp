@@ -4,8 +4,8 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
-#include "graph/GraphJson.h"
+#include "graph/base/BoxLists.h"
+#include "graph/base/GraphJson.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_CreateBox.h"
 #include "graph/diagram/SDiagramUndo_DestroyBox.h"

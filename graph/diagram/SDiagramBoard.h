@@ -8,8 +8,8 @@
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
-#include "graph/Forward.h"
 #include "graph/diagram/DIAGRAMCTRL_LINK.h"
+#include "graph/diagram/Forward.h"
 #include "graphics/Forward.h"
 
 // A flowchart: boxes joined by undirected links drawn between their nearest

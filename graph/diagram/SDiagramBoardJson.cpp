@@ -3,9 +3,9 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
-#include "graph/GraphClipboard.h"
-#include "graph/GraphJson.h"
+#include "graph/base/BoxLists.h"
+#include "graph/base/GraphClipboard.h"
+#include "graph/base/GraphJson.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_CreateBox.h"

@@ -1,4 +1,4 @@
-#include "graph/ViewInput.h"
+#include "graph/base/ViewInput.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "graph/FontMeasure.h"
+#include "graph/base/FontMeasure.h"
 
 #include "graphics/SFont.h"
 

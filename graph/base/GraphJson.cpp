@@ -1,4 +1,4 @@
-#include "graph/GraphJson.h"
+#include "graph/base/GraphJson.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "graph/GraphMeasure.h"
+#include "graph/base/GraphMeasure.h"
 #include "graphics/Forward.h"
 
 // Measures with a font the caller keeps.

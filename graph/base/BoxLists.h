@@ -8,7 +8,7 @@
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
+#include "graph/base/GraphJson.h"
 
 // What graph and diagram boards share about their lists of boxes and their ids.
 

@@ -1,4 +1,4 @@
-#include "graph/GraphClipboard.h"
+#include "graph/base/GraphClipboard.h"
 
 #include "core/formats/SJsonObj.h"
 #include "graphics/SClipboard.h"
