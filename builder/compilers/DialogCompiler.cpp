@@ -5,13 +5,11 @@
 
 #include "builder/BuildValues.h"
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuildHost.h"
 #include "builder/PBuilder.h"
 #include "builder/PThreadBuild.h"
-#include "builder/data/ItemFields.h"
 #include "core/formats/SJsonArray.h"
-#include "roles/PScenarioBoard.h"
-#include "roles/ScenarioTypes.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
@@ -19,6 +17,8 @@
 #include "project/NameConverters.h"
 #include "project/PProjectModel.h"
 #include "project/VoiceFileName.h"
+#include "roles/PScenarioBoard.h"
+#include "roles/ScenarioTypes.h"
 
 namespace {
 constexpr uint8_t kNoDirection = 255;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
-#include "builder/data/ItemFields.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"

@@ -9,11 +9,11 @@
 #include "builder/BUILD_PARAMS.h"
 #include "builder/BuildValues.h"
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/compilers/InterfaceIcons.h"
 #include "builder/compilers/ObjectMask.h"
 #include "builder/compilers/ObjectPacks.h"
-#include "builder/data/ItemFields.h"
 #include "core/base/REC2.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
@@ -115,8 +115,8 @@ bool WriteReference(OBJECT_RUN& run, const SJsonObj* frame, int anim, int direct
     }
     run.game.WriteU8(kNone);
     if (anim <= kMaxReferencedAnim)
-        run.seen.emplace(md5, uint32_t(anim) << kAnimShift | uint32_t(direction) << kDirectionShift |
-                                  uint32_t(index));
+        run.seen.emplace(md5, uint32_t(anim) << kAnimShift |
+                                  uint32_t(direction) << kDirectionShift | uint32_t(index));
     return false;
 }
 

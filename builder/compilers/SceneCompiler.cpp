@@ -2,6 +2,7 @@
 
 #include "builder/BuildValues.h"
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/PThreadBuild.h"
 #include "builder/compilers/OpacityMask.h"
@@ -12,7 +13,6 @@
 #include "builder/compilers/SceneLayers.h"
 #include "builder/compilers/SceneObjects.h"
 #include "builder/compilers/TextureEncoding.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"

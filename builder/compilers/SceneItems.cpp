@@ -3,12 +3,12 @@
 #include <map>
 
 #include "builder/BuildValues.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/compilers/ConvertImage.h"
 #include "builder/compilers/SCENE_BUILD.h"
 #include "builder/compilers/SceneTimelines.h"
 #include "builder/compilers/TextureEncoding.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "graphics/SImage.h"
 #include "project/DocumentReads.h"
