@@ -119,7 +119,7 @@ void SGraphBoard::DeleteSelection() {
     for (int i = 0; i < doomed.GetCount(); i++)
         DeleteBox(doomed[i], /*ask=*/true);
     AfterDelete();
-    ClearSelection(/*record=*/false);
+    DropSelection();
 }
 
 SGraphBox* SGraphBoard::FindBox(int type, const char* name, const char* text,
@@ -184,6 +184,12 @@ void SGraphBoard::ClearSelection(bool record) {
     selection.RemoveAll();
     currentBox = nullptr;
     FinishSelectUndo(std::move(undo));
+}
+
+void SGraphBoard::DropSelection() {
+    selection.RemoveAll();
+    currentBox = nullptr;
+    OnSelect(nullptr);
 }
 
 void SGraphBoard::SelectBox(SGraphBox* box, bool record) {
