@@ -118,6 +118,7 @@ void SGraphBoard::DeleteSelection() {
     SArray<SGraphBox*> doomed(selection);
     for (int i = 0; i < doomed.GetCount(); i++)
         DeleteBox(doomed[i], /*ask=*/true);
+    ArrangeTree(nullptr, /*record=*/false, /*chain=*/false);
     AfterDelete();
     DropSelection();
 }
