@@ -12,10 +12,13 @@
 #include "editors/script/PGuiCode.h"
 #include "graph/SGraphBoard.h"
 #include "graphics/SImage.h"
+#include "gui/boxes/BoxTest.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "roles/PRoleBox.h"
+#include "roles/RoleTypes.h"
+#include "shell/PQuestion.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -124,6 +127,43 @@ TEST_F(PAppRoleTest, DeletingTheSelectedNodeGivesTheSheetAndPanelBackToTheRole) 
     page->code->SetText("say(#door)");
     page->OnNotify(page->code, SGuiText::kNotifyChanged, 0, 0, nullptr);
     EXPECT_STREQ(static_cast<PRoleBox*>(board->GetBox(0))->script.GetText(), "");
+}
+
+using PAppRoleBoxTest = BoxTestOn<PAppRoleTest>;
+
+TEST_F(PAppRoleBoxTest, ARefusedVariableNameIsToldAndChangesNothing) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    // A new list condition, selected: its values take variables.
+    ASSERT_NE(page->GetView()->AddBox(kRoleConditionList, nullptr), nullptr);
+    SGuiListSub* cell = FindSheetCell("value1");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->IsKind(SGuiListSub::kTypeBrowseButton));
+    struct CASE {
+        const char* typed;
+        bool taken;
+    };
+    const CASE cases[] = {{"a b", false}, {"level", true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const SString before = cell->text;
+        const SString graph = m_app->GetProject().FindAsset("R_GUARD")->ToText(0);
+        Control(PQuestion::kTextId)->SetText("");
+        m_app->SetModified(false);
+        // The author types the name; a message is answered as it comes.
+        DuringRun([this, &c](SGui&) {
+            PushText(c.typed);
+            PushPress(SDLK_RETURN);
+            DispatchWaiting();
+            if (!c.taken) platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+        });
+        page->OnNotify(page->properties, SGuiList::kNotifyBrowse, WPARAM(cell), 0, nullptr);
+        EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), c.taken ? "" : "The name is not valid");
+        EXPECT_STREQ(cell->text.GetText(), c.taken ? "$level" : before.GetText());
+        const SString after = m_app->GetProject().FindAsset("R_GUARD")->ToText(0);
+        EXPECT_EQ(after.Equals(graph.GetText()), !c.taken);
+        EXPECT_EQ(after.Find("$level") >= 0, c.taken);
+        EXPECT_EQ(m_app->IsModified(), c.taken);
+    }
 }
 
 TEST_F(AppTest, TwoSelectedWalksShareRowsAndShowWhereTheyDiffer) {
