@@ -116,16 +116,16 @@ bool WritePacks(SCENE_BUILD& scene) {
         if (scene.flags & BUILD_PARAMS::kLive) {
             if (!ConvertImage(builder, scene.game, scene.graphics, nullptr, scene.flags, nullptr,
                               path.GetText(), false, kMaxTextureSide))
-                return scene.Fail("ERROR: cannot convert " + path);
+                return scene.Fail("ERROR: cannot convert " + ShownPath(path));
             continue;
         }
         SImage image;
         if (!LoadBuildPicture(path.GetText(), image))
-            return scene.Fail("ERROR: cannot load\n" + path);
+            return scene.Fail("ERROR: cannot load\n" + ShownPath(path));
         if (!ConvertImage(builder, scene.game, scene.graphics, &image, scene.flags,
                           builder.GetProject().GetGameAdjustment().GetText(), nullptr, false,
                           kMaxTextureSide))
-            return scene.Fail("ERROR: cannot convert " + path);
+            return scene.Fail("ERROR: cannot convert " + ShownPath(path));
     }
     return true;
 }
