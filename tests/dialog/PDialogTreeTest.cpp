@@ -58,6 +58,7 @@ TEST_F(PDialogTreeEdit, MovesBeforeAndInto) {
     const CASE cases[] = {
         {"box before a later sibling", false, 2, 4, false, "1 21 22 3 2 4[41[42]]"},
         {"box before its own child", false, 2, 22, false, "1 21 2 22 3 4[41[42]]"},
+        {"box before its only child", false, 41, 42, false, "1 2[21 22] 3 4[41 42]"},
         {"box into its own child", false, 2, 21, true, "1 21[2] 22 3 4[41[42]]"},
         {"box into a box", false, 4, 1, true, "1[4] 2[21 22] 3 41[42]"},
         {"branch before an earlier sibling", true, 4, 2, false, "1 4[41[42]] 2[21 22] 3"},
