@@ -59,9 +59,7 @@ protected:
         host.lines.clear();
         pipeline.ConvertPngFiles(list);
     }
-    std::string CacheText() const {
-        return Bytes(pipeline.GetSolidifyCacheFile().GetText());
-    }
+    std::string CacheText() const { return Bytes(pipeline.GetSolidifyCacheFile().GetText()); }
     // The cache's keys and digests, in its order.
     std::vector<std::pair<std::string, std::string>> CacheEntries() {
         SJsonObj document;
@@ -158,8 +156,8 @@ TEST_F(ConvertPngFixture, ChangedFilesAreSolidifiedAgainAndDeletedOnesLeave) {
     std::filesystem::remove(platform::ToOsPath(gone.c_str()));
     Convert();
     EXPECT_EQ(FileLines(),
-              std::vector<std::string>{" \x95 " + frame.substr(project.GetProjectFolder().GetLength()) +
-                                       " modified"});
+              std::vector<std::string>{
+                  " \x95 " + frame.substr(project.GetProjectFolder().GetLength()) + " modified"});
     EXPECT_TRUE(IsSolidified(frame));
     EXPECT_EQ(CacheEntries(),
               (std::vector<std::pair<std::string, std::string>>{{Key(frame), Digest(frame)}}));
@@ -264,4 +262,32 @@ TEST_F(ConvertPngFixture, ADamagedCacheCountsAsEmpty) {
         EXPECT_EQ(CacheKeys(), std::vector<std::string>{"image\\back.png"});
     }
     EXPECT_NE(CacheText().find("\"keep\""), std::string::npos);
+}
+
+// The cache goes into the project's own TEMP\: a link in the place of the folder
+// or of the cache file is replaced, and what it led to stays as it was.
+TEST_F(ConvertPngFixture, TheCacheIsNeverWrittenThroughALink) {
+    std::string temp = platform::ToOsPath(project.GetProjectTempFolder().GetText());
+    temp.pop_back(); // the separator that ends a folder's path
+    const std::string cache = temp + "/SOLIDIFY.jsn";
+    WriteMargined(imageFolder + "Back.png");
+    for (const bool linkedFolder : {true, false}) {
+        SCOPED_TRACE(linkedFolder ? "linked folder" : "linked file");
+        std::filesystem::remove_all(temp);
+        std::filesystem::remove_all(Os("outside"));
+        MakeFolder("outside");
+        MakeFile("outside/SOLIDIFY.jsn", "theirs");
+        if (linkedFolder) {
+            std::filesystem::create_directory_symlink(Os("outside"), temp);
+        } else {
+            std::filesystem::create_directories(temp);
+            std::filesystem::create_symlink(Os("outside/SOLIDIFY.jsn"), cache);
+        }
+        Convert();
+        EXPECT_EQ(OsNames("outside"), std::vector<std::string>{"SOLIDIFY.jsn"});
+        EXPECT_EQ(ReadFile("outside/SOLIDIFY.jsn"), "theirs");
+        EXPECT_FALSE(std::filesystem::is_symlink(temp));
+        EXPECT_FALSE(std::filesystem::is_symlink(cache));
+        EXPECT_EQ(CacheKeys(), std::vector<std::string>{Key(imageFolder + "Back.png")});
+    }
 }
