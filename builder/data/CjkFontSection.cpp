@@ -12,15 +12,17 @@
 #include "builder/data/FontBlock.h"
 #include "builder/data/GAME_DATA.h"
 #include "builder/data/ItemFields.h"
-#include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "project/FontPages.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
+#include "project/ProjectFolders.h"
 
 namespace {
+constexpr const char* kCustomCachePrefix = "language";
+
 // The used characters as the cache keeps them: u16 each, ascending.
 void WriteUsedCharacters(const LANGUAGE& language, SMem& used) {
     for (int i = 0; i < language.characters.GetCount(); i++)
@@ -29,7 +31,17 @@ void WriteUsedCharacters(const LANGUAGE& language, SMem& used) {
 
 bool SameBytes(const SMem& a, const SMem& b) {
     return a.GetSize() == b.GetSize() &&
-           (a.GetSize() == 0 || std::memcmp(a.GetBuffer(), b.GetBuffer(), size_t(a.GetSize())) == 0);
+           (a.GetSize() == 0 ||
+            std::memcmp(a.GetBuffer(), b.GetBuffer(), size_t(a.GetSize())) == 0);
+}
+
+// The start of the language's cache file names: a built-in language's key, which
+// the program's own table gives; the slot of a project's language, whose name is
+// the author's text and may hold anything.
+SString GetCacheName(const LANGUAGE& language) {
+    if (language.index < kBuiltInLanguageCount && language.keyLower.IsIdentifier())
+        return language.keyLower;
+    return SString(kCustomCachePrefix) + SString(language.index);
 }
 
 SString PageFile(const SString& base, int page) {
@@ -42,8 +54,12 @@ SString GetCacheFolder(PBuilder& builder, const BUILD_PARAMS& params) {
     PProjectModel& project = builder.GetProject();
     const SString name = ReadText(project.GetPlayWindowsBuild(), "name");
     if (!IsSafeBuildName(name)) return SString();
-    const SString folder = project.GetProjectBinariesFolder() + name + "\\cjk\\";
-    return SDisk().CreateFolder(folder.GetText()) ? folder : SString();
+    // Each folder is the project's own, so that no cache file lands outside it.
+    const SString binaries = project.GetProjectBinariesFolder();
+    const SString build = binaries + name + "\\";
+    const SString folder = build + "cjk\\";
+    return MakeOwnFolder(binaries) && MakeOwnFolder(build) && MakeOwnFolder(folder) ? folder
+                                                                                    : SString();
 }
 
 // The cached font when it holds exactly the used characters and its files are
@@ -76,8 +92,7 @@ bool SaveCache(const SString& base, const LANGUAGE& language, SArray<SMem*>& pac
     SMem used;
     WriteUsedCharacters(language, used);
     if (!ReadFontDescription(block, nullptr, package, /*noSlot=*/true) ||
-        !used.SaveFile((base + "_abc").GetText()) ||
-        !block.SaveFile((base + "_bin").GetText()))
+        !used.SaveFile((base + "_abc").GetText()) || !block.SaveFile((base + "_bin").GetText()))
         return false;
     for (int k = 1; k < package.GetCount(); k++)
         if (!package[k]->SaveFile(PageFile(base, k - 1).GetText())) return false;
@@ -88,7 +103,7 @@ bool WriteLanguageFont(PBuilder& builder, const SString& cacheFolder, LANGUAGE& 
                        GAME_DATA& data) {
     data.game.WriteStringZ(language.key.GetText());
     builder.Log(StageLine(("Building CJK font for " + language.key).GetText()).GetText());
-    const SString base = cacheFolder + language.keyLower;
+    const SString base = cacheFolder + GetCacheName(language);
     if (!cacheFolder.IsEmpty() && ReuseCache(base, language, data)) return true;
     SJsonObj description;
     FontPageList pages;
