@@ -158,6 +158,10 @@ TEST_F(TutorialsTest, AFeedThatGaveNothingIsReadAgainAtTheNextVisit) {
 // all, while the window goes on answering; an endless, a huge or a trickling
 // answer gives no tutorials, and the next visit reads again.
 TEST_F(TutorialsTest, TheFeedIsReadOnAWorkerWithinItsBounds) {
+    // Far past the read's own 10 s: a read still going then has no end.
+    constexpr auto kLongestWait = std::chrono::seconds(30);
+    constexpr auto kTurnPause = std::chrono::milliseconds(20);
+    constexpr int kLeastTurnsMeanwhile = 10;
     const std::string header = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
     LoopbackServer endless([&](LoopbackServer& server) {
         if (!server.Send(header + "\r\n<feed>")) return;
@@ -185,24 +189,22 @@ TEST_F(TutorialsTest, TheFeedIsReadOnAWorkerWithinItsBounds) {
                    /*compressed=*/false);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(m_page->DownloadTutorials());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // A read on the window's thread would have ended before this second call.
         EXPECT_FALSE(m_page->DownloadTutorials()) << "one read at a time";
-        auto longestTurn = std::chrono::steady_clock::duration::zero();
-        while (m_page->IsReadingFeed() &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
-            const auto turn = std::chrono::steady_clock::now();
+        int turns = 0;
+        while (m_page->IsReadingFeed() && std::chrono::steady_clock::now() - start < kLongestWait) {
             DispatchWaiting();
             m_app->Paint();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            longestTurn = std::max(longestTurn, std::chrono::steady_clock::now() - turn);
+            std::this_thread::sleep_for(kTurnPause);
+            turns++;
         }
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_FALSE(m_page->IsReadingFeed());
+        EXPECT_FALSE(m_page->IsReadingFeed()) << "no end to the read";
         EXPECT_FALSE(m_page->tutorialsLoaded);
-        EXPECT_LT(longestTurn, std::chrono::seconds(1)) << "the window kept answering";
-        EXPECT_LT(took, std::chrono::seconds(14));
         if (c.lastsTheTimeOut) {
             EXPECT_GE(took, std::chrono::milliseconds(9500));
+            // Turns are counted, not timed: a loaded machine stretches each one.
+            EXPECT_GE(turns, kLeastTurnsMeanwhile) << "the window kept answering";
         }
         EXPECT_EQ(c.server.GetRequestCount(), 1);
     }

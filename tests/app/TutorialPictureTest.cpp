@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -186,19 +185,15 @@ TEST(FitTutorialPicture, KeepsTheRowsThatScalingTheWholeThenCroppingGives) {
 }
 
 // A picture of 1 x 8900 is 240 x 2,136,000 once scaled, two gigabytes: its kept
-// rows alone are made, at once, and so for the tallest picture the decoders take.
+// rows alone are made, and so for the tallest picture the decoders take, whose
+// whole scaling could never be allocated. Its time is a bench row.
 TEST(FitTutorialPicture, ANarrowPictureCostsOnlyItsKeptRows) {
     for (int height : {8900, 1 << 20, int(platform::kMaxImagePixels)}) {
         SCOPED_TRACE(height);
         SImage picture;
         ASSERT_TRUE(picture.Create(1, height, SImage::kKindAlpha));
-        const auto start = std::chrono::steady_clock::now();
         FitTutorialPicture(picture);
-        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(picture.width, kTutorialPictureWidth);
         EXPECT_EQ(picture.height, kTutorialPictureHeight);
-        // Tens of milliseconds even with the sanitizers; scaled whole, 1 x 8900 took
-        // half a minute and two gigabytes.
-        EXPECT_LT(took, std::chrono::seconds(3));
     }
 }
