@@ -33,6 +33,11 @@ public:
     PBuilder(const PBuilder&) = delete;
     PBuilder& operator=(const PBuilder&) = delete;
 
+    // On the main thread before a run starts: the pages write their state into the
+    // document, the project is saved when it was changed and the effect adjustments
+    // are made whole, so that the run only reads the document. The next run reports
+    // a save that failed.
+    void PrepareRun();
     // The driver: the whole build of the jobs (build definitions of the document);
     // true only when every stage succeeded. The console receives the log.
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
@@ -132,7 +137,8 @@ private:
     class _PScenarioCheckHost;
 
     // Driver stages.
-    bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem);
+    bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
+                  bool saveFailed);
     bool CheckBuildNames(const std::vector<SJsonObj*>& jobs);
     bool CheckScenario();
     bool PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live);
@@ -170,6 +176,8 @@ private:
     PSwitches& m_switches;
     CRITICAL_LOCK m_abortLock;
     bool m_aborted = false;
+    // Set by PrepareRun, taken by the next run.
+    bool m_saveFailed = false;
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
     SString m_singleEditorPath = "\\opt\\unity\\Editor\\Unity";

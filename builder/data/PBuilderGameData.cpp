@@ -26,7 +26,6 @@
 #include "core/time/Random.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
-#include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
@@ -301,8 +300,6 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     WorkerPool pool(*this, queue, params);
     const SStringArray voices = ListVoices(m_project);
     m_sharedImages.Reset();
-    // Workers only read the adjustments.
-    RepairAdjustments(m_project);
     const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
     SStringArray names[kAssetKindCount];
     for (int kind = 0; kind < kAssetKindCount; kind++)
