@@ -1,6 +1,7 @@
 #include "app/PApp.h"
 #include "builder/PPageBuild.h"
 #include "gui/controls/SGuiButton.h"
+#include "platform/Threads.h"
 #include "project/AssetNames.h"
 #include "shell/PPageAsset.h"
 
@@ -15,6 +16,9 @@ constexpr int kEditorOrder[] = {kAssetCinematic, kAssetDialog, kAssetEffect, kAs
 // The project's moments.
 
 void PApp::FlushPages() {
+    // The pages are the main thread's: a save on another thread writes the document
+    // as it stands, and a build saves before its worker starts.
+    if (threadId != 0 && GetCurrentThreadId() != threadId) return;
     FlushScenarioPage();
     FlushRolePage();
 }

@@ -1,9 +1,7 @@
 #pragma once
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,7 +10,7 @@
 #include "builder/BuildValues.h"
 #include "builder/Forward.h"
 #include "builder/ITEM_COMPILE.h"
-#include "builder/SHARED_GROUP.h"
+#include "builder/PSharedImages.h"
 #include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
@@ -35,6 +33,11 @@ public:
     PBuilder(const PBuilder&) = delete;
     PBuilder& operator=(const PBuilder&) = delete;
 
+    // On the main thread before a run starts: the pages write their state into the
+    // document, the project is saved when it was changed and the effect adjustments
+    // are made whole, so that the run only reads the document. The next run reports
+    // a save that failed.
+    void PrepareRun();
     // The driver: the whole build of the jobs (build definitions of the document);
     // true only when every stage succeeded. The console receives the log.
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
@@ -124,25 +127,19 @@ public:
     // The solidify jobs of the run's workers; any worker may call it.
     PCompute& GetCompute() { return *m_compute; }
 
+    // The scene pictures that the run's scenes share.
+    PSharedImages& GetSharedImages() { return m_sharedImages; }
+
     // The game switches copied at the start of the data stage.
     bool noLowQuality = false;
     bool choice = false;
-    // Shared layer images of one run, under sharedImageLock: image key -> group key,
-    // group key -> the group, the count of shared records stored, and per shared
-    // record number n (element n - 1) the item whose graphics stream holds it.
-    CRITICAL_LOCK sharedImageLock;
-    std::map<SString, SString, TextOrder> sharedImageKeys;
-    std::map<SString, SHARED_GROUP, TextOrder> sharedImageGroups;
-    // Told whenever a group's state changes; waited on under sharedImageLock.
-    std::condition_variable_any sharedImageChanged;
-    int sharedImageCount = 0;
-    std::vector<SString> sharedImageItems;
 
 private:
     class _PScenarioCheckHost;
 
     // Driver stages.
-    bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem);
+    bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
+                  bool saveFailed);
     bool CheckBuildNames(const std::vector<SJsonObj*>& jobs);
     bool CheckScenario();
     bool PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live);
@@ -170,7 +167,6 @@ private:
     bool WriteWebPage(const SString& source, const SString& output, const SJsonObj& job,
                       bool local);
     bool ZipWebFolder(const SString& output);
-    void ResetSharedImages();
     // The play commands' common start: the build page shown and a running build
     // asked to stop; the page when it is idle, else null.
     PPageBuild* PrepareToPlay();
@@ -181,6 +177,8 @@ private:
     PSwitches& m_switches;
     CRITICAL_LOCK m_abortLock;
     bool m_aborted = false;
+    // Set by PrepareRun, taken by the next run.
+    bool m_saveFailed = false;
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
     SString m_singleEditorPath = "\\opt\\unity\\Editor\\Unity";
@@ -191,4 +189,5 @@ private:
     std::unique_ptr<PAssetHost> m_computeHost;
     std::unique_ptr<PCompute> m_compute;
     std::unique_ptr<PUnity> m_unity;
+    PSharedImages m_sharedImages;
 };

@@ -150,6 +150,8 @@ bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run, 
                              const char* startItem) {
     if (IsBuilding()) return false;
     m_thread->Wait();
+    // Pages and the document are the main thread's: the worker only reads.
+    m_builder.PrepareRun();
     m_thread->jobs = std::move(jobs);
     m_thread->live = live;
     m_thread->startItem = startItem ? startItem : "";

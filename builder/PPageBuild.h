@@ -96,7 +96,8 @@ public:
 private:
     class _PThread;
 
-    // Fills the worker's settings and starts it; false while it runs.
+    // Saves the project (PBuilder::PrepareRun), fills the worker's settings and
+    // starts it; false while it runs.
     bool StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run = false, bool live = false,
                      const char* startItem = "");
     void RunBuiltProgram();

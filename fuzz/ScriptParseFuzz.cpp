@@ -1,5 +1,5 @@
-// The script parser over any text, in both modes, the block linker over what the
-// keep-comments mode kept, and the line classifier over the text at any length.
+// The script parser over any text, in its three modes, the block linker over what
+// the keep-comments mode kept, and the line classifier over the text at any length.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool linked = interpreter.Parse(strict, text, errorLine, /*keepComments=*/false);
     FuzzCheck(linked == (errorLine == -1), "an error line exactly on failure");
     if (linked) CheckTargets(strict);
+
+    // Comment records change no outcome, only the indexes the targets count.
+    PInstructionList game;
+    FuzzCheck(interpreter.ParseForGame(game, text, errorLine) == linked,
+              "the game's records parse as the strict ones do");
+    FuzzCheck(errorLine >= -1, "an error line or none");
+    if (linked) CheckTargets(game);
 
     PInstructionList kept;
     FuzzCheck(interpreter.Parse(kept, text, errorLine, /*keepComments=*/true),

@@ -722,6 +722,26 @@ std::string CreateTempFile() {
     return path;
 }
 
+std::string CreateSecretFile(const std::string& bytes) {
+    std::string os = ToOsPath(GetTempFolder().c_str());
+    if (os.empty()) return {};
+    std::string name = JoinOsPath(os, "tmpXXXXXX.tmp");
+    // Made with the user's bits alone, and written through the same descriptor.
+    int file = mkostemps(name.data(), 4, O_CLOEXEC);
+    if (file < 0) return {};
+    bool written = fchmod(file, S_IRUSR | S_IWUSR) == 0;
+    for (size_t done = 0; written && done < bytes.size();) {
+        ssize_t count = write(file, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        written = count > 0;
+        if (written) done += size_t(count);
+    }
+    written = close(file) == 0 && written;
+    std::string path = written ? ToInternalPath(name.c_str()) : std::string();
+    if (path.empty()) unlink(name.c_str());
+    return path;
+}
+
 std::FILE* OpenFile(const char* path, const char* mode, bool followLinks) {
     std::string os = ToOsPath(path);
     if (os.empty() || !mode || !*mode) return nullptr;

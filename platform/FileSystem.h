@@ -99,6 +99,9 @@ bool CopyFile(const char* path, const char* newPath);
 // Makes a new empty file "tmp<unique>.tmp" in the temp folder and answers its
 // path, or "". The caller deletes it.
 std::string CreateTempFile();
+// The same file, readable and writable by the user alone, holding the bytes: for
+// a secret that a child process reads. "" (and no file) when it cannot be written.
+std::string CreateSecretFile(const std::string& bytes);
 
 // Open files. mode is a C stdio mode ("rb", "w+b", "r+b", "wb", "a+b"). Fails on a
 // folder, a named pipe or a socket, and for writing on a read-only file. The file is not inherited

@@ -40,7 +40,8 @@ public:
     virtual void OpenAsset(const char*) {}
     virtual void CloseAsset(const char*) {}
 
-    // The open pages write what they hold into the document.
+    // The open pages write what they hold into the document; on the main thread
+    // only, elsewhere nothing is written.
     virtual void FlushPages() {}
     // From any thread, only when the flag changes.
     virtual void OnModifiedChanged(bool) {}

@@ -65,6 +65,10 @@ public:
     // -1, or the line of the first error.
     bool Parse(PInstructionList& instructions, const SString& text, int& errorLine,
                bool keepComments) const;
+    // Strict parsing for the game's records: a comment line is a record too (no
+    // keyword, function or arguments), and a block left open at the end blames no
+    // line (-1), as the runtime's lists and the build's messages need.
+    bool ParseForGame(PInstructionList& instructions, const SString& text, int& errorLine) const;
     // Resolves the jump targets from position on, inserting a branch end before
     // each else_if and else_if_not; false with the error index on a misplaced
     // keyword, an unclosed block or nesting deeper than kMaxNesting.
@@ -72,8 +76,12 @@ public:
                     std::vector<PENDING_JUMP>& pending, int& errorIndex) const;
 
 private:
+    enum class ParseMode { Strict, KeepComments, Game };
+
+    bool ParseText(PInstructionList& instructions, const SString& text, int& errorLine,
+                   ParseMode mode) const;
     bool ParseOneLine(PInstructionList& instructions, std::string_view text, int line,
-                      bool keepComments) const;
+                      ParseMode mode) const;
     bool LinkBlock(PInstructionList& instructions, int& position, int opener,
                    std::vector<BLOCK_ENTRY>& blocks, std::vector<PENDING_JUMP>& pending,
                    int& errorIndex) const;

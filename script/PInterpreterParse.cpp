@@ -70,18 +70,29 @@ void InsertBranchEnds(PInstructionList& instructions, int position, const PInter
 
 bool PInterpreter::Parse(PInstructionList& instructions, const SString& text, int& errorLine,
                          bool keepComments) const {
+    return ParseText(instructions, text, errorLine,
+                     keepComments ? ParseMode::KeepComments : ParseMode::Strict);
+}
+
+bool PInterpreter::ParseForGame(PInstructionList& instructions, const SString& text,
+                                int& errorLine) const {
+    return ParseText(instructions, text, errorLine, ParseMode::Game);
+}
+
+bool PInterpreter::ParseText(PInstructionList& instructions, const SString& text, int& errorLine,
+                             ParseMode mode) const {
     errorLine = -1;
     const size_t first = instructions.size();
     std::string_view all(text.GetText(), size_t(text.GetLength()));
     size_t start = 0;
     for (int line = 0; start < all.size(); line++) {
         std::string_view content = ReadLine(all, start);
-        if (!ParseOneLine(instructions, content, line, keepComments)) {
+        if (!ParseOneLine(instructions, content, line, mode)) {
             errorLine = line;
             return false;
         }
     }
-    if (keepComments) return true;
+    if (mode == ParseMode::KeepComments) return true;
     std::vector<BLOCK_ENTRY> blocks;
     std::vector<PENDING_JUMP> pending;
     int position = int(first);
@@ -89,16 +100,20 @@ bool PInterpreter::Parse(PInstructionList& instructions, const SString& text, in
     if (LinkBlocks(instructions, position, blocks, pending, errorIndex) && blocks.empty() &&
         pending.empty())
         return true;
-    if (errorIndex >= 0) errorLine = instructions[size_t(errorIndex)]->line;
+    // The linker reached the end inside a block: no one line is at fault.
+    const bool leftOpen = position >= int(instructions.size());
+    if (errorIndex >= 0 && !(mode == ParseMode::Game && leftOpen))
+        errorLine = instructions[size_t(errorIndex)]->line;
     return false;
 }
 
 // Reads one line into a record; false only for an invalid line in strict mode.
 bool PInterpreter::ParseOneLine(PInstructionList& instructions, std::string_view content, int line,
-                                bool keepComments) const {
+                                ParseMode mode) const {
+    const bool keepComments = mode == ParseMode::KeepComments;
     auto record = std::make_unique<PInstruction>(this);
     record->line = line;
-    if (keepComments) {
+    if (mode != ParseMode::Strict) {
         content = TrimBlanks(content);
         if (content.starts_with("//")) {
             record->isText = true;

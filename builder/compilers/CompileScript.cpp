@@ -93,7 +93,7 @@ bool CompileScript(const SCRIPT_SCOPE& scope, SStream& stream, const char* text)
     const SString script(text);
     PInstructionList instructions;
     int errorLine = -1;
-    if (!scope.interpreter.Parse(instructions, script, errorLine, /*keepComments=*/false)) {
+    if (!scope.interpreter.ParseForGame(instructions, script, errorLine)) {
         LogParseError(scope, script, errorLine);
         return false;
     }

@@ -18,8 +18,9 @@ struct SCENE_BUILD {
     // The asset's "scene" object, or null.
     const SJsonObj* settings = nullptr;
     SString uid;
-    // "CURSOR", the objects' uids and the labels' names, sorted, once each.
-    SStringArray attachable;
+    // "CURSOR", the objects' uids and the labels' names, sorted and matched
+    // without regard to case, once each.
+    SStringArray attachable{SStringArray::NoCase};
     std::set<int> shotIds;
 
     // Logs the line; false, for the caller to return.

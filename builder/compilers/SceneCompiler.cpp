@@ -167,6 +167,7 @@ bool BuildScene(ITEM_COMPILE& job) {
     scene.settings = ReadObj(&job.asset, "scene");
     scene.uid = ReadText(&job.asset, "uid");
     const bool built = WriteSceneBody(scene);
-    EndSceneSharedImages(job.builder, scene.uid.GetText(), built);
+    // Groups this scene's pictures owned and did not encode pass on, or fail with it.
+    job.builder.GetSharedImages().EndScene(scene.uid.GetText(), built);
     return built;
 }

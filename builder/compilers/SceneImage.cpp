@@ -195,72 +195,13 @@ bool EncodeTiles(const TILE_WORK& work, SStream& game, SStream& graphics,
             if (!EncodeTile(work, row, column, graphics, record)) return false;
             WriteTileRecord(game, record);
             if (!shared) continue;
-            CRITICAL_LOCK::Guard guard(work.builder.sharedImageLock);
             TILE_RECORD sharedRecord = record;
-            sharedRecord.share = uint16_t(++work.builder.sharedImageCount);
-            work.builder.sharedImageItems.push_back(work.worker.compiling);
+            sharedRecord.share = work.builder.GetSharedImages().AddRecord(work.worker.compiling);
             shared->push_back(sharedRecord);
         }
     return true;
 }
 
-// Scoped access to the shared-image lock for a condition variable.
-class SharedLock {
-public:
-    explicit SharedLock(CRITICAL_LOCK& lock) : m_lock(lock) { m_lock.Enter(); }
-    ~SharedLock() {
-        if (m_held) m_lock.Leave();
-    }
-    SharedLock(const SharedLock&) = delete;
-    SharedLock& operator=(const SharedLock&) = delete;
-    void lock() {
-        m_lock.Enter();
-        m_held = true;
-    }
-    void unlock() {
-        m_held = false;
-        m_lock.Leave();
-    }
-
-private:
-    CRITICAL_LOCK& m_lock;
-    bool m_held = true;
-};
-
-// What a picture of a shared group does.
-enum class SharedRole { kNotShared, kEncode, kReuse, kFail };
-
-// Waits until the group's records exist or this picture is to make them.
-SharedRole JoinSharedGroup(PBuilder& builder, const SString& key,
-                           std::vector<TILE_RECORD>& records) {
-    SharedLock lock(builder.sharedImageLock);
-    const auto groupKey = builder.sharedImageKeys.find(key);
-    if (groupKey == builder.sharedImageKeys.end()) return SharedRole::kNotShared;
-    SHARED_GROUP& group = builder.sharedImageGroups[groupKey->second];
-    for (;;) {
-        if (group.state == SHARED_GROUP::kDone) {
-            records = group.records;
-            return SharedRole::kReuse;
-        }
-        if (group.state == SHARED_GROUP::kFailed) return SharedRole::kFail;
-        if (group.state == SHARED_GROUP::kOrphan) {
-            group.owner = key;
-            group.state = SHARED_GROUP::kPending;
-        }
-        if (group.owner.Equals(key.GetText())) return SharedRole::kEncode;
-        builder.sharedImageChanged.wait(lock);
-    }
-}
-
-void EndSharedGroup(PBuilder& builder, const SString& key, std::vector<TILE_RECORD>* records) {
-    {
-        CRITICAL_LOCK::Guard guard(builder.sharedImageLock);
-        SHARED_GROUP& group = builder.sharedImageGroups[builder.sharedImageKeys[key]];
-        if (records) group.records = *records;
-        group.state = records ? SHARED_GROUP::kDone : SHARED_GROUP::kFailed;
-    }
-    builder.sharedImageChanged.notify_all();
-}
 } // namespace
 
 bool BuildSceneImage(PBuilder& builder, SStream& game, SStream& graphics, const char* path,
@@ -279,43 +220,28 @@ bool BuildSceneImage(PBuilder& builder, SStream& game, SStream& graphics, const 
         builder, worker, picture, grid, flags, adjustment, HasAlphaBelowOpaque(picture)};
     const SString key = GetSceneImageKey(path);
     std::vector<TILE_RECORD> records;
-    const SharedRole role = worker.sharedList.FindSorted(key.GetText()) >= 0
-                                ? JoinSharedGroup(builder, key, records)
-                                : SharedRole::kNotShared;
+    PSharedImages& sharedImages = builder.GetSharedImages();
+    const PSharedImages::Role role = worker.sharedList.FindSorted(key.GetText()) >= 0
+                                         ? sharedImages.Join(key, records)
+                                         : PSharedImages::Role::NotShared;
     switch (role) {
-    case SharedRole::kFail:
+    case PSharedImages::Role::Fail:
         return false;
-    case SharedRole::kReuse:
+    case PSharedImages::Role::Reuse:
         for (const TILE_RECORD& record : records)
             WriteTileRecord(game, record);
         break;
-    case SharedRole::kEncode: {
+    case PSharedImages::Role::Encode: {
         std::vector<TILE_RECORD> made;
         const bool encoded = EncodeTiles(work, game, graphics, &made);
-        EndSharedGroup(builder, key, encoded ? &made : nullptr);
+        sharedImages.End(key, encoded ? &made : nullptr);
         if (!encoded) return false;
         break;
     }
-    case SharedRole::kNotShared:
+    case PSharedImages::Role::NotShared:
         if (!EncodeTiles(work, game, graphics, nullptr)) return false;
         break;
     }
     WriteDepth(builder, game, graphics, grid, depthPath);
     return true;
-}
-
-void EndSceneSharedImages(PBuilder& builder, const char* scene, bool succeeded) {
-    const SString prefix = SString(scene ? scene : "") + "\\";
-    {
-        CRITICAL_LOCK::Guard guard(builder.sharedImageLock);
-        for (auto& [groupKey, group] : builder.sharedImageGroups) {
-            SString folder = group.owner;
-            if (group.state != SHARED_GROUP::kPending || folder.GetLength() < prefix.GetLength())
-                continue;
-            folder.SetLength(prefix.GetLength());
-            if (folder.Compare(prefix, /*caseSensitive=*/false) == 0)
-                group.state = succeeded ? SHARED_GROUP::kOrphan : SHARED_GROUP::kFailed;
-        }
-    }
-    builder.sharedImageChanged.notify_all();
 }

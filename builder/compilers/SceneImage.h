@@ -16,6 +16,3 @@ constexpr int kMaxTileSide = 2048;
 bool BuildSceneImage(PBuilder& builder, SStream& game, SStream& graphics, const char* path,
                      int flags, const char* adjustment, PThreadBuild& worker,
                      const char* depthPath);
-// Ends the scene's part in the shared pictures: a group its pictures own and did not
-// encode fails with a failed scene, else passes to the next picture of the group.
-void EndSceneSharedImages(PBuilder& builder, const char* scene, bool succeeded);

@@ -53,7 +53,9 @@ bool BuildCjkFonts(PBuilder& builder, LANGUAGE& language, SJsonObj& description,
                    FontPageList& pages) {
     const CJK_FACE& face = FindFace(language);
     const std::vector<char16_t> characters = GetCharacters(language);
-    SString family = ReadText(builder.GetProject().GetGameJson(), face.setting);
+    // Read without adding members: workers only read the document.
+    const SJsonObj* project = ReadObject(&builder.GetProject().GetProjectDocument(), "project");
+    SString family = ReadText(ReadObject(project, "game"), face.setting);
     SFont font;
     if (!CreateGlyphFont(font, family.GetText(), kFontSize, kFontFlags)) family = face.fallback;
     if (!CreateGlyphFont(font, family.GetText(), kFontSize, kFontFlags)) {

@@ -26,7 +26,6 @@
 #include "core/time/Random.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
-#include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
 
@@ -244,10 +243,10 @@ bool WriteItems(PBuilder& builder, WorkerPool& pool, PassQueue& queue,
     for (auto& worker : pool.workers)
         for (const auto& [name, order] : worker->roleOrders)
             data.roleOrders[name] = order;
-    CRITICAL_LOCK::Guard guard(builder.sharedImageLock);
+    const std::vector<SString> sharedItems = builder.GetSharedImages().GetRecordItems();
     for (const SHARED_FIXUP& fixup : data.fixups) {
-        if (fixup.sharedIndex >= int(builder.sharedImageItems.size())) continue;
-        const auto base = data.itemBases.find(builder.sharedImageItems[fixup.sharedIndex]);
+        if (fixup.sharedIndex >= int(sharedItems.size())) continue;
+        const auto base = data.itemBases.find(sharedItems[size_t(fixup.sharedIndex)]);
         if (base == data.itemBases.end()) continue;
         data.game.Seek(fixup.gamePosition);
         data.game.WriteU32(fixup.relative + uint32_t(base->second));
@@ -301,9 +300,7 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     PassQueue queue;
     WorkerPool pool(*this, queue, params);
     const SStringArray voices = ListVoices(m_project);
-    ResetSharedImages();
-    // Workers only read the adjustments.
-    RepairAdjustments(m_project);
+    m_sharedImages.Reset();
     const SStringArray shared = params.IsLive() ? SStringArray() : DetectSharedImages(*this);
     SStringArray names[kAssetKindCount];
     for (int kind = 0; kind < kAssetKindCount; kind++)

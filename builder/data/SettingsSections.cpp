@@ -20,6 +20,7 @@
 #include "graphics/SImage.h"
 #include "project/GameFont.h"
 #include "project/LANGUAGE.h"
+#include "project/LanguageTexts.h"
 #include "project/PProjectModel.h"
 #include "project/ProjectPaths.h"
 #include "project/VOCABULARY.h"
@@ -136,12 +137,13 @@ void WriteTerms(PBuilder& builder, SStream& game) {
             builder.WriteGameText(game, term[size_t(languages[i]->index)].GetText(), *languages[i]);
 }
 
+// Read as the credits tab writes them: under each language's code.
 void WriteAllCredits(PBuilder& builder, const SETTINGS& settings, SStream& game) {
-    const SJsonObj* credits = ReadObject(settings.game, "credits");
+    LanguageStrings credits;
+    ReadLanguageTexts(builder.GetProject(), credits, ReadObject(settings.game, "credits"), nullptr);
     const SArray<LANGUAGE*>& languages = builder.GetProject().GetProjectLanguages();
     for (int i = 0; i < languages.GetCount(); i++)
-        WriteCredits(builder, game, ReadText(credits, languages[i]->keyLower.GetText()),
-                     *languages[i]);
+        WriteCredits(builder, game, credits[size_t(languages[i]->index)], *languages[i]);
 }
 
 void WriteScreen(PBuilder& builder, const SETTINGS& settings, SStream& game) {

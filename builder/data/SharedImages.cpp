@@ -38,19 +38,18 @@ SStringArray DetectSharedImages(PBuilder& builder) {
         picture.key = GetSceneImageKey(path);
     }
     SStringArray shared;
-    CRITICAL_LOCK::Guard guard(builder.sharedImageLock);
+    PSharedImages& groups = builder.GetSharedImages();
     for (size_t j = 0; j < pictures.size(); j++) {
         if (pictures[j].matched) continue;
         for (size_t k = j + 1; k < pictures.size(); k++) {
             if (pictures[k].matched || !AreSamePicture(pictures[j], pictures[k])) continue;
             if (!pictures[j].matched) {
                 shared.AddSortedUnique(pictures[j].key.GetText());
-                builder.sharedImageKeys[pictures[j].key] = pictures[j].key;
-                builder.sharedImageGroups[pictures[j].key].owner = pictures[j].key;
+                groups.AddPicture(pictures[j].key, pictures[j].key);
                 pictures[j].matched = true;
             }
             shared.AddSortedUnique(pictures[k].key.GetText());
-            builder.sharedImageKeys[pictures[k].key] = pictures[j].key;
+            groups.AddPicture(pictures[k].key, pictures[j].key);
             pictures[k].matched = true;
         }
     }

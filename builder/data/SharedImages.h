@@ -3,6 +3,6 @@
 #include "core/text/SStringArray.h"
 
 // Finds the scene layer pictures that several scenes share (equal bytes, quality
-// and adjustment), fills the builder's key and group maps and answers the sorted
+// and adjustment), puts them into the builder's shared groups and answers the sorted
 // keys of every shared picture, for the workers.
 SStringArray DetectSharedImages(PBuilder& builder);

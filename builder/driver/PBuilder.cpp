@@ -79,14 +79,6 @@ void PBuilder::ClearUsedChars() {
         if (LANGUAGE* language = m_project.GetLanguage(slot)) language->characters.RemoveAll();
 }
 
-void PBuilder::ResetSharedImages() {
-    CRITICAL_LOCK::Guard guard(sharedImageLock);
-    sharedImageKeys.clear();
-    sharedImageGroups.clear();
-    sharedImageCount = 0;
-    sharedImageItems.clear();
-}
-
 bool PBuilder::CreateLiveLink() {
     if (m_unity) return true;
     auto unity = std::make_unique<PUnity>(m_host, m_project);

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "builder/BuildValues.h"
 #include "builder/OutsideTools.h"
@@ -13,6 +14,7 @@
 #include "core/time/Clock.h"
 #include "core/time/Random.h"
 #include "project/DocumentReads.h"
+#include "project/EffectAdjustments.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
 #include "project/ProjectFolders.h"
@@ -73,6 +75,13 @@ void PBuilder::ConfirmAfterBuildCommands(const char* projectFile) {
     SetSetting(AfterBuildKey(projectFile).GetText(), "1", /*compressed=*/false);
 }
 
+void PBuilder::PrepareRun() {
+    m_saveFailed = m_project.IsModified() && !m_project.SaveProject();
+    // Adjustments gain their "items" here, so that the workers' reads change
+    // nothing; after the save, which keeps the file as the author left it.
+    RepairAdjustments(m_project);
+}
+
 bool PBuilder::BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
                          SGuiText* console) {
     {
@@ -80,12 +89,13 @@ bool PBuilder::BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const ch
         m_aborted = false;
     }
     m_host.SetLogView(console);
-    const bool built = RunBuild(jobs, flags, startItem);
+    const bool built = RunBuild(jobs, flags, startItem, std::exchange(m_saveFailed, false));
     m_host.SetLogView(nullptr);
     return built;
 }
 
-bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem) {
+bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
+                        bool saveFailed) {
     if (jobs.empty()) {
         Log("Nothing to build.");
         return false;
@@ -93,8 +103,9 @@ bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const cha
     if (!CheckBuildNames(jobs)) return false;
     ClearUsedChars();
     if (!CheckScenario()) return false;
+    // The save itself ran on the main thread before the run (PrepareRun).
     Log(StageLine("Saving project").GetText());
-    if (m_project.IsModified() && !m_project.SaveProject()) {
+    if (saveFailed) {
         Log("ERROR: cannot save project");
         return false;
     }

@@ -10,7 +10,8 @@
 
 namespace {
 
-// The tools take passwords on their command line, where these would split them.
+// Signing settings refuse an empty password and one holding a blank, a tab or a
+// quotation mark.
 bool IsUsablePassword(const SString& password) {
     if (password.IsEmpty()) return false;
     for (const char* p = password.GetText(); *p; p++)
@@ -30,6 +31,25 @@ std::string OsText(const SString& text) {
 bool RunTool(const std::vector<std::string>& osArguments) {
     return platform::RunOsForOutput(osArguments, nullptr, 0, /*output=*/nullptr);
 }
+
+// A password handed to a tool as a file of the user's alone, never as an argument
+// that any process may read; the file goes when the tool is done.
+class SecretFile {
+public:
+    explicit SecretFile(const SString& secret)
+        : m_path(platform::CreateSecretFile(OsText(secret))) {}
+    ~SecretFile() {
+        if (!m_path.empty()) platform::DeleteFile(m_path.c_str());
+    }
+    SecretFile(const SecretFile&) = delete;
+    SecretFile& operator=(const SecretFile&) = delete;
+
+    bool IsMade() const { return !m_path.empty(); }
+    std::string GetOsPath() const { return platform::ToOsPath(m_path.c_str()); }
+
+private:
+    std::string m_path;
+};
 } // namespace
 
 bool SignAndroidBundle(PBuilder& app, const SString& bundle, const SString& keystore,
@@ -38,9 +58,13 @@ bool SignAndroidBundle(PBuilder& app, const SString& bundle, const SString& keys
     if (!IsUsablePassword(storePassword) || !IsUsablePassword(keyPassword)) return false;
     const SString jarsigner = app.GetJarsignerPath();
     if (jarsigner.IsEmpty()) return false;
+    const SecretFile storeFile(storePassword);
+    const SecretFile keyFile(keyPassword);
+    if (!storeFile.IsMade() || !keyFile.IsMade()) return false;
     return RunTool({OsPath(jarsigner), "-verbose", "-sigalg", "SHA256withRSA", "-digestalg",
-                    "SHA-256", "-storepass", OsText(storePassword), "-keypass", OsText(keyPassword),
-                    "-keystore", OsPath(keystore), OsPath(bundle), OsText(alias)});
+                    "SHA-256", "-storepass:file", storeFile.GetOsPath(), "-keypass:file",
+                    keyFile.GetOsPath(), "-keystore", OsPath(keystore), OsPath(bundle),
+                    OsText(alias)});
 }
 
 bool BuildUniversalApk(PBuilder& app, const SString& bundle, const SString& apk,
@@ -51,11 +75,17 @@ bool BuildUniversalApk(PBuilder& app, const SString& bundle, const SString& apk,
     const SString java = app.GetJavaPath();
     if (bundletool.IsEmpty() || java.IsEmpty()) return false;
     const SString apkSet = bundle + ".apks";
-    const bool ran =
-        RunTool({OsPath(java), "-jar", OsPath(bundletool), "build-apks", "--bundle", OsPath(bundle),
-                 "--output", OsPath(apkSet), "--mode", "universal", "--ks", OsPath(keystore),
-                 "--ks-pass", "pass:" + OsText(storePassword), "--ks-key-alias", OsText(alias),
-                 "--key-pass", "pass:" + OsText(keyPassword)});
+    bool ran = false;
+    {
+        const SecretFile storeFile(storePassword);
+        const SecretFile keyFile(keyPassword);
+        ran =
+            storeFile.IsMade() && keyFile.IsMade() &&
+            RunTool({OsPath(java), "-jar", OsPath(bundletool), "build-apks", "--bundle",
+                     OsPath(bundle), "--output", OsPath(apkSet), "--mode", "universal", "--ks",
+                     OsPath(keystore), "--ks-pass", "file:" + storeFile.GetOsPath(),
+                     "--ks-key-alias", OsText(alias), "--key-pass", "file:" + keyFile.GetOsPath()});
+    }
     SDisk disk;
     const SString unpacked = apkSet + ".content\\";
     const SString universal = unpacked + "universal.apk";

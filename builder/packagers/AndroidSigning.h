@@ -5,8 +5,9 @@
 // The last steps of an Android build, with the JDK's jarsigner and the bundletool
 // jar that the builder finds. Both refuse a password that is empty or holds a
 // blank, a tab or a quotation mark, and a tool that cannot be found; a tool that
-// fails or leaves nothing behind gives false too. Nothing is logged: the values
-// hold passwords.
+// fails or leaves nothing behind gives false too. Nothing is logged, and the
+// passwords reach the tools in files of the user's alone in the temporary
+// folder, removed when the tool ends, never on a command line.
 
 // Signs the App Bundle in place.
 bool SignAndroidBundle(PBuilder& app, const SString& bundle, const SString& keystore,

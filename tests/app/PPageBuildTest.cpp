@@ -11,18 +11,24 @@
 
 #include "app/AppTest.h"
 #include "builder/BUILD_PARAMS.h"
+#include "builder/GameProject.h"
 #include "builder/ITEM_COMPILE.h"
 #include "builder/PPageBuild.h"
 #include "common/ImagePixels.h"
 #include "common/LoopbackClient.h"
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
+#include "editors/scenario/PGuiScenario.h"
+#include "editors/scenario/PPageScenario.h"
+#include "editors/script/ProcessInterpreter.h"
+#include "graph/SGraphBoard.h"
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
+#include "roles/PBox.h"
 #include "shell/EditorIcons.h"
 
 namespace {
@@ -56,13 +62,14 @@ protected:
         ASSERT_TRUE(Build(/*headless=*/true));
     }
     // Opens a project in the folder, of the switches (JSON members of "build") and the
-    // builds above.
+    // builds above, with the scenario when one is given.
     PPageBuild& OpenBuildProject(const std::string& switches, const std::string& folder = "Tiny",
-                                 const char* builds = kBuilds) {
+                                 const char* builds = kBuilds, const std::string& scenario = "") {
         MakeFolder(folder + "/IMAGE");
         MakeFile(folder + "/" + folder + ".varnok",
                  std::string(R"({"general":{"version":"15"},"project":{"build":{)") + switches +
-                     R"(},"game":{"name":"Tiny","font":"Standard","builds":)" + builds + "}}}");
+                     R"(},"game":{"name":"Tiny","font":"Standard","builds":)" + builds + "}}" +
+                     (scenario.empty() ? "" : ",\"scenario\":" + scenario) + "}");
         // The two interface pictures a game cannot do without.
         SImage picture;
         SMem png;
@@ -231,6 +238,54 @@ TEST_F(PPageBuildTest, HeadlessBuildSucceedsOnlyWhenTheDriverDoes) {
         EXPECT_STREQ(console->GetLine(last).GetText(), c.line);
         EXPECT_EQ(OsExists(std::string(c.folder) + "/BINARIES/Win/Tiny.exe"), c.built);
     }
+}
+
+// The pages write into the document on the main thread alone: from a worker their
+// flush leaves them be, so a build that saved on its worker would lose the edit.
+TEST_F(PPageBuildTest, ThePagesAreWrittenAndSavedOnTheMainThreadBeforeTheWorkerStarts) {
+    // The build compiles the edited script with the process's interpreter.
+    ProcessInterpreter::Make();
+    struct DROP {
+        ~DROP() { ProcessInterpreter::Drop(); }
+    } drop;
+    PPageBuild& page = OpenBuildProject("", "Tiny", kBuilds, Scenario());
+    GiveCompilers();
+    PGuiScenario* view = m_app->GetPageScenario()->GetView();
+    ASSERT_NE(view, nullptr);
+    auto* door = dynamic_cast<PBox*>(view->GetBoard()->FindBoxById(5));
+    ASSERT_NE(door, nullptr);
+    door->enterScript = "jump S_EDITED";
+    auto inDocument = [this] {
+        const SJsonObj* scenario = m_app->GetProject().GetProjectDocument().GetObj("scenario");
+        return std::string(scenario->ToString(0).GetText()).find("S_EDITED") != std::string::npos;
+    };
+    std::thread worker([this] { static_cast<PProjectHost&>(*m_app).FlushPages(); });
+    worker.join();
+    EXPECT_FALSE(inDocument());
+
+    m_app->SetModified(true);
+    page.OnBuildButton(PPageBuild::kWindowsDebugId);
+    WaitForTheBuild(page);
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    ASSERT_GE(console->GetLineCount(), 2);
+    EXPECT_STREQ(console->GetLine(console->GetLineCount() - 2).GetText(), "ALRIGHT!");
+    EXPECT_TRUE(inDocument());
+    EXPECT_NE(ReadFile("Tiny/Tiny.varnok").find("jump S_EDITED"), std::string::npos);
+    EXPECT_FALSE(m_app->IsModified());
+}
+
+TEST_F(PPageBuildTest, TheHeadlessBuildSavesTheProjectFirst) {
+    PPageBuild& page = OpenBuildProject(R"("windows":"1")");
+    GiveCompilers();
+    m_app->GetProject().GetGameJson()->SetString("author", "Edited");
+    m_app->SetModified(true);
+    EXPECT_TRUE(page.StartBuild());
+    SJsonObj saved;
+    ASSERT_TRUE(saved.Parse(ReadFile("Tiny/Tiny.varnok").c_str(), nullptr));
+    EXPECT_STREQ(saved.GetObj("project")->GetObj("game")->GetString("author").GetText(), "Edited");
+    EXPECT_FALSE(m_app->IsModified());
+    EXPECT_TRUE(OsExists("Tiny/BINARIES/Win/Tiny.exe"));
 }
 
 TEST_F(PPageBuildTest, APlayBuildRunsItsProgramThenShowsThePageBefore) {

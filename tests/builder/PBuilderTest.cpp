@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,8 @@
 
 #include "builder/BuildFixture.h"
 #include "builder/GameProject.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
 #include "project/Preferences.h"
 #include "roles/PBox.h"
 #include "roles/PScenarioBoard.h"
@@ -117,6 +121,41 @@ TEST_F(BuildFixture, AbortBeforeTheOutputStopsWithoutTouchingIt) {
     EXPECT_FALSE(abortingBuilder.BuildGame(Jobs(), BUILD_PARAMS::kDebug, "", nullptr));
     EXPECT_EQ(aborting.lines.back(), "Aborted by user");
     EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+}
+
+// Preparing writes, saves and repairs; the run after it only reads the document.
+TEST_F(BuildFixture, PreparingSavesAndRepairsSoThatTheRunOnlyReads) {
+    ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})",
+                                 R"("adjustments":[{"name":"Bare"}],)"
+                                 R"("effects":[{"uid":"E_FX","sid":1,"body":"fx"}])")));
+    project.GetGameJson()->SetString("author", "Edited");
+    project.SetModified(true);
+    builder.PrepareRun();
+    EXPECT_FALSE(project.IsModified());
+    SJsonObj saved;
+    ASSERT_TRUE(saved.Parse(ReadFile("Game/Game.varnok").c_str(), nullptr));
+    EXPECT_STREQ(saved.GetObj("project")->GetObj("game")->GetString("author").GetText(), "Edited");
+    const SJsonObj* bare = project.GetAdjustments()->FindObj("name", "Bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(bare->Get("items"), nullptr);
+    const SString before = project.GetProjectDocument().ToString(0);
+    ASSERT_TRUE(Build());
+    EXPECT_STREQ(project.GetProjectDocument().ToString(0).GetText(), before.GetText());
+}
+
+TEST_F(BuildFixture, ASaveThatFailedBeforeTheRunStopsItAtTheSavingStage) {
+    ASSERT_TRUE(Open(GameProject()));
+    project.SetModified(true);
+    ASSERT_EQ(chmod(Os("Game/Game.varnok").c_str(), 0444), 0);
+    builder.PrepareRun();
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_FALSE(Build());
+    ASSERT_GE(host.lines.size(), 2u);
+    EXPECT_EQ(host.lines[host.lines.size() - 2], "Saving project\x85");
+    EXPECT_EQ(LastLine(), "ERROR: cannot save project");
+    EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
+    // The failure belongs to that run alone.
+    EXPECT_TRUE(Build());
 }
 
 TEST_F(BuildFixture, AbortDuringTheCompilesStopsEachWorkerThatPops) {

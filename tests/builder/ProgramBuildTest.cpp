@@ -188,8 +188,9 @@ TEST_F(ProgramBuildTest, TwoScenesOfOneBackgroundBuildFromTheCommandLine) {
     const std::vector<COMPILED_ITEM> items =
         Compiled({"E_FX", "D_TALK", "R_GUARD", "S_HALL", "S_YARD"});
     // The first scene of the picture stores it; the second points at that copy.
-    ASSERT_EQ(builder.sharedImageItems.size(), 1u);
-    EXPECT_STREQ(builder.sharedImageItems[0].GetText(), "S_HALL");
+    const std::vector<SString> sharedItems = builder.GetSharedImages().GetRecordItems();
+    ASSERT_EQ(sharedItems.size(), 1u);
+    EXPECT_STREQ(sharedItems[0].GetText(), "S_HALL");
     EXPECT_GT(items[3].graphics.size(), items[4].graphics.size());
     int sharedSlots = 0;
     for (int32_t slot : items[4].slots)

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -560,6 +563,22 @@ TEST_F(FileSystemFolders, TempFilesAreNewAndEmpty) {
 
     ScopedEnvironment missing("TMPDIR", Os("nothing").c_str());
     EXPECT_EQ(GetTempFolder(), "\\tmp\\");
+}
+
+TEST_F(FileSystemFolders, SecretFilesAreTheUsersAlone) {
+    ScopedEnvironment temp("TMPDIR", Os("tmp").c_str());
+    const std::string secret = CreateSecretFile("pass word\n");
+    ASSERT_EQ(secret.rfind(Path("tmp\\tmp"), 0), 0u);
+    EXPECT_NE(secret, CreateSecretFile(""));
+    struct stat status;
+    ASSERT_EQ(stat(ToOsPath(secret.c_str()).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    std::ifstream file(ToOsPath(secret.c_str()), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "pass word\n");
+
+    // A folder no one may write in.
+    const ScopedEnvironment unusable("TMPDIR", "/proc/self");
+    EXPECT_EQ(CreateSecretFile("x"), "");
 }
 
 TEST_F(FileSystemFolders, CurrentFolderIsSetWithoutRegardToCase) {

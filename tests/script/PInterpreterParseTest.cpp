@@ -153,6 +153,31 @@ TEST_F(PInterpreterParseTest, LinkingErrorsNameTheirLine) {
     }
 }
 
+TEST_F(PInterpreterParseTest, TheGamesRecordsKeepCommentLinesAndBlameNoLineForAnOpenBlock) {
+    PInstructionList records;
+    int errorLine = 0;
+    ASSERT_TRUE(interpreter->ParseForGame(
+        records, SString("if talking\n  // why \n\nquit // bye\nend"), errorLine));
+    EXPECT_EQ(errorLine, -1);
+    ExpectTargets(records, {{kKeywordIf, 1, 4}, {-1, -1, -1}, {-1, -1, -1}, {kKeywordEnd, -1, 4}});
+    EXPECT_EQ(records[1]->line, 1);
+    EXPECT_EQ(records[1]->functionIndex, -1);
+    EXPECT_EQ(records[1]->arguments.GetCount(), 0);
+    EXPECT_STREQ(records[2]->functionName.GetText(), "quit");
+
+    const ERROR_CASE cases[] = {
+        {"if talking\nquit\n\n", -1}, {"while talking\nif locked\nend", -1},
+        {"if talking\n// note", -1},  {"if talking\nelse\n// note\nelse\nend", 3},
+        {"// note\nend", 1},          {"quit\n// note\nfoo bar", 2},
+    };
+    for (const ERROR_CASE& test : cases) {
+        SCOPED_TRACE(test.script);
+        PInstructionList failed;
+        EXPECT_FALSE(interpreter->ParseForGame(failed, SString(test.script), errorLine));
+        EXPECT_EQ(errorLine, test.errorLine);
+    }
+}
+
 TEST_F(PInterpreterParseTest, NestingIsBounded) {
     const int deepest = PInterpreter::kMaxNesting;
     PInstructionList records =

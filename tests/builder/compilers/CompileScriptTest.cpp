@@ -36,8 +36,16 @@ TEST_F(CompileScriptTest, WritesOneRecordPerInstruction) {
     const CASE cases[] = {
         {"empty", "", U16(0)},
         {"blank lines", "\n  \t\r\n", U16(0)},
-        // Strict parsing keeps no record of a comment line.
-        {"comment", "// note", U16(0)},
+        {"comment", "// note", U16(1) + kNoJumps + kNoKeyword + Z("") + kNoFunction + U8(0)},
+        {"set, blank, comment, set", "set $x 1\n\n  // a note\nset $y 2",
+         U16(3) + kNoJumps + kNoKeyword + Z("") + Function("set") + U8(2) + Z("$x") + Z("1") +
+             kNoJumps + kNoKeyword + Z("") + kNoFunction + U8(0) + kNoJumps + kNoKeyword + Z("") +
+             Function("set") + U8(2) + Z("$y") + Z("2")},
+        // Jump targets count the comment's record.
+        {"comment in a block", "if talking\n// why\nend",
+         U16(3) + U16(1) + U16(3) + U8(6) + Z("") + Function("talking") + U8(0) + kNoJumps +
+             kNoKeyword + Z("") + kNoFunction + U8(0) + U16(0xFFFF) + U16(3) + U8(5) + Z("") +
+             kNoFunction + U8(0)},
         {"plain call", "quit", U16(1) + kNoJumps + kNoKeyword + Z("") + Function("quit") + U8(0)},
         {"unset argument", "alert *",
          U16(1) + kNoJumps + kNoKeyword + Z("") + Function("alert") + U8(1) + Z("")},
@@ -84,8 +92,13 @@ TEST_F(CompileScriptTest, FailuresLogTheScriptsLines) {
         {"first line", "foo bar\nquit", "ERROR: instruction not valid at line 0\r\n\tfoo bar", ""},
         {"later line", "quit\r\n\r\nfoo bar\nquit",
          "ERROR: instruction not valid at line 2\r\n\tfoo bar", ""},
-        {"open block", "if talking\nquit\n\n", "ERROR: instruction not valid at line 1\r\n\tquit",
-         ""},
+        // A block left open is no one line's fault.
+        {"open block", "if talking\nquit\n\n", "ERROR: instruction not valid", ""},
+        {"open block after a comment", "if talking\n// note", "ERROR: instruction not valid", ""},
+        {"end outside a block", "// note\nquit\n\nend\nquit",
+         "ERROR: instruction not valid at line 3\r\n\tend", ""},
+        {"else twice", "if talking\r\nelse\r\n// note\r\nelse\r\nend",
+         "ERROR: instruction not valid at line 3\r\n\telse", ""},
         {"puzzle as sequence", "quit\n\n  started #door\n",
          "ERROR: #door was not found\r\n\tquit\r\n\t  started #door",
          U16(2) + quit + kNoJumps + kNoKeyword + Z("") + Function("started") + U8(1)},

@@ -164,15 +164,33 @@ TEST_F(SceneBody, MissingBackgroundFails) {
     EXPECT_EQ(LastLine(), "ERROR: missing BACK.png");
 }
 
-TEST_F(SceneBody, CursorParentIsAccepted) {
-    ASSERT_TRUE(
-        OpenScenes(kObjectAsset,
-                   NoTextureScene("", R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"CURSOR"}])")));
-    SaveBack();
-    std::string game;
-    std::string graphics;
-    ASSERT_TRUE(Compile("S_HOME", game, graphics)) << LastLine();
-    EXPECT_EQ(game.substr(game.size() - 8), Bytes().Str("CURSOR").U8(0).text);
+TEST_F(SceneBody, ParentsMatchTheAttachableNamesWithoutRegardToCase) {
+    struct CASE {
+        const char* members;
+        // The parents of the objects and labels as written, then the timeline count.
+        std::string end;
+    };
+    const CASE cases[] = {
+        {R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"CURSOR"}])",
+         Bytes().Str("CURSOR").U8(0).text},
+        {R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"cursor"}])",
+         Bytes().Str("cursor").U8(0).text},
+        {R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"l1"}],"labels":[{"name":"L1","id":2}])",
+         Bytes().Str("l1").Str("").U8(0).text},
+        {R"(,"objects":[{"uid":"O_KEY","id":1}],"labels":[{"name":"L1","id":2,"parent":"o_Key"}])",
+         Bytes().Str("").Str("o_Key").U8(0).text},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.members);
+        ASSERT_TRUE(OpenScenes(kObjectAsset, NoTextureScene("", c.members)));
+        SaveBack();
+        std::string game;
+        std::string graphics;
+        ASSERT_TRUE(Compile("S_HOME", game, graphics)) << LastLine();
+        ASSERT_GE(game.size(), c.end.size());
+        EXPECT_EQ(game.substr(game.size() - c.end.size()), c.end);
+        project.CloseProject();
+    }
 }
 
 TEST_F(SceneBody, TooManyTimelinesAreRefused) {

@@ -194,8 +194,9 @@ TEST_F(SceneImage, SharedBackgroundIsEncodedOnce) {
     ASSERT_TRUE(Compile("S_HOME", home, homeGraphics)) << LastLine();
     EXPECT_FALSE(awayGraphics.empty());
     EXPECT_TRUE(homeGraphics.empty()) << "no background texture of its own";
-    ASSERT_EQ(builder.sharedImageItems.size(), 1u);
-    EXPECT_STREQ(builder.sharedImageItems[0].GetText(), "S_AWAY");
+    const std::vector<SString> sharedItems = builder.GetSharedImages().GetRecordItems();
+    ASSERT_EQ(sharedItems.size(), 1u);
+    EXPECT_STREQ(sharedItems[0].GetText(), "S_AWAY");
     // The tile record lies before depth, mask, blend, opacities, layers, objects and
     // the fifteen bytes of the empty sections.
     const std::string awayRecord = away.substr(away.size() - 56, 18);

@@ -186,9 +186,7 @@ TEST_F(BuildFixture, SharedImageSlotsPointAtTheItemThatHoldsTheImage) {
             return true;
         }
         job.graphics.WriteStringZ("AAAA");
-        CRITICAL_LOCK::Guard guard(builder.sharedImageLock);
-        builder.sharedImageItems.push_back("S_A");
-        builder.sharedImageCount++;
+        EXPECT_EQ(builder.GetSharedImages().AddRecord("S_A"), 1);
         return true;
     });
     ASSERT_TRUE(Build());

@@ -105,6 +105,17 @@ TEST_F(GameSectionsTest, CreditsLineByLine) {
     }
 }
 
+TEST_F(GameSectionsTest, CreditsOfTheProjectReachTheGameUnderTheLanguageCode) {
+    // The credits tab keeps a language's text under its code; the lower-case name
+    // is no key of credits.
+    ASSERT_TRUE(Open(Bare(R"(,"credits":{"english":"Not these","en":"Ann\n\nBob"})")));
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Walk().credits, (std::vector<std::u16string>{u"Ann", u" ", u"Bob"}));
+    Bytes section;
+    section.Wide(u"Ann").Wide(u" ").Wide(u"Bob").U16(0);
+    EXPECT_NE(GameBytes().find(section.Get()), std::string::npos);
+}
+
 TEST_F(GameSectionsTest, SettingsOfOtherTypesReadAsDefaults) {
     struct CASE {
         const char* game;

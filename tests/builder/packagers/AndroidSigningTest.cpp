@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,20 @@
 #include "platform/FileSystem.h"
 
 namespace {
-// Records its arguments, one a line, beside itself; the java one then leaves an
-// APK set holding universal.apk.
-constexpr const char* kRecorder = "printf '%s\\n' \"$@\" > \"$0.args\"\n";
+constexpr const char* kKeyPassword = "kp-Secret1";
+constexpr const char* kStorePassword = "sp-Secret2";
+// Records its arguments, one a line, beside itself, and for each password file it
+// is given (after -storepass:file or -keypass:file, or as file:) the option, the
+// file's permission bits and its text, then the file's path apart; the java one
+// then leaves an APK set holding universal.apk.
+constexpr const char* kRecorder =
+    "printf '%s\\n' \"$@\" > \"$0.args\"\n"
+    "p=; for a in \"$@\"; do f=\n"
+    "case \"$p\" in -storepass:file|-keypass:file) f=\"$a\";; esac\n"
+    "case \"$a\" in file:*) f=\"${a#file:}\";; esac\n"
+    "if [ -n \"$f\" ]; then echo \"$p $(stat -c %a \"$f\") $(cat \"$f\")\" >> \"$0.secrets\"; "
+    "echo \"$f\" >> \"$0.files\"; fi\n"
+    "p=\"$a\"; done\n";
 constexpr const char* kApkSetMaker =
     "while [ $# -gt 0 ]; do [ \"$1\" = --output ] && out=\"$2\"; shift; done\n"
     "dir=$(mktemp -d) && printf apk > \"$dir/universal.apk\" && (cd \"$dir\" && zip -q "
@@ -54,14 +66,17 @@ TEST_F(AndroidSigning, PasswordsThatWouldSplitAreRefusedBeforeAnyTool) {
 }
 
 TEST_F(AndroidSigning, EachValueIsOneArgument) {
-    ASSERT_TRUE(Sign("my key", "kp", "sp"));
-    const std::string aab = platform::GetFullPath(Path("game.aab").c_str());
+    ASSERT_TRUE(Sign("my key", kKeyPassword, kStorePassword));
+    const std::vector<std::string> signer = ReadLines("bin/jarsigner.args");
+    ASSERT_EQ(signer.size(), 13u);
     const std::vector<std::string> expected = {
         "-verbose",        "-sigalg",      "SHA256withRSA", "-digestalg", "SHA-256",
-        "-storepass",      "sp",           "-keypass",      "kp",         "-keystore",
+        "-storepass:file", signer[6],      "-keypass:file", signer[8],    "-keystore",
         Os("my keys.jks"), Os("game.aab"), "my key"};
-    EXPECT_EQ(ReadLines("bin/jarsigner.args"), expected);
-    ASSERT_TRUE(MakeApk("kp", "sp"));
+    EXPECT_EQ(signer, expected);
+    ASSERT_TRUE(MakeApk(kKeyPassword, kStorePassword));
+    const std::vector<std::string> java = ReadLines("bin/java.args");
+    ASSERT_EQ(java.size(), 17u);
     const std::vector<std::string> apk = {"-jar",
                                           Os("bundletool.jar"),
                                           "build-apks",
@@ -74,15 +89,38 @@ TEST_F(AndroidSigning, EachValueIsOneArgument) {
                                           "--ks",
                                           Os("my keys.jks"),
                                           "--ks-pass",
-                                          "pass:sp",
+                                          java[12],
                                           "--ks-key-alias",
                                           "key",
                                           "--key-pass",
-                                          "pass:kp"};
-    EXPECT_EQ(ReadLines("bin/java.args"), apk);
+                                          java[16]};
+    EXPECT_EQ(java, apk);
+    for (size_t at : {12u, 16u})
+        EXPECT_EQ(java[at].rfind("file:" + Os("tmp/tmp"), 0), 0u) << java[at];
     EXPECT_EQ(ReadFile("game.apk"), "apk");
     EXPECT_FALSE(OsExists("game.aab.apks"));
     EXPECT_FALSE(OsExists("game.aab.apks.content"));
+}
+
+TEST_F(AndroidSigning, PasswordsReachTheToolsInFilesOfTheUsersAloneThatGoAfter) {
+    ASSERT_TRUE(Sign("key", kKeyPassword, kStorePassword));
+    ASSERT_TRUE(MakeApk(kKeyPassword, kStorePassword));
+    EXPECT_EQ(ReadLines("bin/jarsigner.secrets"),
+              (std::vector<std::string>{std::string("-storepass:file 600 ") + kStorePassword,
+                                        std::string("-keypass:file 600 ") + kKeyPassword}));
+    EXPECT_EQ(ReadLines("bin/java.secrets"),
+              (std::vector<std::string>{std::string("--ks-pass 600 ") + kStorePassword,
+                                        std::string("--key-pass 600 ") + kKeyPassword}));
+    for (const char* tool : {"jarsigner", "java"}) {
+        SCOPED_TRACE(tool);
+        const std::string arguments = ReadFile(std::string("bin/") + tool + ".args");
+        for (const char* secret : {kKeyPassword, kStorePassword})
+            EXPECT_EQ(arguments.find(secret), std::string::npos) << secret;
+        const std::vector<std::string> files = ReadLines(std::string("bin/") + tool + ".files");
+        EXPECT_EQ(files.size(), 2u);
+        for (const std::string& file : files)
+            EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
 }
 
 TEST_F(AndroidSigning, ReadOnlyApkIsReplaced) {
