@@ -174,6 +174,9 @@ public:
     bool UpdateObject(SJsonObj* asset, bool force, bool quiet) override {
         return m_pipeline->UpdateObject(asset, force, quiet);
     }
+    // Busy tasks 1 and 2: the named object rebuilt from its frames, the busy page
+    // showing the progress.
+    bool UpdateObject(const char* name) override;
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.

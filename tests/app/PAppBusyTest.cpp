@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/PApp.h"
+#include "shell/PBusy.h"
+#include "tests/app/RecordingApp.h"
+
+namespace {
+
+// Rounds of waiting for the busy page's worker, each dispatching what is waiting.
+constexpr int kWaitRounds = 4000;
+constexpr auto kWaitStep = std::chrono::milliseconds(5);
+
+// The real application with a new project open; only the name box is answered.
+class AppBusyTest : public RecordingAppTest {
+protected:
+    void SetUp() override {
+        RecordingAppTest::SetUp();
+        App().runBusyTasks = true;
+        ASSERT_TRUE(Build());
+        ASSERT_TRUE(OpenNewProject());
+        App().log.clear();
+    }
+    // Waits for the busy page's worker and dispatches its end.
+    void Finish() {
+        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
+             round++) {
+            std::this_thread::sleep_for(kWaitStep);
+            DispatchWaiting();
+        }
+        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+    }
+    bool TempFileExists(const std::string& name) { return OsExists("Games/Demo/TEMP/" + name); }
+};
+
+} // namespace
+
+// A duplicated or cloned object is rebuilt from its frames behind the busy page.
+TEST_F(AppBusyTest, DuplicatesAndClonesOfAnObjectAreUpdated) {
+    struct CASE {
+        const char* name;
+        bool clone;
+    } cases[] = {{"O_COPY", false}, {"O_TWIN", true}};
+    PProjectModel& project = m_app->GetProject();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        App().typed = c.name;
+        ASSERT_TRUE(c.clone ? project.DuplicateObjectClone("O_HERO")
+                            : project.DuplicateAsset("O_HERO"));
+        EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainBusy);
+        Finish();
+        EXPECT_TRUE(TempFileExists(std::string(c.name) + ".png")) << "its thumbnail";
+        EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+    }
+}
