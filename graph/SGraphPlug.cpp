@@ -4,10 +4,10 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/GraphJson.h"
 
 namespace {
 
