@@ -272,8 +272,10 @@ public:
     bool ConfirmDelete(const char* what, const char* extra = nullptr) override;
     bool IsMessageShown() const override;
 
-    // Side sheets in the sheet stack, with the OK and Cancel bar.
+    // Side sheets in the sheet stack, with the OK and Cancel bar; the project model
+    // shows one without inputs (the library's, for a new scene or object).
     void ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    void ShowSheet(int sheet) override { ShowSheet(sheet, 0, 0, nullptr); }
     // False when no sheet shows, its button is off or the sheet refuses; Enter
     // (fromKeyboard) closes only a sheet with an OK button.
     bool OkSheet(bool fromKeyboard) override;
