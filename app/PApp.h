@@ -191,7 +191,8 @@ public:
     SStringArray AskOpenFiles(const char* filter) override;
     // Side sheet 1 with the files.
     void ShowImportSheet(const SStringArray& files) override;
-    void ImportImages(const SStringArray* paths) override { m_pipeline->ImportImages(paths); }
+    // Asks for nothing and shows nothing while the program has no import sheet.
+    void ImportImages(const SStringArray* paths) override;
     bool ImportScenesFromFolder(const char* folder) override {
         return m_pipeline->ImportScenesFromFolder(folder);
     }
@@ -320,8 +321,12 @@ public:
     // Commands. RunCommand answers -1 for Exit, else 0; the key map answers
     // whether the key did something.
     int64_t RunCommand(uint32_t command, SGuiBase* sender);
+    // Whether the program has what a command needs: the sheet it shows, the page it
+    // opens, the subsystem that does its work. A command without is grey (a button
+    // keeps its tooltip) and neither its item, its button nor its key does anything.
+    virtual bool IsCommandAvailable(uint32_t command) const;
     bool RunKey(int virtualKey, uint32_t modifiers);
-    // The menu items that need a project, on or off.
+    // The menu items that need a project, on or off; a command not available stays off.
     void EnableProjectMenuItems(bool flag);
     // The submenu holding a command, and the new-asset popup.
     SGuiMenu* GetSubmenuOf(uint32_t command);

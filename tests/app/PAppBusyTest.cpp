@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/PApp.h"
+#include "gui/controls/SGuiButton.h"
 #include "shell/PBusy.h"
 #include "tests/app/RecordingApp.h"
 
@@ -55,4 +56,33 @@ TEST_F(AppBusyTest, DuplicatesAndClonesOfAnObjectAreUpdated) {
         EXPECT_TRUE(TempFileExists(std::string(c.name) + ".png")) << "its thumbnail";
         EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
     }
+}
+
+// The catalogue's task, the library's sheet missing: it ends on the pages by itself,
+// and Escape or the busy page's Cancel leave it at once, running no end. Closing is
+// refused while it shows and allowed after.
+TEST_F(AppBusyTest, TheBusyPageAlwaysHasAWayBack) {
+    enum class WAY { Waiting, Escape, CancelButton };
+    for (WAY way : {WAY::Waiting, WAY::Escape, WAY::CancelButton}) {
+        SCOPED_TRACE(int(way));
+        m_app->RunBusyTask(PBusy::kTaskLoadCatalog, 0, 0, nullptr);
+        EXPECT_STREQ(TextOf(PBusy::kTitleId).GetText(), "LOADING CATALOG\x85");
+        EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainBusy);
+        EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
+        if (way == WAY::Escape) {
+            EXPECT_TRUE(m_app->RunKey(VK_ESCAPE, 0));
+        } else if (way == WAY::CancelButton) {
+            SGuiBase* cancel = Control(PBusy::kCancelId);
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_STREQ(TextOf(PBusy::kCancelId).GetText(), "Cancel");
+            cancel->NotifyOwner(SGuiButton::kNotifyClicked, 0, 0, nullptr);
+        }
+        if (way != WAY::Waiting) {
+            EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+        }
+        Finish();
+        DispatchWaiting();
+        EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+    }
+    EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), 0);
 }
