@@ -222,6 +222,8 @@ public:
     }
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
+    PPageObject* GetPageObject() const override;
+    PPagePlayer* GetPagePlayer() const override;
     // The play commands, the builder's.
     void ChooseSceneAndPlay(SGuiBase*) override { m_builder->ChooseSceneAndPlay(); }
     void PlayFromScene(const char* scene) override { m_builder->PlayFromScene(scene); }
@@ -234,9 +236,13 @@ public:
     SGraphBoard* GetLiveRoleBoard() override;
     int GetLiveRoleSid() override;
     SString GetOpenSceneUid() override;
+    void ReplayLiveLink() override;
     // The modal list of the scenes, titled with the product's name.
     bool ChooseScene(const SStringArray& scenes, SString& chosen) override;
     PPageRole* GetPageRole() const override;
+    // For the script aids: the role page's linked scene, while the page is current
+    // with a role open that has one.
+    bool GetCurrentRoleScene(SString& scene) const override;
     // The open role's board into the document.
     void FlushRolePage();
     void SetBuilding(bool building) override;
@@ -370,6 +376,9 @@ public:
     void ExpandScenarioScript() override;
     void ClearScenarioSelection() override;
     void SwitchScriptViews(bool toBlocks) override;
+    // The scenario's two script editors colour the asset names again.
+    // FIXME: the project page's script editor too, once the project page is built.
+    void RefreshScriptKeywords() override;
     void ListScenarioBoxNames(SStringArray& names, int type) const override;
     // Find in code. Fill answers the hits of the search text, listed anew; a
     // refresh searches again; FindCode searches a new text, one hit opened at
