@@ -10,6 +10,7 @@ namespace {
 // Main stack pages.
 constexpr int kStackPages = 0;
 constexpr int kStackSheet = 1;
+constexpr int kStackBusy = 2;
 constexpr int kStackMessage = 3;
 // A binding that takes the key with any modifiers.
 constexpr uint32_t kAnyModifiers = 0xFFFFFFFF;
@@ -74,6 +75,9 @@ KEYBINDING GetKeyBinding(int virtualKey, uint32_t modifiers, int mainStackIndex)
             return {sheet ? KeyAction::CancelSheet : KeyAction::DenyMessage, 0};
         return {};
     }
+    // The busy page takes Esc alone: a task can always be left.
+    if (mainStackIndex == kStackBusy)
+        return virtualKey == VK_ESCAPE ? KEYBINDING{KeyAction::CancelBusy, 0} : KEYBINDING{};
     if (mainStackIndex != kStackPages) return {};
     for (const KEYROW& row : kPageKeys)
         if (row.key == virtualKey && (row.modifiers == kAnyModifiers || row.modifiers == modifiers))

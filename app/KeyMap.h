@@ -26,6 +26,7 @@ enum class KeyAction {
     CancelSheet,
     AnswerMessage, // Enter: Yes, or OK on a plain message
     DenyMessage,   // Esc: OK, No or Cancel, as the row of buttons has it
+    CancelBusy,    // Esc on the busy page: the task stops, the pages show
 };
 
 struct KEYBINDING {

@@ -125,6 +125,14 @@ PPageBuild* PApp::GetPageBuild() const {
     return dynamic_cast<PPageBuild*>(m_pages[PPage::kBuildPage].get());
 }
 
+PPageObject* PApp::GetPageObject() const {
+    return dynamic_cast<PPageObject*>(m_pages[PPage::kObjectPage].get());
+}
+
+PPagePlayer* PApp::GetPagePlayer() const {
+    return dynamic_cast<PPagePlayer*>(m_pages[PPage::kPlayerPage].get());
+}
+
 PPageHelp* PApp::GetPageHelp() const {
     return dynamic_cast<PPageHelp*>(m_pages[PPage::kHelpPage].get());
 }

@@ -174,6 +174,9 @@ public:
     bool UpdateObject(SJsonObj* asset, bool force, bool quiet) override {
         return m_pipeline->UpdateObject(asset, force, quiet);
     }
+    // Busy tasks 1 and 2: the named object rebuilt from its frames, the busy page
+    // showing the progress.
+    bool UpdateObject(const char* name) override;
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.
@@ -188,7 +191,8 @@ public:
     SStringArray AskOpenFiles(const char* filter) override;
     // Side sheet 1 with the files.
     void ShowImportSheet(const SStringArray& files) override;
-    void ImportImages(const SStringArray* paths) override { m_pipeline->ImportImages(paths); }
+    // Asks for nothing and shows nothing while the program has no import sheet.
+    void ImportImages(const SStringArray* paths) override;
     bool ImportScenesFromFolder(const char* folder) override {
         return m_pipeline->ImportScenesFromFolder(folder);
     }
@@ -218,6 +222,8 @@ public:
     }
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
+    PPageObject* GetPageObject() const override;
+    PPagePlayer* GetPagePlayer() const override;
     // The play commands, the builder's.
     void ChooseSceneAndPlay(SGuiBase*) override { m_builder->ChooseSceneAndPlay(); }
     void PlayFromScene(const char* scene) override { m_builder->PlayFromScene(scene); }
@@ -230,9 +236,13 @@ public:
     SGraphBoard* GetLiveRoleBoard() override;
     int GetLiveRoleSid() override;
     SString GetOpenSceneUid() override;
+    void ReplayLiveLink() override;
     // The modal list of the scenes, titled with the product's name.
     bool ChooseScene(const SStringArray& scenes, SString& chosen) override;
     PPageRole* GetPageRole() const override;
+    // For the script aids: the role page's linked scene, while the page is current
+    // with a role open that has one.
+    bool GetCurrentRoleScene(SString& scene) const override;
     // The open role's board into the document.
     void FlushRolePage();
     void SetBuilding(bool building) override;
@@ -269,8 +279,10 @@ public:
     bool ConfirmDelete(const char* what, const char* extra = nullptr) override;
     bool IsMessageShown() const override;
 
-    // Side sheets in the sheet stack, with the OK and Cancel bar.
+    // Side sheets in the sheet stack, with the OK and Cancel bar; the project model
+    // shows one without inputs (the library's, for a new scene or object).
     void ShowSheet(int sheet, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    void ShowSheet(int sheet) override { ShowSheet(sheet, 0, 0, nullptr); }
     // False when no sheet shows, its button is off or the sheet refuses; Enter
     // (fromKeyboard) closes only a sheet with an OK button.
     bool OkSheet(bool fromKeyboard) override;
@@ -315,8 +327,12 @@ public:
     // Commands. RunCommand answers -1 for Exit, else 0; the key map answers
     // whether the key did something.
     int64_t RunCommand(uint32_t command, SGuiBase* sender);
+    // Whether the program has what a command needs: the sheet it shows, the page it
+    // opens, the subsystem that does its work. A command without is grey (a button
+    // keeps its tooltip) and neither its item, its button nor its key does anything.
+    virtual bool IsCommandAvailable(uint32_t command) const;
     bool RunKey(int virtualKey, uint32_t modifiers);
-    // The menu items that need a project, on or off.
+    // The menu items that need a project, on or off; a command not available stays off.
     void EnableProjectMenuItems(bool flag);
     // The submenu holding a command, and the new-asset popup.
     SGuiMenu* GetSubmenuOf(uint32_t command);
@@ -360,6 +376,9 @@ public:
     void ExpandScenarioScript() override;
     void ClearScenarioSelection() override;
     void SwitchScriptViews(bool toBlocks) override;
+    // The scenario's two script editors colour the asset names again.
+    // FIXME: the project page's script editor too, once the project page is built.
+    void RefreshScriptKeywords() override;
     void ListScenarioBoxNames(SStringArray& names, int type) const override;
     // Find in code. Fill answers the hits of the search text, listed anew; a
     // refresh searches again; FindCode searches a new text, one hit opened at

@@ -174,7 +174,8 @@ SStringArray OpenFiles(HWND owner, const char* filter, uint32_t flags) {
 
 void PApp::BindCommands() {
     for (const TOOLBUTTON& entry : kToolButtons)
-        AddToolbarButton(entry.controlId, entry.command, entry.icon, entry.enabled);
+        AddToolbarButton(entry.controlId, entry.command, entry.icon,
+                         entry.enabled && IsCommandAvailable(entry.command));
     for (const ICONBINDING& entry : kIcons) {
         SGuiBase* control = FindFrameControl(entry.controlId);
         if (!control) continue;
@@ -212,8 +213,11 @@ void PApp::BuildMenus() {
         menu.Clear();
     };
     prepare(m_newAssetMenu);
-    for (int kind = 0; kind < kAssetKindCount; kind++)
-        m_newAssetMenu.AddItem(kCommandNewAsset + kind, kNewAssetItems[kind], false, -1);
+    for (int kind = 0; kind < kAssetKindCount; kind++) {
+        const uint32_t command = kCommandNewAsset + uint32_t(kind);
+        m_newAssetMenu.AddItem(int(command), kNewAssetItems[kind], false, -1);
+        m_newAssetMenu.EnableItem(int(command), IsCommandAvailable(command));
+    }
     auto* bar = dynamic_cast<SGuiMenu*>(FindFrameControl(kMenuBarId));
     if (bar) bar->Clear();
     for (int i = 0; i < kSubmenuCount; i++) {
@@ -221,6 +225,7 @@ void PApp::BuildMenus() {
         prepare(menu);
         for (const MENUITEM& item : kSubmenus[i].items) {
             menu.AddItem(int(item.command), item.text, false, -1);
+            menu.EnableItem(int(item.command), IsCommandAvailable(item.command));
             if (item.separatorAfter) menu.AddSeparator(-1);
         }
         if (bar) bar->AddSubMenu(0, &menu, kSubmenus[i].title);
@@ -237,7 +242,42 @@ SGuiMenu* PApp::GetSubmenuOf(uint32_t command) {
 void PApp::EnableProjectMenuItems(bool flag) {
     for (int i = 0; i < kSubmenuCount; i++)
         for (const MENUITEM& item : kSubmenus[i].items)
-            if (item.needsProject) m_menus[i].EnableItem(int(item.command), flag);
+            if (item.needsProject)
+                m_menus[i].EnableItem(int(item.command), flag && IsCommandAvailable(item.command));
+}
+
+bool PApp::IsCommandAvailable(uint32_t command) const {
+    if (command >= kCommandNewAsset && command < kCommandNewAsset + kAssetKindCount) {
+        const int kind = int(command - kCommandNewAsset);
+        // New scenes and objects are picked in the library's sheets first.
+        const int librarySheet = kind == kAssetScene    ? PProjectModel::kSheetLibScene
+                                 : kind == kAssetObject ? PProjectModel::kSheetLibObject
+                                                        : -1;
+        return GetAssetPage(kind) && (librarySheet < 0 || GetSheet(librarySheet));
+    }
+    switch (command) {
+    case kCommandLibrary:
+        return GetSheet(kSheetStore) != nullptr;
+    case kCommandExportLibrary:
+        return GetSheet(kSheetLibraryExport) != nullptr;
+    case kCommandEditScenes:
+        return GetSheet(kSheetSceneManager) != nullptr;
+    case kCommandImportImages:
+        return GetSheet(kSheetImportObject) != nullptr;
+    // The switches act on the scene page's previews and animated items.
+    case kCommandPreview:
+    case kCommandRealTime:
+        return GetPageOfKind(PPage::kScenePage) != nullptr;
+    // FIXME: the design document and the languages' texts, once the texts are built.
+    case kCommandExportScenario:
+    case kCommandExportHtml:
+    case kCommandExportCsv:
+    case kCommandImportCsv:
+    case kCommandPurgeLanguages:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // Notifications.
@@ -347,6 +387,7 @@ void PApp::OnToggle(uint32_t controlId, bool checked) {
 }
 
 int64_t PApp::RunCommand(uint32_t command, SGuiBase* sender) {
+    if (!IsCommandAvailable(command)) return 0;
     const bool open = GetProject().IsProjectOpen();
     if (command >= kCommandNewAsset && command < kCommandNewAsset + kAssetKindCount) {
         if (open) GetProject().NewAsset(int(command - kCommandNewAsset), /*fromLibrary=*/true);
@@ -515,6 +556,10 @@ SString PApp::AskFolder() {
 
 SStringArray PApp::AskOpenFiles(const char* filter) {
     return OpenFiles(handle, filter, kOpenMultipleFiles);
+}
+
+void PApp::ImportImages(const SStringArray* paths) {
+    if (IsCommandAvailable(kCommandImportImages)) m_pipeline->ImportImages(paths);
 }
 
 void PApp::ShowImportSheet(const SStringArray& files) {

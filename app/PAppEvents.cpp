@@ -120,6 +120,7 @@ void PApp::BindFrame() {
     m_status = FindFrameControl(kStatusId);
     SetSheetButtonColors(FindFrameControl(kSheetOkId));
     SetSheetButtonColors(FindFrameControl(kSheetCancelId));
+    SetSheetButtonColors(FindFrameControl(PBusy::kCancelId));
     SetColors(FindFrameControl(kBusyTitleId), kBusyTitleColor, SGuiBase::kNoColor);
     SetColors(m_sheetCaption, kSheetCaptionColor, kSheetCaptionTextColor);
     SetColors(m_status, kStatusColor, kStatusTextColor);
@@ -197,7 +198,7 @@ void PApp::OnFilesDropped(const SStringArray* paths) {
     path.Set(first.GetText());
     const SString extension = path.GetExtension();
     if (extension.Compare("csv", /*caseSensitive=*/false) == 0) {
-        ImportTextsCsv(first.GetText());
+        if (IsCommandAvailable(kCommandImportCsv)) ImportTextsCsv(first.GetText());
         return;
     }
     if (extension.Compare("varnok", /*caseSensitive=*/false) != 0) return;

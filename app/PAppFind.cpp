@@ -5,6 +5,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/Messages.h"
 #include "project/PScenarioScripts.h"
+#include "roles/RoleTypes.h"
 #include "script/FindCodeRows.h"
 
 int PApp::FillFindResults() {
@@ -18,7 +19,7 @@ int PApp::FillFindResults() {
     GetProject().ListScenarioBoxScripts(boxes);
     SString group;
     for (size_t i = 0; list && i < findCode.results.size(); i++) {
-        const FINDCODE_ROW row = DescribeFindResult(findCode.results[i], boxes);
+        const FINDCODE_ROW row = DescribeFindResult(findCode.results[i], boxes, GetRoleTypeTitle);
         if (i == 0 || !row.group.Equals(group.GetText())) {
             list->AddPropertyTitle(row.group.GetText());
             group = row.group;

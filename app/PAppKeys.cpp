@@ -28,6 +28,7 @@ bool PApp::RunKey(int virtualKey, uint32_t modifiers) {
     case KeyAction::Repaint:
         break;
     case KeyAction::NewAsset:
+        if (!IsCommandAvailable(kCommandNewAsset + uint32_t(binding.value))) return false;
         if (project.IsProjectOpen()) project.NewAsset(binding.value, /*fromLibrary=*/true);
         break;
     case KeyAction::SaveProject:
@@ -61,9 +62,12 @@ bool PApp::RunKey(int virtualKey, uint32_t modifiers) {
     case KeyAction::PlayRelease:
         BuildAndPlay();
         break;
-    case KeyAction::ToggleButton:
-        if (SGuiButton* button = FindToolbarButton(uint32_t(binding.value))) button->Toggle();
+    case KeyAction::ToggleButton: {
+        SGuiButton* button = FindToolbarButton(uint32_t(binding.value));
+        if (!button || !button->enabled) return false;
+        button->Toggle();
         break;
+    }
     case KeyAction::SwitchSceneAndRole:
         if (!SwitchSceneAndRole()) return true;
         break;
@@ -76,6 +80,9 @@ bool PApp::RunKey(int virtualKey, uint32_t modifiers) {
     case KeyAction::AnswerMessage:
     case KeyAction::DenyMessage:
         AnswerFromKeyboard(binding.action == KeyAction::AnswerMessage);
+        return true;
+    case KeyAction::CancelBusy:
+        m_busy->Cancel();
         return true;
     }
     Invalidate();

@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 
+#include "builder/PUnity.h"
 #include "editors/role/PGuiRole.h"
 #include "editors/role/PPageRole.h"
 #include "editors/scenario/PPageScenario.h"
@@ -20,6 +21,10 @@ SGraphBoard* PApp::GetLiveRoleBoard() {
 int PApp::GetLiveRoleSid() {
     PPageRole* page = GetPageRole();
     return page && page->IsOpen() ? page->sid : 0;
+}
+
+void PApp::ReplayLiveLink() {
+    if (PUnity* unity = m_builder->GetUnity()) unity->Replay();
 }
 
 SString PApp::GetOpenSceneUid() {

@@ -115,6 +115,11 @@ void PApp::RunBusyTask(int task, uint32_t value, const SStringArray* names) {
     RunBusyTask(task, WPARAM(value), reinterpret_cast<LPARAM>(names), nullptr);
 }
 
+bool PApp::UpdateObject(const char* name) {
+    SJsonObj* asset = name ? GetProject().FindAsset(name) : nullptr;
+    return asset && m_pipeline->UpdateObject(asset, /*force=*/true, /*quiet=*/false);
+}
+
 bool PApp::IsTaskStopping() const {
     return m_busy && m_busy->IsStopRequested();
 }

@@ -20,6 +20,14 @@ PPageRole* PApp::GetPageRole() const {
     return dynamic_cast<PPageRole*>(GetPageOfKind(PPage::kRolePage));
 }
 
+bool PApp::GetCurrentRoleScene(SString& scene) const {
+    const PPageRole* page = GetPageRole();
+    if (currentPage != PPage::kRolePage || !page || !page->IsOpen() || page->linkedScene.IsEmpty())
+        return false;
+    scene = page->linkedScene;
+    return true;
+}
+
 void PApp::FlushRolePage() {
     if (PPageRole* page = GetPageRole(); page && page->IsOpen()) page->WriteBoard();
 }

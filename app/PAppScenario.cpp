@@ -42,6 +42,10 @@ void PApp::SwitchScriptViews(bool toBlocks) {
     if (PPageRole* page = GetPageRole()) page->SwitchCodeView(toBlocks);
 }
 
+void PApp::RefreshScriptKeywords() {
+    if (PPageScenario* page = GetPageScenario()) page->UpdateKeywords();
+}
+
 // The scenario's commands.
 
 void PApp::ShowNewBoxMenu() {

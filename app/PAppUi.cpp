@@ -297,7 +297,9 @@ void PApp::SetBuilding(bool building) {
     while (m_toolbar.Next()) {
         SGuiButton* button = *m_toolbar.GetValue();
         if (!button) continue;
-        button->Enable(button->id == kSaveId ? !building && IsModified() : !building);
+        button->Enable(
+            !building &&
+            (button->id == kSaveId ? IsModified() : IsCommandAvailable(uint32_t(button->value))));
     }
     for (SGuiButton* tab : m_tabs)
         if (tab) tab->Enable(!building);

@@ -34,7 +34,8 @@ SString GetFindExcerpt(const FINDCODE_RESULT& result) {
 }
 
 FINDCODE_ROW DescribeFindResult(const FINDCODE_RESULT& result,
-                                const std::vector<SCENARIO_BOX_SCRIPTS>& boxes) {
+                                const std::vector<SCENARIO_BOX_SCRIPTS>& boxes,
+                                const ROLE_BOX_TITLE& roleBoxTitle) {
     FINDCODE_ROW row;
     row.excerpt = GetFindExcerpt(result);
     const FINDCODE_ITEM* item = result.item;
@@ -55,7 +56,8 @@ FINDCODE_ROW DescribeFindResult(const FINDCODE_RESULT& result,
     const int kind = GetAssetKindOfName(item->asset.GetText());
     row.group = GetAssetKindName(kind, /*upper=*/false, /*plural=*/true);
     row.text = item->asset;
-    // FIXME: a role box's detail is its type's default title, once roles are built.
+    if (kind == kAssetRole && item->roleBoxType != 0 && roleBoxTitle)
+        row.detail = roleBoxTitle(item->roleBoxType);
     if (kind == kAssetScene) row.detail = item->uid;
     if (kind == kAssetObject) row.detail = item->label;
     return row;

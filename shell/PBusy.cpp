@@ -1,6 +1,7 @@
 #include "shell/PBusy.h"
 
 #include "core/text/SStringArray.h"
+#include "gui/controls/SGuiButton.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "platform/MessageLoop.h"
@@ -48,6 +49,11 @@ void PBusy::Init() {
     const SGui& window = GetApp().GetMainWindow();
     window.controlsById.Find(ID(kTitleId), m_title);
     window.controlsById.Find(ID(kMessageId), m_message);
+}
+
+int64_t PBusy::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {
+    if (sender && sender->id == kCancelId && code == SGuiButton::kNotifyClicked) Cancel();
+    return 0;
 }
 
 void PBusy::ClearInputs() {
@@ -226,17 +232,38 @@ void PBusy::OnEnd() {
         app.CloseSheet();
         break;
     case kTaskLoadLibraries:
-        app.ShowSheet(m_nextSheet, 0, 0, nullptr);
+        EndOnSheet(m_nextSheet);
         break;
     case kTaskLoadCatalog:
     case kTaskDownloadLibrary:
-        app.ShowSheet(kStoreSheet, 0, 0, nullptr);
+        EndOnSheet(kStoreSheet);
         break;
     default:
         break;
     }
     // The repair reads the flags and names while it runs only; nothing stays behind.
     ClearInputs();
+}
+
+void PBusy::Cancel() {
+    const int task = m_task;
+    m_task = kIdle;
+    m_worker.RequestStop();
+    m_worker.Wait();
+    ClearInputs();
+    if (!HasApp()) return;
+    PShell& app = GetApp();
+    if (task == kTaskUpdateObjectView)
+        if (PPage* page = app.GetPageOfKind(PPage::kObjectPage)) page->Unlock();
+    app.CloseSheet();
+}
+
+void PBusy::EndOnSheet(int sheet) {
+    PShell& app = GetApp();
+    if (app.GetSheet(sheet))
+        app.ShowSheet(sheet, 0, 0, nullptr);
+    else
+        app.CloseSheet();
 }
 
 void PBusy::EndExport(const char* failure, bool backToSheet) {

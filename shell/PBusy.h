@@ -28,9 +28,10 @@ public:
     static constexpr int kTaskLoadCatalog = 7;
     static constexpr int kTaskDownloadLibrary = 8;
     static constexpr int kTaskCount = 9;
-    // Controls: the caption and the progress text.
+    // Controls: the caption, the progress text and the Cancel button.
     static constexpr uint32_t kTitleId = 550;
     static constexpr uint32_t kMessageId = 551;
+    static constexpr uint32_t kCancelId = 552;
     // The sub-code of the task-done message that ends a task.
     static constexpr int kTaskDoneSubCode = 1;
 
@@ -42,6 +43,9 @@ public:
     ~PBusy() override;
 
     void Init() override;
+    // The Cancel button: Cancel.
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
     // Takes the task and its inputs (as the starter gives them), shows the caption
     // and starts the worker. The inputs of each task:
     //   0 fix flags (w), the asset names to fix (l: const SStringArray*, may be null);
@@ -56,6 +60,9 @@ public:
     void OnShow(int task, WPARAM wParam, LPARAM lParam, XPARAM* x);
     // The end of the stored task, on the main thread; the task is idle afterwards.
     void OnEnd();
+    // The way back, on the main thread: a running body is asked to stop and waited
+    // for, no end runs, and the pages show.
+    void Cancel();
     // The body of the stored task, on the worker.
     void Run();
 
@@ -77,6 +84,8 @@ private:
     // Forgets the task and the inputs it was given.
     void ClearInputs();
     void EndExport(const char* failure, bool backToSheet);
+    // Ends on the side sheet, or on the pages while the program has no such sheet.
+    static void EndOnSheet(int sheet);
 
     SGuiBase* m_title = nullptr;
     SGuiBase* m_message = nullptr;

@@ -136,6 +136,8 @@ public:
     // Playing and building. SetBuilding switches the frame (menu bar, search, toolbar,
     // page tabs) off while a build runs and on again after it.
     virtual void SetBuilding(bool) {}
+    // The live link's kept role messages handled again, after the role page opened a role.
+    virtual void ReplayLiveLink() {}
     virtual void ChooseSceneAndPlay(SGuiBase*) {}
     virtual void PlayFromScene(const char*) {}
     virtual void PlayQuick() {}

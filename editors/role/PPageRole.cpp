@@ -322,7 +322,9 @@ bool PPageRole::Load(SJsonObj* json) {
 void PPageRole::Reload() {
     ShowLinkedScene();
     FillBoxProperties(nullptr);
-    if (HasApp()) GetApp().GetMainWindow().Invalidate();
+    if (!HasApp()) return;
+    GetApp().ReplayLiveLink();
+    GetApp().GetMainWindow().Invalidate();
 }
 
 void PPageRole::Close() {

@@ -94,7 +94,8 @@ public:
     // board of "graph" in the view. False, with the page left closed, for no
     // object, a "role" or "graph" of another type or a board that does not load.
     bool Load(SJsonObj* json) override;
-    // After the open: the linked scene, the role's sheet rows, a repaint.
+    // After the open: the linked scene, the role's sheet rows, what the running game
+    // reported about the role, a repaint.
     void Reload() override;
     void Close() override;
     // The board into "graph" (the graph kept as it was when a node fails to

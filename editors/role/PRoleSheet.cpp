@@ -82,7 +82,7 @@ void PRoleSheet::FillSelection(const SJsonObj* role) {
         FillBoxProperties(nullptr, role);
         return;
     }
-    m_grid.Clear();
+    m_grid.Clear(/*notify=*/true);
     for (PRoleBox* node : m_selection)
         FillBoxProperties(node);
 }
@@ -109,7 +109,7 @@ void PRoleSheet::FillBoxProperties(PRoleBox* node, const SJsonObj* role) {
 }
 
 void PRoleSheet::FillRoleProperties(const SJsonObj* role) {
-    m_grid.Clear();
+    m_grid.Clear(/*notify=*/true);
     AddHeading("Role");
     const bool start = role && role->GetBool("start");
     m_grid.AddProperty(SGuiListSub::kKindFlag, "start", "Auto start", FlagText(start), kFalse,

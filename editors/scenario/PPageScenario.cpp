@@ -283,6 +283,14 @@ void PPageScenario::SwitchCodeView(bool toBlocks) {
     m_toBlocks = toBlocks;
 }
 
+void PPageScenario::UpdateKeywords() {
+    for (PANEL* panel : {m_enter.get(), m_exit.get()}) {
+        if (!panel->code) continue;
+        panel->code->UpdateKeywords();
+        panel->code->Invalidate();
+    }
+}
+
 void PPageScenario::OnScriptEdited(SString PBox::*field, const SString& text, bool markModified) {
     if (!m_shownBox) return;
     SString& target = m_shownBox->*field;

@@ -79,6 +79,8 @@ public:
 
     // The script panels as blocks or as text, keeping the focus where it was.
     void SwitchCodeView(bool toBlocks);
+    // The text panels colour the language's words and the project's asset names again.
+    void UpdateKeywords();
     // The box in the id and title labels, script panels and comment; none empties them.
     void ShowBox(PBox* box);
     PBox* GetShownBox() const { return m_shownBox; }

@@ -70,7 +70,7 @@ bool SGuiList::Create(uint64_t styleWord) {
     hSpacing = kNoHorizontalStep;
     vSpacing = kWheelRows;
     std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors);
-    Clear();
+    Clear(/*notify=*/true);
     RemoveAllColumns();
     InsertCol(nullptr, kLast);
     return true;

@@ -138,6 +138,7 @@ public:
 
     // Removes every row and what refers to rows, reporting a dropped selection;
     // the columns stay. Not the base's Clear, which does nothing for a list.
+    using SGuiBase::Clear;
     void Clear(bool notify = true);
     // Deletes every column and every cell; the rows stay.
     void RemoveAllColumns();

@@ -117,7 +117,7 @@ bool SGuiMenu::Create(uint64_t styleWord) {
 
 void SGuiMenu::Clear() {
     if (popupList) {
-        popupList->Clear();
+        popupList->Clear(/*notify=*/true);
         return;
     }
     barCommands.RemoveAll();

@@ -8,6 +8,7 @@
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiListSubInfo.h"
 #include "gui/list/SGuiMenu.h"
+#include "project/AssetNames.h"
 #include "project/Preferences.h"
 #include "shell/PSheet.h"
 #include "tests/app/RecordingApp.h"
@@ -41,9 +42,11 @@ bool IsItemEnabled(SGuiMenu& menu, uint32_t command) {
 
 class CommandTest : public RecordingAppTest {
 protected:
-    // The menu items that need a project.
-    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1024, 1026, 1027,
-                                                 1028, 1029, 1030, 1031, 1032, 1035, 1036};
+    // The menu items that need a project, and those that need a sheet or a subsystem
+    // the program does not have yet (this application answers the HTML export and
+    // the CSV import).
+    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1026, 1027, 1029, 1031};
+    static constexpr uint32_t kUnbuiltItems[] = {1024, 1028, 1030, 1032, 1035, 1036};
     static constexpr uint32_t kAlwaysItems[] = {1025, 1033, 1034};
 
     void ExpectProjectItems(bool enabled) {
@@ -53,6 +56,8 @@ protected:
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(IsItemEnabled(*menu, command), enabled);
         }
+        for (uint32_t command : kUnbuiltItems)
+            EXPECT_FALSE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
         for (uint32_t command : kAlwaysItems)
             EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
     }
@@ -191,12 +196,12 @@ TEST_F(CommandTest, KeysActOnTheirPageOfTheMainStack) {
     EXPECT_TRUE(m_app->RunKey('S', kModifierCtrl));
     EXPECT_FALSE(m_app->IsModified());
 
-    // The busy page takes no keys.
+    // The busy page takes no keys but Esc, its way back to the pages.
     m_app->SetMainStackIndex(PApp::kMainBusy);
     App().log.clear();
     EXPECT_FALSE(m_app->RunKey(VK_F1 + 6, 0));
-    EXPECT_FALSE(m_app->RunKey(VK_ESCAPE, 0));
-    m_app->SetMainStackIndex(PApp::kMainPages);
+    EXPECT_TRUE(m_app->RunKey(VK_ESCAPE, 0));
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
     EXPECT_TRUE(m_app->RunKey(VK_F1 + 6, 0));
     EXPECT_EQ(App().log, Log{"play quick"});
 }
@@ -228,6 +233,28 @@ TEST_F(CommandTest, AMissingSheetDoesNotShow) {
     OpenProject();
     m_app->RunCommand(PApp::kCommandExportLibrary, nullptr);
     EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+}
+
+// Once the library's sheets exist, new scenes and objects are picked in them.
+TEST_F(CommandTest, NewScenesAndObjectsShowTheLibrarysSheet) {
+    BindAssetPages();
+    for (int sheet : {PProjectModel::kSheetLibObject, PProjectModel::kSheetLibScene})
+        m_app->BindSheet(sheet, std::make_unique<PSheet>());
+    ASSERT_TRUE(Build());
+    OpenProject();
+    struct CASE {
+        int kind;
+        char key;
+        int sheet;
+    } cases[] = {{kAssetScene, 'S', PProjectModel::kSheetLibScene},
+                 {kAssetObject, 'O', PProjectModel::kSheetLibObject}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(m_app->RunKey(c.key, kModifierAlt));
+        EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
+        EXPECT_EQ(StackIndex(PApp::kSheetStackCell), c.sheet);
+        m_app->CloseSheet();
+    }
 }
 
 TEST_F(CommandTest, DroppedTextsGoToTheImportAndProjectsOpen) {
@@ -269,6 +296,8 @@ TEST_F(CommandTest, CtrlFInATextControlIsLeftToIt) {
 }
 
 TEST_F(CommandTest, F8FlipsThePreviewButton) {
+    // The switch acts on the scene page's previews.
+    BindAssetPages();
     ASSERT_TRUE(Build());
     App().log.clear();
     ASSERT_TRUE(m_app->previewOff);

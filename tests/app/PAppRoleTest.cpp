@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "builder/PUnity.h"
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
 #include "editors/role/PGuiRole.h"
 #include "editors/role/PPageRole.h"
 #include "editors/script/PGuiCode.h"
 #include "graph/SGraphBoard.h"
+#include "graph/SGraphBox.h"
 #include "graphics/SImage.h"
 #include "gui/boxes/BoxTest.h"
 #include "gui/list/SGuiList.h"
@@ -18,6 +20,9 @@
 #include "gui/list/SGuiListSub.h"
 #include "roles/PRoleBox.h"
 #include "roles/RoleTypes.h"
+#include "script/COMPLETION_REQUEST.h"
+#include "script/CompletionList.h"
+#include "script/ParamKinds.h"
 #include "shell/PQuestion.h"
 #include "tests/app/AppTest.h"
 
@@ -204,6 +209,59 @@ TEST_F(PAppRoleTest, RenamingABoxKeepsTheRolesUnsavedScript) {
     EXPECT_FALSE(page->IsOpen());
     host.FlushPages();
     EXPECT_STREQ(ScriptInDocument("R_GUARD", 1).GetText(), "say(#gate)");
+}
+
+// On the role page the script aids take the role's linked scene: a scene list
+// preselects it. On any other page they take none.
+TEST_F(PAppRoleTest, ScriptAidsOnTheRolePageTakeItsLinkedScene) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    struct CASE {
+        int page;
+        const char* selected;
+    } cases[] = {{PPage::kRolePage, "S_YARD"}, {PPage::kHelpPage, nullptr}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.page);
+        m_app->SelectPage(c.page);
+        SStringArray scenes;
+        COMPLETION_REQUEST request;
+        request.list = &scenes;
+        request.kind = kKindScene;
+        FillCompletionList(m_app->GetProject(), request);
+        if (!c.selected) {
+            EXPECT_EQ(request.selection, -1);
+            continue;
+        }
+        ASSERT_GE(request.selection, 0);
+        EXPECT_STREQ(scenes.GetAt(request.selection).GetText(), c.selected);
+    }
+}
+
+// What a running game reported about a role shows when the role is opened later.
+TEST_F(PAppRoleTest, ARoleOpenedLaterShowsWhatTheGameReported) {
+    PUnity* unity = m_app->GetBuilder().GetUnity();
+    ASSERT_NE(unity, nullptr);
+    // Command 9 (active) for the role of "sid" 4, box 3.
+    constexpr uint64_t kActiveBox = (uint64_t(9) << 56) | (uint64_t(4) << 32) | (uint64_t(3) << 8);
+    unity->HandleMessage(kActiveBox, 0, /*replay=*/false);
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    const SGraphBox* box = page->GetView()->GetBoard()->FindBoxById(3);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->markerColor, PUnity::kActiveColor);
+    EXPECT_EQ(page->GetView()->GetBoard()->FindBoxById(1)->markerColor, PUnity::kNoColor);
+}
+
+// A find hit in a role names the type of its box in the box column.
+TEST_F(PAppRoleTest, FindResultsNameTheTypeOfARolesBox) {
+    m_app->searchText = "#door";
+    ASSERT_GT(m_app->FillFindResults(), 0);
+    auto* list = static_cast<SGuiList*>(Control(PApp::kSearchListId));
+    SArray<ID> rows;
+    list->GetChildren(&rows, SGuiList::kRoot, /*recursive=*/false);
+    std::vector<std::string> details;
+    for (int i = 0; i < rows.GetCount(); i++)
+        if (list->GetSubText(rows[i], SGuiList::kFirst).Equals("R_GUARD"))
+            details.push_back(list->GetSubText(rows[i], m_app->boxColumn).GetText());
+    EXPECT_EQ(details, std::vector<std::string>{"script"});
 }
 
 } // namespace

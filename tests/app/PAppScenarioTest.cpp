@@ -7,6 +7,7 @@
 #include "core/formats/SJsonArray.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
+#include "editors/script/PGuiCode.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/ProcessInterpreter.h"
 #include "graph/SGraphBoard.h"
@@ -214,4 +215,25 @@ TEST_F(PAppScenarioTest, ThePageDrawsTheGraphAboveTheScripts) {
         for (int x = area.x; x < area.x + area.w && !bodySeen; x++)
             bodySeen = (PixelAt(*image, x, y) & 0xFFFFFF) == 0x804939;
     EXPECT_TRUE(bodySeen);
+}
+
+// Both script editors colour the project's asset names, and a new asset's name too.
+TEST_F(PAppScenarioTest, TheScriptEditorsColourTheAssetNames) {
+    MakeFolder("Game");
+    MakeFile("Game/Game.varnok", R"({"general":{"version":"15"},"roles":[{"uid":"R_GUARD"}],)"
+                                 R"("scenario":{"board":)" +
+                                     std::string(kBoard) + "}}");
+    ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Game\\Game.varnok").c_str(), false));
+    ASSERT_TRUE(m_app->GetProject().CreateAsset("R_THIEF", /*quiet=*/true, nullptr, nullptr));
+    for (uint32_t id : {PPageScenario::kEnterCodeId, PPageScenario::kExitCodeId}) {
+        SCOPED_TRACE(id);
+        auto* code = dynamic_cast<PGuiCode*>(Control(id));
+        ASSERT_NE(code, nullptr);
+        for (const char* name : {"R_GUARD", "R_THIEF"}) {
+            const int at = code->words.Find(name);
+            ASSERT_GE(at, 0) << name;
+            EXPECT_EQ(code->wordColors[at], PGuiCode::kAssetColor) << name;
+        }
+    }
+    m_app->GetProject().CloseProject();
 }

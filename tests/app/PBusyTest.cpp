@@ -22,6 +22,7 @@ constexpr auto kWaitStep = std::chrono::milliseconds(5);
 // The busy tasks' work and ends, written down; the object update can be held.
 class BusyApp : public RecordingApp {
 public:
+    using PApp::UpdateObject;
     bool UpdateObject(const char* name) override {
         std::unique_lock<std::mutex> lock(mutex);
         entered = true;

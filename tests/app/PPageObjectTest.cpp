@@ -57,3 +57,11 @@ TEST_F(ObjectPagesTest, SelectingAnAssetInTheNavigatorShowsItsThumbnail) {
         EXPECT_FALSE(page->IsOpen());
     }
 }
+
+TEST_F(ObjectPagesTest, TheShellReachesThePagesByTheirType) {
+    const PShell& shell = *m_app;
+    EXPECT_EQ(shell.GetPageObject(), m_app->GetAssetPage(kAssetObject));
+    EXPECT_EQ(shell.GetPagePlayer(), m_app->GetAssetPage(kAssetPlayer));
+    EXPECT_NE(shell.GetPageObject(), nullptr);
+    EXPECT_NE(shell.GetPagePlayer(), nullptr);
+}

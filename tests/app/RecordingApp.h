@@ -15,6 +15,7 @@
 class RecordingApp : public TestApp {
 public:
     using PApp::OnProjectEnded;
+    using PApp::RunBusyTask;
 
     void RefreshScenePreviews() override { log.push_back("scene previews"); }
     int FindScenarioBox(const char* text) override {
@@ -43,6 +44,11 @@ public:
         return file && file->WriteString("<html>", 6) == 6;
     }
     void OnPreviewSwitched(bool on) override { log.push_back(on ? "preview on" : "preview off"); }
+    // The HTML export and the CSV import above run as the program's own would.
+    bool IsCommandAvailable(uint32_t command) const override {
+        return command == kCommandExportHtml || command == kCommandImportCsv ||
+               PApp::IsCommandAvailable(command);
+    }
     void RunBusyTask(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
         log.push_back("busy " + std::to_string(task) + " " + std::to_string(int(wParam)));
         if (runBusyTasks) PApp::RunBusyTask(task, wParam, lParam, x);

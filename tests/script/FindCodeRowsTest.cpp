@@ -49,6 +49,11 @@ TEST(FindCodeRowsTest, RowsByTheKindOfText) {
     FINDCODE_ITEM role;
     role.asset = "R_GUARD";
     role.roleBoxType = 12;
+    FINDCODE_ITEM untyped;
+    untyped.asset = "R_GUARD";
+    FINDCODE_ITEM untitled;
+    untitled.asset = "R_GUARD";
+    untitled.roleBoxType = 13;
     FINDCODE_ITEM scene;
     scene.asset = "S_YARD";
     scene.uid = "O_KEY";
@@ -58,15 +63,21 @@ TEST(FindCodeRowsTest, RowsByTheKindOfText) {
     FINDCODE_ITEM dialog;
     dialog.asset = "D_TALK";
     dialog.label = "onSay";
+    // Type 12 is titled "walk", 13 has no title; a box of type 0 shows none whatever
+    // the titles say.
+    const ROLE_BOX_TITLE title = [](int type) {
+        return type == 12 ? "walk" : type == 0 ? "plain" : "";
+    };
     const CASE cases[] = {
         {init, "General", "Init", ""},        {box, "Boxes", "#door", "7"},
-        {lost, "Boxes", "Box", "8"},          {role, "Roles", "R_GUARD", ""},
+        {lost, "Boxes", "Box", "8"},          {role, "Roles", "R_GUARD", "walk"},
+        {untyped, "Roles", "R_GUARD", ""},    {untitled, "Roles", "R_GUARD", ""},
         {scene, "Scenes", "S_YARD", "O_KEY"}, {object, "Objects", "O_KEY", "Avatar"},
         {dialog, "Dialogs", "D_TALK", ""},
     };
     for (const CASE& c : cases) {
-        SCOPED_TRACE(c.text);
-        const FINDCODE_ROW row = DescribeFindResult({&c.item, 0, 0}, boxes);
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.item.roleBoxType));
+        const FINDCODE_ROW row = DescribeFindResult({&c.item, 0, 0}, boxes, title);
         EXPECT_STREQ(row.group.GetText(), c.group);
         EXPECT_STREQ(row.text.GetText(), c.text);
         EXPECT_STREQ(row.detail.GetText(), c.detail);
