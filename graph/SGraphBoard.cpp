@@ -118,8 +118,9 @@ void SGraphBoard::DeleteSelection() {
     SArray<SGraphBox*> doomed(selection);
     for (int i = 0; i < doomed.GetCount(); i++)
         DeleteBox(doomed[i], /*ask=*/true);
+    ArrangeTree(nullptr, /*record=*/false, /*chain=*/false);
     AfterDelete();
-    ClearSelection(/*record=*/false);
+    DropSelection();
 }
 
 SGraphBox* SGraphBoard::FindBox(int type, const char* name, const char* text,
@@ -184,6 +185,12 @@ void SGraphBoard::ClearSelection(bool record) {
     selection.RemoveAll();
     currentBox = nullptr;
     FinishSelectUndo(std::move(undo));
+}
+
+void SGraphBoard::DropSelection() {
+    selection.RemoveAll();
+    currentBox = nullptr;
+    OnSelect(nullptr);
 }
 
 void SGraphBoard::SelectBox(SGraphBox* box, bool record) {

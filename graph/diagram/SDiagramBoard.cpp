@@ -259,6 +259,12 @@ void SDiagramBoard::ClearSelection(bool record) {
     FinishSelection(std::move(undo));
 }
 
+void SDiagramBoard::DropSelection() {
+    selection.RemoveAll();
+    currentBox = nullptr;
+    OnSelect(nullptr);
+}
+
 void SDiagramBoard::SelectOnly(SDiagramBox* box, bool record) {
     auto undo = BeginSelectUndo(record);
     selection.RemoveAll();

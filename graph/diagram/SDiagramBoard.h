@@ -68,6 +68,10 @@ public:
 
     // Selection.
     void ClearSelection(bool record);
+    // Empties the selection and tells OnSelect of none even when it is empty
+    // already: deleted boxes leave the selection as they go, and whoever shows
+    // one of them must still let it go.
+    void DropSelection();
     void SelectOnly(SDiagramBox* box, bool record);
     void SetSelection(const SArray<SDiagramBox*>& list, SDiagramBox* preferred, bool record);
     void ToggleSelect(SDiagramBox* box);

@@ -89,7 +89,7 @@ bool SDiagramBoard::Cut() {
     if (!Copy()) return false;
     if (selection.GetCount() == 0) return true;
     DeleteBoxes(selection);
-    ClearSelection(/*record=*/false);
+    DropSelection();
     return true;
 }
 

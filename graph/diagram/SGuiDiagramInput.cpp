@@ -432,7 +432,7 @@ void SGuiDiagram::DeleteSelection() {
     if (board->selection.GetCount() == 0) return;
     SArray<SDiagramBox*> doomed(board->selection);
     board->DeleteBoxes(doomed);
-    board->ClearSelection(/*record=*/false);
+    board->DropSelection();
 }
 
 void SGuiDiagram::OnCommand(int command) {

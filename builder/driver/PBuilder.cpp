@@ -63,9 +63,14 @@ bool PBuilder::CompileItem(int kind, ITEM_COMPILE& job) {
 SString PBuilder::GetRuntimeFolder() const {
     if (!m_runtimeFolder.IsEmpty()) return m_runtimeFolder;
     SString folder = GetSetting("runtime_folder", /*compressed=*/false);
-    if (folder.IsEmpty()) return GetExeFolder() + "RUNTIME\\";
-    if (folder.GetText()[folder.GetLength() - 1] != '\\') folder += "\\";
+    if (folder.IsEmpty()) return GetDefaultRuntimeFolder();
+    const char last = folder.GetText()[folder.GetLength() - 1];
+    if (last != '\\' && last != '/') folder += "\\";
     return folder;
+}
+
+SString PBuilder::GetDefaultRuntimeFolder() {
+    return GetExeFolder() + "RUNTIME\\";
 }
 
 void PBuilder::ClearUsedChars() {

@@ -1,4 +1,4 @@
-#include "builder/data/ItemFields.h"
+#include "builder/ItemFields.h"
 
 #include "builder/BuildValues.h"
 #include "core/formats/SJsonArray.h"

@@ -1,8 +1,10 @@
 #include <memory>
 
 #include "builder/BuildValues.h"
+#include "builder/OutsideTools.h"
 #include "builder/PBuildHost.h"
 #include "builder/PBuilder.h"
+#include "builder/compilers/Pngquant.h"
 #include "builder/data/ConfigFile.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
@@ -108,6 +110,10 @@ bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const cha
     const float buildStart = GetTime();
     Log(live ? "Live started." : "Build started.");
     Log("");
+    if ((flags & BUILD_PARAMS::kQuantisedPng) && !IsPngquantFound()) {
+        Log(MissingToolLine("", "pngquant").GetText());
+        return false;
+    }
     if (IsAbortedLogged() || !PrepareOutputFolders(jobs, live)) return false;
 
     TempFiles temporary;
@@ -180,7 +186,7 @@ bool PBuilder::PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool liv
         else if (IsPlatform(*job, "IOS") || IsPlatform(*job, "ANDROID") || IsPlatform(*job, "WEB"))
             made = disk.ResetFolder(folder.GetText());
         if (made) continue;
-        Log(("ERROR: cannot create " + folder).GetText());
+        Log(("ERROR: cannot create " + ShownPath(folder)).GetText());
         return false;
     }
     return true;
@@ -192,7 +198,7 @@ bool PBuilder::WriteConfigFiles(const std::vector<SJsonObj*>& jobs, const BUILD_
         WriteConfigFile(config, *jobs[i]);
         const SString& path = params.configFiles.GetAt(int(i));
         if (config.SaveFile(path.GetText())) continue;
-        Log(("ERROR: cannot create " + path).GetText());
+        Log(("ERROR: cannot create " + ShownPath(path)).GetText());
         return false;
     }
     return true;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "builder/ItemFields.h"
 #include "builder/data/ConfigFile.h"
-#include "builder/data/ItemFields.h"
 #include "common/MemBytes.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
