@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <iterator>
 
+#include "core/base/Numbers.h"
 #include "core/disk/SDisk.h"
 #include "core/text/SStringArray.h"
 #include "project/AssetNames.h"
@@ -40,16 +40,8 @@ SJsonObj* FindPlacedObject(const SJsonObj* scene, const char* object) {
     return objects ? objects->FindObj("uid", object ? object : "") : nullptr;
 }
 
-// Float to int, toward zero, held inside the int range.
-int TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= float(INT_MAX)) return INT_MAX;
-    if (value <= float(INT_MIN)) return INT_MIN;
-    return int(value);
-}
-
 int AddClamped(int value, int delta) {
-    return int(std::clamp(int64_t(value) + delta, int64_t(INT_MIN), int64_t(INT_MAX)));
+    return SaturateToInt(int64_t(value) + delta);
 }
 
 float ScaleAtHeight(const SJsonArray* depths, int y) {

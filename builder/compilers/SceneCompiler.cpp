@@ -20,9 +20,6 @@
 namespace {
 constexpr int kMaxPercent = 100;
 constexpr int kMaxParallax = 400;
-constexpr int kLayerGroupSize = 4;
-constexpr int kFirstFarLayer = 1;
-constexpr int kFirstMaskLayer = kFirstFarLayer + kLayerGroupSize;
 // The texture record that says there is no texture.
 constexpr uint8_t kNoTextureTiles = 255;
 constexpr uint8_t kNoTextureOpacity = 100;
@@ -73,7 +70,7 @@ bool BuildPicture(const SCENE_BUILD& scene, const SString& path, int flags,
 
 bool WriteBackground(const SCENE_BUILD& scene, const SString& folder) {
     const SJsonObj* settings = scene.settings;
-    const SString back = folder + "BACK.png";
+    const SString back = folder + GetSceneLayerFileName(kSceneLayerTitles[kSceneBackLayer]);
     int width = 0;
     int height = 0;
     if (!ProbePictureFile(back.GetText(), &width, &height))
@@ -88,7 +85,7 @@ bool WriteBackground(const SCENE_BUILD& scene, const SString& folder) {
     bool missing = false;
     if (!BuildPicture(scene, back, flags,
                       scene.builder.GetProject().GetSceneBackAdjustment(&scene.asset),
-                      (folder + "DEPTH.png").GetText(), missing) ||
+                      (folder + GetSceneLayerFileName(kSceneDepthTitle)).GetText(), missing) ||
         missing)
         return scene.Fail("ERROR: missing background");
     if (!WriteMaskFromFile(scene.builder, scene.game, scene.graphics, back.GetText(),
@@ -106,10 +103,10 @@ bool WriteLayer(const SCENE_BUILD& scene, const SString& folder, int index) {
     const SJsonObj* layer = ReadObj(ReadObj(scene.settings, "layers"), title);
     PProjectModel& project = scene.builder.GetProject();
     const SString adjustment =
-        index >= kFirstMaskLayer
-            ? project.GetSceneMaskAdjustment(&scene.asset, index - kFirstMaskLayer)
-            : project.GetSceneFarAdjustment(&scene.asset, index - kFirstFarLayer);
-    const SString path = folder + title + ".png";
+        index >= kSceneFirstMaskLayer
+            ? project.GetSceneMaskAdjustment(&scene.asset, index - kSceneFirstMaskLayer)
+            : project.GetSceneFarAdjustment(&scene.asset, index - kSceneFirstFarLayer);
+    const SString path = folder + GetSceneLayerFileName(title);
     const int flags = scene.flags | (ReadBool(layer, "lowQuality") ? 0 : kSceneFullQuality);
     bool missing = false;
     if (!BuildPicture(scene, path, flags, adjustment, nullptr, missing))
@@ -146,7 +143,7 @@ bool WriteSceneBody(SCENE_BUILD& scene) {
     WriteSceneHeader(scene);
     const SString folder = scene.builder.GetProject().GetAssetLayerFolder(scene.uid.GetText());
     if (!WriteBackground(scene, folder)) return false;
-    for (int index = kFirstFarLayer; index < kSceneLayerCount; index++)
+    for (int index = kSceneFirstFarLayer; index < kSceneLayerCount; index++)
         if (!WriteLayer(scene, folder, index)) return false;
     CollectAttachable(scene);
     const SJsonArray* objects = ReadArray(&scene.asset, "objects");

@@ -8,9 +8,6 @@
 #include "project/PProjectModel.h"
 
 namespace {
-constexpr int kLayersPerGroup = 4;
-constexpr int kFirstFarLayer = 1;
-constexpr int kFirstMaskLayer = kFirstFarLayer + kLayersPerGroup;
 
 // A picture's place: the folder names that hold it and its upper-case title.
 struct LAYER_FILE {
@@ -60,7 +57,7 @@ void ExportLayerImages(PProjectModel& project, SStringArray& paths) {
         const SString folder = project.GetAssetLayerFolder(scenes.GetAt(i).GetText());
         if (folder.IsEmpty()) continue;
         for (const char* title : kSceneLayerTitles) {
-            const SString path = folder + title + ".png";
+            const SString path = folder + GetSceneLayerFileName(title);
             if (disk.FileExists(path.GetText())) paths.Add(path.GetText());
         }
     }
@@ -71,7 +68,7 @@ bool IsLayerLowQuality(PProjectModel& project, const char* path) {
     const SJsonObj* settings = ReadObj(FindOwningScene(project, file), "scene");
     if (!settings) return false;
     const int layer = FindLayer(file.title);
-    if (layer == 0) return ReadBool(settings, "backLowQuality");
+    if (layer == kSceneBackLayer) return ReadBool(settings, "backLowQuality");
     SString title(file.title.c_str());
     title.MakeUpper();
     return ReadBool(ReadObj(ReadObj(settings, "layers"), title.GetText()), "lowQuality");
@@ -82,11 +79,11 @@ SString GetSceneLayerOfFile(PProjectModel& project, const char* path) {
     const SJsonObj* scene = FindOwningScene(project, file);
     if (!scene) return SString();
     const int layer = FindLayer(file.title);
-    if (layer == 0) return project.GetSceneBackAdjustment(scene);
-    if (layer >= kFirstMaskLayer)
-        return project.GetSceneMaskAdjustment(scene, layer - kFirstMaskLayer);
-    if (layer >= kFirstFarLayer)
-        return project.GetSceneFarAdjustment(scene, layer - kFirstFarLayer);
+    if (layer == kSceneBackLayer) return project.GetSceneBackAdjustment(scene);
+    if (layer >= kSceneFirstMaskLayer)
+        return project.GetSceneMaskAdjustment(scene, layer - kSceneFirstMaskLayer);
+    if (layer >= kSceneFirstFarLayer)
+        return project.GetSceneFarAdjustment(scene, layer - kSceneFirstFarLayer);
     return SString();
 }
 

@@ -2,14 +2,10 @@
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "project/Forward.h"
+#include "scene/SceneLayers.h"
 
 // The layer pictures of the scenes, named by their layer in the scene's layer
 // folder: what the search for pictures several scenes share reads.
-
-constexpr int kSceneLayerCount = 9;
-// The background, then the far layers and the mask layers.
-constexpr const char* kSceneLayerTitles[kSceneLayerCount] = {"BACK", "FA", "FB", "FC", "FD",
-                                                             "MA",   "MB", "MC", "MD"};
 
 // Appends the path of every existing layer picture of every scene.
 void ExportLayerImages(PProjectModel& project, SStringArray& paths);

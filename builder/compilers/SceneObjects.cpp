@@ -15,6 +15,7 @@
 #include "project/NameConverters.h"
 #include "project/PProjectModel.h"
 #include "roles/ScenarioBoxIds.h"
+#include "scene/SceneReads.h"
 
 namespace {
 constexpr int kPathCount = 8;
@@ -23,13 +24,10 @@ constexpr int kMaxParallax = 400;
 constexpr int kDefaultLayer = 7;
 constexpr int kHiddenVisible = 2;
 constexpr uint8_t kVisibilityUnset = 255;
-constexpr int kSplineBase = 2;
 constexpr int kNoZoom = 100;
 constexpr int kCellLimit = 1024;
 constexpr int kByteRange = 256;
 constexpr int kFullFactor = 100;
-constexpr int kMaxFactor = 65535;
-constexpr int kMaxScale = 400;
 constexpr int kSceneLinkCount = 8;
 
 // Cell flags.
@@ -77,7 +75,7 @@ bool HasAnimation(const SJsonObj* object, const SString& name) {
 void WritePath(SStream& game, const SJsonObj* path) {
     const SJsonArray* spots = ReadArray(path, "spots");
     const int count = CountOf(spots);
-    const int spline = ReadInt(path, "spline") + kSplineBase;
+    const int spline = GetPathOrder(ReadInt(path, "spline"));
     if (count < 2 || spline < 2) {
         game.WriteU16(0);
         return;
@@ -85,37 +83,29 @@ void WritePath(SStream& game, const SJsonObj* path) {
     game.WriteU16(uint16_t(count));
     game.WriteU8(uint8_t(std::min(spline, count)));
     game.WriteU8(uint8_t(ReadInt(path, "loop") | (ReadBool(path, "loop") ? 1 : 0)));
-    int speed = std::max(ReadInt(path, "speed"), 0);
+    std::vector<int> speeds(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+        speeds[size_t(i)] = ReadInt(ReadObjAt(spots, i), "speed");
+    CarryPathSpeeds(ReadInt(path, "speed"), speeds);
     int zoom = kNoZoom;
     const bool zooms = ReadBool(path, "zoom");
     for (int i = 0; i < count; i++) {
         const SJsonObj* spot = ReadObjAt(spots, i);
-        if (ReadInt(spot, "speed") > 0) speed = ReadInt(spot, "speed");
         if (zooms && ReadInt(spot, "zoom") > 0) zoom = ReadInt(spot, "zoom");
         game.WriteStringZ(ReadText(spot, "name").GetText());
         game.WriteU16(uint16_t(ReadInt(spot, "x")));
         game.WriteU16(uint16_t(ReadInt(spot, "y")));
-        game.WriteU16(uint16_t(speed));
+        game.WriteU16(uint16_t(speeds[size_t(i)]));
         game.WriteU16(uint16_t(ReadInt(spot, "pause")));
         game.WriteU16(zooms ? uint16_t(zoom) : 0);
     }
 }
 
-int ReadFactor(const SJsonObj* cell, const char* key) {
-    const int factor = ReadInt(cell, key);
-    return factor < 1 || factor > kMaxFactor ? kFullFactor : factor;
-}
-
-// The parts of a comma list, double quotes grouping.
-SStringArray SplitCommas(const SString& text) {
-    SStringParser parser(text);
-    parser.Split(",", SStringParser::Quotes | SStringParser::Unquote);
-    return SStringArray().Assign(parser.GetTokens());
-}
-
 void WriteBridges(SStream& game, const SJsonObj* cell) {
-    const SStringArray bridges = SplitCommas(ReadText(cell, "bridge"));
-    const SStringArray directions = SplitCommas(ReadText(cell, "dirBridge"));
+    SStringArray bridges;
+    SplitBridgeList(ReadText(cell, "bridge"), bridges);
+    SStringArray directions;
+    SplitBridgeList(ReadText(cell, "dirBridge"), directions);
     game.WriteU8(uint8_t(bridges.GetCount()));
     for (int i = 0; i < bridges.GetCount(); i++) {
         game.WriteU32(uint32_t(ReadDecimal(bridges.GetAt(i))));
@@ -343,17 +333,15 @@ void WriteScaleList(SStream& game, const std::vector<std::pair<int, int>>& list)
 }
 
 void WriteDepthScales(SStream& game, const SJsonArray* depths) {
+    std::vector<DEPTH_KEY> keys;
+    ReadDepthKeys(depths, keys);
     std::vector<std::pair<int, int>> listA;
     std::vector<std::pair<int, int>> listB;
-    const int count = CountOf(depths);
+    const int count = int(keys.size());
     for (int i = 0; i < count; i++) {
-        const SJsonObj* point = ReadObjAt(depths, i);
-        const bool inner = i > 0 && i < count - 1;
-        const int y = ReadInt(point, "y");
-        if (!inner || !ReadBool(point, "na"))
-            listA.emplace_back(y, std::clamp(ReadInt(point, "a"), 0, kMaxScale));
-        if (!inner || !ReadBool(point, "nb"))
-            listB.emplace_back(y, std::clamp(ReadInt(point, "b"), kFullFactor, kMaxScale));
+        const DEPTH_KEY& key = keys[size_t(i)];
+        if (DefinesDepthValue(i, count, key.aDefined)) listA.emplace_back(key.y, key.a);
+        if (DefinesDepthValue(i, count, key.bDefined)) listB.emplace_back(key.y, key.b);
     }
     WriteScaleList(game, listA);
     WriteScaleList(game, listB);

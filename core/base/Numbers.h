@@ -11,6 +11,11 @@ int ClampPositive(int v);
 int InRangeOr(int v, int low, int high, int fallback);
 float InRangeOrF(float v, float low, float high, float fallback);
 
+// The float toward zero, held inside the int range; 0 for NaN.
+int TruncateToInt(float value);
+// The value held inside the int range.
+int SaturateToInt(int64_t value);
+
 // The number (0-31) of the one bit set in value; 0 when not exactly one is set.
 int GetSingleBitIndex(uint32_t value);
 

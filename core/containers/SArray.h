@@ -75,6 +75,9 @@ public:
     int FindInsertPos(const T& item) const { return m_count == 0 ? -1 : InsertPos(item, 0); }
     int FindInsertPosFrom(const T& item, int start) const;
     int AddSorted(const T& item) { return InsertN(item, FindInsertPos(item), 1); }
+    // Into an ascending array of numbers: the index of the new item, or -1 when an
+    // equal one is present. Values that compare unordered count as different.
+    int InsertSortedUnique(T value) requires std::is_arithmetic_v<T>;
     void Sort(int start, int end);
     void SortAll() { Sort(0, -1); }
 

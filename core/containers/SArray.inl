@@ -277,6 +277,20 @@ template <class T> void SArray<T>::FreeItems() {
         FreeRecord(m_items[i]);
 }
 
+template <class T> int SArray<T>::InsertSortedUnique(T value) requires std::is_arithmetic_v<T> {
+    int lo = 0;
+    int hi = m_count;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (m_items[mid] < value)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < m_count && m_items[lo] == value) return -1;
+    return Insert(value, lo);
+}
+
 template <class T> bool SArray<T>::AllEqual100() const requires std::is_same_v<T, int> {
     if (m_count == 0) return false;
     for (int i = 0; i < m_count; i++)

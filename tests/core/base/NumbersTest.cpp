@@ -24,6 +24,22 @@ TEST(Numbers, ClampAndRanges) {
     EXPECT_EQ(InRangeOrF(NAN, 0.0f, 1.0f, 2.0f), 2.0f);
 }
 
+TEST(Numbers, TruncationAndSaturationStayInsideTheIntRange) {
+    struct CASE {
+        float value;
+        int truncated;
+    };
+    const CASE cases[] = {{2.9f, 2}, {-2.9f, -2},         {1e10f, INT_MAX},    {-1e10f, INT_MIN},
+                          {NAN, 0},  {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TruncateToInt(c.value), c.truncated);
+    }
+    EXPECT_EQ(SaturateToInt(int64_t(INT_MAX) + 5), INT_MAX);
+    EXPECT_EQ(SaturateToInt(int64_t(INT_MIN) - 5), INT_MIN);
+    EXPECT_EQ(SaturateToInt(-7), -7);
+}
+
 TEST(Numbers, SingleBitIndex) {
     struct CASE {
         uint32_t value;

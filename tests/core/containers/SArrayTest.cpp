@@ -430,6 +430,31 @@ TEST(SArrayAddSorted, KeepsTheArrayInItsOrder) {
     }
 }
 
+TEST(SArrayInsertSortedUnique, InsertsAtItsPlaceOrAnswersMinusOneForAnEqualValue) {
+    SArray<float> angles;
+    struct CASE {
+        float value;
+        int index;
+    };
+    const CASE cases[] = {{0.5f, 0},  {0.25f, 0}, {1.0f, 2},  {0.5f, -1},
+                          {0.75f, 2}, {1.0f, -1}, {-1.0f, 0}, {0.25f, -1}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(angles.InsertSortedUnique(c.value), c.index);
+    }
+    const std::vector<float> expected = {-1.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    EXPECT_EQ(std::vector<float>(angles.GetItemPtr(0), angles.GetItemPtr(0) + angles.GetCount()),
+              expected);
+}
+
+TEST(SArrayInsertSortedUnique, UnorderedValuesCountAsDifferent) {
+    SArray<float> angles;
+    angles.InsertSortedUnique(1.0f);
+    EXPECT_GE(angles.InsertSortedUnique(NAN), 0);
+    EXPECT_GE(angles.InsertSortedUnique(NAN), 0);
+    EXPECT_EQ(angles.GetCount(), 3);
+}
+
 TEST(SArraySort, DescendingFlagReversesSortAndSearch) {
     SArray<int> array;
     array.SetFlags(1);

@@ -1,0 +1,121 @@
+#include <memory>
+#include <string>
+
+#include "BenchScratch.h"
+#include "RatioReporter.h"
+#include "core/formats/SJsonObj.h"
+#include "platform/FileSystem.h"
+#include "project/PProjectModel.h"
+#include "scene/PSceneHost.h"
+#include "scene/PSceneModel.h"
+#include "scene/PSceneModelItem.h"
+
+// The records of a large scene made from its object in the document, against
+// parsing the same scene's text: making the records may cost no more than
+// reading the text they come from.
+namespace {
+
+constexpr int kObjects = 40;
+constexpr int kGrids = 8;
+constexpr int kCellsPerGrid = 1000;
+constexpr int kCellsPerRow = 40;
+constexpr const char* kScene = "S_BENCH";
+
+// Grids of cells in rows, each bridged to the one on its right (the last of a
+// row to the first).
+std::string MakeGrid() {
+    std::string cells;
+    for (int i = 0; i < kCellsPerGrid; i++) {
+        const int col = i % kCellsPerRow - kCellsPerRow / 2;
+        const int row = i / kCellsPerRow;
+        const int next = (i + 1) % kCellsPerRow == 0 ? col - kCellsPerRow + 1 : col + 1;
+        const uint32_t key = (uint32_t(row) & 0xFFFF) << 16 | (uint32_t(next) & 0xFFFF);
+        if (i) cells += ",";
+        cells += R"({"col":)" + std::to_string(col) + R"(,"row":)" + std::to_string(row) +
+                 R"(,"bridge":")" + std::to_string(key) + R"(","dirBridge":"1"})";
+    }
+    return R"({"cells":[)" + cells + "]}";
+}
+
+std::string MakeSceneText() {
+    std::string grids;
+    const std::string grid = MakeGrid();
+    for (int g = 0; g < kGrids; g++)
+        grids += (g ? "," : "") + grid;
+    std::string objects;
+    for (int i = 0; i < kObjects; i++)
+        objects += std::string(i ? "," : "") + R"({"uid":"O_BENCH","id":)" + std::to_string(i + 1) +
+                   R"(,"grids":[)" + grids + "]}";
+    return R"({"uid":"S_BENCH","sid":2,"objects":[)" + objects + "]}";
+}
+
+class BenchSceneHost : public PSceneHost {
+public:
+    PProjectModel* GetProject() override { return &project; }
+    SJsonObj* GetSceneAsset() override { return project.FindAsset(kScene); }
+
+    PProjectModel project;
+};
+
+// The scene opened and written back once, so that it stands as the editor keeps
+// it, every key of every cell written; the reference parses its text as it then
+// stands.
+struct SCENE_BENCH {
+    SCENE_BENCH() {
+        scratch.Write("Bench.varnok", R"({"general":{"version":"15"},"objects":[{"uid":"O_BENCH",)"
+                                      R"("sid":1}],"scenes":[)" +
+                                          MakeSceneText() + "]}");
+        host.project.LoadBuiltInLanguages();
+        const std::string file =
+            platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
+        ok = host.project.OpenProject(file.c_str(), false);
+        model.LoadItems(/*imagesOnly=*/false);
+        ok = ok && model.items.GetCount() == kObjects;
+        for (int i = 0; i < model.items.GetCount(); i++)
+            model.items[i]->Save(/*withChildren=*/true, nullptr);
+        text = host.GetSceneAsset()->ToString(0).GetText();
+    }
+
+    SCRATCH scratch{"scene"};
+    BenchSceneHost host;
+    PSceneModel model{&host};
+    std::string text;
+    bool ok = false;
+};
+
+SCENE_BENCH& GetScene() {
+    static SCENE_BENCH made;
+    return made;
+}
+
+void OursLoadItems(benchmark::State& state) {
+    SCENE_BENCH& scene = GetScene();
+    if (!scene.ok) state.SkipWithError("the scene did not open");
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.model.Clear(/*closing=*/false);
+        state.ResumeTiming();
+        scene.model.LoadItems(/*imagesOnly=*/false);
+    }
+    SetBatch(state, 1);
+}
+
+void ParseSceneText(benchmark::State& state) {
+    SCENE_BENCH& scene = GetScene();
+    auto document = std::make_unique<SJsonObj>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        document = std::make_unique<SJsonObj>();
+        state.ResumeTiming();
+        if (!document->Parse(scene.text.c_str(), nullptr)) state.SkipWithError("parse failed");
+    }
+    SetBatch(state, 1);
+}
+
+const bool kSceneRow = [] {
+    RegisterPair("scene records loaded, 40 objects \xC3\x97 8 grids \xC3\x97 1,000 bridged cells",
+                 1.0, OursLoadItems, ParseSceneText, Cores::kOne);
+    return true;
+}();
+
+} // namespace

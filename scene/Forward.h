@@ -1,0 +1,7 @@
+#pragma once
+
+// The classes and records of the scene library, for headers that only name them.
+class PSceneHost;
+class PSceneModel;
+struct CELL_LINK;
+struct DEPTH_KEY;

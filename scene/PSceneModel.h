@@ -1,0 +1,222 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/base/ID.h"
+#include "core/base/REC2.h"
+#include "core/base/VEC2.h"
+#include "core/containers/SArray.h"
+#include "core/containers/SHash32.h"
+#include "core/disk/SDisk.h"
+#include "core/formats/SJsonObj.h"
+#include "core/text/SString.h"
+#include "graphics/Forward.h"
+#include "scene/Forward.h"
+
+// One open scene as the scene view edits it, with no window: the records bound to
+// the scene asset's object in the project document, the layer pictures that fix
+// the scene's size, the display zoom, pan and camera preview with the overview
+// panel's geometry, and the view's edit state. The view is a control over this
+// model that adds the menus, fonts and drawing; what the model asks of the page
+// and the view goes through its host, which answers nothing by default.
+class PSceneModel {
+public:
+    // Item kinds; the page's item lists are indexed by the kinds below stills.
+    static constexpr int kKindObject = 0;
+    static constexpr int kKindLabel = 1;
+    static constexpr int kKindDoor = 2;
+    static constexpr int kKindShot = 3;
+    static constexpr int kKindWall = 4;
+    static constexpr int kKindBokeh = 5;
+    static constexpr int kKindStill = 6;
+    static constexpr int kKindCount = 7;
+    // Edit modes.
+    static constexpr int kModeScene = 0;
+    static constexpr int kModeGrid = 1;
+    static constexpr int kModePath = 2;
+    static constexpr int kModeStill = 3;
+    // Every object has this many walk grids and paths.
+    static constexpr int kGridCount = 8;
+    static constexpr int kPathCount = 8;
+    // Layer pictures: back, depth, far A to D, mask A to D.
+    static constexpr int kLayerSlotCount = 10;
+    static constexpr int kSlotBack = 0;
+    static constexpr int kSlotDepth = 1;
+    static constexpr int kSlotFirstFar = 2;
+    static constexpr int kSlotFirstMask = 6;
+    // Layers with their own flags: MA, MB, MC, MD, FA, FB, FC, FD.
+    static constexpr int kFlaggedLayerCount = 8;
+    static constexpr int kShownInGame = 0;
+    static constexpr int kShownInEditor = 1;
+
+    class _PItem;
+    class _PCell;
+    class _PSpot;
+    class _PDepth;
+    // The settings of one path of an object.
+    struct _PATHINFO {
+        int32_t spline = 0;
+        int32_t speed = 0;
+        int32_t zoom = 0; // 0 or 1
+        int32_t loop = 0;
+    };
+
+    // Construction. The destructor empties the model as Clear(true) does.
+    explicit PSceneModel(PSceneHost* host = nullptr);
+    ~PSceneModel();
+    PSceneModel(const PSceneModel&) = delete;
+    PSceneModel& operator=(const PSceneModel&) = delete;
+
+    // Binding. Without a host the model works with one that answers nothing.
+    void SetHost(PSceneHost* host);
+    PSceneHost& GetHost() const { return *m_host; }
+
+    // Emptying: every item, the copied cells and spots, and the edit state; with
+    // closing (from the destructor) also the item clipboard, which otherwise
+    // outlives the scene.
+    void Clear(bool closing);
+    // The editor's layer flags from the document's "scene" settings.
+    void LoadLayers();
+
+    // Zoom, pan and camera preview.
+    void UpdateViewGeometry();
+    // The host's scroll position from the pan.
+    void ClampScroll();
+    // The pan held within the canvas.
+    void UpdateScrollLimits();
+    // The camera frame in the middle of the view.
+    void CenterView();
+    // The camera zoom from the overview slider's step.
+    void SetZoomStep(int step);
+    // The camera position as fractions 0..1 of how far it can move.
+    void GetScrollRatio(float& x, float& y) const;
+    // Scene rectangles in view pixels: items in the world, and items in screen
+    // coordinates ("hud"), which the camera zoom does not scale.
+    REC2 SceneToViewRect(const REC2& rect) const;
+    REC2 ScaleRect(const REC2& rect) const;
+    VEC2 ViewToScene(VEC2 point) const;
+
+    // Look-ups: the first item of the kind, in item order, whose name matches
+    // ignoring letter case; null when none.
+    _PItem* FindObject(const char* name) const;
+    _PItem* FindLabel(const char* name) const;
+    _PItem* FindDoor(const char* name) const;
+    _PItem* FindShot(const char* name) const;
+    _PItem* FindWall(const char* name) const;
+    _PItem* FindBokeh(const char* name) const;
+    _PItem* FindShotById(int id) const;
+
+    // Layer pictures of the scene's layer folder. A layer index past 3 gives an
+    // empty path, which no file has.
+    SString GetDepthImagePath() const;
+    SString GetFarLayerImagePath(unsigned layer) const;
+    SString GetMaskLayerImagePath(unsigned layer) const;
+    bool HasFarLayerImage(int layer);
+    bool HasMaskLayerImage(int layer);
+    // The background, which sets the scene's size, and the depth map.
+    void LoadBackImage();
+    void LoadFarLayerImage(int layer);
+    void LoadMaskLayerImage(int layer);
+
+    // Items. LoadItems makes a record for every item of the open scene, kind by
+    // kind in array order; with imagesOnly it only loads their images again.
+    void LoadItems(bool imagesOnly);
+    // The record of one element of the kind's array, or of a copy of an item
+    // pasted into it; null for an object whose asset does not exist.
+    _PItem* AddItemFromJson(SJsonObj* json, int kind, bool copy);
+
+    // The character scale of an object at a scene point, 1.0 for 100 %.
+    float GetScaleAt(const _PItem* item, int x, int y, bool withParallax) const;
+
+    SDisk disk;
+    int32_t gameWidth = 0;
+    int32_t gameHeight = 0;
+    float gameAspect = 1.0f;
+    int32_t sceneWidth = 0;
+    int32_t sceneHeight = 0;
+    int32_t labelTextSize = 42;
+    std::array<SSurface*, kLayerSlotCount> layerSurfaces = {};
+    SArray<_PItem*> items; // owned
+    SArray<_PItem*> selection;
+    _PItem* focusItem = nullptr;
+    _PItem* gridItem = nullptr;
+    _PItem* pathItem = nullptr;
+    int32_t editMode = kModeScene;
+    SHash32<SImage*> clipStillImages; // owned
+    SJsonObj clipJson;
+    SArray<_PCell*> clipCells; // owned
+    SArray<_PSpot*> clipSpots; // owned
+    bool backVisibleInEditor = true;
+    std::array<std::array<bool, 2>, kFlaggedLayerCount> layerVisible = {{{true, true},
+                                                                         {true, true},
+                                                                         {true, true},
+                                                                         {true, true},
+                                                                         {true, true},
+                                                                         {true, true},
+                                                                         {true, true},
+                                                                         {true, true}}};
+    int32_t backAdditive = 0;
+    std::array<int32_t, kFlaggedLayerCount> layerAdditive = {};
+    int32_t contextKey = 0;
+    int32_t contextRow = 0;
+    VEC2 contextPoint;
+    ID currentPropertyGroup;
+    _PCell* focusCell = nullptr;
+    bool bandActive = false;
+    VEC2 bandStart;
+    VEC2 bandEnd;
+    bool moveActive = false;
+    SArray<REC2> ghostRects;
+    bool resizeActive = false;
+    REC2 resizeGhost;
+    bool brushActive = false;
+    float walkPreviewTime = 0;
+    float walkPreviewDistance = 0;
+    SArray<_PItem*> lightWalls;
+    SArray<VEC2> lightWallPoints;
+    int32_t panX = 0;
+    int32_t panY = 0;
+    float sceneScale = 1.0f;
+    int32_t cameraX = 0;
+    int32_t cameraY = 0;
+    int32_t cameraViewX = 0;
+    int32_t cameraViewY = 0;
+    float cameraZoom = 1.0f;
+    bool overviewShown = false;
+    REC2 overviewTab;
+    REC2 overviewPanel;
+    REC2 overviewImage;
+    REC2 overviewFrame;
+    REC2 zoomTrack;
+    REC2 zoomThumb;
+    int32_t zoomStep = 0;
+    float zoomRatio = 0;
+    int32_t zoomStepMax = 0;
+    int32_t zoomTrackX = 0;
+    float cameraRatioX = 0;
+    float cameraRatioY = 0;
+    int32_t scrollRangeX = 0;
+    int32_t scrollRangeY = 0;
+    int32_t scrollRangeViewX = 0;
+    int32_t scrollRangeViewY = 0;
+    int32_t overviewFrameX = 0;
+    int32_t overviewFrameY = 0;
+    int32_t overviewFreeX = 0;
+    int32_t overviewFreeY = 0;
+
+private:
+    _PItem* FindItem(int kind, const char* name) const;
+    // The open scene asset's name, or empty.
+    SString GetSceneName() const;
+    // The scene's layer folder, or empty without an open scene.
+    SString GetLayerFolder() const;
+    // Releases the slot's surface and loads the picture into it; false when the
+    // picture did not decode.
+    bool LoadLayerSlot(int slot, const SString& path, SImage& image);
+    void ReleaseLayerSlot(int slot);
+    void SaveClipStillImage(int oldId, int newId);
+    // Resets the camera preview to zoom 1 at the scene's origin.
+    void ResetCamera();
+
+    PSceneHost* m_host;
+};

@@ -1,0 +1,72 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "scene/CELL_LINK.h"
+#include "scene/PSceneModel.h"
+
+// A cell of an object's walk grid: 16 x 16 scene pixels at its column and row,
+// bound to its object in the grid's "cells". Bridges lead to other cells of the
+// same grid, one way when their direction flag is set.
+class PSceneModel::_PCell {
+public:
+    static constexpr int kEnterSceneCount = 8;
+    // The links of a cell, in the document's order.
+    static constexpr int kSelectObject = 0;
+    static constexpr int kSelectLabel = 1;
+    static constexpr int kSelectDoor = 2;
+    static constexpr int kUse = 3;
+    static constexpr int kUseLabel = 4;
+    static constexpr int kDetach = 5;
+    static constexpr int kLinkCount = 6;
+
+    // Construction. A copy refers to the same bridged cells and has no object.
+    _PCell(_PItem* item, SJsonObj* json, int col, int row);
+    _PCell(const _PCell& other);
+    void CopyFrom(const _PCell& other);
+    // Every setting back to its default; the place and the selection stay.
+    void Clear();
+
+    // The document. Load keeps the bridge tokens for the item to resolve. Save
+    // writes into the target, or into the cell's own object when the target is
+    // null, and with alsoBridged each bridged cell into its own object.
+    void Load();
+    void Save(bool alsoBridged, SJsonObj* target) const;
+
+    // Tests. A plain cell has nothing but its flag and bridges set.
+    bool IsPlain() const;
+    bool HasNoEnterLink() const;
+
+    _PItem* item = nullptr;
+    SJsonObj* json = nullptr; // not owned
+    int32_t col = 0;
+    int32_t row = 0;
+    bool event = false;
+    bool magnet = false;
+    bool walkable = true;
+    SString flag;
+    int32_t speedFactorX = 0;
+    int32_t speedFactorY = 0;
+    int32_t scaleFactor = 0;
+    SStringArray bridgeKeys;    // "bridge" tokens until the grid resolves them
+    SArray<bool> bridgeDirKeys; // their "dirBridge" flags
+    SArray<_PCell*> bridges;    // not owned
+    SArray<bool> bridgeDirs;    // one per bridge: one way
+    SString walkAnim;
+    SString walkAnimDirs;
+    SString name;
+    SString enterPos;
+    std::array<SString, kEnterSceneCount> enterScenes;
+    SString enterAnim;
+    SString enterDir;
+    std::array<CELL_LINK, kLinkCount> links;
+    bool selected = false;
+
+private:
+    // Every member, the object too; CopyFrom then drops the object.
+    _PCell& operator=(const _PCell&) = default;
+};

@@ -1,0 +1,112 @@
+#include "scene/SceneReads.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "core/base/Numbers.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
+#include "core/text/SStringParser.h"
+
+namespace {
+constexpr int kMaxFactor = 65535;
+constexpr uint32_t kHalfMask = 0xFFFF;
+constexpr int kHalfBits = 16;
+constexpr int kSplineBase = 2;
+constexpr int kDecimalBase = 10;
+} // namespace
+
+void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
+    const SJsonValue* value = object ? SJsonItem::AsValue(object->Get(key)) : nullptr;
+    const std::string_view text = value && value->GetType() == SJsonValue::TypeString
+                                      ? value->PeekText()
+                                      : std::string_view();
+    if (text.empty())
+        out = SString();
+    else
+        out.SetN(text.data(), int(text.size()));
+}
+
+int ReadFactor(const SJsonObj* cell, const char* key) {
+    const int factor = cell ? cell->GetInt(key) : 0;
+    return factor < 1 || factor > kMaxFactor ? kNeutralFactor : factor;
+}
+
+int GetStoredFactor(int factor) {
+    return factor == kNeutralFactor || factor < 1 ? 0 : factor;
+}
+
+uint32_t PackBridgeKey(int col, int row) {
+    return (uint32_t(row) & kHalfMask) << kHalfBits | (uint32_t(col) & kHalfMask);
+}
+
+bool UnpackBridgeKey(const SString& token, int& col, int& row) {
+    if (token.IsEmpty()) return false;
+    uint64_t value = 0;
+    for (const char* p = token.GetText(); *p; p++) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * kDecimalBase + uint64_t(*p - '0');
+        if (value > UINT32_MAX) return false;
+    }
+    col = int16_t(value & kHalfMask);
+    row = int16_t(value >> kHalfBits);
+    return true;
+}
+
+// Lists without quotes, as the editor writes them, split without the parser.
+void SplitBridgeList(const SString& text, SStringArray& parts) {
+    if (text.IsEmpty()) return;
+    if (text.FindChar('"') >= 0) {
+        // A quote left open gives no part at all.
+        SStringParser parser(text);
+        parser.Split(",", SStringParser::Quotes | SStringParser::Unquote);
+        for (int i = 0; i < parser.GetCount(); i++)
+            parts.Add(parser.GetToken(i));
+        return;
+    }
+    const char* bytes = text.GetText();
+    int start = 0;
+    for (int i = 0; i <= text.GetLength(); i++) {
+        if (i < text.GetLength() && bytes[i] != ',') continue;
+        SString part;
+        part.SetN(bytes + start, i - start);
+        parts.Add(std::move(part));
+        start = i + 1;
+    }
+}
+
+void ReadDepthKeys(const SJsonArray* depths, std::vector<DEPTH_KEY>& keys) {
+    const int count = depths ? depths->GetCount() : 0;
+    for (int i = 0; i < count; i++) {
+        const SJsonObj* point = SJsonItem::AsObj(depths->GetItemAt(i));
+        DEPTH_KEY key;
+        if (point) {
+            key.y = point->GetInt("y");
+            key.a = std::clamp(point->GetInt("a"), kDepthAMinimum, kDepthMaximum);
+            key.b = std::clamp(point->GetInt("b"), kDepthBMinimum, kDepthMaximum);
+            key.aDefined = !point->GetBool("na");
+            key.bDefined = !point->GetBool("nb");
+        } else {
+            key.b = kDepthBMinimum;
+        }
+        keys.push_back(key);
+    }
+}
+
+bool DefinesDepthValue(int index, int count, bool defined) {
+    return index == 0 || index == count - 1 || defined;
+}
+
+int GetPathOrder(int spline) {
+    return SaturateToInt(int64_t(spline) + kSplineBase);
+}
+
+void CarryPathSpeeds(int pathSpeed, std::span<int> speeds) {
+    int speed = std::max(pathSpeed, 0);
+    for (int& own : speeds) {
+        if (own > 0) speed = own;
+        own = speed;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "scene/DEPTH_KEY.h"
+
+// How the scene editor and the build read the cells, paths and depth keys of a
+// scene object. The reads take a const document and make nothing, so the build's
+// workers may call them.
+
+// The text of a string member into out; for an empty one, another kind of member
+// or none, out is emptied without keeping a buffer, as records hold most texts.
+void ReadSceneText(const SJsonObj* object, const char* key, SString& out);
+
+// Cell factors are percentages, 100 neutral.
+constexpr int kNeutralFactor = 100;
+// 1..65535 read as they are; anything else, 0 included, as 100.
+int ReadFactor(const SJsonObj* cell, const char* key);
+// The value the document keeps: 0 for 100 and for anything below 1.
+int GetStoredFactor(int factor);
+
+// A bridge names the linked cell of the same grid by its row and column packed
+// into one unsigned number, (row & 0xFFFF) * 65536 + (col & 0xFFFF).
+uint32_t PackBridgeKey(int col, int row);
+// The column and row of a token, each its 16 bits taken as signed; false unless
+// the token is an unsigned 32-bit decimal number.
+bool UnpackBridgeKey(const SString& token, int& col, int& row);
+// Appends the parts of a "bridge" or "dirBridge" list, split at commas, double
+// quotes grouping.
+void SplitBridgeList(const SString& text, SStringArray& parts);
+
+// Depth keys: "a" read within 0..400, "b" within 100..400.
+constexpr int kDepthAMinimum = 0;
+constexpr int kDepthBMinimum = 100;
+constexpr int kDepthMaximum = 400;
+// The keys in array order; an element of another kind reads as zeros.
+void ReadDepthKeys(const SJsonArray* depths, std::vector<DEPTH_KEY>& keys);
+// The first and the last key define both values whatever their flags say.
+bool DefinesDepthValue(int index, int count, bool defined);
+
+// A path's spline order: its "spline" plus 2, held inside the int range.
+int GetPathOrder(int spline);
+// Turns the spots' own speeds into the speeds in force: a speed of 0 or less
+// takes the one before it, the first such the path's speed (at least 0).
+void CarryPathSpeeds(int pathSpeed, std::span<int> speeds);

@@ -1,0 +1,165 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/TempTree.h"
+#include "common/TestPaths.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "graphics/SGpu.h"
+#include "graphics/SImage.h"
+#include "platform/FileSystem.h"
+#include "project/PProjectModel.h"
+#include "scene/PSceneHost.h"
+#include "scene/PSceneModel.h"
+#include "scene/PSceneModelCell.h"
+#include "scene/PSceneModelItem.h"
+#include "scene/PSceneModelSpot.h"
+
+// The page and view around a scene model: it hands out the project, the scene,
+// ids and a drawing context, keeps a scrolling state as the base control keeps
+// it, and records what the model asked of it.
+class RecordingSceneHost : public PSceneHost {
+public:
+    struct ROW {
+        int kind;
+        std::string name;
+        PSceneModel::_PItem* item;
+    };
+
+    PProjectModel* GetProject() override { return project; }
+    SJsonObj* GetSceneAsset() override { return asset; }
+    int TakeNextId() override { return nextId++; }
+    void AddItemRow(int kind, const SString& name, PSceneModel::_PItem* item) override {
+        rows.push_back({kind, name.GetText(), item});
+    }
+    void FillPropertySheet() override { sheetFills++; }
+    void SetModeTitle(const char* title) override { modeTitle = title; }
+    bool IsRealTime() override { return realTime; }
+    void StartRealTime() override {
+        realTime = true;
+        realTimeStarts++;
+    }
+    SGpu* GetGpu() override { return gpu; }
+    VEC2 GetViewSize() override { return viewSize; }
+    VEC2 GetContentSize() override { return contentSize; }
+    void SetContentSize(int width, int height) override {
+        contentSize = {std::max(width, 0), std::max(height, 0)};
+        scroll.x = std::max(0, std::min(scroll.x, contentSize.x - viewSize.x));
+        scroll.y = std::max(0, std::min(scroll.y, contentSize.y - viewSize.y));
+    }
+    VEC2 GetScroll() override { return scroll; }
+    void SetScroll(VEC2 position) override {
+        scroll = position;
+        scrollWrites++;
+    }
+
+    PProjectModel* project = nullptr;
+    SJsonObj* asset = nullptr;
+    SGpu* gpu = nullptr;
+    int nextId = 100;
+    std::vector<ROW> rows;
+    int sheetFills = 0;
+    std::string modeTitle = "unchanged";
+    bool realTime = false;
+    int realTimeStarts = 0;
+    VEC2 viewSize;
+    VEC2 contentSize;
+    VEC2 scroll;
+    int scrollWrites = 0;
+};
+
+// A new project "Demo" (objects O_HERO and O_FRIEND among its assets) open in a
+// fresh folder, its scene S_HOME under a model whose host draws offscreen.
+class SceneModelFixture : public TempTree {
+protected:
+    static constexpr const char* kScene = "S_HOME";
+
+    void SetUp() override {
+        TempTree::SetUp();
+        ASSERT_TRUE(project.LoadBuiltInLanguages());
+        MakeFolder("games");
+        const SString path = project.NewProject(Path("games\\").c_str(), "Demo");
+        ASSERT_FALSE(path.IsEmpty());
+        ASSERT_TRUE(project.OpenProject(path.GetText(), false));
+        ASSERT_TRUE(project.CreateAsset("O_FRIEND", /*quiet=*/true, nullptr, nullptr));
+        ASSERT_TRUE(gpu.InitOffscreen(kGpuSide, kGpuSide));
+        host.project = &project;
+        host.gpu = &gpu;
+        host.asset = project.FindAsset(kScene);
+        ASSERT_NE(host.asset, nullptr);
+    }
+    void TearDown() override {
+        model.Clear(/*closing=*/true);
+        project.CloseProject();
+        TempTree::TearDown();
+    }
+
+    // The scene's content replaced by the JSON text; its name and number stay.
+    void SetScene(const std::string& text) {
+        SJsonObj* asset = host.asset;
+        const SString uid = asset->GetString("uid");
+        const int sid = asset->GetInt("sid");
+        ASSERT_TRUE(asset->Parse(text.c_str(), nullptr)) << text;
+        asset->SetString("uid", uid);
+        asset->SetInt("sid", sid);
+    }
+    // The fixture of tests/data.
+    void SetSceneFile(const std::string& relative) {
+        std::ifstream file(TestDataPath(relative), std::ios::binary);
+        SetScene(std::string(std::istreambuf_iterator<char>(file), {}));
+    }
+    std::string SceneText() const { return host.asset->ToString(0).GetText(); }
+    SJsonArray* Array(const char* key) { return host.asset->GetArray(key); }
+    SJsonObj* Element(const char* key, int index) { return Array(key)->GetObjAt(index); }
+
+    // The model emptied and filled again from the document.
+    void Reload() {
+        model.Clear(/*closing=*/false);
+        model.LoadItems(/*imagesOnly=*/false);
+    }
+    // Every item written in place, with its children.
+    void SaveAll() {
+        for (int i = 0; i < model.items.GetCount(); i++)
+            model.items[i]->Save(/*withChildren=*/true, nullptr);
+    }
+    // The clipboard copy of the item as text.
+    static std::string CopyText(const PSceneModel::_PItem* item) {
+        SJsonObj copy;
+        item->Save(/*withChildren=*/true, &copy);
+        return copy.ToString(0).GetText();
+    }
+
+    // The OS path of a file of the scene's layer or still folder.
+    std::string LayerFile(const std::string& name) const {
+        return platform::ToOsPath((project.GetAssetLayerFolder(kScene) + name.c_str()).GetText());
+    }
+    std::string StillFile(int id) const {
+        return platform::ToOsPath(
+            (project.GetAssetStillFolder(kScene, /*create=*/true) + SString(id) + ".png")
+                .GetText());
+    }
+    // A w x h opaque picture saved as a PNG file.
+    static void WritePicture(const std::string& osPath, int w, int h) {
+        SImage image;
+        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        SMem png;
+        int size = 0;
+        ASSERT_TRUE(image.SavePng(&png, &size, /*grey=*/false));
+        std::filesystem::create_directories(std::filesystem::path(osPath).parent_path());
+        std::ofstream(osPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
+    }
+
+    static constexpr int kGpuSide = 64;
+    PProjectModel project;
+    SGpu gpu;
+    RecordingSceneHost host;
+    PSceneModel model{&host};
+};
