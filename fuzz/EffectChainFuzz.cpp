@@ -10,10 +10,10 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonItem.h"
 #include "core/formats/SJsonObj.h"
+#include "effects/EffectChain.h"
+#include "effects/PShader.h"
 #include "graphics/SGpuApp.h"
 #include "graphics/SImage.h"
-#include "project/EffectChain.h"
-#include "project/PShader.h"
 #include "project/VOCABULARY.h"
 
 namespace {

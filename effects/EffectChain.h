@@ -18,8 +18,8 @@ constexpr int kEffectTargets = 26;
 // its width, time the animation's seconds; depth, when null, is the built-in
 // depth map. target null leaves the effects' target bits empty, -1 gives each
 // its item's outputs, k >= 0 the one bit k.
-void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time,
-                      SSurface* depth, const int* target, const VOCABULARY& vocabulary);
+void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time, SSurface* depth,
+                      const int* target, const VOCABULARY& vocabulary);
 // The item's output targets, each ordered group keeping its first: adds one to
 // counters[k] and sets bit k of bits (made 4 bytes long) for each. Nothing when
 // both are null. Makes the item's missing "output" objects.

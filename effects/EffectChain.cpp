@@ -1,4 +1,4 @@
-#include "project/EffectChain.h"
+#include "effects/EffectChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SString.h"
+#include "effects/EffectTextures.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/GUID.h"
 #include "graphics/IShader.h"
@@ -18,7 +19,6 @@
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "graphics/SSurface.h"
-#include "project/EffectTextures.h"
 #include "project/VOCABULARY.h"
 
 namespace {
@@ -72,13 +72,13 @@ struct OUTPUT_KEY {
     const char* member;
 };
 constexpr OUTPUT_KEY kOutputKeys[kEffectTargets] = {
-    {"layer", "ma"},      {"layer", "mb"},     {"layer", "mc"},        {"layer", "md"},
-    {"layer", "back"},    {"layer", "fa"},     {"layer", "fb"},        {"layer", "fc"},
-    {"layer", "fd"},      {"scene", "text"},   {"scene", "hud"},       {"scene", "ma"},
-    {"scene", "mb"},      {"scene", "mc"},     {"scene", "md"},        {"scene", "object"},
-    {"scene", "back"},    {"scene", "fa"},     {"scene", "fb"},        {"scene", "fc"},
-    {"scene", "fd"},      {"cinematic", "text"}, {"cinematic", "image"}, {"menu", "text"},
-    {"menu", "hud"},      {"menu", "back"},
+    {"layer", "ma"},   {"layer", "mb"},       {"layer", "mc"},        {"layer", "md"},
+    {"layer", "back"}, {"layer", "fa"},       {"layer", "fb"},        {"layer", "fc"},
+    {"layer", "fd"},   {"scene", "text"},     {"scene", "hud"},       {"scene", "ma"},
+    {"scene", "mb"},   {"scene", "mc"},       {"scene", "md"},        {"scene", "object"},
+    {"scene", "back"}, {"scene", "fa"},       {"scene", "fb"},        {"scene", "fc"},
+    {"scene", "fd"},   {"cinematic", "text"}, {"cinematic", "image"}, {"menu", "text"},
+    {"menu", "hud"},   {"menu", "back"},
 };
 constexpr const char* kOutputGroups[] = {"layer", "scene", "cinematic", "menu"};
 // The ordered groups, first and last target each.
@@ -163,7 +163,8 @@ void AttachInput(SShader* shader, SSurface* surface) {
 }
 
 void AttachTexture(SShader* shader, int texture) {
-    AttachInput(shader, shader->owner->CreateSurface(const_cast<SImage*>(&GetEffectTexture(texture))));
+    AttachInput(shader,
+                shader->owner->CreateSurface(const_cast<SImage*>(&GetEffectTexture(texture))));
 }
 
 // Sets the properties of the kind from the item; false drops the item.
@@ -290,8 +291,8 @@ int GetEffectNumber(int kind, SJsonObj* item, const VOCABULARY& vocabulary) {
 
 } // namespace
 
-void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time,
-                      SSurface* depth, const int* target, const VOCABULARY& vocabulary) {
+void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time, SSurface* depth,
+                      const int* target, const VOCABULARY& vocabulary) {
     if (!chain || !chain->owner || !items) return;
     SGpu* gpu = chain->owner;
     for (int i = 0; i < items->GetCount(); i++) {

@@ -1,4 +1,4 @@
-#include "project/EffectTextures.h"
+#include "effects/EffectTextures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "project/PShader.h"
+#include "effects/PShader.h"
 
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
+#include "effects/EffectChain.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/GUID.h"
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "graphics/SSurface.h"
-#include "project/EffectChain.h"
 
 namespace {
 

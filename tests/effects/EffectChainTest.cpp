@@ -1,4 +1,4 @@
-#include "project/EffectChain.h"
+#include "effects/EffectChain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "ProjectFixture.h"
 #include "common/GraphicsDevice.h"
 #include "common/ImagePixels.h"
 #include "common/ShaderValue.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "effects/EffectAdjustments.h"
+#include "effects/PShader.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/GUID.h"
 #include "graphics/IShader.h"
@@ -21,8 +22,7 @@
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "graphics/SSurface.h"
-#include "project/EffectAdjustments.h"
-#include "project/PShader.h"
+#include "project/ProjectFixture.h"
 #include "project/VOCABULARY.h"
 
 namespace {
@@ -125,8 +125,8 @@ TEST_F(EffectChain, ParametersAreConvertedAndClamped) {
     SShader* rain = BuildOne(R"({"name": "RAIN", "enabled": true, "count": 50})");
     EXPECT_EQ(Value<int32_t>(rain, 2), 20) << "the count goes as an integer";
     EXPECT_EQ(rain->inputs.size(), 1u) << "the rain texture";
-    EXPECT_EQ(GetShaderNumber(BuildOne(R"({"name": "LUT", "enabled": true, "style": "Grayscale"})")
-                                  ->classId),
+    EXPECT_EQ(GetShaderNumber(
+                  BuildOne(R"({"name": "LUT", "enabled": true, "style": "Grayscale"})")->classId),
               kEffectGrayscale);
 }
 
