@@ -9,11 +9,11 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "effects/PShader.h"
 #include "graphics/SImage.h"
 #include "graphics/SVideo.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
-#include "project/PShader.h"
 
 namespace {
 

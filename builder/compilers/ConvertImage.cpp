@@ -9,8 +9,8 @@
 #include "builder/compilers/TextureEncoding.h"
 #include "core/base/Numbers.h"
 #include "core/io/SStream.h"
+#include "effects/EffectAdjustments.h"
 #include "graphics/SImage.h"
-#include "project/EffectAdjustments.h"
 #include "project/PSwitches.h"
 
 namespace {

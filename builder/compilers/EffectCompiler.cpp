@@ -10,8 +10,8 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/io/SStream.h"
+#include "effects/EffectChain.h"
 #include "graphics/SCurve.h"
-#include "project/EffectChain.h"
 
 namespace {
 constexpr const char* kCurveFilter = "CURVE";

@@ -10,8 +10,8 @@
 #include "builder/compilers/SceneLayers.h"
 #include "builder/compilers/TextureEncoding.h"
 #include "core/io/SStream.h"
+#include "effects/EffectAdjustments.h"
 #include "graphics/SImage.h"
-#include "project/EffectAdjustments.h"
 
 namespace {
 constexpr int kExponentShift = 4;

@@ -24,6 +24,7 @@
 #include "core/io/SMem.h"
 #include "core/text/SStringParser.h"
 #include "core/time/Random.h"
+#include "effects/EffectAdjustments.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
 #include "project/PProjectModel.h"

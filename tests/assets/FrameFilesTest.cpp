@@ -6,7 +6,7 @@
 #include "common/GraphicsDevice.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "project/EffectAdjustments.h"
+#include "effects/EffectAdjustments.h"
 
 namespace {
 

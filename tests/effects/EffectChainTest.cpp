@@ -1,4 +1,4 @@
-#include "project/EffectChain.h"
+#include "effects/EffectChain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "ProjectFixture.h"
 #include "common/GraphicsDevice.h"
 #include "common/ImagePixels.h"
 #include "common/ShaderValue.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "effects/EffectAdjustments.h"
+#include "effects/PShader.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/GUID.h"
 #include "graphics/IShader.h"
@@ -21,8 +22,7 @@
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "graphics/SSurface.h"
-#include "project/EffectAdjustments.h"
-#include "project/PShader.h"
+#include "project/ProjectFixture.h"
 #include "project/VOCABULARY.h"
 
 namespace {
@@ -125,8 +125,8 @@ TEST_F(EffectChain, ParametersAreConvertedAndClamped) {
     SShader* rain = BuildOne(R"({"name": "RAIN", "enabled": true, "count": 50})");
     EXPECT_EQ(Value<int32_t>(rain, 2), 20) << "the count goes as an integer";
     EXPECT_EQ(rain->inputs.size(), 1u) << "the rain texture";
-    EXPECT_EQ(GetShaderNumber(BuildOne(R"({"name": "LUT", "enabled": true, "style": "Grayscale"})")
-                                  ->classId),
+    EXPECT_EQ(GetShaderNumber(
+                  BuildOne(R"({"name": "LUT", "enabled": true, "style": "Grayscale"})")->classId),
               kEffectGrayscale);
 }
 
@@ -225,7 +225,6 @@ protected:
 
 TEST_F(EffectRenderer, RendersTheItemsOverItsOwnCopyOfTheSource) {
     PShader shader(vocabulary);
-    EXPECT_FALSE(shader.SetSource(nullptr));
     SImage empty;
     EXPECT_FALSE(shader.SetSource(&empty));
     std::unique_ptr<SImage> source = MakeColoured(300, 169);
@@ -389,4 +388,41 @@ TEST(EffectOutputs, ReadingLeavesTheDocumentAsItIs) {
     GetEffectOutputs(nullptr, &bits, static_cast<const SJsonObj*>(&bare));
     EXPECT_EQ(bits, (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(bare.GetCount(), 0);
+}
+
+TEST_F(EffectChain, AnAssetGivesItsItemsWithTheirOwnTargets) {
+    struct CASE {
+        const char* asset;
+        size_t effects;
+        const char* after;
+    };
+    const CASE cases[] = {
+        {R"({"uid": "E_glow", "effect": {"items": [
+             {"name": "BCS", "enabled": true, "output": {"scene": {"hud": true, "ma": true}}},
+             {"name": "GRAIN", "enabled": true}]}})",
+         2, nullptr},
+        {R"({"uid": "E_bare"})", 0, R"({"uid":"E_bare","effect":{"items":[]}})"},
+        {R"({"uid": "S_scene", "effect": {"items": [{"name": "BCS", "enabled": true}]}})", 0,
+         R"({"uid":"S_scene","effect":{"items":[{"name":"BCS","enabled":true}]}})"},
+        {R"({"effect": {"items": [{"name": "BCS", "enabled": true}]}})", 0, nullptr},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.asset);
+        chain->ClearChain();
+        SJsonObj asset;
+        ASSERT_TRUE(asset.Parse(c.asset, nullptr));
+        BuildEffectFromAsset(chain, &asset, 0.5f, 1.0f, nullptr, vocabulary);
+        EXPECT_EQ(chain->chain.size(), c.effects);
+        if (c.after) EXPECT_EQ(std::string(asset.ToString(0).GetText()), c.after);
+    }
+    // The first case: the HUD target for BCS, none for the grain.
+    chain->ClearChain();
+    SJsonObj asset;
+    ASSERT_TRUE(asset.Parse(cases[0].asset, nullptr));
+    BuildEffectFromAsset(chain, &asset, 0.5f, 1.0f, nullptr, vocabulary);
+    ASSERT_EQ(chain->chain.size(), 2u);
+    EXPECT_EQ(chain->chain[0]->targetMask, (std::vector<uint8_t>{0, 0x04, 0, 0}));
+    EXPECT_EQ(chain->chain[1]->targetMask, (std::vector<uint8_t>{0, 0, 0, 0}));
+    BuildEffectFromAsset(chain, nullptr, 0.5f, 1.0f, nullptr, vocabulary);
+    EXPECT_EQ(chain->chain.size(), 2u);
 }

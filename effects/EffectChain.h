@@ -3,23 +3,25 @@
 #include <vector>
 
 #include "core/formats/Forward.h"
+#include "effects/EffectDocument.h"
 #include "graphics/Forward.h"
 #include "project/Forward.h"
 
 // Effect items of an effect asset or a colour adjustment as the members of an
 // effect chain, with every parameter turned into its effect's property.
 
-// The number of output targets an item can name: layers 0-8, scene 9-20,
-// cinematic 21-22, menu 23-25.
-constexpr int kEffectTargets = 26;
-
 // Appends an effect per enabled item of a known kind to the chain, made on the
 // chain's context, which owns it. aspect is the filtered picture's height over
 // its width, time the animation's seconds; depth, when null, is the built-in
 // depth map. target null leaves the effects' target bits empty, -1 gives each
 // its item's outputs, k >= 0 the one bit k.
-void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time,
-                      SSurface* depth, const int* target, const VOCABULARY& vocabulary);
+void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time, SSurface* depth,
+                      const int* target, const VOCABULARY& vocabulary);
+// The effect asset's items as BuildEffectChain appends them, each effect with
+// its item's outputs; nothing for an asset that is no effect. Makes a missing
+// "effect" and "items". The chain is not cleared first.
+void BuildEffectFromAsset(SShader* chain, SJsonObj* asset, float aspect, float time,
+                          SSurface* depth, const VOCABULARY& vocabulary);
 // The item's output targets, each ordered group keeping its first: adds one to
 // counters[k] and sets bit k of bits (made 4 bytes long) for each. Nothing when
 // both are null. Makes the item's missing "output" objects.

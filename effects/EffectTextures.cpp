@@ -1,4 +1,4 @@
-#include "project/EffectTextures.h"
+#include "effects/EffectTextures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +17,7 @@ constexpr int kRainSide = 64;
 constexpr int kDepthWidth = 800;
 constexpr int kDepthHeight = 450;
 constexpr int kMaxByte = 255;
+constexpr int kPreviewPicture = 576;
 
 // Every kind of image keeps 4 bytes a pixel.
 using PixelMaker = std::function<void(int x, int y, uint8_t* pixel)>;
@@ -86,6 +87,14 @@ std::unique_ptr<SImage> MakeDepth() {
     });
 }
 
+// The built-in picture effects are previewed over; an empty image when the
+// program carries none.
+std::unique_ptr<SImage> LoadPreview() {
+    auto image = std::make_unique<SImage>();
+    image->LoadResource(kPreviewPicture);
+    return image;
+}
+
 } // namespace
 
 const SImage& GetEffectTexture(int texture) {
@@ -93,7 +102,10 @@ const SImage& GetEffectTexture(int texture) {
     static const std::unique_ptr<SImage> lut = MakeLut();
     static const std::unique_ptr<SImage> rain = MakeRain();
     static const std::unique_ptr<SImage> depth = MakeDepth();
+    static const std::unique_ptr<SImage> preview = LoadPreview();
     switch (texture) {
+    case kTexturePreview:
+        return *preview;
     case kTextureGrain:
         return *grain;
     case kTextureLut:

@@ -1,4 +1,4 @@
-#include "project/EffectChain.h"
+#include "effects/EffectChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SString.h"
+#include "effects/EffectDocument.h"
+#include "effects/EffectTextures.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/GUID.h"
 #include "graphics/IShader.h"
@@ -18,25 +20,10 @@
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "graphics/SSurface.h"
-#include "project/EffectTextures.h"
+#include "project/AssetNames.h"
 #include "project/VOCABULARY.h"
 
 namespace {
-
-// Kinds: positions in the vocabulary's effect names.
-enum EffectKind {
-    kKindBCS,
-    kKindBeacon,
-    kKindBlur,
-    kKindColorization,
-    kKindCurve,
-    kKindFire,
-    kKindGrain,
-    kKindGrayscale,
-    kKindLUT,
-    kKindParallax,
-    kKindRain,
-};
 
 // Property indexes; 0 is every class's opacity, which is never set here.
 constexpr int kProperty1 = 1;
@@ -66,27 +53,6 @@ constexpr int kCurveSteps = 256;
 constexpr int kHueSteps = 360;
 constexpr int kHueCentre = 179;
 
-// The output keys, by target index.
-struct OUTPUT_KEY {
-    const char* group;
-    const char* member;
-};
-constexpr OUTPUT_KEY kOutputKeys[kEffectTargets] = {
-    {"layer", "ma"},      {"layer", "mb"},     {"layer", "mc"},        {"layer", "md"},
-    {"layer", "back"},    {"layer", "fa"},     {"layer", "fb"},        {"layer", "fc"},
-    {"layer", "fd"},      {"scene", "text"},   {"scene", "hud"},       {"scene", "ma"},
-    {"scene", "mb"},      {"scene", "mc"},     {"scene", "md"},        {"scene", "object"},
-    {"scene", "back"},    {"scene", "fa"},     {"scene", "fb"},        {"scene", "fc"},
-    {"scene", "fd"},      {"cinematic", "text"}, {"cinematic", "image"}, {"menu", "text"},
-    {"menu", "hud"},      {"menu", "back"},
-};
-constexpr const char* kOutputGroups[] = {"layer", "scene", "cinematic", "menu"};
-// The ordered groups, first and last target each.
-struct TARGET_RANGE {
-    int first;
-    int last;
-};
-constexpr TARGET_RANGE kOrderedGroups[] = {{9, 20}, {21, 22}, {23, 25}};
 constexpr int kOutputBytes = 4;
 
 int Clamp(int value, int low, int high) {
@@ -163,23 +129,24 @@ void AttachInput(SShader* shader, SSurface* surface) {
 }
 
 void AttachTexture(SShader* shader, int texture) {
-    AttachInput(shader, shader->owner->CreateSurface(const_cast<SImage*>(&GetEffectTexture(texture))));
+    AttachInput(shader,
+                shader->owner->CreateSurface(const_cast<SImage*>(&GetEffectTexture(texture))));
 }
 
 // Sets the properties of the kind from the item; false drops the item.
 bool SetUpEffect(SShader* shader, int kind, SJsonObj* item, float aspect, float time,
                  SSurface* depth, const VOCABULARY& vocabulary) {
     switch (kind) {
-    case kKindBCS:
+    case kEffectKindBCS:
         SetFloat(shader, kProperty1, item->GetFloat("brightness"));
         SetFloat(shader, kProperty2, item->GetFloat("contrast"));
         SetFloat(shader, kProperty3, item->GetFloat("saturation"));
         return true;
-    case kKindBlur:
+    case kEffectKindBlur:
         SetFloat(shader, kProperty1, item->GetFloat("size") * kBlurScale);
         SetFloat(shader, kProperty2, aspect);
         return true;
-    case kKindColorization: {
+    case kEffectKindColorization: {
         int smooth = item->Get("smooth") ? Clamp(item->GetInt("smooth"), kSmoothMin, kSmoothMax)
                                          : kSmoothMin;
         float c = float(smooth) / float(kSmoothMax) * 0.5f;
@@ -189,18 +156,18 @@ bool SetUpEffect(SShader* shader, int kind, SJsonObj* item, float aspect, float 
         shader->SetColor(kProperty5, uint32_t(item->GetInt("highlight")));
         return true;
     }
-    case kKindCurve: {
+    case kEffectKindCurve: {
         std::unique_ptr<SImage> texture = MakeCurveTexture(item);
         if (texture) AttachInput(shader, shader->owner->CreateSurfaceOwning(std::move(texture)));
         return true;
     }
-    case kKindFire:
+    case kEffectKindFire:
         SetFloat(shader, kProperty1,
                  float(vocabulary.fusionModes.Find(item->GetString("fusion").GetText())));
         SetFloat(shader, kProperty2, item->GetFloat("speed"));
         SetFloat(shader, kProperty3, time);
         return true;
-    case kKindGrain: {
+    case kEffectKindGrain: {
         int gain = Clamp(item->GetInt("gain"), 0, kPercentMax);
         SetFloat(shader, kProperty1, float(gain) / float(kPercentMax));
         int first = NextRandom();
@@ -210,13 +177,13 @@ bool SetUpEffect(SShader* shader, int kind, SJsonObj* item, float aspect, float 
         AttachTexture(shader, kTextureGrain);
         return true;
     }
-    case kKindLUT: {
+    case kEffectKindLUT: {
         int style = vocabulary.lutStyles.Find(item->GetString("style").GetText());
         SetFloat(shader, kProperty1, (float(style - 1) + 0.5f) / float(kLutRows));
         AttachTexture(shader, kTextureLut);
         return true;
     }
-    case kKindParallax: {
+    case kEffectKindParallax: {
         int angle = Clamp(item->GetInt("angle"), 0, kAngleMax);
         float u = std::fmod(std::numbers::pi_v<float> - float(angle) * kDegreesToRadians,
                             2.0f * std::numbers::pi_v<float>);
@@ -239,7 +206,7 @@ bool SetUpEffect(SShader* shader, int kind, SJsonObj* item, float aspect, float 
         }
         return true;
     }
-    case kKindRain: {
+    case kEffectKindRain: {
         SetFloat(shader, kProperty1,
                  float(vocabulary.fusionModes.Find(item->GetString("fusion").GetText())));
         int32_t count = item->Get("count") ? Clamp(item->GetInt("count"), 1, kRainCountMax) : 1;
@@ -261,27 +228,27 @@ bool SetUpEffect(SShader* shader, int kind, SJsonObj* item, float aspect, float 
 // The effect number of the kind; -1 for none. LUT style 0 is a grayscale.
 int GetEffectNumber(int kind, SJsonObj* item, const VOCABULARY& vocabulary) {
     switch (kind) {
-    case kKindBCS:
+    case kEffectKindBCS:
         return kEffectBCS;
-    case kKindBlur:
+    case kEffectKindBlur:
         return kEffectBlur;
-    case kKindColorization:
+    case kEffectKindColorization:
         return kEffectColorization;
-    case kKindCurve:
+    case kEffectKindCurve:
         return kEffectCurve;
-    case kKindFire:
+    case kEffectKindFire:
         return kEffectFire;
-    case kKindGrain:
+    case kEffectKindGrain:
         return kEffectGrain;
-    case kKindGrayscale:
+    case kEffectKindGrayscale:
         return kEffectGrayscale;
-    case kKindLUT: {
+    case kEffectKindLUT: {
         int style = vocabulary.lutStyles.Find(item->GetString("style").GetText());
         return style < 0 ? -1 : style == 0 ? kEffectGrayscale : kEffectLUT;
     }
-    case kKindParallax:
+    case kEffectKindParallax:
         return kEffectParallax;
-    case kKindRain:
+    case kEffectKindRain:
         return kEffectRain;
     default:
         return -1;
@@ -290,8 +257,8 @@ int GetEffectNumber(int kind, SJsonObj* item, const VOCABULARY& vocabulary) {
 
 } // namespace
 
-void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time,
-                      SSurface* depth, const int* target, const VOCABULARY& vocabulary) {
+void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time, SSurface* depth,
+                      const int* target, const VOCABULARY& vocabulary) {
     if (!chain || !chain->owner || !items) return;
     SGpu* gpu = chain->owner;
     for (int i = 0; i < items->GetCount(); i++) {
@@ -321,11 +288,18 @@ void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float tim
     }
 }
 
+void BuildEffectFromAsset(SShader* chain, SJsonObj* asset, float aspect, float time,
+                          SSurface* depth, const VOCABULARY& vocabulary) {
+    if (GetAssetKind(asset) != kAssetEffect) return;
+    int everyTarget = -1;
+    BuildEffectChain(chain, GetEffectItems(asset), aspect, time, depth, &everyTarget, vocabulary);
+}
+
 void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, SJsonObj* item) {
     if ((!counters && !bits) || !item) return;
     SJsonObj* output = item->GetObj("output");
-    for (const char* group : kOutputGroups)
-        output->GetObj(group);
+    for (const EFFECT_GROUP& group : kEffectGroupTable)
+        output->GetObj(group.name);
     GetEffectOutputs(counters, bits, static_cast<const SJsonObj*>(item));
 }
 
@@ -335,16 +309,19 @@ void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, const SJsonObj*
     bool flags[kEffectTargets];
     for (int k = 0; k < kEffectTargets; k++) {
         const SJsonObj* group =
-            output ? SJsonItem::AsObj(output->Get(kOutputKeys[k].group)) : nullptr;
-        const SJsonItem* member = group ? group->Get(kOutputKeys[k].member) : nullptr;
+            output ? SJsonItem::AsObj(output->Get(kEffectTargetTable[size_t(k)].group)) : nullptr;
+        const SJsonItem* member =
+            group ? group->Get(kEffectTargetTable[size_t(k)].member) : nullptr;
         flags[k] = member && member->IsTrue();
     }
     // An ordered group keeps its first set target; clearing goes from the last
     // target down, so that each looks at the flags as they were read.
-    for (const TARGET_RANGE& range : kOrderedGroups)
+    for (const EFFECT_GROUP& range : kEffectGroupTable) {
+        if (range.first < kFirstOrderedTarget) continue;
         for (int k = range.last; k > range.first; k--)
             for (int earlier = range.first; earlier < k; earlier++)
                 if (flags[earlier]) flags[k] = false;
+    }
     if (bits) bits->assign(kOutputBytes, 0);
     for (int k = 0; k < kEffectTargets; k++) {
         if (!flags[k]) continue;

@@ -1,4 +1,4 @@
-#include "project/EffectAdjustments.h"
+#include "effects/EffectAdjustments.h"
 
 #include <memory>
 #include <mutex>
@@ -7,10 +7,10 @@
 #include "core/formats/SJsonItem.h"
 #include "core/formats/SJsonObj.h"
 #include "core/text/SString.h"
+#include "effects/EffectChain.h"
+#include "effects/PShader.h"
 #include "graphics/SImage.h"
-#include "project/EffectChain.h"
 #include "project/PProjectModel.h"
-#include "project/PShader.h"
 
 namespace {
 
