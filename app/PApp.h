@@ -304,6 +304,8 @@ public:
 
     // The status line shows the help line of a script function; an empty name empties it.
     void SetFunctionHint(const char* name) override;
+    // Empties the status line, with any text a worker handed over for it.
+    void ClearStatusText();
     // The title: product, version, and a TAB and the project file while one is open.
     void UpdateTitle() override;
     void SetTip(const char* text) override { SGui::SetTip(text); }
@@ -369,6 +371,8 @@ public:
     void RefreshFindResults() override;
     void OpenFindResult() override;
     void OpenFindResult(ID row);
+    // Empties the hits and their count, as a closed project has none.
+    void ClearFindResults();
     // Opens an asset on its page, at a find result or a place of the page's own;
     // force loads again an asset already open. False for a name of no asset or a
     // page that refuses it.

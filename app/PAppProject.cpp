@@ -37,6 +37,8 @@ void PApp::OnProjectClosing() {
 
 void PApp::OnProjectClosed() {
     ClearAssetLists();
+    ClearFindResults();
+    ClearStatusText();
 }
 
 void PApp::OnProjectEnded() {

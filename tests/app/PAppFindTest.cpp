@@ -107,3 +107,25 @@ TEST_F(FindTest, ReservedAndUnknownRowsOpenNothing) {
     m_app->OpenFindResult(rows[0]); // the "General" title
     EXPECT_EQ(App().log, Log{});
 }
+
+// Closing leaves nothing of the project on screen: no hits, no count, and no status
+// line, neither shown nor still on its way from a worker.
+TEST_F(FindTest, ClosingTheProjectClearsTheHitsAndTheStatusLine) {
+    for (const bool handedOver : {true, false}) {
+        SCOPED_TRACE(handedOver ? "status shown" : "status on its way");
+        if (!m_app->GetProject().IsProjectOpen())
+            ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+        m_app->FindCode("aa");
+        ASSERT_FALSE(Rows().empty());
+        m_app->SetStatusText("4 assets fixed");
+        if (handedOver) {
+            DispatchWaiting();
+            ASSERT_STREQ(TextOf(PApp::kStatusId).GetText(), "4 assets fixed");
+        }
+        m_app->GetProject().CloseProject();
+        DispatchWaiting();
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "");
+        EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "");
+    }
+}
