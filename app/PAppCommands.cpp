@@ -128,6 +128,7 @@ constexpr uint32_t kTabColor = 0x25201C;
 constexpr uint32_t kSearchLabelId = 451;
 constexpr uint32_t kSearchLabelColor = 0x273F57;
 constexpr uint32_t kSearchLabelTextColor = 0xE0E0E0;
+constexpr const char* kSearchPlaceholder = "Find in code";
 // Columns of the find results.
 constexpr int kAssetColumnWidth = 250;
 constexpr int kBoxColumnWidth = 250;
@@ -190,7 +191,11 @@ void PApp::BindCommands() {
     if (SGuiBase* label = FindFrameControl(kSearchLabelId)) {
         label->backgroundColor = kSearchLabelColor;
         label->textColor = kSearchLabelTextColor;
+        // A heading over the results, not a field.
+        label->SetStyle(label->option | SGuiText::kOptionBold);
     }
+    if (auto* input = dynamic_cast<SGuiText*>(FindFrameControl(kSearchInputId)))
+        input->placeholder = kSearchPlaceholder;
     if (SGuiBase* sample = FindFrameControl(kExampleEscapeId)) sample->Enable(false);
     if (auto* results = dynamic_cast<SGuiList*>(FindFrameControl(kSearchListId))) {
         if (SGuiListCol* first = results->GetCol(SGuiList::kRoot)) {

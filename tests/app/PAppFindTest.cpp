@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ImagePixels.h"
+#include "graphics/Pictures.h"
 #include "gui/list/SGuiList.h"
+#include "gui/text/SGuiText.h"
 #include "tests/app/RecordingApp.h"
 #include "tests/script/TwoBoxes.h"
 
@@ -128,4 +131,39 @@ TEST_F(FindTest, ClosingTheProjectClearsTheHitsAndTheStatusLine) {
         EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "");
         EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "");
     }
+}
+
+// The find box says what it is for while it is empty; the bar over the hits is a
+// bold heading that takes no typing, not another field.
+TEST_F(AppTest, TheFindBoxNamesItsPurposeWhileEmpty) {
+    constexpr uint32_t kSearchLabelId = 451;
+    ASSERT_TRUE(Build());
+    m_app->Show(true);
+    auto* input = dynamic_cast<SGuiText*>(Control(PApp::kSearchInputId));
+    ASSERT_TRUE(input && input->cell);
+    // The columns of the box that hold anything but its background.
+    const auto inkColumns = [&](const char* text) {
+        input->SetText(text);
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        const REC2& rect = input->cell->rect;
+        const int left = m_app->contentOrigin.x + rect.x, top = m_app->contentOrigin.y + rect.y;
+        const uint32_t background = PixelAt(*image, left + rect.w - 2, top + rect.h - 2);
+        int columns = 0;
+        for (int x = left; x < left + rect.w; x++)
+            for (int y = top; y < top + rect.h; y++)
+                if (PixelAt(*image, x, y) != background) {
+                    columns++;
+                    break;
+                }
+        return columns;
+    };
+    const int typed = inkColumns("a");
+    EXPECT_GT(typed, 0);
+    EXPECT_GT(inkColumns(""), 4 * typed) << "no \"Find in code\" in the empty box";
+    SavePicture(*ReadAll(m_app->gpu), "editor-find-box");
+    auto* label = dynamic_cast<SGuiText*>(Control(kSearchLabelId));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->option & SGuiText::kOptionBold);
+    EXPECT_FALSE(label->IsEditor());
 }
