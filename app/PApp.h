@@ -522,6 +522,10 @@ private:
     // Shows an index of the pages stack (11 the start page), and the scenario
     // toolbar on the scenario page alone.
     void ShowPageInStack(int index);
+    // Lights the tab of the current page only.
+    void LightTabs();
+    // Tabs of pages not made yet stay disabled.
+    void EnableTabs(bool on);
     void CloseOpenAsset(int kind, PPageAsset& page);
     void SetAssetStack(int kind, int index);
     // The scenario page: bound with its scripts registered, written into the

@@ -1,6 +1,5 @@
 #include "app/PApp.h"
 #include "builder/PPageBuild.h"
-#include "gui/controls/SGuiButton.h"
 #include "project/AssetNames.h"
 #include "shell/PPageAsset.h"
 
@@ -46,8 +45,7 @@ void PApp::OnProjectEnded() {
     if (SGuiCell* toolbar = FindCell(kProjectToolbarCell)) toolbar->SetPage(kToolbarHidden);
     // No page is current, so that the next selection always switches.
     currentPage = previousPage = kNoPage;
-    for (SGuiButton* tab : m_tabs)
-        if (tab) tab->SetChecked(false, /*notify=*/false);
+    LightTabs();
     ShowPageInStack(kNoPage);
 }
 

@@ -308,8 +308,7 @@ void PApp::SetBuilding(bool building) {
         if (!button) continue;
         button->Enable(button->id == kSaveId ? !building && IsModified() : !building);
     }
-    for (SGuiButton* tab : m_tabs)
-        if (tab) tab->Enable(!building);
+    EnableTabs(!building);
     Invalidate();
 }
 
