@@ -316,6 +316,8 @@ public:
 
     // The status line shows the help line of a script function; an empty name empties it.
     void SetFunctionHint(const char* name) override;
+    // Empties the status line, with any text a worker handed over for it.
+    void ClearStatusText();
     // The title: product, version, and a TAB and the project file while one is open.
     void UpdateTitle() override;
     void SetTip(const char* text) override { SGui::SetTip(text); }
@@ -388,6 +390,8 @@ public:
     void RefreshFindResults() override;
     void OpenFindResult() override;
     void OpenFindResult(ID row);
+    // Empties the hits and their count, as a closed project has none.
+    void ClearFindResults();
     // Opens an asset on its page, at a find result or a place of the page's own;
     // force loads again an asset already open. False for a name of no asset or a
     // page that refuses it.
@@ -537,6 +541,10 @@ private:
     // Shows an index of the pages stack (11 the start page), and the scenario
     // toolbar on the scenario page alone.
     void ShowPageInStack(int index);
+    // Lights the tab of the current page only.
+    void LightTabs();
+    // Tabs of pages not made yet stay disabled.
+    void EnableTabs(bool on);
     void CloseOpenAsset(int kind, PPageAsset& page);
     void SetAssetStack(int kind, int index);
     // The scenario page: bound with its scripts registered, written into the

@@ -125,9 +125,11 @@ constexpr ICONBINDING kIcons[] = {
 constexpr int kTabIcons[] = {528, 534, 532, 535, 509, 523, 525, 507, 510, 506, 515};
 static_assert(std::size(kTabIcons) == PPage::kPageKindCount);
 constexpr uint32_t kTabColor = 0x25201C;
+constexpr const char* kPageMissingTip = ": not built yet";
 constexpr uint32_t kSearchLabelId = 451;
 constexpr uint32_t kSearchLabelColor = 0x273F57;
 constexpr uint32_t kSearchLabelTextColor = 0xE0E0E0;
+constexpr const char* kSearchPlaceholder = "Find in code";
 // Columns of the find results.
 constexpr int kAssetColumnWidth = 250;
 constexpr int kBoxColumnWidth = 250;
@@ -186,12 +188,19 @@ void PApp::BindCommands() {
         m_tabs[kind] = dynamic_cast<SGuiButton*>(FindFrameControl(kTabIds[kind]));
         if (!m_tabs[kind]) continue;
         m_tabs[kind]->SetSurface(GetEditorIcon(kTabIcons[kind]));
-        m_tabs[kind]->backgroundColor = kTabColor;
+        // A disabled tab keeps the unlit colour: the lighter fill reads as lit.
+        m_tabs[kind]->backgroundColor = m_tabs[kind]->disabledFill = kTabColor;
+        if (!GetPageOfKind(kind)) m_tabs[kind]->tip += kPageMissingTip;
     }
+    EnableTabs(true);
     if (SGuiBase* label = FindFrameControl(kSearchLabelId)) {
         label->backgroundColor = kSearchLabelColor;
         label->textColor = kSearchLabelTextColor;
+        // A heading over the results, not a field.
+        label->SetStyle(label->option | SGuiText::kOptionBold);
     }
+    if (auto* input = dynamic_cast<SGuiText*>(FindFrameControl(kSearchInputId)))
+        input->placeholder = kSearchPlaceholder;
     if (SGuiBase* sample = FindFrameControl(kExampleEscapeId)) sample->Enable(false);
     if (auto* results = dynamic_cast<SGuiList*>(FindFrameControl(kSearchListId))) {
         if (SGuiListCol* first = results->GetCol(SGuiList::kRoot)) {

@@ -56,6 +56,15 @@ void PApp::RefreshFindResults() {
     Invalidate();
 }
 
+void PApp::ClearFindResults() {
+    findCode.Clear();
+    findRows.clear();
+    if (auto* list = dynamic_cast<SGuiList*>(FindFrameControl(kSearchListId)))
+        list->Clear(/*notify=*/false);
+    if (SGuiBase* count = FindFrameControl(kSearchResultId)) count->SetText("");
+    Invalidate();
+}
+
 void PApp::OpenFindResult() {
     if (auto* list = dynamic_cast<SGuiList*>(FindFrameControl(kSearchListId)))
         OpenFindResult(list->currentRow);

@@ -58,14 +58,24 @@ SGuiList* PApp::GetAssetListControl(int kind) const {
 }
 
 void PApp::SelectPage(int kind) {
-    if (!GetPageOfKind(kind)) return;
+    // A tab clicked lights itself: the lights follow the page actually shown.
+    if (GetPageOfKind(kind) && kind != currentPage) {
+        if (currentPage == PPage::kEffectPage) RefreshScenePreviews();
+        previousPage = currentPage;
+        currentPage = kind;
+        ShowPageInStack(kind);
+    }
+    LightTabs();
+}
+
+void PApp::LightTabs() {
     for (int tab = 0; tab < PPage::kPageKindCount; tab++)
-        if (m_tabs[tab]) m_tabs[tab]->SetChecked(tab == kind, /*notify=*/false);
-    if (kind == currentPage) return;
-    if (currentPage == PPage::kEffectPage) RefreshScenePreviews();
-    previousPage = currentPage;
-    currentPage = kind;
-    ShowPageInStack(kind);
+        if (m_tabs[tab]) m_tabs[tab]->SetChecked(tab == currentPage, /*notify=*/false);
+}
+
+void PApp::EnableTabs(bool on) {
+    for (int tab = 0; tab < PPage::kPageKindCount; tab++)
+        if (m_tabs[tab]) m_tabs[tab]->Enable(on && GetPageOfKind(tab));
 }
 
 void PApp::ShowPageInStack(int index) {

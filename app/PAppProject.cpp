@@ -41,6 +41,8 @@ void PApp::OnProjectClosing() {
 
 void PApp::OnProjectClosed() {
     ClearAssetLists();
+    ClearFindResults();
+    ClearStatusText();
 }
 
 void PApp::OnProjectEnded() {
@@ -48,8 +50,7 @@ void PApp::OnProjectEnded() {
     if (SGuiCell* toolbar = FindCell(kProjectToolbarCell)) toolbar->SetPage(kToolbarHidden);
     // No page is current, so that the next selection always switches.
     currentPage = previousPage = kNoPage;
-    for (SGuiButton* tab : m_tabs)
-        if (tab) tab->SetChecked(false, /*notify=*/false);
+    LightTabs();
     ShowPageInStack(kNoPage);
 }
 

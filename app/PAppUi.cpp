@@ -188,6 +188,15 @@ void PApp::SetStatusText(const char* text) {
     if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
 }
 
+void PApp::ClearStatusText() {
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        m_statusPending = false;
+    }
+    if (m_status) m_status->SetText("");
+    Invalidate();
+}
+
 void PApp::Log(const char* text) {
     {
         CRITICAL_LOCK::Guard guard(applicationLock);
@@ -301,8 +310,7 @@ void PApp::SetBuilding(bool building) {
             !building &&
             (button->id == kSaveId ? IsModified() : IsCommandAvailable(uint32_t(button->value))));
     }
-    for (SGuiButton* tab : m_tabs)
-        if (tab) tab->Enable(!building);
+    EnableTabs(!building);
     Invalidate();
 }
 

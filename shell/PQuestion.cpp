@@ -6,26 +6,12 @@
 #include "gui/core/SGuiBase.h"
 #include "platform/MessageLoop.h"
 
-namespace {
-
-constexpr uint32_t kButtonIds[] = {PQuestion::kYesId,        PQuestion::kNoId,
-                                   PQuestion::kCancelId,     PQuestion::kOkId,
-                                   PQuestion::kYesOfThreeId, PQuestion::kNoOfThreeId};
-
-} // namespace
-
 void PQuestion::Init() {
     const char* face = AppState ? AppState->defaultFontFace : "";
     font.Create(face, kFontSize, 0);
     text = nullptr;
     if (window) window->controlsById.Find(ID(kTextId), text);
     if (text) text->SetFonts(&font, &font);
-    // The layout leaves the buttons' captions at the top left corner.
-    for (uint32_t id : kButtonIds) {
-        SGuiBase* button = nullptr;
-        if (window && window->controlsById.Find(ID(id), button))
-            button->SetAlign(SFont::kAlignCentre | SFont::kAlignMiddle);
-    }
 }
 
 int64_t PQuestion::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {

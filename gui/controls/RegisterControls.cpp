@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/formats/SJsonObj.h"
+#include "graphics/SFont.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiCurve.h"
 #include "gui/controls/SGuiSlider.h"
@@ -23,10 +24,18 @@ void ReadSliderMembers(SGuiBase* control, SJsonObj* ctrl) {
     slider->SetValue(int(std::clamp<int64_t>(ReadLayoutInt(ctrl, "value"), 0, INT32_MAX)));
 }
 
+// A push button's caption sits in its middle unless the layout places it.
+void ReadButtonMembers(SGuiBase* control, SJsonObj* ctrl) {
+    ReadTextMembers(control, ctrl);
+    auto* button = dynamic_cast<SGuiButton*>(control);
+    if (button && !(button->style & SGuiButton::kStyleCheckBox) && !ctrl->Get("align"))
+        button->SetAlign(SFont::kAlignCentre | SFont::kAlignMiddle);
+}
+
 } // namespace
 
 void RegisterControls() {
-    RegisterControlType({kTypeButton, MakeControlOf<SGuiButton, kTypeButton>, ReadTextMembers});
+    RegisterControlType({kTypeButton, MakeControlOf<SGuiButton, kTypeButton>, ReadButtonMembers});
     RegisterControlType({kTypeCurve, MakeControlOf<SGuiCurve, kTypeCurve>});
     RegisterControlType({kTypeSlider, MakeControlOf<SGuiSlider, kTypeSlider>, ReadSliderMembers});
     RegisterControlType({kTypeTab, MakeControlOf<SGuiTab, kTypeTab>, nullptr, FillTabSample});

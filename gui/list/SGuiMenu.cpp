@@ -87,6 +87,10 @@ void SGuiMenu::GetType(SString& type) const {
     type = "Menu";
 }
 
+void SGuiMenu::SetPage(SGuiPage* page) {
+    ownerPage = page;
+}
+
 bool SGuiMenu::Create(uint64_t styleWord) {
     if (!SGuiBase::Create(styleWord)) return false;
     if (style & kStyleBar) {

@@ -47,6 +47,8 @@ public:
     ~SGuiMenu() override;
 
     void GetType(SString& type) const override;
+    // The page told of the chosen items.
+    void SetPage(SGuiPage* page) override;
     // A popup makes its window (owned by ownerHandle, set before) and its list.
     bool Create(uint64_t styleWord) override;
     // Empties the rows or the titles.

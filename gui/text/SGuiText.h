@@ -247,6 +247,7 @@ public:
     uint32_t DrawBackground(SGpu* gpu, const REC2& rect);
     void DrawLines(SGpu* gpu);
     void DrawRow(SGpu* gpu, int row);
+    void DrawPlaceholder(SGpu* gpu);
     // Draws one run of a line at x, advancing the visual column by its width;
     // the word and prefix indexes are -1 for none.
     virtual void DrawToken(SGpu* gpu, const char* run, int length, float x, int rowY,
@@ -293,6 +294,8 @@ public:
     SSurface* markerImages[kMarkerCount] = {};
     bool crossed = false;
     SString auxiliary;
+    // Shown in the disabled-text colour while the editor holds no text.
+    SString placeholder;
     int scrollRequest = kScrollNone;
     // One entry per line each.
     SArray<bool> markersA;

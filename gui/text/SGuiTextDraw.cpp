@@ -21,6 +21,8 @@ constexpr int kGripLines = 6;
 constexpr int kGripInset = 2;
 constexpr int kGripLength = 14;
 constexpr float kOutlineWidth = 1;
+// The placeholder's grey where the control sets no disabled-text colour.
+constexpr uint32_t kPlaceholderColor = 0x808080;
 // A marker B box sits this far inside the gutter cell.
 constexpr int kMarkerInset = 4;
 constexpr int kLineNumberAlign = SFont::kAlignCentre | SFont::kAlignMiddle;
@@ -126,6 +128,16 @@ void SGuiText::DrawLines(SGpu* gpu) {
     const int rows = GetDrawnRows();
     for (int row = 0; row < rows; row++)
         DrawRow(gpu, row);
+    if (!placeholder.IsEmpty() && !HasText()) DrawPlaceholder(gpu);
+}
+
+void SGuiText::DrawPlaceholder(SGpu* gpu) {
+    gpu->font = GetNormalFont();
+    const uint32_t color =
+        colors[kColorDisabledText] != kNoColor ? colors[kColorDisabledText] : kPlaceholderColor;
+    const REC2 row{textRect.x, textRect.y, std::max(textRect.w, 0),
+                   int(std::ceil(GetLineHeight()))};
+    gpu->DrawText(placeholder.GetText(), row, color, SFont::kAlignMiddle, -1);
 }
 
 int SGuiText::GetDrawnRows() const {

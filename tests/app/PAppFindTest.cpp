@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ImagePixels.h"
+#include "graphics/Pictures.h"
 #include "gui/list/SGuiList.h"
+#include "gui/text/SGuiText.h"
 #include "tests/app/RecordingApp.h"
 #include "tests/script/TwoBoxes.h"
 
@@ -106,4 +109,61 @@ TEST_F(FindTest, ReservedAndUnknownRowsOpenNothing) {
     ASSERT_GT(rows.GetCount(), 0);
     m_app->OpenFindResult(rows[0]); // the "General" title
     EXPECT_EQ(App().log, Log{});
+}
+
+// Closing leaves nothing of the project on screen: no hits, no count, and no status
+// line, neither shown nor still on its way from a worker.
+TEST_F(FindTest, ClosingTheProjectClearsTheHitsAndTheStatusLine) {
+    for (const bool handedOver : {true, false}) {
+        SCOPED_TRACE(handedOver ? "status shown" : "status on its way");
+        if (!m_app->GetProject().IsProjectOpen())
+            ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+        m_app->FindCode("aa");
+        ASSERT_FALSE(Rows().empty());
+        m_app->SetStatusText("4 assets fixed");
+        if (handedOver) {
+            DispatchWaiting();
+            ASSERT_STREQ(TextOf(PApp::kStatusId).GetText(), "4 assets fixed");
+        }
+        m_app->GetProject().CloseProject();
+        DispatchWaiting();
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "");
+        EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "");
+    }
+}
+
+// The find box says what it is for while it is empty; the bar over the hits is a
+// bold heading that takes no typing, not another field.
+TEST_F(AppTest, TheFindBoxNamesItsPurposeWhileEmpty) {
+    constexpr uint32_t kSearchLabelId = 451;
+    ASSERT_TRUE(Build());
+    m_app->Show(true);
+    auto* input = dynamic_cast<SGuiText*>(Control(PApp::kSearchInputId));
+    ASSERT_TRUE(input && input->cell);
+    // The columns of the box that hold anything but its background.
+    const auto inkColumns = [&](const char* text) {
+        input->SetText(text);
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        const REC2& rect = input->cell->rect;
+        const int left = m_app->contentOrigin.x + rect.x, top = m_app->contentOrigin.y + rect.y;
+        const uint32_t background = PixelAt(*image, left + rect.w - 2, top + rect.h - 2);
+        int columns = 0;
+        for (int x = left; x < left + rect.w; x++)
+            for (int y = top; y < top + rect.h; y++)
+                if (PixelAt(*image, x, y) != background) {
+                    columns++;
+                    break;
+                }
+        return columns;
+    };
+    const int typed = inkColumns("a");
+    EXPECT_GT(typed, 0);
+    EXPECT_GT(inkColumns(""), 4 * typed) << "no \"Find in code\" in the empty box";
+    SavePicture(*ReadAll(m_app->gpu), "editor-find-box");
+    auto* label = dynamic_cast<SGuiText*>(Control(kSearchLabelId));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->option & SGuiText::kOptionBold);
+    EXPECT_FALSE(label->IsEditor());
 }

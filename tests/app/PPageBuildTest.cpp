@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "roles/PBox.h"
+#include "roles/PScenarioView.h"
 #include "shell/EditorIcons.h"
 
 namespace {
@@ -76,9 +78,9 @@ protected:
         EXPECT_TRUE(picture.Create(16, 16, SImage::kKindAlpha));
         EXPECT_TRUE(picture.SavePng(&png, nullptr, false));
         for (const char* name : {"MENU.png", "CURSOR.png"})
-            MakeFile(folder + "/IMAGE/" + name,
-                     std::string(reinterpret_cast<const char*>(png.GetBuffer()),
-                                 size_t(png.GetSize())));
+            MakeFile(
+                folder + "/IMAGE/" + name,
+                std::string(reinterpret_cast<const char*>(png.GetBuffer()), size_t(png.GetSize())));
         EXPECT_TRUE(m_app->GetProject().OpenProject(
             Path(folder + "\\" + folder + ".varnok").c_str(), false));
         return *m_app->GetPageBuild();
@@ -286,6 +288,37 @@ TEST_F(PPageBuildTest, TheHeadlessBuildSavesTheProjectFirst) {
     EXPECT_STREQ(saved.GetObj("project")->GetObj("game")->GetString("author").GetText(), "Edited");
     EXPECT_FALSE(m_app->IsModified());
     EXPECT_TRUE(OsExists("Tiny/BINARIES/Win/Tiny.exe"));
+}
+
+// The check's findings reach the build page's log, one line per box, before the
+// refusal; the first failing box comes up on the scenario page.
+TEST_F(PPageBuildTest, ARefusedScenarioNamesEachFailingBoxInTheLog) {
+    const std::string scenario =
+        R"({"board":{"boxes":[)"
+        R"({"type":257,"id":1,"name":"start","exit":"if (","plugs":[{"id":2,"type":3,"trgs":[4]}]},)"
+        R"({"type":260,"id":3,"name":"end","plugs":[{"id":4,"type":2}]},)"
+        R"({"type":256,"id":7,"name":"#attic","enter":"quit\nend","plugs":[{"id":8,"type":2},{"id":9,"type":3}]}]}})";
+    PPageBuild& page = OpenBuildProject(R"("windows":"1")", "Boxes", kBuilds, scenario);
+    GiveCompilers();
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(page.StartBuild());
+    DispatchWaiting();
+    std::vector<std::string> lines;
+    for (int i = 0; i < console->GetLineCount(); i++)
+        lines.emplace_back(console->GetLine(i).GetText());
+    const std::vector<std::string> expected = {
+        "ERROR: box start: exit script does not compile at line 1",
+        "ERROR: box #attic is not linked",
+        "ERROR: box #attic: enter script does not compile at line 2",
+        "ERROR: scenario has errors",
+    };
+    auto first = std::find(lines.begin(), lines.end(), expected[0]);
+    ASSERT_NE(first, lines.end()) << testing::PrintToString(lines);
+    EXPECT_EQ(std::vector<std::string>(first, first + std::ptrdiff_t(std::min<size_t>(
+                                                          expected.size(), lines.end() - first))),
+              expected);
+    EXPECT_EQ(m_app->GetBuilder().GetScenarioView().failedBoxId, 7);
 }
 
 TEST_F(PPageBuildTest, APlayBuildRunsItsProgramThenShowsThePageBefore) {

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/script/PGuiVisual.h"
 #include "graphics/Pictures.h"
+#include "graphics/SSurface.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/GUIWM.h"
 #include "gui/list/SGuiList.h"
@@ -264,6 +266,20 @@ TEST_F(InstructionSheetTest, TheTitleNamesTheSheet) {
     const SString title = m_sheet->GetTitle();
     EXPECT_EQ(title.GetLength(), 32);
     EXPECT_STREQ(title.GetText(), "ASSISTED SCRIPTING \x95 INSTRUCTION");
+}
+
+// The two mode buttons carry no caption: without their pictures they show blank.
+TEST_F(InstructionSheetTest, TheModeAndClearButtonsShowTheirPictures) {
+    const std::pair<const char*, SGuiButton*> buttons[] = {{"comment", m_sheet->commentButton},
+                                                           {"script", m_sheet->scriptButton},
+                                                           {"clear", m_sheet->clearButton}};
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->image, nullptr);
+        EXPECT_EQ(button->image->width, 16);
+        EXPECT_EQ(button->image->height, 16);
+    }
 }
 
 TEST_F(InstructionSheetTest, TheSheetShowsTheButtonsAndTheCatalogue) {

@@ -156,8 +156,17 @@ TEST_F(ScenarioBoardTest, TheBuildCheckRunsOnAWorkerThread) {
     };
     const CASE cases[] = {
         {"clean", Chain("", true), true, 0, {}},
-        {"unlinked", Chain("", false), false, 5, {}},
-        {"unparsable", Chain("quit\\nend", true), false, 5, {"log Aborted", "show 5"}},
+        {"unlinked",
+         Chain("", false),
+         false,
+         5,
+         {"log ERROR: box #puzzle is not linked", "log ERROR: box end is not linked"}},
+        {"unparsable",
+         Chain("quit\\nend", true),
+         false,
+         5,
+         {"log ERROR: box #puzzle: enter script does not compile at line 2", "log Aborted",
+          "show 5"}},
         {"unloadable", R"({"board":{"boxes":[{"type":259,"id":1}]}})", false, 0, {}},
     };
     for (const CASE& test : cases) {
@@ -190,8 +199,8 @@ TEST_F(ScenarioBoardTest, NewBoxesSnapDownToTheGridWithTheirKindsPlugs) {
         int snappedX;
         int snappedY;
     };
-    const CASE cases[] = {{8, -13, 13, -16, 8}, {8, 16, -1, 16, -8}, {1, -13, 7, -13, 7},
-                          {0, 5, -5, 5, -5}};
+    const CASE cases[] = {
+        {8, -13, 13, -16, 8}, {8, 16, -1, 16, -8}, {1, -13, 7, -13, 7}, {0, 5, -5, 5, -5}};
     for (const CASE& test : cases) {
         SCOPED_TRACE(test.x);
         view.board->grid = test.grid;
@@ -201,7 +210,8 @@ TEST_F(ScenarioBoardTest, NewBoxesSnapDownToTheGridWithTheirKindsPlugs) {
         EXPECT_EQ(box->x, test.snappedX);
         EXPECT_EQ(box->y, test.snappedY);
         EXPECT_EQ(view.board->currentBox, box);
-        EXPECT_EQ(view.calls, (std::vector<std::string>{"show " + std::to_string(box->id), "modified"}));
+        EXPECT_EQ(view.calls,
+                  (std::vector<std::string>{"show " + std::to_string(box->id), "modified"}));
     }
     view.board->grid = 8;
     PBox* either = view.AddNewBox(261, "ignored", VEC2{0, 0});

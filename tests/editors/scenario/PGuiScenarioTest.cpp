@@ -305,6 +305,7 @@ TEST_F(PGuiScenarioTest, TheBuildCheckWorksOnACopyAndNamesTheFailingBox) {
         bool passed;
         int failedId;
         std::vector<std::string> lines;
+        size_t shown; // boxes brought up by the check itself
     };
     const CASE cases[] = {
         {"clean",
@@ -312,18 +313,21 @@ TEST_F(PGuiScenarioTest, TheBuildCheckWorksOnACopyAndNamesTheFailingBox) {
          R"({"type":260,"id":3,"name":"end","plugs":[{"id":4,"type":2}]}]})",
          true,
          0,
-         {}},
+         {},
+         0},
         {"an unlinked puzzle",
          R"({"boxes":[{"type":256,"id":7,"name":"#p","plugs":[{"id":8,"type":2},{"id":9,"type":3}]}]})",
          false,
          7,
-         {}},
+         {"ERROR: box #p is not linked"},
+         0},
         {"a script that does not compile",
          R"({"boxes":[{"type":257,"id":1,"name":"start","exit":"if (","plugs":[{"id":2,"type":3,"trgs":[4]}]},)"
          R"({"type":260,"id":3,"name":"end","plugs":[{"id":4,"type":2}]}]})",
          false,
          1,
-         {"Aborted"}},
+         {"ERROR: box start: exit script does not compile at line 1", "Aborted"},
+         1},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -334,7 +338,7 @@ TEST_F(PGuiScenarioTest, TheBuildCheckWorksOnACopyAndNamesTheFailingBox) {
         EXPECT_EQ(view->CheckScripts(copy, failedId, host), c.passed);
         EXPECT_EQ(failedId, c.failedId);
         EXPECT_EQ(host.lines, c.lines);
-        EXPECT_EQ(host.shown.size(), c.lines.size());
+        EXPECT_EQ(host.shown.size(), c.shown);
         // The page's view keeps its board.
         EXPECT_NE(view->board, nullptr);
         EXPECT_TRUE(shell->Logged("message").empty());

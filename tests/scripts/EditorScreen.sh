@@ -1,0 +1,79 @@
+# The editor's windows on an X server, for the scripts that drive the program with
+# xdotool: sourced, it makes the test's folder "tree" (home, configuration and data
+# of their own, removed at the end) and names the main window's "title".
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_DATA_HOME="$tree/data"
+mkdir -p "$HOME"
+printf 'leak:libfontconfig.so\nleak:libdbus-1.so\n' >"$tree/leaks.supp"
+export LSAN_OPTIONS="suppressions=$tree/leaks.supp:print_suppressions=0"
+title='VarnokStudio — 2.0.21 PREVIEW'
+
+fail() {
+    echo "$*" >&2
+    [ -f "$tree/err" ] && cat "$tree/err" >&2
+    exit 1
+}
+now() { echo $(($(date +%s%N) / 1000000)); }
+# "id size" of each top-level window that shows, its name on the next line.
+shown_windows() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/{print $1}'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        xwininfo -id "$id" | awk -v id="$id" '/Width:/{w=$2} /Height:/{h=$2}
+            /xwininfo: Window id/{sub(/^[^"]*"?/, ""); sub(/"?$/, ""); name=$0}
+            END{print id, w "x" h; print name}'
+    done
+}
+# The shown window whose name starts with the text, or nothing.
+visible() {
+    shown_windows | awk -v text="$1" 'NR % 2 {id=$1; next} index($0, text) == 1 {print id; exit}'
+}
+# The shown window of that size, or nothing.
+sized() { shown_windows | awk -v size="$1" 'NR % 2 && $2 == size {print $1; exit}'; }
+# The first shown window other than the given one, or nothing.
+other_window() { shown_windows | awk -v main="$1" 'NR % 2 && $1 != main {print $1; exit}'; }
+# Saves the screen as a PNG of that name when VARNOK_PICTURES names a folder.
+picture() {
+    [ -n "${VARNOK_PICTURES:-}" ] || return 0
+    mkdir -p "$VARNOK_PICTURES"
+    if command -v import >/dev/null; then
+        import -window root "$VARNOK_PICTURES/$1.png"
+    elif command -v ffmpeg >/dev/null; then
+        ffmpeg -loglevel error -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
+            "$VARNOK_PICTURES/$1.png"
+    fi
+}
+# Waits up to 60 s for the main window; prints its id.
+main_window() {
+    local w="" i
+    for i in $(seq 600); do
+        w=$(visible "$title")
+        [ -n "$w" ] && break
+        sleep 0.1
+    done
+    [ -n "$w" ] || fail "no window titled '$title'"
+    echo "$w"
+}
+# x y width height of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# Clicks the close button at the right end of the window's caption.
+close_window() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    xdotool mousemove $((x + w - 13)) $((y + 15)) click 1
+}
+ended() {
+    local i code=0
+    for i in $(seq 300); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && fail "the program did not end after its window closed"
+    wait "$1" || code=$?
+    [ "$code" -eq 0 ] || fail "the program ended with $code"
+}
