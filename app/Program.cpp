@@ -61,10 +61,33 @@ int RunClean(const PProjectModel& project) {
     return 0;
 }
 
+int ExitCodeOf(bool done) {
+    return done ? 0 : kExitFailure;
+}
+
+// -unityBuild <project folder> <output root> <target>.
+int RunUnityBuild(PApp& app) {
+    return ExitCodeOf(app.RunUnityBuild(GetCommandLineArg(1).GetText(),
+                                        GetCommandLineArg(2).GetText(),
+                                        GetCommandLineArg(3).GetText()));
+}
+
+// -unityImport: every player the builds folder holds; what is missing is passed over.
+int RunUnityImport(PApp& app) {
+    app.ImportUnityWindowsRuntime();
+    app.ImportUnityIosRuntime();
+    app.ImportUnityAndroidRuntime();
+    app.ImportUnityWebRuntime();
+    return 0;
+}
+
 // A one-shot job; those of subsystems still to come say so and fail.
 int RunOneShotJob(PApp& app, int job) {
     const SString name(kOneShotSwitches[job]);
     if (name.Equals("-clean")) return RunClean(app.GetProject());
+    if (name.Equals("-unityBuild")) return RunUnityBuild(app);
+    if (name.Equals("-unityImport")) return RunUnityImport(app);
+    if (name.Equals("-unityRun")) return ExitCodeOf(app.RunUnityEditor());
     std::fprintf(stderr, "%s: not built yet\n", name.GetText());
     return kExitFailure;
 }
