@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "HeapKeptWhole.h"
 #include "RatioReporter.h"
 #include "core/io/SMem.h"
 #include "jobs/ReplaceEvery.h"
@@ -27,9 +28,11 @@ const std::string& Source() {
     return source;
 }
 
-// The edit of -replace on the file's bytes in memory.
+// The edit of -replace on the file's bytes in memory; the fresh copy it starts
+// from is made with the clock stopped.
 void OursReplace(benchmark::State& state) {
     const std::string& source = Source();
+    HeapKeptWhole kept;
     SMem text;
     for (auto _ : state) {
         state.PauseTiming();
@@ -41,15 +44,21 @@ void OursReplace(benchmark::State& state) {
     SetBatch(state, 1);
 }
 
+// The texts come from the command line: the reference gets them at run time too.
 void StdReplace(benchmark::State& state) {
     const std::string& source = Source();
+    HeapKeptWhole kept;
+    std::string oldText(kOld), newText(kNew);
+    benchmark::DoNotOptimize(oldText.data());
+    benchmark::DoNotOptimize(newText.data());
     for (auto _ : state) {
         std::string result;
-        result.reserve(source.size() + kRecords * (kNew.size() - kOld.size()));
+        result.reserve(source.size() + kRecords * (newText.size() - oldText.size()));
         size_t done = 0;
-        for (size_t at = source.find(kOld); at != std::string::npos; at = source.find(kOld, done)) {
-            result.append(source, done, at - done).append(kNew);
-            done = at + kOld.size();
+        for (size_t at = source.find(oldText); at != std::string::npos;
+             at = source.find(oldText, done)) {
+            result.append(source, done, at - done).append(newText);
+            done = at + oldText.size();
         }
         result.append(source, done);
         benchmark::DoNotOptimize(result.data());

@@ -1,11 +1,23 @@
 #include "jobs/ReplaceEvery.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "core/io/SMem.h"
+
+namespace {
+
+// Room for the result with every possible occurrence replaced, up to twice the
+// text: growing past that is left to the string.
+size_t ResultRoom(size_t size, size_t findLength, int64_t growth) {
+    if (growth <= 0) return size;
+    return size + std::min(size / findLength * size_t(growth), size);
+}
+
+} // namespace
 
 int ReplaceEvery(SMem& text, std::string_view find, std::string_view replacement) {
     text.Seek(0);
@@ -17,10 +29,10 @@ int ReplaceEvery(SMem& text, std::string_view find, std::string_view replacement
     std::string result;
     int count = 0;
     size_t done = 0;
-    for (size_t at = source.find(find); at != std::string_view::npos;
+    for (size_t at = source.find(find);
+         at != std::string_view::npos && resultSize + growth <= INT_MAX;
          at = source.find(find, done)) {
-        if (resultSize + growth > INT_MAX) break;
-        if (count == 0) result.reserve(source.size() + size_t(growth > 0 ? growth : 0));
+        if (count == 0) result.reserve(ResultRoom(source.size(), find.size(), growth));
         result.append(source, done, at - done).append(replacement);
         resultSize += growth;
         done = at + find.size();
