@@ -17,6 +17,7 @@
 #include "gui/boxes/SGuiBox.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
+#include "jobs/SourceRenaming.h"
 #include "jobs/TextTools.h"
 #include "jobs/VersionTools.h"
 #include "platform/Focus.h"
@@ -109,6 +110,12 @@ int RunUnityVersion(PApp& app) {
     return FailJob("Changelog unity version failed");
 }
 
+// -obfuscate <Unity project folder>.
+int RunObfuscate() {
+    if (ObfuscateUnitySources(GetCommandLineArg(1).GetText())) return 0;
+    return FailJob("obfuscate failed");
+}
+
 // A one-shot job; those of subsystems still to come say so and fail.
 int RunOneShotJob(PApp& app, int job) {
     const SString name(kOneShotSwitches[job]);
@@ -120,6 +127,7 @@ int RunOneShotJob(PApp& app, int job) {
     if (name.Equals("-replace")) return ExitCodeOf(ReplaceInFile(ReadJobArguments()));
     if (name.Equals("-json")) return ExitCodeOf(SetJsonValues(ReadJobArguments()));
     if (name.Equals("-updateVersion")) return ExitCodeOf(UpdateVersionFiles(ReadJobArguments()));
+    if (name.Equals("-obfuscate")) return RunObfuscate();
     std::fprintf(stderr, "%s: not built yet\n", name.GetText());
     return kExitFailure;
 }
