@@ -15,6 +15,7 @@
 #include "core/text/SStringArray.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
+#include "project/ProjectFolders.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -103,5 +104,6 @@ void PAssetPipeline::ConvertPngFiles(const SStringArray& names) {
     // Files a stopped pass did not reach keep their entries.
     if (jobs.aborted || jobs.queue.GetCount() > 0) done.AddMissing(cache);
     done.Write(document);
-    document.SaveFile(cacheFile.GetText(), kCacheIndent, 0);
+    if (MakeOwnFolder(m_project.GetProjectTempFolder()))
+        document.SaveFile(cacheFile.GetText(), kCacheIndent, 0);
 }

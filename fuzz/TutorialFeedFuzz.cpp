@@ -1,7 +1,8 @@
 // The tutorial feed over any bytes: every record kept has a safe id, an https
-// thumbnail and the page address of its id.
+// thumbnail address that names a host and the page address of its id.
 
 #include <cstdint>
+#include <string>
 
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
@@ -12,6 +13,14 @@
 namespace {
 
 constexpr const char* kWatchPrefix = "https://video.example.test/watch?v=";
+
+// Whether something other than a separator follows the scheme: a host, not a path.
+bool NamesHost(const SString& address) {
+    const std::string text = address.GetText();
+    const size_t start = text.find("://");
+    return start != std::string::npos && start + 3 < text.size() &&
+           std::string("/\\?#:").find(text[start + 3]) == std::string::npos;
+}
 
 } // namespace
 
@@ -26,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(record.title.Equals(title.GetText()), "a record is kept under its title");
         FuzzCheck(IsSafeVideoId(record.videoId), "a kept video id is safe");
         FuzzCheck(IsSecureAddress(record.thumbnailAddress), "a kept thumbnail is https");
+        FuzzCheck(NamesHost(record.thumbnailAddress), "a kept thumbnail names a host");
         FuzzCheck(record.pageAddress.Equals((SString(kWatchPrefix) + record.videoId).GetText()),
                   "the page address is the prefix and the id");
         return true;

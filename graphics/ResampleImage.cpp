@@ -32,7 +32,8 @@ uint8_t ToByte(float sum) {
 
 } // namespace
 
-RESAMPLE_TABLE BuildWeightTable(const SImageFilter& filter, int destinationSize, int sourceSize) {
+RESAMPLE_TABLE BuildWeightTable(const SImageFilter& filter, int destinationSize, int sourceSize,
+                                int first, int count) {
     RESAMPLE_TABLE table;
     float scale = float(destinationSize) / float(sourceSize);
     float width = filter.support;
@@ -42,13 +43,14 @@ RESAMPLE_TABLE BuildWeightTable(const SImageFilter& filter, int destinationSize,
         fscale = scale;
     }
     int window = 2 * int(std::ceil(width)) + 1;
-    table.storage = TryAllocate<float>(size_t(window) * size_t(destinationSize));
-    table.pixels = TryAllocate<RESAMPLE_WEIGHTS>(size_t(destinationSize));
+    table.storage = TryAllocate<float>(size_t(window) * size_t(count));
+    table.pixels = TryAllocate<RESAMPLE_WEIGHTS>(size_t(count));
     if (!table.storage || !table.pixels) return {};
     table.window = window;
-    table.count = destinationSize;
-    for (int i = 0; i < destinationSize; i++) {
-        float* weights = table.storage.get() + size_t(i) * size_t(window);
+    table.count = count;
+    for (int n = 0; n < count; n++) {
+        const int i = first + n;
+        float* weights = table.storage.get() + size_t(n) * size_t(window);
         float center = float(i) / scale + 0.5f / scale;
         int left = std::max(int(center - width + 0.5f), 0);
         int right = std::min({int(center + width + 0.5f), sourceSize, left + window});
@@ -62,14 +64,15 @@ RESAMPLE_TABLE BuildWeightTable(const SImageFilter& filter, int destinationSize,
                 weights[j - left] /= sum;
         while (right > left && weights[right - 1 - left] == 0)
             right--;
-        table.pixels[size_t(i)] = {weights, left, right};
+        table.pixels[size_t(n)] = {weights, left, right};
     }
     return table;
 }
 
 bool ResampleRows(const SImageFilter& filter, const uint8_t* source, int sourceWidth,
                   uint8_t* destination, int destinationWidth, int rowCount) {
-    RESAMPLE_TABLE table = BuildWeightTable(filter, destinationWidth, sourceWidth);
+    RESAMPLE_TABLE table =
+        BuildWeightTable(filter, destinationWidth, sourceWidth, 0, destinationWidth);
     // Each source row as floats once, so that the inner loop is four lanes of
     // multiply and add.
     size_t rowLength = size_t(sourceWidth) * kChannels;
@@ -94,20 +97,18 @@ bool ResampleRows(const SImageFilter& filter, const uint8_t* source, int sourceW
     return true;
 }
 
-bool ResampleColumns(const SImageFilter& filter, const uint8_t* source, int sourceRowLength,
-                     int sourceHeight, uint8_t* destination, int destinationRowLength,
-                     int destinationHeight) {
-    RESAMPLE_TABLE table = BuildWeightTable(filter, destinationHeight, sourceHeight);
+bool ResampleColumns(const RESAMPLE_TABLE& table, const uint8_t* source, int sourceTop,
+                     uint8_t* destination, int rowLength) {
     // A whole output row is summed at once, source row by source row: every
     // byte still adds its contributions in source order.
-    size_t rowBytes = size_t(destinationRowLength) * kChannels;
+    size_t rowBytes = size_t(rowLength) * kChannels;
     std::unique_ptr<float[]> sums = TryAllocate<float>(rowBytes);
     if (!table.pixels || !sums) return false;
     for (int i = 0; i < table.count; i++) {
         const RESAMPLE_WEIGHTS& pixel = table.pixels[size_t(i)];
         std::fill(sums.get(), sums.get() + rowBytes, 0.0f);
         for (int j = pixel.left; j < pixel.right; j++) {
-            const uint8_t* in = source + size_t(j) * size_t(sourceRowLength) * kChannels;
+            const uint8_t* in = source + size_t(j - sourceTop) * rowBytes;
             float weight = pixel.weights[j - pixel.left];
             for (size_t k = 0; k < rowBytes; k++)
                 sums[k] += float(in[k]) * weight;
@@ -121,27 +122,47 @@ bool ResampleColumns(const SImageFilter& filter, const uint8_t* source, int sour
 
 std::unique_ptr<uint8_t[]> ResampleImage(const uint8_t* source, int width, int height, int newWidth,
                                          int newHeight, int filterType) {
+    return ResampleImageRows(source, width, height, newWidth, newHeight, 0, newHeight, filterType);
+}
+
+std::unique_ptr<uint8_t[]> ResampleImageRows(const uint8_t* source, int width, int height,
+                                             int newWidth, int newHeight, int first, int count,
+                                             int filterType) {
     if (!source || newWidth <= 0 || newHeight <= 0) return nullptr;
     if (newWidth == width && newHeight == height) return nullptr;
+    if (first < 0 || count <= 0 || count > newHeight - first) return nullptr;
     std::unique_ptr<SImageFilter> filter = SImageFilter::Create(filterType);
-    std::unique_ptr<uint8_t[]> result = AllocatePixels(newWidth, newHeight);
+    std::unique_ptr<uint8_t[]> result = AllocatePixels(newWidth, count);
     if (!result) return nullptr;
+    const size_t sourceRowBytes = size_t(width) * kChannels;
+    RESAMPLE_TABLE columns;
+    if (newHeight != height) {
+        columns = BuildWeightTable(*filter, newHeight, height, first, count);
+        if (!columns.pixels) return nullptr;
+    }
     bool done;
     if (newHeight == height) {
-        done = ResampleRows(*filter, source, width, result.get(), newWidth, height);
+        done = ResampleRows(*filter, source + size_t(first) * sourceRowBytes, width, result.get(),
+                            newWidth, count);
     } else if (newWidth == width) {
-        done = ResampleColumns(*filter, source, width, height, result.get(), width, newHeight);
+        done = ResampleColumns(columns, source, 0, result.get(), width);
     } else if (newWidth > width) {
         // The horizontal pass comes first unless it would widen the image.
-        std::unique_ptr<uint8_t[]> between = AllocatePixels(width, newHeight);
-        done = between &&
-               ResampleColumns(*filter, source, width, height, between.get(), width, newHeight) &&
-               ResampleRows(*filter, between.get(), width, result.get(), newWidth, newHeight);
+        std::unique_ptr<uint8_t[]> between = AllocatePixels(width, count);
+        done = between && ResampleColumns(columns, source, 0, between.get(), width) &&
+               ResampleRows(*filter, between.get(), width, result.get(), newWidth, count);
     } else {
-        std::unique_ptr<uint8_t[]> between = AllocatePixels(newWidth, height);
-        done = between && ResampleRows(*filter, source, width, between.get(), newWidth, height) &&
-               ResampleColumns(*filter, between.get(), newWidth, height, result.get(), newWidth,
-                               newHeight);
+        // Only the source rows that the output rows take are filtered.
+        int top = height, bottom = 0;
+        for (int i = 0; i < columns.count; i++) {
+            top = std::min(top, columns.pixels[size_t(i)].left);
+            bottom = std::max(bottom, columns.pixels[size_t(i)].right);
+        }
+        std::unique_ptr<uint8_t[]> between = AllocatePixels(newWidth, bottom - top);
+        done = between &&
+               ResampleRows(*filter, source + size_t(top) * sourceRowBytes, width, between.get(),
+                            newWidth, bottom - top) &&
+               ResampleColumns(columns, between.get(), top, result.get(), newWidth);
     }
     if (!done) return nullptr;
     return result;

@@ -16,8 +16,7 @@ struct RESAMPLE_WEIGHTS {
     int right = 0; // exclusive
 };
 
-// The weights of every output pixel of one pass.
-// The weights of every output pixel of one pass. A table that could not be
+// The weights of the output pixels of one pass. A table that could not be
 // allocated has no pixels and a count of 0.
 struct RESAMPLE_TABLE {
     std::unique_ptr<float[]> storage; // count x window
@@ -32,14 +31,25 @@ struct RESAMPLE_TABLE {
 std::unique_ptr<uint8_t[]> ResampleImage(const uint8_t* source, int width, int height, int newWidth,
                                          int newHeight, int filterType);
 
+// The output rows first to first + count - 1 of that resample, in a buffer of
+// newWidth x count: the same bytes, made from the source rows they take alone,
+// so that a few rows of a very tall result cost what those rows cost. Null as
+// above, and for rows outside the result.
+std::unique_ptr<uint8_t[]> ResampleImageRows(const uint8_t* source, int width, int height,
+                                             int newWidth, int newHeight, int first, int count,
+                                             int filterType);
+
 // Filters each of rowCount rows from sourceWidth to destinationWidth pixels;
 // false when the work tables cannot be allocated.
 bool ResampleRows(const SImageFilter& filter, const uint8_t* source, int sourceWidth,
                   uint8_t* destination, int destinationWidth, int rowCount);
-// Filters the first destinationRowLength columns from sourceHeight to
-// destinationHeight rows; false when the work tables cannot be allocated.
-bool ResampleColumns(const SImageFilter& filter, const uint8_t* source, int sourceRowLength,
-                     int sourceHeight, uint8_t* destination, int destinationRowLength,
-                     int destinationHeight);
+// Filters rows of rowLength pixels into the table's output rows, one after
+// another; the source holds the rows from sourceTop on. False for a table that
+// could not be allocated.
+bool ResampleColumns(const RESAMPLE_TABLE& table, const uint8_t* source, int sourceTop,
+                     uint8_t* destination, int rowLength);
 
-RESAMPLE_TABLE BuildWeightTable(const SImageFilter& filter, int destinationSize, int sourceSize);
+// The weights of the output pixels first to first + count - 1 of a pass from
+// sourceSize to destinationSize pixels.
+RESAMPLE_TABLE BuildWeightTable(const SImageFilter& filter, int destinationSize, int sourceSize,
+                                int first, int count);

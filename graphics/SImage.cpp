@@ -84,6 +84,23 @@ bool SImage::Resize(int newWidth, int newHeight, SImage* target, int filterType)
     return true;
 }
 
+bool SImage::ResizeRows(int newWidth, int newHeight, int first, int count, SImage* target,
+                        int filterType) {
+    if (!pixels || first < 0 || count <= 0 || newWidth <= 0 || count > newHeight - first)
+        return false;
+    if (!target) target = this;
+    if (newWidth == width && newHeight == height) {
+        REC2 rows;
+        rows.Set(0, first, width, count);
+        return Crop(&rows, target);
+    }
+    std::unique_ptr<uint8_t[]> resampled = ResampleImageRows(pixels.get(), width, height, newWidth,
+                                                             newHeight, first, count, filterType);
+    if (!resampled) return false;
+    target->Adopt(std::move(resampled), newWidth, count, kind);
+    return true;
+}
+
 bool SImage::FitSize(int maximum) {
     if (!pixels) return false;
     if (maximum >= width && maximum >= height) return true;

@@ -99,6 +99,10 @@ public:
     // A width or height of -1 keeps the proportions. An unchanged size copies
     // the image into the target.
     bool Resize(int width, int height, SImage* target, int filterType);
+    // Rows first to first + count - 1 of the image resized to width x height: the
+    // pixels Resize and then Crop of those rows give, without the other rows'
+    // cost. False for rows outside that size.
+    bool ResizeRows(int width, int height, int first, int count, SImage* target, int filterType);
     // Shrinks to fit a square of that side, keeping the proportions.
     bool FitSize(int maximum);
     // Scales into the middle of a 320 x 180 image (transparent, or black when

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -76,17 +75,6 @@ void RemoveLeftovers(const std::string& target, int own) {
     }
 }
 
-// The file that receives the content: a link's target, so that the link stays.
-std::string FindWrittenFile(const std::string& osPath) {
-    struct stat status;
-    if (lstat(osPath.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return osPath;
-    char* real = realpath(osPath.c_str(), nullptr);
-    if (!real) return osPath;
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
 } // namespace
 
 bool AtomicFileWriter::Open(const char* path) {
@@ -96,9 +84,10 @@ bool AtomicFileWriter::Open(const char* path) {
 bool AtomicFileWriter::OpenOsPath(const std::string& os) {
     Discard();
     if (os.empty() || os.back() == '/') return false;
-    std::string target = FindWrittenFile(os);
+    std::string target = os;
+    // A link is replaced itself: what it leads to may lie anywhere.
     struct stat status;
-    bool exists = stat(target.c_str(), &status) == 0;
+    bool exists = lstat(target.c_str(), &status) == 0 && !S_ISLNK(status.st_mode);
     if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0)) return false;
 
     for (int index = 0; index < kMaxWriters; ++index) {

@@ -19,8 +19,8 @@ public:
     ~AtomicFileWriter() { Discard(); }
 
     // Starts writing path (an internal path). Fails when its folder is missing, when
-    // it names a folder or a read-only file. A link is replaced through: the file
-    // it points to receives the content. An existing file keeps its permissions.
+    // it names a folder or a read-only file. A link is replaced by the file, and
+    // what it led to stays as it was. An existing file keeps its permissions.
     bool Open(const char* path);
     // The same for an OS path (UTF-8, '/'): the platform layer's own files.
     bool OpenOsPath(const std::string& osPath);

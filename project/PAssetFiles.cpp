@@ -29,7 +29,7 @@ SString FindOutermostMissing(const SString& folder) {
 
 bool PAssetFiles::MakeFolder(const SString& folder) {
     SString missing = FindOutermostMissing(folder);
-    bool made = ReplaceFolderLink(folder) && SDisk().CreateFolder(folder.GetText());
+    bool made = MakeOwnFolder(folder);
     if (!missing.IsEmpty()) m_made.push_back(missing);
     return made;
 }

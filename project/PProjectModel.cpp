@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
@@ -68,7 +67,7 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
         return false;
     }
     m_projectPath.Set(path);
-    SDisk().CreateFolder(GetProjectTempFolder().GetText());
+    MakeOwnFolder(GetProjectTempFolder());
     LoadCustomLanguages();
     LoadProjectLanguages();
     LoadPalette();

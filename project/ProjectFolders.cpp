@@ -38,6 +38,10 @@ bool HasExactFolder(const SString& folder) {
     return false;
 }
 
+bool MakeOwnFolder(const SString& folder) {
+    return ReplaceFolderLink(folder) && SDisk().CreateFolder(folder.GetText());
+}
+
 bool ResetOwnFolder(const SString& folder) {
     return ReplaceFolderLink(folder) && SDisk().ResetFolder(folder.GetText());
 }

@@ -15,6 +15,8 @@ SString GetPathFolder(const SPath& path);
 // folder of its own, so that nothing outside the project is written or emptied
 // through it. Answers whether the folder is free of a link afterwards.
 bool ReplaceFolderLink(const SString& folder);
+// Makes the folder when missing, with its parents, after replacing a link in its place.
+bool MakeOwnFolder(const SString& folder);
 // Empties the folder, or makes it when missing, after replacing a link in its place.
 bool ResetOwnFolder(const SString& folder);
 // Whether the folder is there under exactly its name, letter case included: the

@@ -19,8 +19,11 @@
 #include "project/FontPages.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
+#include "project/ProjectFolders.h"
 
 namespace {
+constexpr const char* kCustomCachePrefix = "language";
+
 // The used characters as the cache keeps them: u16 each, ascending.
 void WriteUsedCharacters(const LANGUAGE& language, SMem& used) {
     for (int i = 0; i < language.characters.GetCount(); i++)
@@ -33,6 +36,15 @@ bool SameBytes(const SMem& a, const SMem& b) {
             std::memcmp(a.GetBuffer(), b.GetBuffer(), size_t(a.GetSize())) == 0);
 }
 
+// The start of the language's cache file names: a built-in language's key, which
+// the program's own table gives; the slot of a project's language, whose name is
+// the author's text and may hold anything.
+SString GetCacheName(const LANGUAGE& language) {
+    if (language.index < kBuiltInLanguageCount && language.keyLower.IsIdentifier())
+        return language.keyLower;
+    return SString(kCustomCachePrefix) + SString(language.index);
+}
+
 SString PageFile(const SString& base, int page) {
     return base + "_png" + SString(page);
 }
@@ -43,8 +55,12 @@ SString GetCacheFolder(PBuilder& builder, const BUILD_PARAMS& params) {
     PProjectModel& project = builder.GetProject();
     const SString name = ReadText(project.GetPlayWindowsBuild(), "name");
     if (!IsSafeBuildName(name)) return SString();
-    const SString folder = project.GetProjectBinariesFolder() + name + "\\cjk\\";
-    return SDisk().CreateFolder(folder.GetText()) ? folder : SString();
+    // Each folder is the project's own, so that no cache file lands outside it.
+    const SString binaries = project.GetProjectBinariesFolder();
+    const SString build = binaries + name + "\\";
+    const SString folder = build + "cjk\\";
+    return MakeOwnFolder(binaries) && MakeOwnFolder(build) && MakeOwnFolder(folder) ? folder
+                                                                                    : SString();
 }
 
 // The cached font when it holds exactly the used characters and its files are
@@ -88,7 +104,7 @@ bool WriteLanguageFont(PBuilder& builder, const SString& cacheFolder, LANGUAGE& 
                        GAME_DATA& data) {
     data.game.WriteStringZ(language.key.GetText());
     builder.Log(StageLine(("Building CJK font for " + language.key).GetText()).GetText());
-    const SString base = cacheFolder + language.keyLower;
+    const SString base = cacheFolder + GetCacheName(language);
     if (!cacheFolder.IsEmpty() && ReuseCache(base, language, data)) return true;
     SJsonObj description;
     FontPageList pages;

@@ -15,6 +15,7 @@
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
+#include "project/ProjectFolders.h"
 #include "roles/CheckScripts.h"
 #include "roles/PScenarioCheckHost.h"
 #include "roles/PScenarioView.h"
@@ -175,16 +176,18 @@ bool PBuilder::CheckBuildNames(const std::vector<SJsonObj*>& jobs) {
 }
 
 bool PBuilder::PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live) {
-    SDisk disk;
+    const SString binaries = m_project.GetProjectBinariesFolder();
     for (const SJsonObj* job : jobs) {
-        const SString folder = m_project.GetProjectBinariesFolder() + ReadText(job, "name") + "\\";
-        bool made = true;
-        if (IsPlatform(*job, "WINDOWS"))
-            made =
-                (live ? disk.CreateFolder(folder.GetText()) : disk.ResetFolder(folder.GetText())) &&
-                disk.CreateFolder((folder + "Content\\").GetText());
-        else if (IsPlatform(*job, "IOS") || IsPlatform(*job, "ANDROID") || IsPlatform(*job, "WEB"))
-            made = disk.ResetFolder(folder.GetText());
+        const bool windows = IsPlatform(*job, "WINDOWS");
+        if (!windows && !IsPlatform(*job, "IOS") && !IsPlatform(*job, "ANDROID") &&
+            !IsPlatform(*job, "WEB"))
+            continue;
+        // Each folder is the project's own: a link in the place of one is
+        // replaced, so that nothing outside the project is emptied or written.
+        const SString folder = binaries + ReadText(job, "name") + "\\";
+        bool made = MakeOwnFolder(binaries) &&
+                    (windows && live ? MakeOwnFolder(folder) : ResetOwnFolder(folder));
+        if (windows) made = made && MakeOwnFolder(folder + "Content\\");
         if (made) continue;
         Log(("ERROR: cannot create " + ShownPath(folder)).GetText());
         return false;

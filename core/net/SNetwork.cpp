@@ -1,5 +1,7 @@
 #include "core/net/SNetwork.h"
 
+#include <algorithm>
+
 #include "core/io/SFile.h"
 #include "platform/HttpDownload.h"
 
@@ -16,6 +18,7 @@ int32_t SNetwork::OnProgress(int64_t, int64_t, int, const uint8_t*, SStream*, ui
 void SNetwork::OnEnd(int, uint64_t) {}
 
 bool SNetwork::Download(SStream* target, const char* address, uint64_t userValue) {
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_totalTimeout);
     OnBegin(userValue, address);
     int status = Fetch(target, address, userValue);
     OnEnd(status, userValue);
@@ -28,7 +31,7 @@ int SNetwork::Fetch(SStream* target, const char* address, uint64_t userValue) {
     if (!http.IsReady()) return kStatusNoSession;
     SString url(address);
     url.ToUtf8();
-    if (!http.Open(url.GetText(), m_userAgent.GetText(), m_timeout))
+    if (!http.Open(url.GetText(), m_userAgent.GetText(), GetWait()))
         return CopyLocalFile(target, address);
     return Transfer(http, target, userValue);
 }
@@ -36,13 +39,16 @@ int SNetwork::Fetch(SStream* target, const char* address, uint64_t userValue) {
 int SNetwork::Transfer(platform::HttpDownload& http, SStream* target, uint64_t userValue) {
     int64_t total = http.GetContentLength();
     if (total < 0) total = 0;
+    if (PassesSizeLimit(total)) return kStatusFailed;
     int64_t done = 0;
     int failuresInRow = 0;
     int recoveries = 0;
     uint8_t block[kBlockSize];
     for (;;) {
         int length = 0;
-        if (!http.Read(block, kBlockSize, &length, m_timeout)) {
+        const int wait = GetWait();
+        if (wait <= 0) return kStatusFailed;
+        if (!http.Read(block, kBlockSize, &length, wait)) {
             if (++failuresInRow == kMaxFailuresInRow) return kStatusFailed;
             continue;
         }
@@ -51,6 +57,7 @@ int SNetwork::Transfer(platform::HttpDownload& http, SStream* target, uint64_t u
             if (++recoveries == kMaxRecoveries) return kStatusFailed;
         }
         if (length == 0) return kStatusDone;
+        if (PassesSizeLimit(done + length)) return kStatusFailed;
         int32_t decision = OnProgress(total, done, length, block, target, userValue);
         if (decision == kStop) return kStatusFailed;
         // A write that falls short (a full disk) must not end as a whole download.
@@ -66,6 +73,14 @@ int SNetwork::CopyLocalFile(SStream* target, const char* address) {
     if (!file.IsOpen()) return kStatusNotFound;
     int size = file.GetSize();
     if (size <= 0) return kStatusNotFound;
+    if (PassesSizeLimit(size)) return kStatusFailed;
     // A copy cut short (a full disk) must not end as a whole download.
     return target->CopyFrom(&file, -1) == size ? kStatusDone : kStatusFailed;
+}
+
+int SNetwork::GetWait() const {
+    if (m_totalTimeout <= 0) return m_timeout;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+    return int(std::clamp<int64_t>(left.count(), 0, m_timeout));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 #include "core/disk/SDisk.h"
@@ -54,6 +55,11 @@ public:
     // How long opening, and then each read, waits for the server before it
     // fails; a read that fails is tried again.
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
+    // Bounds of each download for readers of outside answers, none by default:
+    // a download fails (kStatusFailed) once the resource passes maxBytes, or once
+    // it has taken milliseconds in all, however the server trickles it.
+    void SetSizeLimit(int64_t maxBytes) { m_sizeLimit = maxBytes; }
+    void SetTotalTimeout(int milliseconds) { m_totalTimeout = milliseconds; }
 
 private:
     // The status of a download from the address.
@@ -62,8 +68,15 @@ private:
     int Transfer(platform::HttpDownload& http, SStream* target, uint64_t userValue);
     // Copies a local file that the address names.
     int CopyLocalFile(SStream* target, const char* address);
+    // How long the next wait may take: the time-out, cut to what is left of the
+    // total time-out; 0 once that has passed.
+    int GetWait() const;
+    bool PassesSizeLimit(int64_t size) const { return m_sizeLimit > 0 && size > m_sizeLimit; }
 
     SDisk m_disk;
     SString m_userAgent;
     int m_timeout = kDefaultTimeout;
+    int64_t m_sizeLimit = 0;
+    int m_totalTimeout = 0;
+    std::chrono::steady_clock::time_point m_deadline; // of the download running
 };

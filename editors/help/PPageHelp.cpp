@@ -43,8 +43,10 @@ constexpr int kShowNormal = 1;
 constexpr int kTutorialLabelHeight = 40;
 constexpr int kTutorialSpace = 4;
 constexpr ID kFirstItemId{31};
-// The feed is read on the main thread, which waits for it at most this long.
+// Each download of the tutorials, the feed's and each thumbnail's, takes at most
+// this long and this many bytes, however the server answers.
 constexpr int kFeedTimeout = 10000;
+constexpr int64_t kMaxFeedBytes = int64_t(4) << 20;
 constexpr uint64_t kNoUserValue = 0;
 
 constexpr uint32_t kCommentPrefixColor = 0x4AA657;
@@ -88,8 +90,10 @@ SString MakeCommentedText(SString text) {
 } // namespace
 
 PPageHelp::~PPageHelp() {
-    m_thumbnailWorker.RequestStop();
-    m_thumbnailWorker.Wait();
+    for (SThread* worker : {&m_feedWorker, &m_thumbnailWorker}) {
+        worker->RequestStop();
+        worker->Wait();
+    }
 }
 
 void PPageHelp::Init() {
@@ -239,22 +243,45 @@ int64_t PPageHelp::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPA
 }
 
 bool PPageHelp::DownloadTutorials() {
-    if (tutorialsLoaded) return false;
+    if (tutorialsLoaded || m_readingFeed) return false;
     ClearTutorials();
     if (m_tutorialView) m_tutorialView->RemoveItem(SGuiList::kAll);
     const SString feedAddress = GetSetting(kFeedSetting, /*compressed=*/false);
     if (feedAddress.IsEmpty()) return false;
-    SMem feed;
-    network.SetTimeout(kFeedTimeout);
-    if (!network.Download(&feed, feedAddress.GetText(), kNoUserValue)) return false;
-    feed.Rewind();
     const SString watchPrefix = GetSetting(kWatchSetting, /*compressed=*/false);
-    if (!ReadTutorialFeed(&feed, watchPrefix.GetText(), tutorials) || tutorials.GetCount() == 0)
-        return false;
+    network.SetTimeout(kFeedTimeout);
+    network.SetTotalTimeout(kFeedTimeout);
+    network.SetSizeLimit(kMaxFeedBytes);
+    m_feedWorker.SetCallback(
+        [this, feedAddress, watchPrefix] { ReadFeed(feedAddress, watchPrefix); });
+    m_readingFeed = m_feedWorker.Start();
+    return m_readingFeed;
+}
+
+void PPageHelp::ReadFeed(const SString& address, const SString& watchPrefix) {
+    auto read = std::make_unique<TUTORIAL_MAP>();
+    SMem feed;
+    // A feed that does not parse adds nothing.
+    if (network.Download(&feed, address.GetText(), kNoUserValue)) {
+        feed.Rewind();
+        ReadTutorialFeed(&feed, watchPrefix.GetText(), *read);
+    }
+    m_feeds.Push(std::move(read));
+    PostSteps();
+}
+
+void PPageHelp::TakeFeed(const TUTORIAL_MAP& read) {
+    m_feedWorker.Wait();
+    m_readingFeed = false;
+    if (read.GetCount() == 0) return;
+    read.ForEach([this](const SString& title, const TUTORIAL& record) {
+        tutorials.Add(title, record);
+        return true;
+    });
     tutorialsLoaded = true;
     disk.CreateFolder(GetTutorialFolder().GetText());
     m_thumbnailWorker.SetCallback([this] { ThumbnailWorker(); });
-    return m_thumbnailWorker.Start();
+    m_thumbnailWorker.Start();
 }
 
 void PPageHelp::ThumbnailWorker() {
@@ -280,11 +307,18 @@ bool PPageHelp::LoadThumbnail(const TUTORIAL& record) {
 
 void PPageHelp::HandOver(TUTORIAL_STEP step) {
     m_tutorialSteps.Push(std::move(step));
+    PostSteps();
+}
+
+void PPageHelp::PostSteps() {
     if (window && window->handle)
         platform::PostMessage(window->handle, WM_TASK_DONE, kTaskTutorialSteps, 0);
 }
 
 void PPageHelp::TakeTutorialSteps() {
+    std::unique_ptr<TUTORIAL_MAP> read;
+    while (m_feeds.Pop(read))
+        TakeFeed(*read);
     TUTORIAL_STEP step;
     while (m_tutorialSteps.Pop(step)) {
         if (!m_tutorialView) continue;
@@ -335,4 +369,3 @@ const SString* PPageHelp::FindItemText(ID item) const {
         if (id == item) return &text;
     return nullptr;
 }
-

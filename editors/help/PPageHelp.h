@@ -44,8 +44,8 @@ public:
     // without a feed address no tutorial is read.
     static constexpr const char* kFeedSetting = "tutorial_feed";
     static constexpr const char* kWatchSetting = "tutorial_watch";
-    // The sub-code of the task-done message by which the thumbnail worker tells
-    // the main window that items or pictures wait in the page.
+    // The sub-code of the task-done message by which the tutorial workers tell
+    // the main window that the feed's records, items or pictures wait in the page.
     static constexpr WPARAM kTaskTutorialSteps = 6;
 
     PPageHelp() = default;
@@ -67,21 +67,29 @@ public:
     // Shows the text of a reference item in the reference view.
     void ShowReferenceText(ID item);
 
-    // Tutorials. DownloadTutorials reads the feed on the calling thread and starts
-    // the thumbnail worker; true when it started. After a read that gave tutorials
-    // nothing is read again.
+    // Tutorials. DownloadTutorials starts the feed worker, which reads the feed
+    // within a size and a time bound and hands its records to the main thread;
+    // true when it started. While it reads, and after a read that gave
+    // tutorials, nothing is read again.
     bool DownloadTutorials();
-    // The worker's work: LoadThumbnail of a copy of each record, in title order.
+    // The feed worker's work.
+    void ReadFeed(const SString& address, const SString& watchPrefix);
+    // The thumbnail worker's work: LoadThumbnail of a copy of each record, in
+    // title order.
     void ThumbnailWorker();
     // On the worker: hands the record's item, then its picture, to the main thread.
     bool LoadThumbnail(const TUTORIAL& record);
-    // On the main thread: adds the items and pictures handed over, in their order.
+    // On the main thread: takes the feed's records, starting the thumbnail worker
+    // when there are some, then adds the items and pictures handed over, in
+    // their order.
     void TakeTutorialSteps();
     // The record of a view item; null for none.
     const TUTORIAL* GetTutorial(ID item) const;
     void ClearTutorials();
-    // Waits until the thumbnail worker has handed everything over.
+    // Waits until the feed worker, or the thumbnail worker, has handed everything over.
+    void WaitForFeed() { m_feedWorker.Wait(); }
     void WaitForThumbnails() { m_thumbnailWorker.Wait(); }
+    bool IsReadingFeed() const { return m_readingFeed; }
 
     // The bullet lines of the "Terminal" entry, bullet included, in document order.
     SStringArray terminalLines;
@@ -97,6 +105,8 @@ private:
     };
 
     void HandOver(TUTORIAL_STEP step);
+    void PostSteps();
+    void TakeFeed(const TUTORIAL_MAP& read);
     void OpenTutorial(ID item) const;
     void AddReferenceItem(const SJsonObj* entry, ID parent, const PInterpreter& interpreter,
                           SStringArray& summary);
@@ -112,10 +122,14 @@ private:
     SGuiThumbnail* m_tutorialView = nullptr;
     ID m_lastTutorialItem;
     SSafeQueue<TUTORIAL_STEP> m_tutorialSteps;
+    // The records of a feed read, empty for a read that gave none.
+    SSafeQueue<std::unique_ptr<TUTORIAL_MAP>> m_feeds;
+    bool m_readingFeed = false;
     // Reference item and its text, in document order.
     std::vector<std::pair<ID, SString>> m_itemTexts;
     SHashString<SString> m_syntaxLines;
     ID m_functionsItem;
-    // Last, so that it stops before the members its work uses go.
+    // Last, so that they stop before the members their work uses go.
+    SThread m_feedWorker;
     SThread m_thumbnailWorker;
 };

@@ -1,5 +1,8 @@
 #include "editors/help/TutorialPicture.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/net/SNetwork.h"
@@ -11,6 +14,8 @@ namespace {
 // The rows of the scaled picture kept: the video site's thumbnails are letterboxed.
 constexpr int kFirstRowKept = 22;
 constexpr int kLeastScaledHeight = 23;
+// Scaled heights from here on are taken as the largest int.
+constexpr float kLargestHeight = float(INT_MAX);
 constexpr const char* kPictureExtension = ".png";
 constexpr uint64_t kNoUserValue = 0;
 
@@ -26,14 +31,18 @@ bool HasDisplaySize(const SImage& picture) {
 
 void FitTutorialPicture(SImage& picture) {
     if (picture.width < 1) return picture.Free();
-    const int scaledHeight =
-        int(float(picture.height) / float(picture.width) * float(kTutorialPictureWidth));
-    if (scaledHeight < kLeastScaledHeight) return picture.Free();
-    if (picture.width != kTutorialPictureWidth || picture.height != scaledHeight)
-        picture.Resize(kTutorialPictureWidth, scaledHeight, nullptr, SImage::kFilterBilinear);
-    REC2 rows;
-    rows.Set(0, kFirstRowKept, kTutorialPictureWidth, kTutorialPictureHeight);
-    if (!picture.Crop(&rows, nullptr)) picture.Free();
+    const float scaled =
+        float(picture.height) / float(picture.width) * float(kTutorialPictureWidth);
+    if (scaled < float(kLeastScaledHeight)) return picture.Free();
+    const int scaledHeight = scaled >= kLargestHeight ? INT_MAX : int(scaled);
+    // Only the rows kept are scaled: a narrow picture is gigabytes at its full scaled height.
+    const int rows = std::min(kTutorialPictureHeight, scaledHeight - kFirstRowKept);
+    REC2 kept;
+    kept.Set(0, 0, kTutorialPictureWidth, kTutorialPictureHeight);
+    if (!picture.ResizeRows(kTutorialPictureWidth, scaledHeight, kFirstRowKept, rows, nullptr,
+                            SImage::kFilterBilinear) ||
+        !picture.Crop(&kept, nullptr))
+        picture.Free();
 }
 
 void LoadTutorialPicture(const TUTORIAL& record, const SString& cacheFolder, SNetwork& network,

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/ImagePixels.h"
+#include "common/LoopbackServer.h"
 #include "common/ScopedEnvironment.h"
 #include "common/ServerThread.h"
 #include "core/io/SFile.h"
@@ -70,10 +74,16 @@ protected:
             Path("home\\VarnokStudio\\Tutorial\\" + id + ".png").c_str()));
         ASSERT_TRUE(image.SavePng(&file, nullptr, /*grey=*/false));
     }
-    // Shows the tutorials tab and lets the worker's items reach the view.
+    // Shows the tutorials tab and lets the workers' records and items reach the view.
     void ShowTutorials() {
         m_app->ShowHelpTab(PPageHelp::kTutorialTab);
+        FinishFeed();
         m_page->WaitForThumbnails();
+        DispatchWaiting();
+    }
+    // Lets the feed worker end and its records reach the page.
+    void FinishFeed() {
+        m_page->WaitForFeed();
         DispatchWaiting();
     }
     std::vector<std::string> Titles() const {
@@ -133,10 +143,71 @@ TEST_F(TutorialsTest, AFeedThatGaveNothingIsReadAgainAtTheNextVisit) {
     for (const char* feed : {"not xml", "<feed></feed>", "\xff\xfe<\x01"}) {
         SCOPED_TRACE(feed);
         ServeFeed(feed);
-        EXPECT_FALSE(m_page->DownloadTutorials());
+        EXPECT_TRUE(m_page->DownloadTutorials());
+        FinishFeed();
+        EXPECT_FALSE(m_page->IsReadingFeed());
         EXPECT_FALSE(m_page->tutorialsLoaded);
+        EXPECT_TRUE(m_view->items.empty());
     }
     ServeFeed(Feed(Entry("delta", "Delta", kNoServer, "~short")));
     ShowTutorials();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Delta"}));
+}
+
+// The feed comes from outside: it is read on a worker, within 4 MB and 10 s in
+// all, while the window goes on answering; an endless, a huge or a trickling
+// answer gives no tutorials, and the next visit reads again.
+TEST_F(TutorialsTest, TheFeedIsReadOnAWorkerWithinItsBounds) {
+    const std::string header = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    LoopbackServer endless([&](LoopbackServer& server) {
+        if (!server.Send(header + "\r\n<feed>")) return;
+        const std::string block(64 << 10, ' ');
+        while (server.Send(block)) {
+        }
+    });
+    LoopbackServer huge([&](LoopbackServer& server) {
+        server.Send(header + "Content-Length: 314572800\r\n\r\n<feed>");
+        server.Pause(20000);
+    });
+    LoopbackServer trickle([&](LoopbackServer& server) {
+        if (!server.Send(header + "\r\n")) return;
+        while (server.Pause(2000) && server.Send(" ")) {
+        }
+    });
+    struct CASE {
+        const char* name;
+        const LoopbackServer& server;
+        bool lastsTheTimeOut;
+    } cases[] = {{"endless", endless, false}, {"huge", huge, false}, {"trickling", trickle, true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSetting(PPageHelp::kFeedSetting, c.server.Url("/feed.xml").c_str(),
+                   /*compressed=*/false);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(m_page->DownloadTutorials());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_FALSE(m_page->DownloadTutorials()) << "one read at a time";
+        auto longestTurn = std::chrono::steady_clock::duration::zero();
+        while (m_page->IsReadingFeed() &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+            const auto turn = std::chrono::steady_clock::now();
+            DispatchWaiting();
+            m_app->Paint();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            longestTurn = std::max(longestTurn, std::chrono::steady_clock::now() - turn);
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(m_page->IsReadingFeed());
+        EXPECT_FALSE(m_page->tutorialsLoaded);
+        EXPECT_LT(longestTurn, std::chrono::seconds(1)) << "the window kept answering";
+        EXPECT_LT(took, std::chrono::seconds(14));
+        if (c.lastsTheTimeOut) {
+            EXPECT_GE(took, std::chrono::milliseconds(9500));
+        }
+        EXPECT_EQ(c.server.GetRequestCount(), 1);
+    }
+    // The next visit reads again.
+    ServeFeed(Feed(Entry("echo", "Echo", kNoServer, "~short")));
+    ShowTutorials();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Echo"}));
 }

@@ -64,6 +64,7 @@ TEST(TutorialFeed, KeepsOnlySafeShortsInTitleOrder) {
         {longId.c_str(), "Id too long", https.c_str(), "~short"},
         {"plain", "Plain http", "http://i.example.test/vi/hq.jpg", "~short"},
         {"schemeonly", "Scheme only", "https://", "~short"},
+        {"nohost", "No host", "https:///etc/passwd", "~short"},
         {"", "No id", https.c_str(), "~short"},
         {"again", "Zeta", https.c_str(), "~short"},
         {"case", "zeta", https.c_str(), "~short"},
@@ -75,5 +76,31 @@ TEST(TutorialFeed, BadBytesGiveNoTutorials) {
     for (const char* feed : {"", "not xml", "<feed><entry>", "\xff\xfe<\x00"}) {
         SCOPED_TRACE(feed);
         EXPECT_TRUE(ReadTitles(feed).empty());
+    }
+}
+
+TEST(TutorialFeed, AThumbnailAddressNeedsAHost) {
+    struct CASE {
+        const char* address;
+        bool secure;
+    } cases[] = {
+        {"https://i.example.test/vi/hq.jpg", true},
+        {"https://127.0.0.1:8443/hq.jpg", true},
+        {"https://user@host/hq.jpg", true},
+        {"https://host", true},
+        {"https:///etc/passwd", false},
+        {"https://", false},
+        {"https://:443/hq.jpg", false},
+        {"https://user@/hq.jpg", false},
+        {"https://?x", false},
+        {"https://#x", false},
+        {"https://\\etc\\passwd", false},
+        {"http://host/hq.jpg", false},
+        {"HTTPS://host/hq.jpg", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(IsSecureAddress(c.address), c.secure);
     }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "common/CoreRecords.h"
@@ -14,6 +16,7 @@
 #include "editors/help/TUTORIAL.h"
 #include "editors/help/TutorialPicture.h"
 #include "graphics/SImage.h"
+#include "platform/ImageLimits.h"
 
 namespace {
 
@@ -143,4 +146,59 @@ TEST_F(TutorialPictureTest, BadPicturesAndIdsWriteNothingOutsideTheCache) {
     }
     EXPECT_FALSE(OsExists("escape.png"));
     EXPECT_EQ(OsNames("cache").size(), 0u);
+}
+
+namespace {
+// An image of the size whose bytes follow from the seed.
+void MakeNoise(SImage& image, int width, int height, int kind, uint32_t seed) {
+    ASSERT_TRUE(image.Create(width, height, kind));
+    std::mt19937 random(seed);
+    for (int i = 0; i < image.byteSize; i++)
+        image.pixels[size_t(i)] = uint8_t(random());
+}
+} // namespace
+
+// Only the rows kept are scaled, and they are the bytes that scaling the whole
+// picture and then cropping gives.
+TEST(FitTutorialPicture, KeepsTheRowsThatScalingTheWholeThenCroppingGives) {
+    struct CASE {
+        int width, height, kind;
+    } cases[] = {{480, 360, SImage::kKindAlpha},   {100, 300, SImage::kKindAlpha},
+                 {1000, 700, SImage::kKindOpaque}, {240, 500, SImage::kKindAlpha},
+                 {3, 900, SImage::kKindAlpha},     {240, 134, SImage::kKindOpaque},
+                 {600, 70, SImage::kKindAlpha},    {37, 4, SImage::kKindOpaque}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SImage fitted, whole;
+        MakeNoise(fitted, c.width, c.height, c.kind, uint32_t(c.width * 7 + c.height));
+        MakeNoise(whole, c.width, c.height, c.kind, uint32_t(c.width * 7 + c.height));
+        FitTutorialPicture(fitted);
+        const int scaledHeight = int(float(c.height) / float(c.width) * 240.0f);
+        ASSERT_TRUE(whole.Resize(240, scaledHeight, nullptr, SImage::kFilterBilinear));
+        REC2 rows;
+        rows.Set(0, 22, kTutorialPictureWidth, kTutorialPictureHeight);
+        ASSERT_TRUE(whole.Crop(&rows, nullptr));
+        ASSERT_EQ(fitted.width, kTutorialPictureWidth);
+        ASSERT_EQ(fitted.height, kTutorialPictureHeight);
+        EXPECT_EQ(fitted.kind, c.kind);
+        EXPECT_EQ(PixelsOf(fitted), PixelsOf(whole));
+    }
+}
+
+// A picture of 1 x 8900 is 240 x 2,136,000 once scaled, two gigabytes: its kept
+// rows alone are made, at once, and so for the tallest picture the decoders take.
+TEST(FitTutorialPicture, ANarrowPictureCostsOnlyItsKeptRows) {
+    for (int height : {8900, 1 << 20, int(platform::kMaxImagePixels)}) {
+        SCOPED_TRACE(height);
+        SImage picture;
+        ASSERT_TRUE(picture.Create(1, height, SImage::kKindAlpha));
+        const auto start = std::chrono::steady_clock::now();
+        FitTutorialPicture(picture);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(picture.width, kTutorialPictureWidth);
+        EXPECT_EQ(picture.height, kTutorialPictureHeight);
+        // Tens of milliseconds even with the sanitizers; scaled whole, 1 x 8900 took
+        // half a minute and two gigabytes.
+        EXPECT_LT(took, std::chrono::seconds(3));
+    }
 }

@@ -264,3 +264,31 @@ TEST_F(ConvertPngFixture, ADamagedCacheCountsAsEmpty) {
     }
     EXPECT_NE(CacheText().find("\"keep\""), std::string::npos);
 }
+
+// The cache goes into the project's own TEMP\: a link in the place of the folder
+// or of the cache file is replaced, and what it led to stays as it was.
+TEST_F(ConvertPngFixture, TheCacheIsNeverWrittenThroughALink) {
+    std::string temp = platform::ToOsPath(project.GetProjectTempFolder().GetText());
+    temp.pop_back(); // the separator that ends a folder's path
+    const std::string cache = temp + "/SOLIDIFY.jsn";
+    WriteMargined(imageFolder + "Back.png");
+    for (const bool linkedFolder : {true, false}) {
+        SCOPED_TRACE(linkedFolder ? "linked folder" : "linked file");
+        std::filesystem::remove_all(temp);
+        std::filesystem::remove_all(Os("outside"));
+        MakeFolder("outside");
+        MakeFile("outside/SOLIDIFY.jsn", "theirs");
+        if (linkedFolder) {
+            std::filesystem::create_directory_symlink(Os("outside"), temp);
+        } else {
+            std::filesystem::create_directories(temp);
+            std::filesystem::create_symlink(Os("outside/SOLIDIFY.jsn"), cache);
+        }
+        Convert();
+        EXPECT_EQ(OsNames("outside"), std::vector<std::string>{"SOLIDIFY.jsn"});
+        EXPECT_EQ(ReadFile("outside/SOLIDIFY.jsn"), "theirs");
+        EXPECT_FALSE(std::filesystem::is_symlink(temp));
+        EXPECT_FALSE(std::filesystem::is_symlink(cache));
+        EXPECT_EQ(CacheKeys(), std::vector<std::string>{Key(imageFolder + "Back.png")});
+    }
+}

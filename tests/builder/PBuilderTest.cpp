@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "builder/BuildFixture.h"
@@ -14,6 +17,21 @@
 namespace {
 bool IsEmptyFolder(const std::string& os) {
     return std::filesystem::is_empty(os);
+}
+
+std::string ReadOsFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every file below a folder with its content, links not followed.
+std::map<std::string, std::string> Snapshot(const std::string& os) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(os)) {
+        const std::string relative = entry.path().lexically_relative(os).string();
+        files[relative] = entry.is_regular_file() ? ReadOsFile(entry.path()) : "(folder)";
+    }
+    return files;
 }
 } // namespace
 
@@ -282,4 +300,49 @@ TEST_F(BuildFixture, PlatformsWithoutAPackagerAreSkipped) {
     EXPECT_TRUE(Build());
     EXPECT_FALSE(host.Logged("ERROR: Console: this platform cannot be built yet"));
     EXPECT_FALSE(OsExists("Game/BINARIES/Console"));
+}
+
+// A project may come with links in the place of its output folders or files:
+// each is replaced by the project's own before the build writes there, and what
+// it led to stays as it was.
+TEST_F(BuildFixture, LinksInTheOutputFoldersAreNotWrittenThrough) {
+    const int live = BUILD_PARAMS::kDebug | BUILD_PARAMS::kLive;
+    struct CASE {
+        const char* link; // in Game/
+        const char* leadsTo;
+        const char* made; // made in Game/ first
+        int flags;
+        const char* written; // what the build writes through the place, in Game/
+    } cases[] = {
+        {"BINARIES", "outside", "", BUILD_PARAMS::kDebug, "BINARIES/Tiny/Tiny.exe"},
+        {"BINARIES", "outside", "", live, "BINARIES/Tiny/Tiny.exe"},
+        {"BINARIES/Tiny", "outside/Tiny", "BINARIES", BUILD_PARAMS::kDebug,
+         "BINARIES/Tiny/Tiny.exe"},
+        {"BINARIES/Tiny", "outside/Tiny", "BINARIES", live, "BINARIES/Tiny/Tiny.exe"},
+        {"BINARIES/Tiny/Content", "outside/Tiny/Content", "BINARIES/Tiny", live,
+         "BINARIES/Tiny/Content/Game.dat"},
+        {"BINARIES/Tiny/Content/Game.dat", "outside/Game.dat", "BINARIES/Tiny/Content", live,
+         "BINARIES/Tiny/Content/Game.dat"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " " + std::to_string(c.flags));
+        host.lines.clear();
+        ASSERT_TRUE(Open(GameProject()));
+        std::filesystem::remove_all(Os("Game/BINARIES"));
+        std::filesystem::remove_all(Os("outside"));
+        MakeFolder("outside/Tiny/Content");
+        MakeFile("outside/Tiny/Content/Game.dat", "theirs");
+        MakeFile("outside/Tiny/Tiny.exe", "theirs");
+        MakeFile("outside/Game.dat", "theirs");
+        if (*c.made) MakeFolder(std::string("Game/") + c.made);
+        const std::string link = std::string("Game/") + c.link;
+        std::filesystem::create_symlink(Os(c.leadsTo), Os(link));
+        const auto before = Snapshot(Os("outside"));
+
+        EXPECT_TRUE(Build(c.flags)) << LastLine();
+        EXPECT_EQ(Snapshot(Os("outside")), before);
+        EXPECT_FALSE(std::filesystem::is_symlink(Os(link)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(Os(std::string("Game/") + c.written)));
+        project.CloseProject();
+    }
 }

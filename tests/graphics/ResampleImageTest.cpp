@@ -23,7 +23,7 @@ struct ReferencePass {
     Pixels Run(const SImageFilter& filter, const Pixels& in, int from, int to, int lines,
                bool columns, int rowLength) {
         Pixels out(size_t(to) * size_t(lines) * 4);
-        RESAMPLE_TABLE table = BuildWeightTable(filter, to, from);
+        RESAMPLE_TABLE table = BuildWeightTable(filter, to, from, 0, to);
         for (int l = 0; l < lines; l++)
             for (int i = 0; i < to; i++)
                 for (int c = 0; c < 4; c++) {
@@ -145,6 +145,41 @@ TEST(ResampleImage, MatchesThePlainPassesInTheirOrder) {
             }
             if (c.nw != w) expected = pass.Run(*filter, expected, w, c.nw, h, false, 0);
             EXPECT_EQ(Resample(in, c.w, c.h, c.nw, c.nh, type), expected);
+        }
+}
+
+// A few rows of a resample are the bytes of those rows of the whole, whichever
+// pass comes first, made from the source rows they take alone.
+TEST(ResampleImage, RowsAreThoseOfTheWholeResample) {
+    struct Case {
+        int w, h, nw, nh;
+    } cases[] = {{17, 9, 5, 20}, {17, 9, 40, 4},   {9, 17, 9, 4},     {30, 20, 7, 5},
+                 {5, 8, 3, 8},   {1, 40, 24, 960}, {120, 90, 24, 18}, {6, 6, 13, 6}};
+    for (int type = 0; type <= 4; type++)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ": " << c.w << "x" << c.h
+                                            << " to " << c.nw << "x" << c.nh);
+            Pixels in = RandomPixels(c.w * c.h, uint32_t(type * 100 + c.nh));
+            Pixels whole = Resample(in, c.w, c.h, c.nw, c.nh, type);
+            ASSERT_FALSE(whole.empty());
+            const size_t rowBytes = size_t(c.nw) * 4;
+            for (int first : {0, 1, c.nh / 3, c.nh - 2}) {
+                for (int count : {1, 2, c.nh / 2}) {
+                    if (first + count > c.nh) continue;
+                    std::unique_ptr<uint8_t[]> rows =
+                        ResampleImageRows(in.data(), c.w, c.h, c.nw, c.nh, first, count, type);
+                    ASSERT_NE(rows, nullptr) << first << " " << count;
+                    EXPECT_EQ(
+                        Pixels(rows.get(), rows.get() + rowBytes * size_t(count)),
+                        Pixels(whole.begin() + std::ptrdiff_t(rowBytes * size_t(first)),
+                               whole.begin() + std::ptrdiff_t(rowBytes * size_t(first + count))))
+                        << first << " " << count;
+                }
+            }
+            for (int first : {-1, c.nh - 1, c.nh})
+                EXPECT_EQ(ResampleImageRows(in.data(), c.w, c.h, c.nw, c.nh, first, 2, type),
+                          nullptr)
+                    << first;
         }
 }
 

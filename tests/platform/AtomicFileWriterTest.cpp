@@ -147,13 +147,45 @@ TEST_F(AtomicFileWriterTree, WrittenBackFilesStayOldUntilEachCommit) {
     EXPECT_EQ(ReadFile("Game/Project.varnok"), "new");
 }
 
-TEST_F(AtomicFileWriterTree, PermissionsAndLinksSurvive) {
+TEST_F(AtomicFileWriterTree, PermissionsSurvive) {
     chmod(Os("Game/Project.varnok").c_str(), 0640);
-    std::filesystem::create_symlink(Os("Game/Project.varnok"), Os("Link.varnok"));
-    EXPECT_TRUE(WriteFileAtomic(Path("link.varnok").c_str(), "through", 7));
-    EXPECT_TRUE(std::filesystem::is_symlink(Os("Link.varnok")));
-    EXPECT_EQ(ReadFile("Game/Project.varnok"), "through");
+    EXPECT_TRUE(WriteFileAtomic(Path("game\\project.varnok").c_str(), "new", 3));
+    EXPECT_EQ(ReadFile("Game/Project.varnok"), "new");
     EXPECT_EQ(ModeOf("Game/Project.varnok"), 0640u);
+}
+
+// A link in a project may lead anywhere: the writer replaces the link with the
+// file and leaves what it led to as it was.
+TEST_F(AtomicFileWriterTree, ALinkIsReplacedAndWhatItLedToStays) {
+    MakeFolder("outside");
+    MakeFile("outside/victim.txt", "victim");
+    MakeFile("outside/locked.txt", "locked");
+    chmod(Os("outside/locked.txt").c_str(), 0440);
+    struct CASE {
+        const char* link;
+        const char* leadsTo;
+        bool osPath;
+    } cases[] = {
+        {"file.jsn", "outside/victim.txt", false}, {"locked.jsn", "outside/locked.txt", false},
+        {"folder.jsn", "outside", false},          {"dangling.jsn", "outside/missing.txt", false},
+        {"os.jsn", "outside/victim.txt", true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = std::string("Game/") + c.link;
+        std::filesystem::create_symlink(Os(c.leadsTo), Os(link));
+        AtomicFileWriter writer;
+        const std::string internal = Path(std::string("Game\\") + c.link);
+        ASSERT_TRUE(c.osPath ? writer.OpenOsPath(Os(link)) : writer.Open(internal.c_str()));
+        EXPECT_TRUE(writer.Write("written", 7));
+        EXPECT_TRUE(writer.Commit());
+        EXPECT_FALSE(std::filesystem::is_symlink(Os(link)));
+        EXPECT_EQ(ReadFile(link), "written");
+    }
+    EXPECT_EQ(ReadFile("outside/victim.txt"), "victim");
+    EXPECT_EQ(ReadFile("outside/locked.txt"), "locked");
+    EXPECT_FALSE(OsExists("outside/missing.txt"));
+    EXPECT_EQ(OsNames("outside"), (std::vector<std::string>{"locked.txt", "victim.txt"}));
 }
 
 // A save killed half-way leaves its temporary beside the target; the next save

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -95,6 +96,16 @@ TEST_F(ProjectOpening, CallsTheShellAndPagesInOrder) {
     EXPECT_STREQ(project.GetProjectFolder().GetText(), Path("Demo\\").c_str());
     EXPECT_TRUE(OsExists("Demo/TEMP")) << "the temporary folder is made at every opening";
     EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(ProjectOpening, ALinkInThePlaceOfTheTemporaryFolderIsReplaced) {
+    std::string path = WriteProject(ReadFixture("Demo.varnok"));
+    MakeFolder("outside");
+    std::filesystem::create_directory_symlink(Os("outside"), Os("Demo/TEMP"));
+    ASSERT_TRUE(project.OpenProject(path.c_str(), false));
+    EXPECT_FALSE(std::filesystem::is_symlink(Os("Demo/TEMP")));
+    EXPECT_TRUE(std::filesystem::is_directory(Os("Demo/TEMP")));
+    EXPECT_TRUE(OsExists("outside"));
 }
 
 TEST_F(ProjectOpening, LeavesTheRecentListAndTheBoxAloneWhenNotAsked) {

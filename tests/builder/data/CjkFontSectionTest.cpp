@@ -53,8 +53,7 @@ protected:
     int Generated() const {
         int count = 0;
         for (const std::string& line : host.lines)
-            if (line.size() > 11 && line.compare(line.size() - 11, 11, " characters") == 0)
-                count++;
+            if (line.size() > 11 && line.compare(line.size() - 11, 11, " characters") == 0) count++;
         return count;
     }
     void Age(const std::string& file) {
@@ -67,7 +66,8 @@ protected:
 } // namespace
 
 TEST(FontBlockPagesTest, OnlyAWholeBlockGivesItsPages) {
-    const std::string head = Bytes().U8(1).U16(1024).U8(2).U8(2).U8(34).U8(16).U8(128).U8(128).Get();
+    const std::string head =
+        Bytes().U8(1).U16(1024).U8(2).U8(2).U8(34).U8(16).U8(128).U8(128).Get();
     const std::string oneChar = Bytes().U16(0x3042).U8(1).U16(2).U16(2).U8(30).Get();
     struct CASE {
         const char* name;
@@ -75,8 +75,8 @@ TEST(FontBlockPagesTest, OnlyAWholeBlockGivesItsPages) {
         bool whole;
     };
     const CASE cases[] = {
-        {"one character, two pages",
-         head + Bytes().U16(1).Raw(oneChar).U32(1234).U32(7).Get(), true},
+        {"one character, two pages", head + Bytes().U16(1).Raw(oneChar).U32(1234).U32(7).Get(),
+         true},
         {"three bytes", "\x01\x00\x04", false},
         {"a page size short", head + Bytes().U16(1).Raw(oneChar).U32(1234).Get(), false},
         {"a byte over", head + Bytes().U16(1).Raw(oneChar).U32(1234).U32(7).U8(0).Get(), false},
@@ -89,8 +89,8 @@ TEST(FontBlockPagesTest, OnlyAWholeBlockGivesItsPages) {
         block.Write(c.bytes.data(), int(c.bytes.size()));
         std::vector<uint32_t> sizes{99};
         EXPECT_EQ(ReadFontBlockPages(block, sizes), c.whole);
-        const std::vector<uint32_t> expected = c.whole ? std::vector<uint32_t>{1234, 7}
-                                                       : std::vector<uint32_t>{};
+        const std::vector<uint32_t> expected =
+            c.whole ? std::vector<uint32_t>{1234, 7} : std::vector<uint32_t>{};
         EXPECT_EQ(sizes, expected);
     }
 }
@@ -142,4 +142,36 @@ TEST_F(CjkFontSectionTest, NoCacheWithoutAPlayBuildOrOutsideALiveBuild) {
     OpenJapanese(kPlayBuilds);
     ASSERT_TRUE(Build(BUILD_PARAMS::kDebug)) << LastLine();
     EXPECT_FALSE(OsExists(std::string(kCache) + "japanese_bin"));
+}
+
+// A project's language is named by the author's text: its cache files are named
+// by its slot, and the cache folder is the project's own, so that a name or a
+// link never leads the files out of the project.
+TEST_F(CjkFontSectionTest, TheCacheStaysInTheProjectWhateverTheNamesAndLinks) {
+    MakeFolder("outside");
+    MakeFolder("Game/TEXT");
+    MakeFile("Game/TEXT/LOCALIZATION.jsn",
+             R"({"../../../../outside/pwn":{"settings":{"id":"pw","cjk":true}},)"
+             R"("Second":{"settings":{"id":"b"}},"Third":{"settings":{"id":"c"}},)"
+             R"("Fourth":{"settings":{"id":"d"}}})");
+    ASSERT_TRUE(Open(GameProject("", kPlayBuilds, kAssets)));
+    project.GetLanguagesJson()->SetString("../../../../outside/pwn", "1");
+    project.LoadProjectLanguages();
+    const int live = BUILD_PARAMS::kDebug | BUILD_PARAMS::kLive;
+    ASSERT_TRUE(Build(live)) << LastLine();
+    EXPECT_TRUE(OsNames("outside").empty());
+    EXPECT_EQ(OsNames(kCache),
+              (std::vector<std::string>{"language13_abc", "language13_bin", "language13_png0"}));
+
+    for (const char* link :
+         {"Game/BINARIES", "Game/BINARIES/play_windows", "Game/BINARIES/play_windows/cjk"}) {
+        SCOPED_TRACE(link);
+        std::filesystem::remove_all(Os("Game/BINARIES"));
+        std::filesystem::create_directories(Os(link).substr(0, Os(link).rfind('/')));
+        std::filesystem::create_directory_symlink(Os("outside"), Os(link));
+        ASSERT_TRUE(Build(live)) << LastLine();
+        EXPECT_TRUE(OsNames("outside").empty());
+        EXPECT_FALSE(std::filesystem::is_symlink(Os(link)));
+        EXPECT_EQ(OsNames(kCache).size(), 3u);
+    }
 }

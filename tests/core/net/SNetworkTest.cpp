@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/LoopbackServer.h"
 #include "common/ScopedEnvironment.h"
 #include "common/ServerThread.h"
 #include "common/TempTree.h"
@@ -494,6 +496,70 @@ TEST_F(SNetworkTest, StalledReadsAreRetriedWithinBounds) {
         EXPECT_EQ(network.m_status, c.status);
         EXPECT_EQ(Content(stream), Body(3000).substr(0, size_t(c.written)));
         network.ExpectFramedEvents();
+    }
+}
+
+// Answers from outside may be endless, trickle in or announce gigabytes: a
+// reader that bounds them gets a failure, once at most the bytes of the limit
+// were written and the total time-out has passed, whatever the read time-out.
+TEST_F(SNetworkTest, LimitsBoundTheSizeAndTheTotalTimeOfADownload) {
+    constexpr int kLimit = 64 << 10;
+    const std::string header = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    LoopbackServer endless([&](LoopbackServer& server) {
+        if (!server.Send(header + "\r\n")) return;
+        const std::string block(16 << 10, 'e');
+        while (server.Send(block)) {
+        }
+    });
+    LoopbackServer huge([&](LoopbackServer& server) {
+        server.Send(header + "Content-Length: 314572800\r\n\r\n" + std::string(100, 'h'));
+        server.Pause(5000);
+    });
+    LoopbackServer trickle([&](LoopbackServer& server) {
+        if (!server.Send(header + "\r\n")) return;
+        while (server.Pause(100) && server.Send("t")) {
+        }
+    });
+    MakeFile("local.bin", Body(kLimit + 1));
+    MakeFile("fits.bin", Body(kLimit));
+    struct CASE {
+        const char* name;
+        std::string address;
+        int totalTimeout;
+        int status;
+        int written; // -1: any up to the limit
+        int calls;   // progress notifications; -1: any
+    } cases[] = {
+        {"endless", endless.Url("/feed"), 0, 5, -1, -1},
+        {"announced past the limit", huge.Url("/feed"), 0, 5, 0, 0},
+        {"trickling", trickle.Url("/feed"), 800, 5, -1, -1},
+        {"at the limit", Url("/data?n=65536"), 800, 0, kLimit, -1},
+        {"a local file past the limit", Path("local.bin"), 0, 5, 0, 0},
+        {"a local file at the limit", Path("fits.bin"), 0, 0, kLimit, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SMem stream;
+        RecordingNetwork network;
+        network.SetSizeLimit(kLimit);
+        network.SetTotalTimeout(c.totalTimeout);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(network.Fetch(&stream, c.address), c.status == 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(network.m_status, c.status);
+        EXPECT_LE(stream.GetSize(), kLimit);
+        if (c.written >= 0) {
+            EXPECT_EQ(stream.GetSize(), c.written);
+        }
+        if (c.calls >= 0) {
+            EXPECT_EQ(int(network.m_progress.size()), c.calls);
+        }
+        network.ExpectFramedEvents();
+        // The default read time-out is 30 s: only the bounds end these at once.
+        EXPECT_LT(took, std::chrono::seconds(5));
+        if (c.totalTimeout > 0 && c.status != 0) {
+            EXPECT_GE(took, std::chrono::milliseconds(c.totalTimeout));
+        }
     }
 }
 
