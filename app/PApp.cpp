@@ -165,6 +165,25 @@ void PApp::LoadStartupResources(bool headless) {
     webRuntimeCurrent = IsCurrentRuntime(kWebRuntimeValue);
 }
 
+void PApp::RecordRuntimeVersion(int runtime) {
+    switch (runtime) {
+    case kWindowsRuntime:
+        SetSetting(kWindowsRuntimeValue, kVersion, /*compressed=*/false);
+        windowsRuntimeCurrent = true;
+        break;
+    case kAndroidRuntime:
+        SetSetting(kAndroidRuntimeValue, kVersion, /*compressed=*/false);
+        androidRuntimeCurrent = true;
+        break;
+    case kWebRuntime:
+        SetSetting(kWebRuntimeValue, kVersion, /*compressed=*/false);
+        webRuntimeCurrent = true;
+        break;
+    default:
+        break;
+    }
+}
+
 void PApp::SetModified(bool flag) {
     m_project->SetModified(flag);
 }

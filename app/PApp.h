@@ -248,6 +248,7 @@ public:
     void SetBuilding(bool building) override;
     // The build's questions: the runtimes this version built, the PNG repair.
     bool IsRuntimeCurrent(int runtime) override;
+    void RecordRuntimeVersion(int runtime) override;
     void SolidifyPngFiles() override;
     // From the build thread: the scenario page brings the box up on the main thread.
     void ShowFailedBox(int boxId) override;
@@ -421,12 +422,20 @@ public:
 
     // The Unity bridge: Unity builds a platform's player ("windows", "ios",
     // "android", "web") from the bridge project, and the player is copied into the
-    // runtime folders. Until the bridge exists no build succeeds.
-    virtual bool RunUnityBuild(const char*, const char*, const char*) { return false; }
-    virtual void ImportUnityWindowsRuntime() {}
-    virtual void ImportUnityIosRuntime() {}
-    virtual void ImportUnityAndroidRuntime() {}
-    virtual void ImportUnityWebRuntime() {}
+    // runtime folders.
+    virtual bool RunUnityBuild(const char* projectFolder, const char* outputRoot,
+                               const char* target) {
+        return m_builder->RunUnityBuild(projectFolder, outputRoot, target);
+    }
+    virtual void ImportUnityWindowsRuntime() { m_builder->ImportUnityWindowsRuntime(); }
+    virtual void ImportUnityIosRuntime() { m_builder->ImportUnityIosRuntime(); }
+    virtual void ImportUnityAndroidRuntime() { m_builder->ImportUnityAndroidRuntime(); }
+    virtual void ImportUnityWebRuntime() { m_builder->ImportUnityWebRuntime(); }
+    bool RunUnityEditor() { return m_builder->RunUnityEditor(); }
+    SString GetUnityExePath() const { return m_builder->GetUnityExePath(); }
+    // The version records of the runtimes: the preference and the flag.
+    void SetAndroidRuntimeVersion() { RecordRuntimeVersion(kAndroidRuntime); }
+    void SetWebRuntimeVersion() { RecordRuntimeVersion(kWebRuntime); }
 
     // The main stack's page now.
     int GetMainStackIndex() const;

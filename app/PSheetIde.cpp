@@ -46,15 +46,6 @@ constexpr std::array kPlatforms = {
     PLATFORM{"+web", "web", PSheetIde::kUseWebId, PSheetIde::kBuildWebId},
 };
 
-// The Unity bridge project beside the program, and the folder its builds go to.
-SString GetUnityProjectFolder() {
-    return GetExeFolder() + "Unity\\";
-}
-
-SString GetUnityBuildsFolder() {
-    return GetUnityProjectFolder() + "Builds\\";
-}
-
 SString ReadWhole(SMem& stream) {
     stream.Rewind();
     return stream.ReadString(int(stream.GetSize()));
@@ -199,8 +190,8 @@ void PSheetIde::ImportRuntime(const char* platform) {
 SStringArray PSheetIde::BuildPlatforms(const std::vector<const char*>& platforms) {
     SStringArray failed;
     for (const char* platform : platforms) {
-        if (m_app.RunUnityBuild(GetUnityProjectFolder().GetText(), GetUnityBuildsFolder().GetText(),
-                                platform))
+        if (m_app.RunUnityBuild(PBuilder::GetUnityProjectFolder().GetText(),
+                                PBuilder::GetUnityBuildsFolder().GetText(), platform))
             ImportRuntime(platform);
         else
             failed.Add(platform);

@@ -10,12 +10,16 @@
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
 #include "graph/RegisterGraphControls.h"
 #include "graphics/SImage.h"
 #include "gui/RegisterToolkit.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
+#include "jobs/SourceRenaming.h"
+#include "jobs/TextTools.h"
+#include "jobs/VersionTools.h"
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
@@ -31,6 +35,7 @@ constexpr int kProgramIcon = 107;
 constexpr int kMainLayout = 200;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr const char* kJobCaption = "Library Message Box";
 
 // The picture of every window.
 void SetProgramIcon() {
@@ -61,10 +66,68 @@ int RunClean(const PProjectModel& project) {
     return 0;
 }
 
+int ExitCodeOf(bool done) {
+    return done ? 0 : kExitFailure;
+}
+
+// -unityBuild <project folder> <output root> <target>.
+int RunUnityBuild(PApp& app) {
+    return ExitCodeOf(app.RunUnityBuild(GetCommandLineArg(1).GetText(),
+                                        GetCommandLineArg(2).GetText(),
+                                        GetCommandLineArg(3).GetText()));
+}
+
+// -unityImport: every player the builds folder holds; what is missing is passed over.
+int RunUnityImport(PApp& app) {
+    app.ImportUnityWindowsRuntime();
+    app.ImportUnityIosRuntime();
+    app.ImportUnityAndroidRuntime();
+    app.ImportUnityWebRuntime();
+    return 0;
+}
+
+// The job's command line: its switch, then its arguments.
+SStringArray ReadJobArguments() {
+    SStringArray arguments;
+    for (int index = 0; index + 1 < int(AppState->arguments.size()); index++)
+        arguments.Add(GetCommandLineArg(index).GetText());
+    return arguments;
+}
+
+// A job's one message. Jobs run without a display, so it goes to standard error
+// under the caption of its box.
+int FailJob(const char* text) {
+    std::fprintf(stderr, "%s: %s\n", kJobCaption, text);
+    return kExitFailure;
+}
+
+// -unityVersion <changelog>.
+int RunUnityVersion(PApp& app) {
+    const SString changelog = GetCommandLineArg(1);
+    if (WriteUnityChangelogVersion(changelog.GetText(), app.GetUnityExePath().GetText(),
+                                   PApp::kVersion))
+        return 0;
+    return FailJob("Changelog unity version failed");
+}
+
+// -obfuscate <Unity project folder>.
+int RunObfuscate() {
+    if (ObfuscateUnitySources(GetCommandLineArg(1).GetText())) return 0;
+    return FailJob("obfuscate failed");
+}
+
 // A one-shot job; those of subsystems still to come say so and fail.
 int RunOneShotJob(PApp& app, int job) {
     const SString name(kOneShotSwitches[job]);
     if (name.Equals("-clean")) return RunClean(app.GetProject());
+    if (name.Equals("-unityBuild")) return RunUnityBuild(app);
+    if (name.Equals("-unityImport")) return RunUnityImport(app);
+    if (name.Equals("-unityRun")) return ExitCodeOf(app.RunUnityEditor());
+    if (name.Equals("-unityVersion")) return RunUnityVersion(app);
+    if (name.Equals("-replace")) return ExitCodeOf(ReplaceInFile(ReadJobArguments()));
+    if (name.Equals("-json")) return ExitCodeOf(SetJsonValues(ReadJobArguments()));
+    if (name.Equals("-updateVersion")) return ExitCodeOf(UpdateVersionFiles(ReadJobArguments()));
+    if (name.Equals("-obfuscate")) return RunObfuscate();
     std::fprintf(stderr, "%s: not built yet\n", name.GetText());
     return kExitFailure;
 }

@@ -4,33 +4,18 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <malloc.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "HeapKeptWhole.h"
 #include "Project.h"
 #include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonTeardown.h"
 #include "core/io/SMem.h"
-#include "platform/Heap.h"
 
 namespace {
-
-// While it lives, freed memory stays in the heap, as the program's own pool
-// keeps its slabs: otherwise whether the reference's freed tree went back to the
-// system, to be faulted in again on the next parse, would depend on the rows
-// run before, and the row would measure that rather than the parsers.
-class HeapKeptWhole {
-public:
-    static constexpr int kKeepAll = 1 << 30;
-    HeapKeptWhole() { mallopt(M_TRIM_THRESHOLD, kKeepAll); }
-    ~HeapKeptWhole() { platform::KeepFreedHeapMemory(); }
-    HeapKeptWhole(const HeapKeptWhole&) = delete;
-    HeapKeptWhole& operator=(const HeapKeptWhole&) = delete;
-};
 
 // Each side times the parse alone: the tree of the iteration before is deleted
 // with the clock stopped. Ours hands a large tree's deletion to a thread of its

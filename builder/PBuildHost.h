@@ -22,6 +22,9 @@ public:
     // The console that receives the log for a run; null ends it.
     virtual void SetLogView(SGuiText*) {}
     virtual bool IsRuntimeCurrent(int) { return false; }
+    // On the calling thread: the Unity bridge built the runtime with this editor
+    // version.
+    virtual void RecordRuntimeVersion(int) {}
     // The loopback port of the live link a running game reports to; 0 for none.
     virtual uint64_t GetLiveLinkPort() { return 0; }
     // The scenario box that failed the build's check, for the scenario page to bring up.

@@ -92,6 +92,25 @@ public:
     static SString GetDefaultRuntimeFolder();
     void SetRuntimeFolder(const char* folder) { m_runtimeFolder = folder; }
 
+    // The Unity bridge. The runtime's Unity project beside the program and the
+    // folder its players are built into, each ending with '\'.
+    static SString GetUnityProjectFolder();
+    static SString GetUnityBuildsFolder();
+    // Empties the output root's folder of a known target ("windows", "ios",
+    // "android", "web"; any other text still goes to the editor), then has the Unity
+    // editor build the target and waits for it. True only when the editor ended with
+    // status 0; the target's runtime version is recorded only then.
+    bool RunUnityBuild(const char* projectFolder, const char* outputRoot, const char* target);
+    // Starts the Unity editor without waiting; false when none is found or it does
+    // not start.
+    bool RunUnityEditor();
+    // Puts the target's built player in place of the one in the runtime folder; a
+    // missing or broken build leaves the old player.
+    void ImportUnityWindowsRuntime();
+    void ImportUnityIosRuntime();
+    void ImportUnityAndroidRuntime();
+    void ImportUnityWebRuntime();
+
     // The Unity editor and the Android tools; each answers the full path of an
     // existing file, or "". Nothing is kept between calls.
     SString GetUnityExePath() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageLoop.h"
 #include "project/Preferences.h"
 #include "shell/PShell.h"
@@ -221,7 +223,7 @@ TEST_F(SettingsSheetTest, BuildsCloseTheEditorOnlyWhenEveryOneSucceeded) {
     }
 }
 
-TEST_F(SettingsSheetTest, TheBridgeIsNotThereYet) {
+TEST_F(SettingsSheetTest, WithoutAUnityEditorEveryBuildFails) {
     m_app.reset();
     m_app = std::make_unique<TestApp>();
     ASSERT_TRUE(Build(/*headless=*/true));
@@ -230,6 +232,26 @@ TEST_F(SettingsSheetTest, TheBridgeIsNotThereYet) {
     const SStringArray failed = sheet->BuildPlatforms({"windows", "web"});
     ASSERT_EQ(failed.GetCount(), 2);
     EXPECT_STREQ(failed.Join(",").GetText(), "windows,web");
+}
+
+// The real bridge with the stand-in Unity editor: the ticked platform is built in
+// the bridge project beside the program and lands in the runtime folder.
+TEST_F(SettingsSheetTest, ATickedPlatformIsBuiltAndImportedThroughTheUnityEditor) {
+    m_app.reset();
+    m_app = std::make_unique<TestApp>();
+    const std::string editor = platform::ToInternalPath(TestDataPath("jobs/Unity").c_str());
+    SetSetting("unity_exe", editor.c_str(), /*compressed=*/false);
+    SetSetting("runtime_folder", Path("Runtime\\").c_str(), /*compressed=*/false);
+    const std::string project = platform::ToOsPath(PBuilder::GetUnityProjectFolder().GetText());
+    Open(/*headless=*/true);
+    Button(PSheetIde::kUseWebId)->SetChecked(true, /*notify=*/false);
+    TakeClose();
+    m_sheet->OnNotify(Control(PSheetIde::kBuildAllId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    std::filesystem::remove_all(project);
+    EXPECT_TRUE(TakeClose());
+    EXPECT_EQ(ReadFile("Runtime/WEB/index.html"), "page");
+    EXPECT_EQ(Setting("unity_web"), PApp::kVersion);
+    EXPECT_TRUE(m_app->webRuntimeCurrent);
 }
 
 TEST_F(SettingsSheetTest, TheShortcutIsReplacedOnTheDesktop) {

@@ -1,0 +1,120 @@
+#include "jobs/VersionTools.h"
+
+#include <string_view>
+
+#include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
+#include "jobs/CommandArguments.h"
+
+namespace {
+constexpr int kHeaderArgument = 1;
+constexpr int kScriptArgument = 2;
+constexpr const char* kVersionKey = "#define APPVERSION";
+// The value's quoting around the dotted version: three bytes before, two after.
+constexpr int kVersionLead = 3;
+constexpr int kVersionTail = 2;
+constexpr const char* kVersionKeywords[] = {"FILEVERSION", "PRODUCTVERSION"};
+constexpr std::string_view kLineBreak = "\r\n";
+// The changelog's first line: TAB, the code page's bullet and a space before the entry.
+constexpr int kEntryLead = 3;
+constexpr const char* kEntryPrefix = "\t\x95 ";
+constexpr int kNameFolderFromEnd = 2;
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The resource version of the header: "2,0,21,0" for a value L("2.0.21"); empty
+// when no line is keyed for it.
+SString ReadHeaderVersion(SMem& header) {
+    while (!header.IsEnd()) {
+        const SString line = header.ReadLine(/*keepSpaces=*/true, -1, nullptr);
+        const int tab = line.FindChar('\t');
+        if (tab < 0) continue;
+        SString key = line.Left(tab);
+        key.TrimLeft();
+        key.TrimRight();
+        if (!key.Equals(kVersionKey)) continue;
+        SString value = line.Mid(tab + 1);
+        value.TrimLeft();
+        value.TrimRight();
+        value = value.Mid(kVersionLead);
+        value.SetLength(value.GetLength() > kVersionTail ? value.GetLength() - kVersionTail : 0);
+        value += ".0";
+        value.ReplaceChar('.', ',');
+        return value;
+    }
+    return SString();
+}
+
+// Each keyword's text through the next CR LF becomes the keyword, a space, the
+// version and CR LF; a keyword with no CR LF after it ends the keyword's pass.
+void WriteVersionLines(std::string& script, const SString& version) {
+    for (std::string_view keyword : kVersionKeywords) {
+        const std::string line = std::string(keyword) + " " +
+                                 std::string(version.GetText(), size_t(version.GetLength())) +
+                                 "\r\n";
+        std::string edited;
+        size_t done = 0;
+        for (size_t at = script.find(keyword); at != std::string::npos;
+             at = script.find(keyword, done)) {
+            const size_t end = script.find(kLineBreak, at + keyword.size());
+            if (end == std::string::npos) break;
+            edited.append(script, done, at - done).append(line);
+            done = end + kLineBreak.size();
+        }
+        edited.append(script, done);
+        script = std::move(edited);
+    }
+}
+
+} // namespace
+
+bool UpdateVersionFiles(const SStringArray& arguments) {
+    SMem header;
+    if (!header.LoadFile(GetArgument(arguments, kHeaderArgument).GetText())) return false;
+    const SString version = ReadHeaderVersion(header);
+    if (version.IsEmpty()) return true;
+    const SString path = GetArgument(arguments, kScriptArgument);
+    SMem script;
+    if (!script.LoadFile(path.GetText())) return false;
+    std::string text(reinterpret_cast<const char*>(script.GetBuffer()), size_t(script.GetSize()));
+    WriteVersionLines(text, version);
+    SMem written;
+    written.WriteData(text.data(), int(text.size()));
+    return written.SaveFile(path.GetText());
+}
+
+SString GetUnityVersionName(const char* editorPath) {
+    const SString path(editorPath ? editorPath : "");
+    // The folders between the root and the program file.
+    SStringArray folders;
+    int start = 0;
+    while (start < path.GetLength() && IsSeparator(path.GetText()[start]))
+        start++;
+    for (int at = start; at < path.GetLength(); at++) {
+        if (!IsSeparator(path.GetText()[at])) continue;
+        if (at > start) folders.Add(path.Mid(start, at - start).GetText());
+        start = at + 1;
+    }
+    const int index = folders.GetCount() - kNameFolderFromEnd;
+    return index >= 0 ? folders.GetAt(index) : SString();
+}
+
+bool WriteUnityChangelogVersion(const char* changelog, const char* editorPath,
+                                const char* entryVersion) {
+    SMem old;
+    if (!old.LoadFile(changelog)) return false;
+    const SString first = old.ReadLine(/*keepSpaces=*/true, -1, nullptr);
+    const SString entry = first.Mid(kEntryLead).UpToChar(' ');
+    if (!entry.Equals(entryVersion ? entryVersion : "")) return false;
+    SString line(kEntryPrefix);
+    line += entry;
+    line += " (Unity ";
+    line += GetUnityVersionName(editorPath);
+    line += ")\r\n";
+    SMem written;
+    written.WriteData(line.GetText(), line.GetLength());
+    written.WriteData(old.GetBuffer() + old.Tell(), old.GetSize() - old.Tell());
+    return written.SaveFile(changelog);
+}

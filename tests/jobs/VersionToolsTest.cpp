@@ -1,0 +1,155 @@
+#include "jobs/VersionTools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/jobs/JobTree.h"
+
+namespace {
+
+class VersionToolsTest : public JobTree {
+protected:
+    bool Update() {
+        return UpdateVersionFiles(
+            CommandLine({"-updateVersion", Path("version.h"), Path("program.rc")}));
+    }
+    bool Stamp(const char* editor = kEditor) {
+        return WriteUnityChangelogVersion(Path("changelog.txt").c_str(), editor, kEntry);
+    }
+    static constexpr const char* kEntry = "2.0.21";
+    static constexpr const char* kEditor =
+        "\\home\\a\\Unity\\Hub\\Editor\\2022.3.1f1\\Editor\\Unity";
+};
+
+const std::string kScript = "1 VERSIONINFO\r\n"
+                            "  FILEVERSION 1,0,0,0\r\n"
+                            "\tPRODUCTVERSION 1,0\r\n"
+                            "  fileversion 1,0,0,0\r\n"
+                            "    VALUE \"FileVersion\", \"1.0\"\r\n"
+                            "FILEVERSION 7\r\n"
+                            "PRODUCTVERSION 7";
+
+} // namespace
+
+TEST_F(VersionToolsTest, TheHeadersVersionGoesIntoEveryVersionLineOfTheScript) {
+    struct CASE {
+        const char* name;
+        std::string header;
+        std::string expected; // empty: the script stays as it was, not rewritten
+    };
+    const CASE cases[] = {
+        {"a TAB after the key",
+         "// version\r\n#define APPVERSION\tL(\"2.0.21\")\r\n#define APPVERSION\tL(\"9.9\")\r\n",
+         "1 VERSIONINFO\r\n"
+         "  FILEVERSION 2,0,21,0\r\n"
+         "\tPRODUCTVERSION 2,0,21,0\r\n"
+         "  fileversion 1,0,0,0\r\n"
+         "    VALUE \"FileVersion\", \"1.0\"\r\n"
+         "FILEVERSION 2,0,21,0\r\n"
+         "PRODUCTVERSION 7"},
+        {"spaces and TABs around key and value", "  #define APPVERSION \t L(\"3.1\")  \n",
+         "1 VERSIONINFO\r\n"
+         "  FILEVERSION 3,1,0\r\n"
+         "\tPRODUCTVERSION 3,1,0\r\n"
+         "  fileversion 1,0,0,0\r\n"
+         "    VALUE \"FileVersion\", \"1.0\"\r\n"
+         "FILEVERSION 3,1,0\r\n"
+         "PRODUCTVERSION 7"},
+        {"spaces instead of a TAB", "#define APPVERSION L(\"2.0.21\")\r\n", ""},
+        {"another case", "#define appversion\tL(\"2.0.21\")\r\n", ""},
+        {"no lines", "", ""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFile("version.h", c.header);
+        MakeFile("program.rc", kScript);
+        const ino_t before = InodeOf("program.rc");
+        EXPECT_TRUE(Update());
+        if (c.expected.empty()) {
+            EXPECT_EQ(ReadFile("program.rc"), kScript);
+            EXPECT_EQ(InodeOf("program.rc"), before);
+        } else {
+            EXPECT_EQ(ReadFile("program.rc"), c.expected);
+        }
+        EXPECT_EQ(ReadFile("version.h"), c.header);
+    }
+}
+
+TEST_F(VersionToolsTest, AValueOfThreeBytesGivesTheBareZero) {
+    MakeFile("version.h", "#define APPVERSION\tL(\"");
+    MakeFile("program.rc", "FILEVERSION 1\r\n");
+    EXPECT_TRUE(Update());
+    EXPECT_EQ(ReadFile("program.rc"), "FILEVERSION ,0\r\n");
+}
+
+TEST_F(VersionToolsTest, UpdateFailsOnFilesItCannotRead) {
+    MakeFile("program.rc", kScript);
+    EXPECT_FALSE(Update());
+    MakeFile("version.h", "#define APPVERSION\tL(\"2.0.21\")\r\n");
+    std::filesystem::remove(Os("program.rc"));
+    EXPECT_FALSE(Update());
+    EXPECT_FALSE(OsExists("program.rc"));
+}
+
+TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
+    struct CASE {
+        const char* name;
+        std::string changelog;
+        bool done;
+        std::string expected;
+    };
+    const CASE cases[] = {
+        {"a first entry of this version", "\t\x95 2.0.21 (Unity 2021.1)\r\n\r\nfixes\r\n", true,
+         "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\n\r\nfixes\r\n"},
+        {"a line feed alone", "xyz2.0.21 beta\nrest\n", true,
+         "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\nrest\n"},
+        {"no line break", "\t\x95 2.0.21", true, "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\n"},
+        {"another version", "\t\x95 2.0.20 (Unity 2021.1)\r\nrest\r\n", false, ""},
+        {"a longer version", "\t\x95 2.0.210\r\n", false, ""},
+        {"an empty file", "", false, ""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFile("changelog.txt", c.changelog);
+        EXPECT_EQ(Stamp(), c.done);
+        EXPECT_EQ(ReadFile("changelog.txt"), c.done ? c.expected : c.changelog);
+        if (!c.done) continue;
+        EXPECT_TRUE(Stamp());
+        EXPECT_EQ(ReadFile("changelog.txt"), c.expected);
+    }
+}
+
+TEST_F(VersionToolsTest, AChangelogThatCannotBeWrittenIsLeftAsItWas) {
+    EXPECT_FALSE(Stamp());
+    EXPECT_FALSE(OsExists("changelog.txt"));
+    MakeFolder("locked");
+    const std::string text = "\t\x95 2.0.21\r\nrest\r\n";
+    MakeFile("locked/changelog.txt", text);
+    MakeReadOnly("locked");
+    {
+        WritesFail refused;
+        EXPECT_FALSE(
+            WriteUnityChangelogVersion(Path("locked\\changelog.txt").c_str(), kEditor, kEntry));
+    }
+    EXPECT_EQ(ReadFile("locked/changelog.txt"), text);
+}
+
+TEST(UnityVersionName, IsTheFolderTwoAboveTheProgram) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"\\home\\a\\Unity\\Hub\\Editor\\2022.3.1f1\\Editor\\Unity", "2022.3.1f1"},
+        {"/opt/unity/Editor/Unity", "unity"},
+        {"\\a\\b\\Unity", "a"},
+        {"\\a\\Unity", ""},
+        {"Unity", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path ? c.path : "null");
+        EXPECT_STREQ(GetUnityVersionName(c.path).GetText(), c.name);
+    }
+}
