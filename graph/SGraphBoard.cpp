@@ -30,6 +30,7 @@ void SGraphBoard::Clear() {
     selection.RemoveAll();
     boxes.DeleteAll();
     nextId = 1;
+    refusedIds = 0;
     data = "";
     grid = view ? view->grid : SGuiGraph::kDefaultGrid;
     scrollX = scrollY = 0;
@@ -43,7 +44,13 @@ SGraphBox* SGraphBoard::GetBox(int index) const {
 }
 
 int SGraphBoard::TakeNextId() {
-    return ::TakeNextId(nextId);
+    const int id = ::TakeNextId(nextId);
+    if (id == 0) refusedIds++;
+    return id;
+}
+
+int64_t SGraphBoard::CountIdsLeft() const {
+    return ::CountIdsLeft(nextId);
 }
 
 void SGraphBoard::RaiseNextId(int loadedId) {

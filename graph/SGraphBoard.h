@@ -59,8 +59,11 @@ public:
     SGraphBox* GetBox(int index) const;
     const SArray<SGraphBox*>& GetBoxArray() const { return boxes; }
     // Ids: the counter hands out the next id and stays above every id loaded.
+    // Spent at the top of the range, it hands out 0 and counts the refusal.
     int TakeNextId();
     void RaiseNextId(int loadedId);
+    int64_t CountIdsLeft() const;
+    int GetRefusedIds() const { return refusedIds; }
 
     // Boxes. AddBox takes the box and answers it, or null when its record failed.
     SGraphBox* AddBox(std::unique_ptr<SGraphBox> box, bool record);
@@ -169,6 +172,7 @@ public:
     uint32_t layoutGeneration = 1;
 
 private:
+    int refusedIds = 0;
     // Measured once per pass while boxes draw: every box and plug asks.
     bool cullsKnown = false;
     REC2 visibleRect;

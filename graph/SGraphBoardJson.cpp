@@ -19,6 +19,16 @@ namespace {
 // A paste lands a group this far from the selection, before rounding to the grid.
 constexpr int kPasteStep = 20;
 
+// The ids a group takes when it is renumbered: one per box and plug.
+int64_t CountIdsOf(const SArray<SGraphBox*>& group) {
+    int64_t count = 0;
+    for (int i = 0; i < group.GetCount(); i++) {
+        count++;
+        group[i]->ForEachPlug([&count](SGraphPlug*) { count++; });
+    }
+    return count;
+}
+
 } // namespace
 
 bool SaveBoxArray(SJsonArray& array, const SArray<SGraphBox*>& list, bool withSources) {
@@ -140,7 +150,10 @@ bool SGraphBoard::Paste(const VEC2* point, const char* text) {
     SArray<SGraphBox*> group;
     std::unique_ptr<SGraphBoard> staging = view->CreateBoard();
     if (!staging || !staging->LoadPastedBoxes(clipboard, group)) return false;
-    int firstId = nextId;
+    // A group the counter has too few ids for is refused: no id is given twice.
+    if (CountIdsOf(group) > CountIdsLeft()) return false;
+    const int firstId = nextId;
+    const int refusedBefore = refusedIds;
     RenumberPasted(group);
     SJsonObj renumbered;
     SJsonArray* array = renumbered.GetArray("boxes");
@@ -156,11 +169,13 @@ bool SGraphBoard::Paste(const VEC2* point, const char* text) {
         for (int i = 0; i < pasted.GetCount(); i++)
             RemoveBox(pasted[i]);
         nextId = firstId;
+        refusedIds = refusedBefore;
         return false;
     };
     if (!LoadBoxes(array, &offset, &pasted)) return undoPaste();
     for (int pass = 0; pass < view->linkPasses; pass++)
         if (!ResolveLinks(pass)) return undoPaste();
+    if (refusedIds != refusedBefore) return undoPaste();
     for (int i = 0; i < pasted.GetCount();) {
         if (CanPaste(pasted[i])) {
             i++;
