@@ -1,6 +1,7 @@
 // Pastes arbitrary bytes as clipboard text into graph and diagram boards that
 // already hold linked boxes, some with their ids near the top of the range,
-// then undoes and redoes the paste.
+// then undoes and redoes the paste, and into a role board, where what was
+// pasted must open again unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "graph/SGuiGraph.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SGuiDiagram.h"
+#include "roles/PRoleView.h"
 
 namespace {
 
@@ -55,6 +57,24 @@ template <class VIEW> void PasteUndoRedo(VIEW& view, const std::string& text) {
     FuzzCheck(board->GetBoxArray().GetCount() == after, "redo brings them back");
 }
 
+// A pasted node has had the checks of a load: saving it and opening it again
+// changes nothing.
+void PasteIntoRole(GraphMeasureFixed& measure, const std::string& text) {
+    PRoleView view;
+    view.SetMeasure(&measure);
+    SJsonObj empty;
+    FuzzCheck(view.Load(empty, nullptr), "an empty role loads");
+    if (!view.GetBoard()->Paste(nullptr, text.c_str())) return;
+    FuzzCheck(HasDistinctIds(*view.GetBoard()), "a paste gives no id twice");
+    SJsonObj pasted;
+    FuzzCheck(view.SaveBoardJson(pasted), "a pasted role saves");
+    PRoleView reopened;
+    reopened.SetMeasure(&measure);
+    FuzzCheck(reopened.Load(pasted, nullptr), "a pasted role opens again");
+    FuzzCheck(SavedText(reopened).Compare(pasted.ToString(0)) == 0,
+              "a pasted role opens again as it was pasted");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(diagram.Load(document), "the diagram fixture loads");
         PasteUndoRedo(diagram, text);
     }
+    PasteIntoRole(measure, text);
     return 0;
 }

@@ -175,6 +175,9 @@ bool SGraphBoard::Paste(const VEC2* point, const char* text) {
     if (!LoadBoxes(array, &offset, &pasted)) return undoPaste();
     for (int pass = 0; pass < view->linkPasses; pass++)
         if (!ResolveLinks(pass)) return undoPaste();
+    // The checks of a load: a type drops the plugs (and links) it cannot have.
+    for (int i = 0; i < pasted.GetCount(); i++)
+        if (!pasted[i]->AfterLoad()) return undoPaste();
     if (refusedIds != refusedBefore) return undoPaste();
     for (int i = 0; i < pasted.GetCount();) {
         if (CanPaste(pasted[i])) {

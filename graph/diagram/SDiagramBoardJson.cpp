@@ -138,6 +138,9 @@ bool SDiagramBoard::Paste(const VEC2* point, const char* text) {
     if (!LoadBoxes(&renumbered, &offset, &pasted)) return undoPaste();
     for (int pass = 0; pass < view->passCount; pass++)
         if (!ResolveLinks(pass)) return undoPaste();
+    // The checks of a load.
+    for (int i = 0; i < pasted.GetCount(); i++)
+        if (!pasted[i]->AfterLoad()) return undoPaste();
     AfterPaste(pasted);
     if (IsRecording()) {
         auto undo = view->CreateUndo(SDiagramUndo::kCreateBox);

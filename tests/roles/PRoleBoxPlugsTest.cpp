@@ -149,6 +149,22 @@ TEST_F(RoleFixture, AnEventDropsAStoredInputWithItsLinks) {
     EXPECT_EQ(SaveNode(1).find(R"({"id":4,)"), std::string::npos);
 }
 
+// A paste runs the checks of a load, so the next open finds nothing to drop.
+TEST_F(RoleFixture, APastedEventDropsItsInputWithItsLinks) {
+    ASSERT_TRUE(LoadBoxes(""));
+    ASSERT_TRUE(view.board->Paste(
+        nullptr, R"({"signature":"VNKGRAPH","boxes":[)"
+                 R"({"type":257,"id":1,"plugs":[{"id":2,"type":3,"trgs":[4]}]},)"
+                 R"({"type":1281,"id":3,"x":90,"plugs":[{"id":4,"type":2},{"id":5,"type":3}]}]})"));
+    ASSERT_EQ(view.board->GetBoxCount(), 2);
+    ASSERT_EQ(Node(1)->plugs.GetCount(), 1);
+    EXPECT_EQ(Node(1)->plugs[0]->kind, SGraphPlug::kKindOutput);
+    EXPECT_EQ(Node(0)->plugs[0]->targets.GetCount(), 0);
+    const std::string pasted = SaveBoard();
+    ASSERT_TRUE(LoadBoard(pasted));
+    EXPECT_EQ(SaveBoard(), pasted);
+}
+
 TEST_F(RoleFixture, AnEventDropsEveryLeadingInputAtOnce) {
     ASSERT_TRUE(LoadBoxes(
         R"({"type":1281,"id":1,"plugs":[{"id":2,"type":2},{"id":3,"type":2},{"id":4,"type":3}]})"));
