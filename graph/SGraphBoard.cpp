@@ -150,7 +150,18 @@ bool SGraphBoard::FindBoxesByIds(const SArray<int>& ids, SArray<SGraphBox*>& out
     return FindBoxesWithIds(boxes, ids, out);
 }
 
+void SGraphBoard::IndexPlugs() {
+    plugIndex.clear();
+    for (int i = 0; i < boxes.GetCount(); i++)
+        boxes[i]->ForEachPlug([this](SGraphPlug* plug) { plugIndex.try_emplace(plug->id, plug); });
+    plugsIndexed = true;
+}
+
 SGraphPlug* SGraphBoard::FindPlug(int plugId) const {
+    if (plugsIndexed) {
+        const auto found = plugIndex.find(plugId);
+        return found == plugIndex.end() ? nullptr : found->second;
+    }
     for (int i = 0; i < boxes.GetCount(); i++) {
         SGraphPlug* found = nullptr;
         boxes[i]->ForEachPlug([&](SGraphPlug* plug) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/REC2.h"
@@ -72,6 +73,7 @@ public:
     SGraphBox* FindBox(int type, const char* name, const char* data, const SGraphBox* skip) const;
     bool FindBoxesByIds(const SArray<int>& ids, SArray<SGraphBox*>& out) const;
     SGraphBox* FindBoxById(int id) const;
+    // The first plug of the id in board order (the up-plug before the plugs).
     SGraphPlug* FindPlug(int plugId) const;
     static REC2 GetBoxesBounds(const SArray<SGraphBox*>& list);
     // Unlinks the box from every box, takes it off the board and deletes it.
@@ -173,6 +175,10 @@ public:
 
 private:
     int refusedIds = 0;
+    // While the links resolve, the plugs by id, so that each stored id is found
+    // without a walk over the board.
+    std::unordered_map<int, SGraphPlug*> plugIndex;
+    bool plugsIndexed = false;
     // Measured once per pass while boxes draw: every box and plug asks.
     bool cullsKnown = false;
     REC2 visibleRect;
@@ -192,6 +198,7 @@ private:
     REC2 MeasureVisibleRect() const;
     REC2 MeasureLinkCullRect() const;
     bool RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background, VEC2& size);
+    void IndexPlugs();
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);
     VEC2 GetPasteOffset(const VEC2* point, const SArray<SGraphBox*>& group) const;

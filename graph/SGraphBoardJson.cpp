@@ -6,6 +6,7 @@
 #include "graph/BoxLists.h"
 #include "graph/GraphClipboard.h"
 #include "graph/GraphJson.h"
+#include "graph/GraphSaveScope.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
@@ -32,6 +33,7 @@ int64_t CountIdsOf(const SArray<SGraphBox*>& group) {
 } // namespace
 
 bool SaveBoxArray(SJsonArray& array, const SArray<SGraphBox*>& list, bool withSources) {
+    const GraphSaveScope scope(list);
     for (int i = 0; i < list.GetCount(); i++)
         if (!list[i]->Save(*array.AddObj(-1), list, withSources)) return false;
     return true;
@@ -61,11 +63,15 @@ bool SGraphBoard::LoadBoxes(const SJsonArray* array, const VEC2* offset,
 }
 
 bool SGraphBoard::ResolveLinks(int pass) {
-    for (int i = 0; i < sections.GetCount(); i++)
-        if (!sections[i]->ResolveLinks(pass)) return false;
-    for (int i = 0; i < boxes.GetCount(); i++)
-        if (!boxes[i]->ResolveLinks(pass)) return false;
-    return true;
+    IndexPlugs();
+    bool resolved = true;
+    for (int i = 0; resolved && i < sections.GetCount(); i++)
+        resolved = sections[i]->ResolveLinks(pass);
+    for (int i = 0; resolved && i < boxes.GetCount(); i++)
+        resolved = boxes[i]->ResolveLinks(pass);
+    plugIndex.clear();
+    plugsIndexed = false;
+    return resolved;
 }
 
 bool SGraphBoard::AfterLoad() {
