@@ -122,6 +122,10 @@ bool PInterpreter::ParseOneLine(PInstructionList& instructions, std::string_view
             record->line = line;
             record->isText = true;
             record->textLine = normalised;
+        } else {
+            // A line read only in part keeps its text, so that what was not read
+            // is not lost to whoever writes the record back.
+            record->textLine = normalised;
         }
     }
     instructions.push_back(std::move(record));
