@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -65,6 +66,9 @@ public:
     // -1, or the line of the first error.
     bool Parse(PInstructionList& instructions, const SString& text, int& errorLine,
                bool keepComments) const;
+    // Keep-comments mode a record at a time: each is handed over and dropped, so
+    // that a long script is never held as records all at once.
+    void ParseKept(const SString& text, const std::function<void(const PInstruction&)>& take) const;
     // Resolves the jump targets from position on, inserting a branch end before
     // each else_if and else_if_not; false with the error index on a misplaced
     // keyword, an unclosed block or nesting deeper than kMaxNesting.

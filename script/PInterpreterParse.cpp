@@ -93,6 +93,19 @@ bool PInterpreter::Parse(PInstructionList& instructions, const SString& text, in
     return false;
 }
 
+void PInterpreter::ParseKept(const SString& text,
+                             const std::function<void(const PInstruction&)>& take) const {
+    std::string_view all(text.GetText(), size_t(text.GetLength()));
+    PInstructionList record;
+    size_t start = 0;
+    for (int line = 0; start < all.size(); line++) {
+        ParseOneLine(record, ReadLine(all, start), line, /*keepComments=*/true);
+        if (record.empty()) continue;
+        take(*record.front());
+        record.clear();
+    }
+}
+
 // Reads one line into a record; false only for an invalid line in strict mode.
 bool PInterpreter::ParseOneLine(PInstructionList& instructions, std::string_view content, int line,
                                 bool keepComments) const {

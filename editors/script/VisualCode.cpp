@@ -42,7 +42,7 @@ bool HasValidArguments(const PInterpreter& interpreter, const PVisualInstruction
     if (count > function->GetParamCount() && !function->IsRepeatable()) return false;
     const bool boxRefs = interpreter.IsScenarioStateTest(function->name.GetText());
     for (const PVisualParam& param : block.params)
-        if (!param.unset && !IsScriptArgument(ViewOf(param.text), boxRefs)) return false;
+        if (!param.unset && !IsScriptArgument(param.text, boxRefs)) return false;
     return true;
 }
 
@@ -50,7 +50,7 @@ bool HasValidArguments(const PInterpreter& interpreter, const PVisualInstruction
 // function takes, and what its keyword allows.
 bool PassesAlone(const PInterpreter& interpreter, const PVisualInstruction& block) {
     for (const PVisualParam& param : block.params) {
-        const std::string_view text = ViewOf(param.text);
+        const std::string_view text = param.text;
         if (interpreter.FindKeyword(text) >= 0 || interpreter.FindFunction(text) >= 0) return false;
     }
     if (!HasValidArguments(interpreter, block)) return false;
@@ -120,7 +120,7 @@ void AddArgument(PVisualInstruction& block, std::string_view token) {
     if (token == "*")
         block.params.push_back({});
     else
-        block.params.push_back({SString(std::string(token)), false});
+        block.params.push_back({std::string(token), false});
 }
 
 // Every token of a line the parser read only in part, after its keyword and
@@ -150,8 +150,10 @@ std::unique_ptr<PVisualInstruction> MakeVisualBlock(const PInterpreter& interpre
     } else if (!instruction.textLine.IsEmpty()) {
         AddUnreadArguments(instruction, *block);
     } else {
+        block->params.reserve(size_t(instruction.arguments.GetCount()) +
+                              (instruction.returnValue.IsEmpty() ? 0 : 1));
         if (!instruction.returnValue.IsEmpty())
-            block->params.push_back({instruction.returnValue, false});
+            block->params.push_back({std::string(ViewOf(instruction.returnValue)), false});
         for (int i = 0; i < instruction.arguments.GetCount(); i++)
             AddArgument(*block, ViewOf(instruction.arguments.GetAt(i)));
     }
@@ -160,16 +162,21 @@ std::unique_ptr<PVisualInstruction> MakeVisualBlock(const PInterpreter& interpre
 }
 
 void ParseVisualBlocks(const PInterpreter& interpreter, const SString& text, VisualBlocks& blocks) {
-    PInstructionList instructions;
-    int errorLine = -1;
-    interpreter.Parse(instructions, text, errorLine, /*keepComments=*/true);
-    for (const auto& instruction : instructions)
-        blocks.push_back(MakeVisualBlock(interpreter, *instruction));
+    // A block a line at most: the list is made once, at its size.
+    const std::string_view all = ViewOf(text);
+    size_t lines = 1;
+    for (size_t i = 0; i < all.size(); i++)
+        lines += all[i] == '\n' || (all[i] == '\r' && (i + 1 == all.size() || all[i + 1] != '\n'));
+    blocks.reserve(blocks.size() + lines);
+    interpreter.ParseKept(text, [&](const PInstruction& instruction) {
+        blocks.push_back(MakeVisualBlock(interpreter, instruction));
+    });
 }
 
 SString WriteVisualBlocks(const PInterpreter& interpreter, const VisualBlocks& blocks,
                           bool selectedOnly) {
-    SString out;
+    std::string out;
+    const auto append = [&out](const SString& text) { out += ViewOf(text); };
     int depth = 0;
     bool first = true;
     for (const auto& block : blocks) {
@@ -177,32 +184,34 @@ SString WriteVisualBlocks(const PInterpreter& interpreter, const VisualBlocks& b
         if (!first) out += "\r\n";
         first = false;
         if (ClosesVisualBlock(block->keyword) && depth > 0) depth--;
-        for (int i = 0; i < depth; i++)
-            out += "\t";
+        out.append(size_t(depth), '\t');
         const bool hasArguments = !block->params.empty();
         if (IsVisualKeyword(block->keyword)) {
-            out += interpreter.GetKeywords().GetAt(block->keyword);
-            if (block->function || hasArguments) out += " ";
+            append(interpreter.GetKeywords().GetAt(block->keyword));
+            if (block->function || hasArguments) out += ' ';
         }
         if (block->function) {
-            out += block->function->name;
-            if (hasArguments) out += " ";
+            append(block->function->name);
+            if (hasArguments) out += ' ';
         }
         for (size_t i = 0; i < block->params.size(); i++) {
-            if (i > 0) out += " ";
-            out += block->params[i].unset ? SString("*") : block->params[i].text;
+            if (i > 0) out += ' ';
+            if (block->params[i].unset)
+                out += '*';
+            else
+                out += block->params[i].text;
         }
         if (!block->trailingComment.IsEmpty()) {
             out += " // ";
-            out += block->trailingComment;
+            append(block->trailingComment);
         }
         if (block->comment) {
             out += "// ";
-            out += block->commentText;
+            append(block->commentText);
         }
         if (OpensVisualBlock(block->keyword)) depth++;
     }
-    return out;
+    return SString(std::move(out));
 }
 
 VISUAL_CHECK CheckVisualBlocks(const PInterpreter& interpreter, const VisualBlocks& blocks) {
