@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/PApp.h"
+#include "builder/PBuilder.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "gui/controls/SGuiButton.h"
@@ -121,6 +122,12 @@ void PSheetIde::FillProperties() {
                             GetSettingOr("unity_exe", unityDefault.GetText()).GetText(),
                             unityDefault.GetText(), nullptr, 0, SGuiList::kRoot,
                             /*expand=*/false);
+    // Where the build takes the runtime players from.
+    const SString runtimeDefault = PBuilder::GetDefaultRuntimeFolder();
+    properties->AddProperty(SGuiListSub::kKindText, "runtime_folder", "Runtime folder",
+                            GetSettingOr("runtime_folder", runtimeDefault.GetText()).GetText(),
+                            runtimeDefault.GetText(), nullptr, 0, SGuiList::kRoot,
+                            /*expand=*/false);
 }
 
 bool PSheetIde::OnPropertyChanged(const SGuiListSub& value) {
@@ -136,8 +143,8 @@ bool PSheetIde::OnPropertyChanged(const SGuiListSub& value) {
     } else if (key.Equals("openai_model")) {
         SetSetting("openai_model", value.text.GetText(), /*compressed=*/false);
         m_app.ai.ApplyModel();
-    } else if (key.Equals("unity_exe")) {
-        SetSetting("unity_exe", value.text.GetText(), /*compressed=*/false);
+    } else if (key.Equals("unity_exe") || key.Equals("runtime_folder")) {
+        SetSetting(key.GetText(), value.text.GetText(), /*compressed=*/false);
     }
     return true;
 }
@@ -260,4 +267,3 @@ void PSheetIde::OnResetLayout() {
     m_app.resetPreferences = true;
     if (m_app.handle && m_app.closable) platform::SendMessage(m_app.handle, WM_CLOSE, 0, 0);
 }
-

@@ -10,8 +10,8 @@
 #include "core/desktop/SRegistry.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "graphics/SImage.h"
 #include "graph/RegisterGraphControls.h"
+#include "graphics/SImage.h"
 #include "gui/RegisterToolkit.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/core/SAPPSTATE.h"
@@ -30,6 +30,7 @@ constexpr float kDefaultFontSize = 12.0f;
 constexpr int kProgramIcon = 107;
 constexpr int kMainLayout = 200;
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 // The picture of every window.
 void SetProgramIcon() {
@@ -119,6 +120,25 @@ int RunWithApplication(const RUNMODE& mode) {
     return code;
 }
 
+// --help, --version or an unknown "--" switch: answered and the end (its exit
+// code); -1 for any other first argument.
+int AnswerInfoSwitch(const char* first) {
+    switch (ReadInfoSwitch(first)) {
+    case InfoSwitch::Help:
+        std::fputs(kUsageText, stdout);
+        return 0;
+    case InfoSwitch::Version:
+        std::printf("%s %s\n", PApp::kProductName, PApp::kVersion);
+        return 0;
+    case InfoSwitch::Unknown:
+        std::fprintf(stderr, "VarnokStudio: unknown switch %s (see --help)\n", first);
+        return kExitUsage;
+    case InfoSwitch::None:
+        break;
+    }
+    return -1;
+}
+
 } // namespace
 
 int RunHeadlessBuild(PApp& app, SStream& layout) {
@@ -131,6 +151,7 @@ int RunHeadlessBuild(PApp& app, SStream& layout) {
 int RunProgram(int argc, char** argv) {
     const char* first = argc > 1 ? argv[1] : "";
     const char* second = argc > 2 ? argv[2] : "";
+    if (const int code = AnswerInfoSwitch(first); code >= 0) return code;
     const RUNMODE mode = ReadRunMode(first, second);
     const bool windowless = mode.kind == RunKind::OneShot || mode.kind == RunKind::HeadlessBuild;
     if (windowless) platform::SelectOffscreenDisplay();

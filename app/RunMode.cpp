@@ -10,6 +10,36 @@ bool Is(const char* argument, const char* name) {
 
 } // namespace
 
+const char* const kUsageText =
+    "Usage: VarnokStudio [<project.varnok> [-build]] | <switch> [<arguments>]\n"
+    "  <project.varnok>                     open the project in the editor\n"
+    "  <project.varnok> -build              build the project's checked platforms, no window\n"
+    "  -extension                           make the desktop open .varnok files with VarnokStudio\n"
+    "  -clean <folder>                      empty the build outputs of the projects in the folder\n"
+    "  -unityImport                         import the runtime players Unity built (not built "
+    "yet)\n"
+    "  -unityBuild <project> <output> <platform>  build a runtime player with Unity (not built "
+    "yet)\n"
+    "  -unityRun                            start the Unity editor (not built yet)\n"
+    "  -unityVersion <changelog>            stamp the Unity version in a change log (not built "
+    "yet)\n"
+    "  -obfuscate <project>                 rename the runtime's sources (not built yet)\n"
+    "  -replace <file> <old> <new> ...      replace texts in a file (not built yet)\n"
+    "  -json <file> <path> <value> ...      set values in a JSON file (not built yet)\n"
+    "  -updateVersion <header> <resources>  carry a version into a resource script (not built "
+    "yet)\n"
+    "  -makeLibraryCatalog <folder> <version file> <zip>  make a library catalogue (not built "
+    "yet)\n"
+    "  --help, -h                           show this help\n"
+    "  --version                            show the version\n";
+
+InfoSwitch ReadInfoSwitch(const char* first) {
+    if (Is(first, "--help") || Is(first, "-h")) return InfoSwitch::Help;
+    if (Is(first, "--version")) return InfoSwitch::Version;
+    if (first && std::strncmp(first, "--", 2) == 0) return InfoSwitch::Unknown;
+    return InfoSwitch::None;
+}
+
 RUNMODE ReadRunMode(const char* first, const char* second) {
     if (Is(first, "-extension")) return {RunKind::Extension, -1};
     for (int job = 0; job < kOneShotCount; job++)

@@ -23,3 +23,16 @@ struct RUNMODE {
 
 // Missing arguments are empty texts (null counts as empty).
 RUNMODE ReadRunMode(const char* first, const char* second);
+
+// What a first argument of the "--" kind (or "-h") asks, answered before anything
+// else starts: no window, no framework.
+enum class InfoSwitch {
+    None,    // not one: the run mode decides
+    Help,    // "--help" or "-h": the usage on standard output
+    Version, // "--version": the version on standard output
+    Unknown, // another "--" argument: one line on standard error
+};
+InfoSwitch ReadInfoSwitch(const char* first);
+
+// The usage: the project argument and every switch, one line each.
+extern const char* const kUsageText;

@@ -43,8 +43,7 @@ void PThreadFixPng::Repair(PNG_FILE& file) {
     std::string digest = GetMD5Mem(&bytes).GetText();
     const std::string* cached = m_jobs.cache->FindDigest(file.key);
     SImage image;
-    if ((cached && *cached == digest) ||
-        !image.LoadFromMemory(bytes.GetBuffer(), bytes.GetSize()))
+    if ((cached && *cached == digest) || !image.LoadFromMemory(bytes.GetBuffer(), bytes.GetSize()))
         return m_done.push_back(Report(*m_jobs.host, file, digest, false));
     m_jobs.compute->SolidifyImage(image, m_index, m_jobs.useGpu);
     SMem png;
@@ -65,7 +64,10 @@ PThreadFixPng::DONE PThreadFixPng::Commit(PAssetHost& host, STAGED& staged) {
 
 PThreadFixPng::DONE PThreadFixPng::Report(PAssetHost& host, const PNG_FILE& file,
                                           const std::string& digest, bool modified) {
-    SString line = SString(" \x95 ") + file.relative;
+    // The log shows the path as the file system spells it.
+    SString shown = file.relative;
+    shown.ReplaceChar('\\', '/');
+    SString line = SString(" \x95 ") + shown;
     if (modified) line += " modified";
     host.Log(line.GetText());
     return {file.key, digest};

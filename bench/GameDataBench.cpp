@@ -6,9 +6,9 @@
 
 #include "RatioReporter.h"
 #include "builder/ITEM_STREAMS.h"
+#include "builder/ItemFields.h"
 #include "builder/data/GAME_DATA.h"
 #include "builder/data/GameDataJoin.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SMem.h"
 #include "project/AssetNames.h"
 

@@ -1,9 +1,12 @@
 #include "builder/BuildValues.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
+#include "platform/FileSystem.h"
 
 namespace {
 constexpr char kEllipsis = '\x85';
@@ -49,6 +52,15 @@ int ReadDecimal(const SString& text) {
 bool IsSafeBuildName(const SString& name) {
     return !name.IsEmpty() && name.FindChar('\\') < 0 && name.FindChar('/') < 0 &&
            name.FindChar(':') < 0 && name.Find("..") < 0;
+}
+
+SString ShownPath(const SString& path) {
+    if (path.IsEmpty()) return path;
+    std::string shown = platform::ToInternalPath(platform::ToOsPath(path.GetText()).c_str());
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    const char last = path.GetText()[path.GetLength() - 1];
+    if ((last == '\\' || last == '/') && (shown.empty() || shown.back() != '/')) shown += '/';
+    return SString(std::move(shown));
 }
 
 SString StageLine(const char* words) {

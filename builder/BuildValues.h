@@ -26,6 +26,10 @@ int ReadDecimal(const SString& text);
 // drive or "..".
 bool IsSafeBuildName(const SString& name);
 
+// A path as the log shows it: as the file system spells it, with '/' between the
+// folders; a folder keeps its closing '/'.
+SString ShownPath(const SString& path);
+
 // A log line that announces a stage: the words and the ellipsis byte.
 SString StageLine(const char* words);
 // The size line of an item or the total: " \x95 name (k.d KB)", at least 104 bytes.

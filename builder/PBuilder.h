@@ -86,6 +86,7 @@ public:
     // Where the runtime templates are ("WINDOWS\" and the others below it, ending
     // with '\'): the preference "runtime_folder", else "RUNTIME\" beside the program.
     SString GetRuntimeFolder() const;
+    static SString GetDefaultRuntimeFolder();
     void SetRuntimeFolder(const char* folder) { m_runtimeFolder = folder; }
 
     // The Unity editor and the Android tools; each answers the full path of an

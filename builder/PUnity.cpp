@@ -1,5 +1,6 @@
 #include "builder/PUnity.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "builder/PBuildHost.h"
@@ -7,6 +8,7 @@
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
 #include "gui/core/SGui.h"
+#include "platform/MessageLoop.h"
 #include "platform/Window.h"
 #include "project/PProjectModel.h"
 #include "shell/PShell.h"
@@ -22,6 +24,9 @@ constexpr int kResetRoleCommand = 7;
 constexpr int kFirstRoleColorCommand = 8; // 8, 9: visited, active
 constexpr int kRoleSourceCommand = 10;
 constexpr int kOpenAssetCommand = 11;
+constexpr std::uintptr_t kIdleTimerId = 1;
+// The idle check runs four times per time-out.
+constexpr int kIdleChecksPerTimeout = 4;
 constexpr uint32_t kBoxColors[] = {PUnity::kVisitedColor, PUnity::kActiveColor,
                                    PUnity::kInactiveColor};
 
@@ -57,7 +62,8 @@ void ClearBoard(SGraphBoard* board, int boxId) {
 PUnity::PUnity(PBuildHost& host, PProjectModel& project) : m_host(host), m_project(project) {}
 
 PUnity::~PUnity() {
-    for (const auto& [connection, reader] : m_connections)
+    if (m_idleTimerOn) platform::KillTimer(GetHandle(), kIdleTimerId);
+    for (const auto& [connection, state] : m_connections)
         platform::CloseSocket(connection);
     if (m_listener) platform::CloseSocket(m_listener);
 }
@@ -89,6 +95,12 @@ LRESULT PUnity::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         if (event == platform::FD_READ) OnRead(wParam);
         if (event == platform::FD_CLOSE) CloseConnection(wParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == kIdleTimerId) {
+            CloseIdleConnections();
+            return 0;
+        }
+        break;
     }
     return SWnd::WindowProc(message, wParam, lParam);
 }
@@ -102,7 +114,8 @@ void PUnity::OnAccept() {
         platform::CloseSocket(connection);
         return;
     }
-    m_connections[connection];
+    m_connections[connection].lastBlock = std::chrono::steady_clock::now();
+    UpdateIdleTimer();
 }
 
 void PUnity::OnRead(platform::SocketHandle connection) {
@@ -111,7 +124,8 @@ void PUnity::OnRead(platform::SocketHandle connection) {
     uint8_t bytes[kMaxBlocksPerWake * LiveLinkReader::kBlockSize];
     const int received = platform::ReceiveAll(connection, bytes, int(sizeof bytes), 0);
     std::vector<LIVE_MESSAGE> messages;
-    const bool open = found->second.Read(bytes, size_t(received), messages);
+    const bool open = found->second.reader.Read(bytes, size_t(received), messages);
+    if (!messages.empty()) found->second.lastBlock = std::chrono::steady_clock::now();
     // The blocks before a refused one still count.
     for (const LIVE_MESSAGE& message : messages)
         WindowProc(kMessage, message.wParam, LPARAM(message.lParam));
@@ -120,6 +134,36 @@ void PUnity::OnRead(platform::SocketHandle connection) {
 
 void PUnity::CloseConnection(platform::SocketHandle connection) {
     if (m_connections.erase(connection)) platform::CloseSocket(connection);
+    UpdateIdleTimer();
+}
+
+void PUnity::SetIdleTimeout(std::chrono::milliseconds timeout) {
+    m_idleTimeout = timeout;
+    if (m_idleTimerOn) platform::KillTimer(GetHandle(), kIdleTimerId);
+    m_idleTimerOn = false;
+    UpdateIdleTimer();
+}
+
+void PUnity::CloseIdleConnections() {
+    const auto oldest = std::chrono::steady_clock::now() - m_idleTimeout;
+    std::vector<platform::SocketHandle> idle;
+    for (const auto& [connection, state] : m_connections)
+        if (state.lastBlock <= oldest) idle.push_back(connection);
+    for (platform::SocketHandle connection : idle)
+        CloseConnection(connection);
+}
+
+void PUnity::UpdateIdleTimer() {
+    const bool wanted = !m_connections.empty();
+    if (wanted == m_idleTimerOn) return;
+    if (!wanted) {
+        platform::KillTimer(GetHandle(), kIdleTimerId);
+        m_idleTimerOn = false;
+        return;
+    }
+    const auto interval =
+        std::max<std::chrono::milliseconds::rep>(m_idleTimeout.count() / kIdleChecksPerTimeout, 1);
+    m_idleTimerOn = platform::SetTimer(GetHandle(), kIdleTimerId, uint32_t(interval));
 }
 
 void PUnity::HandleMessage(uint64_t wParam, uint64_t lParam, bool replay) {

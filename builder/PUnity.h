@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -29,6 +30,9 @@ public:
     static constexpr size_t kMaxKeptMessages = 1024;
     // Connections past this many are closed as they come.
     static constexpr size_t kMaxConnections = 64;
+    // A connection that completes no block for this long is closed, so that idle
+    // local connections cannot keep the running game out of the places.
+    static constexpr std::chrono::milliseconds kIdleTimeout{10000};
 
     PUnity(PBuildHost& host, PProjectModel& project);
     ~PUnity() override;
@@ -38,6 +42,9 @@ public:
     // socket the port stays 0 and builds go on without the link.
     bool Create();
     int GetPort() const { return m_port; }
+    // Another idle time-out, for connections open now and later.
+    void SetIdleTimeout(std::chrono::milliseconds timeout);
+    size_t GetConnectionCount() const { return m_connections.size(); }
 
     // Message 33268 performs its command and repaints the application; every
     // message then goes on to the window base.
@@ -60,11 +67,21 @@ public:
 
 private:
     using _MSG = LIVE_MESSAGE;
+    // One open connection: its reader, and when it was accepted or last completed
+    // a block.
+    struct _CONNECTION {
+        LiveLinkReader reader;
+        std::chrono::steady_clock::time_point lastBlock;
+    };
 
     void OnAccept();
     // Takes at most kMaxBlocksPerWake blocks of what has arrived.
     void OnRead(platform::SocketHandle connection);
     void CloseConnection(platform::SocketHandle connection);
+    // Closes every connection idle past the time-out; the check's timer runs while
+    // any connection is open.
+    void CloseIdleConnections();
+    void UpdateIdleTimer();
     // The role graph while it shows the role of the sid (any role for 0), else null.
     SGraphBoard* FindRoleBoard(int roleSid) const;
     // Command 10: the link into the box's first plug from its source at sourceNumber.
@@ -76,6 +93,8 @@ private:
     PProjectModel& m_project;
     platform::SocketHandle m_listener = 0;
     int m_port = 0;
-    std::map<platform::SocketHandle, LiveLinkReader> m_connections;
+    std::map<platform::SocketHandle, _CONNECTION> m_connections;
+    std::chrono::milliseconds m_idleTimeout = kIdleTimeout;
+    bool m_idleTimerOn = false;
     std::deque<_MSG> m_kept;
 };

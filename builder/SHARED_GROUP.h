@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "builder/compilers/TILE_RECORD.h"
+#include "builder/TILE_RECORD.h"
 #include "core/text/SString.h"
 
 // A group of scene pictures with the same bytes, quality and adjustment: the scene

@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 
-#include "graph/GraphMeasure.h"
+#include "graph/base/GraphMeasure.h"
 
 // Sizes from character counts, so that fuzz runs need no fonts.
 class GraphMeasureFixed : public GraphMeasure {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "graph/base/Forward.h"
+#include "graph/diagram/Forward.h"
+
 // Declarations of the graph library's types, for headers that only name them.
-class GraphMeasure;
-class FontMeasure;
 class SGraphBoard;
 class SGraphBox;
 class SGraphPlug;
@@ -12,9 +13,3 @@ class SGraphUndo_Expand;
 class SGraphUndo_MoveBox;
 class SGuiGraph;
 struct GRAPH_HIT;
-class SDiagramBoard;
-class SDiagramBox;
-class SDiagramUndo;
-class SGuiDiagram;
-struct DIAGRAMCTRL_LINK;
-struct DIAGRAM_HIT;

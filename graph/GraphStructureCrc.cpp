@@ -4,7 +4,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "graph/GraphJson.h"
+#include "graph/base/GraphJson.h"
 
 uint32_t GetGraphStructureCrc(const SJsonObj* graph) {
     if (!graph) return 0;

@@ -4,7 +4,6 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
 #include "graph/GraphStructureCrc.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
@@ -15,6 +14,7 @@
 #include "graph/SGraphUndo_MoveBox.h"
 #include "graph/SGraphUndo_SelectBox.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/BoxLists.h"
 
 SGraphBoard::SGraphBoard(SGuiGraph* owner) : view(owner) {
     SGraphBoard::Clear();
@@ -125,8 +125,9 @@ void SGraphBoard::DeleteSelection() {
     SArray<SGraphBox*> doomed(selection);
     for (int i = 0; i < doomed.GetCount(); i++)
         DeleteBox(doomed[i], /*ask=*/true);
+    ArrangeTree(nullptr, /*record=*/false, /*chain=*/false);
     AfterDelete();
-    ClearSelection(/*record=*/false);
+    DropSelection();
 }
 
 SGraphBox* SGraphBoard::FindBox(int type, const char* name, const char* text,
@@ -202,6 +203,12 @@ void SGraphBoard::ClearSelection(bool record) {
     selection.RemoveAll();
     currentBox = nullptr;
     FinishSelectUndo(std::move(undo));
+}
+
+void SGraphBoard::DropSelection() {
+    selection.RemoveAll();
+    currentBox = nullptr;
+    OnSelect(nullptr);
 }
 
 void SGraphBoard::SelectBox(SGraphBox* box, bool record) {

@@ -81,6 +81,10 @@ public:
 
     // Selection.
     void ClearSelection(bool record);
+    // Empties the selection and tells OnSelect of none even when it is empty
+    // already: deleted boxes leave the selection as they go, and whoever shows
+    // one of them must still let it go.
+    void DropSelection();
     void SelectBox(SGraphBox* box, bool record);
     void SetSelection(const SArray<SGraphBox*>& list, SGraphBox* current, bool record);
     void SelectSide(int x, bool leftSide);

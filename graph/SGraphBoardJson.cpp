@@ -3,9 +3,6 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
-#include "graph/GraphClipboard.h"
-#include "graph/GraphJson.h"
 #include "graph/GraphSaveScope.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
@@ -13,6 +10,9 @@
 #include "graph/SGraphSection.h"
 #include "graph/SGraphUndo_CreateBox.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/BoxLists.h"
+#include "graph/base/GraphClipboard.h"
+#include "graph/base/GraphJson.h"
 #include "graphics/SClipboard.h"
 
 namespace {

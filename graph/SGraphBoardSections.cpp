@@ -2,13 +2,13 @@
 #include <cstdint>
 
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
-#include "graph/GraphMeasure.h"
 #include "graph/RoundToGrid.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphSection.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/GraphJson.h"
+#include "graph/base/GraphMeasure.h"
 #include "graph/diagram/SDiagramBoard.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "graph/GRAPH_HIT.h"
-#include "graph/GraphJson.h"
-#include "graph/GraphMeasure.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphPlug.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/GraphJson.h"
+#include "graph/base/GraphMeasure.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "graph/GraphMeasure.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/GraphMeasure.h"
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 
@@ -139,8 +139,8 @@ bool SGraphBox::AreLinksOffScreen() {
     const VEC2 origin = board->GetDrawOrigin();
     const REC2 cull = board->GetLinkCullRect();
     const int left = linkReach.x + origin.x, top = linkReach.y + origin.y;
-    return left + linkReach.w < cull.x || left >= cull.x + cull.w ||
-           top + linkReach.h < cull.y || top >= cull.y + cull.h;
+    return left + linkReach.w < cull.x || left >= cull.x + cull.w || top + linkReach.h < cull.y ||
+           top >= cull.y + cull.h;
 }
 
 void SGraphBox::DrawLinks(SGpu* gpu, bool noCull, bool curved) {

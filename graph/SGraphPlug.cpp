@@ -4,11 +4,11 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
 #include "graph/GraphSaveScope.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/GraphJson.h"
 
 namespace {
 

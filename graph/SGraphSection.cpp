@@ -5,8 +5,8 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
-#include "graph/GraphJson.h"
 #include "graph/SGraphBoard.h"
+#include "graph/base/GraphJson.h"
 
 SGraphSection::SGraphSection(SGraphBoard* owner)
     : view(owner ? owner->view : nullptr), board(owner), diagram(std::make_unique<SJsonObj>()) {}

@@ -2,10 +2,10 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/BoxLists.h"
 
 SGraphBoard* SGraphUndo::GetBoard() const {
     return view->GetBoard();

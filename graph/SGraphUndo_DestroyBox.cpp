@@ -12,7 +12,7 @@ bool SGraphUndo_DestroyBox::Undo() {
 
 bool SGraphUndo_DestroyBox::Redo() {
     DeleteBoxes(ids);
-    GetBoard()->ClearSelection(/*record=*/false);
+    GetBoard()->DropSelection();
     GetBoard()->ArrangeTree(nullptr, /*record=*/false, /*chain=*/false);
     return true;
 }

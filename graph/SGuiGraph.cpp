@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "core/formats/SJsonObj.h"
-#include "graph/FontMeasure.h"
-#include "graph/GraphJson.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphUndo_AddPlug.h"
@@ -15,7 +13,9 @@
 #include "graph/SGraphUndo_MoveBox.h"
 #include "graph/SGraphUndo_RemovePlug.h"
 #include "graph/SGraphUndo_SelectBox.h"
-#include "graph/ViewInput.h"
+#include "graph/base/FontMeasure.h"
+#include "graph/base/GraphJson.h"
+#include "graph/base/ViewInput.h"
 #include "gui/list/SGuiMenu.h"
 
 SGuiGraph::SGuiGraph() = default;

@@ -9,7 +9,7 @@
 #include "core/text/SString.h"
 #include "graph/Forward.h"
 #include "graph/SGraphUndo.h"
-#include "graph/UndoStack.h"
+#include "graph/base/UndoStack.h"
 #include "graph/diagram/SGuiDiagram.h"
 #include "graphics/SFont.h"
 #include "gui/core/SGuiBase.h"

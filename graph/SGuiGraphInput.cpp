@@ -9,7 +9,7 @@
 #include "graph/SGraphPlug.h"
 #include "graph/SGraphSection.h"
 #include "graph/SGuiGraph.h"
-#include "graph/ViewInput.h"
+#include "graph/base/ViewInput.h"
 #include "gui/core/FrameworkCursor.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
@@ -614,8 +614,7 @@ bool SGuiGraph::OnKeyDown(int key) {
 }
 
 void SGuiGraph::OnDragTimer() {
-    if (!board || (dragMode != kDragBand && dragMode != kDragMove && dragMode != kDragLink))
-        return;
+    if (!board || (dragMode != kDragBand && dragMode != kDragMove && dragMode != kDragLink)) return;
     VEC2 pointer;
     GetCursorPos(pointer);
     const REC2 view = GetViewRect();

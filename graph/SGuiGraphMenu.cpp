@@ -6,7 +6,7 @@
 #include "graph/SGraphPlug.h"
 #include "graph/SGraphSection.h"
 #include "graph/SGuiGraph.h"
-#include "graph/ViewInput.h"
+#include "graph/base/ViewInput.h"
 #include "gui/list/SGuiMenu.h"
 
 namespace {
@@ -108,8 +108,7 @@ bool SGuiGraph::HoldsPlug(const SGraphPlug* plug) const {
     if (!plug || !board) return false;
     for (int i = 0; i < board->GetBoxCount(); i++) {
         const SGraphBox* box = board->GetBox(i);
-        if (box->upPlug == plug || box->plugs.Find(const_cast<SGraphPlug*>(plug)) >= 0)
-            return true;
+        if (box->upPlug == plug || box->plugs.Find(const_cast<SGraphPlug*>(plug)) >= 0) return true;
     }
     return false;
 }

@@ -5,9 +5,9 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
+#include "graph/base/GraphJson.h"
 #include "gui/core/SFramework.h"
 #include "roles/PRoleBox.h"
 #include "roles/PRoleView.h"

@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
-#include "graph/GraphMeasure.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphPlug.h"
+#include "graph/base/GraphJson.h"
+#include "graph/base/GraphMeasure.h"
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "roles/PRoleView.h"

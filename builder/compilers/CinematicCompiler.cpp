@@ -45,7 +45,7 @@ bool FindMedia(PBuilder& builder, const char* cinematic, const SString& file, SS
     path = builder.GetProject().GetAssetMediaFolder(cinematic) + file;
     SDisk disk;
     if (IsMediaName(file) && disk.FileExists(path.GetText())) return true;
-    builder.Log((kMissingFile + path).GetText());
+    builder.Log((kMissingFile + ShownPath(path)).GetText());
     return false;
 }
 
@@ -59,7 +59,7 @@ bool WriteVideo(PBuilder& builder, SStream& stream, const char* cinematic, const
     SVideo video;
     VIDEO_INFO info;
     if (!video.GetInfo(path.GetText(), info)) {
-        builder.Log((kCannotParse + path).GetText());
+        builder.Log((kCannotParse + ShownPath(path)).GetText());
         return false;
     }
     stream.WriteStringZ(GetVideoName(cinematic, file.GetText()).GetText());
@@ -151,7 +151,7 @@ bool WriteSubtitles(PBuilder& builder, SStream& file, SStream& stream, LANGUAGE&
         if (file.ReadLine(/*keepSpaces=*/true, -1, nullptr).IsEmpty()) break;
         const SString timing = file.ReadLine(/*keepSpaces=*/true, -1, nullptr);
         if (!IsTimingLine(timing)) {
-            builder.Log((SString(kCannotParse) + path).GetText());
+            builder.Log((SString(kCannotParse) + ShownPath(path)).GetText());
             return false;
         }
         stream.WriteU32(ReadTime(timing, kStartColumns) + 1);

@@ -1,4 +1,5 @@
 #include "builder/compilers/ConvertImage.h"
+#include "builder/BuildValues.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ bool ConvertFile(PBuilder& builder, SStream& game, const char* path) {
         WriteFileReference(game, width, height, path);
         return true;
     }
-    builder.Log((SString("ERROR: invalid size => ") + path).GetText());
+    builder.Log((SString("ERROR: invalid size => ") + ShownPath(path)).GetText());
     return false;
 }
 } // namespace

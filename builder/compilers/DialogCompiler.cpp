@@ -5,24 +5,23 @@
 
 #include "builder/BuildValues.h"
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuildHost.h"
 #include "builder/PBuilder.h"
 #include "builder/PThreadBuild.h"
-#include "builder/data/ItemFields.h"
 #include "core/formats/SJsonArray.h"
-#include "roles/PScenarioBoard.h"
-#include "roles/ScenarioTypes.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
-#include "core/text/SStringParser.h"
+#include "dialog/MutualShow.h"
 #include "project/NameConverters.h"
 #include "project/PProjectModel.h"
 #include "project/VoiceFileName.h"
+#include "roles/PScenarioBoard.h"
+#include "roles/ScenarioTypes.h"
 
 namespace {
 constexpr uint8_t kNoDirection = 255;
-constexpr const char* kMutualShowSeparators = " ,;|:.";
 constexpr const char* kPartBreak = "\r\n\r\n";
 constexpr int kPartBreakLength = 4;
 constexpr const char* kPuzzleMembers[] = {"onSay", "onShow", "onSuccess"};
@@ -72,16 +71,13 @@ void WriteTask(SStream& stream, const SJsonObj& node) {
     stream.WriteStringZ(ReadText(&node, "taskArg").GetText());
 }
 
-// The non-zero leading integers of the pieces of the text.
+// The group's ids, each written in 16 bits.
 void WriteMutualShow(SStream& stream, const SString& text) {
-    SStringParser parser(text);
-    parser.Split(kMutualShowSeparators);
-    std::vector<uint16_t> ids;
-    for (int i = 0; i < parser.GetCount(); i++)
-        if (const int id = ReadDecimal(parser.GetToken(i)); id != 0) ids.push_back(uint16_t(id));
+    std::vector<int> ids;
+    ReadMutualShow(text, ids);
     stream.WriteU8(uint8_t(ids.size()));
-    for (uint16_t id : ids)
-        stream.WriteU16(id);
+    for (int id : ids)
+        stream.WriteU16(uint16_t(id));
 }
 
 // The node's icon when choice icons are on and it names an object; else empty.

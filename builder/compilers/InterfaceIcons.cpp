@@ -1,4 +1,5 @@
 #include "builder/compilers/InterfaceIcons.h"
+#include "builder/BuildValues.h"
 
 #include "builder/PBuilder.h"
 #include "builder/compilers/ConvertImage.h"
@@ -18,8 +19,8 @@ void LoadIcon(const SString& path, SImage& image) {
 }
 } // namespace
 
-bool WriteInterfaceIcons(PBuilder& builder, const SString& folder, SStream& game,
-                         SStream& graphics, int flags) {
+bool WriteInterfaceIcons(PBuilder& builder, const SString& folder, SStream& game, SStream& graphics,
+                         int flags) {
     const SString adjustment = builder.GetProject().GetHudAdjustment();
     for (int i = 0; i < kIconCount; i++) {
         const SString path = folder + SString(i) + ".png";
@@ -29,7 +30,7 @@ bool WriteInterfaceIcons(PBuilder& builder, const SString& folder, SStream& game
             ConvertImage(builder, game, graphics, &image, flags, adjustment.GetText(), nullptr,
                          /*jpeg=*/false, kMaxTextureSide);
         if (!converted && image.pixels) {
-            builder.Log(("ERROR: cannot convert " + path).GetText());
+            builder.Log(("ERROR: cannot convert " + ShownPath(path)).GetText());
             return false;
         }
     }

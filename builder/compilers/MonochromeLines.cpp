@@ -1,10 +1,11 @@
 #include "builder/compilers/MonochromeLines.h"
+#include "builder/BuildValues.h"
 
 #include <algorithm>
 #include <cstdint>
 
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
-#include "builder/data/ItemFields.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
@@ -168,7 +169,7 @@ bool WriteMonochromePacks(PBuilder& builder, SStream& game, SStream& graphics,
             return false;
         }
         if (width > kMaxLineSize) {
-            builder.Log(("ERROR: cannot convert " + path).GetText());
+            builder.Log(("ERROR: cannot convert " + ShownPath(path)).GetText());
             return false;
         }
         const PACK_GROUP group = PACK_GROUP::Read(SJsonItem::AsObj(packs->GetItemAt(p)));
@@ -182,7 +183,7 @@ bool WriteMonochromePacks(PBuilder& builder, SStream& game, SStream& graphics,
     for (const PACKMONOCHROME& line : lines) {
         const int lineFlags = flags | (line.group.IsHalfSize() ? kPackHalfSize : 0);
         if (!EncodeObjectImage(builder, game, graphics, line, lineFlags)) {
-            builder.Log(("ERROR: cannot convert " + line.paths.front()).GetText());
+            builder.Log(("ERROR: cannot convert " + ShownPath(line.paths.front())).GetText());
             return false;
         }
         line.group.Write(game);

@@ -9,11 +9,11 @@
 #include "builder/BUILD_PARAMS.h"
 #include "builder/BuildValues.h"
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/compilers/InterfaceIcons.h"
 #include "builder/compilers/ObjectMask.h"
 #include "builder/compilers/ObjectPacks.h"
-#include "builder/data/ItemFields.h"
 #include "core/base/REC2.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
@@ -115,8 +115,8 @@ bool WriteReference(OBJECT_RUN& run, const SJsonObj* frame, int anim, int direct
     }
     run.game.WriteU8(kNone);
     if (anim <= kMaxReferencedAnim)
-        run.seen.emplace(md5, uint32_t(anim) << kAnimShift | uint32_t(direction) << kDirectionShift |
-                                  uint32_t(index));
+        run.seen.emplace(md5, uint32_t(anim) << kAnimShift |
+                                  uint32_t(direction) << kDirectionShift | uint32_t(index));
     return false;
 }
 
@@ -124,7 +124,7 @@ bool WriteFrameMask(OBJECT_RUN& run, const SString& path, bool mirrored, const S
     SMem file;
     SImage picture;
     if (!file.LoadFile(path.GetText()) || !picture.Load(&file, -1))
-        return run.Fail("ERROR: cannot load " + path);
+        return run.Fail("ERROR: cannot load " + ShownPath(path));
     if (mirrored) picture.MirrorHorizontal();
     REC2 trim;
     trim.Set(ReadInt(frame, "xtrim"), ReadInt(frame, "ytrim"), ReadInt(frame, "wtrim"),
@@ -168,7 +168,7 @@ bool WriteDirection(OBJECT_RUN& run, const SJsonObj* anim, int animIndex, int di
     for (int k = 0; k < count; k++) {
         const SString path = MakeFrameFile(prefix, k);
         if (!IsSafeAnimName(name) || !SDisk().FileExists(path.GetText()))
-            return run.Fail("ERROR: cannot find " + path);
+            return run.Fail("ERROR: cannot find " + ShownPath(path));
         const SJsonObj* frame = ObjectAt(frames, k);
         if (!frame) return run.Fail("ERROR: please update assets");
         for (const char* key : {"xtrim", "ytrim", "wtrim", "htrim"})

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "builder/data/ItemFields.h"
+#include "builder/ItemFields.h"
 #include "core/io/SStream.h"
 #include "graphics/SImage.h"
 

@@ -1,4 +1,5 @@
 #include "builder/compilers/ObjectPacks.h"
+#include "builder/BuildValues.h"
 
 #include "builder/BUILD_PARAMS.h"
 #include "builder/PBuilder.h"
@@ -40,14 +41,14 @@ bool WritePlainPacks(PBuilder& builder, SStream& game, SStream& graphics, const 
         if (!live) {
             SMem file;
             if (!file.LoadFile(path.GetText()) || !page.Load(&file, -1)) {
-                builder.Log(("ERROR: cannot load\n" + path).GetText());
+                builder.Log(("ERROR: cannot load\n" + ShownPath(path)).GetText());
                 return false;
             }
         }
         const bool jpeg = !live && !page.HasTransparency(kJpegBorder);
         if (!ConvertImage(builder, game, graphics, live ? nullptr : &page, pageFlags, adjustment,
                           path.GetText(), jpeg, kMaxTextureSide)) {
-            builder.Log(("ERROR: cannot convert " + path).GetText());
+            builder.Log(("ERROR: cannot convert " + ShownPath(path)).GetText());
             return false;
         }
         group.Write(game);

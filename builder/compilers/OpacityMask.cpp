@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "builder/ItemFields.h"
 #include "builder/compilers/TextureEncoding.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "graphics/SImage.h"
 

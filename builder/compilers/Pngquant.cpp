@@ -8,6 +8,8 @@
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
 #include "graphics/SImage.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 namespace {
 // A 2048 x 2048 RGBA texture is 16 MiB raw; a PNG of it is never far past that.
@@ -26,6 +28,13 @@ std::string GetProgram() {
 void SetPngquantProgram(const char* program) {
     std::lock_guard<std::mutex> guard(ProgramLock);
     Program = program && *program ? program : kDefaultProgram;
+}
+
+bool IsPngquantFound() {
+    const std::string program = GetProgram();
+    if (program.find('/') != std::string::npos)
+        return SDisk().FileExists(platform::ToInternalPath(program.c_str()).c_str());
+    return !platform::FindProgramInPath(program.c_str()).empty();
 }
 
 bool RunPngquant(const SImage& image, SStream& output, int* byteCount) {

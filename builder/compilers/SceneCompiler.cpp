@@ -2,6 +2,7 @@
 
 #include "builder/BuildValues.h"
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/PThreadBuild.h"
 #include "builder/compilers/OpacityMask.h"
@@ -12,7 +13,6 @@
 #include "builder/compilers/SceneLayers.h"
 #include "builder/compilers/SceneObjects.h"
 #include "builder/compilers/TextureEncoding.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
@@ -93,7 +93,7 @@ bool WriteBackground(const SCENE_BUILD& scene, const SString& folder) {
         return scene.Fail("ERROR: missing background");
     if (!WriteMaskFromFile(scene.builder, scene.game, scene.graphics, back.GetText(),
                            ReadBool(settings, "backInteraction")))
-        return scene.Fail("ERROR: cannot convert " + back);
+        return scene.Fail("ERROR: cannot convert " + ShownPath(back));
     scene.game.WriteU8(ReadBlend(settings, "backBlend", /*soft=*/false));
     scene.game.WriteU8(uint8_t(ReadClamped(settings, "backOpacityMin", 0, kMaxPercent)));
     scene.game.WriteU8(uint8_t(ReadClamped(settings, "backOpacityMax", 0, kMaxPercent)));
@@ -113,11 +113,11 @@ bool WriteLayer(const SCENE_BUILD& scene, const SString& folder, int index) {
     const int flags = scene.flags | (ReadBool(layer, "lowQuality") ? 0 : kSceneFullQuality);
     bool missing = false;
     if (!BuildPicture(scene, path, flags, adjustment, nullptr, missing))
-        return scene.Fail("ERROR: cannot convert " + path);
+        return scene.Fail("ERROR: cannot convert " + ShownPath(path));
     if (missing) return true;
     if (!WriteMaskFromFile(scene.builder, scene.game, scene.graphics, path.GetText(),
                            ReadBool(layer, "interaction")))
-        return scene.Fail("ERROR: cannot convert " + path);
+        return scene.Fail("ERROR: cannot convert " + ShownPath(path));
     SStream& game = scene.game;
     game.WriteU8(ReadBlend(layer, "blend", /*soft=*/false));
     game.WriteU8(ReadBool(layer, "hidden") ? 0 : 1);

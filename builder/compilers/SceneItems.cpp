@@ -3,12 +3,12 @@
 #include <map>
 
 #include "builder/BuildValues.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/compilers/ConvertImage.h"
 #include "builder/compilers/SCENE_BUILD.h"
 #include "builder/compilers/SceneTimelines.h"
 #include "builder/compilers/TextureEncoding.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "graphics/SImage.h"
 #include "project/DocumentReads.h"
@@ -116,16 +116,16 @@ bool WritePacks(SCENE_BUILD& scene) {
         if (scene.flags & BUILD_PARAMS::kLive) {
             if (!ConvertImage(builder, scene.game, scene.graphics, nullptr, scene.flags, nullptr,
                               path.GetText(), false, kMaxTextureSide))
-                return scene.Fail("ERROR: cannot convert " + path);
+                return scene.Fail("ERROR: cannot convert " + ShownPath(path));
             continue;
         }
         SImage image;
         if (!LoadBuildPicture(path.GetText(), image))
-            return scene.Fail("ERROR: cannot load\n" + path);
+            return scene.Fail("ERROR: cannot load\n" + ShownPath(path));
         if (!ConvertImage(builder, scene.game, scene.graphics, &image, scene.flags,
                           builder.GetProject().GetGameAdjustment().GetText(), nullptr, false,
                           kMaxTextureSide))
-            return scene.Fail("ERROR: cannot convert " + path);
+            return scene.Fail("ERROR: cannot convert " + ShownPath(path));
     }
     return true;
 }

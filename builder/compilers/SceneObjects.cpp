@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "builder/BuildValues.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
-#include "builder/compilers/SCENE_BUILD.h"
 #include "builder/compilers/PBuildLog.h"
+#include "builder/compilers/SCENE_BUILD.h"
 #include "builder/compilers/SceneFields.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SStream.h"
 #include "core/text/SStringParser.h"
 #include "project/DocumentReads.h"

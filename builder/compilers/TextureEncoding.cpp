@@ -1,8 +1,8 @@
 #include "builder/compilers/TextureEncoding.h"
 
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/compilers/Pngquant.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SMem.h"
 #include "core/io/SStream.h"
 #include "graphics/SImage.h"

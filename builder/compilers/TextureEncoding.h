@@ -1,6 +1,6 @@
 #pragma once
 #include "builder/Forward.h"
-#include "builder/compilers/TILE_RECORD.h"
+#include "builder/TILE_RECORD.h"
 #include "core/io/Forward.h"
 #include "graphics/Forward.h"
 

@@ -7,11 +7,11 @@
 
 #include "builder/BUILD_PARAMS.h"
 #include "builder/BuildValues.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/data/CjkFonts.h"
 #include "builder/data/FontBlock.h"
 #include "builder/data/GAME_DATA.h"
-#include "builder/data/ItemFields.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -29,7 +29,8 @@ void WriteUsedCharacters(const LANGUAGE& language, SMem& used) {
 
 bool SameBytes(const SMem& a, const SMem& b) {
     return a.GetSize() == b.GetSize() &&
-           (a.GetSize() == 0 || std::memcmp(a.GetBuffer(), b.GetBuffer(), size_t(a.GetSize())) == 0);
+           (a.GetSize() == 0 ||
+            std::memcmp(a.GetBuffer(), b.GetBuffer(), size_t(a.GetSize())) == 0);
 }
 
 SString PageFile(const SString& base, int page) {
@@ -76,8 +77,7 @@ bool SaveCache(const SString& base, const LANGUAGE& language, SArray<SMem*>& pac
     SMem used;
     WriteUsedCharacters(language, used);
     if (!ReadFontDescription(block, nullptr, package, /*noSlot=*/true) ||
-        !used.SaveFile((base + "_abc").GetText()) ||
-        !block.SaveFile((base + "_bin").GetText()))
+        !used.SaveFile((base + "_abc").GetText()) || !block.SaveFile((base + "_bin").GetText()))
         return false;
     for (int k = 1; k < package.GetCount(); k++)
         if (!package[k]->SaveFile(PageFile(base, k - 1).GetText())) return false;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "builder/data/ItemFields.h"
+#include "builder/ItemFields.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonParser.h"

@@ -75,8 +75,8 @@ struct IMAGE_WRITER {
     SString adjustment;
 
     bool Convert(SImage& image, int limit) {
-        return ConvertImage(builder, game, graphics, &image, params.flags,
-                            adjustment.GetText(), nullptr, /*jpeg=*/false, limit);
+        return ConvertImage(builder, game, graphics, &image, params.flags, adjustment.GetText(),
+                            nullptr, /*jpeg=*/false, limit);
     }
 
     // A missing file writes u32 0; one that is there and does not convert fails.
@@ -89,11 +89,11 @@ struct IMAGE_WRITER {
         if (present) image.Load(&file, -1);
         if (Convert(image, limit)) return true;
         if (required) {
-            builder.Log((SString("ERROR: missing IMAGE\\") + name).GetText());
+            builder.Log((SString("ERROR: missing IMAGE/") + name).GetText());
             return false;
         }
         if (!present) return true;
-        builder.Log(("ERROR: cannot convert " + path).GetText());
+        builder.Log(("ERROR: cannot convert " + ShownPath(path)).GetText());
         return false;
     }
 };
@@ -150,9 +150,8 @@ bool WriteSounds(PBuilder& builder, const SJsonObj* settings, SStream& game, SSt
         const bool opened = file.Open((folder + name).GetText(), /*write=*/false,
                                       /*truncate=*/false, /*read=*/true, /*shared=*/true);
         const SString title = name.Left(name.GetLength() - kWaveExtensionLength);
-        if (!WriteSound(builder, game, sounds, opened ? &file : nullptr,
-                        title.GetText())) {
-            builder.Log(("ERROR: file format not supported => SOUND\\" + name).GetText());
+        if (!WriteSound(builder, game, sounds, opened ? &file : nullptr, title.GetText())) {
+            builder.Log(("ERROR: file format not supported => SOUND/" + name).GetText());
             return false;
         }
     }
@@ -175,7 +174,11 @@ bool WriteInterfaceSections(PBuilder& builder, const BUILD_PARAMS& params, SStre
     PProjectModel& project = builder.GetProject();
     const SJsonObj* settings =
         ReadObject(ReadObject(&project.GetProjectDocument(), "project"), "game");
-    IMAGE_WRITER writer{builder, params, game, graphics, project.GetProjectFolder() + "IMAGE\\",
+    IMAGE_WRITER writer{builder,
+                        params,
+                        game,
+                        graphics,
+                        project.GetProjectFolder() + "IMAGE\\",
                         ReadText(settings, "hudAdjustment")};
     if (!WriteInterfaceImages(writer) || !WriteUserButtons(writer, settings) ||
         !WriteSounds(builder, settings, game, sounds))

@@ -199,8 +199,9 @@ std::vector<size_t> OrderByName(const SStringArray& names, size_t first) {
     for (int i = 0; i < names.GetCount(); i++)
         places.push_back(first + size_t(i));
     std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) {
-        return names.GetAt(int(a - first)).Compare(names.GetAt(int(b - first)),
-                                                   /*caseSensitive=*/false) < 0;
+        return names.GetAt(int(a - first))
+                   .Compare(names.GetAt(int(b - first)),
+                            /*caseSensitive=*/false) < 0;
     });
     return places;
 }
@@ -276,7 +277,7 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
     // would only keep the build waiting for the disk.
     if (!platform::WriteFileUnsynced(path.GetText(), stream.GetBuffer(),
                                      size_t(stream.GetSize()))) {
-        builder.Log(("ERROR: cannot create " + path).GetText());
+        builder.Log(("ERROR: cannot create " + ShownPath(path)).GetText());
         return false;
     }
     stream.Close();

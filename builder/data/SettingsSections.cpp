@@ -6,10 +6,10 @@
 
 #include "builder/BUILD_PARAMS.h"
 #include "builder/BuildValues.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuilder.h"
 #include "builder/data/FontBlock.h"
 #include "builder/data/GAME_DATA.h"
-#include "builder/data/ItemFields.h"
 #include "builder/data/LayoutRecord.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
@@ -40,20 +40,29 @@ struct LAYOUT_ENTRY {
     bool magnify;
 };
 constexpr LAYOUT_ENTRY kLayoutEntries[] = {
-    {"autosave", "LAYOUT_AUTOSAVE.png", false}, {"bag", "LAYOUT_BAG.png", false},
-    {"detach", "LAYOUT_DETACH.png", false},     {"items", nullptr, false},
-    {"legend", nullptr, false},                 {"magnify", "LAYOUT_MAGNIFY.png", true},
-    {"menu", "LAYOUT_MENU.png", false},         {"players", nullptr, false},
-    {"shutup", "LAYOUT_SHUTUP.png", false},     {"user1", "LAYOUT_USER1.png", false},
-    {"user2", "LAYOUT_USER2.png", false},       {"user3", "LAYOUT_USER3.png", false},
-    {"user4", "LAYOUT_USER4.png", false},       {"user5", "LAYOUT_USER5.png", false},
-    {"user6", "LAYOUT_USER6.png", false},       {"user7", "LAYOUT_USER7.png", false},
+    {"autosave", "LAYOUT_AUTOSAVE.png", false},
+    {"bag", "LAYOUT_BAG.png", false},
+    {"detach", "LAYOUT_DETACH.png", false},
+    {"items", nullptr, false},
+    {"legend", nullptr, false},
+    {"magnify", "LAYOUT_MAGNIFY.png", true},
+    {"menu", "LAYOUT_MENU.png", false},
+    {"players", nullptr, false},
+    {"shutup", "LAYOUT_SHUTUP.png", false},
+    {"user1", "LAYOUT_USER1.png", false},
+    {"user2", "LAYOUT_USER2.png", false},
+    {"user3", "LAYOUT_USER3.png", false},
+    {"user4", "LAYOUT_USER4.png", false},
+    {"user5", "LAYOUT_USER5.png", false},
+    {"user6", "LAYOUT_USER6.png", false},
+    {"user7", "LAYOUT_USER7.png", false},
     {"user8", "LAYOUT_USER8.png", false},
 };
 
 constexpr const char* kTextColours[] = {
-    "fontColor",      "fontColorHighlight", "fontColorDoor",    "fontColorMenu1",   "fontColorMenu2",
-    "fontColorMenu3", "fontColorMenu4",     "fontColorCredits", "fontColorCredits2"};
+    "fontColor",      "fontColorHighlight", "fontColorDoor",
+    "fontColorMenu1", "fontColorMenu2",     "fontColorMenu3",
+    "fontColorMenu4", "fontColorCredits",   "fontColorCredits2"};
 
 // The settings objects of the document, read without adding members.
 struct SETTINGS {
@@ -124,8 +133,7 @@ void WriteTerms(PBuilder& builder, SStream& game) {
     const SArray<LANGUAGE*>& languages = builder.GetProject().GetProjectLanguages();
     for (const TERM& term : builder.GetProject().GetTerms())
         for (int i = 0; i < languages.GetCount(); i++)
-            builder.WriteGameText(game, term[size_t(languages[i]->index)].GetText(),
-                                  *languages[i]);
+            builder.WriteGameText(game, term[size_t(languages[i]->index)].GetText(), *languages[i]);
 }
 
 void WriteAllCredits(PBuilder& builder, const SETTINGS& settings, SStream& game) {
@@ -221,8 +229,8 @@ void WriteLights(const SETTINGS& settings, SStream& game) {
 void WriteSavegame(PBuilder& builder, const SETTINGS& settings, const BUILD_PARAMS& params,
                    SStream& game) {
     const SJsonObj* savegame = ReadObject(settings.game, "savegame");
-    const bool saving = !(params.flags & BUILD_PARAMS::kDebug) &&
-                        builder.GetProject().IsSavegameEnabled();
+    const bool saving =
+        !(params.flags & BUILD_PARAMS::kDebug) && builder.GetProject().IsSavegameEnabled();
     game.WriteU8(saving ? 1 : 0);
     WriteText(game, saving ? ReadText(savegame, "server") : SString());
     WriteText(game, saving ? ReadText(savegame, "serverGame") : SString());

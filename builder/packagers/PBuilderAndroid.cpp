@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "builder/BuildValues.h"
+#include "builder/OutsideTools.h"
 #include "builder/PBuilder.h"
 #include "builder/packagers/AndroidSigning.h"
+#include "builder/packagers/PackageFiles.h"
 #include "builder/packagers/ProtobufDump.h"
 #include "core/containers/SArray.h"
 #include "core/disk/SDisk.h"
@@ -66,6 +68,20 @@ SString VersionCodeText(const SJsonObj& job) {
 SString Quoted(const SString& text) {
     return "\"" + text + "\"";
 }
+
+// The line of the first outside tool the job needs that cannot be found, or "".
+SString FindMissingTool(const PBuilder& builder, bool bundle) {
+    if (!IsToolInstalled("protoc"))
+        return MissingToolLine("cannot edit AndroidManifest.xml", "protoc");
+    if (bundle) {
+        if (builder.GetJarsignerPath().IsEmpty())
+            return MissingToolLine("cannot sign AAB", "jarsigner");
+        return "";
+    }
+    if (builder.FindBundletoolJar().IsEmpty()) return MissingBundletoolLine();
+    if (builder.GetJavaPath().IsEmpty()) return MissingToolLine("cannot sign APK", "java");
+    return "";
+}
 } // namespace
 
 bool PBuilder::PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, int index) {
@@ -76,7 +92,7 @@ bool PBuilder::PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, i
     SDisk disk;
     const SString source = GetRuntimeFolder() + "ANDROID\\";
     if (!disk.HasFiles(source.GetText())) {
-        Log("ERROR: you need to build the Unity Project. Read help from Unity Menu.");
+        Log(MissingRuntimeLine("Android", source, /*stops=*/true).GetText());
         return false;
     }
     const SString signFile = ReadText(&job, "signFile");
@@ -88,6 +104,10 @@ bool PBuilder::PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, i
         return false;
     }
     const bool bundle = IsSwitchMember(&job, "bundle");
+    if (const SString missing = FindMissingTool(*this, bundle); !missing.IsEmpty()) {
+        Log(missing.GetText());
+        return false;
+    }
     const bool needsInternet = IsSwitchMember(&job, "forceInternet") || m_project.HasGameServer();
     const SString output = m_project.GetProjectBinariesFolder() + name + "\\";
     const SString work = output + "AAB\\";
@@ -95,7 +115,7 @@ bool PBuilder::PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, i
     const SString apkPath = output + m_project.GetGameName() + ".apk";
     const SString obbPlace = bundle ? kBundleObbPlace : kApkObbPlace;
     if (!disk.CopyFolder(source.GetText(), work.GetText(), /*onlyChanged=*/false)) {
-        Log(("ERROR: cannot copy " + source).GetText());
+        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
         return false;
     }
     if (IsAbortedLogged()) return false;
@@ -157,7 +177,7 @@ bool PBuilder::SaveAndroidIcons(const SString& work) {
     SImage icon;
     if (!file.LoadFile((m_project.GetProjectFolder() + "PLATFORM\\ANDROID\\icon.png").GetText()) ||
         !icon.Load(&file, -1)) {
-        Log("Icon not found (ANDROID\\icon.png)");
+        Log("Icon not found (ANDROID/icon.png)");
         return false;
     }
     if (icon.width != kIconSide || icon.height != kIconSide) {
@@ -170,7 +190,7 @@ bool PBuilder::SaveAndroidIcons(const SString& work) {
         SMem png;
         if (!icon.Resize(density.side, density.side, &resized, SImage::kFilterBilinear) ||
             !resized.SavePng(&png, nullptr, /*grey=*/false) || !png.SaveFile(path.GetText())) {
-            Log(("ERROR: cannot create " + path).GetText());
+            Log(("ERROR: cannot create " + ShownPath(path)).GetText());
             return false;
         }
     }
@@ -205,7 +225,7 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
     Log(StageLine("Generating MD5").GetText());
     SFile file;
     if (!file.OpenReadWrite(config.GetText())) {
-        Log(("ERROR: cannot create " + config).GetText());
+        Log(("ERROR: cannot create " + ShownPath(config)).GetText());
         return false;
     }
     file.SeekEnd();
@@ -216,7 +236,7 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
         SFile media;
         if (!media.Open(paths.GetAt(i).GetText(), /*write=*/false, /*truncate=*/false,
                         /*read=*/true, /*shared=*/true)) {
-            Log(("ERROR: cannot copy " + paths.GetAt(i)).GetText());
+            Log(("ERROR: cannot copy " + ShownPath(paths.GetAt(i))).GetText());
             return false;
         }
         file.WriteStringZ(entry.GetText());
@@ -228,7 +248,7 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
     for (int i = 0; i < names.GetCount(); i++)
         stored.Add(false);
     if (CreateZipFile(archive.GetText(), &paths, &names, nullptr, &stored) == 0) {
-        Log(("ERROR: cannot create " + archive).GetText());
+        Log(("ERROR: cannot create " + ShownPath(archive)).GetText());
         return false;
     }
     disk.DeleteFolder(obb.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
@@ -248,7 +268,7 @@ bool PBuilder::PackBundle(const SString& work, const SString& obbPlace, const SS
         compress.Add(names.GetAt(i).Compare(obbPlace) != 0);
     }
     if (CreateZipFile(bundle.GetText(), &paths, &names, nullptr, &compress) == 0) {
-        Log(("ERROR: cannot create " + bundle).GetText());
+        Log(("ERROR: cannot create " + ShownPath(bundle)).GetText());
         return false;
     }
     disk.DeleteFolder(work.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);

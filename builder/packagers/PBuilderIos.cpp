@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "builder/BuildValues.h"
 #include "builder/PBuilder.h"
 #include "builder/packagers/PackageFiles.h"
@@ -18,10 +20,51 @@ struct APP_ICON {
     const char* file;
     int side;
 };
+// The store refuses a marketing icon with an alpha channel.
+constexpr int kStoreIconSide = 1024;
+constexpr uint8_t kOpaque = 255;
+constexpr uint8_t kWhite[3] = {255, 255, 255};
+
 constexpr APP_ICON kAppIcons[] = {
     {"Icon-1024.png", 1024},    {"Icon-iPhone-180.png", 180}, {"Icon-iPhone-120.png", 120},
     {"Icon-iPad-167.png", 167}, {"Icon-iPad-152.png", 152},   {"Icon-iPad-76.png", 76},
 };
+// The icon's own background: the colour of its first opaque corner (top left, top
+// right, bottom left, bottom right); white when every corner lets light through.
+const uint8_t* BackgroundColour(const SImage& icon) {
+    const int corners[] = {0, icon.width - 1, (icon.height - 1) * icon.width,
+                           icon.height * icon.width - 1};
+    for (int corner : corners) {
+        const uint8_t* pixel = icon.pixels.get() + 4 * size_t(corner);
+        if (pixel[3] == kOpaque) return pixel;
+    }
+    return kWhite;
+}
+
+// An opaque copy of the icon at the side, blended over its background.
+bool FlattenIcon(SImage& icon, int side, SImage& flat) {
+    SImage resized;
+    if (!icon.Resize(side, side, &resized, SImage::kFilterBilinear) ||
+        !flat.Create(side, side, SImage::kKindOpaque))
+        return false;
+    const uint8_t* back = BackgroundColour(icon);
+    for (int i = 0; i < flat.pixelCount; i++) {
+        const uint8_t* from = resized.pixels.get() + 4 * size_t(i);
+        uint8_t* to = flat.pixels.get() + 4 * size_t(i);
+        for (int c = 0; c < 3; c++)
+            to[c] = uint8_t((from[c] * from[3] + back[c] * (kOpaque - from[3]) + kOpaque / 2) /
+                            kOpaque);
+        to[3] = kOpaque;
+    }
+    return true;
+}
+
+// The PNG of one app icon; the store icon without alpha, the others keep theirs.
+bool SaveAppIcon(SImage& icon, int side, SMem& png) {
+    if (side != kStoreIconSide) return icon.SavePngResized(&png, side, side);
+    SImage flat;
+    return FlattenIcon(icon, side, flat) && flat.SavePng(&png, nullptr, /*grey=*/false);
+}
 } // namespace
 
 bool PBuilder::PackageIos(const BUILD_PARAMS& params, const SJsonObj& job, int index) {
@@ -32,7 +75,7 @@ bool PBuilder::PackageIos(const BUILD_PARAMS& params, const SJsonObj& job, int i
     SDisk disk;
     const SString source = GetRuntimeFolder() + "IOS\\";
     if (!disk.HasFiles(source.GetText())) {
-        Log(kNoTemplateLine);
+        Log(MissingRuntimeLine("iOS", source, /*stops=*/true).GetText());
         return false;
     }
     const SString id = m_project.GetGamePackage(&job);
@@ -43,7 +86,7 @@ bool PBuilder::PackageIos(const BUILD_PARAMS& params, const SJsonObj& job, int i
     const SString output = m_project.GetProjectBinariesFolder() + name + "\\";
     const SString content = output + "Data\\Content\\";
     if (!disk.CopyFolder(source.GetText(), output.GetText(), /*onlyChanged=*/false)) {
-        Log(("ERROR: cannot copy " + source).GetText());
+        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
         return false;
     }
     if (!CreateFolderOrLog(*this, content + "VIDEOS\\") ||
@@ -85,14 +128,14 @@ bool PBuilder::WriteAppIcons(const SString& iconSet) {
     if (!file.LoadFile(iconPath.GetText()) ||
         !icon.LoadFromMemory(file.GetBuffer(), file.GetSize())) {
         Log("Missing icon png:");
-        Log((" " + iconPath).GetText());
+        Log((" " + ShownPath(iconPath)).GetText());
         return false;
     }
     for (const APP_ICON& appIcon : kAppIcons) {
         SMem png;
         const SString path = iconSet + appIcon.file;
-        if (!icon.SavePngResized(&png, appIcon.side, appIcon.side)) {
-            Log(("ERROR: cannot create " + path).GetText());
+        if (!SaveAppIcon(icon, appIcon.side, png)) {
+            Log(("ERROR: cannot create " + ShownPath(path)).GetText());
             return false;
         }
         if (!SaveOrLog(*this, png, path)) return false;
@@ -101,6 +144,6 @@ bool PBuilder::WriteAppIcons(const SString& iconSet) {
     SJsonObj contents;
     if (!contents.LoadFile(contentsPath.GetText()) || !AddMarketingIcon(contents)) return true;
     if (contents.SaveFile(contentsPath.GetText(), /*indent=*/1, /*flags=*/0)) return true;
-    Log(("ERROR: cannot create " + contentsPath).GetText());
+    Log(("ERROR: cannot create " + ShownPath(contentsPath)).GetText());
     return false;
 }

@@ -40,14 +40,14 @@ bool PBuilder::PackageWeb(const BUILD_PARAMS& params, const SJsonObj& job, int i
     SDisk disk;
     const SString source = GetRuntimeFolder() + "WEB\\";
     if (!disk.HasFiles(source.GetText())) {
-        Log(kNoTemplateLine);
+        Log(MissingRuntimeLine("WebGL", source, /*stops=*/true).GetText());
         return false;
     }
     const bool local = ReadText(&job, "distribution").Lower().Equals("local");
     const SString output = m_project.GetProjectBinariesFolder() + name + "\\";
     const SString content = output + "Content\\";
     if (!disk.CopyFolder(source.GetText(), output.GetText(), /*onlyChanged=*/false)) {
-        Log(("ERROR: cannot copy " + source).GetText());
+        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
         return false;
     }
     if (!WriteWebManifest(source, output) || !WriteWebPage(source, output, job, local))
@@ -98,7 +98,7 @@ bool PBuilder::WriteWebPage(const SString& source, const SString& output, const 
     values.width = ReadSide(job, "width", kDefaultWidth);
     values.height = ReadSide(job, "height", kDefaultHeight);
     if (SaveText(output + kPage, MakeWebPage(page, values))) return true;
-    Log(("ERROR: cannot create " + output + kPage).GetText());
+    Log(("ERROR: cannot create " + ShownPath(output + kPage)).GetText());
     return false;
 }
 

@@ -37,27 +37,29 @@ bool PBuilder::PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, i
     const float start = GetTime();
     SDisk disk;
     const SString source = GetRuntimeFolder() + "WINDOWS\\";
-    if (!disk.FolderExists(source.GetText())) {
-        Log(("ERROR: cannot find " + source).GetText());
-        return false;
-    }
     const SString output = m_project.GetProjectBinariesFolder() + name + "\\";
     const SString gameName = m_project.GetGameName();
     const SString program = output + gameName + ".exe";
     const SString dataFolder = output + gameName + "_Data\\";
     const SString content = output + "Content\\";
-    if (!CopyRuntime(source, output, program, dataFolder, live)) return false;
+    // Without the player the folder still gets the game data, for a player put
+    // there later.
+    const bool player = disk.HasFiles(source.GetText());
+    if (!player) Log(MissingRuntimeLine("Windows", source, /*stops=*/false).GetText());
+    if (player && !CopyRuntime(source, output, program, dataFolder, live)) return false;
     if (!CopyDataFiles(params, index, content)) return false;
-    if (!disk.CopyChangedFiles((source + "Content\\*.*").GetText(), content.GetText())) {
-        Log(("ERROR: cannot copy " + source + "Content\\").GetText());
+    if (player && !disk.CopyChangedFiles((source + "Content\\*.*").GetText(), content.GetText())) {
+        Log(("ERROR: cannot copy " + ShownPath(source + "Content\\")).GetText());
         return false;
     }
     if (!CopyMedia(job, content, kWindowsAudio)) return false;
-    SMem info;
-    info.WriteString(m_project.GetGameAuthor().GetUtf8().GetText(), -1);
-    info.WriteU8('\n');
-    info.WriteString(m_project.GetGameTitle().GetText(), -1);
-    info.SaveFile((dataFolder + "app.info").GetText());
+    if (player) {
+        SMem info;
+        info.WriteString(m_project.GetGameAuthor().GetUtf8().GetText(), -1);
+        info.WriteU8('\n');
+        info.WriteString(m_project.GetGameTitle().GetText(), -1);
+        info.SaveFile((dataFolder + "app.info").GetText());
+    }
     LogFinished(*this, "Windows build", start);
     return true;
 }
@@ -66,7 +68,7 @@ bool PBuilder::CopyRuntime(const SString& source, const SString& output, const S
                            const SString& dataFolder, bool live) {
     SDisk disk;
     if (!disk.CopyFolder(source.GetText(), output.GetText(), /*onlyChanged=*/live)) {
-        Log(("ERROR: cannot copy " + source).GetText());
+        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
         return false;
     }
     const SString runtimeData = (live ? source : output) + "runtime_Data\\";
@@ -80,7 +82,7 @@ bool PBuilder::CopyRuntime(const SString& source, const SString& output, const S
                disk.RenameFile(runtimeProgram.GetText(), program.GetText())) {
         return true;
     }
-    Log(("ERROR: cannot copy " + runtimeData).GetText());
+    Log(("ERROR: cannot copy " + ShownPath(runtimeData)).GetText());
     return false;
 }
 
@@ -114,7 +116,7 @@ bool PBuilder::CopyChanged(const SString& pattern, const SString& destination) {
     if (disk.CreateFolder(destination.GetText()) &&
         disk.CopyChangedFiles(pattern.GetText(), destination.GetText()))
         return true;
-    Log(("ERROR: cannot copy " + pattern).GetText());
+    Log(("ERROR: cannot copy " + ShownPath(pattern)).GetText());
     return false;
 }
 
@@ -140,7 +142,7 @@ bool PBuilder::CopyVoices(const char* destination, const char* extension) {
 bool PBuilder::CopyVideos(const char* destination, const char* extension) {
     SDisk disk;
     if (!disk.CreateFolder(destination)) {
-        Log(("ERROR: cannot copy " + SString(destination)).GetText());
+        Log(("ERROR: cannot copy " + ShownPath(SString(destination))).GetText());
         return false;
     }
     const SString folder = m_project.GetAssetKindFolder(kAssetCinematic);

@@ -5,9 +5,10 @@
 
 // File steps of the packagers that fail the build with a line naming the file.
 
-// What a packager logs when its runtime template is missing or empty.
-inline constexpr const char* kNoTemplateLine =
-    "ERROR: you need to build the Unity Project. Read help from Unity Menu.";
+// What a packager logs when the runtime player of its platform, the template folder,
+// is missing or empty: the folder, who makes the players and where they go. A
+// packager that stops there says so with "ERROR: ".
+SString MissingRuntimeLine(const char* platformName, const SString& folder, bool stops);
 
 // Copies over an existing file, making the folder; "ERROR: cannot copy " + source.
 bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination);

@@ -174,23 +174,6 @@ bool PGuiRole::ConfirmDeleteSelection() {
     return HasApp() && GetApp().ConfirmDelete(kDeleteWords, nullptr);
 }
 
-void PGuiRole::Cut() {
-    PRoleView::Cut();
-    ForgetRemovedScriptNode();
-}
-
-void PGuiRole::Delete() {
-    PRoleView::Delete();
-    ForgetRemovedScriptNode();
-}
-
-void PGuiRole::ForgetRemovedScriptNode() {
-    // The panel must not edit a node that was deleted.
-    if (page && page->scriptNode &&
-        (!board || board->GetBoxArray().Find(page->scriptNode) < 0))
-        page->OnBoxSelected(nullptr);
-}
-
 VEC2 PGuiRole::GetViewCentre() const {
     const REC2 area = GetViewRect();
     if (!board) return VEC2{area.w / 2, area.h / 2};

@@ -35,9 +35,6 @@ public:
     void OnMenuCommand(int command) override;
     bool BuildContextMenu(SGuiMenu* menu) override;
     bool ConfirmDeleteSelection() override;
-    // The framework's removal, then the page forgets a script node that went.
-    void Cut() override;
-    void Delete() override;
 
     // The role view's hooks, served by the page and the application.
     void SetModified(bool flag) override;
@@ -75,7 +72,6 @@ private:
     void OpenCurrentAsset();
     // A key without Shift, Ctrl or Alt; F4 with any. True when the view took it.
     bool OnShortcut(int key);
-    void ForgetRemovedScriptNode();
 
     SStringArray m_actionTitles;
     SStringArray m_conditionTitles;

@@ -7,6 +7,7 @@
 #include "core/text/SStringArray.h"
 #include "editors/role/PGuiRole.h"
 #include "editors/role/PRoleSheet.h"
+#include "editors/role/RoleEdits.h"
 #include "editors/script/PGuiCode.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/ScriptViews.h"
@@ -69,17 +70,6 @@ ID AddIconRow(SGuiList& palette, const PALETTEICON (&icons)[Count]) {
         tips.Add(icon.text);
     }
     return palette.AddPropertyIcons(&images, &tips, SGuiList::kRoot);
-}
-
-// A name of ASCII letters, digits and '_' only, not empty.
-bool IsVariableName(const SString& name) {
-    if (name.IsEmpty()) return false;
-    for (const char* p = name.GetText(); *p; p++) {
-        const char c = *p;
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
-    }
-    return true;
 }
 
 SString WithoutDollar(const SString& text) {
@@ -265,9 +255,16 @@ void PPageRole::PromptVariable(SGuiListSub* cell) {
         initial = WithoutDollar(cell->text);
     }
     SString name;
-    if (!AskVariableName(initial, name) || !IsVariableName(name)) return;
+    if (!AskVariableName(initial, name)) return;
     SString value("$");
     value += name;
+    // A name the rows would not take is told to the author rather than dropped.
+    if (!IsVariableValue(value)) {
+        if (HasApp()) GetApp().ShowMessage(kVariableRefused);
+        return;
+    }
+    const SString previousText = cell->text;
+    const SStringArray previousChoices = cell->choices;
     cell->text = value;
     if (choiceRow) {
         if (dollarChoice >= 0)
@@ -275,7 +272,13 @@ void PPageRole::PromptVariable(SGuiListSub* cell) {
         else
             cell->choices.Add(value.GetText());
     }
-    ApplyBoxProperty(cell);
+    if (!ApplyBoxProperty(cell)) {
+        // No node took it: the row shows what the nodes still hold.
+        cell->text = previousText;
+        cell->choices = previousChoices;
+        if (HasApp()) GetApp().ShowMessage(kVariableRefused);
+        return;
+    }
     if (HasApp()) GetApp().SetModified(true);
 }
 

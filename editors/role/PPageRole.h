@@ -77,6 +77,8 @@ public:
     static constexpr const char* kPlacementProduct = "Varnok\\2";
     static constexpr const char* kPlacementValue = "dlgRole";
     static constexpr const char* kVariableCaption = "Variable name";
+    // What the author is told of a variable name the rows refuse.
+    static constexpr const char* kVariableRefused = "The name is not valid";
 
     PPageRole();
     ~PPageRole() override;
@@ -126,7 +128,8 @@ public:
     void OnPaletteClick(uint32_t paletteId, int position);
     // The whole board as a picture on the clipboard; failures leave no trace.
     void TakeSnapshot();
-    // The prompt of the browse button of a sheet cell.
+    // The prompt of the browse button of a sheet cell; a refused name is told to
+    // the author and leaves the row as it was.
     void PromptVariable(SGuiListSub* cell);
 
     // The variable name asked of the author; false when cancelled.

@@ -362,22 +362,27 @@ void PPageScenario::ListBoxNames(SStringArray& names, int type) const {
     if (PScenarioBoard* board = GetBoard()) board->ListBoxNames(names, type);
 }
 
-bool PPageScenario::CheckBoxName(PBox* box, SString name, bool propagate) {
+const char* PPageScenario::RefuseBoxName(PBox* box, SString& name) const {
     PScenarioBoard* board = GetBoard();
-    const char* refusal = board ? board->CheckBoxName(box, name) : "Box not valid";
-    if (refusal) {
+    return board ? board->CheckBoxName(box, name) : "Box not valid";
+}
+
+PBox* PPageScenario::FindSequencePartner(PBox* box) const {
+    PScenarioBoard* board = GetBoard();
+    if (!board || !PBox::IsSequence(box) || box->name.IsEmpty()) return nullptr;
+    const int partnerType =
+        box->GetType() == kBoxSequenceStart ? kBoxSequenceEnd : kBoxSequenceStart;
+    return dynamic_cast<PBox*>(board->FindBox(partnerType, box->name.GetText(), nullptr, box));
+}
+
+bool PPageScenario::CheckBoxName(PBox* box, SString name, bool propagate) {
+    if (const char* refusal = RefuseBoxName(box, name)) {
         if (HasApp()) GetApp().ShowMessage(refusal);
         return false;
     }
-    const SString previous = box->name;
+    PBox* partner = FindSequencePartner(box);
     SetBoxName(box, name.GetText(), propagate);
-    if (PBox::IsSequence(box) && !previous.IsEmpty()) {
-        const int partnerType =
-            box->GetType() == kBoxSequenceStart ? kBoxSequenceEnd : kBoxSequenceStart;
-        if (auto* partner =
-                dynamic_cast<PBox*>(board->FindBox(partnerType, previous.GetText(), nullptr, box)))
-            SetBoxName(partner, name.GetText(), /*propagate=*/false);
-    }
+    if (partner) SetBoxName(partner, name.GetText(), /*propagate=*/false);
     if (HasApp()) GetApp().SetModified(true);
     return true;
 }
@@ -418,11 +423,39 @@ void PPageScenario::RenameBoxes() {
         names.Add(box->name.GetText());
     SStringArray newNames;
     if (!AskNewNames(names, newNames)) return;
+    std::vector<std::pair<PBox*, SString>> renames;
     for (size_t i = 0; i < boxes.size() && int(i) < newNames.GetCount(); i++) {
         const SString name = newNames.GetString(int(i));
-        if (name.Compare(boxes[i]->name, /*caseSensitive=*/false) == 0) continue;
-        if (!CheckBoxName(boxes[i], name, /*propagate=*/true)) return;
+        if (name.Compare(boxes[i]->name, /*caseSensitive=*/false) != 0)
+            renames.emplace_back(boxes[i], name);
     }
+    if (const char* refusal = TryRenames(renames)) {
+        if (HasApp()) GetApp().ShowMessage(refusal);
+        return;
+    }
+    for (const auto& [box, name] : renames)
+        CheckBoxName(box, name, /*propagate=*/true);
+}
+
+const char* PPageScenario::TryRenames(const std::vector<std::pair<PBox*, SString>>& renames) {
+    // Each name is checked against the names the earlier ones leave, then every
+    // box takes its own name back: nothing has changed when one is refused.
+    std::vector<std::pair<PBox*, SString>> previous;
+    const char* refusal = nullptr;
+    for (const auto& [box, newName] : renames) {
+        SString name = newName;
+        refusal = RefuseBoxName(box, name);
+        if (refusal) break;
+        PBox* partner = FindSequencePartner(box);
+        for (PBox* renamed : {box, partner}) {
+            if (!renamed) continue;
+            previous.emplace_back(renamed, renamed->name);
+            renamed->name = name;
+        }
+    }
+    for (auto it = previous.rbegin(); it != previous.rend(); ++it)
+        it->first->name = it->second;
+    return refusal;
 }
 
 bool PPageScenario::AskNewNames(const SStringArray& names, SStringArray& newNames) {

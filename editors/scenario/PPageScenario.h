@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
@@ -96,7 +98,7 @@ public:
     void SetBoxName(PBox* box, const char* name, bool propagate);
     int CountSequenceBoxes(const char* name) const;
     // The selected boxes without a fixed name, sorted by name, each name once, take
-    // the new names the author gives; the first refusal stops.
+    // the new names the author gives: all of them, or none when one is refused.
     void RenameBoxes();
     // The new names, in the order of the old, from the rename dialog; false when
     // it is cancelled or does not open.
@@ -122,6 +124,13 @@ private:
     // An edit of a panel or the comment went into the shown box.
     void OnScriptEdited(SString PBox::*field, const SString& text, bool markModified);
     void EditComment();
+    // The board's refusal of the name for the box, or null; the name may gain its "#".
+    const char* RefuseBoxName(PBox* box, SString& name) const;
+    // The sequence box of the other kind that shares the box's name, or null.
+    PBox* FindSequencePartner(PBox* box) const;
+    // The first refusal of the renames applied in order, or null; the boxes keep
+    // their names either way.
+    const char* TryRenames(const std::vector<std::pair<PBox*, SString>>& renames);
     // The comment re-flowed to the display's width; none clears the display.
     void WrapComment(const char* text);
     void RewrapComment();

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graph/Forward.h"
+#include "graph/diagram/Forward.h"
 
 // One undirected link of a diagram: the box with the smaller id first. The sides
 // (0 top, 1 left, 2 right, 3 bottom) are those the line joins.

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/base/VEC2.h"
-#include "graph/Forward.h"
+#include "graph/diagram/Forward.h"
 
 // What a hit test of a diagram view found under a point.
 struct DIAGRAM_HIT {

@@ -4,8 +4,8 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
-#include "graph/GraphJson.h"
+#include "graph/base/BoxLists.h"
+#include "graph/base/GraphJson.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_CreateBox.h"
 #include "graph/diagram/SDiagramUndo_DestroyBox.h"
@@ -257,6 +257,12 @@ void SDiagramBoard::ClearSelection(bool record) {
     selection.RemoveAll();
     currentBox = nullptr;
     FinishSelection(std::move(undo));
+}
+
+void SDiagramBoard::DropSelection() {
+    selection.RemoveAll();
+    currentBox = nullptr;
+    OnSelect(nullptr);
 }
 
 void SDiagramBoard::SelectOnly(SDiagramBox* box, bool record) {

@@ -8,8 +8,8 @@
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
-#include "graph/Forward.h"
 #include "graph/diagram/DIAGRAMCTRL_LINK.h"
+#include "graph/diagram/Forward.h"
 #include "graphics/Forward.h"
 
 // A flowchart: boxes joined by undirected links drawn between their nearest
@@ -68,6 +68,10 @@ public:
 
     // Selection.
     void ClearSelection(bool record);
+    // Empties the selection and tells OnSelect of none even when it is empty
+    // already: deleted boxes leave the selection as they go, and whoever shows
+    // one of them must still let it go.
+    void DropSelection();
     void SelectOnly(SDiagramBox* box, bool record);
     void SetSelection(const SArray<SDiagramBox*>& list, SDiagramBox* preferred, bool record);
     void ToggleSelect(SDiagramBox* box);

@@ -3,9 +3,9 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
-#include "graph/GraphClipboard.h"
-#include "graph/GraphJson.h"
+#include "graph/base/BoxLists.h"
+#include "graph/base/GraphClipboard.h"
+#include "graph/base/GraphJson.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_CreateBox.h"
@@ -89,7 +89,7 @@ bool SDiagramBoard::Cut() {
     if (!Copy()) return false;
     if (selection.GetCount() == 0) return true;
     DeleteBoxes(selection);
-    ClearSelection(/*record=*/false);
+    DropSelection();
     return true;
 }
 

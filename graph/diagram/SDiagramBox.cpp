@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphJson.h"
-#include "graph/GraphMeasure.h"
+#include "graph/base/GraphJson.h"
+#include "graph/base/GraphMeasure.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SGuiDiagram.h"
 

@@ -6,7 +6,7 @@
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
-#include "graph/Forward.h"
+#include "graph/diagram/Forward.h"
 #include "graphics/Forward.h"
 
 // One box of a diagram: a short text in a rectangle that grows with it.

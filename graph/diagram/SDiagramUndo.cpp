@@ -2,7 +2,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/BoxLists.h"
+#include "graph/base/BoxLists.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SGuiDiagram.h"

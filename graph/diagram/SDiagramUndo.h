@@ -1,7 +1,7 @@
 #pragma once
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
-#include "graph/Forward.h"
+#include "graph/diagram/Forward.h"
 
 // One recorded edit of a diagram, naming boxes by id; it applies to its view's board.
 class SDiagramUndo {

@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "core/formats/SJsonObj.h"
-#include "graph/FontMeasure.h"
-#include "graph/GraphJson.h"
+#include "graph/base/FontMeasure.h"
+#include "graph/base/GraphJson.h"
+#include "graph/base/ViewInput.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_CreateBox.h"
@@ -12,7 +13,6 @@
 #include "graph/diagram/SDiagramUndo_Link.h"
 #include "graph/diagram/SDiagramUndo_MoveBox.h"
 #include "graph/diagram/SDiagramUndo_SelectBox.h"
-#include "graph/ViewInput.h"
 #include "gui/list/SGuiMenu.h"
 
 namespace {

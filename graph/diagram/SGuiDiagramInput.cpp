@@ -3,12 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include "graph/base/ViewInput.h"
 #include "graph/diagram/DIAGRAM_HIT.h"
 #include "graph/diagram/SDiagramBoard.h"
 #include "graph/diagram/SDiagramBox.h"
 #include "graph/diagram/SDiagramUndo_MoveBox.h"
 #include "graph/diagram/SGuiDiagram.h"
-#include "graph/ViewInput.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/core/FrameworkCursor.h"
 #include "gui/core/SFramework.h"
@@ -136,8 +136,9 @@ void SGuiDiagram::HitTest(DIAGRAM_HIT& hit) {
         SDiagramBox* box = boxes[i];
         if (!box->rect.Contains(p.x, p.y)) continue;
         const int right = box->rect.x + box->rect.w, bottom = box->rect.y + box->rect.h;
-        hit.kind = p.x > right - kLinkCorner && p.y > bottom - kLinkCorner ? DIAGRAM_HIT::kLinkCorner
-                                                                           : DIAGRAM_HIT::kBody;
+        hit.kind = p.x > right - kLinkCorner && p.y > bottom - kLinkCorner
+                       ? DIAGRAM_HIT::kLinkCorner
+                       : DIAGRAM_HIT::kBody;
         hit.box = box;
         box->OnHit(hit);
         return;
@@ -211,9 +212,8 @@ void SGuiDiagram::OnMouseMove(int x, int y) {
     bool began = false;
     switch (mouseState) {
     case MouseState::Idle: {
-        const bool beyond =
-            pressPoint.x != -1 && (std::abs(x - pressPoint.x) > kDragThreshold ||
-                                   std::abs(y - pressPoint.y) > kDragThreshold);
+        const bool beyond = pressPoint.x != -1 && (std::abs(x - pressPoint.x) > kDragThreshold ||
+                                                   std::abs(y - pressPoint.y) > kDragThreshold);
         if (!beyond) break;
         if (!IsLeftButtonHeld()) {
             pressPoint = VEC2{-1, -1};
@@ -363,8 +363,7 @@ void SGuiDiagram::UpdateHover(int x, int y) {
         hoverCorner = hit.kind == DIAGRAM_HIT::kLinkCorner;
     }
     if (SGui* window = GetWindow())
-        SetFrameworkCursor(window,
-                           mouseState == MouseState::Linking ? kCursorHand : kCursorArrow);
+        SetFrameworkCursor(window, mouseState == MouseState::Linking ? kCursorHand : kCursorArrow);
     if (hoverCorner != hadCorner) Invalidate();
 }
 
@@ -411,7 +410,8 @@ void SGuiDiagram::OnContextMenu(int x, int y, VEC2 screen) {
             menu->AddItem(kCommandNewBox, "New box", false, -1);
         }
     }
-    if (BuildContextMenu(menu)) menu->ShowAt(screen.x - kMenuOffset, screen.y - kMenuOffset, nullptr);
+    if (BuildContextMenu(menu))
+        menu->ShowAt(screen.x - kMenuOffset, screen.y - kMenuOffset, nullptr);
 }
 
 void SGuiDiagram::AddNewBox() {
@@ -434,7 +434,7 @@ void SGuiDiagram::DeleteSelection() {
     if (board->selection.GetCount() == 0) return;
     SArray<SDiagramBox*> doomed(board->selection);
     board->DeleteBoxes(doomed);
-    board->ClearSelection(/*record=*/false);
+    board->DropSelection();
 }
 
 void SGuiDiagram::OnCommand(int command) {
@@ -489,9 +489,8 @@ bool SGuiDiagram::OnKeyDown(int key) {
         board->scrollY -= kKeyScrollY;
         break;
     default: {
-        const bool ours = key == VK_DELETE ||
-                          (ctrl && (key == 'A' || key == 'C' || key == 'V' || key == 'X' ||
-                                    key == 'Y' || key == 'Z'));
+        const bool ours = key == VK_DELETE || (ctrl && (key == 'A' || key == 'C' || key == 'V' ||
+                                                        key == 'X' || key == 'Y' || key == 'Z'));
         // Edits wait for the drag to end: the drag holds boxes they could take away.
         if (!ours || mouseState != MouseState::Idle) return ours;
         if (key == VK_DELETE) {

@@ -12,10 +12,13 @@
 #include "editors/script/PGuiCode.h"
 #include "graph/SGraphBoard.h"
 #include "graphics/SImage.h"
+#include "gui/boxes/BoxTest.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "roles/PRoleBox.h"
+#include "roles/RoleTypes.h"
+#include "shell/PQuestion.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -36,6 +39,16 @@ protected:
         m_app->GetProject().CloseProject();
         AppTest::TearDown();
     }
+    // The value cell of the property sheet's row of the key; null without one.
+    SGuiListSub* FindSheetCell(const char* key) const {
+        SGuiList* sheet = page->properties;
+        for (const auto& heading : sheet->root->children)
+            for (const auto& row : heading->children)
+                if (SGuiListSub* cell = sheet->GetValueCell(row->id); cell && cell->key.Equals(key))
+                    return cell;
+        return nullptr;
+    }
+    bool SheetHasKey(const char* key) const { return FindSheetCell(key) != nullptr; }
     SString ScriptInDocument(const char* role, int node) {
         SJsonObj* asset = m_app->GetProject().FindAsset(role);
         SJsonObj* board = asset ? asset->GetObj("graph")->GetObj("board") : nullptr;
@@ -85,24 +98,72 @@ TEST_F(PAppRoleTest, OpeningSavingAndClosingARole) {
 
 TEST_F(PAppRoleTest, TheSheetShowsTheRoleOrTheSelectedNodesRows) {
     ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
-    SGuiList* sheet = page->properties;
-    ASSERT_NE(sheet, nullptr);
-    auto hasKey = [sheet](const char* key) {
-        for (const auto& heading : sheet->root->children)
-            for (const auto& row : heading->children)
-                if (const SGuiListSub* cell = sheet->GetValueCell(row->id); cell && cell->key.Equals(key))
-                    return true;
-        return false;
-    };
-    EXPECT_TRUE(hasKey("start"));
-    EXPECT_TRUE(hasKey("order"));
+    ASSERT_NE(page->properties, nullptr);
+    EXPECT_TRUE(SheetHasKey("start"));
+    EXPECT_TRUE(SheetHasKey("order"));
     // The script node's own rows replace the role's.
     SGraphBoard* board = page->GetView()->GetBoard();
     board->SelectBox(board->GetBox(1), /*record=*/false);
-    EXPECT_TRUE(hasKey("comment"));
-    EXPECT_FALSE(hasKey("order"));
+    EXPECT_TRUE(SheetHasKey("comment"));
+    EXPECT_FALSE(SheetHasKey("order"));
     board->SelectBox(nullptr, /*record=*/false);
-    EXPECT_TRUE(hasKey("order"));
+    EXPECT_TRUE(SheetHasKey("order"));
+}
+
+TEST_F(PAppRoleTest, DeletingTheSelectedNodeGivesTheSheetAndPanelBackToTheRole) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    SGraphBoard* board = page->GetView()->GetBoard();
+    board->SelectBox(board->GetBox(1), /*record=*/false);
+    ASSERT_TRUE(SheetHasKey("comment"));
+    ASSERT_NE(page->scriptNode, nullptr);
+    // The palette's Delete, its question answered yes.
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    page->OnNotify(page->palettes[2], SGuiList::kNotifyPart, 0, 3, nullptr);
+    ASSERT_EQ(board->GetBoxCount(), 1);
+    EXPECT_TRUE(SheetHasKey("order"));
+    EXPECT_FALSE(SheetHasKey("comment"));
+    EXPECT_EQ(page->scriptNode, nullptr);
+    // An edit in the script panel goes into no node.
+    page->code->SetText("say(#door)");
+    page->OnNotify(page->code, SGuiText::kNotifyChanged, 0, 0, nullptr);
+    EXPECT_STREQ(static_cast<PRoleBox*>(board->GetBox(0))->script.GetText(), "");
+}
+
+using PAppRoleBoxTest = BoxTestOn<PAppRoleTest>;
+
+TEST_F(PAppRoleBoxTest, ARefusedVariableNameIsToldAndChangesNothing) {
+    ASSERT_TRUE(m_app->OpenAsset("R_GUARD", nullptr, nullptr, false));
+    // A new list condition, selected: its values take variables.
+    ASSERT_NE(page->GetView()->AddBox(kRoleConditionList, nullptr), nullptr);
+    SGuiListSub* cell = FindSheetCell("value1");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->IsKind(SGuiListSub::kTypeBrowseButton));
+    struct CASE {
+        const char* typed;
+        bool taken;
+    };
+    const CASE cases[] = {{"a b", false}, {"level", true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const SString before = cell->text;
+        const SString graph = m_app->GetProject().FindAsset("R_GUARD")->ToText(0);
+        Control(PQuestion::kTextId)->SetText("");
+        m_app->SetModified(false);
+        // The author types the name; a message is answered as it comes.
+        DuringRun([this, &c](SGui&) {
+            PushText(c.typed);
+            PushPress(SDLK_RETURN);
+            DispatchWaiting();
+            if (!c.taken) platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+        });
+        page->OnNotify(page->properties, SGuiList::kNotifyBrowse, WPARAM(cell), 0, nullptr);
+        EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), c.taken ? "" : "The name is not valid");
+        EXPECT_STREQ(cell->text.GetText(), c.taken ? "$level" : before.GetText());
+        const SString after = m_app->GetProject().FindAsset("R_GUARD")->ToText(0);
+        EXPECT_EQ(after.Equals(graph.GetText()), !c.taken);
+        EXPECT_EQ(after.Find("$level") >= 0, c.taken);
+        EXPECT_EQ(m_app->IsModified(), c.taken);
+    }
 }
 
 TEST_F(AppTest, TwoSelectedWalksShareRowsAndShowWhereTheyDiffer) {

@@ -93,6 +93,24 @@ TEST_F(PAppScenarioTest, ThePageShowsTheScriptsTheKindHas) {
     EXPECT_STREQ(TextOf(PPageScenario::kTitleLabelId).GetText(), "#door");
 }
 
+TEST_F(PAppScenarioTest, DeletingTheShownBoxEmptiesThePage) {
+    OpenWithBoard(kBoard);
+    m_app->SelectPage(PPage::kScenarioPage);
+    ASSERT_TRUE(m_app->SelectScenarioBox(2));
+    ASSERT_NE(Page().GetShownBox(), nullptr);
+    Page().GetView()->Delete();
+    ASSERT_EQ(Page().GetView()->board->GetBoxCount(), 2);
+    EXPECT_EQ(Page().GetShownBox(), nullptr);
+    EXPECT_STREQ(TextOf(PPageScenario::kTitleLabelId).GetText(), "");
+    EXPECT_FALSE(IsLoaded(PPageScenario::kEnterCodeId));
+    EXPECT_FALSE(IsLoaded(PPageScenario::kExitCodeId));
+    // Typing in the script field afterwards writes into no box.
+    m_app->SetFocusControl(Control(PPageScenario::kEnterCodeId), /*notify=*/true);
+    PushText("x");
+    DispatchWaiting();
+    EXPECT_EQ(Page().GetShownBox(), nullptr);
+}
+
 TEST_F(PAppScenarioTest, SwitchingTheCodeViewKeepsTheFocusAndTheScript) {
     OpenWithBoard(kBoard);
     m_app->SelectPage(PPage::kScenarioPage);

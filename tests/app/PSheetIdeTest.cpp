@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/disk/SDisk.h"
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
 #include "gui/controls/SGuiButton.h"
@@ -144,6 +145,10 @@ TEST_F(SettingsSheetTest, EditsAreWrittenAtOnce) {
     EXPECT_STREQ(ValueOf("openai_model")->text.GetText(), "gpt-4o-mini");
     EXPECT_EQ(std::string(ValueOf("unity_exe")->text.GetText()),
               Path("home\\Unity\\Hub\\Editor\\"));
+    ASSERT_NE(ValueOf("runtime_folder"), nullptr);
+    EXPECT_STREQ(ValueOf("runtime_folder")->text.GetText(),
+                 (GetExeFolder() + "RUNTIME\\").GetText())
+        << "the players beside the program";
     EXPECT_TRUE(m_app->switches.IsGpuAllowed());
     m_app->switches.GetThreadCount();
 
@@ -162,6 +167,10 @@ TEST_F(SettingsSheetTest, EditsAreWrittenAtOnce) {
     EXPECT_NE(Setting("openai_key"), "sk-secret");
     Edit("unity_exe", "/opt/unity/Editor/Unity");
     EXPECT_EQ(Setting("unity_exe"), "/opt/unity/Editor/Unity");
+    Edit("runtime_folder", "/srv/players/");
+    EXPECT_EQ(Setting("runtime_folder"), "/srv/players/");
+    EXPECT_STREQ(m_app->GetBuilder().GetRuntimeFolder().GetText(), "/srv/players/")
+        << "the next build takes its players there";
 }
 
 TEST_F(SettingsSheetTest, BuildsCloseTheEditorOnlyWhenEveryOneSucceeded) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(RunMode, FirstTwoArgumentsChooseWhatRuns) {
     struct CASE {
         const char* first;
@@ -44,4 +46,33 @@ TEST(RunMode, FirstTwoArgumentsChooseWhatRuns) {
             EXPECT_EQ(mode.job, -1);
         }
     }
+}
+
+TEST(RunMode, InfoSwitchesComeBeforeEverythingElse) {
+    struct CASE {
+        const char* first;
+        InfoSwitch answer;
+    } cases[] = {
+        {"--help", InfoSwitch::Help},       {"-h", InfoSwitch::Help},
+        {"--version", InfoSwitch::Version}, {"--build", InfoSwitch::Unknown},
+        {"--", InfoSwitch::Unknown},        {"--HELP", InfoSwitch::Unknown},
+        {"-help", InfoSwitch::None},        {"-H", InfoSwitch::None},
+        {"-build", InfoSwitch::None},       {"-clean", InfoSwitch::None},
+        {"Quest.varnok", InfoSwitch::None}, {"", InfoSwitch::None},
+        {nullptr, InfoSwitch::None},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.first ? c.first : "(null)");
+        EXPECT_EQ(ReadInfoSwitch(c.first), c.answer);
+    }
+}
+
+TEST(RunMode, TheUsageNamesEveryOneShotSwitchOnALineOfItsOwn) {
+    const std::string usage = kUsageText;
+    for (const char* name : kOneShotSwitches) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(usage.find(std::string("\n  ") + name + " "), std::string::npos);
+    }
+    EXPECT_NE(usage.find("\n  -extension "), std::string::npos);
+    EXPECT_NE(usage.find(" -build "), std::string::npos);
 }

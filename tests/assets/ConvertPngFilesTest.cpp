@@ -59,9 +59,7 @@ protected:
         host.lines.clear();
         pipeline.ConvertPngFiles(list);
     }
-    std::string CacheText() const {
-        return Bytes(pipeline.GetSolidifyCacheFile().GetText());
-    }
+    std::string CacheText() const { return Bytes(pipeline.GetSolidifyCacheFile().GetText()); }
     // The cache's keys and digests, in its order.
     std::vector<std::pair<std::string, std::string>> CacheEntries() {
         SJsonObj document;
@@ -121,7 +119,7 @@ TEST_F(ConvertPngFixture, AWholePassTakesThePicturesFontsAndDigitFrames) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(IsSolidified(path));
         keys.push_back(Key(path));
-        lines.push_back(" \x95 " + path.substr(project.GetProjectFolder().GetLength()) +
+        lines.push_back(" \x95 " + Slashed(path.substr(project.GetProjectFolder().GetLength())) +
                         " modified");
     }
     for (const std::string& path : left) {
@@ -158,8 +156,9 @@ TEST_F(ConvertPngFixture, ChangedFilesAreSolidifiedAgainAndDeletedOnesLeave) {
     std::filesystem::remove(platform::ToOsPath(gone.c_str()));
     Convert();
     EXPECT_EQ(FileLines(),
-              std::vector<std::string>{" \x95 " + frame.substr(project.GetProjectFolder().GetLength()) +
-                                       " modified"});
+              std::vector<std::string>{
+                  " \x95 " + Slashed(frame.substr(project.GetProjectFolder().GetLength())) +
+                  " modified"});
     EXPECT_TRUE(IsSolidified(frame));
     EXPECT_EQ(CacheEntries(),
               (std::vector<std::pair<std::string, std::string>>{{Key(frame), Digest(frame)}}));

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "builder/ITEM_COMPILE.h"
+#include "builder/ItemFields.h"
 #include "builder/PBuildHost.h"
 #include "builder/PBuilder.h"
-#include "builder/data/ItemFields.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
 #include "common/TestPaths.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -308,6 +309,47 @@ TEST_F(LiveLinkTest, NoBoardsNoColours) {
         Send(Message(command, 0, 20, 0, 0));
     }
     EXPECT_EQ(unity.GetKeptCount(), 4u) << "7 to 10 are kept all the same";
+}
+
+// Idle local connections hold the places only for the idle time-out: 64 of them,
+// one with half a block, keep a new one out until the time-out closes them.
+TEST_F(LiveLinkTest, IdleConnectionsAreClosedAfterTheTimeOut) {
+    ASSERT_TRUE(unity.Create());
+    ASSERT_NE(unity.GetPort(), 0);
+    unity.SetIdleTimeout(std::chrono::hours(1));
+    // Waits, dispatching, until the test holds; false at the deadline.
+    auto await = [](const auto& test) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!test()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            DispatchWaiting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    };
+    auto closed = [](LoopbackClient& client) {
+        char byte;
+        return recv(client.GetFd(), &byte, 1, MSG_DONTWAIT) == 0;
+    };
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (size_t i = 0; i < PUnity::kMaxConnections; i++) {
+        idle.push_back(std::make_unique<LoopbackClient>(unity.GetPort()));
+        ASSERT_TRUE(idle.back()->IsConnected());
+        ASSERT_TRUE(await([&] { return unity.GetConnectionCount() == i + 1; })) << i;
+    }
+    ASSERT_TRUE(idle.front()->Send(MessageBlock(Message(3, 0, 20)).substr(0, 10)));
+    LoopbackClient late(unity.GetPort());
+    ASSERT_TRUE(late.IsConnected());
+    EXPECT_TRUE(await([&] { return closed(late); })) << "the places are all taken";
+
+    unity.SetIdleTimeout(std::chrono::milliseconds(50));
+    EXPECT_TRUE(await([&] { return unity.GetConnectionCount() == 0; }));
+    for (auto& client : idle)
+        EXPECT_TRUE(await([&] { return closed(*client); }));
+    LoopbackClient game(unity.GetPort());
+    ASSERT_TRUE(game.IsConnected());
+    ASSERT_TRUE(game.Send(MessageBlock(Message(3, 0, 20))));
+    EXPECT_TRUE(await([&] { return Box(host.scenario, 20).markerColor == kGreen; }));
 }
 
 TEST_F(BuildFixture, ALiveGameReportsToThePortItsDataNames) {

@@ -151,9 +151,9 @@ TEST_F(BuildFixture, ASectionWrittenBesideTheCompilesFailsTheRun) {
         const char* line;
     };
     const CASE cases[] = {
-        {"no menu picture", "Game/IMAGE/MENU.png", nullptr, "ERROR: missing IMAGE\\MENU.png"},
+        {"no menu picture", "Game/IMAGE/MENU.png", nullptr, "ERROR: missing IMAGE/MENU.png"},
         {"a sound that is no WAV", "Game/SOUND/a.wav", "OggS",
-         "ERROR: file format not supported => SOUND\\a.wav"},
+         "ERROR: file format not supported => SOUND/a.wav"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,10 +209,9 @@ TEST_F(BuildFixture, WorkerErrorsNameTheirCause) {
 TEST_F(BuildFixture, DebugBuildLogsItsStagesAndEndsAlright) {
     ASSERT_TRUE(Open(GameProject()));
     ASSERT_TRUE(Build());
-    const std::vector<std::string> starts = {
-        "Checking scenario\x85",    "Saving project\x85",
-        "Build started.",           "",
-        "Game assets building\x85", " \x95 E_FX (0.1 KB)"};
+    const std::vector<std::string> starts = {"Checking scenario\x85",    "Saving project\x85",
+                                             "Build started.",           "",
+                                             "Game assets building\x85", " \x95 E_FX (0.1 KB)"};
     ASSERT_GE(host.lines.size(), starts.size());
     for (size_t i = 0; i < starts.size(); i++)
         EXPECT_EQ(host.lines[i], starts[i]) << i;

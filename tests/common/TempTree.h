@@ -26,6 +26,12 @@ protected:
 
     // Internal path below the tree.
     std::string Path(const std::string& relative) const { return m_root + relative; }
+    // A path as a log shows it: '/' between the folders.
+    static std::string Slashed(std::string path) {
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        return path;
+    }
     // OS path below the tree.
     std::string Os(const std::string& relative) const { return m_os + '/' + relative; }
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphMeasure.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
 #include "graph/SGuiGraph.h"
+#include "graph/base/GraphMeasure.h"
 
 // Every character 10 pixels wide, every line 12 high, so sizes are exact.
 class FixedMeasure : public GraphMeasure {

@@ -42,6 +42,25 @@ TEST_F(GraphTreeTest, ChildrenStackBelowEachOther) {
     EXPECT_EQ(root->y, 100);
 }
 
+TEST_F(GraphTreeTest, DeletingAChildArrangesTheTreeWithoutARecord) {
+    SGraphBox* root = AddNode(5, 100);
+    SGraphBox* kids[] = {AddNode(0, 0), AddNode(0, 0), AddNode(0, 0)};
+    for (SGraphBox* kid : kids)
+        Connect(root, kid);
+    ASSERT_TRUE(Board().ArrangeTree(nullptr, false, false));
+    const int firstY = kids[0]->y;
+    const int secondY = kids[1]->y;
+    ASSERT_LT(firstY, secondY);
+    SelectBoxes({kids[0]});
+    const int top = view.GetUndoTop();
+    Board().DeleteSelection();
+    // The next child takes the first one's place; only the deletion is recorded.
+    EXPECT_EQ(kids[1]->y, firstY);
+    EXPECT_EQ(kids[2]->y, secondY);
+    EXPECT_EQ(view.GetUndoTop(), top + 1);
+    EXPECT_EQ(root->y, 100);
+}
+
 TEST_F(GraphTreeTest, CollapsedBoxHidesItsSubtree) {
     SGraphBox* root = AddNode(0, 0);
     SGraphBox* child = AddNode(200, 0);

@@ -85,6 +85,20 @@ TEST_F(GraphUndoTest, DeleteLinkedBoxesAndUndoAsOne) {
     EXPECT_EQ(cIn->GetLinkCount(), 0);
 }
 
+TEST_F(GraphUndoTest, RedoingADeletionTellsOnSelectOfNone) {
+    SGraphBox* a = AddBox("a");
+    SelectBoxes({a}, a);
+    view.Delete();
+    view.Undo();
+    ASSERT_EQ(Board().GetBoxCount(), 1);
+    ASSERT_EQ(Board().lastSelected, Board().GetBox(0));
+    const int calls = Board().selectCalls;
+    view.Redo();
+    EXPECT_EQ(Board().GetBoxCount(), 0);
+    EXPECT_EQ(Board().selectCalls, calls + 1);
+    EXPECT_EQ(Board().lastSelected, nullptr);
+}
+
 TEST_F(GraphUndoTest, CreationUndoneAndRedoneKeepsIds) {
     SGraphBox* a = AddBox("a");
     int id = a->id;

@@ -37,6 +37,30 @@ TEST_F(SGraphBoardTest, DeleteSelectionHooks) {
     EXPECT_EQ(Board().lastSelected, nullptr);
 }
 
+TEST_F(SGraphBoardTest, DeletingTheSelectionTellsOnSelectOfNoneOnce) {
+    struct CASE {
+        const char* trace;
+        bool refuseFirst; // CanDelete keeps the first selected box
+        int left;
+    };
+    const CASE cases[] = {{"every box goes", false, 0}, {"one box is refused", true, 1}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.trace);
+        Board().Clear();
+        SGraphBox* a = AddBox("a");
+        SGraphBox* b = AddBox("b");
+        SelectBoxes({a, b}, b);
+        Board().refusedBox = c.refuseFirst ? a : nullptr;
+        const int calls = Board().selectCalls;
+        Board().DeleteSelection();
+        EXPECT_EQ(Board().GetBoxCount(), c.left);
+        EXPECT_EQ(Board().selection.GetCount(), 0);
+        EXPECT_EQ(Board().currentBox, nullptr);
+        EXPECT_EQ(Board().selectCalls, calls + 1);
+        EXPECT_EQ(Board().lastSelected, nullptr);
+    }
+}
+
 TEST_F(SGraphBoardTest, RefusedBoxStaysWhileOthersGo) {
     SGraphBox* kept = AddBox("kept");
     SGraphBox* gone = AddBox("gone");

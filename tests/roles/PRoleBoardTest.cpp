@@ -127,7 +127,8 @@ TEST_F(PRoleBoardTest, EditsMarkTheProjectModified) {
     view.board->SelectBox(b, /*record=*/false);
     view.calls.clear();
     view.board->DeleteSelection();
-    EXPECT_EQ(view.calls, Calls{"modified"});
+    // The deletion is marked, then the sheet and panel let the node go.
+    EXPECT_EQ(view.calls, (Calls{"modified", "fill none", "selected none"}));
 }
 
 TEST_F(PRoleBoardTest, ABoardCallsOnlyItsOwnViewsHooks) {
@@ -141,7 +142,8 @@ TEST_F(PRoleBoardTest, ABoardCallsOnlyItsOwnViewsHooks) {
     thumbnails.board->SelectBox(thumbnails.board->GetBox(0), /*record=*/false);
     thumbnails.board->DeleteSelection();
     EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(thumbnails.calls, (Calls{"clear", "fill 1", "selected 1", "modified"}));
+    EXPECT_EQ(thumbnails.calls,
+              (Calls{"clear", "fill 1", "selected 1", "modified", "fill none", "selected none"}));
 }
 
 TEST_F(PRoleBoardTest, WithShiftHeldOnlyTheSelectionMoves) {

@@ -10,9 +10,9 @@
 #include "BoardText.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "graph/GraphMeasure.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphPlug.h"
+#include "graph/base/GraphMeasure.h"
 #include "roles/PRoleBox.h"
 #include "roles/PRoleView.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -120,7 +121,10 @@ TEST_F(CinematicCompilerTest, MissingOrUnreadableFilesFail) {
         bool result = true;
         Compile(&result);
         EXPECT_FALSE(result);
-        const std::string line = c.message + MediaPath(c.file);
+        // The log shows the path as the file system spells it.
+        std::string shown = MediaPath(c.file);
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        const std::string line = c.message + shown;
         EXPECT_EQ(host.lines, std::vector<std::string>{line});
         project.CloseProject();
     }
@@ -156,7 +160,7 @@ TEST_F(CinematicCompilerTest, TimingLinesAreCheckedWhereTheyAreRead) {
         EXPECT_EQ(bytes, expected.Get());
         EXPECT_EQ(host.lines,
                   c.read ? std::vector<std::string>{}
-                         : std::vector<std::string>{"ERROR: Cannot parse file\r\n\\M\\a.srt"});
+                         : std::vector<std::string>{"ERROR: Cannot parse file\r\n/M/a.srt"});
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(ImageConversion, LiveFilesAreReferencedWhenTheirSidesArePowersOfTwo) {
     SMem other;
     EXPECT_FALSE(ConvertImage(builder, other, graphics, nullptr, BUILD_PARAMS::kLive, "",
                               (folder + "Q.png").GetText(), false, 2048));
-    EXPECT_EQ(LastLine(), "ERROR: invalid size => " + std::string((folder + "Q.png").GetText()));
+    EXPECT_EQ(LastLine(), "ERROR: invalid size => " + Slashed((folder + "Q.png").GetText()));
     EXPECT_EQ(other.GetSize(), 0);
     EXPECT_EQ(graphics.GetSize(), 0);
 }

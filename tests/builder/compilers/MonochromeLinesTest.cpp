@@ -286,7 +286,7 @@ TEST_F(MonochromeEncodeTest, FailuresNameTheirCause) {
         std::vector<PACK_PLACE> places;
         EXPECT_FALSE(
             WriteMonochromePacks(builder, game, graphics, PackFolder(), &packs, 0, places));
-        const std::string expected = c.width ? c.line + path : c.line;
+        const std::string expected = c.width ? c.line + Slashed(path) : c.line;
         EXPECT_EQ(LastLine(), expected);
     }
 }

@@ -276,19 +276,20 @@ TEST_F(ObjectCompilerTest, FrameFailuresStopTheCompile) {
     };
     const CASE cases[] = {
         {"a missing frame file", R"("name":"walk","dirs":[{"name":"FRONT","count":1}])",
-         "ERROR: cannot find " + walk + "walk\\FRONT_000.png"},
+         "ERROR: cannot find " + Slashed(walk + "walk\\FRONT_000.png")},
         {"a count past the frames",
          R"("name":"walk","dirs":[{"name":"RIGHT","count":2,"frames":[{"wtrim":4,"htrim":2}]}])",
          "ERROR: please update assets"},
-        {"an entry that is no object", R"("name":"walk","dirs":[{"name":"RIGHT","count":1,"frames":[3]}])",
+        {"an entry that is no object",
+         R"("name":"walk","dirs":[{"name":"RIGHT","count":1,"frames":[3]}])",
          "ERROR: please update assets"},
         {"a count past its byte", R"("name":"walk","dirs":[{"name":"RIGHT","count":256}])",
          "ERROR: please update assets"},
         {"a name leaving the folder", R"("name":"..\\walk","dirs":[{"name":"RIGHT","count":1}])",
-         "ERROR: cannot find " + walk + "..\\walk\\RIGHT_000.png"},
+         "ERROR: cannot find " + Slashed(walk + "..\\walk\\RIGHT_000.png")},
         {"a picture that does not load",
          R"("name":"walk","dirs":[{"name":"BACK","count":1,"frames":[{"wtrim":1,"htrim":1}]}])",
-         "ERROR: cannot load " + walk + "walk\\BACK_000.png"},
+         "ERROR: cannot load " + Slashed(walk + "walk\\BACK_000.png")},
         {"an empty trim", R"("name":"walk","dirs":[{"name":"RIGHT","count":1,"frames":[{}]}])",
          "ERROR: cannot create mask"},
     };
@@ -324,8 +325,7 @@ TEST_F(ObjectCompilerTest, ReferencesPastTheAnimationByteAreNone) {
     frame.U16(0).U16(0).U16(4).U16(2).U8(255);
     Mask(frame, 1, 1);
     ASSERT_GT(bytes.size(), frame.Get().size() + 9);
-    EXPECT_EQ(bytes.substr(bytes.size() - frame.Get().size() - 9, frame.Get().size()),
-              frame.Get());
+    EXPECT_EQ(bytes.substr(bytes.size() - frame.Get().size() - 9, frame.Get().size()), frame.Get());
 }
 
 TEST_F(ObjectCompilerTest, PacksAndPlacementsCloseTheBody) {

@@ -85,8 +85,9 @@ TEST_F(ObjectPacksTest, PackFailuresNameThePage) {
     };
     const std::string first = GetPackPagePath(PackFolder(), 0).GetText();
     const CASE cases[] = {
-        {"a page that does not load", false, 0, "ERROR: cannot load\n" + first},
-        {"a live build's page that does not convert", false, 1, "ERROR: cannot convert " + first},
+        {"a page that does not load", false, 0, "ERROR: cannot load\n" + Slashed(first)},
+        {"a live build's page that does not convert", false, 1,
+         "ERROR: cannot convert " + Slashed(first)},
         {"a live build refers to the page", true, 1, ""},
     };
     for (const CASE& c : cases) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "builder/ITEM_STREAMS.h"
+#include "builder/ItemFields.h"
 #include "builder/data/GAME_DATA.h"
 #include "builder/data/GameDataJoin.h"
-#include "builder/data/ItemFields.h"
 #include "core/io/SMem.h"
 #include "project/AssetNames.h"
 
@@ -20,8 +20,7 @@ constexpr uint32_t kSlotRelative = 10;
 constexpr int kGraphicsBefore = 5;
 
 std::string Bytes(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()),
-                       size_t(stream.GetSize()));
+    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
 }
 
 // Items of the given graphics sizes, each with a header byte and one slot at
@@ -57,8 +56,8 @@ std::unique_ptr<GAME_DATA> JoinOn(const std::vector<int>& graphicsSizes, int hel
 // base its slot was patched with, as the calling thread alone does.
 TEST(GameDataJoin, HelpersJoinAsOneThreadDoes) {
     constexpr int kLarge = 700 * 1024;
-    const std::vector<int> sizes = {kLarge, 0, 3, kLarge, kLarge + 1, 0, kLarge, 17,
-                                    kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, 1};
+    const std::vector<int> sizes = {kLarge, 0,      3,      kLarge, kLarge + 1, 0,      kLarge, 17,
+                                    kLarge, kLarge, kLarge, kLarge, kLarge,     kLarge, 1};
     const std::unique_ptr<GAME_DATA> aloneData = JoinOn(sizes, 1);
     const std::unique_ptr<GAME_DATA> helpedData = JoinOn(sizes, 4);
     const GAME_DATA& alone = *aloneData;

@@ -53,9 +53,9 @@ protected:
     }
     const std::string& GameBytes() const { return m_data->game; }
     // A project of one effect.
-    static std::string Bare(const std::string& game = "", const std::string& scenario = Scenario()) {
-        return GameProject(game, R"({"name":"Tiny","platform":"WINDOWS"})", kOneEffect,
-                           scenario);
+    static std::string Bare(const std::string& game = "",
+                            const std::string& scenario = Scenario()) {
+        return GameProject(game, R"({"name":"Tiny","platform":"WINDOWS"})", kOneEffect, scenario);
     }
 
 private:
@@ -67,9 +67,8 @@ private:
 
 TEST(GameSettingsTest, ButtonSizesAndVisibleButtons) {
     const std::pair<const char*, const char*> sizes[] = {
-        {"x1.5", "1.5"}, {"x2", "2.0"},  {"x0.5", "1.0"}, {"x12", "1.0"},
-        {"", "1.0"},     {"x", "1.0"},   {"x10", "10.0"}, {"xnan", "1.0"},
-        {"x1.25", "1.25"}};
+        {"x1.5", "1.5"}, {"x2", "2.0"},   {"x0.5", "1.0"}, {"x12", "1.0"},   {"", "1.0"},
+        {"x", "1.0"},    {"x10", "10.0"}, {"xnan", "1.0"}, {"x1.25", "1.25"}};
     for (const auto& [setting, text] : sizes) {
         SCOPED_TRACE(setting);
         EXPECT_STREQ(FormatButtonSize(setting).GetText(), text);
@@ -144,10 +143,10 @@ TEST_F(GameSectionsTest, NamedColoursAndAProjectWithoutCjk) {
     ASSERT_TRUE(Build());
     GameSections& sections = Walk();
     const uint8_t colours[16][3] = {
-        {0, 128, 255},   {160, 96, 32},  {72, 242, 232},  {0, 128, 0},   {224, 160, 32},
-        {173, 170, 158}, {87, 230, 87},  {222, 85, 234},  {160, 0, 0},   {255, 128, 0},
-        {255, 192, 192}, {138, 65, 145}, {220, 20, 60},   {192, 192, 192}, {255, 255, 96},
-        {255, 255, 255}};
+        {0, 128, 255},  {160, 96, 32},   {72, 242, 232},  {0, 128, 0},
+        {224, 160, 32}, {173, 170, 158}, {87, 230, 87},   {222, 85, 234},
+        {160, 0, 0},    {255, 128, 0},   {255, 192, 192}, {138, 65, 145},
+        {220, 20, 60},  {192, 192, 192}, {255, 255, 96},  {255, 255, 255}};
     Bytes expected;
     expected.Text("");
     for (const auto& colour : colours)
@@ -200,8 +199,7 @@ TEST_F(GameSectionsTest, ScenarioBoxesWithTheirLinks) {
         marks();
         expected.U16(260).U32(3).U16(0).U8(1).U32(5).U8(0).U8(0).U8(1);
         marks();
-        EXPECT_EQ(GameBytes().substr(sections.scenarioAt, expected.Get().size()),
-                  expected.Get());
+        EXPECT_EQ(GameBytes().substr(sections.scenarioAt, expected.Get().size()), expected.Get());
         project.CloseProject();
     }
 }
@@ -247,8 +245,8 @@ TEST_F(GameSectionsTest, InterfacePicturesThatDoNotConvert) {
         const char* line;
     };
     const CASE cases[] = {
-        {"no menu", "MENU.png", nullptr, 0, "ERROR: missing IMAGE\\MENU.png"},
-        {"cursor not a picture", "CURSOR.png", "junk", 0, "ERROR: missing IMAGE\\CURSOR.png"},
+        {"no menu", "MENU.png", nullptr, 0, "ERROR: missing IMAGE/MENU.png"},
+        {"cursor not a picture", "CURSOR.png", "junk", 0, "ERROR: missing IMAGE/CURSOR.png"},
         {"help not a picture", "HELP.png", "junk", 0, "ERROR: cannot convert "},
         {"a 2 x 2 help picture", "HELP.png", nullptr, 2, "ERROR: cannot convert "},
         {"a 2 x 2 user button", "USERBTN4.png", nullptr, 2, "ERROR: cannot convert "},
@@ -265,7 +263,7 @@ TEST_F(GameSectionsTest, InterfacePicturesThatDoNotConvert) {
         else
             std::filesystem::remove(Os(path));
         EXPECT_FALSE(Build());
-        const std::string file = std::string("IMAGE\\") + c.file;
+        const std::string file = std::string("IMAGE/") + c.file;
         bool logged = false;
         for (const std::string& line : host.lines)
             logged = logged || (line.rfind(c.line, 0) == 0 && line.size() > file.size() &&
@@ -287,5 +285,5 @@ TEST_F(GameSectionsTest, SoundsSortedAndRefused) {
     EXPECT_EQ(sections.soundTitles, (std::vector<std::string>{"a", "b"}));
     MakeFile("Game/SOUND/c.wav", "OggS");
     EXPECT_FALSE(Build());
-    EXPECT_TRUE(host.Logged("ERROR: file format not supported => SOUND\\c.wav"));
+    EXPECT_TRUE(host.Logged("ERROR: file format not supported => SOUND/c.wav"));
 }

@@ -35,6 +35,9 @@ protected:
         BuildFixture::TearDown();
     }
 
+    // PATH holds the stand-in folder alone: the outside tools of the machine are
+    // hidden, and only the stand-ins made are found.
+    void HideInstalledTools() { m_path.emplace("PATH", Os("bin").c_str()); }
     // An executable shell script in the stand-in folder.
     void MakeTool(const std::string& name, const std::string& body) const {
         MakeFile("bin/" + name, "#!/bin/sh\n" + body);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -234,12 +235,6 @@ TEST_F(AndroidPackage, FailuresLogTheirLine) {
     };
     const std::string bundle = R"(,"bundle":"1")";
     const CASE cases[] = {
-        {"an empty template",
-         [this] {
-             MakeFolder("runtime/ANDROID");
-             builder.SetRuntimeFolder(Path("runtime\\").c_str());
-         },
-         "", "ERROR: you need to build the Unity Project. Read help from Unity Menu."},
         {"a signature field empty", [] {}, R"(,"signAlias":"")",
          "ERROR: you need to fill signature fields."},
         {"a decoder that fails",
@@ -267,13 +262,13 @@ TEST_F(AndroidPackage, FailuresLogTheirLine) {
          "Icon must be in 256x256"},
         {"an icon missing",
          [this] { std::filesystem::remove(Os("Game/PLATFORM/ANDROID/icon.png")); }, "",
-         "Icon not found (ANDROID\\icon.png)"},
+         "Icon not found (ANDROID/icon.png)"},
         {"an icon damaged",
          [this] {
              MakeFile("Game/PLATFORM/ANDROID/icon.png",
                       std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
          },
-         "", "Icon not found (ANDROID\\icon.png)"},
+         "", "Icon not found (ANDROID/icon.png)"},
         {"a signer that fails", [this] { MakeTool("jarsigner", "exit 1\n"); }, bundle,
          "ERROR: cannot sign AAB"},
         {"an APK maker that fails", [this] { MakeTool("java", "exit 2\n"); }, "",
@@ -320,5 +315,49 @@ TEST_F(AndroidPackage, MediaFollowTheSwitches) {
         if (!c.media) EXPECT_EQ(config.substr(config.size() - 4), std::string(4, '\0'));
         std::filesystem::remove_all(Os("apk"));
         std::filesystem::remove_all(Os("obb"));
+    }
+}
+
+// A tool the build needs and the machine lacks is named with its Debian package, and
+// the job stops before any work on it; bundletool, which Debian lacks, is named with
+// the preference that points at one.
+TEST_F(AndroidPackage, AMissingToolIsNamedWithItsPackage) {
+    struct CASE {
+        const char* hidden; // the tool left out of PATH (or the preference cleared)
+        const char* members;
+        int flags;
+        const char* line;
+    };
+    const CASE cases[] = {
+        {"protoc", R"(,"bundle":"1")", BUILD_PARAMS::kDebug,
+         "ERROR: cannot edit AndroidManifest.xml: protoc is missing: install the Debian package "
+         "protobuf-compiler"},
+        {"jarsigner", R"(,"bundle":"1")", BUILD_PARAMS::kDebug,
+         "ERROR: cannot sign AAB: jarsigner is missing: install the Debian package "
+         "default-jdk-headless"},
+        {"java", "", BUILD_PARAMS::kDebug,
+         "ERROR: cannot sign APK: java is missing: install the Debian package "
+         "default-jdk-headless"},
+        {"bundletool", "", BUILD_PARAMS::kDebug,
+         "ERROR: cannot sign APK: bundletool is not packaged by Debian: set the preference "
+         "bundletool_jar to the path of a bundletool jar"},
+        {"pngquant", R"(,"bundle":"1")", BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng,
+         "ERROR: pngquant is missing: install the Debian package pngquant"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        TearDown();
+        SetUp();
+        HideInstalledTools();
+        for (const char* tool : {"protoc", "jarsigner", "java", "pngquant"})
+            if (std::string(tool) != c.hidden) MakeTool(tool, "exit 0\n");
+        if (std::string(c.hidden) == "java") std::filesystem::remove(Os("bin/java"));
+        if (std::string(c.hidden) == "bundletool") SetSetting("bundletool_jar", "", false);
+        host.lines.clear();
+        ASSERT_TRUE(Open(Document(c.members)));
+        EXPECT_FALSE(Build(c.flags));
+        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_FALSE(OsExists(std::string(kOutput) + "AAB")) << "work began on the job";
+        EXPECT_FALSE(OsExists(std::string(kOutput) + "Tiny.aab"));
     }
 }

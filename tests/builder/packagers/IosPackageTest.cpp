@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "builder/GameProject.h"
 #include "builder/PackageFixture.h"
@@ -110,6 +112,55 @@ TEST_F(PackageFixture, IosProjectIsTheTemplateFilledIn) {
     EXPECT_EQ(*(finished + 1), "");
 }
 
+// The store takes no transparency in its 1024-pixel icon: that one is flattened on the
+// icon's opaque corner colour, or on white; the device icons keep their alpha.
+TEST_F(PackageFixture, TheStoreIconHasNoAlpha) {
+    struct CASE {
+        const char* name;
+        uint32_t corner; // A, B, G, R of the corners; the middle is clear
+        uint8_t flat[3]; // R, G, B of the store icon's middle
+    } cases[] = {
+        {"clear corners", 0x00000000, {255, 255, 255}},
+        {"half clear corners", 0x80204060, {255, 255, 255}},
+        {"opaque corners", 0xFF204060, {0x60, 0x40, 0x20}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SImage icon;
+        ASSERT_TRUE(icon.Create(64, 64, SImage::kKindAlpha));
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) {
+                const bool rim = x < 8 || y < 8 || x >= 56 || y >= 56;
+                uint8_t* pixel = icon.pixels.get() + 4 * (y * 64 + x);
+                for (int k = 0; k < 4 && rim; k++)
+                    pixel[k] = uint8_t(c.corner >> (8 * k));
+            }
+        SMem png;
+        ASSERT_TRUE(icon.SavePng(&png, nullptr, false));
+        MakeFolder("Game/PLATFORM/IOS");
+        MakeFile("Game/PLATFORM/IOS/icon.png",
+                 std::string(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize()));
+        ASSERT_TRUE(Open(IosProject()));
+        ASSERT_TRUE(Build()) << LastLine();
+        auto load = [this](const char* file, SImage& image) {
+            const std::string bytes = ReadFile(std::string(kIconSet) + file);
+            return image.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        int(bytes.size()));
+        };
+        SImage store;
+        ASSERT_TRUE(load("Icon-1024.png", store));
+        EXPECT_EQ(store.kind, SImage::kKindOpaque);
+        const uint8_t* middle = store.pixels.get() + 4 * (512 * 1024 + 512);
+        EXPECT_EQ((std::vector<int>{middle[0], middle[1], middle[2]}),
+                  (std::vector<int>{c.flat[0], c.flat[1], c.flat[2]}));
+        SImage device;
+        ASSERT_TRUE(load("Icon-iPhone-180.png", device));
+        EXPECT_EQ(device.kind, SImage::kKindAlpha);
+        EXPECT_EQ(device.pixels[4 * (90 * 180 + 90) + 3], 0) << "the middle stays clear";
+        project.CloseProject();
+    }
+}
+
 TEST_F(PackageFixture, TheMarketingIconIsListedOnce) {
     UseRuntimeCopy();
     const std::string contents = "runtime/IOS/Unity-iPhone/Images.xcassets/AppIcon.appiconset/"
@@ -155,7 +206,7 @@ TEST_F(PackageFixture, AnIconThatDoesNotDecodeFailsAfterTheCopies) {
         EXPECT_FALSE(Build());
         ASSERT_GE(host.lines.size(), 2u);
         EXPECT_EQ(host.lines[host.lines.size() - 2], "Missing icon png:");
-        EXPECT_EQ(LastLine(), " " + Path("Game\\PLATFORM\\IOS\\icon.png"));
+        EXPECT_EQ(LastLine(), " " + Os("Game/PLATFORM/IOS/icon.png"));
         EXPECT_TRUE(OsExists(std::string(kOutput) + "Data/Content/Game.dat"));
         EXPECT_FALSE(OsExists(std::string(kIconSet) + "Icon-1024.png"));
     }
@@ -199,8 +250,6 @@ TEST_F(PackageFixture, DamagedIosTemplatesGiveTheirLines) {
         const char* line; // the last line of a failed build
     };
     const CASE cases[] = {
-        {"no template", nullptr, nullptr, false,
-         "ERROR: you need to build the Unity Project. Read help from Unity Menu."},
         {"no project file", "Unity-iPhone.xcodeproj/project.pbxproj", nullptr, false,
          "Unknown error."},
         {"no property list", "Info.plist", nullptr, false, "Unknown error."},
@@ -217,9 +266,7 @@ TEST_F(PackageFixture, DamagedIosTemplatesGiveTheirLines) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(Os("runtime"));
         UseRuntimeCopy();
-        if (!c.file)
-            std::filesystem::remove_all(Os("runtime/IOS"));
-        else if (!c.text)
+        if (!c.text)
             std::filesystem::remove(Os(std::string("runtime/IOS/") + c.file));
         else
             MakeFile(std::string("runtime/IOS/") + c.file, c.text);

@@ -132,8 +132,6 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
         const char* line; // the last line of a failed build; null: built
     };
     const CASE cases[] = {
-        {"no template", nullptr, nullptr,
-         "ERROR: you need to build the Unity Project. Read help from Unity Menu."},
         {"no manifest", "manifest.webmanifest", nullptr, "ERROR: cannot read manifest.webmanifest"},
         {"manifest not JSON", "manifest.webmanifest",
          "{\"name\": ", "ERROR: cannot read manifest.webmanifest"},
@@ -148,9 +146,7 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(Os("runtime"));
         UseRuntimeCopy();
-        if (!c.file)
-            std::filesystem::remove_all(Os("runtime/WEB"));
-        else if (!c.text)
+        if (!c.text)
             std::filesystem::remove_all(Os(std::string("runtime/WEB/") + c.file));
         else
             MakeFile(std::string("runtime/WEB/") + c.file, c.text);

@@ -33,12 +33,57 @@ TEST_F(BuildFixture, WindowsFolderCarriesTheGameName) {
     EXPECT_EQ(*(finished + 1), "");
 }
 
-TEST_F(BuildFixture, AMissingTemplateFailsTheBuild) {
-    ASSERT_TRUE(Open(GameProject()));
-    builder.SetRuntimeFolder(Path("nowhere\\").c_str());
-    EXPECT_FALSE(Build());
-    EXPECT_EQ(LastLine(), "ERROR: cannot find " + Path("nowhere\\WINDOWS\\"));
-    EXPECT_TRUE(std::filesystem::is_empty(Os("tmp")));
+// Without the runtime player of its platform (no folder, or an empty one) an iOS,
+// Android or web job stops before any work with one line naming the folder as the
+// file system spells it; a Windows job says so and holds the game data only.
+TEST_F(BuildFixture, AMissingRuntimePlayerIsNamedWithItsFolder) {
+    struct CASE {
+        const char* platform;
+        const char* name; // in the line
+        bool built;
+    };
+    const CASE cases[] = {
+        {"WINDOWS", "Windows", true},
+        {"IOS", "iOS", false},
+        {"ANDROID", "Android", false},
+        {"WEB", "WebGL", false},
+    };
+    const std::string where =
+        ": the runtime players are made by the runtime bridge (Unity menu) and go there, or in "
+        "the runtime folder of the settings (runtime_folder)";
+    for (bool made : {false, true}) {
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(std::string(c.platform) + (made ? " empty" : " missing"));
+            std::filesystem::remove_all(Os("Players"));
+            MakeFolder("Players");
+            if (made) MakeFolder(std::string("Players/") + c.platform);
+            builder.SetRuntimeFolder(Path("Players\\").c_str());
+            host.lines.clear();
+            ASSERT_TRUE(Open(GameProject("", std::string(R"({"name":"Out","platform":")") +
+                                                 c.platform + "\"}")));
+            EXPECT_EQ(Build(), c.built);
+            const std::string folder = Os("Players/") + c.platform + "/";
+            const std::string line =
+                c.built
+                    ? std::string("No ") + c.name + " runtime player in " + folder +
+                          ", so the build holds the game data only" + where
+                    : std::string("ERROR: no ") + c.name + " runtime player in " + folder + where;
+            EXPECT_TRUE(host.Logged(line)) << LastLine();
+            if (c.built) {
+                EXPECT_EQ(LastLine(), "ALRIGHT!");
+                for (const char* file : {"Game.dat", "Graphics.dat", "Sounds.dat", "Config.dat"})
+                    EXPECT_TRUE(OsExists(std::string("Game/BINARIES/Out/Content/") + file)) << file;
+                EXPECT_FALSE(OsExists("Game/BINARIES/Out/Tiny.exe"));
+                EXPECT_FALSE(OsExists("Game/BINARIES/Out/Tiny_Data"));
+            } else {
+                EXPECT_EQ(LastLine(), line);
+                EXPECT_TRUE(std::filesystem::is_empty(Os("Game/BINARIES/Out")))
+                    << "work began on the job";
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(Os("tmp")));
+            project.CloseProject();
+        }
+    }
 }
 
 TEST_F(BuildFixture, MediaCopiesFollowTheSwitches) {

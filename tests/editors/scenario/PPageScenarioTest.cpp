@@ -311,3 +311,67 @@ TEST_F(PPageScenarioTest, RenameBoxesTakesTheSortedNamesInOrderAndStopsAtARefusa
     EXPECT_EQ(Names(), (std::vector<std::string>{"1:start", "2:#f", "3:#a", "4:#g", "5:#c"}));
     view->SetPage(&page);
 }
+
+TEST_F(PPageScenarioTest, ARenameOfSeveralBoxesIsAllOrNothing) {
+    OpenProject();
+    AnsweringPage renaming;
+    renaming.BindView(view);
+    // Sorted for the dialog: the sequence pair #b, then #box2, #c and #d.
+    const std::string board =
+        R"({"boxes":[{"type":256,"id":2,"name":"#box2","enter":"success #box2"},)"
+        R"({"type":256,"id":3,"name":"#c"},{"type":256,"id":4,"name":"#d"},)"
+        R"({"type":258,"id":5,"name":"#b"},{"type":262,"id":6,"name":"#b"}]})";
+    struct CASE {
+        const char* trace;
+        std::vector<std::string> answers;
+        std::vector<std::string> names; // empty: every box keeps its name
+        const char* message;            // "" for none
+    };
+    const CASE cases[] = {
+        {"the last name is taken by the renamed pair",
+         {"#t", "#gate", "#x", "#t"},
+         {},
+         "message The name already exists"},
+        {"the last name is not valid",
+         {"#t", "#gate", "#x", "a b"},
+         {},
+         "message The name is not valid"},
+        {"a name freed by an earlier rename is taken",
+         {"#t", "#gate", "#box2", "#d"},
+         {"2:#gate", "3:#box2", "4:#d", "5:#t", "6:#t"},
+         ""},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.trace);
+        ASSERT_TRUE(renaming.LoadScenario([&board] {
+            SJsonObj scenario;
+            scenario.GetObj("board")->Parse(board.c_str(), nullptr);
+            return scenario;
+        }()));
+        const std::vector<std::string> before = Names();
+        SArray<SGraphBox*> selected;
+        for (int id : {2, 3, 4, 5, 6})
+            selected.Add(Board().FindBoxById(id));
+        Board().SetSelection(selected, selected[0], /*record=*/false);
+        shell->log.clear();
+        shell->modified = false;
+        renaming.answers = c.answers;
+        renaming.RenameBoxes();
+        const bool renamed = !c.names.empty();
+        EXPECT_EQ(Names(), renamed ? c.names : before);
+        EXPECT_EQ(shell->Logged("message"),
+                  *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(shell->modified, renamed);
+        EXPECT_EQ(shell->Logged("references").empty(), !renamed);
+        const char* reference = renamed ? "success #gate" : "success #box2";
+        EXPECT_STREQ(Box(2)->enterScript.GetText(), reference);
+        SJsonObj& document = shell->project.GetProjectDocument();
+        EXPECT_EQ(std::string(document.GetObj("project")
+                                  ->GetObj("game")
+                                  ->GetObj("scripts")
+                                  ->GetString("init")
+                                  .GetText()),
+                  std::string(reference) + "\r\n");
+    }
+    view->SetPage(&page);
+}

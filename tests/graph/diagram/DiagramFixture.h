@@ -15,11 +15,15 @@
 class HookDiagramBoard : public SDiagramBoard {
 public:
     using SDiagramBoard::SDiagramBoard;
-    void OnSelect(SDiagramBox*) override { selectCalls++; }
+    void OnSelect(SDiagramBox* box) override {
+        selectCalls++;
+        lastSelected = box;
+    }
     bool CanUnlink(SDiagramBox* first, SDiagramBox* second) override {
         return first != refused && second != refused;
     }
     int selectCalls = 0;
+    SDiagramBox* lastSelected = nullptr;
     SDiagramBox* refused = nullptr;
 };
 

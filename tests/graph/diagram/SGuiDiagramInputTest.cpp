@@ -194,6 +194,33 @@ TEST_F(DiagramViewTest, MenusAndKeysFollowTheEditingOption) {
     EXPECT_EQ(Board().selection.GetCount(), 0);
 }
 
+TEST_F(DiagramViewTest, DeletingTheSelectionTellsOnSelectOfNone) {
+    struct CASE {
+        const char* trace;
+        bool byMenu; // the box menu's Delete, else the Delete key
+    };
+    const CASE cases[] = {{"the Delete key", false}, {"the menu", true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.trace);
+        SDiagramBox* a = AddBox("a", 40, 40);
+        SDiagramBox* b = AddBox("b", 200, 40);
+        SArray<SDiagramBox*> both;
+        both.Add(a);
+        both.Add(b);
+        Board().SetSelection(both, b, /*record=*/false);
+        const int calls = Board().selectCalls;
+        if (c.byMenu)
+            view->OnNotify(nullptr, SGuiMenu::kNotifyChosen, SGuiDiagram::kCommandDelete, 0,
+                           nullptr);
+        else
+            PressKey(SDLK_DELETE, {});
+        EXPECT_EQ(Board().GetBoxArray().GetCount(), 0);
+        EXPECT_EQ(Board().currentBox, nullptr);
+        EXPECT_EQ(Board().selectCalls, calls + 1);
+        EXPECT_EQ(Board().lastSelected, nullptr);
+    }
+}
+
 TEST_F(DiagramViewTest, ArrowsScrollByTheirSteps) {
     struct CASE {
         SDL_Keycode key;

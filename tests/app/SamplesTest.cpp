@@ -1,0 +1,57 @@
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "shell/PBusy.h"
+#include "tests/app/AppTest.h"
+
+namespace {
+constexpr const char* kSamples[] = {"Gadabout", "Fable"};
+// Every flag of the repair, as Project > Fix project gives them.
+constexpr int kFixWholeProject = 63;
+constexpr int kWaitRounds = 6000;
+constexpr auto kWaitStep = std::chrono::milliseconds(10);
+
+// The files below a folder, relative to it, but those of the project's temporary
+// folder (TEMP/: the previews, which every fix draws again).
+std::set<std::string> FilesBelow(const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = std::filesystem::relative(entry.path(), folder).string();
+        if (relative.rfind("TEMP/", 0) != 0) files.insert(relative);
+    }
+    return files;
+}
+} // namespace
+
+// A fresh copy of each sample, opened in the editor and fixed as Project > Fix project
+// fixes it, is what was shipped, byte for byte: a sample has nothing to fix.
+TEST_F(AppTest, FixingAFreshSampleChangesNothing) {
+    ASSERT_TRUE(Build());
+    PProjectModel& project = m_app->GetProject();
+    for (const char* name : kSamples) {
+        SCOPED_TRACE(name);
+        const std::string shipped = TestDataPath(std::string("../../samples/Demo/") + name);
+        const std::string copy = "Games/" + std::string(name);
+        MakeFolder("Games");
+        std::filesystem::copy(shipped, Os(copy), std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(project.OpenProject(
+            Path("Games\\" + std::string(name) + "\\" + name + ".varnok").c_str(), false));
+        EXPECT_FALSE(project.IsModified()) << "opening changed the sample";
+        ASSERT_TRUE(m_app->RunFixProject(kFixWholeProject, nullptr));
+        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
+             round++) {
+            std::this_thread::sleep_for(kWaitStep);
+            DispatchWaiting();
+        }
+        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+        project.CloseProject();
+        const std::set<std::string> files = FilesBelow(shipped);
+        EXPECT_EQ(FilesBelow(Os(copy)), files);
+        for (const std::string& file : files)
+            EXPECT_EQ(ReadData(Os(copy + "/" + file)), ReadData(shipped + "/" + file)) << file;
+    }
+}
