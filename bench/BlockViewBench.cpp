@@ -1,13 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
+#include "BenchBlockView.h"
 #include "BenchScripts.h"
 #include "RatioReporter.h"
 #include "editors/script/PGuiVisual.h"
 #include "graphics/SGpu.h"
-#include "gui/core/SGuiCell.h"
 
 // The block view on a long script beside a short one: laying out (widths are
 // measured once per block) and painting one screen must stay near the short one.
@@ -24,13 +23,8 @@ std::string Script(int lines) {
 
 void LayOutAndPaint(benchmark::State& state, int blocks) {
     EnsureInterpreter();
-    SGuiCell cell{nullptr, nullptr, nullptr};
-    auto made = std::make_unique<PGuiVisual>();
-    PGuiVisual* view = made.get();
-    cell.SetControl(std::move(made));
-    view->Create(0);
-    view->SetPage(nullptr);
-    cell.laidOutSize = {kWidth, kHeight};
+    BENCH_BLOCKVIEW shown(kWidth, kHeight);
+    PGuiVisual* view = shown.view;
     SGpu gpu;
     gpu.InitOffscreen(kWidth, kHeight);
     view->SetCode(Script(blocks).c_str(), true);

@@ -75,11 +75,72 @@ void DrawGraph(benchmark::State& state, int boxes) {
     SetBatch(state, 1);
 }
 
+// A clipboard record of nodes chained output to input, each with a name.
+std::string ChainClipboard(int nodes) {
+    std::string text = R"({"signature":"VNKGRAPH","boxes":[)";
+    for (int i = 0; i < nodes; i++) {
+        const int id = 3 * i + 1;
+        if (i > 0) text += ',';
+        text += R"({"id":)" + std::to_string(id) + R"(,"name":"Node )" + std::to_string(i) +
+                R"(","x":)" + std::to_string((i % kChainLength) * kColumnStep) + R"(,"y":)" +
+                std::to_string((i / kChainLength) * kRowStep) + R"(,"plugs":[{"id":)" +
+                std::to_string(id + 1) + R"(,"type":2},{"id":)" + std::to_string(id + 2) +
+                R"(,"type":3)";
+        if (i + 1 < nodes) text += R"(,"trgs":[)" + std::to_string(id + 4) + "]";
+        text += "}]}";
+    }
+    return text + "]}";
+}
+
+// An empty board in a view of the context's size.
+struct PASTESCREEN {
+    PASTESCREEN() {
+        cell.laidOutSize = VEC2{kWidth, kHeight};
+        view.cell = &cell;
+        view.Create(0);
+        view.board = view.CreateBoard();
+    }
+    ~PASTESCREEN() {
+        view.ClearBoard();
+        view.cell = nullptr;
+    }
+    SGuiCell cell{nullptr, nullptr, nullptr};
+    SGuiGraph view;
+};
+
+// One paste of the chain into an empty board; the board is made and deleted
+// with the clock stopped.
+void PasteChain(benchmark::State& state, int nodes) {
+    const std::string text = ChainClipboard(nodes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = std::make_unique<PASTESCREEN>();
+        state.ResumeTiming();
+        const bool pasted = screen->view.board->Paste(nullptr, text.c_str());
+        state.PauseTiming();
+        const bool whole = pasted && screen->view.board->GetBoxCount() == nodes;
+        screen.reset();
+        state.ResumeTiming();
+        if (!whole) {
+            state.SkipWithError("the chain did not paste");
+            break;
+        }
+    }
+    SetBatch(state, 1);
+}
+
+constexpr int kLargePaste = 40000;
+constexpr int kSmallPaste = 10000;
+
 const bool Registered = [] {
     RegisterPair(
         "Graph of 10,000 boxes drawn, against 100 boxes", 1.5,
         [](benchmark::State& state) { DrawGraph(state, 10000); },
         [](benchmark::State& state) { DrawGraph(state, 100); });
+    RegisterPair(
+        "graph paste, 40,000 vs 10,000 nodes", 5,
+        [](benchmark::State& state) { PasteChain(state, kLargePaste); },
+        [](benchmark::State& state) { PasteChain(state, kSmallPaste); });
     return true;
 }();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockViewMemory.h"
 #include "JsonMemory.h"
 #include "RatioReporter.h"
 #include "gui/RegisterToolkit.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     RegisterToolkit();
     if (argc == 4 && std::strcmp(argv[1], JsonMemoryOption) == 0)
         return MeasureJsonMemory(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], BlockMemoryOption) == 0)
+        return MeasureBlockMemory(argv[2]);
 
     int turns = DefaultTurns;
     const char* only = "";

@@ -3,14 +3,12 @@
 // then undoes every step, which must give the first text again.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "FuzzBlockView.h"
 #include "FuzzCheck.h"
-#include "FuzzCoreRecords.h"
 #include "core/text/SString.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/PVisualInstruction.h"
-#include "gui/core/SGuiCell.h"
 #include "script/PInterpreter.h"
 
 namespace {
@@ -19,30 +17,10 @@ constexpr const char* kStart = "if talking\n\tadd x 3 // three\nend\nquit";
 // Fewer steps than the undo keeps, so that every one comes back.
 constexpr int kMaxEdits = 200;
 
-struct FuzzSetup {
-    FuzzSetup() {
-        SetUpCoreRecords();
-        Interpreter = &interpreter;
-        auto made = std::make_unique<PGuiVisual>();
-        view = made.get();
-        cell.SetControl(std::move(made));
-        view->Create(0);
-        cell.laidOutSize = {640, 480};
-    }
-    PInterpreter interpreter;
-    SGuiCell cell{nullptr, nullptr, nullptr};
-    PGuiVisual* view = nullptr;
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup* setup = new FuzzSetup;
-    return *setup;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PGuiVisual& view = *GetSetup().view;
+    PGuiVisual& view = *GetFuzzBlockView().view;
     view.SetCode(kStart, /*clearUndo=*/true);
     const SString start = view.GetCode(/*selectedOnly=*/false);
     SString pasted;

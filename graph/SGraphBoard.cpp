@@ -30,6 +30,7 @@ void SGraphBoard::Clear() {
     selection.RemoveAll();
     boxes.DeleteAll();
     nextId = 1;
+    refusedIds = 0;
     data = "";
     grid = view ? view->grid : SGuiGraph::kDefaultGrid;
     scrollX = scrollY = 0;
@@ -43,7 +44,13 @@ SGraphBox* SGraphBoard::GetBox(int index) const {
 }
 
 int SGraphBoard::TakeNextId() {
-    return ::TakeNextId(nextId);
+    const int id = ::TakeNextId(nextId);
+    if (id == 0) refusedIds++;
+    return id;
+}
+
+int64_t SGraphBoard::CountIdsLeft() const {
+    return ::CountIdsLeft(nextId);
 }
 
 void SGraphBoard::RaiseNextId(int loadedId) {
@@ -144,7 +151,18 @@ bool SGraphBoard::FindBoxesByIds(const SArray<int>& ids, SArray<SGraphBox*>& out
     return FindBoxesWithIds(boxes, ids, out);
 }
 
+void SGraphBoard::IndexPlugs() {
+    plugIndex.clear();
+    for (int i = 0; i < boxes.GetCount(); i++)
+        boxes[i]->ForEachPlug([this](SGraphPlug* plug) { plugIndex.try_emplace(plug->id, plug); });
+    plugsIndexed = true;
+}
+
 SGraphPlug* SGraphBoard::FindPlug(int plugId) const {
+    if (plugsIndexed) {
+        const auto found = plugIndex.find(plugId);
+        return found == plugIndex.end() ? nullptr : found->second;
+    }
     for (int i = 0; i < boxes.GetCount(); i++) {
         SGraphPlug* found = nullptr;
         boxes[i]->ForEachPlug([&](SGraphPlug* plug) {

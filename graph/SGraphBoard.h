@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/REC2.h"
@@ -59,8 +60,11 @@ public:
     SGraphBox* GetBox(int index) const;
     const SArray<SGraphBox*>& GetBoxArray() const { return boxes; }
     // Ids: the counter hands out the next id and stays above every id loaded.
+    // Spent at the top of the range, it hands out 0 and counts the refusal.
     int TakeNextId();
     void RaiseNextId(int loadedId);
+    int64_t CountIdsLeft() const;
+    int GetRefusedIds() const { return refusedIds; }
 
     // Boxes. AddBox takes the box and answers it, or null when its record failed.
     SGraphBox* AddBox(std::unique_ptr<SGraphBox> box, bool record);
@@ -69,6 +73,7 @@ public:
     SGraphBox* FindBox(int type, const char* name, const char* data, const SGraphBox* skip) const;
     bool FindBoxesByIds(const SArray<int>& ids, SArray<SGraphBox*>& out) const;
     SGraphBox* FindBoxById(int id) const;
+    // The first plug of the id in board order (the up-plug before the plugs).
     SGraphPlug* FindPlug(int plugId) const;
     static REC2 GetBoxesBounds(const SArray<SGraphBox*>& list);
     // Unlinks the box from every box, takes it off the board and deletes it.
@@ -173,6 +178,11 @@ public:
     uint32_t layoutGeneration = 1;
 
 private:
+    int refusedIds = 0;
+    // While the links resolve, the plugs by id, so that each stored id is found
+    // without a walk over the board.
+    std::unordered_map<int, SGraphPlug*> plugIndex;
+    bool plugsIndexed = false;
     // Measured once per pass while boxes draw: every box and plug asks.
     bool cullsKnown = false;
     REC2 visibleRect;
@@ -192,6 +202,7 @@ private:
     REC2 MeasureVisibleRect() const;
     REC2 MeasureLinkCullRect() const;
     bool RenderTileGrid(std::vector<std::unique_ptr<SImage>>& out, uint32_t background, VEC2& size);
+    void IndexPlugs();
     // Paste's steps.
     bool LoadPastedBoxes(const SJsonObj& clipboard, SArray<SGraphBox*>& pasted);
     VEC2 GetPasteOffset(const VEC2* point, const SArray<SGraphBox*>& group) const;

@@ -3,6 +3,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/GraphSaveScope.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGraphPlug.h"
@@ -19,9 +20,20 @@ namespace {
 // A paste lands a group this far from the selection, before rounding to the grid.
 constexpr int kPasteStep = 20;
 
+// The ids a group takes when it is renumbered: one per box and plug.
+int64_t CountIdsOf(const SArray<SGraphBox*>& group) {
+    int64_t count = 0;
+    for (int i = 0; i < group.GetCount(); i++) {
+        count++;
+        group[i]->ForEachPlug([&count](SGraphPlug*) { count++; });
+    }
+    return count;
+}
+
 } // namespace
 
 bool SaveBoxArray(SJsonArray& array, const SArray<SGraphBox*>& list, bool withSources) {
+    const GraphSaveScope scope(list);
     for (int i = 0; i < list.GetCount(); i++)
         if (!list[i]->Save(*array.AddObj(-1), list, withSources)) return false;
     return true;
@@ -51,11 +63,15 @@ bool SGraphBoard::LoadBoxes(const SJsonArray* array, const VEC2* offset,
 }
 
 bool SGraphBoard::ResolveLinks(int pass) {
-    for (int i = 0; i < sections.GetCount(); i++)
-        if (!sections[i]->ResolveLinks(pass)) return false;
-    for (int i = 0; i < boxes.GetCount(); i++)
-        if (!boxes[i]->ResolveLinks(pass)) return false;
-    return true;
+    IndexPlugs();
+    bool resolved = true;
+    for (int i = 0; resolved && i < sections.GetCount(); i++)
+        resolved = sections[i]->ResolveLinks(pass);
+    for (int i = 0; resolved && i < boxes.GetCount(); i++)
+        resolved = boxes[i]->ResolveLinks(pass);
+    plugIndex.clear();
+    plugsIndexed = false;
+    return resolved;
 }
 
 bool SGraphBoard::AfterLoad() {
@@ -140,7 +156,10 @@ bool SGraphBoard::Paste(const VEC2* point, const char* text) {
     SArray<SGraphBox*> group;
     std::unique_ptr<SGraphBoard> staging = view->CreateBoard();
     if (!staging || !staging->LoadPastedBoxes(clipboard, group)) return false;
-    int firstId = nextId;
+    // A group the counter has too few ids for is refused: no id is given twice.
+    if (CountIdsOf(group) > CountIdsLeft()) return false;
+    const int firstId = nextId;
+    const int refusedBefore = refusedIds;
     RenumberPasted(group);
     SJsonObj renumbered;
     SJsonArray* array = renumbered.GetArray("boxes");
@@ -156,11 +175,16 @@ bool SGraphBoard::Paste(const VEC2* point, const char* text) {
         for (int i = 0; i < pasted.GetCount(); i++)
             RemoveBox(pasted[i]);
         nextId = firstId;
+        refusedIds = refusedBefore;
         return false;
     };
     if (!LoadBoxes(array, &offset, &pasted)) return undoPaste();
     for (int pass = 0; pass < view->linkPasses; pass++)
         if (!ResolveLinks(pass)) return undoPaste();
+    // The checks of a load: a type drops the plugs (and links) it cannot have.
+    for (int i = 0; i < pasted.GetCount(); i++)
+        if (!pasted[i]->AfterLoad()) return undoPaste();
+    if (refusedIds != refusedBefore) return undoPaste();
     for (int i = 0; i < pasted.GetCount();) {
         if (CanPaste(pasted[i])) {
             i++;

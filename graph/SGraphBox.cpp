@@ -49,6 +49,8 @@ SGraphPlug* SGraphBox::GetPlug(int index) const {
 
 SGraphPlug* SGraphBox::AddPlug(int kind, const char* label) {
     auto plug = std::make_unique<SGraphPlug>(this, kind);
+    // A spent id counter gives no id, and a plug without one would share it.
+    if (board && plug->id == 0) return nullptr;
     plug->name = label;
     plugs.Add(plug.get());
     UpdateLayout();

@@ -58,7 +58,8 @@ public:
     SGraphPlug* GetFourthPlug() const { return GetPlug(3); }
     SGraphPlug* GetFifthPlug() const { return GetPlug(4); }
     SGraphPlug* GetLastPlug() const { return GetPlug(plugs.GetCount() - 1); }
-    // A new plug of the kind, appended; the box is laid out again.
+    // A new plug of the kind, appended; the box is laid out again. Null, with
+    // nothing added, when the board's id counter is spent.
     SGraphPlug* AddPlug(int kind, const char* label);
 
     // Geometry.

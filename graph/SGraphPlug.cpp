@@ -4,6 +4,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graph/GraphSaveScope.h"
 #include "graph/SGraphBoard.h"
 #include "graph/SGraphBox.h"
 #include "graph/SGuiGraph.h"
@@ -18,10 +19,6 @@ void RemoveTargetAt(SGraphPlug& source, int index) {
     source.liveColors.RemoveAt(index);
     int back = target->sources.Find(&source);
     if (back >= 0) target->sources.RemoveAt(back);
-}
-
-bool IsInScope(const SArray<SGraphBox*>& scope, const SGraphBox* box) {
-    return scope.Find(const_cast<SGraphBox*>(box)) >= 0;
 }
 
 } // namespace
@@ -92,7 +89,8 @@ bool SGraphPlug::Save(SJsonObj& object, const SArray<SGraphBox*>& scope, bool wi
     if (targets.GetCount() > 0) {
         SArray<int> ids;
         for (int i = 0; i < targets.GetCount(); i++)
-            if (withSources || IsInScope(scope, targets[i]->box)) ids.Add(targets[i]->id);
+            if (withSources || GraphSaveScope::Contains(scope, targets[i]->box))
+                ids.Add(targets[i]->id);
         WriteJsonIds(object, "trgs", ids);
     }
     if (withSources && sources.GetCount() > 0) {

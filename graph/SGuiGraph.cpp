@@ -140,6 +140,9 @@ bool SGuiGraph::Load(const SJsonObj& graph, const VEC2* offset) {
     for (int pass = 0; loaded && pass < linkPasses; pass++)
         loaded = ResolveBoardLinks(pass);
     loaded = loaded && AfterBoardLoad();
+    // A load that would pass the last id is refused: a node it gave no id would
+    // share one.
+    loaded = loaded && board->GetRefusedIds() == 0;
     if (!loaded) {
         ClearBoard();
         return false;

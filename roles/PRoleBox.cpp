@@ -63,10 +63,10 @@ void PRoleBox::RebuildOutputPlugs() {
     const int inputs = first && first->kind == SGraphPlug::kKindInput ? 1 : 0;
     const int kept = std::clamp(plugCount, 0, int(labels.size()));
     for (int i = 0; i < kept; i++) {
-        if (plugs.GetCount() == inputs + i)
-            AddPlug(SGraphPlug::kKindOutput, labels[i]);
-        else
+        if (plugs.GetCount() > inputs + i)
             plugs[inputs + i]->name = labels[i];
+        else if (!AddPlug(SGraphPlug::kKindOutput, labels[i]))
+            break;
     }
     while (plugs.GetCount() > inputs + kept)
         if (!RemovePlug(plugs[inputs + kept])) break;

@@ -63,12 +63,15 @@ PBox* PScenarioView::AddNewBox(int type, const char* name, VEC2 point) {
     if (!box) return nullptr;
     box->board = board.get();
     box->view = this;
+    const int refused = board->GetRefusedIds();
     box->id = board->TakeNextId();
     if (!box->fixedName) box->name = name;
     box->x = SnapDownToGrid(point.x, board->grid);
     box->y = SnapDownToGrid(point.y, board->grid);
     for (int kind : PBox::GetPlugKinds(type))
         box->AddPlug(kind, "");
+    // A board out of ids takes no box: one without its ids would share them.
+    if (board->GetRefusedIds() != refused) return nullptr;
     box->UpdateLayout();
     auto* added = static_cast<PBox*>(board->AddBox(std::move(box), /*record=*/false));
     SetModified(true);

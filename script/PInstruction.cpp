@@ -50,19 +50,18 @@ bool IsPrefixedIdentifier(std::string_view text, std::string_view prefixes) {
            IsIdentifierText(text.substr(1));
 }
 
-// One of the argument forms; '#' box references only where allowed.
-bool IsArgumentToken(std::string_view token, bool allowsBoxRefs) {
-    return token == "*" || IsIdentifierText(token) || IsQuotedString(token) || IsNumber(token) ||
-           IsDottedReference(token) || IsPrefixedIdentifier(token, "$&@") ||
-           (allowsBoxRefs && IsPrefixedIdentifier(token, "#"));
-}
-
 bool IsAloneKeyword(int code) {
     return code == kKeywordElse || code == kKeywordBreak || code == kKeywordContinue ||
            code == kKeywordEnd;
 }
 
 } // namespace
+
+bool IsScriptArgument(std::string_view token, bool allowsBoxRefs) {
+    return token == "*" || IsIdentifierText(token) || IsQuotedString(token) || IsNumber(token) ||
+           IsDottedReference(token) || IsPrefixedIdentifier(token, "$&@") ||
+           (allowsBoxRefs && IsPrefixedIdentifier(token, "#"));
+}
 
 bool PInstruction::ParseLine(const SString& text) {
     std::vector<std::string_view> tokens;
@@ -128,7 +127,7 @@ bool PInstruction::TakeFunction(int index, std::string_view token, size_t tokenC
 bool PInstruction::TakeArgument(std::string_view token) {
     if (functionIndex < 0 || interpreter->GetFunction(functionIndex).GetParamCount() == 0)
         return false;
-    if (!IsArgumentToken(token, allowsBoxRefs)) return false;
+    if (!IsScriptArgument(token, allowsBoxRefs)) return false;
     arguments.Add(MakeText(token));
     return true;
 }

@@ -41,6 +41,8 @@ public:
     int functionIndex = -1;
     SStringArray arguments;
     bool isText = false;
+    // The comment, the text of a line not read, or (keep-comments mode) of a
+    // line read only in part.
     SString textLine;
     SString trailingComment;
     bool allowsBoxRefs = false;
@@ -52,6 +54,10 @@ private:
     bool TakeFunction(int index, std::string_view token, size_t tokenCount, size_t& consumed);
     bool TakeArgument(std::string_view token);
 };
+
+// Whether the token has one of the argument forms ('#' box references only
+// where allowed).
+bool IsScriptArgument(std::string_view token, bool allowsBoxRefs);
 
 // The records of one script, owned.
 using PInstructionList = std::vector<std::unique_ptr<PInstruction>>;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -69,6 +70,9 @@ public:
     // keyword, function or arguments), and a block left open at the end blames no
     // line (-1), as the runtime's lists and the build's messages need.
     bool ParseForGame(PInstructionList& instructions, const SString& text, int& errorLine) const;
+    // Keep-comments mode a record at a time: each is handed over and dropped, so
+    // that a long script is never held as records all at once.
+    void ParseKept(const SString& text, const std::function<void(const PInstruction&)>& take) const;
     // Resolves the jump targets from position on, inserting a branch end before
     // each else_if and else_if_not; false with the error index on a misplaced
     // keyword, an unclosed block or nesting deeper than kMaxNesting.

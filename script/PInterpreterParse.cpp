@@ -107,6 +107,19 @@ bool PInterpreter::ParseText(PInstructionList& instructions, const SString& text
     return false;
 }
 
+void PInterpreter::ParseKept(const SString& text,
+                             const std::function<void(const PInstruction&)>& take) const {
+    std::string_view all(text.GetText(), size_t(text.GetLength()));
+    PInstructionList record;
+    size_t start = 0;
+    for (int line = 0; start < all.size(); line++) {
+        ParseOneLine(record, ReadLine(all, start), line, /*keepComments=*/true);
+        if (record.empty()) continue;
+        take(*record.front());
+        record.clear();
+    }
+}
+
 // Reads one line into a record; false only for an invalid line in strict mode.
 bool PInterpreter::ParseOneLine(PInstructionList& instructions, std::string_view content, int line,
                                 ParseMode mode) const {
@@ -136,6 +149,10 @@ bool PInterpreter::ParseOneLine(PInstructionList& instructions, std::string_view
             record = std::make_unique<PInstruction>(this);
             record->line = line;
             record->isText = true;
+            record->textLine = normalised;
+        } else {
+            // A line read only in part keeps its text, so that what was not read
+            // is not lost to whoever writes the record back.
             record->textLine = normalised;
         }
     }

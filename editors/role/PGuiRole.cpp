@@ -188,6 +188,7 @@ PRoleBox* PGuiRole::AddBox(int type, const VEC2* point) {
     if (!node) return nullptr;
     node->board = board.get();
     node->view = this;
+    const int refused = board->GetRefusedIds();
     node->id = board->TakeNextId();
     node->name = GetBoxTitle(type);
     node->UpdateLayout();
@@ -206,7 +207,9 @@ PRoleBox* PGuiRole::AddBox(int type, const VEC2* point) {
     }
     if (page) node->SetScene(page->linkedScene.GetText());
     node->UpdateLayout();
-    board->AddBox(std::move(made), /*record=*/true);
+    // A board out of ids takes no node: one without its ids would share them.
+    if (board->GetRefusedIds() != refused) return nullptr;
+    if (!board->AddBox(std::move(made), /*record=*/true)) return nullptr;
     SetModified(true);
     return node;
 }

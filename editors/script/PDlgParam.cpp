@@ -141,7 +141,7 @@ bool PDlgParam::Setup(PVisualInstruction* edited, int argument) {
     if (paramControl) paramControl->SetText(param ? param->plainName.GetText() : "");
     const bool set =
         argument < int(edited->params.size()) && !edited->params[size_t(argument)].unset;
-    SetValue(set ? edited->params[size_t(argument)].text : SString());
+    SetValue(set ? SString(edited->params[size_t(argument)].text) : SString());
     block = edited;
     index = argument;
     kind = param ? param->kind : 0;
@@ -154,7 +154,7 @@ bool PDlgParam::Setup(PVisualInstruction* edited, int argument) {
 void PDlgParam::FillChoices(COMPLETION_REQUEST& request) {
     for (int i = index - 1; i >= 0 && request.dialog.IsEmpty(); i--) {
         if (i >= int(block->params.size())) continue;
-        const SString& text = block->params[size_t(i)].text;
+        const SString text(block->params[size_t(i)].text);
         if (GetAssetKindOfName(text.GetText()) != kAssetDialog) continue;
         if (const SJsonObj* dialog = GetApp().GetProject().FindAsset(text.GetText()))
             request.dialog = GetAssetUid(dialog);
@@ -220,7 +220,7 @@ void PDlgParam::FillLists() {
     request.flags = flags;
     for (int i = index - 1; i >= 0 && request.scene.IsEmpty(); i--) {
         if (i >= int(block->params.size())) continue;
-        const SString& text = block->params[size_t(i)].text;
+        const SString text(block->params[size_t(i)].text);
         if (GetAssetKindOfName(text.GetText()) != kAssetScene) continue;
         if (const SJsonObj* scene = project.FindAsset(text.GetText()))
             request.scene = GetAssetUid(scene);

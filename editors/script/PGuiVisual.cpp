@@ -83,10 +83,11 @@ template <class VISIT> void ForEachShownText(const PVisualInstruction& block, VI
               true);
         for (int i = 0; i < ShownParamCount(block); i++) {
             const bool set = i < int(block.params.size()) && !block.params[size_t(i)].unset;
-            visit(set ? block.params[size_t(i)].text : ParamName(block.function, i), false);
+            visit(set ? SString(block.params[size_t(i)].text) : ParamName(block.function, i),
+                  false);
         }
     } else if (IsReturnValueBlock(block)) {
-        visit(block.params.empty() ? SString("0") : block.params[0].text, false);
+        visit(SString(block.params.empty() ? "0" : block.params[0].text), false);
     }
     if (!block.trailingComment.IsEmpty()) visit(block.trailingComment, false);
     if (block.comment) visit(block.commentText, false);
@@ -197,18 +198,18 @@ int PGuiVisual::Measure(const SString& text, bool bold) const {
     return int(measuring->MeasureText(text.GetText(), text.GetLength()).x);
 }
 
-int PGuiVisual::LayoutBlock(PVisualInstruction& block, int x, int y) {
-    block.ClearLayout();
-    if (!block.widthsKnown) {
-        block.textWidths.clear();
-        ForEachShownText(block, [&](const SString& text, bool bold) {
-            block.textWidths.push_back(Measure(text, bold) + kBoxPadding);
-        });
-        block.widthsKnown = true;
-    }
+void PGuiVisual::MeasureTexts(const PVisualInstruction& block, std::vector<int>& widths) const {
+    widths.clear();
+    ForEachShownText(block, [&](const SString& text, bool bold) {
+        widths.push_back(Measure(text, bold) + kBoxPadding);
+    });
+}
+
+int PGuiVisual::PlaceBoxes(const PVisualInstruction& block, int x, int y,
+                           VISUAL_LAYOUT& laid) const {
     size_t next = 0;
     const auto nextWidth = [&] {
-        return next < block.textWidths.size() ? block.textWidths[next++] : kBoxPadding;
+        return next < laid.textWidths.size() ? laid.textWidths[next++] : kBoxPadding;
     };
     const auto place = [&](REC2& box, int width) {
         box = {x, y, width, kBoxHeight};
@@ -216,35 +217,51 @@ int PGuiVisual::LayoutBlock(PVisualInstruction& block, int x, int y) {
     };
     using Box = PVisualInstruction::Box;
     if (IsVisualKeyword(block.keyword) && Interpreter)
-        place(block.boxes[Box::kBoxKeyword].laid, nextWidth());
+        place(laid.boxes[Box::kBoxKeyword].laid, nextWidth());
     if (const PFunctionInfo* function = block.function) {
-        place(block.boxes[Box::kBoxFunction].laid, nextWidth());
+        place(laid.boxes[Box::kBoxFunction].laid, nextWidth());
         const int count = function->GetParamCount();
         for (int i = 0; i < ShownParamCount(block); i++) {
             if (function->requiredCount < count && i == function->requiredCount)
-                place(block.boxes[Box::kBoxOptionalMarker].laid, kMarkerWidth);
-            if (i == count) place(block.boxes[Box::kBoxRepeatedMarker].laid, kMarkerWidth);
+                place(laid.boxes[Box::kBoxOptionalMarker].laid, kMarkerWidth);
+            if (i == count) place(laid.boxes[Box::kBoxRepeatedMarker].laid, kMarkerWidth);
             const bool unset = i < int(block.params.size()) && block.params[size_t(i)].unset;
             VISUAL_BOX box;
             place(box.laid, nextWidth() + (unset ? kStarWidth : 0));
-            block.paramBoxes.push_back(box);
+            laid.paramBoxes.push_back(box);
         }
         if (function->IsRepeatable() && int(block.params.size()) >= count)
-            place(block.boxes[Box::kBoxAddButton].laid, kAddButtonWidth);
+            place(laid.boxes[Box::kBoxAddButton].laid, kAddButtonWidth);
     } else if (IsReturnValueBlock(block)) {
         VISUAL_BOX box;
         place(box.laid, nextWidth());
-        block.paramBoxes.push_back(box);
+        laid.paramBoxes.push_back(box);
     }
     if (!block.trailingComment.IsEmpty())
-        place(block.boxes[Box::kBoxTrailingComment].laid, nextWidth());
-    if (block.comment) place(block.boxes[Box::kBoxCommentLine].laid, nextWidth());
+        place(laid.boxes[Box::kBoxTrailingComment].laid, nextWidth());
+    if (block.comment) place(laid.boxes[Box::kBoxCommentLine].laid, nextWidth());
     const int left = GetAreaLeft();
-    for (VISUAL_BOX& box : block.boxes)
+    for (VISUAL_BOX& box : laid.boxes)
         box.clipped = ClipAt(box.laid, left);
-    for (VISUAL_BOX& box : block.paramBoxes)
+    for (VISUAL_BOX& box : laid.paramBoxes)
         box.clipped = ClipAt(box.laid, left);
     return x - kBoxGap;
+}
+
+int PGuiVisual::LayoutBlock(PVisualInstruction& block, int x, int y, bool onScreen) {
+    if (!onScreen) {
+        block.layout.reset();
+        if (block.rowWidth != PVisualInstruction::kUnmeasured) return x + block.rowWidth;
+    }
+    VISUAL_LAYOUT measuring;
+    if (onScreen && !block.layout) block.layout = std::make_unique<VISUAL_LAYOUT>();
+    VISUAL_LAYOUT& laid = onScreen ? *block.layout : measuring;
+    block.ClearLayout();
+    if (block.rowWidth == PVisualInstruction::kUnmeasured || laid.textWidths.empty())
+        MeasureTexts(block, laid.textWidths);
+    const int end = PlaceBoxes(block, x, y, laid);
+    block.rowWidth = end - x;
+    return end;
 }
 
 void PGuiVisual::Layout(bool updateScroll) {
@@ -262,7 +279,9 @@ void PGuiVisual::Layout(bool updateScroll) {
     for (int k = 0; k < blockCount; k++) {
         PVisualInstruction& block = *m_blocks[size_t(k)];
         if (ClosesVisualBlock(block.keyword) && indent > 0) indent -= kIndentStep;
-        const int end = LayoutBlock(block, rowLeft + indent, margin + kRowHeight * (k - first));
+        const int top = margin + kRowHeight * (k - first);
+        const bool onScreen = k >= first && top < view.h;
+        const int end = LayoutBlock(block, rowLeft + indent, top, onScreen);
         widest = std::max(widest, end + scroll.x);
         if (OpensVisualBlock(block.keyword)) indent += kIndentStep;
     }
@@ -293,29 +312,30 @@ VISUAL_HIT PGuiVisual::HitTest(VEC2 point) const {
             hit.rect = box;
             return true;
         };
-        if (mode == kModeNormal && take(block.boxes[Box::kBoxKeyword].clipped)) {
+        if (mode == kModeNormal && take(block.GetBox(Box::kBoxKeyword).clipped)) {
             hit.onKeyword = true;
             return hit;
         }
-        if (mode != kModeInstruction && take(block.boxes[Box::kBoxFunction].clipped)) {
+        if (mode != kModeInstruction && take(block.GetBox(Box::kBoxFunction).clipped)) {
             hit.onFunction = true;
             return hit;
         }
-        for (size_t i = 0; i < block.paramBoxes.size(); i++) {
-            if (!take(block.paramBoxes[i].clipped)) continue;
+        const std::vector<VISUAL_BOX>& paramBoxes = block.GetParamBoxes();
+        for (size_t i = 0; i < paramBoxes.size(); i++) {
+            if (!take(paramBoxes[i].clipped)) continue;
             hit.param = int(i);
             hit.argument = i < block.params.size() ? &block.params[i] : nullptr;
             return hit;
         }
-        if (take(block.boxes[Box::kBoxAddButton].clipped)) {
+        if (take(block.GetBox(Box::kBoxAddButton).clipped)) {
             hit.onAddButton = true;
             return hit;
         }
-        if (take(block.boxes[Box::kBoxTrailingComment].clipped)) {
+        if (take(block.GetBox(Box::kBoxTrailingComment).clipped)) {
             hit.onTrailingComment = true;
             return hit;
         }
-        if (mode == kModeNormal && take(block.boxes[Box::kBoxCommentLine].clipped)) {
+        if (mode == kModeNormal && take(block.GetBox(Box::kBoxCommentLine).clipped)) {
             hit.onCommentLine = true;
             return hit;
         }
@@ -368,14 +388,14 @@ void PGuiVisual::DrawBlock(SGpu* gpu, const PVisualInstruction& block,
                            const VISUAL_HIT& hover) const {
     using Box = PVisualInstruction::Box;
     const bool hoverBlock = hover.block == &block;
-    const REC2& keyword = block.boxes[Box::kBoxKeyword].laid;
+    const REC2& keyword = block.GetBox(Box::kBoxKeyword).laid;
     if (keyword.w > 0) {
         gpu->FillRoundRect(keyword, kBoxRadius, kBoxRadius,
                            hoverBlock && hover.onKeyword ? kKeywordHoverColor : kKeywordColor);
         DrawCentred(gpu, boldFont, Interpreter->GetDisplayForms().GetAt(block.keyword), keyword,
                     kBoxTextColor);
     }
-    const REC2& function = block.boxes[Box::kBoxFunction].laid;
+    const REC2& function = block.GetBox(Box::kBoxFunction).laid;
     if (block.function && function.w > 0) {
         gpu->FillRoundRect(function, kBoxRadius, kBoxRadius,
                            hoverBlock && hover.onFunction ? kFunctionHoverColor
@@ -384,8 +404,9 @@ void PGuiVisual::DrawBlock(SGpu* gpu, const PVisualInstruction& block,
                                                                     : block.function->displayName;
         DrawCentred(gpu, boldFont, name, function, kBoxTextColor);
     }
-    for (size_t i = 0; i < block.paramBoxes.size(); i++) {
-        const REC2& box = block.paramBoxes[i].laid;
+    const std::vector<VISUAL_BOX>& paramBoxes = block.GetParamBoxes();
+    for (size_t i = 0; i < paramBoxes.size(); i++) {
+        const REC2& box = paramBoxes[i].laid;
         const bool hovered = hoverBlock && hover.param == int(i);
         const PVisualParam* argument = i < block.params.size() ? &block.params[i] : nullptr;
         if (IsReturnValueBlock(block)) {
@@ -396,7 +417,7 @@ void PGuiVisual::DrawBlock(SGpu* gpu, const PVisualInstruction& block,
                 gpu->DrawRect(box, color, 1);
             else
                 gpu->DrawDashedRect(box, color, 1);
-            DrawCentred(gpu, font, argument ? argument->text : SString("0"), box, color);
+            DrawCentred(gpu, font, SString(argument ? argument->text : "0"), box, color);
             continue;
         }
         const PFunctionParamInfo* param = ParamOf(block.function, int(i));
@@ -415,22 +436,22 @@ void PGuiVisual::DrawBlock(SGpu* gpu, const PVisualInstruction& block,
             textBox.w -= kStarWidth;
         }
         const bool set = argument && !argument->unset;
-        DrawCentred(gpu, font, set ? argument->text : ParamName(block.function, int(i)), textBox,
-                    color);
+        DrawCentred(gpu, font, set ? SString(argument->text) : ParamName(block.function, int(i)),
+                    textBox, color);
     }
-    DrawIcon(gpu, kIconOptional, block.boxes[Box::kBoxOptionalMarker].laid);
-    DrawIcon(gpu, kIconRepeated, block.boxes[Box::kBoxRepeatedMarker].laid);
-    const REC2& add = block.boxes[Box::kBoxAddButton].laid;
+    DrawIcon(gpu, kIconOptional, block.GetBox(Box::kBoxOptionalMarker).laid);
+    DrawIcon(gpu, kIconRepeated, block.GetBox(Box::kBoxRepeatedMarker).laid);
+    const REC2& add = block.GetBox(Box::kBoxAddButton).laid;
     if (add.w > 0) {
         DrawIcon(gpu, kIconAddArgument, add);
         if (hoverBlock && hover.onAddButton) gpu->DrawDottedRect(add, kOtherKindColor, 1);
     }
-    const REC2& trailing = block.boxes[Box::kBoxTrailingComment].laid;
+    const REC2& trailing = block.GetBox(Box::kBoxTrailingComment).laid;
     if (trailing.w > 0) {
         DrawCentred(gpu, font, block.trailingComment, trailing, kCommentColor);
         if (hoverBlock && hover.onTrailingComment) gpu->DrawDottedRect(trailing, kCommentColor, 1);
     }
-    const REC2& line = block.boxes[Box::kBoxCommentLine].laid;
+    const REC2& line = block.GetBox(Box::kBoxCommentLine).laid;
     if (line.w > 0) {
         DrawCentred(gpu, font, block.commentText, line, kCommentColor);
         if (hoverBlock && hover.onCommentLine) gpu->DrawDottedRect(line, kCommentColor, 1);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/text/SString.h"
 #include "editors/script/Forward.h"
@@ -141,8 +142,13 @@ private:
     bool OnKey(int key);
     int GetAreaLeft() const;
     int Measure(const SString& text, bool bold) const;
-    // The row's boxes from x, measuring the block's texts when they are not known.
-    int LayoutBlock(PVisualInstruction& block, int x, int y);
+    // The row's boxes from x, measuring the block's texts when they are not known;
+    // only a row on the screen keeps its boxes. Answers the row's end.
+    int LayoutBlock(PVisualInstruction& block, int x, int y, bool onScreen);
+    // The widths of the texts the block shows, in layout order.
+    void MeasureTexts(const PVisualInstruction& block, std::vector<int>& widths) const;
+    // Places the boxes from x with the widths the layout holds; answers the row's end.
+    int PlaceBoxes(const PVisualInstruction& block, int x, int y, VISUAL_LAYOUT& laid) const;
     void DrawBlock(SGpu* gpu, const PVisualInstruction& block, const VISUAL_HIT& hover) const;
     void DrawColumns(SGpu* gpu, const REC2& view, const VISUAL_HIT& hover) const;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "editors/script/PGuiVisual.h"
 #include "graphics/SClipboard.h"
@@ -83,12 +84,13 @@ bool PGuiVisual::PasteText(const SString& text) {
         index = int(std::find_if(m_blocks.begin(), m_blocks.end(),
                                  [](const auto& block) { return block->selected; }) -
                     m_blocks.begin());
-    PInstructionList instructions;
-    int errorLine = -1;
-    Interpreter->Parse(instructions, text, errorLine, /*keepComments=*/true);
+    VisualBlocks pasted;
+    ParseVisualBlocks(*Interpreter, text, pasted);
     UnselectAll();
-    for (const auto& instruction : instructions)
-        AddBlock(*instruction, index++, /*selected=*/true);
+    for (const auto& block : pasted)
+        block->selected = true;
+    m_blocks.insert(m_blocks.begin() + index, std::make_move_iterator(pasted.begin()),
+                    std::make_move_iterator(pasted.end()));
     m_code = GetCode(/*selectedOnly=*/false);
     FinishChange();
     return true;

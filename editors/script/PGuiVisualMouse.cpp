@@ -100,7 +100,7 @@ void PGuiVisual::OnMiddleClick(VEC2 point) {
         return;
     }
     if (!hit.argument || hit.argument->unset) return;
-    const SString& text = hit.argument->text;
+    const SString text(hit.argument->text);
     if (text.GetFirstChar() == '#') {
         if (text.GetLength() > 1) app.GoToScenarioBox(text.GetText());
         return;
@@ -110,7 +110,7 @@ void PGuiVisual::OnMiddleClick(VEC2 point) {
     SString place;
     const size_t next = size_t(hit.param) + 1;
     if (kind == kAssetDialog && next < hit.block->params.size() && !hit.block->params[next].unset)
-        place = hit.block->params[next].text;
+        place = SString(hit.block->params[next].text);
     app.OpenAsset(text.GetText(), place.GetText(), nullptr, /*force=*/false);
 }
 
@@ -171,7 +171,7 @@ bool PGuiVisual::EditParam(PVisualInstruction* block, int index) {
     if (IndexOf(block) < 0 || index < 0) return false;
     const bool returnValue = !block->function && index == 0 && block->keyword == kKeywordReturn;
     if (returnValue) {
-        const SString current = index < int(block->params.size()) ? block->params[0].text : "";
+        const SString current(index < int(block->params.size()) ? block->params[0].text : "");
         SString entry;
         if (!ShowInputBox(entry, GetDialogParent(), "Value", current.GetText(), /*select=*/true, -1,
                           0))

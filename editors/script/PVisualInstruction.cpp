@@ -7,6 +7,16 @@
 #include "script/PFunctionInfo.h"
 #include "script/ParamKinds.h"
 
+namespace {
+
+const VISUAL_LAYOUT NoLayout;
+
+} // namespace
+
+PVisualInstruction::PVisualInstruction() = default;
+
+PVisualInstruction::~PVisualInstruction() = default;
+
 void PVisualInstruction::CopyFrom(const PVisualInstruction& other) {
     keyword = other.keyword;
     function = other.function;
@@ -15,9 +25,7 @@ void PVisualInstruction::CopyFrom(const PVisualInstruction& other) {
     comment = other.comment;
     commentText = other.commentText;
     trailingComment = other.trailingComment;
-    for (int i = 0; i < kBoxCount; i++)
-        boxes[i] = other.boxes[i];
-    paramBoxes = other.paramBoxes;
+    layout = other.layout ? std::make_unique<VISUAL_LAYOUT>(*other.layout) : nullptr;
     ForgetWidths();
 }
 
@@ -34,9 +42,23 @@ void PVisualInstruction::Reset() {
 }
 
 void PVisualInstruction::ClearLayout() {
-    for (VISUAL_BOX& box : boxes)
+    if (!layout) return;
+    for (VISUAL_BOX& box : layout->boxes)
         box = {};
-    paramBoxes.clear();
+    layout->paramBoxes.clear();
+}
+
+void PVisualInstruction::ForgetWidths() {
+    rowWidth = kUnmeasured;
+    if (layout) layout->textWidths.clear();
+}
+
+const VISUAL_BOX& PVisualInstruction::GetBox(Box box) const {
+    return (layout ? *layout : NoLayout).boxes[box];
+}
+
+const std::vector<VISUAL_BOX>& PVisualInstruction::GetParamBoxes() const {
+    return (layout ? *layout : NoLayout).paramBoxes;
 }
 
 void PVisualInstruction::GrowTo(int index) {
@@ -53,7 +75,7 @@ void PVisualInstruction::SetParamDefault(int index) {
 void PVisualInstruction::SetParamText(int index, const char* text) {
     if (index < 0) return;
     GrowTo(index);
-    params[size_t(index)] = PVisualParam{SString(text ? text : ""), false};
+    params[size_t(index)] = PVisualParam{text ? text : "", false};
     Prune();
 }
 
@@ -69,7 +91,7 @@ void PVisualInstruction::Prune() {
 
 SString PVisualInstruction::GetObjectUid(const PProjectModel& project, int index) const {
     for (int i = std::min(index, int(params.size())) - 1; i >= 0; i--) {
-        const SString& text = params[size_t(i)].text;
+        const SString text(params[size_t(i)].text);
         SString name = text;
         const int dot = text.Find(".");
         if (dot >= 0) name = text.Mid(dot + 1);

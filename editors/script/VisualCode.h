@@ -11,7 +11,7 @@
 using VisualBlocks = std::vector<std::unique_ptr<PVisualInstruction>>;
 
 // A block from a parsed line: "*" arguments unset, a returned value as the first
-// argument, pruned.
+// argument, a line read only in part with every token it has; nothing dropped.
 std::unique_ptr<PVisualInstruction> MakeVisualBlock(const PInterpreter& interpreter,
                                                     const PInstruction& instruction);
 // Every line of the text as a block, comments and unparsed lines as comment blocks.

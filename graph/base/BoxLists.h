@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "core/base/REC2.h"
@@ -12,11 +13,17 @@
 
 // What graph and diagram boards share about their lists of boxes and their ids.
 
-// The next id to hand out, staying at the top of the range.
+// The next id to hand out, above 0. A counter at the top of the range is spent:
+// it stays there, where it can still be stored, and hands out 0, so that no id is
+// given twice.
 inline int TakeNextId(int& nextId) {
-    int id = nextId;
-    if (nextId < INT_MAX) nextId++;
-    return id;
+    nextId = std::max(nextId, 1);
+    return nextId < INT_MAX ? nextId++ : 0;
+}
+
+// How many ids the counter has left.
+inline int64_t CountIdsLeft(int nextId) {
+    return int64_t(INT_MAX) - nextId;
 }
 
 // Keeps the counter above an id read from a document.

@@ -115,6 +115,8 @@ bool SDiagramBoard::Paste(const VEC2* point, const char* text) {
     for (int pass = 0; pass < view->passCount; pass++)
         for (int i = 0; i < group.GetCount(); i++)
             if (!group[i]->ResolveLinks(pass)) return false;
+    // A group the counter has too few ids for is refused: no id is given twice.
+    if (group.GetCount() > CountIdsLeft(nextId)) return false;
     int firstId = nextId;
     for (int i = 0; i < group.GetCount(); i++)
         group[i]->id = TakeNextId();
@@ -136,6 +138,9 @@ bool SDiagramBoard::Paste(const VEC2* point, const char* text) {
     if (!LoadBoxes(&renumbered, &offset, &pasted)) return undoPaste();
     for (int pass = 0; pass < view->passCount; pass++)
         if (!ResolveLinks(pass)) return undoPaste();
+    // The checks of a load.
+    for (int i = 0; i < pasted.GetCount(); i++)
+        if (!pasted[i]->AfterLoad()) return undoPaste();
     AfterPaste(pasted);
     if (IsRecording()) {
         auto undo = view->CreateUndo(SDiagramUndo::kCreateBox);

@@ -420,6 +420,8 @@ void SGuiDiagram::AddNewBox() {
     box->view = this;
     box->board = board.get();
     box->id = board->TakeNextId();
+    // A spent id counter gives 0: a box without an id is not added.
+    if (box->id == 0) return;
     box->value = kNewBoxText;
     box->UpdateLayout();
     box->x = WholeGridSteps(menuPoint.x, board->gridStep);

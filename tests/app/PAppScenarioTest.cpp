@@ -135,6 +135,28 @@ TEST_F(PAppScenarioTest, SwitchingTheCodeViewKeepsTheFocusAndTheScript) {
     m_app->SwitchScriptViews(false);
 }
 
+// The blocks give back every argument the author wrote: switching the views and
+// saving keeps the scripts as they were.
+TEST_F(PAppScenarioTest, SwitchingTheViewsLosesNoArgument) {
+    OpenWithBoard(R"({"boxes":[{"type":256,"id":2,"name":"#p","enter":"alert *",)"
+                  R"("exit":"set x \"\"a\"b\"","plugs":[{"id":5,"type":2},{"id":6,"type":3}]}],)"
+                  R"("nextid":8})");
+    m_app->SelectPage(PPage::kScenarioPage);
+    ASSERT_TRUE(m_app->SelectScenarioBox(2));
+    m_app->SwitchScriptViews(true);
+    auto* blocks = dynamic_cast<PGuiVisual*>(Control(PPageScenario::kExitVisualId));
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_STREQ(blocks->GetCode(false).GetText(), "set x \"\"a\"b\"");
+    m_app->SwitchScriptViews(false);
+    EXPECT_STREQ(TextOf(PPageScenario::kEnterCodeId).GetText(), "alert *");
+    EXPECT_STREQ(TextOf(PPageScenario::kExitCodeId).GetText(), "set x \"\"a\"b\"");
+    m_app->SetModified(true);
+    ASSERT_TRUE(m_app->SaveProject());
+    const std::string saved = SavedScenario();
+    EXPECT_NE(saved.find(R"("enter":"alert *")"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("exit":"set x \"\"a\"b\"")"), std::string::npos) << saved;
+}
+
 TEST_F(PAppScenarioTest, SavingWritesTheBoardAndKeepsWhatDidNotLoad) {
     struct CASE {
         const char* trace;

@@ -254,12 +254,12 @@ TEST_F(InstructionSheetTest, AnEditInThePreviewReachesTheInsertedBlock) {
     m_sheet->preview->GetBlocks()[0]->SetParamText(0, "\"A_RAIN\"");
     m_sheet->preview->Notify(PGuiVisual::kNotifyBlocksChanged, 0, 0, nullptr);
     ASSERT_FALSE(m_sheet->workingCopy.params.empty());
-    EXPECT_STREQ(m_sheet->workingCopy.params[0].text.GetText(), "\"A_RAIN\"");
+    EXPECT_STREQ(m_sheet->workingCopy.params[0].text.c_str(), "\"A_RAIN\"");
     EXPECT_TRUE(m_sheet->OnOk(PShell::kSheetOkId));
     m_sheet->OnClosed();
     ASSERT_EQ(m_view->GetBlocks().size(), 1u);
     ASSERT_FALSE(m_view->GetBlocks()[0]->params.empty());
-    EXPECT_STREQ(m_view->GetBlocks()[0]->params[0].text.GetText(), "\"A_RAIN\"");
+    EXPECT_STREQ(m_view->GetBlocks()[0]->params[0].text.c_str(), "\"A_RAIN\"");
 }
 
 TEST_F(InstructionSheetTest, TheTitleNamesTheSheet) {

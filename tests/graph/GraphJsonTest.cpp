@@ -129,6 +129,62 @@ TEST_F(GraphJsonTest, StaleCounterIsRaisedAboveLoadedIds) {
     EXPECT_EQ(Board().TakeNextId(), 10);
 }
 
+// The counter hands out ids up to the one below the top of the range; spent, it
+// hands out 0, and a plug that would get it is not added: no id is given twice.
+TEST_F(GraphJsonTest, ASpentCounterGivesNoIdTwice) {
+    ASSERT_TRUE(LoadBoard(R"({"nextid":2147483645,"boxes":[{"id":1}]})"));
+    SGraphBox* box = Board().GetBox(0);
+    EXPECT_EQ(Board().CountIdsLeft(), 2);
+    EXPECT_EQ(AddPlug(box, SGraphPlug::kKindInput)->id, 2147483645);
+    EXPECT_EQ(AddPlug(box, SGraphPlug::kKindOutput)->id, 2147483646);
+    EXPECT_EQ(Board().CountIdsLeft(), 0);
+    EXPECT_EQ(AddPlug(box, SGraphPlug::kKindOutput), nullptr);
+    EXPECT_EQ(box->plugs.GetCount(), 2);
+    EXPECT_EQ(Board().TakeNextId(), 0);
+    EXPECT_EQ(Board().nextId, 2147483647);
+    EXPECT_EQ(Board().GetRefusedIds(), 2);
+}
+
+// A paste needs an id per box and plug: one that would pass the last id is
+// refused with the board as it was, one that fits takes the last ids.
+TEST_F(GraphJsonTest, APasteThatWouldPassTheLastIdIsRefused) {
+    // Two boxes, two plugs, a link: four ids.
+    const char* clipboard = R"({"signature":"VNKGRAPH","boxes":[)"
+                            R"({"id":1,"plugs":[{"id":2,"type":3,"trgs":[4]}]},)"
+                            R"({"id":3,"x":90,"plugs":[{"id":4,"type":2}]}]})";
+    struct CASE {
+        const char* board;
+        bool pastes;
+    } cases[] = {
+        {R"({"nextid":2147483644,"boxes":[{"id":7}]})", false},
+        {R"({"nextid":8,"boxes":[{"id":2147483647}]})", false},
+        {R"({"nextid":8,"boxes":[{"id":7,"uplug":{"id":2147483646}}]})", false},
+        {R"({"nextid":2147483643,"boxes":[{"id":7}]})", true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.board);
+        ASSERT_TRUE(LoadBoard(c.board));
+        Board().SelectBox(Board().GetBox(0), false);
+        const std::string before = SaveBoard();
+        const int top = view.GetUndoTop();
+        EXPECT_EQ(Board().Paste(nullptr, clipboard), c.pastes);
+        if (!c.pastes) {
+            EXPECT_EQ(SaveBoard(), before);
+            EXPECT_EQ(view.GetUndoTop(), top);
+            continue;
+        }
+        ASSERT_EQ(Board().GetBoxCount(), 3);
+        EXPECT_EQ(Board().GetBox(1)->id, 2147483643);
+        EXPECT_EQ(Board().GetBox(2)->plugs[0]->id, 2147483646);
+        EXPECT_TRUE(Board().GetBox(1)->plugs[0]->IsLinkedTo(Board().GetBox(2)->plugs[0]));
+        EXPECT_EQ(Board().nextId, 2147483647);
+        // The board is full now: a second paste changes nothing.
+        const std::string full = SaveBoard();
+        EXPECT_FALSE(Board().Paste(nullptr, clipboard));
+        EXPECT_EQ(SaveBoard(), full);
+    }
+}
+
 TEST_F(GraphJsonTest, CoordinatesAreClamped) {
     ASSERT_TRUE(LoadBoard(
         R"({"x":9999999999,"boxes":[{"id":1,"x":-5000000000,"y":2147483647,"width":4000000,"resize":true}]})"));

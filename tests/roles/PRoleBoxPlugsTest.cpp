@@ -68,6 +68,23 @@ TEST_F(RoleFixture, OutputsMadeWhileLoadingTakeIdsNoStoredNodeHas) {
     }
 }
 
+// Outputs made while loading need ids: a load that would pass the last id is
+// refused rather than give two plugs one id, and a spent board grows no output.
+TEST_F(RoleFixture, OutputsBeyondTheLastIdAreNeverMade) {
+    const std::string nodes =
+        R"({"type":263,"id":1,"plugs":[{"id":2,"type":2},{"id":3,"type":3},{"id":4,"type":3}],)"
+        R"("plugCount":3},{"type":258,"id":5,"plugs":[{"id":6,"type":2}]})";
+    EXPECT_FALSE(LoadBoxes(nodes, R"("nextid":2147483647,)"));
+    EXPECT_FALSE(LoadBoxes(R"({"type":258,"id":2147483647},)" + nodes));
+    ASSERT_TRUE(LoadBoxes(nodes, R"("nextid":2147483646,)"));
+    EXPECT_EQ(PlugNames(*Node(0)), "in,1,2,3");
+    EXPECT_EQ(Node(0)->plugs[3]->id, 2147483646);
+    Node(0)->SetPlugCount(5);
+    EXPECT_EQ(PlugNames(*Node(0)), "in,1,2,3");
+    std::set<int> ids;
+    EXPECT_TRUE(CollectIds(*view.board, ids));
+}
+
 TEST_F(RoleFixture, LoweringTheOutputCountDropsTheLastOutputsWithTheirLinks) {
     ASSERT_TRUE(LoadBoxes(R"({"type":513,"id":1,"plugCount":4,"plugs":[{"id":2,"type":2},
         {"id":3,"type":3,"trgs":[20]},{"id":4,"type":3,"trgs":[20]},{"id":5,"type":3,"trgs":[20]},
@@ -130,6 +147,22 @@ TEST_F(RoleFixture, AnEventDropsAStoredInputWithItsLinks) {
     EXPECT_EQ(Node(0)->plugs[0]->targets.GetCount(), 0);
     EXPECT_EQ(Node(2)->plugs.GetCount(), 0);
     EXPECT_EQ(SaveNode(1).find(R"({"id":4,)"), std::string::npos);
+}
+
+// A paste runs the checks of a load, so the next open finds nothing to drop.
+TEST_F(RoleFixture, APastedEventDropsItsInputWithItsLinks) {
+    ASSERT_TRUE(LoadBoxes(""));
+    ASSERT_TRUE(view.board->Paste(
+        nullptr, R"({"signature":"VNKGRAPH","boxes":[)"
+                 R"({"type":257,"id":1,"plugs":[{"id":2,"type":3,"trgs":[4]}]},)"
+                 R"({"type":1281,"id":3,"x":90,"plugs":[{"id":4,"type":2},{"id":5,"type":3}]}]})"));
+    ASSERT_EQ(view.board->GetBoxCount(), 2);
+    ASSERT_EQ(Node(1)->plugs.GetCount(), 1);
+    EXPECT_EQ(Node(1)->plugs[0]->kind, SGraphPlug::kKindOutput);
+    EXPECT_EQ(Node(0)->plugs[0]->targets.GetCount(), 0);
+    const std::string pasted = SaveBoard();
+    ASSERT_TRUE(LoadBoard(pasted));
+    EXPECT_EQ(SaveBoard(), pasted);
 }
 
 TEST_F(RoleFixture, AnEventDropsEveryLeadingInputAtOnce) {

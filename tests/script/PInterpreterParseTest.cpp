@@ -72,6 +72,7 @@ TEST_F(PInterpreterParseTest, BlankAndCommentLinesPerMode) {
     // A call short of arguments stays as far as it was read.
     EXPECT_FALSE(kept[3]->isText);
     EXPECT_STREQ(kept[3]->functionName.GetText(), "set");
+    EXPECT_STREQ(kept[3]->textLine.GetText(), "set");
     EXPECT_EQ(kept[3]->line, 5);
 }
 

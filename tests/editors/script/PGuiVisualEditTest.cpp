@@ -166,7 +166,7 @@ TEST_F(BlockEditTest, ValueAndCommentBoxes) {
             box.textControl->SetText(c.typed);
             box.EndModal(SGuiBox::kResultOk);
         });
-        Press(Inside(Block(0).paramBoxes[0].laid));
+        Press(Inside(Block(0).GetParamBoxes()[0].laid));
         EXPECT_EQ(Code(), (Lines{c.stored}));
         EXPECT_EQ(view->GetUndoCount(), 1);
     }
@@ -183,7 +183,7 @@ TEST_F(BlockEditTest, ValueAndCommentBoxes) {
         box.textControl->SetText("new note");
         box.EndModal(SGuiBox::kResultOk);
     });
-    Press(Inside(Block(0).boxes[Box::kBoxTrailingComment].laid));
+    Press(Inside(Block(0).GetBox(Box::kBoxTrailingComment).laid));
     EXPECT_EQ(Code(), (Lines{"add x 3 // new note"}));
     EXPECT_TRUE(shell->modified);
 }
@@ -211,7 +211,7 @@ TEST_F(BlockEditTest, SentenceDialogWritesTheNumberAndComment) {
             true);
         dialog.EndModal(PDlgParam::kResultOk);
     });
-    Press(Inside(Block(0).paramBoxes[1].laid));
+    Press(Inside(Block(0).GetParamBoxes()[1].laid));
     EXPECT_STREQ(shownValue.GetText(), "3 // Hi");
     EXPECT_STREQ(shownProto.GetText(),
                  MarkPrototype(Block(0).function->GetRichText(), 1).GetText());
@@ -239,7 +239,7 @@ TEST_F(BlockEditTest, DoubleClickOnARowClosesTheDialogWithIt) {
             true);
         dialog.OnNotify(dialog.listControl, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
     });
-    Press(Inside(Block(0).paramBoxes[1].laid));
+    Press(Inside(Block(0).GetParamBoxes()[1].laid));
     EXPECT_EQ(Code(), (Lines{"said D_TALK 2 // Hello"}));
     EXPECT_EQ(view->GetUndoCount(), 1);
 }
@@ -255,7 +255,7 @@ TEST_F(BlockEditTest, TheAddButtonEditsANewRepeatedArgument) {
         dialog.valueControl->SetText("R_OTHER");
         dialog.EndModal(PDlgParam::kResultOk);
     });
-    Press(Inside(Block(0).boxes[Box::kBoxAddButton].laid));
+    Press(Inside(Block(0).GetBox(Box::kBoxAddButton).laid));
     EXPECT_EQ(Code(), (Lines{"start_role R_GUARD R_OTHER"}));
     EXPECT_STREQ(param.GetText(), "ROLE");
 }
@@ -263,16 +263,16 @@ TEST_F(BlockEditTest, TheAddButtonEditsANewRepeatedArgument) {
 TEST_F(BlockEditTest, MiddleClickHelpsOrOpensWhatAnArgumentNames) {
     view->SetCode("said D_TALK 3\nresolved #door\nresolved door", true);
     ASSERT_EQ(view->GetBlocks().size(), 3u);
-    Click(Inside(Block(0).boxes[Box::kBoxFunction].laid), SDL_BUTTON_MIDDLE);
+    Click(Inside(Block(0).GetBox(Box::kBoxFunction).laid), SDL_BUTTON_MIDDLE);
     ASSERT_EQ(shell->help.size(), 1u);
     EXPECT_EQ(shell->help[0], Block(0).function->name.GetText());
     EXPECT_EQ(shell->pages, std::vector<int>{PPage::kHelpPage});
     EXPECT_EQ(shell->hints.back(), "");
-    Click(Inside(Block(0).paramBoxes[0].laid), SDL_BUTTON_MIDDLE);
+    Click(Inside(Block(0).GetParamBoxes()[0].laid), SDL_BUTTON_MIDDLE);
     EXPECT_EQ(shell->opened, (std::vector<std::pair<std::string, std::string>>{{"D_TALK", "3"}}));
-    Click(Inside(Block(1).paramBoxes[0].laid), SDL_BUTTON_MIDDLE);
+    Click(Inside(Block(1).GetParamBoxes()[0].laid), SDL_BUTTON_MIDDLE);
     EXPECT_EQ(shell->boxes, (std::vector<std::string>{"#door"}));
-    Click(Inside(Block(2).paramBoxes[0].laid), SDL_BUTTON_MIDDLE);
+    Click(Inside(Block(2).GetParamBoxes()[0].laid), SDL_BUTTON_MIDDLE);
     EXPECT_EQ(shell->opened.size(), 1u);
     EXPECT_EQ(shell->boxes.size(), 1u);
 }
@@ -284,7 +284,7 @@ TEST_F(BlockEditTest, AClickOnNothingOpensNoSheetWhileItIsMissing) {
     view->mode = PGuiVisual::kModeNormal;
     view->SetCode("quit", true);
     Click({200, 200});
-    Click(Inside(Block(0).boxes[Box::kBoxFunction].laid));
+    Click(Inside(Block(0).GetBox(Box::kBoxFunction).laid));
     EXPECT_TRUE(shell->sheets.empty());
     EXPECT_EQ(Code(), (Lines{"quit"}));
 }
@@ -304,7 +304,7 @@ TEST_F(BlockEditTest, SceneItemsListTheChosenScenesParts) {
         seen.emplace_back(items.GetSubText(items.currentRow, SGuiList::kFirst).GetText());
         dialog.EndModal(PDlgParam::kResultCancel);
     });
-    Press(Inside(Block(0).paramBoxes[0].laid));
+    Press(Inside(Block(0).GetParamBoxes()[0].laid));
     EXPECT_EQ(seen, (std::vector<std::string>{"S_YARD", "O_KEY"}));
 
     // Without a scene nothing is chosen until a scene is, whose parts then fill
@@ -326,7 +326,7 @@ TEST_F(BlockEditTest, SceneItemsListTheChosenScenesParts) {
         EXPECT_TRUE(dialog.modalRunning);
         dialog.OnNotify(&items, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
     });
-    Press(Inside(Block(1).paramBoxes[0].laid));
+    Press(Inside(Block(1).GetParamBoxes()[0].laid));
     EXPECT_EQ(seen.back(), "S_YARD.O_KEY");
     EXPECT_EQ(Code(), (Lines{"show S_YARD.O_KEY", "show S_YARD.O_KEY"}));
 }
@@ -372,7 +372,7 @@ TEST_F(BlockEditTest, ClicksOpenTheSheetWithTheBlockToEdit) {
     view->SetCode("quit\nadd x 3", true);
     Press({200, Handle(1).y});
     Press({200, 200});
-    Press(Inside(Block(0).boxes[PVisualInstruction::kBoxFunction].laid));
+    Press(Inside(Block(0).GetBox(PVisualInstruction::kBoxFunction).laid));
     app.keep = true;
     view->mode = PGuiVisual::kModeCondition;
     view->SetCode("", true);

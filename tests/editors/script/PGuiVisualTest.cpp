@@ -59,40 +59,61 @@ protected:
 
 TEST_F(PGuiVisualTest, RowsIndentByOpenBlocks) {
     view->SetCode("if talking\nadd x 3 // note\nend", true);
-    const REC2 keyword = Block(0).boxes[Box::kBoxKeyword].laid;
+    const REC2 keyword = Block(0).GetBox(Box::kBoxKeyword).laid;
     EXPECT_EQ(keyword, (REC2{44, 2, Width(Interpreter->GetDisplayForms().GetAt(6)), 24}));
     const PVisualInstruction& add = Block(1);
-    const REC2 function = add.boxes[Box::kBoxFunction].laid;
+    const REC2 function = add.GetBox(Box::kBoxFunction).laid;
     EXPECT_EQ(function, (REC2{64, 30, Width(Shown(*add.function)), 24}));
-    ASSERT_EQ(add.paramBoxes.size(), 2u);
-    EXPECT_EQ(add.paramBoxes[0].laid, (REC2{function.x + function.w + 4, 30, 8 + 12, 24}));
-    const REC2 last = add.paramBoxes[1].laid;
-    EXPECT_EQ(add.boxes[Box::kBoxTrailingComment].laid, (REC2{last.x + last.w + 4, 30, 44, 24}));
-    EXPECT_EQ(Block(2).boxes[Box::kBoxKeyword].laid.x, 44);
-    EXPECT_EQ(view->GetContentWidth(), add.boxes[Box::kBoxTrailingComment].laid.x + 44);
+    ASSERT_EQ(add.GetParamBoxes().size(), 2u);
+    EXPECT_EQ(add.GetParamBoxes()[0].laid, (REC2{function.x + function.w + 4, 30, 8 + 12, 24}));
+    const REC2 last = add.GetParamBoxes()[1].laid;
+    EXPECT_EQ(add.GetBox(Box::kBoxTrailingComment).laid, (REC2{last.x + last.w + 4, 30, 44, 24}));
+    EXPECT_EQ(Block(2).GetBox(Box::kBoxKeyword).laid.x, 44);
+    EXPECT_EQ(view->GetContentWidth(), add.GetBox(Box::kBoxTrailingComment).laid.x + 44);
 }
 
 TEST_F(PGuiVisualTest, MarkersAndTheAddButton) {
     view->SetCode("set x 1\nset_parent O_A\nadd * 3\nreturn", true);
-    EXPECT_EQ(Block(0).boxes[Box::kBoxAddButton].laid.w, 22);
+    EXPECT_EQ(Block(0).GetBox(Box::kBoxAddButton).laid.w, 22);
     const PVisualInstruction& parent = Block(1);
-    const REC2 optional = parent.boxes[Box::kBoxOptionalMarker].laid;
+    const REC2 optional = parent.GetBox(Box::kBoxOptionalMarker).laid;
     EXPECT_EQ(optional.w, 16);
-    EXPECT_EQ(parent.paramBoxes[1].laid.x, optional.x + 20);
-    EXPECT_EQ(parent.boxes[Box::kBoxAddButton].laid.w, 0);
+    EXPECT_EQ(parent.GetParamBoxes()[1].laid.x, optional.x + 20);
+    EXPECT_EQ(parent.GetBox(Box::kBoxAddButton).laid.w, 0);
     // An unset argument's box has room for its star.
-    EXPECT_GE(Block(2).paramBoxes[0].laid.w, 12 + 16);
+    EXPECT_GE(Block(2).GetParamBoxes()[0].laid.w, 12 + 16);
     // A bare return shows "0".
-    ASSERT_EQ(Block(3).paramBoxes.size(), 1u);
-    EXPECT_EQ(Block(3).paramBoxes[0].laid.w, Width(SString("0")));
+    ASSERT_EQ(Block(3).GetParamBoxes().size(), 1u);
+    EXPECT_EQ(Block(3).GetParamBoxes()[0].laid.w, Width(SString("0")));
     // Fewer arguments than the parameters: no button.
     PVisualInstruction fewer;
     fewer.CopyFrom(Block(0));
     fewer.params.pop_back();
     fewer.ForgetWidths();
     view->SetInstruction(fewer);
-    EXPECT_EQ(Block(0).boxes[Box::kBoxAddButton].laid.w, 0);
-    EXPECT_GT(Block(0).paramBoxes.size(), 1u);
+    EXPECT_EQ(Block(0).GetBox(Box::kBoxAddButton).laid.w, 0);
+    EXPECT_GT(Block(0).GetParamBoxes().size(), 1u);
+}
+
+// A long script keeps boxes for the rows on the screen only; the widest row far
+// below still sets the content width, and gets its boxes when scrolled to.
+TEST_F(PGuiVisualTest, OnlyTheRowsOnTheScreenKeepTheirBoxes) {
+    std::string text;
+    for (int i = 0; i < 200; i++)
+        text += "quit\n";
+    text += "add x 123456789 // the widest row\nquit";
+    view->SetCode(text.c_str(), true);
+    EXPECT_GT(Block(0).GetBox(Box::kBoxFunction).laid.w, 0);
+    EXPECT_EQ(Block(200).layout, nullptr);
+    EXPECT_EQ(Block(200).GetBox(Box::kBoxFunction).laid.w, 0);
+    const int widest = view->GetContentWidth();
+    view->scroll.y = 195;
+    view->Layout(/*updateScroll=*/false);
+    EXPECT_EQ(Block(0).layout, nullptr);
+    const REC2 comment = Block(200).GetBox(Box::kBoxTrailingComment).laid;
+    EXPECT_EQ(comment.y, PGuiVisual::kDefaultMargin + PGuiVisual::kRowHeight * 5);
+    EXPECT_EQ(comment.x + comment.w, widest);
+    EXPECT_EQ(view->GetContentWidth(), widest);
 }
 
 TEST_F(PGuiVisualTest, BoxesLeftOfTheAreaAreClipped) {
@@ -100,7 +121,7 @@ TEST_F(PGuiVisualTest, BoxesLeftOfTheAreaAreClipped) {
     view->contentSize.x = 1000;
     view->scroll.x = 30;
     view->Layout(false);
-    const VISUAL_BOX& function = Block(0).boxes[Box::kBoxFunction];
+    const VISUAL_BOX& function = Block(0).GetBox(Box::kBoxFunction);
     EXPECT_EQ(function.laid.x, 14);
     EXPECT_EQ(function.clipped, (REC2{42, 2, std::max(0, function.laid.w - 28), 24}));
 }
@@ -108,7 +129,7 @@ TEST_F(PGuiVisualTest, BoxesLeftOfTheAreaAreClipped) {
 TEST_F(PGuiVisualTest, HitTestByMode) {
     view->SetCode("if talking\nadd x 3", true);
     const PVisualInstruction& add = Block(1);
-    const REC2 param = add.paramBoxes[1].laid;
+    const REC2 param = add.GetParamBoxes()[1].laid;
     struct CASE {
         int mode;
         VEC2 point;
@@ -118,7 +139,7 @@ TEST_F(PGuiVisualTest, HitTestByMode) {
     } cases[] = {
         {0, {46, 4}, 0, false, false, true, false, -1},
         {2, {46, 4}, 0, false, false, false, false, -1},
-        {0, {add.boxes[Box::kBoxFunction].laid.x + 1, 31}, 1, false, false, false, true, -1},
+        {0, {add.GetBox(Box::kBoxFunction).laid.x + 1, 31}, 1, false, false, false, true, -1},
         {0, {param.x + 1, param.y + 1}, 1, false, false, false, false, 1},
         {0, {4, 31}, 1, true, false, false, false, -1},
         {0, {30, 31}, 1, false, true, false, false, -1},
@@ -165,7 +186,7 @@ TEST_F(PGuiVisualTest, PicturesOfTheModes) {
     ASSERT_NE(view->GetFirstInvalid(), nullptr);
     view->hoverPoint = {30, 2 + 28 + 5};
     Picture("BlockViewNormal");
-    view->hoverPoint = {view->GetBlocks()[2]->paramBoxes[0].laid.x + 2, 2 + 56 + 5};
+    view->hoverPoint = {view->GetBlocks()[2]->GetParamBoxes()[0].laid.x + 2, 2 + 56 + 5};
     Picture("BlockViewHoverArgument");
     view->mode = PGuiVisual::kModeCondition;
     view->SetCode("said D_TALK 3", true);

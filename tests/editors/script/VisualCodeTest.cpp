@@ -32,15 +32,29 @@ TEST_F(VisualCodeTest, RoundTripsNormaliseTheText) {
         {"   //   a note  ", "// a note"},
         {"quit   //  bye ", "quit // bye"},
         {"add   x    3", "add x 3"},
-        {"said D_TALK * ", "said D_TALK"},
         {"add * 3", "add * 3"},
-        {"set x 1 * 3", "set x 1 3"},
-        {"set x 3 * *", "set x 3"},
         {"while talking\n\t\t\tif talking\nbreak\nelse\nend\nend",
          "while talking\r\n\tif talking\r\n\t\tbreak\r\n\telse\r\n\tend\r\nend"},
         {"this is not script", "// this is not script"},
         {"return 1", "return 1"},
         {"return", "return"},
+        // Nothing the author wrote is lost: every "*" (the parser counts them), and
+        // every token of a line the parser could not read whole.
+        {"alert *", "alert *"},
+        {"set $y *", "set $y *"},
+        {"said D_TALK * ", "said D_TALK *"},
+        {"set x 1 * 3", "set x 1 * 3"},
+        {"set x 3 * *", "set x 3 * *"},
+        {"set x \"\"a\"b\"", "set x \"\"a\"b\""},
+        {"add 1 %2", "add 1 %2"},
+        {"add x 1 2", "add x 1 2"},
+        {"set x", "set x"},
+        {"quit now", "quit now"},
+        {"end  x", "end x"},
+        {"if foo * x // why", "if foo * x // why"},
+        {"return a b", "return a b"},
+        {"return *", "return *"},
+        {"alert  alert", "alert alert"},
     };
     for (const auto& [text, written] : cases) {
         SCOPED_TRACE(text);
@@ -71,6 +85,17 @@ TEST_F(VisualCodeTest, CheckFindsTheFirstInvalidBlockAndOpenBlocks) {
         {"while talking\nif talking\nbreak\nend\nend", -1, false},
         {"if talking\nelse\nelse\nend", 2, false},
         {"// if\nend", 1, false},
+        {"alert *", -1, false},
+        {"set $y *", -1, false},
+        {"lerp $v 0.5 1 2 *", -1, false},
+        {"success #box", -1, false},
+        // Lines the parser refuses stay whole, and are marked.
+        {"add 1 %2", 0, false},
+        {"set x \"\"a\"b\"", 0, false},
+        {"set x #box", 0, false},
+        {"add x 1 2", 0, false},
+        {"quit now", 0, false},
+        {"if talking\nend x", 1, false},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,65 @@
+#include "PeakMemory.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "RatioReporter.h"
+
+long ReadStatusBytes(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kilobytes = -1;
+    size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof(line), status))
+        if (std::strncmp(line, field, length) == 0) kilobytes = std::atol(line + length);
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+
+bool ResetMemoryPeak() {
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+double MeasureInChild(const char* arguments) {
+    const std::string program = GetProgramPath();
+    if (program.empty()) return -1;
+    const std::string command = "'" + program + "' " + arguments;
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    double peak = -1;
+    if (std::fscanf(child, "peak %lf", &peak) != 1) peak = -1;
+    return pclose(child) == 0 ? peak : -1;
+}
+
+MEASURED_FILE::MEASURED_FILE(const char* stem, const void* data, size_t size) {
+    std::string name = std::string("/tmp/varnok-") + stem + "-XXXXXX";
+    const int handle = mkstemp(name.data());
+    if (handle < 0) return;
+    close(handle);
+    path = name;
+    bytes = long(size);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(data, 1, size, file) == size;
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::remove(path.c_str());
+        path.clear();
+    }
+}
+
+MEASURED_FILE::~MEASURED_FILE() {
+    if (!path.empty()) std::remove(path.c_str());
+}
+
+void AddSizeNote(const char* what, const MEASURED_FILE& input) {
+    char note[200];
+    std::snprintf(note, sizeof(note), "%s (%.2f MB)", what, double(input.bytes) / (1024 * 1024));
+    AddNote(note);
+}
