@@ -113,7 +113,7 @@ void PInterpreter::ParseKept(const SString& text,
     PInstructionList record;
     size_t start = 0;
     for (int line = 0; start < all.size(); line++) {
-        ParseOneLine(record, ReadLine(all, start), line, /*keepComments=*/true);
+        ParseOneLine(record, ReadLine(all, start), line, ParseMode::KeepComments);
         if (record.empty()) continue;
         take(*record.front());
         record.clear();
