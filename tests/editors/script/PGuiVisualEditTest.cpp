@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@ class BlockEditTest : public BoxTestOn<CompletionProjectTest> {
 protected:
     static constexpr uint32_t kPressInterval = 1000;
     static constexpr int kPace = 40;
+    static constexpr auto kTakeLimit = std::chrono::seconds(10);
 
     static void SetUpTestSuite() {
         ProcessInterpreter::Make();
@@ -67,8 +69,17 @@ protected:
     PVisualInstruction& Block(int index) const { return *view->GetBlocks()[size_t(index)]; }
     static VEC2 Inside(const REC2& box) { return {box.x + 2, box.y + 2}; }
     static VEC2 Handle(int row) { return {30, PGuiVisual::kDefaultMargin + 28 * row + 5}; }
-    // A press at from, then the moves and the release at the last point, each
-    // arriving a while after the one before, so that the loop sees every point.
+    // The drag loop takes only the latest pointer position of each pass: a point
+    // is sent once the one before has been taken from the queue, and a while after,
+    // so that a loaded machine skips none.
+    static void AwaitTakenInput() {
+        const auto giveUp = std::chrono::steady_clock::now() + kTakeLimit;
+        while (SDL_HasEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL) &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPace));
+    }
+    // A press at from, then the moves and the release at the last point.
     void Drag(VEC2 from, std::vector<VEC2> moves) {
         const uint32_t time = m_clock += kPressInterval;
         PushMotion(window.handle, from.x, from.y);
@@ -79,11 +90,11 @@ protected:
         std::thread mover([handle, from, moves, time] {
             VEC2 last = from;
             for (VEC2 move : moves) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPace));
+                AwaitTakenInput();
                 PushMotion(handle, move.x, move.y);
                 last = move;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPace));
+            AwaitTakenInput();
             PushButton(handle, SDL_BUTTON_LEFT, false, last.x, last.y, time + 1);
         });
         DispatchWaiting();
