@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FolderLock.h"
 #include "core/disk/SDisk.h"
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
@@ -243,6 +244,7 @@ TEST_F(SettingsSheetTest, ATickedPlatformIsBuiltAndImportedThroughTheUnityEditor
     SetSetting("unity_exe", editor.c_str(), /*compressed=*/false);
     SetSetting("runtime_folder", Path("Runtime\\").c_str(), /*compressed=*/false);
     const std::string project = platform::ToOsPath(PBuilder::GetUnityProjectFolder().GetText());
+    const FolderLock lock(project);
     Open(/*headless=*/true);
     Button(PSheetIde::kUseWebId)->SetChecked(true, /*notify=*/false);
     TakeClose();

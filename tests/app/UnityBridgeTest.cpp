@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/FolderLock.h"
 #include "common/ScopedEnvironment.h"
 #include "platform/FileSystem.h"
 #include "project/Preferences.h"
@@ -21,6 +23,7 @@ class UnityBridgeTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        m_lock.emplace(ProgramProjectOs());
         const std::string editor = platform::ToInternalPath(TestDataPath("jobs/Unity").c_str());
         SetSetting("unity_exe", editor.c_str(), /*compressed=*/false);
         SetSetting("runtime_folder", Path("Runtime\\").c_str(), /*compressed=*/false);
@@ -28,6 +31,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(ProgramProjectOs());
+        m_lock.reset();
         AppTest::TearDown();
     }
     // The bridge project beside the program, which the imports read.
@@ -58,6 +62,8 @@ protected:
     static std::string Setting(const char* name) {
         return GetSetting(name, /*compressed=*/false).GetText();
     }
+
+    std::optional<FolderLock> m_lock;
 };
 
 } // namespace
