@@ -1,4 +1,5 @@
 #pragma once
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@ public:
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         m_file = open((folder + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kMode);
-        if (m_file >= 0) flock(m_file, LOCK_EX);
+        if (m_file < 0) return;
+        while (flock(m_file, LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
     ~FolderLock() {
         if (m_file >= 0) close(m_file);
