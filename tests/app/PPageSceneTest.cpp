@@ -1,0 +1,135 @@
+#include "editors/scene/PPageScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/SavedPicture.h"
+#include "core/formats/SJsonArray.h"
+#include "editors/scene/PGuiScene.h"
+#include "graphics/SImage.h"
+#include "platform/FileSystem.h"
+#include "scene/PSceneModelItem.h"
+#include "tests/app/AppTest.h"
+
+namespace {
+
+constexpr const char* kScene = "S_HOME";
+
+// The main window with a new project open whose scene S_HOME has an 800 x 300
+// background.
+class PPageSceneTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(Build());
+        ASSERT_TRUE(OpenNewProject());
+        page = m_app->GetPageScene();
+        ASSERT_NE(page, nullptr);
+        WriteBack(800, 300);
+    }
+    void TearDown() override {
+        m_app->GetProject().CloseProject();
+        AppTest::TearDown();
+    }
+    void WriteBack(int w, int h) {
+        SImage image;
+        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        SMem png;
+        ASSERT_TRUE(image.SavePng(&png, nullptr, false));
+        const SString folder = m_app->GetProject().GetAssetLayerFolder(kScene);
+        std::filesystem::create_directories(platform::ToOsPath(folder.GetText()));
+        ASSERT_TRUE(png.SaveFile((folder + "BACK.png").GetText()));
+    }
+    SJsonObj* Asset() { return m_app->GetProject().FindAsset(kScene); }
+    std::pair<int, int> PictureSize(const SString& path) {
+        SMem file;
+        int w = 0, h = 0;
+        if (file.LoadFile(path.GetText())) ProbeImageSize(&file, &w, &h);
+        return {w, h};
+    }
+
+    PPageScene* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(PPageSceneTest, TheScenesTabAndSwitchesAreThere) {
+    SGuiBase* tab = Control(PApp::kTabIds[PPage::kScenePage]);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->enabled);
+    EXPECT_TRUE(m_app->IsCommandAvailable(PApp::kCommandPreview));
+    EXPECT_NE(page->GetView(), nullptr);
+    EXPECT_NE(page->GetView()->sceneChain, nullptr);
+    EXPECT_EQ(Control(PPageScene::kViewId), page->GetView());
+}
+
+// Opening restores the zoom (10 % for none, written back) and the pan; saving
+// writes the counter and the thumbnail at most 400 pixels wide.
+TEST_F(PPageSceneTest, OpensAScaledSceneAndSavesItsThumbnail) {
+    Asset()->GetObj("scene")->SetInt("x", 12);
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    ASSERT_TRUE(page->IsOpen());
+    PGuiScene* view = page->GetView();
+    EXPECT_EQ(view->sceneWidth, 800);
+    EXPECT_EQ(Asset()->GetObj("scene")->GetInt("zoom"), 10);
+    EXPECT_FLOAT_EQ(view->sceneScale, 0.1f);
+    EXPECT_EQ(view->panX, 12);
+    const SString thumbnail = m_app->GetProject().GetProjectTempFolder() + kScene + ".png";
+    std::filesystem::remove(platform::ToOsPath(thumbnail.GetText()));
+    page->Save();
+    EXPECT_EQ(PictureSize(thumbnail), (std::pair<int, int>{400, 150}));
+    EXPECT_EQ(Asset()->GetObj("scene")->GetInt("nextID"), page->nextId);
+    page->Close();
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_EQ(view->items.GetCount(), 0);
+}
+
+// Damaged ids are repaired as the scene opens, and the project is marked modified.
+TEST_F(PPageSceneTest, OpeningRepairsIds) {
+    for (const char* key : {"objects", "labels", "doors", "shots", "walls", "bokehs", "stills"})
+        Asset()->RemoveAt(Asset()->FindKey(key));
+    SJsonArray* labels = Asset()->GetArray("labels");
+    for (int id : {40, 41, 0})
+        labels->AddObj(-1)->SetInt("id", id);
+    Asset()->GetObj("scene")->SetInt("nextID", 1);
+    m_app->GetProject().SetModified(false);
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(labels->GetObjAt(i)->GetInt("id"), i + 1);
+    EXPECT_EQ(page->nextId, 4);
+    EXPECT_TRUE(m_app->IsModified());
+}
+
+// The hidden thumbnail page renders a copy of the scene: the document stays as it was.
+TEST_F(PPageSceneTest, TheThumbnailPageRendersACopy) {
+    const SString before = Asset()->ToText(0);
+    const SString folder = m_app->GetProject().GetProjectTempFolder();
+    ASSERT_TRUE(m_app->MakeSceneThumbnail(kScene, folder.GetText()));
+    EXPECT_EQ(PictureSize(folder + kScene + ".png"), (std::pair<int, int>{400, 150}));
+    EXPECT_STREQ(Asset()->ToText(0).GetText(), before.GetText());
+    EXPECT_FALSE(m_app->MakeSceneThumbnail("S_NONE", folder.GetText()));
+    PPageScene* hidden = m_app->GetSceneRenderer(PPageScene::kThumbnailInstance);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsOpen());
+    EXPECT_NE(hidden->GetView(), page->GetView());
+}
+
+// The clock animates the scene's items while its page is current.
+TEST_F(PPageSceneTest, TheClockAnimatesTheScenePage) {
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    PGuiScene* view = page->GetView();
+    auto* item = new PSceneModel::_PItem(view, "O", nullptr, PSceneModel::kKindStill);
+    view->items.Add(item);
+    item->animFrame = 0;
+    item->animFps = 10;
+    item->animFrameCount = 5;
+    m_app->SelectPage(PPage::kScenePage);
+    ASSERT_EQ(m_app->currentPage, PPage::kScenePage);
+    m_app->StepClock(m_app->clockTick + 100);
+    EXPECT_EQ(item->animFrame, 1);
+    m_app->SelectPage(PPage::kRolePage);
+    m_app->StepClock(m_app->clockTick + 100);
+    EXPECT_EQ(item->animFrame, 1);
+}
