@@ -551,9 +551,7 @@ void PPageScene::UpdateLayerMenu() {
             const int title = far ? kSceneFirstFarLayer + layer : kSceneFirstMaskLayer + layer;
             hidden = layers->GetObj(kSceneLayerTitles[title])->GetBool("hiddenEditor");
         }
-        const uint32_t color = !hasImage ? kNoImageColor : hidden ? kHiddenColor : kShownColor;
-        SGuiListSub* icons = GetLayerIcons();
-        if (icons && part < icons->partColors.GetCount()) icons->partColors[part] = color;
+        SetLayerColor(part, !hasImage ? kNoImageColor : hidden ? kHiddenColor : kShownColor);
     }
 }
 

@@ -154,6 +154,19 @@ public:
     // The pictures read again; with a name only when the scene uses that object.
     void ReloadImages(const char* objectName);
 
+    // Pictures of the layer folder, layers numbered as the layer row's parts.
+    // Imports decode a BMP, JPEG or PNG file the author picks, or the clipboard's
+    // picture after a question, and write it as PNG through a temporary file: a
+    // write that fails keeps the old picture and changes nothing else. Removed
+    // pictures go to the trash.
+    void ImportBackImage(bool fromClipboard);
+    void ImportDepthImage(bool fromClipboard);
+    void RemoveDepthImage();
+    void ToggleBackHidden(bool shown);
+    void ImportLayerImage(int part);
+    void RemoveLayerImage(int part);
+    void ToggleLayerHidden(int part, bool shown);
+
     PGuiScene* GetView() const { return view; }
 
     // The host of the view's model.
@@ -236,4 +249,15 @@ private:
     bool IsEffectsOff() const;
     // The layer row's icon cell, whose part colours hold the layers' states.
     SGuiListSub* GetLayerIcons() const;
+    void SetLayerColor(int part, uint32_t color);
+    // The background or the depth map from a file or the clipboard.
+    void ImportBackPicture(const char* title, bool fromClipboard);
+    // A picture the author chose, decoded; false when there is none.
+    bool ReadChosenPicture(SImage& image) const;
+    // A mask or far layer part: its document object, its picture, reload.
+    SJsonObj* GetLayerJson(int part);
+    SString GetLayerPath(int part) const;
+    void ReloadLayer(int part);
+    // After a picture or its visibility changed.
+    void RefreshAfterLayerChange();
 };

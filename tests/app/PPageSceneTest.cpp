@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/SavedPicture.h"
+#include "common/ScopedEnvironment.h"
+#include "common/StandInClipboard.h"
+#include "common/WritesFail.h"
 #include "core/formats/SJsonArray.h"
 #include "editors/scene/PGuiScene.h"
+#include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "scene/PSceneModelItem.h"
 #include "tests/app/AppTest.h"
@@ -132,4 +140,138 @@ TEST_F(PPageSceneTest, TheClockAnimatesTheScenePage) {
     m_app->SelectPage(PPage::kRolePage);
     m_app->StepClock(m_app->clockTick + 100);
     EXPECT_EQ(item->animFrame, 1);
+}
+
+namespace {
+
+// Exposes the stand-in clipboard's script to a fixture of the application.
+struct ClipboardScript : StandInClipboard {
+    using StandInClipboard::kScript;
+};
+
+// The scene open, with stand-ins for the file dialog (answering answer.txt) and
+// the clipboard.
+class PPageSceneImportTest : public PPageSceneTest {
+protected:
+    void SetUp() override {
+        PPageSceneTest::SetUp();
+        m_display.emplace("DISPLAY", ":97");
+        MakeFile("zenity.sh", "#!/bin/sh\ncat '" + Os("answer.txt") + "'\n");
+        MakeFile("xclip.sh", "#!/bin/sh\ndir='" + m_os + "'\n" + ClipboardScript::kScript);
+        chmod(Os("zenity.sh").c_str(), 0755);
+        chmod(Os("xclip.sh").c_str(), 0755);
+        platform::SetDialogProgram(Path("zenity.sh").c_str());
+        platform::SetClipboardProgram(Path("xclip.sh").c_str());
+        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+        layerFolder = m_app->GetProject().GetAssetLayerFolder(kScene);
+        m_app->SetModified(false);
+    }
+    void TearDown() override {
+        chmod(platform::ToOsPath(layerFolder.GetText()).c_str(), 0755);
+        platform::SetClipboardProgram(nullptr);
+        platform::SetDialogProgram(nullptr);
+        m_display.reset();
+        PPageSceneTest::TearDown();
+    }
+    // A picture of the size in the tree, as JPEG or PNG, which the dialog answers.
+    void ChoosePicture(const std::string& name, int w, int h, bool jpeg) {
+        SImage image;
+        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        SMem bytes;
+        ASSERT_TRUE(jpeg ? image.SaveJpeg(&bytes, nullptr) : image.SavePng(&bytes, nullptr, false));
+        ASSERT_TRUE(bytes.SaveFile(Path(name).c_str()));
+        MakeFile("answer.txt", Os(name) + "\n");
+    }
+    std::string ReadLayerFile(const char* name) {
+        SMem file;
+        if (!file.LoadFile((layerFolder + name).GetText())) return {};
+        return std::string(reinterpret_cast<const char*>(file.GetBuffer()), size_t(file.GetSize()));
+    }
+    void LockLayerFolder() { chmod(platform::ToOsPath(layerFolder.GetText()).c_str(), 0555); }
+
+    SString layerFolder;
+    std::optional<ScopedEnvironment> m_display;
+};
+
+} // namespace
+
+// A JPEG becomes BACK.png. A write that fails, in a read-only folder even for
+// root, keeps the old picture and marks nothing, from a file or the clipboard.
+TEST_F(PPageSceneImportTest, BackgroundImportsWriteWholeOrNotAtAll) {
+    ChoosePicture("pick.jpg", 640, 200, /*jpeg=*/true);
+    page->ImportBackImage(/*fromClipboard=*/false);
+    const std::string written = ReadLayerFile("BACK.png");
+    EXPECT_EQ(written.substr(1, 3), "PNG");
+    EXPECT_EQ(page->GetView()->sceneWidth, 640);
+    EXPECT_TRUE(m_app->IsModified());
+
+    m_app->SetModified(false);
+    ChoosePicture("second.png", 320, 100, /*jpeg=*/false);
+    SImage copied;
+    ASSERT_TRUE(copied.Create(100, 50, SImage::kKindOpaque));
+    ASSERT_TRUE(SClipboard().SetImage(&copied));
+    LockLayerFolder();
+    {
+        WritesFail refused;
+        page->ImportBackImage(/*fromClipboard=*/false);
+        platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+        page->ImportBackImage(/*fromClipboard=*/true);
+    }
+    EXPECT_EQ(ReadLayerFile("BACK.png"), written);
+    EXPECT_EQ(page->GetView()->sceneWidth, 640);
+    EXPECT_FALSE(m_app->IsModified());
+
+    chmod(platform::ToOsPath(layerFolder.GetText()).c_str(), 0755);
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    page->ImportBackImage(/*fromClipboard=*/true);
+    EXPECT_EQ(page->GetView()->sceneWidth, 100);
+    EXPECT_TRUE(m_app->IsModified());
+}
+
+// Text on the clipboard asks nothing; a cancelled dialog changes nothing.
+TEST_F(PPageSceneImportTest, NothingToImportChangesNothing) {
+    ASSERT_TRUE(SClipboard().SetText("not a picture"));
+    page->ImportDepthImage(/*fromClipboard=*/true);
+    MakeFile("answer.txt", "");
+    page->ImportDepthImage(/*fromClipboard=*/false);
+    page->ImportLayerImage(2);
+    EXPECT_EQ(ReadLayerFile("DEPTH.png"), "");
+    EXPECT_EQ(ReadLayerFile("MC.png"), "");
+    EXPECT_FALSE(m_app->IsModified());
+}
+
+// Importing a layer shows it even when it was hidden; toggling hides it in the
+// editor only; removing it greys its icon.
+TEST_F(PPageSceneImportTest, LayersImportToggleAndRemove) {
+    SJsonObj* layers = Asset()->GetObj("scene")->GetObj("layers");
+    layers->GetObj("FC")->SetBool("hiddenEditor", true);
+    constexpr int kFarC = 7;
+    constexpr int kMaskB = 1;
+    for (int part : {kFarC, kMaskB}) {
+        ChoosePicture("layer.png", 800, 300, /*jpeg=*/false);
+        page->ImportLayerImage(part);
+    }
+    bool hasImage = false;
+    bool shown = false;
+    page->GetLayerState(kFarC, hasImage, shown);
+    EXPECT_TRUE(hasImage && shown);
+    EXPECT_FALSE(layers->GetObj("FC")->GetBool("hiddenEditor"));
+    EXPECT_TRUE(page->GetView()->HasFarLayerImage(2));
+
+    page->ToggleLayerHidden(kFarC, /*shown=*/false);
+    page->GetLayerState(kFarC, hasImage, shown);
+    EXPECT_TRUE(hasImage && !shown);
+    EXPECT_TRUE(layers->GetObj("FC")->GetBool("hiddenEditor"));
+    EXPECT_FALSE(page->GetView()->layerVisible[6][PSceneModel::kShownInEditor]);
+    page->ToggleBackHidden(/*shown=*/false);
+    EXPECT_TRUE(Asset()->GetObj("scene")->GetBool("backHiddenEditor"));
+    EXPECT_FALSE(page->GetView()->backVisibleInEditor);
+
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    page->RemoveLayerImage(kMaskB);
+    page->GetLayerState(kMaskB, hasImage, shown);
+    EXPECT_FALSE(hasImage);
+    EXPECT_EQ(ReadLayerFile("MB.png"), "");
+    EXPECT_FALSE(page->GetView()->HasMaskLayerImage(1));
+    EXPECT_TRUE(m_app->IsModified());
 }
