@@ -19,6 +19,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "scene/PSceneModelItem.h"
+#include "shell/EditorIcons.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -71,6 +72,12 @@ TEST_F(PPageSceneTest, TheScenesTabAndSwitchesAreThere) {
     EXPECT_NE(page->GetView(), nullptr);
     EXPECT_NE(page->GetView()->sceneChain, nullptr);
     EXPECT_EQ(Control(PPageScene::kViewId), page->GetView());
+    // The page's own icons decode: panels, pens, tabs, timeline, mode and arrows.
+    for (const SArray<SSurface*>* icons : {&page->panelIcons, &page->penIcons, &page->tabIcons})
+        for (int i = 0; i < icons->GetCount(); i++)
+            EXPECT_NE((*icons)[i], nullptr) << i;
+    for (int id : {669, 673, 713, 714, 715, 716, 720, 724, 725})
+        EXPECT_NE(GetEditorIcon(id), nullptr) << id;
 }
 
 // Opening restores the zoom (10 % for none, written back) and the pan; saving
