@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/PEffectSceneRenderer.h"
 #include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
 #include "builder/PPageBuild.h"

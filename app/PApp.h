@@ -593,6 +593,8 @@ private:
     // Hidden scene pages: 0 renders thumbnails, 1 the scenes of effect previews.
     static constexpr int kSceneRendererCount = 2;
     std::unique_ptr<PPageScene> m_sceneRenderers[kSceneRendererCount];
+    // Registers instance 1 as the renderer of effect previews' scenes.
+    std::unique_ptr<PEffectSceneRenderer> m_effectScenes;
     std::unique_ptr<PQuestion> m_question;
     std::unique_ptr<PBusy> m_busy;
     std::unique_ptr<PSheet> m_sheets[kSheetCount];

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/PApp.h"
+#include "app/PEffectSceneRenderer.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
@@ -14,6 +15,7 @@ void PApp::BindScenePages() {
         m_sceneRenderers[instance] = std::make_unique<PPageScene>();
         m_sceneRenderers[instance]->instance = instance;
     }
+    m_effectScenes = std::make_unique<PEffectSceneRenderer>(*this);
 }
 
 PPageScene* PApp::GetPageScene() const {

@@ -14,6 +14,7 @@
 #include "common/WritesFail.h"
 #include "core/formats/SJsonArray.h"
 #include "editors/scene/PGuiScene.h"
+#include "effects/PSceneRenderer.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
 #include "platform/FileDialogs.h"
@@ -281,4 +282,29 @@ TEST_F(PPageSceneImportTest, LayersImportToggleAndRemove) {
     EXPECT_EQ(ReadLayerFile("MB.png"), "");
     EXPECT_FALSE(page->GetView()->HasMaskLayerImage(1));
     EXPECT_TRUE(m_app->IsModified());
+}
+
+// Effect previews of a scene open it on the hidden effect page, not the shown
+// one, and draw it through that page's chain.
+TEST_F(PPageSceneTest, EffectPreviewsDrawScenesOnTheEffectPage) {
+    PSceneRenderer* renderer = PSceneRenderer::Get();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->FindScene(kScene), Asset());
+    EXPECT_EQ(renderer->FindScene("O_HERO"), nullptr);
+    SJsonObj copy(*Asset());
+    ASSERT_TRUE(renderer->LoadScene(kScene, &copy));
+    PPageScene* hidden = m_app->GetSceneRenderer(PPageScene::kEffectInstance);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->IsOpen());
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_NE(renderer->GetEffectChain(), nullptr);
+    EXPECT_EQ(renderer->GetEffectChain(), hidden->sceneChain);
+    EXPECT_NE(renderer->GetEffectChain(), page->sceneChain);
+    SImage image;
+    ASSERT_TRUE(renderer->RenderImage(&image));
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 300);
+    renderer->CloseScene();
+    EXPECT_FALSE(hidden->IsOpen());
+    EXPECT_FALSE(renderer->RenderImage(&image));
 }
