@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/PEffectSceneRenderer.h"
 #include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
 #include "builder/PPageBuild.h"
@@ -65,6 +66,7 @@ PApp::PApp()
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindScenarioPage();
     BindRolePages();
+    BindScenePages();
     BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
     BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
@@ -82,6 +84,9 @@ PApp::~PApp() {
     // The window goes before the pages and sheets its controls reach into; its
     // end is no reason to quit.
     m_destroying = true;
+    // The scene views go with the window and release their pictures through
+    // their pages: the pages close first.
+    CloseSceneRenderers();
     if (handle) platform::DestroyWindow(handle);
     // The busy task's work reads the project: it ends first.
     m_busy.reset();

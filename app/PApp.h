@@ -17,6 +17,7 @@
 #include "core/text/SStringArray.h"
 #include "core/threads/CRITICAL_LOCK.h"
 #include "editors/role/PPageRole.h"
+#include "editors/scene/PPageScene.h"
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
@@ -240,6 +241,19 @@ public:
     // The modal list of the scenes, titled with the product's name.
     bool ChooseScene(const SStringArray& scenes, SString& chosen) override;
     PPageRole* GetPageRole() const override;
+    // The scene page, and what the toolbar's switches and the clock ask of it
+    // (app/PAppScene.cpp).
+    PPageScene* GetPageScene() const override;
+    bool IsPreviewOn() const override;
+    bool IsRealTimeOn() const override;
+    void SetRealTimeOn(bool on) override;
+    bool IsBlockViewOn() const override;
+    void ReloadAnimatedItems() override;
+    void OnPreviewSwitched(bool on) override;
+    void RefreshScenePreviews() override;
+    // A hidden scene page (0 thumbnails, 1 effect previews), made ready on first
+    // use; null for another number.
+    PPageScene* GetSceneRenderer(int instance);
     // For the script aids: the role page's linked scene, while the page is current
     // with a role open that has one.
     bool GetCurrentRoleScene(SString& scene) const override;
@@ -514,6 +528,12 @@ private:
     bool MakePageThumbnail(const char* name, const char* folder);
     // The role page and the role renderer, made by the constructor.
     void BindRolePages();
+    // The scene page and its two hidden instances, made by the constructor,
+    // closed by the destructor.
+    void BindScenePages();
+    void CloseSceneRenderers();
+    // The clock's step for the scene page's animated items, while it is current.
+    void AnimateScene(uint32_t step);
     // Window events.
     void OnCreate(PStartup* startup);
     void OnPostCreate(PStartup* startup);
@@ -570,6 +590,11 @@ private:
     std::unique_ptr<PPage> m_pages[PPage::kPageKindCount];
     // Renders role thumbnails; never shown.
     std::unique_ptr<PPageRole> m_roleRenderer;
+    // Hidden scene pages: 0 renders thumbnails, 1 the scenes of effect previews.
+    static constexpr int kSceneRendererCount = 2;
+    std::unique_ptr<PPageScene> m_sceneRenderers[kSceneRendererCount];
+    // Registers instance 1 as the renderer of effect previews' scenes.
+    std::unique_ptr<PEffectSceneRenderer> m_effectScenes;
     std::unique_ptr<PQuestion> m_question;
     std::unique_ptr<PBusy> m_busy;
     std::unique_ptr<PSheet> m_sheets[kSheetCount];

@@ -189,6 +189,7 @@ void PApp::StepClock(uint32_t now) {
     clockTick = now;
     clockStep = step;
     clockTime += step;
+    AnimateScene(step);
 }
 
 void PApp::OnFilesDropped(const SStringArray* paths) {

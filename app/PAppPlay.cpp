@@ -28,8 +28,8 @@ void PApp::ReplayLiveLink() {
 }
 
 SString PApp::GetOpenSceneUid() {
-    // FIXME: the scene page's open scene, once there is a scene page.
-    return SString();
+    const PPageScene* page = GetPageScene();
+    return page && page->IsOpen() ? page->openName : SString();
 }
 
 bool PApp::ChooseScene(const SStringArray& scenes, SString& chosen) {

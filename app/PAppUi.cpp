@@ -209,15 +209,12 @@ void PApp::Log(const char* text) {
     if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
 }
 
-bool PApp::MakeSceneThumbnail(const char* name, const char* folder) {
-    return MakePageThumbnail(name, folder);
-}
-
 bool PApp::MakePageThumbnail(const char* name, const char* folder) {
     if (!name || !folder) return false;
+    // The pages render on the main thread alone: a worker removes the old picture,
+    // so that it is made again on demand.
     if (threadId != 0 && GetCurrentThreadId() != threadId)
         DeleteFileForce((SString(folder) + name + ".png").GetText());
-    // FIXME: the scene page renders here once it is built.
     return false;
 }
 

@@ -17,12 +17,11 @@ struct FONTALIAS {
     const char* family;
     const char* standIn;
 };
-constexpr FONTALIAS kAliases[] = {{"Segoe UI", "DejaVu Sans"},
-                                   {"Consolas", "DejaVu Sans Mono"},
-                                   {"Courier New", "DejaVu Sans Mono"},
-                                   {"Malgun Gothic", "Noto Sans CJK KR"},
-                                   {"MS Gothic", "Noto Sans CJK JP"},
-                                   {"Microsoft JhengHei", "Noto Sans CJK TC"}};
+constexpr FONTALIAS kAliases[] = {
+    {"Segoe UI", "DejaVu Sans"},         {"Consolas", "DejaVu Sans Mono"},
+    {"Courier New", "DejaVu Sans Mono"}, {"Malgun Gothic", "Noto Sans CJK KR"},
+    {"MS Gothic", "Noto Sans CJK JP"},   {"Microsoft JhengHei", "Noto Sans CJK TC"},
+    {"Arial", "Liberation Sans"}};
 
 // <accept> puts the stand-in after the named face, so an installed face wins.
 std::string MakeAliasConfiguration() {

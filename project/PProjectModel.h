@@ -306,6 +306,11 @@ public:
     // Makes every asset's "sid" and every scene item's "id" unique and below its
     // counter; a renumbered still takes its picture along.
     void FixProjectIds();
+    // The same for one scene asset's items and timelines: the first holder of an
+    // id below "nextID" keeps it; a still takes its picture along and a shot the
+    // timeline entries naming its old id when no kept shot holds it. True when an
+    // id or "nextID" changed.
+    bool FixSceneIds(SJsonObj* scene);
     // Answers the number of assets updated.
     int FixProjectAssets(int flags, const SStringArray* names);
     // Refreshes the previews, cleans the build outputs when asked, saves.
@@ -376,7 +381,6 @@ private:
     const SJsonObj* GetCloneSource(const SJsonObj* object) const;
     void CollectSentences(const SJsonArray* sentences, SStringArray& list, bool choicesOnly,
                           const SString& languageKey) const;
-    void FixSceneIds(SJsonObj* scene);
 
     VOCABULARY m_vocabulary;
     SPath m_projectPath;

@@ -18,9 +18,11 @@
 namespace {
 
 // The item arrays of a scene, in the order their identifiers are checked.
-constexpr const char* kSceneItemArrays[] = {"objects", "labels", "doors",    "shots",
-                                            "walls",   "stills", "timelines"};
+constexpr const char* kSceneItemArrays[] = {"objects", "labels", "doors",  "shots",
+                                            "walls",   "bokehs", "stills", "timelines"};
 constexpr const char* kStillArray = "stills";
+constexpr const char* kShotArray = "shots";
+constexpr const char* kTimelineArray = "timelines";
 constexpr const char* kFixingText = "Fixing\x85\r\n";
 // The extension of a picture held under its new identifier while stills are renumbered.
 constexpr const char* kHoldingExtension = "fix";
@@ -113,6 +115,19 @@ void StillPictures::Place() {
     }
 }
 
+// The timelines' shot entries that name an old id name its new one.
+void RenameTimelineShots(SJsonArray* timelines, const std::map<int64_t, int>& moved) {
+    if (moved.empty()) return;
+    for (int t = 0; t < CountOf(timelines); t++) {
+        SJsonArray* shots = ReadArray(ReadObjAt(timelines, t), kShotArray);
+        for (int i = 0; i < CountOf(shots); i++) {
+            SJsonObj* shot = ReadObjAt(shots, i);
+            const auto found = shot ? moved.find(ReadStoredInt(shot, "id")) : moved.end();
+            if (found != moved.end() && shot->Get("id")) shot->SetInt("id", found->second);
+        }
+    }
+}
+
 SString FormatFixedCount(int count) {
     SString text;
     text.Format("%d asset%s fixed", count, count >= 2 ? "s" : "");
@@ -147,11 +162,13 @@ void PProjectModel::FixProjectIds() {
         if (GetAssetKind(assets[i]) == kAssetScene) FixSceneIds(assets[i]);
 }
 
-void PProjectModel::FixSceneIds(SJsonObj* scene) {
+// A shot renumbered from an id that no kept shot holds takes the timeline
+// entries that name it; the first such shot of an id takes them all.
+bool PProjectModel::FixSceneIds(SJsonObj* scene) {
     struct ITEM {
         SJsonObj* object;
         int64_t id;
-        bool still;
+        std::string_view array;
     };
     std::vector<ITEM> items;
     std::vector<int64_t> ids;
@@ -159,25 +176,36 @@ void PProjectModel::FixSceneIds(SJsonObj* scene) {
         SJsonArray* array = scene->GetArray(key);
         for (int i = 0; i < CountOf(array); i++)
             if (SJsonObj* item = ReadObjAt(array, i)) {
-                items.push_back(
-                    {item, ReadStoredInt(item, "id"), std::string_view(key) == kStillArray});
+                items.push_back({item, ReadStoredInt(item, "id"), key});
                 ids.push_back(items.back().id);
             }
     }
     SJsonObj* settings = scene->GetObj("scene");
-    ID_PLAN plan = PlanIdentifiers(ids, ReadStoredInt(settings, "nextID"));
+    const int64_t storedNext = ReadStoredInt(settings, "nextID");
+    ID_PLAN plan = PlanIdentifiers(ids, storedNext);
     StillPictures pictures(GetAssetStillFolder(GetAssetUid(scene).GetText(), /*create=*/false));
-    for (const ITEM& item : items)
-        if (item.still) pictures.AddViewer(item.id);
+    std::unordered_set<int64_t> keptShots;
+    for (size_t i = 0; i < items.size(); i++) {
+        if (items[i].array == kStillArray) pictures.AddViewer(items[i].id);
+        if (items[i].array == kShotArray && plan.keep[i]) keptShots.insert(items[i].id);
+    }
+    std::map<int64_t, int> movedShots;
     int next = plan.next;
+    bool changed = false;
     for (size_t i = 0; i < items.size(); i++) {
         if (plan.keep[i]) continue;
-        int id = next++;
+        const int id = next++;
+        changed = true;
         items[i].object->SetInt("id", id);
-        if (items[i].still) pictures.Hold(items[i].id, id);
+        if (items[i].array == kStillArray) pictures.Hold(items[i].id, id);
+        if (items[i].array == kShotArray && !keptShots.count(items[i].id))
+            movedShots.emplace(items[i].id, id);
     }
     pictures.Place();
+    RenameTimelineShots(ReadArray(scene, kTimelineArray), movedShots);
+    if (storedNext != next || !SJsonItem::AsValue(settings->Get("nextID"))) changed = true;
     settings->SetInt("nextID", next);
+    return changed;
 }
 
 int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {

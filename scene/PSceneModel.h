@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/base/ID.h"
 #include "core/base/REC2.h"
@@ -11,7 +13,9 @@
 #include "core/formats/SJsonObj.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
+#include "graphics/SFont.h"
 #include "scene/Forward.h"
+#include "scene/SCENE_DRAW_PARAMS.h"
 
 // One open scene as the scene view edits it, with no window: the records bound to
 // the scene asset's object in the project document, the layer pictures that fix
@@ -63,7 +67,7 @@ public:
 
     // Construction. The destructor empties the model as Clear(true) does.
     explicit PSceneModel(PSceneHost* host = nullptr);
-    ~PSceneModel();
+    virtual ~PSceneModel();
     PSceneModel(const PSceneModel&) = delete;
     PSceneModel& operator=(const PSceneModel&) = delete;
 
@@ -127,6 +131,27 @@ public:
 
     // The character scale of an object at a scene point, 1.0 for 100 %.
     float GetScaleAt(const _PItem* item, int x, int y, bool withParallax) const;
+
+    // Drawing: the layers, the items on their thirteen levels, the lights and the
+    // effect stages, then the editor's marks, between the context's BeginDraw and
+    // EndDraw.
+    void DrawScene(SGpu& gpu, const SCENE_DRAW_PARAMS& params);
+
+    // Offscreen rendering. The view's pan, scale and camera are restored after
+    // each. RenderImage draws the whole scene, or a rectangle of it magnified to
+    // the scene's width; false without a background, for a rectangle less than a
+    // pixel wide or a read-back that fails. RenderShots adds an image per shot
+    // (every shot for -1, else the one id; only those of shotIds when given)
+    // shrunk to the height; false without a background.
+    bool RenderImage(SImage& image, const REC2* rect, bool noEffects);
+    bool RenderShots(SHash32<SImage*>& images, int shotId, const std::vector<int>* shotIds,
+                     bool noEffects, int height);
+    // Builds the scene's effect chain and every object's own chain afresh from
+    // the document.
+    void PrepareRender(float time);
+    // Animation previews: advance by the clock's step, and load the frames again.
+    void AnimateItems(uint32_t elapsedMilliseconds);
+    void RefreshAnimatedItems();
 
     SDisk disk;
     int32_t gameWidth = 0;
@@ -203,8 +228,19 @@ public:
     int32_t overviewFrameY = 0;
     int32_t overviewFreeX = 0;
     int32_t overviewFreeY = 0;
+    // The page's effects the drawing goes through; not owned.
+    SShader* sceneChain = nullptr;
+    SShader* dimEffect = nullptr;
+    SShader* softLightEffect = nullptr;
+    std::unique_ptr<SFont> labelTextFont;
+
+protected:
+    // The editor's marks over a drawn scene; the view adds them.
+    virtual void DrawMarks(SGpu&, const SCENE_DRAW_PARAMS&) {}
 
 private:
+    struct _DRAWING;
+    struct _SAVEDCAMERA;
     _PItem* FindItem(int kind, const char* name) const;
     // The open scene asset's name, or empty.
     SString GetSceneName() const;
@@ -217,6 +253,23 @@ private:
     void SaveClipStillImage(int oldId, int newId);
     // Resets the camera preview to zoom 1 at the scene's origin.
     void ResetCamera();
+
+    // The steps of DrawScene (PSceneModelDraw.cpp).
+    void BuildLightWalls(const _DRAWING& d);
+    void BuildDrawList(_DRAWING& d);
+    void DrawLevelPass(_DRAWING& d, int level);
+    void DrawLayerImage(_DRAWING& d, bool far, int layer);
+    void DrawBackground(_DRAWING& d);
+    void DrawGhost(_DRAWING& d);
+    void DrawItemsOfLevel(_DRAWING& d, int level);
+    void DrawLightsOfLevel(_DRAWING& d, int level);
+    void DrawLabelText(_DRAWING& d, int level);
+    void ApplyEffectStage(_DRAWING& d, int stage);
+    REC2 LayerToViewRect(const REC2& rect, float parallax) const;
+    // Offscreen: the view's camera to a scene origin at zoom k, drawn into the image.
+    _SAVEDCAMERA SaveCamera();
+    void RestoreCamera(const _SAVEDCAMERA& saved);
+    bool DrawOffscreen(SImage& image, int width, int height, const SCENE_DRAW_PARAMS& params);
 
     PSceneHost* m_host;
 };

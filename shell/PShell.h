@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "core/io/Forward.h"
-#include "core/text/Forward.h"
 #include "core/media/SAudio.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "gui/Forward.h"
 #include "platform/Messages.h"
@@ -170,6 +170,12 @@ public:
     // the sound that plays asked for again).
     virtual void PlayProjectSound(const char*) {}
     virtual void SwitchScriptViews(bool) {}
+    // The toolbar's switches the scene editor reads: Preview (effects and lights
+    // shown), Real-time (the animation clock runs) and the block view of scripts.
+    virtual bool IsPreviewOn() const { return false; }
+    virtual bool IsRealTimeOn() const { return false; }
+    virtual void SetRealTimeOn(bool) {}
+    virtual bool IsBlockViewOn() const { return false; }
     virtual void ReloadAnimatedItems() {}
     virtual void OnPreviewSwitched(bool) {}
     virtual void RefreshScenePreviews() {}

@@ -15,4 +15,7 @@ public:
     int GetPageKind() const override { return kObjectPage; }
     void Init() override;
     bool Load(SJsonObj*) override { return false; }
+    // The animation preview read again, for the named object or every one.
+    // FIXME: the preview comes with the object editor.
+    void ReloadPreview(const char*) {}
 };

@@ -73,16 +73,13 @@ protected:
 
 } // namespace
 
-// The library, the previews and the animation clock have no page or sheet yet: their
-// buttons are grey, still tell what they are, and neither a click nor a key starts
-// anything.
+// The library has no sheet yet: its button is grey, still tell what they are, and neither a click
+// nor a key starts anything.
 TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     struct CASE {
         uint32_t command;
         const char* tip;
-    } cases[] = {{PApp::kCommandLibrary, "Library"},
-                 {PApp::kCommandPreview, "Preview=F8"},
-                 {PApp::kCommandRealTime, "Real-time=Shift+F8"}};
+    } cases[] = {{PApp::kCommandLibrary, "Library"}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.tip);
         SGuiButton* button = m_app->FindToolbarButton(c.command);
@@ -99,11 +96,11 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     for (const CASE& c : cases)
         EXPECT_FALSE(m_app->FindToolbarButton(c.command)->enabled) << c.tip;
     EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandSettings)->enabled);
-    // F8 and Shift+F8 flip nothing.
-    EXPECT_FALSE(m_app->RunKey(VK_F1 + 7, 0));
-    EXPECT_FALSE(m_app->RunKey(VK_F1 + 7, kModifierShift));
-    EXPECT_TRUE(m_app->previewOff);
-    EXPECT_FALSE(m_app->animationOn);
+    // F8 and Shift+F8 flip the scene page's switches, which it has.
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, kModifierShift));
+    EXPECT_FALSE(m_app->previewOff);
+    EXPECT_TRUE(m_app->animationOn);
 }
 
 // The menu items whose sheet or subsystem is missing stay grey with a project open

@@ -1,20 +1,20 @@
 #include "shell/PPageAsset.h"
 
+#include "core/disk/SDisk.h"
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
-#include "core/disk/SDisk.h"
-#include "platform/FileSystem.h"
-#include "shell/EditorIcons.h"
-#include <filesystem>
-#include <thread>
-#include <vector>
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/text/SGuiText.h"
+#include "platform/FileSystem.h"
 #include "project/AssetNames.h"
+#include "shell/EditorIcons.h"
 #include "tests/app/AppTest.h"
+#include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -261,8 +261,8 @@ TEST_F(AssetPreviewTest, AThumbnailMadeOnAWorkerIsShownByTheMainThread) {
     ASSERT_TRUE(small.Create(10, 12, SImage::kKindAlpha));
     SMem png;
     ASSERT_TRUE(small.SavePng(&png, nullptr, false));
-    ASSERT_TRUE(png.SaveFile(
-        (m_app->GetProject().GetProjectTempFolder() + "O_HERO.png").GetText()));
+    ASSERT_TRUE(
+        png.SaveFile((m_app->GetProject().GetProjectTempFolder() + "O_HERO.png").GetText()));
     std::thread worker([this] { m_app->UpdateSpeakerThumbnail("O_HERO"); });
     worker.join();
     EXPECT_NE(Shown()->width, 10) << "the worker touched the window";
@@ -283,7 +283,8 @@ TEST_F(AssetPreviewTest, RolesAndScenesOffTheMainThreadLoseTheirOldPicture) {
         bool made = true;
         made = name[0] == 'R' ? m_app->MakeRoleThumbnail(name, temp.GetText())
                               : m_app->MakeSceneThumbnail(name, temp.GetText());
-        EXPECT_FALSE(made);
+        // The scene page renders its picture anew on the main thread.
+        EXPECT_EQ(made, name[0] == 'S');
         EXPECT_TRUE(SMem().LoadFile(file.GetText())) << "the main thread keeps it";
         std::thread worker([&] {
             made = name[0] == 'R' ? m_app->MakeRoleThumbnail(name, temp.GetText())

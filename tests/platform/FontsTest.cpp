@@ -76,9 +76,10 @@ TEST(Fonts, WindowsFacesStandForInstalledOnes) {
     struct Case {
         const char* face;
         const char* standIn;
-    } cases[] = {{"Segoe UI", "DejaVu Sans"}, {"Consolas", "DejaVu Sans Mono"},
+    } cases[] = {{"Segoe UI", "DejaVu Sans"},         {"Consolas", "DejaVu Sans Mono"},
                  {"Courier New", "DejaVu Sans Mono"}, {"Malgun Gothic", "Noto Sans CJK KR"},
-                 {"MS Gothic", "Noto Sans CJK JP"}, {"Microsoft JhengHei", "Noto Sans CJK TC"}};
+                 {"MS Gothic", "Noto Sans CJK JP"},   {"Microsoft JhengHei", "Noto Sans CJK TC"},
+                 {"Arial", "Liberation Sans"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         if (HasFontFamily(c.face)) continue; // the real face is installed here

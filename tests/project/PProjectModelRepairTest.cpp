@@ -126,11 +126,13 @@ TEST_F(ProjectRepair, SceneItemIdsAndStillPicturesFollowTheCounter) {
 }
 
 TEST_F(ProjectRepair, EverySceneItemArrayIsThereAfterwards) {
-    Open(R"({"general":{"version":"15"},"scenes":[{"uid":"S_B","sid":1,"doors":"bad","scene":{"nextID":5},
+    Open(
+        R"({"general":{"version":"15"},"scenes":[{"uid":"S_B","sid":1,"doors":"bad","scene":{"nextID":5},
         "walls":{"id":3},"labels":[{"id":2}]}]})");
     project.FixProject(PProjectModel::kFixIds, nullptr);
     SJsonObj* scene = project.FindAsset("S_B");
-    for (const char* key : {"objects", "labels", "doors", "shots", "walls", "stills", "timelines"}) {
+    for (const char* key :
+         {"objects", "labels", "doors", "shots", "walls", "stills", "timelines"}) {
         SCOPED_TRACE(key);
         SJsonArray* array = SJsonItem::AsArray(scene->Get(key));
         ASSERT_NE(array, nullptr);
@@ -315,3 +317,63 @@ TEST_F(ProjectRepair, WithoutAProjectNothingIsTouched) {
 }
 
 } // namespace
+
+// One scene repaired alone: what the scene page runs as it opens a scene.
+TEST_F(ProjectRepair, OneScenesIdsAnswerWhetherTheyChanged) {
+    struct CASE {
+        const char* scene;
+        Ids objects;
+        int next;
+        bool changed;
+    };
+    const CASE cases[] = {
+        // Without "nextID" none of 40, 41 and 0 is below 1: 1, 2 and 3 in load order.
+        {R"("scene":{},"objects":[{"id":40},{"id":41},{"id":0}])", {1, 2, 3}, 4, true},
+        // The first holder of 7 keeps it, the second takes the counter.
+        {R"("scene":{"nextID":20},"objects":[{"id":7},{"id":7}])", {7, 20}, 21, true},
+        {R"("scene":{"nextID":3},"objects":[{"id":1},{"id":2}])", {1, 2}, 3, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Open(std::string(R"({"general":{"version":"15"},"scenes":[{"uid":"S_A",)") + c.scene +
+             "}]}");
+        EXPECT_EQ(project.FixSceneIds(project.FindAsset("S_A")), c.changed);
+        EXPECT_EQ(ItemIds("S_A", "objects"), c.objects);
+        EXPECT_EQ(NextId("S_A"), c.next);
+        EXPECT_FALSE(project.FixSceneIds(project.FindAsset("S_A")));
+        project.CloseProject();
+    }
+}
+
+// A still renumbered keeps its picture; a shot renumbered takes the timeline's
+// entries that named it; a bokeh of id 0 is numbered too.
+TEST_F(ProjectRepair, StillsShotsTimelinesAndBokehsFollowTheirIds) {
+    Open(R"({"general":{"version":"15"},"scenes":[{"uid":"S_A","scene":{"nextID":20},
+        "shots":[{"id":3},{"id":25}],"bokehs":[{"id":0}],"stills":[{"id":25}],
+        "timelines":[{"id":4,"shots":[{"id":25},{"id":3},{"id":25}]}]}]})");
+    MakeFolder("Demo/ASSET/SCENE/S_A/STILL");
+    MakeFile("Demo/ASSET/SCENE/S_A/STILL/25.png", "still");
+    EXPECT_TRUE(project.FixSceneIds(project.FindAsset("S_A")));
+    EXPECT_EQ(ItemIds("S_A", "shots"), (Ids{3, 20}));
+    EXPECT_EQ(ItemIds("S_A", "bokehs"), (Ids{21}));
+    EXPECT_EQ(ItemIds("S_A", "stills"), (Ids{22}));
+    EXPECT_EQ(NextId("S_A"), 23);
+    EXPECT_EQ(OsNames("Demo/ASSET/SCENE/S_A/STILL"), (std::vector<std::string>{"22.png"}));
+    SJsonArray* entries =
+        project.FindAsset("S_A")->GetArray("timelines")->GetObjAt(0)->GetArray("shots");
+    Ids named;
+    for (int i = 0; i < entries->GetCount(); i++)
+        named.push_back(entries->GetObjAt(i)->GetInt("id"));
+    EXPECT_EQ(named, (Ids{20, 3, 20}));
+}
+
+// A still of id 25 beyond "nextID" 20 takes 20, and its picture 20.png.
+TEST_F(ProjectRepair, AStillPastTheCounterTakesItsPictureAlong) {
+    Open(R"({"general":{"version":"15"},"scenes":[{"uid":"S_A","scene":{"nextID":20},
+        "stills":[{"id":25}]}]})");
+    MakeFolder("Demo/ASSET/SCENE/S_A/STILL");
+    MakeFile("Demo/ASSET/SCENE/S_A/STILL/25.png", "still");
+    EXPECT_TRUE(project.FixSceneIds(project.FindAsset("S_A")));
+    EXPECT_EQ(ItemIds("S_A", "stills"), (Ids{20}));
+    EXPECT_EQ(ReadFile("Demo/ASSET/SCENE/S_A/STILL/20.png"), "still");
+}

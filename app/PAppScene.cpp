@@ -1,0 +1,94 @@
+#include <memory>
+
+#include "app/PApp.h"
+#include "app/PEffectSceneRenderer.h"
+#include "core/formats/SJsonObj.h"
+#include "editors/scene/PGuiScene.h"
+#include "editors/scene/PPageScene.h"
+#include "gui/controls/SGuiButton.h"
+#include "platform/Threads.h"
+#include "scene/SceneThumbnail.h"
+
+void PApp::BindScenePages() {
+    BindPage(PPage::kScenePage, std::make_unique<PPageScene>());
+    for (int instance = 0; instance < kSceneRendererCount; instance++) {
+        m_sceneRenderers[instance] = std::make_unique<PPageScene>();
+        m_sceneRenderers[instance]->instance = instance;
+    }
+    m_effectScenes = std::make_unique<PEffectSceneRenderer>(*this);
+}
+
+PPageScene* PApp::GetPageScene() const {
+    return dynamic_cast<PPageScene*>(GetPageOfKind(PPage::kScenePage));
+}
+
+PPageScene* PApp::GetSceneRenderer(int instance) {
+    if (instance < 0 || instance >= kSceneRendererCount || !m_sceneRenderers[instance])
+        return nullptr;
+    PPageScene* page = m_sceneRenderers[instance].get();
+    if (!page->GetView()) page->Init();
+    return page->GetView() ? page : nullptr;
+}
+
+void PApp::CloseSceneRenderers() {
+    if (PPageScene* page = GetPageScene(); page && page->IsOpen()) page->Close();
+    for (std::unique_ptr<PPageScene>& page : m_sceneRenderers)
+        if (page && page->IsOpen()) page->Close();
+}
+
+bool PApp::MakeSceneThumbnail(const char* name, const char* folder) {
+    // Off the main thread the old picture only goes.
+    if (!name || !folder || (threadId != 0 && GetCurrentThreadId() != threadId))
+        return MakePageThumbnail(name, folder);
+    const SJsonObj* asset = GetProject().FindAsset(name);
+    PPageScene* page = asset ? GetSceneRenderer(PPageScene::kThumbnailInstance) : nullptr;
+    if (!page) return false;
+    // The renderer draws a copy: the scene's document is never its to change.
+    SJsonObj copy(*asset);
+    page->openName = name;
+    bool made = false;
+    if (page->Load(&copy)) {
+        page->PrepareRender(/*force=*/true, 1.0f);
+        made = RenderSceneThumbnail(*page->GetView(), SString(folder), name);
+    }
+    page->Close();
+    return made;
+}
+
+bool PApp::IsPreviewOn() const {
+    return !previewOff;
+}
+
+bool PApp::IsRealTimeOn() const {
+    return animationOn;
+}
+
+void PApp::SetRealTimeOn(bool on) {
+    if (on == animationOn) return;
+    if (SGuiButton* button = FindToolbarButton(kCommandRealTime)) button->SetChecked(on, false);
+    OnToggle(kRealTimeId, on);
+}
+
+bool PApp::IsBlockViewOn() const {
+    return assistedScripting;
+}
+
+void PApp::ReloadAnimatedItems() {
+    if (PPageScene* page = GetPageScene()) page->RefreshAnimatedItems();
+}
+
+void PApp::OnPreviewSwitched(bool on) {
+    if (PPageScene* page = GetPageScene(); page && on) page->PrepareRender(false, 1.0f);
+    if (PPageScene* page = GetPageScene(); page && page->GetView()) page->GetView()->Invalidate();
+}
+
+void PApp::RefreshScenePreviews() {
+    if (PPageScene* page = GetPageScene()) page->PrepareRender(false, 1.0f);
+}
+
+void PApp::AnimateScene(uint32_t step) {
+    PPageScene* page = GetPageScene();
+    if (currentPage != PPage::kScenePage || !page || !page->IsOpen()) return;
+    page->AnimateItems(step);
+    if (page->GetView()) page->GetView()->Invalidate();
+}

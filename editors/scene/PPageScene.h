@@ -1,0 +1,263 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/base/ID.h"
+#include "core/base/REC2.h"
+#include "core/containers/SArray.h"
+#include "core/containers/SHash32.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "editors/scene/Forward.h"
+#include "editors/script/Forward.h"
+#include "graphics/Forward.h"
+#include "gui/Forward.h"
+#include "scene/PSceneHost.h"
+#include "scene/SceneLayerParams.h"
+#include "shell/PPageAsset.h"
+
+// The editor page of scenes (page kind 3): the scene view with its command panels,
+// the item lists and the Properties sheet, the timeline area, and the services
+// the view asks of the page. It hosts the view's scene model. The application
+// keeps two more instances that are never shown: 0 renders asset thumbnails and
+// 1 the scenes of effect previews; they skip every step of the user interface.
+class PPageScene : public PPageAsset, public PSceneHost {
+public:
+    static constexpr int kThumbnailInstance = 0;
+    static constexpr int kEffectInstance = 1;
+    // Controls of the page's layout.
+    static constexpr uint32_t kAssetsId = 69;
+    static constexpr uint32_t kNavigatorId = 360;
+    static constexpr uint32_t kNavInputId = 91;
+    static constexpr uint32_t kNavClearId = 70;
+    static constexpr uint32_t kNavPreviewId = 361;
+    static constexpr uint32_t kLabelFileId = 296;
+    static constexpr uint32_t kLabelEventsId = 116;
+    static constexpr uint32_t kModeCaptionId = 71;
+    static constexpr uint32_t kModeIconId = 78;
+    static constexpr uint32_t kModeTitleId = 79;
+    static constexpr uint32_t kModeNumberId = 80;
+    static constexpr uint32_t kPenPanelId = 87;
+    static constexpr uint32_t kSceneCaptionId = 81;
+    static constexpr uint32_t kLayerCaptionId = 83;
+    static constexpr uint32_t kItemCaptionId = 85;
+    static constexpr uint32_t kZoomCaptionId = 89;
+    static constexpr uint32_t kScenePanelId = 82;
+    static constexpr uint32_t kLayerPanelId = 84;
+    static constexpr uint32_t kItemPanelId = 86;
+    static constexpr uint32_t kZoomPanelId = 90;
+    static constexpr uint32_t kZoomSliderId = 92;
+    static constexpr uint32_t kThumbId = 93;
+    static constexpr uint32_t kViewId = 94;
+    static constexpr uint32_t kTabId = 95;
+    static constexpr uint32_t kSearchClearId = 104;
+    static constexpr uint32_t kSearchId = 105;
+    static constexpr uint32_t kUpId = 114;
+    static constexpr uint32_t kDownId = 115;
+    static constexpr uint32_t kPropertyId = 221;
+    static constexpr uint32_t kItemListIds[6] = {246, 261, 406, 407, 413, 428};
+    static constexpr uint32_t kTimelineNamesId = 136;
+    static constexpr uint32_t kTimelinePreviewId = 137;
+    static constexpr uint32_t kTimelineCodeId = 138;
+    static constexpr uint32_t kTimelineViewId = 139;
+    static constexpr uint32_t kTimelineNewId = 151;
+    static constexpr uint32_t kTimelineDeleteId = 154;
+    static constexpr uint32_t kTimelineDuplicateId = 155;
+    static constexpr uint32_t kTimelineSongId = 156;
+    static constexpr uint32_t kTimelineTitleId = 158;
+    static constexpr uint32_t kTimelineScriptIconId = 160;
+    static constexpr uint32_t kTimelineTextIconId = 159;
+    static constexpr uint32_t kTimelineChannelXId = 163;
+    static constexpr uint32_t kTimelineChannelYId = 164;
+    static constexpr uint32_t kTimelineChannelZoomId = 165;
+    static constexpr uint32_t kTimelineChannelLightId = 166;
+    static constexpr uint32_t kTimelineRuleId = 167;
+    static constexpr uint32_t kTimelineLanguageId = 168;
+    static constexpr uint32_t kTimelineVisualId = 201;
+    static constexpr uint32_t kTimelineSkipId = 208;
+    static constexpr uint32_t kTimelineChannelLinkId = 568;
+    // Pages cells: the item lists and the timeline's script panel.
+    static constexpr int kItemListCell = 10;
+    static constexpr int kScriptPanelCell = 15;
+    // Layout type codes the page makes controls for.
+    static constexpr uint32_t kTypeText = 5527636;
+    static constexpr uint32_t kTypeUser = 5591890;
+    // The zoom slider shows the percentage less 10.
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 100;
+    // The layer row's parts: masks 0-3, the background 4, far layers 5-8.
+    static constexpr int kLayerParts = 9;
+    static constexpr int kBackPart = 4;
+    // Icon colours of the layer row (0x00BBGGRR).
+    static constexpr uint32_t kNoImageColor = 0x808080;
+    static constexpr uint32_t kHiddenColor = 0x0080FF;
+    static constexpr uint32_t kShownColor = 0x22C028;
+
+    PPageScene();
+    // The view outlives the page in its window: the page is closed first.
+    ~PPageScene() override;
+
+    // The page's slots.
+    int GetPageKind() const override { return kScenePage; }
+    void Init() override;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t id,
+                                            SJsonObj* description) override;
+    // Opens the scene: the view filled from the asset's object, ids repaired (on
+    // the shown page), zoom and scroll restored. False only without an object.
+    bool Load(SJsonObj* json) override;
+    void Close() override;
+    // The next id into "scene", and the thumbnail TEMP\<scene>.png made again.
+    void Save() override;
+    // Files of the scene changed on disk: its pictures are read again.
+    void RefreshFromDisk() override;
+    // The timeline's script in blocks or as text.
+    void SwitchCodeView(bool toBlocks);
+
+    // The open scene's document; null (empty for the role) while closed.
+    SJsonObj* GetSceneJson();
+    SString GetLinkedRole();
+
+    // Layer settings of mask and far layers 0-3, for the view's drawing.
+    void GetMaskLayerTile(int layer, bool& x, bool& y);
+    void GetMaskLayerOffset(int layer, int& x, int& y);
+    void GetMaskLayerSpeed(int layer, float& x, float& y);
+    float GetMaskLayerParallax(int layer);
+    void GetFarLayerTile(int layer, bool& x, bool& y);
+    void GetFarLayerOffset(int layer, int& x, int& y);
+    void GetFarLayerSpeed(int layer, float& x, float& y);
+    float GetFarLayerParallax(int layer);
+
+    // The layer row's icons coloured by whether each layer has a picture and is
+    // shown; GetLayerState reads them back.
+    void UpdateLayerMenu();
+    void GetLayerState(int part, bool& hasImage, bool& shown) const;
+    // Zoom in percent (10-100) kept in "scene" > "zoom", optionally about a view
+    // point; the largest zoom that shows the whole camera frame; the pan kept.
+    void SetZoom(int percent, const VEC2* anchor);
+    void ZoomToFit();
+    void SetPenSize(int size);
+    void SaveScrollPosition();
+    void ShowItemLists(bool on);
+
+    // Offscreen rendering and animation. The effects-off switch is the
+    // application's unless noEffects points to another answer.
+    bool RenderImage(SImage& image, const REC2* rect, bool prepare, float time,
+                     const bool* noEffects);
+    bool RenderShots(SHash32<SImage*>& images, int shotId, bool onlyTimeline, const bool* noEffects,
+                     int height, float time);
+    void PrepareRender(bool force, float time);
+    void AnimateItems(uint32_t elapsedMilliseconds);
+    void RefreshAnimatedItems();
+    // The pictures read again; with a name only when the scene uses that object.
+    void ReloadImages(const char* objectName);
+
+    // Pictures of the layer folder, layers numbered as the layer row's parts.
+    // Imports decode a BMP, JPEG or PNG file the author picks, or the clipboard's
+    // picture after a question, and write it as PNG through a temporary file: a
+    // write that fails keeps the old picture and changes nothing else. Removed
+    // pictures go to the trash.
+    void ImportBackImage(bool fromClipboard);
+    void ImportDepthImage(bool fromClipboard);
+    void RemoveDepthImage();
+    void ToggleBackHidden(bool shown);
+    void ImportLayerImage(int part);
+    void RemoveLayerImage(int part);
+    void ToggleLayerHidden(int part, bool shown);
+
+    PGuiScene* GetView() const { return view; }
+
+    // The host of the view's model.
+    PProjectModel* GetProject() override;
+    SJsonObj* GetSceneAsset() override { return openJson; }
+    SJsonArray* GetItemArray(int kind) override;
+    int TakeNextId() override { return nextId++; }
+    void AddItemRow(int kind, const SString& name, PSceneModel::_PItem* item) override;
+    void FillPropertySheet() override {}
+    void SetModeTitle(const char* title) override;
+    bool IsRealTime() override;
+    void StartRealTime() override;
+    void Invalidate() override;
+    SGpu* GetGpu() override;
+    VEC2 GetViewSize() override;
+    VEC2 GetContentSize() override;
+    void SetContentSize(int width, int height) override;
+    VEC2 GetScroll() override;
+    void SetScroll(VEC2 position) override;
+
+    int penSize = 1;
+    int nextId = 1;
+    SStringArray gridObjectNames;
+    int menuLayer = 0;
+
+    // Controls; the window's layout owns them (the application window the hidden
+    // instances' own).
+    PGuiScene* view = nullptr;
+    PGuiTimeline* timeline = nullptr;
+    PGuiCode* code = nullptr;
+    PGuiVisual* visual = nullptr;
+    SGuiButton* upButton = nullptr;
+    SGuiButton* downButton = nullptr;
+    SGuiSlider* zoomSlider = nullptr;
+    SGuiList* scenePanel = nullptr;
+    SGuiList* layerPanel = nullptr;
+    SGuiList* itemPanel = nullptr;
+    SGuiList* zoomPanel = nullptr;
+    SGuiList* penPanel = nullptr;
+    SGuiBase* modeCaption = nullptr;
+    SGuiBase* modeIcon = nullptr;
+    SGuiBase* modeTitle = nullptr;
+    SGuiBase* modeNumber = nullptr;
+    SGuiBase* thumbStrip = nullptr;
+    SGuiList* properties = nullptr;
+    SGuiBase* search = nullptr;
+    SGuiButton* searchClear = nullptr;
+    std::array<SGuiList*, 6> itemLists = {};
+    SGuiList* timelineNames = nullptr;
+    SGuiBase* timelinePreview = nullptr;
+    SGuiBase* timelineTitle = nullptr;
+    SGuiCombo* songCombo = nullptr;
+    SGuiCombo* languageCombo = nullptr;
+    SGuiTab* tabs = nullptr;
+    SGuiCell* itemListCell = nullptr;
+    ID penRow;
+    ID sceneRow;
+    ID layerRow;
+    // The effects the view draws through, made in Init on the application's
+    // drawing context.
+    SShader* softLightEffect = nullptr;
+    SShader* dimEffect = nullptr;
+    SShader* sceneChain = nullptr;
+    SArray<SSurface*> tabIcons;
+    SArray<SSurface*> panelIcons;
+    SArray<SSurface*> penIcons;
+
+private:
+    bool IsShown() const { return instance == kShownInstance; }
+    void InitCaptions();
+    void InitPanels();
+    void InitTimelineControls();
+    void CreateEffects();
+    // The view's frame back to zoom 1 at the origin with the project's game size.
+    void ResetViewFrame();
+    // The next id from "scene" > "nextID": 1 for a missing or smaller value.
+    void ReadNextId();
+    void ClearLists();
+    void WatchSceneFolder();
+    bool IsEffectsOff() const;
+    // The layer row's icon cell, whose part colours hold the layers' states.
+    SGuiListSub* GetLayerIcons() const;
+    void SetLayerColor(int part, uint32_t color);
+    // The background or the depth map from a file or the clipboard.
+    void ImportBackPicture(const char* title, bool fromClipboard);
+    // A picture the author chose, decoded; false when there is none.
+    bool ReadChosenPicture(SImage& image) const;
+    // A mask or far layer part: its document object, its picture, reload.
+    SJsonObj* GetLayerJson(int part);
+    SString GetLayerPath(int part) const;
+    void ReloadLayer(int part);
+    // After a picture or its visibility changed.
+    void RefreshAfterLayerChange();
+};

@@ -1,0 +1,310 @@
+#include "editors/scene/PPageScene.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/SavedPicture.h"
+#include "common/ScopedEnvironment.h"
+#include "common/StandInClipboard.h"
+#include "common/WritesFail.h"
+#include "core/formats/SJsonArray.h"
+#include "editors/scene/PGuiScene.h"
+#include "effects/PSceneRenderer.h"
+#include "graphics/SClipboard.h"
+#include "graphics/SImage.h"
+#include "platform/FileDialogs.h"
+#include "platform/FileSystem.h"
+#include "scene/PSceneModelItem.h"
+#include "shell/EditorIcons.h"
+#include "tests/app/AppTest.h"
+
+namespace {
+
+constexpr const char* kScene = "S_HOME";
+
+// The main window with a new project open whose scene S_HOME has an 800 x 300
+// background.
+class PPageSceneTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(Build());
+        ASSERT_TRUE(OpenNewProject());
+        page = m_app->GetPageScene();
+        ASSERT_NE(page, nullptr);
+        WriteBack(800, 300);
+    }
+    void TearDown() override {
+        m_app->GetProject().CloseProject();
+        AppTest::TearDown();
+    }
+    void WriteBack(int w, int h) {
+        SImage image;
+        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        SMem png;
+        ASSERT_TRUE(image.SavePng(&png, nullptr, false));
+        const SString folder = m_app->GetProject().GetAssetLayerFolder(kScene);
+        std::filesystem::create_directories(platform::ToOsPath(folder.GetText()));
+        ASSERT_TRUE(png.SaveFile((folder + "BACK.png").GetText()));
+    }
+    SJsonObj* Asset() { return m_app->GetProject().FindAsset(kScene); }
+    std::pair<int, int> PictureSize(const SString& path) {
+        SMem file;
+        int w = 0, h = 0;
+        if (file.LoadFile(path.GetText())) ProbeImageSize(&file, &w, &h);
+        return {w, h};
+    }
+
+    PPageScene* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(PPageSceneTest, TheScenesTabAndSwitchesAreThere) {
+    SGuiBase* tab = Control(PApp::kTabIds[PPage::kScenePage]);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->enabled);
+    EXPECT_TRUE(m_app->IsCommandAvailable(PApp::kCommandPreview));
+    EXPECT_NE(page->GetView(), nullptr);
+    EXPECT_NE(page->GetView()->sceneChain, nullptr);
+    EXPECT_EQ(Control(PPageScene::kViewId), page->GetView());
+    // The page's own icons decode: panels, pens, tabs, timeline, mode and arrows.
+    for (const SArray<SSurface*>* icons : {&page->panelIcons, &page->penIcons, &page->tabIcons})
+        for (int i = 0; i < icons->GetCount(); i++)
+            EXPECT_NE((*icons)[i], nullptr) << i;
+    for (int id : {669, 673, 713, 714, 715, 716, 720, 724, 725})
+        EXPECT_NE(GetEditorIcon(id), nullptr) << id;
+}
+
+// Opening restores the zoom (10 % for none, written back) and the pan; saving
+// writes the counter and the thumbnail at most 400 pixels wide.
+TEST_F(PPageSceneTest, OpensAScaledSceneAndSavesItsThumbnail) {
+    Asset()->GetObj("scene")->SetInt("x", 12);
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    ASSERT_TRUE(page->IsOpen());
+    PGuiScene* view = page->GetView();
+    EXPECT_EQ(view->sceneWidth, 800);
+    EXPECT_EQ(Asset()->GetObj("scene")->GetInt("zoom"), 10);
+    EXPECT_FLOAT_EQ(view->sceneScale, 0.1f);
+    EXPECT_EQ(view->panX, 12);
+    const SString thumbnail = m_app->GetProject().GetProjectTempFolder() + kScene + ".png";
+    std::filesystem::remove(platform::ToOsPath(thumbnail.GetText()));
+    page->Save();
+    EXPECT_EQ(PictureSize(thumbnail), (std::pair<int, int>{400, 150}));
+    EXPECT_EQ(Asset()->GetObj("scene")->GetInt("nextID"), page->nextId);
+    page->Close();
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_EQ(view->items.GetCount(), 0);
+}
+
+// Damaged ids are repaired as the scene opens, and the project is marked modified.
+TEST_F(PPageSceneTest, OpeningRepairsIds) {
+    for (const char* key : {"objects", "labels", "doors", "shots", "walls", "bokehs", "stills"})
+        Asset()->RemoveAt(Asset()->FindKey(key));
+    SJsonArray* labels = Asset()->GetArray("labels");
+    for (int id : {40, 41, 0})
+        labels->AddObj(-1)->SetInt("id", id);
+    Asset()->GetObj("scene")->SetInt("nextID", 1);
+    m_app->GetProject().SetModified(false);
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(labels->GetObjAt(i)->GetInt("id"), i + 1);
+    EXPECT_EQ(page->nextId, 4);
+    EXPECT_TRUE(m_app->IsModified());
+}
+
+// The hidden thumbnail page renders a copy of the scene: the document stays as it was.
+TEST_F(PPageSceneTest, TheThumbnailPageRendersACopy) {
+    const SString before = Asset()->ToText(0);
+    const SString folder = m_app->GetProject().GetProjectTempFolder();
+    ASSERT_TRUE(m_app->MakeSceneThumbnail(kScene, folder.GetText()));
+    EXPECT_EQ(PictureSize(folder + kScene + ".png"), (std::pair<int, int>{400, 150}));
+    EXPECT_STREQ(Asset()->ToText(0).GetText(), before.GetText());
+    EXPECT_FALSE(m_app->MakeSceneThumbnail("S_NONE", folder.GetText()));
+    PPageScene* hidden = m_app->GetSceneRenderer(PPageScene::kThumbnailInstance);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsOpen());
+    EXPECT_NE(hidden->GetView(), page->GetView());
+}
+
+// The clock animates the scene's items while its page is current.
+TEST_F(PPageSceneTest, TheClockAnimatesTheScenePage) {
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    PGuiScene* view = page->GetView();
+    auto* item = new PSceneModel::_PItem(view, "O", nullptr, PSceneModel::kKindStill);
+    view->items.Add(item);
+    item->animFrame = 0;
+    item->animFps = 10;
+    item->animFrameCount = 5;
+    m_app->SelectPage(PPage::kScenePage);
+    ASSERT_EQ(m_app->currentPage, PPage::kScenePage);
+    m_app->StepClock(m_app->clockTick + 100);
+    EXPECT_EQ(item->animFrame, 1);
+    m_app->SelectPage(PPage::kRolePage);
+    m_app->StepClock(m_app->clockTick + 100);
+    EXPECT_EQ(item->animFrame, 1);
+}
+
+namespace {
+
+// Exposes the stand-in clipboard's script to a fixture of the application.
+struct ClipboardScript : StandInClipboard {
+    using StandInClipboard::kScript;
+};
+
+// The scene open, with stand-ins for the file dialog (answering answer.txt) and
+// the clipboard.
+class PPageSceneImportTest : public PPageSceneTest {
+protected:
+    void SetUp() override {
+        PPageSceneTest::SetUp();
+        m_display.emplace("DISPLAY", ":97");
+        MakeFile("zenity.sh", "#!/bin/sh\ncat '" + Os("answer.txt") + "'\n");
+        MakeFile("xclip.sh", "#!/bin/sh\ndir='" + m_os + "'\n" + ClipboardScript::kScript);
+        chmod(Os("zenity.sh").c_str(), 0755);
+        chmod(Os("xclip.sh").c_str(), 0755);
+        platform::SetDialogProgram(Path("zenity.sh").c_str());
+        platform::SetClipboardProgram(Path("xclip.sh").c_str());
+        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+        layerFolder = m_app->GetProject().GetAssetLayerFolder(kScene);
+        m_app->SetModified(false);
+    }
+    void TearDown() override {
+        chmod(platform::ToOsPath(layerFolder.GetText()).c_str(), 0755);
+        platform::SetClipboardProgram(nullptr);
+        platform::SetDialogProgram(nullptr);
+        m_display.reset();
+        PPageSceneTest::TearDown();
+    }
+    // A picture of the size in the tree, as JPEG or PNG, which the dialog answers.
+    void ChoosePicture(const std::string& name, int w, int h, bool jpeg) {
+        SImage image;
+        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        SMem bytes;
+        ASSERT_TRUE(jpeg ? image.SaveJpeg(&bytes, nullptr) : image.SavePng(&bytes, nullptr, false));
+        ASSERT_TRUE(bytes.SaveFile(Path(name).c_str()));
+        MakeFile("answer.txt", Os(name) + "\n");
+    }
+    std::string ReadLayerFile(const char* name) {
+        SMem file;
+        if (!file.LoadFile((layerFolder + name).GetText())) return {};
+        return std::string(reinterpret_cast<const char*>(file.GetBuffer()), size_t(file.GetSize()));
+    }
+    void LockLayerFolder() { chmod(platform::ToOsPath(layerFolder.GetText()).c_str(), 0555); }
+
+    SString layerFolder;
+    std::optional<ScopedEnvironment> m_display;
+};
+
+} // namespace
+
+// A JPEG becomes BACK.png. A write that fails, in a read-only folder even for
+// root, keeps the old picture and marks nothing, from a file or the clipboard.
+TEST_F(PPageSceneImportTest, BackgroundImportsWriteWholeOrNotAtAll) {
+    ChoosePicture("pick.jpg", 640, 200, /*jpeg=*/true);
+    page->ImportBackImage(/*fromClipboard=*/false);
+    const std::string written = ReadLayerFile("BACK.png");
+    EXPECT_EQ(written.substr(1, 3), "PNG");
+    EXPECT_EQ(page->GetView()->sceneWidth, 640);
+    EXPECT_TRUE(m_app->IsModified());
+
+    m_app->SetModified(false);
+    ChoosePicture("second.png", 320, 100, /*jpeg=*/false);
+    SImage copied;
+    ASSERT_TRUE(copied.Create(100, 50, SImage::kKindOpaque));
+    ASSERT_TRUE(SClipboard().SetImage(&copied));
+    LockLayerFolder();
+    {
+        WritesFail refused;
+        page->ImportBackImage(/*fromClipboard=*/false);
+        platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+        page->ImportBackImage(/*fromClipboard=*/true);
+    }
+    EXPECT_EQ(ReadLayerFile("BACK.png"), written);
+    EXPECT_EQ(page->GetView()->sceneWidth, 640);
+    EXPECT_FALSE(m_app->IsModified());
+
+    chmod(platform::ToOsPath(layerFolder.GetText()).c_str(), 0755);
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    page->ImportBackImage(/*fromClipboard=*/true);
+    EXPECT_EQ(page->GetView()->sceneWidth, 100);
+    EXPECT_TRUE(m_app->IsModified());
+}
+
+// Text on the clipboard asks nothing; a cancelled dialog changes nothing.
+TEST_F(PPageSceneImportTest, NothingToImportChangesNothing) {
+    ASSERT_TRUE(SClipboard().SetText("not a picture"));
+    page->ImportDepthImage(/*fromClipboard=*/true);
+    MakeFile("answer.txt", "");
+    page->ImportDepthImage(/*fromClipboard=*/false);
+    page->ImportLayerImage(2);
+    EXPECT_EQ(ReadLayerFile("DEPTH.png"), "");
+    EXPECT_EQ(ReadLayerFile("MC.png"), "");
+    EXPECT_FALSE(m_app->IsModified());
+}
+
+// Importing a layer shows it even when it was hidden; toggling hides it in the
+// editor only; removing it greys its icon.
+TEST_F(PPageSceneImportTest, LayersImportToggleAndRemove) {
+    SJsonObj* layers = Asset()->GetObj("scene")->GetObj("layers");
+    layers->GetObj("FC")->SetBool("hiddenEditor", true);
+    constexpr int kFarC = 7;
+    constexpr int kMaskB = 1;
+    for (int part : {kFarC, kMaskB}) {
+        ChoosePicture("layer.png", 800, 300, /*jpeg=*/false);
+        page->ImportLayerImage(part);
+    }
+    bool hasImage = false;
+    bool shown = false;
+    page->GetLayerState(kFarC, hasImage, shown);
+    EXPECT_TRUE(hasImage && shown);
+    EXPECT_FALSE(layers->GetObj("FC")->GetBool("hiddenEditor"));
+    EXPECT_TRUE(page->GetView()->HasFarLayerImage(2));
+
+    page->ToggleLayerHidden(kFarC, /*shown=*/false);
+    page->GetLayerState(kFarC, hasImage, shown);
+    EXPECT_TRUE(hasImage && !shown);
+    EXPECT_TRUE(layers->GetObj("FC")->GetBool("hiddenEditor"));
+    EXPECT_FALSE(page->GetView()->layerVisible[6][PSceneModel::kShownInEditor]);
+    page->ToggleBackHidden(/*shown=*/false);
+    EXPECT_TRUE(Asset()->GetObj("scene")->GetBool("backHiddenEditor"));
+    EXPECT_FALSE(page->GetView()->backVisibleInEditor);
+
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    page->RemoveLayerImage(kMaskB);
+    page->GetLayerState(kMaskB, hasImage, shown);
+    EXPECT_FALSE(hasImage);
+    EXPECT_EQ(ReadLayerFile("MB.png"), "");
+    EXPECT_FALSE(page->GetView()->HasMaskLayerImage(1));
+    EXPECT_TRUE(m_app->IsModified());
+}
+
+// Effect previews of a scene open it on the hidden effect page, not the shown
+// one, and draw it through that page's chain.
+TEST_F(PPageSceneTest, EffectPreviewsDrawScenesOnTheEffectPage) {
+    PSceneRenderer* renderer = PSceneRenderer::Get();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->FindScene(kScene), Asset());
+    EXPECT_EQ(renderer->FindScene("O_HERO"), nullptr);
+    SJsonObj copy(*Asset());
+    ASSERT_TRUE(renderer->LoadScene(kScene, &copy));
+    PPageScene* hidden = m_app->GetSceneRenderer(PPageScene::kEffectInstance);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->IsOpen());
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_NE(renderer->GetEffectChain(), nullptr);
+    EXPECT_EQ(renderer->GetEffectChain(), hidden->sceneChain);
+    EXPECT_NE(renderer->GetEffectChain(), page->sceneChain);
+    SImage image;
+    ASSERT_TRUE(renderer->RenderImage(&image));
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 300);
+    renderer->CloseScene();
+    EXPECT_FALSE(hidden->IsOpen());
+    EXPECT_FALSE(renderer->RenderImage(&image));
+}
