@@ -73,16 +73,13 @@ protected:
 
 } // namespace
 
-// The library, the previews and the animation clock have no page or sheet yet: their
-// buttons are grey, still tell what they are, and neither a click nor a key starts
-// anything.
+// The library and the previews have no page or sheet yet: their buttons are grey,
+// still tell what they are, and neither a click nor a key starts anything.
 TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     struct CASE {
         uint32_t command;
         const char* tip;
-    } cases[] = {{PApp::kCommandLibrary, "Library"},
-                 {PApp::kCommandPreview, "Preview=F8"},
-                 {PApp::kCommandRealTime, "Real-time=Shift+F8"}};
+    } cases[] = {{PApp::kCommandLibrary, "Library"}, {PApp::kCommandPreview, "Preview=F8"}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.tip);
         SGuiButton* button = m_app->FindToolbarButton(c.command);
@@ -99,11 +96,12 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     for (const CASE& c : cases)
         EXPECT_FALSE(m_app->FindToolbarButton(c.command)->enabled) << c.tip;
     EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandSettings)->enabled);
-    // F8 and Shift+F8 flip nothing.
+    // F8 flips nothing; the clock, which moves the effect page's preview, runs.
     EXPECT_FALSE(m_app->RunKey(VK_F1 + 7, 0));
-    EXPECT_FALSE(m_app->RunKey(VK_F1 + 7, kModifierShift));
     EXPECT_TRUE(m_app->previewOff);
-    EXPECT_FALSE(m_app->animationOn);
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandRealTime)->enabled);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, kModifierShift));
+    EXPECT_TRUE(m_app->animationOn);
 }
 
 // The menu items whose sheet or subsystem is missing stay grey with a project open
@@ -126,15 +124,15 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
-// New scenes and objects come from the library, dialogs, cinematics and effects go to
-// pages not built yet: their items are grey and their keys do nothing.
+// New scenes and objects come from the library, dialogs and cinematics go to pages not
+// built yet: their items are grey and their keys do nothing.
 TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
     struct CASE {
         int kind;
         char key;
         bool available;
     } cases[] = {{0, 'R', true}, {1, 'S', false}, {2, 'D', false}, {3, 'O', false},
-                 {4, 'P', true}, {5, 'C', false}, {6, 'E', false}};
+                 {4, 'P', true}, {5, 'C', false}, {6, 'E', true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);
         const uint32_t command = PApp::kCommandNewAsset + uint32_t(c.kind);
