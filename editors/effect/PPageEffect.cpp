@@ -214,7 +214,10 @@ void PPageEffect::RenderPreview() {
         if (histogram) histogram->SetSurface(nullptr);
         return;
     }
-    if (preview) preview->SetImageCopy(&previewImage);
+    if (preview) {
+        preview->SetImageCopy(&previewImage);
+        preview->Invalidate();
+    }
     if (histogramResized) {
         histogramResized = false;
         histogramImage.Free();
@@ -231,6 +234,7 @@ void PPageEffect::RenderPreview() {
     FillImage(histogramImage, kHistogramBackground);
     previewImage.DrawHistogram(&histogramImage);
     histogram->SetImageCopy(&histogramImage);
+    histogram->Invalidate();
 }
 
 void PPageEffect::ChooseScene(const char* name) {

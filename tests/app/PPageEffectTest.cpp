@@ -21,6 +21,9 @@
 
 namespace {
 
+// The effect page's own stack: the background without an effect, the editor.
+constexpr int kEffectStackCell = 8;
+
 // The program with its questions answered: Yes to deleting, the export path given.
 class EffectApp : public TestApp {
 public:
@@ -120,6 +123,8 @@ TEST_F(EffectPageTest, OpeningShowsTheDefaultPictureAndItsHistogram) {
     m_asset->Remove(m_asset->Get("effect"));
     ASSERT_TRUE(Open());
     EXPECT_EQ(m_app->currentPage, PPage::kEffectPage);
+    EXPECT_EQ(StackIndex(kEffectStackCell), 1) << "the editor shows";
+    EXPECT_TRUE(m_page->itemList->visible);
     EXPECT_EQ(Compact(*m_asset->GetObj("effect")), CompactOf(R"({"items": []})"));
     EXPECT_EQ(m_page->itemList->GetAllItems().GetCount(), 0);
     EXPECT_EQ(m_page->builtIn->GetAllItems().GetCount(), 11);
