@@ -11,6 +11,7 @@
 #include "builder/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
+#include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
@@ -69,6 +70,7 @@ PApp::PApp()
     BindScenePages();
     BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
     BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
+    BindPage(PPage::kEffectPage, std::make_unique<PPageEffect>(m_project->GetVocabulary()));
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
@@ -136,6 +138,10 @@ PPageObject* PApp::GetPageObject() const {
 
 PPagePlayer* PApp::GetPagePlayer() const {
     return dynamic_cast<PPagePlayer*>(m_pages[PPage::kPlayerPage].get());
+}
+
+PPageEffect* PApp::GetPageEffect() const {
+    return dynamic_cast<PPageEffect*>(m_pages[PPage::kEffectPage].get());
 }
 
 PPageHelp* PApp::GetPageHelp() const {

@@ -151,6 +151,7 @@ public:
     static constexpr uintptr_t kClockTimer = 12;
     static constexpr uint32_t kClockPeriod = 20;
     static constexpr uint32_t kMaxClockStep = 100;
+    static constexpr uint32_t kMillisecondsPerSecond = 1000;
     // The main window's placement value.
     static constexpr const char* kPlacementName = "gui";
     // The show command of a program the shell starts.
@@ -225,6 +226,7 @@ public:
     PPageBuild* GetPageBuild() const override;
     PPageObject* GetPageObject() const override;
     PPagePlayer* GetPagePlayer() const override;
+    PPageEffect* GetPageEffect() const override;
     // The play commands, the builder's.
     void ChooseSceneAndPlay(SGuiBase*) override { m_builder->ChooseSceneAndPlay(); }
     void PlayFromScene(const char* scene) override { m_builder->PlayFromScene(scene); }
@@ -367,7 +369,8 @@ public:
     // Takes every entry equal to the path out, and stores the list.
     void RemoveRecentProject(const char* path);
 
-    // The animation clock advances to now, at most kMaxClockStep at once.
+    // The animation clock advances to now, at most kMaxClockStep at once; the
+    // effect page's preview moves with it while that page is current.
     void StepClock(uint32_t now);
 
     // Pages and navigation. The asset page and navigator list of an asset kind;
@@ -499,6 +502,7 @@ protected:
     void OpenWebSite(const char* address) override;
     void AddRecentProject(const char* path) override;
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override;
+    bool AskSaveFile(const char* filter, SString& path) override;
     int ShowGuiBox(int kind, const char* caption, const char* text) override;
     // The desktop's dialogs the commands open: a parent folder, project or CSV files.
     virtual SString AskFolder();

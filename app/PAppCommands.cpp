@@ -7,6 +7,7 @@
 #include "core/desktop/FileDialogs.h"
 #include "core/io/SFile.h"
 #include "core/text/SStringParser.h"
+#include "editors/effect/PPageEffect.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
@@ -273,10 +274,12 @@ bool PApp::IsCommandAvailable(uint32_t command) const {
         return GetSheet(kSheetSceneManager) != nullptr;
     case kCommandImportImages:
         return GetSheet(kSheetImportObject) != nullptr;
-    // The switches act on the scene page's previews and animated items.
+    // The switches act on the scene page's previews and animated items; the
+    // clock also moves the effect page's preview.
     case kCommandPreview:
-    case kCommandRealTime:
         return GetPageOfKind(PPage::kScenePage) != nullptr;
+    case kCommandRealTime:
+        return GetPageOfKind(PPage::kScenePage) || GetPageOfKind(PPage::kEffectPage);
     // FIXME: the design document and the languages' texts, once the texts are built.
     case kCommandExportScenario:
     case kCommandExportHtml:
@@ -377,6 +380,7 @@ void PApp::OnToggle(uint32_t controlId, bool checked) {
         break;
     case kRealTimeId:
         animationOn = checked;
+        if (PPageEffect* page = GetPageEffect()) page->animating = checked;
         if (checked) {
             clockTick = platform::GetMessageClock();
             ReloadAnimatedItems();
@@ -577,6 +581,13 @@ void PApp::ShowImportSheet(const SStringArray& files) {
 
 SStringArray PApp::AskFiles(const char* filter) {
     return OpenFiles(handle, filter, 0);
+}
+
+bool PApp::AskSaveFile(const char* filter, SString& path) {
+    SStringArray filters;
+    filters.Add(filter);
+    path = ::SaveFileDialog(handle, &filters);
+    return !path.IsEmpty();
 }
 
 // Texts.

@@ -2,6 +2,7 @@
 #include "app/PStartup.h"
 #include "builder/PPageBuild.h"
 #include "core/text/SPath.h"
+#include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
@@ -190,6 +191,10 @@ void PApp::StepClock(uint32_t now) {
     clockStep = step;
     clockTime += step;
     AnimateScene(step);
+    if (PPageEffect* page = GetPageEffect(); page && currentPage == PPage::kEffectPage) {
+        page->clockSeconds = float(clockTime) / float(kMillisecondsPerSecond);
+        page->RenderPreview();
+    }
 }
 
 void PApp::OnFilesDropped(const SStringArray* paths) {

@@ -76,6 +76,14 @@ int NextRandom() {
     return int(generator() & 0x7FFFFFFF);
 }
 
+// A new offset into the noise, so that the grain moves from frame to frame.
+void SetGrainDelta(SShader* shader) {
+    int first = NextRandom();
+    int second = NextRandom();
+    SetFloat(shader, kProperty2,
+             float((first % kByteSpan) * 256 + second % kByteSpan) / kDeltaRange);
+}
+
 // The table of a channel: steps entries of the curve at x evenly from 0 to 1,
 // scaled to scale and rounded half up. A channel without a usable curve is the
 // straight line from (0, low) to (1, high).
@@ -170,10 +178,7 @@ bool SetUpEffect(SShader* shader, int kind, SJsonObj* item, float aspect, float 
     case kEffectKindGrain: {
         int gain = Clamp(item->GetInt("gain"), 0, kPercentMax);
         SetFloat(shader, kProperty1, float(gain) / float(kPercentMax));
-        int first = NextRandom();
-        int second = NextRandom();
-        SetFloat(shader, kProperty2,
-                 float((first % kByteSpan) * 256 + second % kByteSpan) / kDeltaRange);
+        SetGrainDelta(shader);
         AttachTexture(shader, kTextureGrain);
         return true;
     }
@@ -284,6 +289,26 @@ void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float tim
         } else {
             shader->targetMask.assign(size_t(*target / 8 + 1), 0);
             shader->targetMask[size_t(*target / 8)] = uint8_t(1 << (*target % 8));
+        }
+    }
+}
+
+void AdvanceEffectChain(SShader* chain, float time) {
+    if (!chain) return;
+    for (SShader* shader : chain->chain) {
+        if (!shader->effect) continue;
+        switch (GetShaderNumber(shader->classId)) {
+        case kEffectFire:
+            SetFloat(shader, kProperty3, time);
+            break;
+        case kEffectGrain:
+            SetGrainDelta(shader);
+            break;
+        case kEffectRain:
+            SetFloat(shader, kProperty6, time);
+            break;
+        default:
+            break;
         }
     }
 }

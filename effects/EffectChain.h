@@ -17,6 +17,9 @@
 // its item's outputs, k >= 0 the one bit k.
 void BuildEffectChain(SShader* chain, SJsonArray* items, float aspect, float time, SSurface* depth,
                       const int* target, const VOCABULARY& vocabulary);
+// Moves a built chain's animated members to the time as a build at that time
+// would set them: fire's and rain's time, and a new grain offset.
+void AdvanceEffectChain(SShader* chain, float time);
 // The effect asset's items as BuildEffectChain appends them, each effect with
 // its item's outputs; nothing for an asset that is no effect. Makes a missing
 // "effect" and "items". The chain is not cleared first.

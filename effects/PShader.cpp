@@ -39,6 +39,7 @@ bool PShader::SetSource(SImage* image) {
 }
 
 bool PShader::TakeSource(const SImage& image) {
+    DropChain();
     if (source) gpu.ReleaseSurface(source);
     source = nullptr;
     width = image.width;
@@ -112,16 +113,36 @@ void PShader::Render(float time, bool ownContext) {
         if (drawable)
             gpu.DrawSurface(source, &whole, SGpu::kPlaceStretch, nullptr, kOpaque, false, 0,
                             nullptr, nullptr, SGpu::kAnyTarget);
-    } else if (SShader* chain = gpu.CreateShader(MakeShaderClassId(kEffectChain))) {
-        int everyTarget = SGpu::kAnyTarget;
-        BuildEffectChain(chain, items, aspect, time, nullptr, &everyTarget, m_vocabulary);
+    } else if (SShader* chain = PrepareChain(time)) {
         if (drawable)
             gpu.DrawSurface(source, &whole, SGpu::kPlaceStretch, nullptr, kOpaque, false, 0,
                             nullptr, chain, SGpu::kAnyTarget);
-        chain->ClearChain();
-        gpu.ReleaseShader(chain);
     }
     gpu.EndDraw();
+}
+
+SShader* PShader::PrepareChain(float time) {
+    if (m_chain && items->ToString(0).Compare(m_chainItems) == 0) {
+        AdvanceEffectChain(m_chain, time);
+        return m_chain;
+    }
+    DropChain();
+    m_chain = gpu.CreateShader(MakeShaderClassId(kEffectChain));
+    if (!m_chain) return nullptr;
+    // Drawn for every target, each effect applies whatever its outputs: they are
+    // not read, so the document stays as it is, whichever thread renders.
+    BuildEffectChain(m_chain, items, aspect, time, nullptr, nullptr, m_vocabulary);
+    m_chainItems = items->ToString(0);
+    return m_chain;
+}
+
+void PShader::DropChain() {
+    if (m_chain) {
+        m_chain->ClearChain();
+        gpu.ReleaseShader(m_chain);
+    }
+    m_chain = nullptr;
+    m_chainItems = SString();
 }
 
 bool PShader::GetImage(SImage* image, bool ownContext) {

@@ -37,7 +37,9 @@ public:
     // With a scene attached and ownContext false: the scene through a chain of
     // the asset's items into result. Otherwise the source through a chain of
     // every enabled item, in order, each over the whole picture; without items
-    // the source as it is. Chains are built afresh on every call.
+    // the source as it is. The scene's chain is built afresh on every call; the
+    // own one is kept, its textures with it, until the items or the source
+    // change, and only its animated members move to the time.
     void Render(float time, bool ownContext);
     // The last rendered picture: the scene's when one is attached and ownContext
     // is false, else the own context's. True when the image has pixels.
@@ -62,7 +64,13 @@ private:
     bool TakeSource(const SImage& image);
     // Loads sceneCopy into the renderer again when another's scene replaced it.
     bool ClaimScene();
+    // The kept chain of the items, built again when they changed.
+    SShader* PrepareChain(float time);
+    void DropChain();
 
     const VOCABULARY& m_vocabulary;
     SString m_sceneName;
+    SShader* m_chain = nullptr;
+    // The items as the kept chain was built from them.
+    SString m_chainItems;
 };

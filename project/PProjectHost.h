@@ -19,6 +19,9 @@ public:
     virtual void ShowMessage(const char*) {}
     virtual bool AskYesNo(const char*) { return false; }
     virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
+    // The save-file dialog with one filter ("PNG files|*.png"): the chosen path,
+    // false on Cancel.
+    virtual bool AskSaveFile(const char*, SString&) { return false; }
     virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
     virtual void OpenWebSite(const char*) {}
 

@@ -254,6 +254,45 @@ TEST_F(EffectRenderer, RendersTheItemsOverItsOwnCopyOfTheSource) {
     EXPECT_FALSE(shader.SaveImage(nullptr));
 }
 
+TEST_F(EffectRenderer, KeepsItsChainUntilTheItemsOrTheSourceChange) {
+    PShader shader(vocabulary);
+    std::unique_ptr<SImage> source = MakeColoured(300, 169);
+    std::vector<uint8_t> original = PixelsOf(*source);
+    ASSERT_TRUE(shader.SetSource(source.get()));
+    SJsonArray items;
+    ParseItems(items, R"([{"name": "RAIN", "enabled": true, "count": 20, "distance": 100,
+                           "color": 16777215}])");
+    shader.items = &items;
+    auto render = [&shader](float time) {
+        shader.Render(time, false);
+        SImage image;
+        EXPECT_TRUE(shader.GetImage(&image, false));
+        return PixelsOf(image);
+    };
+    std::vector<uint8_t> first = render(1.0f);
+    int surfaces = shader.gpu.GetSurfaceCount();
+    EXPECT_NE(render(1.5f), first) << "the kept rain moves with the time";
+    EXPECT_EQ(shader.gpu.GetSurfaceCount(), surfaces) << "its texture is not made again";
+    EXPECT_EQ(render(1.0f), first);
+
+    // Edits in place reach the next frame.
+    items.GetObjAt(0)->SetBool("enabled", false);
+    EXPECT_EQ(render(1.0f), original);
+    ParseItems(items, R"([{"name": "GRAYSCALE", "enabled": true}])");
+    shader.Render(1.0f, false);
+    SImage gray;
+    ASSERT_TRUE(shader.GetImage(&gray, false));
+    EXPECT_TRUE(IsGray(gray));
+
+    // A new source of another size gets a chain of its own.
+    std::unique_ptr<SImage> small = MakeColoured(40, 30);
+    ASSERT_TRUE(shader.SetSource(small.get()));
+    shader.Render(1.0f, false);
+    ASSERT_TRUE(shader.GetImage(&gray, false));
+    EXPECT_EQ(gray.width, 40);
+    EXPECT_TRUE(IsGray(gray));
+}
+
 namespace {
 
 class Adjustments : public ProjectFixture, protected GraphicsDevice {
