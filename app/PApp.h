@@ -177,6 +177,16 @@ public:
     // Busy tasks 1 and 2: the named object rebuilt from its frames, the busy page
     // showing the progress.
     bool UpdateObject(const char* name) override;
+    // The end of busy task 2: the object page shows the animation and direction
+    // again, the scene page and the thumbnail take the new frames.
+    void OnObjectUpdated(const char* name, const char* anim, int direction) override;
+    bool MakeObjectThumbnail(const char* name, const char* folder) override {
+        return m_pipeline->MakeObjectThumbnail(name, folder);
+    }
+    bool IsPreviewOn() const override { return !previewOff; }
+    bool IsRealTimeOn() const override { return animationOn; }
+    // The object page's preview builds its effects again.
+    void OnPreviewSwitched(bool on) override;
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.

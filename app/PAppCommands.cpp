@@ -273,10 +273,12 @@ bool PApp::IsCommandAvailable(uint32_t command) const {
         return GetSheet(kSheetSceneManager) != nullptr;
     case kCommandImportImages:
         return GetSheet(kSheetImportObject) != nullptr;
-    // The switches act on the scene page's previews and animated items.
+    // The switches act on the scene page's previews and animated items and on
+    // the object page's preview.
     case kCommandPreview:
     case kCommandRealTime:
-        return GetPageOfKind(PPage::kScenePage) != nullptr;
+        return GetPageOfKind(PPage::kScenePage) != nullptr ||
+               GetPageOfKind(PPage::kObjectPage) != nullptr;
     // FIXME: the design document and the languages' texts, once the texts are built.
     case kCommandExportScenario:
     case kCommandExportHtml:

@@ -3,6 +3,7 @@
 #include "builder/PPageBuild.h"
 #include "core/text/SPath.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/object/PPageObject.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -189,6 +190,11 @@ void PApp::StepClock(uint32_t now) {
     clockTick = now;
     clockStep = step;
     clockTime += step;
+    if (currentPage == PPage::kObjectPage)
+        if (PPageObject* page = GetPageObject()) {
+            page->UpdateEffectTime();
+            Invalidate();
+        }
 }
 
 void PApp::OnFilesDropped(const SStringArray* paths) {
