@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr uint32_t kTitleColor = 0x282757;
-constexpr uint32_t kTitleTextColor = 0xE0E0E0;
+constexpr uint32_t kAssetsColor = 0x282757;
+constexpr uint32_t kAssetsTextColor = 0xE0E0E0;
 constexpr const char* kTitle = "O B J E C T S";
 // The panels' titles and the size texts.
 constexpr uint32_t kPanelTitleIds[] = {150, 141, 143, 144, 147, 126, 152, 153};
@@ -70,8 +70,8 @@ PPageObject::~PPageObject() = default;
 
 void PPageObject::Init() {
     if (SGuiBase* assets = FindControl(kAssetsId)) {
-        assets->backgroundColor = kTitleColor;
-        assets->textColor = kTitleTextColor;
+        assets->backgroundColor = kAssetsColor;
+        assets->textColor = kAssetsTextColor;
         assets->SetText(kTitle);
     }
     MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
@@ -205,7 +205,7 @@ bool PPageObject::UpdateViews(const char* anim, int direction) {
     ReadAnchor(object, anchorX, anchorY);
     FillAnimList();
     if (subList) {
-        subList->Clear();
+        subList->Clear(/*notify=*/false);
         for (int k = 0; subs && k < subs->GetCount(); k++) {
             SJsonObj* sub = subs->GetObjAt(k);
             ID row = subList->AddTextItem(sub->GetString("name").GetText(), SGuiList::kRoot,
@@ -245,7 +245,7 @@ void PPageObject::FillIcons() {
 
 void PPageObject::FillAnimList() {
     if (!listAnims) return;
-    listAnims->Clear();
+    listAnims->Clear(/*notify=*/false);
     SStringArray names;
     for (int i = 0; anims && i < anims->GetCount(); i++) {
         const SString name = anims->GetObjAt(i)->GetString("name");
