@@ -17,6 +17,7 @@
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/SImage.h"
+#include "gui/list/SGuiList.h"
 #include "platform/FileSystem.h"
 #include "project/NameConverters.h"
 #include "project/PProjectModel.h"
@@ -59,10 +60,12 @@ struct FuzzSetup {
         WriteFrame(anim / "FRONT_000.png", 120);
         page.instance = 0;
         page.Init();
+        surfaces = shell.window.gpu.GetSurfaceCount();
     }
     FuzzProjectState state{"object-page"};
     QuietShell shell;
     PPageObject page;
+    int surfaces = 0;
 };
 
 FuzzSetup& GetSetup() {
@@ -75,6 +78,11 @@ void ShowEverything(PPageObject& page) {
         SJsonObj* anim = page.anims->GetObjAt(i);
         const SString name = anim ? anim->GetString("name") : SString();
         for (int direction = -1; direction <= kDirectionCount; direction++) {
+            // Without a window the lists tell the page nothing: what a click
+            // on the row would do.
+            for (SGuiList* list : {page.listDef, page.listAnims})
+                list->SelectItem(SGuiList::kNone, false, false, false);
+            page.SelectAnimRow(name.GetText());
             page.OnAnimationSelected(name.GetText());
             page.SetDirection(direction);
             page.LoadFrames(name.GetText(), direction);
@@ -107,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowEverything(setup.page);
     setup.page.ReloadPreview(true);
     setup.page.Close();
+    // Nothing shown any more: every picture the page made has gone.
+    setup.page.OnAnimationSelected("");
+    if (setup.shell.window.gpu.GetSurfaceCount() != setup.surfaces) std::abort();
     SJsonObj reparsed;
     if (!reparsed.Parse(asset->ToString(0).GetText(), nullptr)) std::abort();
     return 0;

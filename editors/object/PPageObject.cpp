@@ -329,13 +329,12 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         break;
     }
     case SGuiButton::kNotifyClicked:
+    case SGuiButton::kNotifyChecked:
+        // A direction toggle tells its flip: the page checks it alone either way.
         if (direction >= 0) {
             SetDirection(direction);
             LoadFrames(GetSelectedAnimName().GetText(), GetSelectedDirection());
-        }
-        break;
-    case SGuiButton::kNotifyChecked:
-        if (sender == play) {
+        } else if (code == SGuiButton::kNotifyChecked && sender == play) {
             if (play->checked)
                 PlayAnimation();
             else

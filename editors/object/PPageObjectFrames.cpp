@@ -48,6 +48,11 @@ SString MakeFrameLine(const char* name, const SString& direction, int frame, int
            SString().Format("%d", count);
 }
 
+// The toggle's text in that colour whether it is checked, hovered or not.
+void SetToggleText(SGuiButton* toggle, uint32_t color) {
+    toggle->textColor = toggle->checkedText = toggle->hoverText = color;
+}
+
 // A trim rectangle that shows nothing of the picture.
 bool IsTrimUnusable(const REC2& trim, const SImage& picture) {
     return trim.w <= 0 || trim.h <= 0 || trim.x + trim.w <= 0 || trim.y + trim.h <= 0 ||
@@ -108,7 +113,7 @@ bool PPageObject::OnAnimationSelected(const char* name) {
             if (!toggle) continue;
             toggle->Enable(false);
             toggle->style &= ~SGuiButton::kStyleCheckButton;
-            toggle->textColor = kToggleTextColor;
+            SetToggleText(toggle, kToggleTextColor);
         }
         if (timeline) timeline->RemoveItem(ID(kEveryThumbnail));
         if (play) play->Enable(false);
@@ -128,7 +133,7 @@ bool PPageObject::OnAnimationSelected(const char* name) {
             toggle->style |= SGuiButton::kStyleCheckButton;
         else
             toggle->style &= ~SGuiButton::kStyleCheckButton;
-        toggle->textColor = hasFrames && source.mirrored ? kMirroredTextColor : kToggleTextColor;
+        SetToggleText(toggle, hasFrames && source.mirrored ? kMirroredTextColor : kToggleTextColor);
     }
     const int direction = GetSelectedDirection();
     if (direction == -1) {

@@ -85,10 +85,11 @@ protected:
         MakeFile(folder + "/" + file,
                  std::string(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize()));
     }
+    // The row chosen, then the direction's toggle clicked.
     void Show(const char* anim, int direction) {
         page->SelectAnimRow(anim);
-        page->SetDirection(direction);
-        page->LoadFrames(anim, direction);
+        page->directions[size_t(direction)]->Toggle();
+        EXPECT_EQ(page->GetSelectedDirection(), direction);
     }
     // The colours of the shown picture's left and right quarters, painted.
     std::pair<uint32_t, uint32_t> PaintedSides(const char* picture) {
@@ -125,6 +126,7 @@ TEST_F(ObjectPageTest, OpeningShowsStopFacingRightWithItsFrameLine) {
     EXPECT_EQ(page->GetSelectedDirection(), 1);
     ASSERT_NE(page->timeline, nullptr);
     EXPECT_EQ(page->timeline->items.size(), 1u);
+    EXPECT_TRUE(page->timeline->hScroll) << "the frames in one row";
     EXPECT_STREQ(TextOf(PPageObject::kInfoId).GetText(),
                  "STOP   \x95   RIGHT   \x95   000   \x95   1");
     EXPECT_FALSE(page->play->enabled) << "one frame does not play";
