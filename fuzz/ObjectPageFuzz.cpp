@@ -17,6 +17,7 @@
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/SImage.h"
+#include "graphics/SShader.h"
 #include "gui/list/SGuiList.h"
 #include "platform/FileSystem.h"
 #include "project/NameConverters.h"
@@ -115,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowEverything(setup.page);
     setup.page.ReloadPreview(true);
     setup.page.Close();
-    // Nothing shown any more: every picture the page made has gone.
+    // Nothing shown any more and the effects forgotten, as the next object's
+    // preview forgets them: every picture the page made has gone.
     setup.page.OnAnimationSelected("");
+    setup.page.effectChain->ClearChain();
     if (setup.shell.window.gpu.GetSurfaceCount() != setup.surfaces) std::abort();
     SJsonObj reparsed;
     if (!reparsed.Parse(asset->ToString(0).GetText(), nullptr)) std::abort();
