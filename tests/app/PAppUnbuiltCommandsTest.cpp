@@ -73,16 +73,14 @@ protected:
 
 } // namespace
 
-// The library, the previews and the animation clock have no page or sheet yet: their
-// buttons are grey, still tell what they are, and neither a click nor a key starts
-// anything.
+// The library has no sheet yet: its button is grey, still tells what it is, and
+// neither a click nor a key starts anything. The previews and the animation clock
+// act on the object page's preview.
 TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     struct CASE {
         uint32_t command;
         const char* tip;
-    } cases[] = {{PApp::kCommandLibrary, "Library"},
-                 {PApp::kCommandPreview, "Preview=F8"},
-                 {PApp::kCommandRealTime, "Real-time=Shift+F8"}};
+    } cases[] = {{PApp::kCommandLibrary, "Library"}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.tip);
         SGuiButton* button = m_app->FindToolbarButton(c.command);
@@ -99,11 +97,13 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     for (const CASE& c : cases)
         EXPECT_FALSE(m_app->FindToolbarButton(c.command)->enabled) << c.tip;
     EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandSettings)->enabled);
-    // F8 and Shift+F8 flip nothing.
-    EXPECT_FALSE(m_app->RunKey(VK_F1 + 7, 0));
-    EXPECT_FALSE(m_app->RunKey(VK_F1 + 7, kModifierShift));
-    EXPECT_TRUE(m_app->previewOff);
-    EXPECT_FALSE(m_app->animationOn);
+    // F8 and Shift+F8 flip the switches.
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandPreview)->enabled);
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandRealTime)->enabled);
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
+    EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, kModifierShift));
+    EXPECT_FALSE(m_app->previewOff);
+    EXPECT_TRUE(m_app->animationOn);
 }
 
 // The menu items whose sheet or subsystem is missing stay grey with a project open
