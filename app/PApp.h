@@ -179,6 +179,12 @@ public:
     // Busy tasks 1 and 2: the named object rebuilt from its frames, the busy page
     // showing the progress.
     bool UpdateObject(const char* name) override;
+    // The end of busy task 2: the object page shows the animation and direction
+    // again, the scene page and the thumbnail take the new frames.
+    void OnObjectUpdated(const char* name, const char* anim, int direction) override;
+    bool MakeObjectThumbnail(const char* name, const char* folder) override {
+        return m_pipeline->MakeObjectThumbnail(name, folder);
+    }
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.
@@ -250,6 +256,10 @@ public:
     bool IsRealTimeOn() const override;
     void SetRealTimeOn(bool on) override;
     bool IsBlockViewOn() const override;
+    // The object page asks for the open scene's placements and pictures.
+    bool IsSceneOpen(const char* scene) const override;
+    void ShiftOpenSceneObject(const char* object, int dx, int dy) override;
+    void ReloadSceneImages(const char* object) override;
     void ReloadAnimatedItems() override;
     void OnPreviewSwitched(bool on) override;
     void RefreshScenePreviews() override;

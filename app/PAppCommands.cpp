@@ -274,12 +274,13 @@ bool PApp::IsCommandAvailable(uint32_t command) const {
         return GetSheet(kSheetSceneManager) != nullptr;
     case kCommandImportImages:
         return GetSheet(kSheetImportObject) != nullptr;
-    // The switches act on the scene page's previews and animated items; the
-    // clock also moves the effect page's preview.
+    // The switches act on the scene page's previews and animated items and on the
+    // object page's preview; the clock also moves the effect page's preview.
     case kCommandPreview:
-        return GetPageOfKind(PPage::kScenePage) != nullptr;
+        return GetPageOfKind(PPage::kScenePage) || GetPageOfKind(PPage::kObjectPage);
     case kCommandRealTime:
-        return GetPageOfKind(PPage::kScenePage) || GetPageOfKind(PPage::kEffectPage);
+        return GetPageOfKind(PPage::kScenePage) || GetPageOfKind(PPage::kObjectPage) ||
+               GetPageOfKind(PPage::kEffectPage);
     // FIXME: the design document and the languages' texts, once the texts are built.
     case kCommandExportScenario:
     case kCommandExportHtml:

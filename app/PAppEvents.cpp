@@ -4,6 +4,7 @@
 #include "core/text/SPath.h"
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/object/PPageObject.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -195,6 +196,11 @@ void PApp::StepClock(uint32_t now) {
         page->clockSeconds = float(clockTime) / float(kMillisecondsPerSecond);
         page->RenderPreview();
     }
+    if (currentPage == PPage::kObjectPage)
+        if (PPageObject* page = GetPageObject()) {
+            page->UpdateEffectTime();
+            Invalidate();
+        }
 }
 
 void PApp::OnFilesDropped(const SStringArray* paths) {

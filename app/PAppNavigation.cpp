@@ -6,6 +6,7 @@
 #include "assets/FrameFiles.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
+#include "editors/object/PPageObject.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "project/AssetNames.h"
@@ -64,6 +65,9 @@ void PApp::SelectPage(int kind) {
         previousPage = currentPage;
         currentPage = kind;
         ShowPageInStack(kind);
+        if (kind == PPage::kObjectPage)
+            if (PPageObject* page = GetPageObject())
+                page->ReloadPreview(/*refreshProperties=*/true);
     }
     LightTabs();
 }

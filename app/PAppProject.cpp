@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 #include "builder/PPageBuild.h"
+#include "editors/object/PPageObject.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
 #include "project/AssetNames.h"
@@ -78,6 +79,7 @@ void PApp::OnReferencesRenamed() {
 }
 
 bool PApp::CloseAssetEditors(bool discard) {
+    if (PPageObject* page = GetPageObject()) page->StopAnimation();
     const bool modified = IsModified();
     // Nothing is saved while the flag is down.
     if (discard) SetModified(false);
@@ -119,6 +121,14 @@ void PApp::RunBusyTask(int task, uint32_t value, const SStringArray* names) {
 bool PApp::UpdateObject(const char* name) {
     SJsonObj* asset = name ? GetProject().FindAsset(name) : nullptr;
     return asset && m_pipeline->UpdateObject(asset, /*force=*/true, /*quiet=*/false);
+}
+
+void PApp::OnObjectUpdated(const char* name, const char* anim, int direction) {
+    if (!name) return;
+    PPageObject* page = GetPageObject();
+    if (page && page->IsOpen() && page->openName.Equals(name)) page->UpdateViews(anim, direction);
+    ReloadSceneImages(name);
+    MakeObjectThumbnail(name, GetProject().GetProjectTempFolder().GetText());
 }
 
 bool PApp::IsTaskStopping() const {

@@ -3,10 +3,13 @@
 #include "app/PApp.h"
 #include "app/PEffectSceneRenderer.h"
 #include "core/formats/SJsonObj.h"
+#include "editors/object/PPageObject.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
+#include "project/SceneQueries.h"
+#include "scene/PSceneModelItem.h"
 #include "scene/SceneThumbnail.h"
 
 void PApp::BindScenePages() {
@@ -80,6 +83,32 @@ void PApp::ReloadAnimatedItems() {
 void PApp::OnPreviewSwitched(bool on) {
     if (PPageScene* page = GetPageScene(); page && on) page->PrepareRender(false, 1.0f);
     if (PPageScene* page = GetPageScene(); page && page->GetView()) page->GetView()->Invalidate();
+    if (PPageObject* page = GetPageObject()) page->ReloadPreview(/*refreshProperties=*/true);
+}
+
+bool PApp::IsSceneOpen(const char* scene) const {
+    const PPageScene* page = GetPageScene();
+    return scene && page && page->IsOpen() && page->openName.Equals(scene);
+}
+
+// The placed object moves by the rule a closed scene's document follows; its
+// item on the page is written first and read back after.
+void PApp::ShiftOpenSceneObject(const char* object, int dx, int dy) {
+    PPageScene* page = GetPageScene();
+    PGuiScene* view = page && page->IsOpen() ? page->GetView() : nullptr;
+    SJsonObj* scene = view ? page->GetSceneJson() : nullptr;
+    SJsonObj* placed = scene ? FindPlacedObject(scene, object) : nullptr;
+    if (!placed) return;
+    for (int i = 0; i < view->items.GetCount(); i++)
+        if (view->items[i]->json == placed) view->items[i]->Save(/*withChildren=*/false, nullptr);
+    if (!MoveSceneObject(scene, object, dx, dy)) return;
+    for (int i = 0; i < view->items.GetCount(); i++)
+        if (view->items[i]->json == placed) view->items[i]->Load();
+    view->Invalidate();
+}
+
+void PApp::ReloadSceneImages(const char* object) {
+    if (PPageScene* page = GetPageScene()) page->ReloadImages(object);
 }
 
 void PApp::RefreshScenePreviews() {

@@ -33,6 +33,11 @@ constexpr int kProperty4 = 4;
 constexpr int kProperty5 = 5;
 constexpr int kProperty6 = 6;
 constexpr int kSecondInput = 1;
+// The Flame effect's properties; "_time" is the owner's to set.
+constexpr int kFlameSpeed = 1;
+constexpr int kFlameScale = 3;
+constexpr int kFlameGameWidth = 4;
+constexpr int kFlameGameHeight = 5;
 
 constexpr float kBlurScale = 0.1f;
 constexpr int kSmoothMin = 1;
@@ -353,4 +358,15 @@ void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, const SJsonObj*
         if (counters) counters[k]++;
         if (bits) (*bits)[size_t(k / 8)] |= uint8_t(1 << (k % 8));
     }
+}
+
+SShader* CreateFlameEffect(SGpu* gpu, float speed, float scale, float gameWidth, float gameHeight) {
+    SShader* shader = gpu ? gpu->CreateShader(MakeShaderClassId(kEffectFlame)) : nullptr;
+    if (!shader || !shader->effect) return shader;
+    shader->effect->SetValue(kFlameSpeed, speed);
+    shader->effect->SetValue(kFlameScale, scale);
+    shader->effect->SetValue(kFlameGameWidth, gameWidth);
+    shader->effect->SetValue(kFlameGameHeight, gameHeight);
+    AttachTexture(shader, kTextureFlame);
+    return shader;
 }

@@ -32,3 +32,7 @@ void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, SJsonObj* item)
 // The same reading missing or mistyped members as false, so that the build's
 // workers never change the document.
 void GetEffectOutputs(int* counters, std::vector<uint8_t>* bits, const SJsonObj* item);
+
+// A Flame effect of the context with its properties and the built-in noise as
+// its second input; null when the context cannot make it.
+SShader* CreateFlameEffect(SGpu* gpu, float speed, float scale, float gameWidth, float gameHeight);

@@ -14,6 +14,7 @@ constexpr int kGrainHeight = 512;
 constexpr int kLutSide = 256;
 constexpr int kLutStyles = 90;
 constexpr int kRainSide = 64;
+constexpr int kFlameSide = 64;
 constexpr int kDepthWidth = 800;
 constexpr int kDepthHeight = 450;
 constexpr int kMaxByte = 255;
@@ -80,6 +81,19 @@ std::unique_ptr<SImage> MakeRain() {
     });
 }
 
+// Soft grey noise: each pixel the mean of its hash and its neighbours', so the
+// flame's waves do not flicker from pixel to pixel.
+std::unique_ptr<SImage> MakeFlameNoise() {
+    return Make(kFlameSide, kFlameSide, SImage::kKindOpaque, [](int x, int y, uint8_t* p) {
+        uint32_t sum = 0;
+        for (int dy = 0; dy < 2; dy++)
+            for (int dx = 0; dx < 2; dx++)
+                sum += Hash(uint32_t((x + dx) % kFlameSide), uint32_t((y + dy) % kFlameSide) + 11) &
+                       kMaxByte;
+        p[0] = p[1] = p[2] = uint8_t(sum / 4);
+    });
+}
+
 // Far at the top, near at the bottom.
 std::unique_ptr<SImage> MakeDepth() {
     return Make(kDepthWidth, kDepthHeight, SImage::kKindOpaque, [](int, int y, uint8_t* p) {
@@ -103,6 +117,7 @@ const SImage& GetEffectTexture(int texture) {
     static const std::unique_ptr<SImage> rain = MakeRain();
     static const std::unique_ptr<SImage> depth = MakeDepth();
     static const std::unique_ptr<SImage> preview = LoadPreview();
+    static const std::unique_ptr<SImage> flame = MakeFlameNoise();
     switch (texture) {
     case kTexturePreview:
         return *preview;
@@ -112,6 +127,8 @@ const SImage& GetEffectTexture(int texture) {
         return *lut;
     case kTextureRain:
         return *rain;
+    case kTextureFlame:
+        return *flame;
     default:
         return *depth;
     }

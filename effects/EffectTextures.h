@@ -8,5 +8,6 @@ constexpr int kTextureLut = 1;     // 256 x 256; row r is the colour table of st
 constexpr int kTextureRain = 2;    // 64 x 64 rain streaks, RGB
 constexpr int kTextureDepth = 3;   // 800 x 450 depth map, RGB
 constexpr int kTexturePreview = 4; // 800 x 450 default preview picture
+constexpr int kTextureFlame = 5;   // 64 x 64 grey noise, RGB
 
 const SImage& GetEffectTexture(int texture);

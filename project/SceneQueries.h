@@ -19,7 +19,9 @@ constexpr int kSceneItemWall = 4;
 constexpr int kSceneItemStill = 5;
 constexpr int kSceneItemTimeline = 6;
 
-// Placed objects. The position is left alone when the answer is false.
+// Placed objects: the scene's placement of the object's uid, or null.
+SJsonObj* FindPlacedObject(const SJsonObj* scene, const char* object);
+// The position is left alone when the answer is false.
 bool GetSceneObjectPosition(const SJsonObj* scene, const char* object, int out[2]);
 // Moves the placed object by the offset scaled by its depth scale at its old
 // place; false, writing nothing, when both offsets are 0.

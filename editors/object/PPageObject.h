@@ -1,21 +1,150 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "core/base/REC2.h"
+#include "core/containers/SArray.h"
+#include "core/text/SString.h"
+#include "graphics/Forward.h"
+#include "gui/Forward.h"
 #include "shell/PPageAsset.h"
 
-// The page of objects. Its navigator lists the objects and shows the selected
-// one's thumbnail; the editor half of its layout is still empty, so no object
-// opens here yet.
+// The page of objects: an object's animations by direction, the strip of the
+// shown direction's frames and a preview that plays them through the object's
+// colour adjustment and animated effect. The page edits the object's JSON in
+// the project document in place.
 class PPageObject : public PPageAsset {
 public:
+    class _PPreview;
+
+    // Controls of the page's layout.
+    static constexpr uint32_t kAssetsId = 332;
     static constexpr uint32_t kNavInputId = 271;
     static constexpr uint32_t kNavigatorId = 273;
     static constexpr uint32_t kNavPreviewId = 280;
+    static constexpr uint32_t kLabelFileId = 125;
+    static constexpr uint32_t kWidthId = 152;
+    static constexpr uint32_t kHeightId = 153;
+    static constexpr uint32_t kCloneId = 148;
+    static constexpr uint32_t kFirstIconId = 127;
+    static constexpr uint32_t kListDefId = 250;
+    static constexpr uint32_t kListId = 251;
+    static constexpr uint32_t kSubListId = 253;
+    static constexpr uint32_t kPropertiesId = 437;
+    static constexpr uint32_t kImageId = 439;
+    static constexpr uint32_t kInfoId = 436;
+    static constexpr uint32_t kPlayId = 435;
+    static constexpr uint32_t kTimelineId = 438;
+    static constexpr std::array<uint32_t, 8> kDirectionIds = {132, 133, 169, 131,
+                                                              134, 170, 157, 440};
+    static constexpr int kIconCount = 4;
+    // The frame line's separator: three blanks, a bullet and three blanks.
+    static constexpr const char* kInfoSeparator = "   \x95   ";
+    // Direction toggles: text colour of a mirrored direction with frames, else.
+    static constexpr uint32_t kMirroredTextColor = 0x080808;
+    static constexpr uint32_t kToggleTextColor = 0xE0E0E0;
+
+    PPageObject();
+    ~PPageObject() override;
 
     int GetPageKind() const override { return kObjectPage; }
     void Init() override;
-    bool Load(SJsonObj*) override { return false; }
-    // The animation preview read again, for the named object or every one.
-    // FIXME: the preview comes with the object editor.
-    void ReloadPreview(const char*) {}
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t id, SJsonObj* ctrl) override;
+    bool Load(SJsonObj* asset) override;
+    void Close() override;
+    void Save() override;
+    // The ICON folder changed: the object is updated from its frames.
+    void RefreshFromDisk() override;
+
+    // The page refilled from the open object, showing the animation and direction.
+    bool UpdateViews(const char* anim, int direction);
+    void ShowDefaultAnimation();
+    // The object's placements in the scenes follow a moved anchor.
+    void ShiftScenePlacements();
+    SString GetAnimFolder(const char* anim) const;
+    int GetObjectWidth() const;
+    int GetObjectHeight() const;
+
+    // Selection and frame display.
+    SString GetSelectedAnimName() const;
+    bool IsDefaultAnimSelected() const;
+    int GetSelectedDirection() const;
+    void SetDirection(int direction);
+    SJsonObj* GetAnimDir(const char* name, int direction) const;
+    bool LoadFrames(const char* name, int direction);
+    bool ShowFrame(const char* name, int direction, int frame, bool refreshProperties,
+                   bool stopPlayback);
+    void ShowAnimation(bool refreshProperties);
+    void ShowFrameAt(int frame);
+    void PlayAnimation();
+    void StopAnimation();
+    bool OnAnimationSelected(const char* name);
+    void SelectAnimRow(const char* name);
+
+    // The preview's effects and their clock.
+    void ReloadPreview(bool refreshProperties);
+    void UpdateEffectTime();
+    // Between picture pixels and the preview's drawing coordinates; false,
+    // mapping nothing, while the preview shows no picture or has no room.
+    bool ImageToPreview(int point[2]) const;
+    bool PreviewToImage(int point[2]) const;
+    // The size of the picture the preview shows; false while it shows none.
+    bool GetPictureSize(int& width, int& height) const;
+    // A point of the preview in picture pixels held inside the picture, as the
+    // build stores rectangles without sign; false while no picture shows.
+    bool MapIntoPicture(int point[2]) const;
+    // The sub-object rectangle drawn from the drag anchor to the point.
+    void DragSubFrame(const int point[2]);
+
+    // Filled by the property sheet and the sub-object tools.
+    void FillProperties() {}
+    void UpdateSubObjectMarkers() {}
+    void OnSubObjectSelected() {}
+
+    SJsonObj* object = nullptr;
+    SJsonArray* anims = nullptr;
+    SJsonArray* subs = nullptr;
+    SGuiCombo* clone = nullptr;
+    SGuiBase* widthText = nullptr;
+    SGuiBase* heightText = nullptr;
+    std::array<SGuiBase*, kIconCount> icons{};
+    _PPreview* preview = nullptr;
+    SGuiBase* info = nullptr;
+    SGuiButton* play = nullptr;
+    SGuiList* listDef = nullptr;
+    SGuiList* listAnims = nullptr;
+    SGuiList* subList = nullptr;
+    SGuiList* properties = nullptr;
+    std::array<SGuiButton*, 8> directions{};
+    SGuiThumbnail* timeline = nullptr;
+    SShader* effectChain = nullptr;
+    SShader* flame = nullptr;
+    SArray<SSurface*> markerImages;
+    int anchorX = 0;
+    int anchorY = 0;
+    int dragAnchor[2] = {};
+    int dragRect[4] = {};
+    bool framesChanged = false;
+
+private:
+    // The toggle's direction, or -1.
+    int FindDirection(const SGuiBase* control) const;
+    void OnCloneChosen();
+    void EnableAnimLists(bool on);
+    void SelectNoAnimation();
+    void SetAnchor(const int point[2]);
+    // Busy task 2 for the open object with the animation and direction.
+    void RunUpdate(const char* anim, int direction);
+    void FillIcons();
+    void FillAnimList();
+    // The shown picture's size and the box it is fitted into; false when
+    // either is empty.
+    bool GetFitBox(int& width, int& height, float& fx, float& fy, float& fw, float& fh) const;
+    void StartDrag(const int point[2]);
+    // The stored direction's entry and whether its pictures are mirrored.
+    SJsonObj* GetStoredDir(const char* name, int direction, bool& mirrored) const;
+    SJsonObj* FindAnim(const char* name) const;
 };

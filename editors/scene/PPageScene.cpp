@@ -404,7 +404,7 @@ bool PPageScene::Load(SJsonObj* json) {
     if (visual) visual->Clear();
     if (HasApp() && GetApp().IsPreviewOn()) PrepareRender(/*force=*/false, 1.0f);
     if (HasApp()) {
-        if (PPageObject* objects = GetApp().GetPageObject()) objects->ReloadPreview(nullptr);
+        if (PPageObject* objects = GetApp().GetPageObject()) objects->ReloadPreview(/*refreshProperties=*/false);
         if (repaired) GetApp().SetModified(true);
     }
     WatchSceneFolder();

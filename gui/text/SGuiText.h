@@ -293,6 +293,8 @@ public:
     // released through it.
     SSurface* markerImages[kMarkerCount] = {};
     bool crossed = false;
+    // The effect the picture is drawn through; the owner keeps it.
+    SShader* drawingEffect = nullptr;
     SString auxiliary;
     // Shown in the disabled-text colour while the editor holds no text.
     SString placeholder;

@@ -75,7 +75,7 @@ uint32_t SGuiText::DrawBackground(SGpu* gpu, const REC2& rect) {
                &record);
     }
     if (image)
-        gpu->DrawSurface(image, &rect, imageMode, nullptr, 255, false, 0, nullptr, nullptr,
+        gpu->DrawSurface(image, &rect, imageMode, nullptr, 255, false, 0, nullptr, drawingEffect,
                          SGpu::kAnyTarget);
     if (crossed) {
         gpu->DrawCross(rect, kCrossShadow, kCrossShadowWidth);

@@ -73,8 +73,9 @@ protected:
 
 } // namespace
 
-// The library has no sheet yet: its button is grey, still tell what they are, and neither a click
-// nor a key starts anything.
+// The library has no sheet yet: its button is grey, still tells what it is, and
+// neither a click nor a key starts anything. The previews and the animation clock
+// act on the object page's preview.
 TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     struct CASE {
         uint32_t command;
@@ -96,7 +97,9 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
     for (const CASE& c : cases)
         EXPECT_FALSE(m_app->FindToolbarButton(c.command)->enabled) << c.tip;
     EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandSettings)->enabled);
-    // F8 and Shift+F8 flip the scene page's switches, which it has.
+    // F8 and Shift+F8 flip the switches.
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandPreview)->enabled);
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandRealTime)->enabled);
     EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, 0));
     EXPECT_TRUE(m_app->RunKey(VK_F1 + 7, kModifierShift));
     EXPECT_FALSE(m_app->previewOff);

@@ -29,9 +29,10 @@ TEST_F(ObjectPagesTest, SelectingAnAssetInTheNavigatorShowsItsThumbnail) {
         int page;
         const char* name;
         const char* picture;
+        bool opens;
     } cases[] = {
-        {kAssetObject, PPage::kObjectPage, "O_HERO", "editor-object-navigator"},
-        {kAssetPlayer, PPage::kPlayerPage, "P_GUIDE", "editor-player-navigator"},
+        {kAssetObject, PPage::kObjectPage, "O_HERO", "editor-object-navigator", true},
+        {kAssetPlayer, PPage::kPlayerPage, "P_GUIDE", "editor-player-navigator", false},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,9 +53,9 @@ TEST_F(ObjectPagesTest, SelectingAnAssetInTheNavigatorShowsItsThumbnail) {
         m_app->Paint();
         SavePicture(*ReadAll(m_app->gpu), c.picture);
 
-        // Nothing to edit it with yet: the asset does not open.
-        EXPECT_FALSE(m_app->OpenAsset(c.name, nullptr, nullptr, false));
-        EXPECT_FALSE(page->IsOpen());
+        // The player page has nothing to edit it with yet: its asset does not open.
+        EXPECT_EQ(m_app->OpenAsset(c.name, nullptr, nullptr, false), c.opens);
+        EXPECT_EQ(page->IsOpen(), c.opens);
     }
 }
 

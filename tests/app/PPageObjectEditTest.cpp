@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "editors/object/PPageObject.h"
+#include "editors/object/PPageObjectPreview.h"
+#include "graphics/Pictures.h"
+#include "graphics/SImage.h"
+#include "graphics/SSurface.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiList.h"
+#include "project/ObjectAnims.h"
+#include "project/SceneQueries.h"
+#include "shell/PBusy.h"
+#include "tests/app/AppTest.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kBlue = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr int kFrameWidth = 40;
+constexpr int kFrameHeight = 20;
+constexpr int kWaitRounds = 4000;
+constexpr auto kWaitStep = std::chrono::milliseconds(5);
+
+// The application with a stand-in for the scene page's open scene.
+class ObjectApp : public TestApp {
+public:
+    bool IsSceneOpen(const char* scene) const override { return openScene == scene; }
+    void ShiftOpenSceneObject(const char* object, int dx, int dy) override {
+        shifts.push_back(std::string(object) + " " + std::to_string(dx) + " " + std::to_string(dy));
+    }
+
+    std::string openScene;
+    std::vector<std::string> shifts;
+};
+
+// The program's object page on a new project whose hero has a mirrored
+// animation JUMP: two frames facing right, left half red and right half blue,
+// and one frame facing front, green, all made into frames by the real update.
+class ObjectPageTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        m_app.reset();
+        m_app = std::make_unique<ObjectApp>();
+        ASSERT_TRUE(Build());
+        ASSERT_TRUE(OpenNewProject());
+        PProjectModel& project = m_app->GetProject();
+        hero = project.FindAsset("O_HERO");
+        ASSERT_NE(hero, nullptr);
+        WriteFrame("RIGHT_000.png", kRed, kBlue);
+        WriteFrame("RIGHT_001.png", kBlue, kRed);
+        WriteFrame("FRONT_000.png", kGreen, kGreen);
+        SJsonObj* jump = AddObjectAnim(project.GetProjectFolder(), hero, hero->GetArray("anims"),
+                                       "JUMP", /*noPlaceholder=*/true);
+        ASSERT_NE(jump, nullptr);
+        jump->SetBool("flip", true);
+        jump->SetInt("fps", 5);
+        ASSERT_TRUE(m_app->UpdateObject("O_HERO"));
+        page = m_app->GetPageObject();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(m_app->OpenAsset("O_HERO", nullptr, nullptr, false));
+    }
+    ObjectApp& App() { return static_cast<ObjectApp&>(*m_app); }
+    void WriteFrame(const std::string& file, uint32_t left, uint32_t right) {
+        SImage frame;
+        ASSERT_TRUE(frame.Create(kFrameWidth, kFrameHeight, SImage::kKindAlpha));
+        for (int y = 0; y < kFrameHeight; y++)
+            for (int x = 0; x < kFrameWidth; x++)
+                SetPixel(frame, x, y, x < kFrameWidth / 2 ? left : right);
+        SMem png;
+        ASSERT_TRUE(frame.SavePng(&png, nullptr, false));
+        const std::string folder = "Games/Demo/ASSET/OBJECT/O_HERO/ANIM/JUMP";
+        MakeFolder(folder);
+        MakeFile(folder + "/" + file,
+                 std::string(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize()));
+    }
+    // The row chosen, then the direction's toggle clicked.
+    void Show(const char* anim, int direction) {
+        page->SelectAnimRow(anim);
+        page->directions[size_t(direction)]->Toggle();
+        EXPECT_EQ(page->GetSelectedDirection(), direction);
+    }
+    // The colours of the shown picture's left and right quarters, painted.
+    std::pair<uint32_t, uint32_t> PaintedSides(const char* picture) {
+        m_app->Paint();
+        auto image = ReadAll(m_app->gpu);
+        SavePicture(*image, picture);
+        const SGuiCell* cell = page->preview->cell;
+        const VEC2 origin = m_app->contentOrigin;
+        const int x = origin.x + cell->rect.x + (cell->rect.w - kFrameWidth) / 2;
+        const int y =
+            origin.y + cell->rect.y + (cell->rect.h - kFrameHeight) / 2 + kFrameHeight / 2;
+        return {PixelAt(*image, x + kFrameWidth / 4, y) | 0xFF000000,
+                PixelAt(*image, x + 3 * kFrameWidth / 4, y) | 0xFF000000};
+    }
+    void Finish() {
+        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
+             round++) {
+            std::this_thread::sleep_for(kWaitStep);
+            DispatchWaiting();
+        }
+        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+    }
+
+    SJsonObj* hero = nullptr;
+    PPageObject* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(ObjectPageTest, OpeningShowsStopFacingRightWithItsFrameLine) {
+    EXPECT_TRUE(page->IsOpen());
+    EXPECT_EQ(m_app->currentPage, PPage::kObjectPage);
+    EXPECT_STREQ(page->GetSelectedAnimName().GetText(), "STOP");
+    EXPECT_EQ(page->GetSelectedDirection(), 1);
+    ASSERT_NE(page->timeline, nullptr);
+    EXPECT_EQ(page->timeline->items.size(), 1u);
+    EXPECT_TRUE(page->timeline->hScroll) << "the frames in one row";
+    EXPECT_STREQ(TextOf(PPageObject::kInfoId).GetText(),
+                 "STOP   \x95   RIGHT   \x95   000   \x95   1");
+    EXPECT_FALSE(page->play->enabled) << "one frame does not play";
+    ID row = page->listAnims->FindItemByText("JUMP", SGuiList::kRoot, SGuiList::kRoot, false, true);
+    EXPECT_NE(row, SGuiList::kNone) << "JUMP is among the object's own animations";
+}
+
+TEST_F(ObjectPageTest, MirroredLeftShowsRightsFramesTurnedWithDarkToggleText) {
+    struct CASE {
+        int direction;
+        const char* line;
+        uint32_t left;
+        uint32_t right;
+    } cases[] = {
+        {1, "JUMP   \x95   RIGHT   \x95   000   \x95   2", kRed, kBlue},
+        {0, "JUMP   \x95   LEFT   \x95   000   \x95   2", kBlue, kRed},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Show("JUMP", c.direction);
+        EXPECT_STREQ(TextOf(PPageObject::kInfoId).GetText(), c.line);
+        EXPECT_EQ(page->timeline->items.size(), 2u);
+        EXPECT_TRUE(page->play->enabled);
+        const auto [left, right] = PaintedSides(c.direction ? "object-right" : "object-left");
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
+    EXPECT_EQ(page->directions[0]->textColor, PPageObject::kMirroredTextColor);
+    EXPECT_EQ(page->directions[1]->textColor, PPageObject::kToggleTextColor);
+    EXPECT_TRUE(page->directions[2]->enabled);
+    EXPECT_FALSE(page->directions[3]->enabled) << "BACK has no frames";
+}
+
+TEST_F(ObjectPageTest, MonochromeTintsOnlyWhilePreviewIsOn) {
+    page->object->SetString("monochrome", "ff000080");
+    Show("JUMP", 2);
+    EXPECT_EQ(PaintedSides("object-untinted").first, kGreen) << "preview off";
+    SGuiButton* preview = dynamic_cast<SGuiButton*>(Control(PApp::kPreviewId));
+    ASSERT_NE(preview, nullptr);
+    preview->Toggle();
+    EXPECT_TRUE(m_app->IsPreviewOn());
+    EXPECT_EQ(PaintedSides("object-tinted").first, kRed);
+}
+
+TEST_F(ObjectPageTest, PlaybackStepsThroughTheFramesAndStops) {
+    Show("JUMP", 1);
+    page->play->Toggle();
+    EXPECT_TRUE(page->preview->timerRunning);
+    EXPECT_FALSE(page->properties->enabled);
+    std::vector<int> shown;
+    for (int step = 0; step < 4; step++) {
+        page->preview->OnMessage(kCtrlTimer, 0, 0, nullptr);
+        shown.push_back(page->timeline->GetItemIndex(page->timeline->selectedId));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_STREQ(TextOf(PPageObject::kInfoId).GetText(),
+                 "JUMP   \x95   RIGHT   \x95   001   \x95   2");
+    m_app->CloseAssetEditors(/*discard=*/true);
+    EXPECT_FALSE(page->preview->timerRunning);
+    EXPECT_FALSE(page->play->checked);
+}
+
+TEST_F(ObjectPageTest, TheSmallestFpsGivesNoTimer) {
+    page->anims->FindObj("name", "JUMP")->SetInt("fps", INT32_MIN);
+    Show("JUMP", 1);
+    page->play->Toggle();
+    EXPECT_FALSE(page->preview->timerRunning);
+}
+
+TEST_F(ObjectPageTest, PointsMapBetweenPictureAndPreview) {
+    Show("JUMP", 1);
+    SGuiCell* cell = page->preview->cell;
+    ASSERT_NE(cell, nullptr);
+    struct CASE {
+        int w, h;
+        int in[2];
+        int preview[2];
+    } cases[] = {
+        // Fitted to 20 x 10 at (0, 5): half size.
+        {20, 20, {30, 10}, {15, 10}},
+        // Larger than the picture: a pure shift.
+        {100, 60, {4, 6}, {34, 26}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.w);
+        cell->rect.w = c.w;
+        cell->rect.h = c.h;
+        int point[2] = {c.in[0], c.in[1]};
+        ASSERT_TRUE(page->ImageToPreview(point));
+        EXPECT_EQ(point[0], c.preview[0]);
+        EXPECT_EQ(point[1], c.preview[1]);
+        ASSERT_TRUE(page->PreviewToImage(point));
+        EXPECT_EQ(point[0], c.in[0]);
+        EXPECT_EQ(point[1], c.in[1]);
+    }
+    cell->rect.w = cell->rect.h = 0;
+    int point[2] = {3, 4};
+    EXPECT_FALSE(page->PreviewToImage(point)) << "no room maps no point";
+    EXPECT_EQ(point[0], 3);
+}
+
+TEST_F(ObjectPageTest, TheDragRectangleKeepsItsAnchor) {
+    page->dragAnchor[0] = 50;
+    page->dragAnchor[1] = 60;
+    struct CASE {
+        int point[2];
+        int rect[4];
+    } cases[] = {
+        {{20, 100}, {20, 60, 30, 40}}, {{10, 100}, {10, 60, 40, 40}}, {{70, 65}, {50, 60, 20, 5}}};
+    for (const CASE& c : cases) {
+        page->DragSubFrame(c.point);
+        EXPECT_EQ(std::vector<int>(page->dragRect, page->dragRect + 4),
+                  std::vector<int>(c.rect, c.rect + 4));
+    }
+}
+
+TEST_F(ObjectPageTest, AMovedAnchorShiftsEveryPlacementByItsDepthScale) {
+    PProjectModel& project = m_app->GetProject();
+    const char* scenes[] = {"S_FULL", "S_HALF", "S_OPEN"};
+    const char* depths[] = {R"([{"y":0,"a":100},{"y":1000,"a":100}])",
+                            R"([{"y":0,"a":50},{"y":1000,"a":50}])",
+                            R"([{"y":0,"a":50},{"y":1000,"a":50}])"};
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(project.CreateAsset(scenes[i], true, nullptr, nullptr));
+        SJsonArray* objects = project.FindAsset(scenes[i])->GetArray("objects");
+        ASSERT_TRUE(objects->Parse(
+            (std::string(R"([{"uid":"O_HERO","x":100,"y":200,"depths":)") + depths[i] + "}]")
+                .c_str(),
+            nullptr));
+    }
+    App().openScene = "S_OPEN";
+    // The anchor as it is: no scene changes.
+    page->ShiftScenePlacements();
+    EXPECT_TRUE(App().shifts.empty());
+    Show("STOP", 1);
+    page->object->SetInt("x", page->anchorX + 10);
+    page->object->SetInt("y", page->anchorY - 4);
+    page->ShiftScenePlacements();
+    int position[2] = {};
+    ASSERT_TRUE(GetSceneObjectPosition(project.FindAsset("S_FULL"), "O_HERO", position));
+    EXPECT_EQ(position[0], 110);
+    EXPECT_EQ(position[1], 196);
+    ASSERT_TRUE(GetSceneObjectPosition(project.FindAsset("S_HALF"), "O_HERO", position));
+    EXPECT_EQ(position[0], 105);
+    EXPECT_EQ(position[1], 198);
+    ASSERT_TRUE(GetSceneObjectPosition(project.FindAsset("S_OPEN"), "O_HERO", position));
+    EXPECT_EQ(position[0], 100) << "the open scene's page moves it";
+    EXPECT_EQ(App().shifts, (std::vector<std::string>{"O_HERO 10 -4"}));
+    page->ShiftScenePlacements();
+    EXPECT_EQ(App().shifts.size(), 1u) << "remembered";
+}
+
+TEST_F(ObjectPageTest, SavingChangedFramesUpdatesTheObjectAndShowsTheSameView) {
+    Show("JUMP", 2);
+    page->framesChanged = true;
+    page->Save();
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainBusy);
+    EXPECT_STREQ(TextOf(PBusy::kTitleId).GetText(), "UPDATING THE OBJECT\x85");
+    // The page shows something else while the update runs.
+    Show("STOP", 1);
+    Finish();
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+    EXPECT_FALSE(page->framesChanged);
+    EXPECT_STREQ(page->GetSelectedAnimName().GetText(), "JUMP");
+    EXPECT_EQ(page->GetSelectedDirection(), 2);
+    EXPECT_TRUE(OsExists("Games/Demo/TEMP/O_HERO.png")) << "its thumbnail";
+    // Nothing changed since: saving only makes the thumbnail.
+    page->Save();
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
+}
