@@ -10,6 +10,7 @@
 #include "builder/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
+#include "editors/dialog/PPageDialog.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
@@ -67,6 +68,7 @@ PApp::PApp()
     BindRolePages();
     BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
     BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
+    BindPage(PPage::kDialogPage, std::make_unique<PPageDialog>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
@@ -127,6 +129,10 @@ PPageBuild* PApp::GetPageBuild() const {
 
 PPageObject* PApp::GetPageObject() const {
     return dynamic_cast<PPageObject*>(m_pages[PPage::kObjectPage].get());
+}
+
+PPageDialog* PApp::GetPageDialog() const {
+    return dynamic_cast<PPageDialog*>(m_pages[PPage::kDialogPage].get());
 }
 
 PPagePlayer* PApp::GetPagePlayer() const {

@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 #include "builder/PPageBuild.h"
+#include "editors/dialog/PPageDialog.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
 #include "project/AssetNames.h"
@@ -21,6 +22,7 @@ void PApp::FlushPages() {
     if (threadId != 0 && GetCurrentThreadId() != threadId) return;
     FlushScenarioPage();
     FlushRolePage();
+    if (PPageDialog* page = GetPageDialog(); page && page->IsOpen()) page->Save();
 }
 
 void PApp::OnProjectShown() {

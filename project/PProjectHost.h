@@ -19,6 +19,9 @@ public:
     virtual void ShowMessage(const char*) {}
     virtual bool AskYesNo(const char*) { return false; }
     virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
+    // A modal list of the entries under the title: the chosen text hands the entry
+    // to select in and the chosen one out; false on Cancel.
+    virtual bool ShowListBox(const char*, const SStringArray&, SString&) { return false; }
     virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
     virtual void OpenWebSite(const char*) {}
 
