@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/TestPaths.h"
+#include "core/io/SMem.h"
 #include "editors/dialog/DialogViewTest.h"
 
 // Layout and drawing, measured with fixed sizes: 7 pixels a character, 13 a line.
@@ -134,4 +138,32 @@ TEST_F(DialogViewTest, MeasuresAreKeptUntilTheBoxChanges) {
     EXPECT_EQ(measure.measured, before + 3);
     EXPECT_EQ(RectOf(3).w, 33 * 7 + 8);
     EXPECT_EQ(RectOf(1).w, 26 * 7 + 18 * 2);
+}
+
+TEST_F(DialogViewTest, AChoiceIconThatDoesNotLoadIsNotReadAgainUntilTheNextReset) {
+    MakeFolder("Talk/ASSET/OBJECT/O_KEY/ICON");
+    std::ifstream fixture(TestDataPath("dialog/Talk.varnok"), std::ios::binary);
+    MakeFile("Talk/Talk.varnok", {std::istreambuf_iterator<char>(fixture), {}});
+    ASSERT_TRUE(shell->project.LoadBuiltInLanguages());
+    ASSERT_TRUE(shell->project.OpenProject(Path("Talk\\Talk.varnok").c_str(), false));
+    LoadBoxes(R"({"id":1,"choice":true,"icon":"O_KEY"})");
+    const REC2 box = RectOf(1);
+    const VEC2 centre{box.x + box.w / 2,
+                      box.y + PGuiDialog::kHeaderHeight + (box.h - PGuiDialog::kHeaderHeight) / 2};
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    EXPECT_NE(PixelAt(*Paint(), centre.x, centre.y) & 0xFFFFFF, kWhite);
+
+    SImage icon;
+    ASSERT_TRUE(icon.Create(8, 8, SImage::kKindAlpha));
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            SetPixel(icon, x, y, 0xFFFFFFFF);
+    SMem png;
+    ASSERT_TRUE(icon.SavePng(&png, nullptr, false));
+    ASSERT_TRUE(png.SaveFile(Path("Talk\\ASSET\\OBJECT\\O_KEY\\ICON\\0.png").c_str()));
+    // The name that failed is not read again while the dialog stays open.
+    EXPECT_NE(PixelAt(*Paint(), centre.x, centre.y) & 0xFFFFFF, kWhite);
+    ASSERT_TRUE(view->GetTree().Load(&asset));
+    EXPECT_EQ(PixelAt(*Paint(), centre.x, centre.y) & 0xFFFFFF, kWhite);
+    shell->project.CloseProject();
 }
