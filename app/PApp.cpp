@@ -12,6 +12,7 @@
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/effect/PPageEffect.h"
+#include "editors/dialog/PPageDialog.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
@@ -71,6 +72,7 @@ PApp::PApp()
     BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
     BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
     BindPage(PPage::kEffectPage, std::make_unique<PPageEffect>(m_project->GetVocabulary()));
+    BindPage(PPage::kDialogPage, std::make_unique<PPageDialog>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
@@ -134,6 +136,10 @@ PPageBuild* PApp::GetPageBuild() const {
 
 PPageObject* PApp::GetPageObject() const {
     return dynamic_cast<PPageObject*>(m_pages[PPage::kObjectPage].get());
+}
+
+PPageDialog* PApp::GetPageDialog() const {
+    return dynamic_cast<PPageDialog*>(m_pages[PPage::kDialogPage].get());
 }
 
 PPagePlayer* PApp::GetPagePlayer() const {

@@ -231,6 +231,7 @@ public:
     PBuilder& GetBuilder() { return *m_builder; }
     PPageBuild* GetPageBuild() const override;
     PPageObject* GetPageObject() const override;
+    PPageDialog* GetPageDialog() const override;
     PPagePlayer* GetPagePlayer() const override;
     PPageEffect* GetPageEffect() const override;
     // The play commands, the builder's.
@@ -513,6 +514,7 @@ protected:
     void AddRecentProject(const char* path) override;
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override;
     bool AskSaveFile(const char* filter, SString& path) override;
+    bool ShowListBox(const char* title, const SStringArray& entries, SString& chosen) override;
     int ShowGuiBox(int kind, const char* caption, const char* text) override;
     // The desktop's dialogs the commands open: a parent folder, project or CSV files.
     virtual SString AskFolder();

@@ -33,5 +33,5 @@ SString PApp::GetOpenSceneUid() {
 }
 
 bool PApp::ChooseScene(const SStringArray& scenes, SString& chosen) {
-    return CanAsk() && ShowListBox(chosen, this, kProductName, &scenes, nullptr);
+    return CanAsk() && ::ShowListBox(chosen, this, kProductName, &scenes, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 #include "builder/PPageBuild.h"
+#include "editors/dialog/PPageDialog.h"
 #include "editors/object/PPageObject.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
@@ -22,6 +23,7 @@ void PApp::FlushPages() {
     if (threadId != 0 && GetCurrentThreadId() != threadId) return;
     FlushScenarioPage();
     FlushRolePage();
+    if (PPageDialog* page = GetPageDialog(); page && page->IsOpen()) page->Save();
 }
 
 void PApp::OnProjectShown() {

@@ -3,6 +3,7 @@
 
 #include "app/PApp.h"
 #include "core/disk/SDisk.h"
+#include "editors/dialog/PPageDialog.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
@@ -38,6 +39,14 @@ bool PApp::ShowInputBox(const char* caption, SString& text, int selectFrom, uint
     const bool select = selectFrom >= 0;
     return ::ShowInputBox(text, this, caption, initial.GetText(), select,
                           select ? selectFrom : kCaretAtEnd, style);
+}
+
+bool PApp::ShowListBox(const char* title, const SStringArray& entries, SString& chosen) {
+    if (!CanAsk()) return false;
+    SString out;
+    if (!::ShowListBox(out, this, title, &entries, chosen.GetText())) return false;
+    chosen = out;
+    return true;
 }
 
 int PApp::ShowGuiBox(int kind, const char* caption, const char* text) {
@@ -251,9 +260,10 @@ void PApp::TakeWorkerTexts() {
         view = m_pendingView;
     }
     if (hasModified) ShowModified(IsModified());
-    // FIXME: the dialog page's speaker pictures too, once the dialog page is built.
-    for (const SString& name : thumbnails)
+    for (const SString& name : thumbnails) {
         RefreshAssetThumbnail(name.GetText());
+        if (PPageDialog* page = GetPageDialog()) page->UpdateSpeakerThumbnail(name.GetText());
+    }
     if (hasProgress && m_progressText) m_progressText->SetText(progress.GetText());
     if (hasStatus && m_status) m_status->SetText(status.GetText());
     if (view) view->AppendLines(lines);

@@ -38,6 +38,8 @@ public:
     void Reset();
 
     int GetNextId() const { return m_nextId; }
+    // The open dialog's asset name; empty without one.
+    const SString& GetAssetName() const { return m_assetName; }
     SJsonObj* GetRoot() const { return m_root; }
     SJsonObj* GetMainBox() const { return m_mainBox; }
     // The selected boxes in document order, depth first.

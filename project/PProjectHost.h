@@ -22,6 +22,9 @@ public:
     // The save-file dialog with one filter ("PNG files|*.png"): the chosen path,
     // false on Cancel.
     virtual bool AskSaveFile(const char*, SString&) { return false; }
+    // A modal list of the entries under the title: the chosen text hands the entry
+    // to select in and the chosen one out; false on Cancel.
+    virtual bool ShowListBox(const char*, const SStringArray&, SString&) { return false; }
     virtual int ShowGuiBox(int, const char*, const char*) { return 0; }
     virtual void OpenWebSite(const char*) {}
 

@@ -83,3 +83,9 @@ int REC2::FitAspect(int width, int height, bool fill) {
     Set(space.x + space.w / 2 - fitWidth / 2, space.y, fitWidth, space.h);
     return x;
 }
+
+void REC2::CutLeft(int n) {
+    const int cut = std::min(n, w);
+    x += cut;
+    w -= cut;
+}

@@ -17,6 +17,9 @@ struct REC2 {
     void Inflate(int dx, int dy);
     void Deflate(int dx, int dy) { Inflate(-dx, -dy); }
     void InflateSides(int left, int top, int right, int bottom);
+    // Moves the left edge right by n keeping the right edge (by the whole width when
+    // the rectangle is narrower); a negative n moves it left.
+    void CutLeft(int n);
 
     // Replaces the rectangle by the largest box of the proportions width : height
     // that fits in it, centred. Without fill the box is not enlarged beyond its

@@ -210,6 +210,16 @@ void SGuiMenu::EnableItem(int command, bool on) {
         popupList->SetSubEnabled(row->id, on, SGuiList::kAll);
 }
 
+bool SGuiMenu::IsItemEnabled(int command) const {
+    if (style & kStyleBar) {
+        const int title = FindTitle(command);
+        return title >= 0 && barEnabled[title];
+    }
+    const SGuiListItem* row = FindRow(command);
+    const SGuiListSub* cell = row ? GetTextCell(row) : nullptr;
+    return cell && cell->enabled;
+}
+
 void SGuiMenu::SetItemText(int command, const char* label) {
     if (style & kStyleBar) {
         if (const int title = FindTitle(command); title >= 0) barTitles.SetAt(title, label);

@@ -66,6 +66,8 @@ public:
     // A line after the row at the index; -1 the last row.
     bool AddSeparator(int index);
     void EnableItem(int command, bool on);
+    // False for a disabled item and for a command the menu lacks.
+    bool IsItemEnabled(int command) const;
     // The label; the shortcut stays.
     void SetItemText(int command, const char* label);
     SString GetItemText(int command) const;

@@ -126,14 +126,14 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
-// New scenes and objects come from the library, dialogs, cinematics and effects go to
+// New scenes and objects come from the library, cinematics and effects go to
 // pages not built yet: their items are grey and their keys do nothing.
 TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
     struct CASE {
         int kind;
         char key;
         bool available;
-    } cases[] = {{0, 'R', true}, {1, 'S', false}, {2, 'D', false}, {3, 'O', false},
+    } cases[] = {{0, 'R', true}, {1, 'S', false}, {2, 'D', true}, {3, 'O', false},
                  {4, 'P', true}, {5, 'C', false}, {6, 'E', false}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);

@@ -153,3 +153,22 @@ TEST(REC2, ArraysCompareRectanglesByValue) {
     EXPECT_EQ(rects.Find(Rect(3, 0, 1, 1)), 2);
     EXPECT_EQ(rects.Find(Rect(3, 0, 1, 2)), -1);
 }
+
+TEST(REC2Test, CutLeftKeepsTheRightEdge) {
+    struct CASE {
+        int n;
+        REC2 expected;
+    } cases[] = {
+        {2, Rect(12, 20, 28, 5)},
+        {30, Rect(40, 20, 0, 5)},
+        {45, Rect(40, 20, 0, 5)},
+        {-3, Rect(7, 20, 33, 5)},
+        {0, Rect(10, 20, 30, 5)},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.n);
+        REC2 rect = Rect(10, 20, 30, 5);
+        rect.CutLeft(c.n);
+        EXPECT_EQ(rect, c.expected);
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "core/base/ID.h"
+#include "core/containers/SArray.h"
+#include "core/formats/Forward.h"
+#include "core/text/SString.h"
+#include "core/text/SStringArray.h"
+#include "editors/dialog/Forward.h"
+#include "graphics/Forward.h"
+#include "gui/Forward.h"
+#include "project/Forward.h"
+#include "shell/PPageAsset.h"
+
+// Editor page 4: a dialog asset's tree in the view, the tool rows around it, the
+// main box's text in the first language and, for reference, in a second, and the
+// strip of recent speakers. The tree is edited in place in the project document;
+// saving writes back the identifier counter.
+class PPageDialog : public PPageAsset {
+public:
+    // Controls.
+    static constexpr uint32_t kAssetsId = 331;
+    static constexpr uint32_t kNavigatorId = 335;
+    static constexpr uint32_t kNavInputId = 298;
+    static constexpr uint32_t kNavClearId = 282;
+    static constexpr uint32_t kNavPreviewId = 351;
+    static constexpr uint32_t kLabelFileId = 256;
+    static constexpr uint32_t kCaptionDialogId = 234;
+    static constexpr uint32_t kCaptionBoxId = 236;
+    static constexpr uint32_t kCaptionEditId = 240;
+    static constexpr uint32_t kCaptionAiId = 214;
+    static constexpr uint32_t kCaptionLanguageId = 238;
+    static constexpr uint32_t kToolsDialogId = 235;
+    static constexpr uint32_t kToolsBoxId = 237;
+    static constexpr uint32_t kToolsEditId = 241;
+    static constexpr uint32_t kToolsAiId = 215;
+    static constexpr uint32_t kLanguageId = 259;
+    static constexpr uint32_t kSecondLanguageId = 260;
+    static constexpr uint32_t kSpeakersId = 239;
+    static constexpr uint32_t kViewId = 258;
+    static constexpr uint32_t kPropertyId = 263;
+    static constexpr uint32_t kAiLabelId = 204;
+    static constexpr uint32_t kAiModesId = 345;
+    static constexpr uint32_t kAiPropertyId = 349;
+    static constexpr uint32_t kAiApplyId = 350;
+    static constexpr uint32_t kSentenceId = 264;
+    static constexpr uint32_t kSecondSentenceId = 265;
+    // The layout's user control.
+    static constexpr uint32_t kTypeUser = 5591890;
+    // The tool rows, in the order above, and their icons 55 to 68.
+    static constexpr int kToolRowCount = 4;
+    static constexpr int kToolIconCount = 14;
+    static constexpr int kFirstToolIcon = 555;
+    static constexpr int kToolRowHeight = 24;
+    static constexpr int kPropertyLabelWidth = 130;
+    // Colours, 0xBBGGRR.
+    static constexpr uint32_t kAssetsBackground = 0x282757;
+    static constexpr uint32_t kLabelText = 0xE0E0E0;
+    static constexpr uint32_t kAiLabelBackground = 0x273F57;
+    static constexpr uint32_t kCaptionBackground = 0x505050;
+    static constexpr uint32_t kCaptionText = 0xC0C0C0;
+    static constexpr uint32_t kSpeakersBackground = 0x3C3C3C;
+    static constexpr uint32_t kToolsBackground = 0x464646;
+    static constexpr const char* kAssetsTitle = "D I A L O G S";
+
+    PPageDialog();
+    ~PPageDialog() override;
+
+    // The page's slots.
+    int GetPageKind() const override { return kDialogPage; }
+    void Init() override;
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
+    std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t id,
+                                            SJsonObj* description) override;
+    // Opens the asset's "dialog" (made when missing) in the view; false without one.
+    bool Load(SJsonObj* json) override;
+    void Close() override;
+    // Writes the view's identifier counter into "nextID"; nothing without a dialog.
+    void Save() override;
+    // The box of the decimal id becomes the main box, shown and scrolled to.
+    void ShowPlace(const char* place) override;
+
+    // The languages of the two choices, as records of the selected index; null when
+    // nothing is selected. The keys are their "id" texts; empty for none.
+    LANGUAGE* GetLanguage() const;
+    LANGUAGE* GetSecondLanguage() const;
+    SString GetLanguageKey() const;
+    SString GetSecondLanguageKey() const;
+
+    // The editors: the main box's texts, or none (disabled and empty), then the sheet.
+    void ShowTexts(SJsonObj* box);
+    // The second-language display: paragraphs begin with a dash, empty lines are
+    // dash lines; null shows the last text again. Nothing before Init.
+    void ShowSecondText(const char* text);
+    const SString& GetSecondText() const { return m_secondText; }
+
+    // The recent speakers' strip: a speaker to the front, its picture made again,
+    // the names of no asset (and VOICE-OVER) removed.
+    void AddRecentSpeaker(const SString& name);
+    void UpdateSpeakerThumbnail(const char* name);
+    void PruneSpeakerStrip();
+    // The box property sheet; empty until the sheet is built.
+    void FillBoxProperties() {}
+
+    // One tool of a row, by the row's id and the tool's index.
+    void RunTool(uint32_t rowId, int index);
+
+    PGuiDialog* GetView() const { return m_view; }
+    SJsonObj* GetDialog() const { return m_dialog; }
+    const SStringArray& GetLanguageKeys() const { return m_languageKeys; }
+
+    // Controls; the window's layout owns them.
+    SGuiList* tools[kToolRowCount] = {};
+    SGuiThumbnail* speakers = nullptr;
+    SGuiList* properties = nullptr;
+    SGuiCombo* language = nullptr;
+    SGuiCombo* secondLanguage = nullptr;
+    SGuiText* sentence = nullptr;
+    SGuiText* secondSentence = nullptr;
+    SGuiBase* aiModes = nullptr;
+    SGuiList* aiProperties = nullptr;
+    SGuiButton* aiApply = nullptr;
+
+private:
+    void InitCaptions();
+    void InitTools();
+    void FillLanguages();
+    // The text editor's text into the main box under the first language.
+    void OnSentenceEdited();
+    void OnLanguageChosen(bool second);
+    void OnSpeakerPressed(ID item, int button);
+    void OpenVoiceFolder();
+    // The speaker strip's item of the name, or 0.
+    ID FindSpeakerItem(const SString& name) const;
+
+    PGuiDialog* m_view = nullptr; // not owned
+    SJsonObj* m_dialog = nullptr;
+    SStringArray m_languageKeys;
+    SArray<SSurface*> m_toolIcons;
+    ID m_toolRows[kToolRowCount];
+    SString m_secondText;
+};
