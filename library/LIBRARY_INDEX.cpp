@@ -14,11 +14,10 @@ bool LIBRARY_INDEX::Load(const char* folder) {
     const SString base(folder ? folder : "");
     if (base.IsEmpty() || !disk.CreateFolder(base.GetText())) return false;
     SStringArray full;
-    SStringArray relative;
     disk.ListFiles(&full, (base + "*.library").GetText(), SDisk::kListFiles | SDisk::kListDescend,
-                   nullptr, nullptr, &relative, base.GetLength(), /*sorted=*/true);
+                   nullptr, nullptr, nullptr, 0, /*sorted=*/true);
     for (int i = 0; i < full.GetCount(); i++) {
-        SString path = relative.GetAt(i);
+        SString path = full.GetAt(i).Mid(base.GetLength());
         path.ReplaceChar('/', '\\');
         SJsonObj* entry = libraryTree.AddTreePath(path.GetText());
         auto record = std::make_unique<LIBRARY>();

@@ -25,12 +25,11 @@ constexpr int kFontPreviewEntry = 1;
 // texts; answers how many.
 int AddListed(SStringArray& list, const SString& folder, const SString& pattern, uint32_t flags) {
     SStringArray full;
-    SStringArray relative;
     SDisk disk;
-    const int count = disk.ListFiles(&full, pattern.GetText(), flags, nullptr, nullptr, &relative,
-                                     folder.GetLength(), /*sorted=*/true);
-    for (int i = 0; i < relative.GetCount(); i++)
-        list.Add(relative.GetAt(i).GetText());
+    const int count = disk.ListFiles(&full, pattern.GetText(), flags, nullptr, nullptr, nullptr, 0,
+                                     /*sorted=*/true);
+    for (int i = 0; i < full.GetCount(); i++)
+        list.Add(full.GetAt(i).Mid(folder.GetLength()).GetText());
     return count;
 }
 
