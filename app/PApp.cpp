@@ -18,6 +18,7 @@
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
+#include "library/LIBRARY_INDEX.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -61,6 +62,7 @@ PApp::PApp()
           std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)),
       m_builder(std::make_unique<PBuilder>(*m_project, static_cast<PBuildHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
+    m_project->SetLibraryItems(this);
     BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindScenarioPage();
@@ -75,6 +77,8 @@ PApp::PApp()
 
 PApp::~PApp() {
     libraryWatcher.Stop();
+    // The loader fills an index of its own; it ends before the application goes.
+    m_libraryLoader.Wait();
     // The build reads the project and writes to the console: it ends first.
     if (PPageBuild* page = GetPageBuild()) page->StopBuild();
     ai.Release();

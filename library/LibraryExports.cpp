@@ -50,7 +50,7 @@ bool IsPlainFileName(const SString& name) {
 
 SString TakeFirst(SStringArray& list) {
     SString first = list.GetFirst();
-    if (list.GetCount() > 0) list.DeleteItem(0);
+    if (list.GetCount() > 0) list.DeleteAt(0);
     return first;
 }
 
