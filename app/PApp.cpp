@@ -11,6 +11,7 @@
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
 #include "editors/scenario/PSheetSection.h"
@@ -73,6 +74,7 @@ PApp::PApp()
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
+    BindSheet(PSheetLibExporter::kSheetIndex, std::make_unique<PSheetLibExporter>());
 }
 
 PApp::~PApp() {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/library/PSheetLibExporter.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -229,6 +230,7 @@ TEST_F(CommandTest, TabKeysFromTheStartPage) {
 }
 
 TEST_F(CommandTest, AMissingSheetDoesNotShow) {
+    m_app->BindSheet(PSheetLibExporter::kSheetIndex, nullptr);
     ASSERT_TRUE(Build());
     OpenProject();
     m_app->RunCommand(PApp::kCommandExportLibrary, nullptr);
