@@ -160,17 +160,15 @@ bool WriteTable(SMem& out, SMem& blob, const SString& base, const SStringArray& 
         const SString& relative = paths.GetAt(i);
         const SString full = base + relative;
         if (base.IsEmpty() || relative.IsEmpty()) return false;
-        SFile file;
-        if (!file.Open(full.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
-                       /*shared=*/true))
-            return false;
-        const int64_t size = file.GetSize64();
+        SMem file;
+        if (!file.LoadFile(full.GetText())) return false;
+        const int size = file.GetSize();
         if (size <= 0 || size > std::numeric_limits<int32_t>::max() - blob.GetSize()) return false;
         out.WriteStringZ(relative.GetText());
         out.WriteU32(uint32_t(size));
         out.WriteU32(uint32_t(blob.GetSize()));
         blob.Seek(blob.GetSize());
-        if (blob.CopyFrom(&file, int(size)) != int(size)) return false;
+        if (blob.WriteData(file.GetBuffer(), size) != size) return false;
     }
     return true;
 }
