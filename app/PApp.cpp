@@ -14,6 +14,7 @@
 #include "editors/effect/PPageEffect.h"
 #include "editors/dialog/PPageDialog.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
 #include "editors/scenario/PSheetSection.h"
@@ -21,6 +22,7 @@
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
+#include "library/LIBRARY_INDEX.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -64,6 +66,7 @@ PApp::PApp()
           std::make_unique<PAssetPipeline>(*m_project, static_cast<PAssetHost&>(*this), switches)),
       m_builder(std::make_unique<PBuilder>(*m_project, static_cast<PBuildHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
+    m_project->SetLibraryItems(this);
     BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindScenarioPage();
@@ -77,10 +80,13 @@ PApp::PApp()
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
+    BindSheet(PSheetLibExporter::kSheetIndex, std::make_unique<PSheetLibExporter>());
 }
 
 PApp::~PApp() {
     libraryWatcher.Stop();
+    // The loader fills an index of its own; it ends before the application goes.
+    m_libraryLoader.Wait();
     // The build reads the project and writes to the console: it ends first.
     if (PPageBuild* page = GetPageBuild()) page->StopBuild();
     ai.Release();

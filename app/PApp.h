@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -16,12 +17,15 @@
 #include "core/disk/SObserver.h"
 #include "core/text/SStringArray.h"
 #include "core/threads/CRITICAL_LOCK.h"
+#include "core/threads/SThread.h"
 #include "editors/role/PPageRole.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
+#include "library/Forward.h"
 #include "project/PAssetProvider.h"
+#include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/PSwitches.h"
@@ -44,7 +48,8 @@ class PApp : public SGui,
              public PProjectHost,
              public PAssetProvider,
              public PAssetHost,
-             public PBuildHost {
+             public PBuildHost,
+             public PLibraryItems {
 public:
     // The product's name and version as the title shows them.
     static constexpr const char* kProductName = "VarnokStudio";
@@ -448,6 +453,24 @@ public:
     PBusy& GetBusy() { return *m_busy; }
     bool AskAi(const char* instruction, const char* text, SString& reply) override;
 
+    // The asset library (app/PAppLibrary.cpp). Each load builds a new index off the
+    // main thread and hands it over; the main thread swaps it in, dropping an older
+    // load that ends later. Null until the first load ends.
+    void LoadLibraries() override;
+    bool AreLibrariesStale() const override { return librariesNeedReload; }
+    const LIBRARY_INDEX* GetLibraries() const { return m_libraries.get(); }
+    // Takes the last index a load handed over; on the main thread.
+    void TakeLibraries();
+    bool LoadLibraryItemJson(const LIBRARY* item, SJsonObj& target) override;
+    bool ExtractLibraryItem(const LIBRARY* item, const char* folder) override;
+    // The exports: the starters make missing thumbnails here, on the main thread,
+    // as the packers on the worker do not.
+    bool StartLibraryExport(const SStringArray& names, bool zip) override;
+    void MakeExportThumbnails(const SStringArray& names);
+    bool ExportLibrary(const char* folder, const SJsonObj& bundle) override;
+    bool ExportLibraryZip(const char* folder, const SStringArray& names, bool zip) override;
+    void FinishLibraryExport() override;
+
     // The Unity bridge: Unity builds a platform's player ("windows", "ios",
     // "android", "web") from the bridge project, and the player is copied into the
     // runtime folders.
@@ -481,7 +504,7 @@ public:
     bool buildRunning = false;
     // The settings sheet asks for default preferences at the next start.
     bool resetPreferences = false;
-    bool librariesNeedReload = false;
+    std::atomic<bool> librariesNeedReload = false;
     // The runtimes of this version were built: Windows, Android, web.
     bool windowsRuntimeCurrent = false;
     bool androidRuntimeCurrent = false;
@@ -637,4 +660,15 @@ private:
     SGuiText* m_logView = nullptr;
     // The view the pending lines go to, kept after a build ends its log.
     SGuiText* m_pendingView = nullptr;
+    // The asset library: the index in use, the one a load handed over (under the
+    // application lock) with the number of its load, the start-up loader, and the
+    // preview the last zip export leaves to the main thread.
+    std::unique_ptr<LIBRARY_INDEX> m_libraries;
+    std::unique_ptr<LIBRARY_INDEX> m_pendingLibraries;
+    uint64_t m_pendingLoad = 0;
+    uint64_t m_takenLoad = 0;
+    std::atomic<uint64_t> m_loadCount = 0;
+    SThread m_libraryLoader;
+    SString m_previewPath;
+    SString m_previewName;
 };

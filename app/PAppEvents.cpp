@@ -91,6 +91,7 @@ int64_t PApp::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*) {
 LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HANDOVER) {
         TakeWorkerTexts();
+        TakeLibraries();
         m_buildQuestion.AnswerHeld([this](const char* text) { return AskYesNo(text); });
         return 0;
     }
@@ -144,6 +145,9 @@ void PApp::OnPostCreate(PStartup* startup) {
         libraryWatcher.Watch(handle, kTaskLibraryChanged, 0, GetLibraryFolder().GetText(),
                              /*subtree=*/true);
         libraryWatcher.Start();
+        librariesNeedReload = false;
+        m_libraryLoader.SetCallback([this] { LoadLibraries(); });
+        m_libraryLoader.Start();
         startup->End();
     }
     const SString project = GetCommandLineArg(0);

@@ -151,20 +151,26 @@ bool LoadAssetThumbnail(PProjectModel& project, const char* name, SImage& image)
     return true;
 }
 
+bool FindAssetThumbnailFile(const PProjectModel& project, const char* name, SString* path) {
+    if (!name) return false;
+    int kind = GetAssetKindOfName(name);
+    if (kind < 0 || kind == kAssetDialog) return false;
+    SMem header;
+    int width = 0;
+    int height = 0;
+    if (!header.LoadFile((project.GetProjectTempFolder() + name + ".png").GetText()) ||
+        !ProbeImageSize(&header, &width, &height))
+        return false;
+    if (path) *path = SString("TEMP\\") + name + ".png";
+    return true;
+}
+
 bool GetAssetThumbnailFile(PAssetPipeline& pipeline, const char* name, SString* path) {
     if (!name) return false;
     int kind = GetAssetKindOfName(name);
     if (kind < 0 || kind == kAssetDialog) return false;
     const PProjectModel& project = pipeline.GetProject();
-    SString temp = project.GetProjectTempFolder();
-    SString file = temp + name + ".png";
-    auto readable = [&file] {
-        SMem header;
-        int width = 0;
-        int height = 0;
-        return header.LoadFile(file.GetText()) && ProbeImageSize(&header, &width, &height);
-    };
-    if (!readable() && !(pipeline.MakeThumbnail(name, temp.GetText()) && readable())) return false;
-    if (path) *path = SString("TEMP\\") + name + ".png";
-    return true;
+    if (FindAssetThumbnailFile(project, name, path)) return true;
+    return pipeline.MakeThumbnail(name, project.GetProjectTempFolder().GetText()) &&
+           FindAssetThumbnailFile(project, name, path);
 }

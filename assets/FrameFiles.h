@@ -37,3 +37,5 @@ bool LoadAssetThumbnail(PProjectModel& project, const char* name, SImage& image)
 // Whether the asset's thumbnail in TEMP reads, made first when missing; path
 // receives "TEMP\<name>.png".
 bool GetAssetThumbnailFile(PAssetPipeline& pipeline, const char* name, SString* path);
+// The same without making it: for workers, which leave the making to the main thread.
+bool FindAssetThumbnailFile(const PProjectModel& project, const char* name, SString* path);

@@ -28,6 +28,10 @@ SString GetProjectSoundFolder(const PProjectModel& project) {
     return project.GetProjectFolder() + "SOUND\\";
 }
 
+SString GetProjectLibraryFolder(const PProjectModel& project) {
+    return project.GetProjectFolder() + "LIBRARY\\";
+}
+
 namespace {
 
 SString GetDocumentsSubfolder(const char* subfolder) {
@@ -38,6 +42,10 @@ SString GetDocumentsSubfolder(const char* subfolder) {
 
 SString GetLibraryFolder() {
     return GetDocumentsSubfolder("VarnokStudio\\Library\\");
+}
+
+SString GetLibraryExportFolder() {
+    return GetDocumentsSubfolder("VarnokStudio\\Export\\");
 }
 
 SString GetTutorialFolder() {

@@ -16,9 +16,14 @@ SString GetProjectAndroidFolder(const PProjectModel& project);
 SString GetProjectIosFolder(const PProjectModel& project);
 SString GetProjectSongFolder(const PProjectModel& project);
 SString GetProjectSoundFolder(const PProjectModel& project);
+// "LIBRARY\": one folder per interface of the project that can be exported.
+SString GetProjectLibraryFolder(const PProjectModel& project);
 // "VarnokStudio\Library\" in the user's documents folder; the text alone when the
 // documents folder is unknown.
 SString GetLibraryFolder();
+// "VarnokStudio\Export\" in the user's documents folder, the same way: where the
+// asset lists export library packages.
+SString GetLibraryExportFolder();
 // "VarnokStudio\Tutorial\" in the user's documents folder, the same way.
 SString GetTutorialFolder();
 

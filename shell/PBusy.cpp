@@ -58,7 +58,7 @@ int64_t PBusy::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*
 
 void PBusy::ClearInputs() {
     m_targetPath = SString();
-    m_exportItems = nullptr;
+    m_bundle.Clear();
     m_exportNames.DeleteAll();
     m_zip = m_exportOk = m_updateResult = false;
     m_fixFlags = 0;
@@ -96,7 +96,8 @@ void PBusy::OnShow(int task, WPARAM wParam, LPARAM lParam, XPARAM* x) {
         break;
     case kTaskExportBundle:
         m_targetPath = TextOf(uintptr_t(wParam));
-        m_exportItems = reinterpret_cast<const SStringArray*>(lParam);
+        if (const auto* bundle = reinterpret_cast<const SJsonObj*>(lParam))
+            m_bundle.CopyFrom(*bundle);
         break;
     case kTaskExportZip:
         m_targetPath = TextOf(uintptr_t(wParam));
@@ -146,7 +147,7 @@ void PBusy::Run() {
                          app.UpdateObject(m_objectName.GetText());
         break;
     case kTaskExportBundle:
-        m_exportOk = app.ExportLibrary(m_targetPath.GetText(), m_exportItems);
+        m_exportOk = app.ExportLibrary(m_targetPath.GetText(), m_bundle);
         break;
     case kTaskExportZip:
         m_exportOk = app.ExportLibraryZip(m_targetPath.GetText(), m_exportNames, m_zip);
@@ -269,6 +270,7 @@ void PBusy::EndOnSheet(int sheet) {
 void PBusy::EndExport(const char* failure, bool backToSheet) {
     PShell& app = GetApp();
     if (m_exportOk) {
+        if (!backToSheet) app.FinishLibraryExport();
         if (m_disk.Exists(m_targetPath.GetText())) m_disk.OpenFolder(m_targetPath.GetText());
     } else {
         app.ShowMessage(failure);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/disk/SDisk.h"
+#include "core/formats/SJsonObj.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "core/threads/SThread.h"
@@ -51,7 +52,8 @@ public:
     //   0 fix flags (w), the asset names to fix (l: const SStringArray*, may be null);
     //   1 the object's name (l: const char*);
     //   2 x: the object's name, the animation's name (const char*), the direction;
-    //   3 the target folder (w: const char*), the exporter's selection (l, not owned);
+    //   3 the target folder (w: const char*), the exporter's bundle (l: const SJsonObj*,
+    //     copied);
     //   4 the target folder (w), the item names (l: const SStringArray*, copied),
     //     a zip when x's first word is 1;
     //   5 the request (l: AI_REQUEST*, not owned);
@@ -92,7 +94,7 @@ private:
     SThread m_worker;
     int m_task = kIdle;
     SString m_targetPath;
-    const SStringArray* m_exportItems = nullptr;
+    SJsonObj m_bundle;
     SStringArray m_exportNames;
     bool m_zip = false;
     bool m_exportOk = false;

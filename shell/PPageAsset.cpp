@@ -259,12 +259,15 @@ void PPageAsset::OnMenuCommand(int command) {
     case kCommandDelete:
         DeleteSelected("files");
         break;
+    case kCommandExport:
+    case kCommandExportZip:
+        GetApp().StartLibraryExport(GetSelectedNames(), command == kCommandExportZip);
+        break;
     case kCommandExplore:
         disk.OpenFolder(GetApp().GetProject().GetAssetFolder(current.GetText()).GetText());
         break;
     default:
-        // FIXME: Rename and the library exports once the rename box and the library
-        // are built.
+        // FIXME: Rename once the rename box is built.
         break;
     }
     GetApp().GetMainWindow().Invalidate();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/media/SAudio.h"
 #include "core/text/Forward.h"
@@ -148,10 +149,15 @@ public:
     virtual void LoadLibraries() {}
     virtual void LoadCatalog() {}
     virtual void DownloadLibrary(const char*, const char*) {}
-    // Export of a library into a folder: the exporter's selection, or the names
-    // (as a zip when asked).
-    virtual bool ExportLibrary(const char*, const SStringArray*) { return false; }
+    // Export of a library into a folder: the exporter's bundle, or the names
+    // (as a zip when asked). The zip's preview is made on the main thread when
+    // the task ends, before its folder opens.
+    virtual bool ExportLibrary(const char*, const SJsonObj&) { return false; }
     virtual bool ExportLibraryZip(const char*, const SStringArray&, bool) { return false; }
+    virtual void FinishLibraryExport() {}
+    // The asset lists' "Export library" (as a zip when asked) of the selected
+    // names; false when none is a scene or an object.
+    virtual bool StartLibraryExport(const SStringArray&, bool) { return false; }
     // Localisation: the design document, one language's dialogs as HTML or its texts
     // as CSV into a file (null: fails), the import of a CSV file, the purge of the
     // disabled languages (true when it changed something).

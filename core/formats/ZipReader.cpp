@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 #include <minizip/unzip.h>
-#include <string>
 #include <vector>
 
 #include "core/containers/SArray.h"
@@ -12,7 +11,6 @@
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/io/SStream.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -224,26 +222,6 @@ uint32_t PrepareEntry(ZIP_READER* reader, int index, ZIP_ITEM* item) {
     return GetZipEntry(reader, index, item);
 }
 
-// The canonical path of the deepest part of path that exists: what the path
-// leads to once every link on the way is resolved. "" when nothing exists.
-std::string FindDeepestExisting(const SString& path) {
-    std::string text = path.GetText();
-    for (;;) {
-        std::string canonical = platform::GetCanonicalPath(text.c_str());
-        if (!canonical.empty()) return canonical;
-        while (!text.empty() && IsSeparator(text.back()))
-            text.pop_back();
-        size_t cut = text.find_last_of("\\/");
-        if (cut == std::string::npos) return {};
-        text.resize(cut + 1);
-    }
-}
-
-std::string WithSeparator(std::string path) {
-    if (path.empty() || path.back() != '\\') path += '\\';
-    return path;
-}
-
 // Whether a folder under the base folder stays inside it once the links on the
 // way are resolved, as the file server checks its files. Everything lies in
 // the root, the base of a reader that was given none.
@@ -252,14 +230,10 @@ bool LiesInBase(ZIP_READER* reader, const SString& folder) {
     if (base.GetLength() <= 1) return true;
     if (reader->canonicalBase.IsEmpty()) {
         CreateZipEntryFolder(nullptr, base.GetText());
-        std::string canonical = platform::GetCanonicalPath(base.GetText());
-        if (canonical.empty()) return false;
-        reader->canonicalBase = WithSeparator(canonical).c_str();
+        reader->canonicalBase = GetCanonicalFolder(base.GetText());
+        if (reader->canonicalBase.IsEmpty()) return false;
     }
-    std::string reached = WithSeparator(FindDeepestExisting(folder));
-    const SString& inside = reader->canonicalBase;
-    return reached.size() >= size_t(inside.GetLength()) &&
-           reached.compare(0, size_t(inside.GetLength()), inside.GetText()) == 0;
+    return LiesInFolder(folder.GetText(), reader->canonicalBase);
 }
 
 // Inflates or copies the current entry piece by piece into write, then checks

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/library/PSheetLibExporter.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -45,8 +46,9 @@ protected:
     // The menu items that need a project, and those that need a sheet or a subsystem
     // the program does not have yet (this application answers the HTML export and
     // the CSV import).
-    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1026, 1027, 1029, 1031};
-    static constexpr uint32_t kUnbuiltItems[] = {1024, 1028, 1030, 1032, 1035, 1036};
+    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1024,
+                                                 1026, 1027, 1029, 1031};
+    static constexpr uint32_t kUnbuiltItems[] = {1028, 1030, 1032, 1035, 1036};
     static constexpr uint32_t kAlwaysItems[] = {1025, 1033, 1034};
 
     void ExpectProjectItems(bool enabled) {
@@ -229,6 +231,7 @@ TEST_F(CommandTest, TabKeysFromTheStartPage) {
 }
 
 TEST_F(CommandTest, AMissingSheetDoesNotShow) {
+    m_app->BindSheet(PSheetLibExporter::kSheetIndex, nullptr);
     ASSERT_TRUE(Build());
     OpenProject();
     m_app->RunCommand(PApp::kCommandExportLibrary, nullptr);

@@ -31,7 +31,7 @@ public:
         updated = name;
         return true;
     }
-    bool ExportLibrary(const char*, const SStringArray*) override { return exportOk; }
+    bool ExportLibrary(const char*, const SJsonObj&) override { return exportOk; }
     bool ExportLibraryZip(const char*, const SStringArray&, bool) override { return exportOk; }
     void RefreshAssetList(int kind, bool keywords) override {
         log.push_back("list " + std::to_string(kind));
@@ -169,8 +169,10 @@ TEST_F(BusyTest, ExportFailuresEndOnTheSheetOrOnThePages) {
         SCOPED_TRACE(c.task);
         App().log.clear();
         SStringArray names;
-        m_app->RunBusyTask(c.task, reinterpret_cast<WPARAM>(""), reinterpret_cast<LPARAM>(&names),
-                           nullptr);
+        SJsonObj bundle;
+        const LPARAM inputs = c.task == PBusy::kTaskExportBundle ? reinterpret_cast<LPARAM>(&bundle)
+                                                                 : reinterpret_cast<LPARAM>(&names);
+        m_app->RunBusyTask(c.task, reinterpret_cast<WPARAM>(""), inputs, nullptr);
         EXPECT_STREQ(TextOf(PBusy::kTitleId).GetText(), "EXPORTING LIBRARY\x85");
         Finish();
         EXPECT_EQ(App().log.back(), c.message);

@@ -1,0 +1,83 @@
+#include "app/PApp.h"
+#include "core/formats/SJsonObj.h"
+#include "library/LIBRARY.h"
+#include "library/LIBRARY_INDEX.h"
+#include "library/LibraryExports.h"
+#include "platform/MessageLoop.h"
+#include "project/ProjectPaths.h"
+
+namespace {
+
+// The word of the zip export's XPARAM that asks for a zip.
+constexpr int kWordZip = 0;
+constexpr intptr_t kZipOn = 1;
+
+} // namespace
+
+void PApp::LoadLibraries() {
+    librariesNeedReload = false;
+    const uint64_t load = ++m_loadCount;
+    auto index = std::make_unique<LIBRARY_INDEX>();
+    index->Load(GetLibraryFolder().GetText());
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        if (load < m_pendingLoad) return;
+        m_pendingLibraries = std::move(index);
+        m_pendingLoad = load;
+    }
+    if (handle) platform::PostMessageOnce(handle, WM_HANDOVER, 0, 0);
+}
+
+void PApp::TakeLibraries() {
+    CRITICAL_LOCK::Guard guard(applicationLock);
+    if (!m_pendingLibraries || m_pendingLoad <= m_takenLoad) return;
+    // FIXME: the library sheets empty their views of the old index here, once they are built.
+    m_libraries = std::move(m_pendingLibraries);
+    m_takenLoad = m_pendingLoad;
+}
+
+bool PApp::LoadLibraryItemJson(const LIBRARY* item, SJsonObj& target) {
+    return item && item->LoadItemJson(target);
+}
+
+bool PApp::ExtractLibraryItem(const LIBRARY* item, const char* folder) {
+    return item && item->ExtractAll(folder);
+}
+
+void PApp::MakeExportThumbnails(const SStringArray& names) {
+    for (int i = 0; i < names.GetCount(); i++)
+        GetAssetThumbnailFile(names.GetAt(i).GetText(), nullptr);
+}
+
+bool PApp::StartLibraryExport(const SStringArray& names, bool zip) {
+    const SStringArray listed = ListLibraryExportNames(names);
+    if (listed.GetCount() == 0) return false;
+    MakeExportThumbnails(listed);
+    const SString folder = GetLibraryExportFolder();
+    XPARAM x;
+    x.item[kWordZip] = reinterpret_cast<void*>(zip ? kZipOn : 0);
+    RunBusyTask(PBusy::kTaskExportZip, reinterpret_cast<WPARAM>(folder.GetText()),
+                reinterpret_cast<LPARAM>(&listed), &x);
+    return true;
+}
+
+bool PApp::ExportLibrary(const char* folder, const SJsonObj& bundle) {
+    return ExportLibraryBundle(*m_project, folder, bundle,
+                               [this](const char* text) { SetProgressText(text); });
+}
+
+bool PApp::ExportLibraryZip(const char* folder, const SStringArray& names, bool zip) {
+    m_previewPath = SString();
+    m_previewName = names.GetFirst();
+    return ExportLibraryAssets(
+        *m_project, folder, names, zip, [this](const char* text) { SetProgressText(text); },
+        &m_previewPath);
+}
+
+void PApp::FinishLibraryExport() {
+    // FIXME: the scene page renders the scene's preview here once it is built; until
+    // then the scene's thumbnail stands in.
+    if (!m_previewPath.IsEmpty())
+        SaveLibraryPreview(*m_project, m_previewName.GetText(), m_previewPath.GetText());
+    m_previewPath = m_previewName = SString();
+}
