@@ -277,13 +277,9 @@ bool PApp::IsCommandAvailable(uint32_t command) const {
     case kCommandPreview:
     case kCommandRealTime:
         return GetPageOfKind(PPage::kScenePage) != nullptr;
-    // FIXME: the design document and the languages' texts, once the texts are built.
+    // The design document draws the scenario page's board.
     case kCommandExportScenario:
-    case kCommandExportHtml:
-    case kCommandExportCsv:
-    case kCommandImportCsv:
-    case kCommandPurgeLanguages:
-        return false;
+        return GetPageScenario() != nullptr;
     default:
         return true;
     }

@@ -44,6 +44,13 @@ void AppendQuoted(SString& line, const SString& text) {
     line.Append("\"");
 }
 
+void AppendText(SString& line, const SString& text) {
+    SString utf8 = TildeToUtf8(text);
+    utf8.ReplaceChar('\r', ' ');
+    utf8.ReplaceChar('\n', ' ');
+    AppendQuoted(line, utf8);
+}
+
 void AppendName(SString& line, const SString& name, bool quoted) {
     if (name.IsEmpty()) return;
     SString single = name;
@@ -69,9 +76,9 @@ SString MakeCsvLine(int a, int b, int c, const SString& name, const SString& tex
         } else {
             line.Append(kContinuation);
         }
-        if (i < texts.size()) AppendQuoted(line, TildeToUtf8(texts[i]));
+        if (i < texts.size()) AppendText(line, texts[i]);
         line.Append(",");
-        if (i < references.size()) AppendQuoted(line, TildeToUtf8(references[i]));
+        if (i < references.size()) AppendText(line, references[i]);
     }
     line.Append("\r\n");
     return line;

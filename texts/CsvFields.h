@@ -5,6 +5,9 @@
 
 // A double quote, the text with each double quote doubled, a double quote.
 void AppendQuoted(SString& line, const SString& text);
+// A text of the document in its quoted field: as UTF-8, where a line break that an
+// escape stood for becomes a blank.
+void AppendText(SString& line, const SString& text);
 // A name in its field: line breaks as blanks, so that the line holds; quoted
 // (quotes doubled) when asked, or when a comma or a double quote would cut or
 // shift the field; an empty name leaves the field empty.

@@ -29,6 +29,14 @@ void WriteSectionHead(SStream& stream, const char* name, bool first) {
     stream.WriteLine("");
 }
 
+// The line that opens an asset's block: its uid alone.
+SString Opener(const SJsonObj* asset) {
+    SString line;
+    AppendName(line, ReadString(asset, "uid"), /*quoted=*/false);
+    line.Append("\r\n");
+    return line;
+}
+
 // The titles of a timeline by time, the first in array order of each time.
 std::vector<const SJsonObj*> OrderTitles(const SJsonArray* titles) {
     std::vector<const SJsonObj*> ordered;
@@ -79,7 +87,8 @@ void PCsvExport::WriteObjects(SStream& stream) {
     for (int i = 0; i < objects.GetCount(); i++) {
         const SJsonObj* asset = objects[i];
         const SJsonObj* object = ReadObj(asset, "object");
-        SString block = ReadString(asset, "uid");
+        SString block;
+        AppendName(block, ReadString(asset, "uid"), /*quoted=*/false);
         const SString native = Native(object, "title");
         bool hasLine = !native.IsEmpty();
         block.Append(hasLine ? MakeCsvLine(0, 0, 0, SString(), Text(object, "title"), native)
@@ -124,7 +133,7 @@ void PCsvExport::WriteScenes(SStream& stream) {
             if (!nativeText.IsEmpty())
                 lines.Append(MakeCsvLine(1, id, 1, name, Text(label, "text"), nativeText));
         }
-        if (!lines.IsEmpty()) WriteBlock(stream, ReadString(scene, "uid") + "\r\n" + lines);
+        if (!lines.IsEmpty()) WriteBlock(stream, Opener(scene) + lines);
     }
 }
 
@@ -153,7 +162,7 @@ void PCsvExport::WriteTimelines(SStream& stream) {
             lines.Append("\r\n");
             lines.Append(titleLines);
         }
-        if (!lines.IsEmpty()) WriteBlock(stream, ReadString(scene, "uid") + "\r\n" + lines);
+        if (!lines.IsEmpty()) WriteBlock(stream, Opener(scene) + lines);
     }
 }
 
@@ -163,7 +172,7 @@ bool PCsvExport::WriteDialogs(SStream& stream) {
     m_project.ListAssetsSorted(dialogs, "D");
     for (int i = 0; i < dialogs.GetCount(); i++) {
         SJsonObj* dialog = dialogs[i];
-        stream.WriteLine(ReadString(dialog, "uid").GetText());
+        WriteBlock(stream, Opener(dialog));
         SJsonObj* root = ReadObj(ReadObj(dialog, "dialog"), "sentence");
         if (root && !WriteCsvSentences(&stream, root)) return false;
     }
@@ -204,10 +213,10 @@ void PCsvExport::AppendSentence(SString& block, const SJsonObj& sentence) const 
             block.Append("\",");
             AppendName(block, speaker, /*quoted=*/false);
             block.Append(",");
-            if (l < textLines.size()) AppendQuoted(block, TildeToUtf8(textLines[l]));
+            if (l < textLines.size()) AppendText(block, textLines[l]);
             if (l < nativeLines.size()) {
                 block.Append(",");
-                AppendQuoted(block, TildeToUtf8(nativeLines[l]));
+                AppendText(block, nativeLines[l]);
             }
             block.Append("\r\n");
         }

@@ -109,10 +109,8 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
 // The menu items whose sheet or subsystem is missing stay grey with a project open
 // and do nothing when run; the others follow the project.
 TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
-    const uint32_t unbuilt[] = {PApp::kCommandExportLibrary, PApp::kCommandExportScenario,
-                                PApp::kCommandExportHtml,    PApp::kCommandExportCsv,
-                                PApp::kCommandImportCsv,     PApp::kCommandPurgeLanguages,
-                                PApp::kCommandEditScenes,    PApp::kCommandImportImages};
+    const uint32_t unbuilt[] = {PApp::kCommandExportLibrary, PApp::kCommandEditScenes,
+                                PApp::kCommandImportImages};
     for (uint32_t command : unbuilt) {
         SCOPED_TRACE(command);
         SGuiMenu* menu = m_app->GetSubmenuOf(command);
