@@ -31,6 +31,17 @@ TEST_F(CsvExportTest, LeavesTheDocumentAsItWas) {
     EXPECT_EQ(DocumentMd5(), before);
 }
 
+TEST_F(CsvExportTest, AProjectWithoutAssetsHasItsFourSectionsEmpty) {
+    MakeFolder("Empty");
+    MakeFile("Empty/Empty.varnok",
+             R"({"general": {"version": "15"}, "project": {"game": {"name": "E",
+        "languages": {"english": "1"}}}, "effects": [{"uid": "E_NONE", "sid": 1}]})");
+    ASSERT_TRUE(project.OpenProject(Path("Empty\\Empty.varnok").c_str(), false));
+    EXPECT_EQ(Export("English"), "\xEF\xBB\xBFName,ID,Sub,\"English\",Reference\r\n\r\n"
+                                 "__OBJECTS__\r\n\r\n\r\n__SCENES__\r\n\r\n\r\n"
+                                 "__TIMELINES__\r\n\r\n\r\n__DIALOGS__\r\n\r\n");
+}
+
 TEST_F(CsvExportTest, RefusesAMissingStream) {
     PCsvExport exporter(project, Language("English"));
     EXPECT_FALSE(exporter.ExportTextsCsv(nullptr));

@@ -194,6 +194,29 @@ TEST_F(CsvImportTest, EveryErrorIsToldWithItsLineAndChangesNothing) {
     }
 }
 
+TEST_F(CsvImportTest, WhatIsStoredFollowsTheTextFieldsOnly) {
+    struct CASE {
+        std::string dialogs;
+        std::string lamp;
+        std::string sentence;
+    };
+    const CASE cases[] = {
+        // Letter case counts; the Reference column is never read.
+        {"D_TALK\r\n,\"0,1,0\",P_HERO,\"bonjour.\",\"Changed\"\r\n", "lampe", "bonjour."},
+        // A sentence whose records another sentence's split stores each run; the last wins.
+        {"D_TALK\r\n,\"0,1,0\",P_HERO,\"a\"\r\n,\"0,2,0\",CHOICE,\"b\"\r\n,\"0,1,0\",P_HERO,"
+         "\"c\"\r\n",
+         "lampe", "c"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.dialogs);
+        ASSERT_TRUE(
+            Import(File("O_LAMP,\"0,0,0\",,\"" + c.lamp + "\",\"Other\"\r\n", "", "", c.dialogs)));
+        EXPECT_EQ(TextAt("O_LAMP", {"object", "title"}), c.lamp);
+        EXPECT_EQ(TextAt("D_TALK", {"dialog", "sentence", "sentences", "0", "text"}), c.sentence);
+    }
+}
+
 TEST_F(CsvImportTest, ALineOverTheLimitIsRefusedAsOneThatEndsInsideQuotes) {
     const std::string huge(PCsvImport::kMaxLineLength, 'x');
     const std::string md5 = DocumentMd5();

@@ -58,6 +58,23 @@ TEST_F(DesignDocumentTest, APictureThatCannotBeWrittenWritesNoPage) {
     EXPECT_FALSE(OsExists("Texts/NONE"));
 }
 
+TEST_F(DesignDocumentTest, APageThatCannotBeOpenedLeavesThePictureWritten) {
+    AddFixtureBoxes();
+    MakeFolder("Texts/SCENARIO/GDD.htm");
+    PDesignDocument document(project, *view.board);
+    EXPECT_FALSE(document.ExportGameDesignDocument(Folder().c_str()));
+    EXPECT_TRUE(OsExists("Texts/SCENARIO/GDD.png"));
+}
+
+TEST_F(DesignDocumentTest, ABoardTooLargeForOnePictureWritesNothing) {
+    Add("near", "a", 0, 0);
+    Add("far", "b", 40000, 0);
+    PDesignDocument document(project, *view.board);
+    EXPECT_FALSE(document.ExportGameDesignDocument(Folder().c_str()));
+    EXPECT_FALSE(OsExists("Texts/SCENARIO/GDD.png"));
+    EXPECT_FALSE(OsExists("Texts/SCENARIO/GDD.htm"));
+}
+
 TEST_F(DesignDocumentTest, ABoardWithoutCommentsGivesTheHeadAndEnd) {
     Add("silent", "", 0, 0);
     PDesignDocument document(project, *view.board);

@@ -36,6 +36,19 @@ TEST_F(DialogsHtmlTest, WritesEachLanguageAsTheGoldenPage) {
     }
 }
 
+TEST_F(DialogsHtmlTest, AProjectWithoutScenesAndDialogsGivesTheHeadAndTheTotal) {
+    MakeFolder("Empty");
+    MakeFile("Empty/Empty.varnok",
+             R"({"general": {"version": "15"}, "project": {"game": {"name": "E",
+        "author": "A", "languages": {"english": "1"}}}, "effects": [{"uid": "E_NONE", "sid": 1}]})");
+    ASSERT_TRUE(project.OpenProject(Path("Empty\\Empty.varnok").c_str(), false));
+    const std::string page = Export("English");
+    EXPECT_EQ(page.substr(page.find("<center>")),
+              "<center><font style=\"font-size: 20pt\"><strong>E - English</strong></font><br>"
+              "<font style=\"font-size: 16pt\"><strong>A</strong></font></center><br><br><br>\r\n"
+              "<br>\r\n<br>THE GAME HAS 0 WORDS.<br>\r\n</body></html>\r\n");
+}
+
 TEST_F(DialogsHtmlTest, LeavesTheDocumentAsItWas) {
     const std::string before = DocumentMd5();
     Export("English");
