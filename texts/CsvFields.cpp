@@ -1,6 +1,7 @@
 #include "texts/CsvFields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "texts/TextForms.h"
@@ -10,76 +11,120 @@ namespace {
 constexpr char kPartSeparator = '|';
 constexpr const char* kContinuation = "\r\n,,|,";
 
-// CR LF, CR and LF each as one bar.
-SString BreaksAsBars(const SString& text) {
-    if (text.FindChar('\r') < 0 && text.FindChar('\n') < 0) return text;
-    SString out = text;
-    out.Replace("\r\n", "|", /*wholeWord=*/false);
-    out.ReplaceChar('\r', kPartSeparator);
-    out.ReplaceChar('\n', kPartSeparator);
-    return out;
+bool HasLineBreak(std::string_view text) {
+    for (char c : text)
+        if (c == '\r' || c == '\n') return true;
+    return false;
 }
 
-void AppendId(SString& line, int a, int b, int c) {
-    line.Append(",\"");
-    line.Append(SString(a));
-    line.Append(",");
-    line.Append(SString(b));
-    line.Append(",");
-    line.Append(SString(c));
-    line.Append("\",");
+// Written as it is: plain ASCII on one line.
+bool IsPlainLine(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '~' || c == '\r' || c == '\n')
+            return false;
+    return true;
+}
+
+// The parts between the bars, where CR LF, CR and LF each count as a bar; an
+// empty text has none.
+std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& storage) {
+    std::vector<std::string_view> parts;
+    if (text.empty()) return parts;
+    if (HasLineBreak(text)) {
+        storage.clear();
+        for (size_t i = 0; i < text.size(); i++) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+            storage.push_back(text[i] == '\r' || text[i] == '\n' ? kPartSeparator : text[i]);
+        }
+        text = storage;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); i++) {
+        if (i < text.size() && text[i] != kPartSeparator) continue;
+        parts.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return parts;
 }
 
 } // namespace
 
-void AppendQuoted(SString& line, const SString& text) {
-    line.Append("\"");
-    if (text.FindChar('"') < 0) {
-        line.Append(text);
-    } else {
-        SString doubled = text;
-        doubled.Replace("\"", "\"\"", /*wholeWord=*/false);
-        line.Append(doubled);
+void AppendQuoted(std::string& line, std::string_view text) {
+    line.push_back('"');
+    for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        line.append(text.substr(0, quote + 1));
+        line.push_back('"');
+        text.remove_prefix(quote + 1);
     }
-    line.Append("\"");
+    line.append(text);
+    line.push_back('"');
 }
 
-void AppendText(SString& line, const SString& text) {
-    SString utf8 = TildeToUtf8(text);
+void AppendText(std::string& line, std::string_view text) {
+    if (IsPlainLine(text)) {
+        AppendQuoted(line, text);
+        return;
+    }
+    SString source;
+    source.SetN(text.data(), int(text.size()));
+    SString utf8 = TildeToUtf8(source);
     utf8.ReplaceChar('\r', ' ');
     utf8.ReplaceChar('\n', ' ');
-    AppendQuoted(line, utf8);
+    AppendQuoted(line, std::string_view(utf8.GetText(), size_t(utf8.GetLength())));
 }
 
-void AppendName(SString& line, const SString& name, bool quoted) {
-    if (name.IsEmpty()) return;
-    SString single = name;
-    single.ReplaceChar('\r', ' ');
-    single.ReplaceChar('\n', ' ');
-    if (quoted || single.FindChar(',') >= 0 || single.FindChar('"') >= 0)
+void AppendName(std::string& line, std::string_view name, bool quoted) {
+    if (name.empty()) return;
+    std::string single(name);
+    bool special = quoted;
+    for (char& c : single) {
+        if (c == '\r' || c == '\n') c = ' ';
+        special |= c == ',' || c == '"';
+    }
+    if (special)
         AppendQuoted(line, single);
     else
-        line.Append(single);
+        line.append(single);
+}
+
+void AppendNumber(std::string& line, int number) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    line.append(digits, result.ptr);
+}
+
+void AppendCsvLine(std::string& block, int a, int b, int c, std::string_view name,
+                   std::string_view text, std::string_view reference) {
+    std::string textStorage, referenceStorage;
+    const auto texts = SplitAtBars(text, textStorage);
+    const auto references = SplitAtBars(reference, referenceStorage);
+    const size_t count = std::max(texts.size(), references.size());
+    for (size_t i = 0; i < count; i++) {
+        if (i == 0) {
+            block.append(",\"");
+            AppendNumber(block, a);
+            block.push_back(',');
+            AppendNumber(block, b);
+            block.push_back(',');
+            AppendNumber(block, c);
+            block.append("\",");
+            AppendName(block, name, /*quoted=*/true);
+            block.push_back(',');
+        } else {
+            block.append(kContinuation);
+        }
+        if (i < texts.size()) AppendText(block, texts[i]);
+        block.push_back(',');
+        if (i < references.size()) AppendText(block, references[i]);
+    }
+    block.append("\r\n");
 }
 
 SString MakeCsvLine(int a, int b, int c, const SString& name, const SString& text,
                     const SString& reference) {
-    const std::vector<SString> texts = SplitParts(BreaksAsBars(text), kPartSeparator);
-    const std::vector<SString> references = SplitParts(BreaksAsBars(reference), kPartSeparator);
-    const size_t count = std::max(texts.size(), references.size());
-    SString line;
-    for (size_t i = 0; i < count; i++) {
-        if (i == 0) {
-            AppendId(line, a, b, c);
-            AppendName(line, name, /*quoted=*/true);
-            line.Append(",");
-        } else {
-            line.Append(kContinuation);
-        }
-        if (i < texts.size()) AppendText(line, texts[i]);
-        line.Append(",");
-        if (i < references.size()) AppendText(line, references[i]);
-    }
-    line.Append("\r\n");
-    return line;
+    std::string line;
+    AppendCsvLine(line, a, b, c, std::string_view(name.GetText(), size_t(name.GetLength())),
+                  std::string_view(text.GetText(), size_t(text.GetLength())),
+                  std::string_view(reference.GetText(), size_t(reference.GetLength())));
+    return SString(std::move(line));
 }

@@ -1,7 +1,6 @@
 #include "texts/PCsvExport.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
@@ -13,14 +12,17 @@
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
 #include "texts/CsvFields.h"
-#include "texts/TextForms.h"
 
 namespace {
 
 constexpr const char* kChoiceSpeaker = "CHOICE";
 
-void WriteBlock(SStream& stream, const SString& block) {
-    if (!block.IsEmpty()) stream.WriteString(block.GetText(), block.GetLength());
+std::string_view ViewOf(const SString& text) {
+    return std::string_view(text.GetText(), size_t(text.GetLength()));
+}
+
+void WriteBlock(SStream& stream, const std::string& block) {
+    if (!block.empty()) stream.WriteData(block.data(), int(block.size()));
 }
 
 void WriteSectionHead(SStream& stream, const char* name, bool first) {
@@ -30,11 +32,9 @@ void WriteSectionHead(SStream& stream, const char* name, bool first) {
 }
 
 // The line that opens an asset's block: its uid alone.
-SString Opener(const SJsonObj* asset) {
-    SString line;
-    AppendName(line, ReadString(asset, "uid"), /*quoted=*/false);
-    line.Append("\r\n");
-    return line;
+void AppendOpener(std::string& block, const SJsonObj* asset) {
+    AppendName(block, ViewOf(ReadString(asset, "uid")), /*quoted=*/false);
+    block.append("\r\n");
 }
 
 // The titles of a timeline by time, the first in array order of each time.
@@ -52,27 +52,37 @@ std::vector<const SJsonObj*> OrderTitles(const SJsonArray* titles) {
     return ordered;
 }
 
+// The lines of one paragraph, from the first at or after the position on.
+size_t LinesOf(const std::vector<TEXT_LINE>& lines, size_t from, int paragraph, size_t& end) {
+    while (from < lines.size() && lines[from].paragraph < paragraph)
+        from++;
+    end = from;
+    while (end < lines.size() && lines[end].paragraph == paragraph)
+        end++;
+    return from;
+}
+
 } // namespace
 
 PCsvExport::PCsvExport(const PProjectModel& project, const LANGUAGE& language)
     : m_project(project), m_language(language), m_nativeCode(project.GetNativeLanguageKey()) {}
 
-SString PCsvExport::Text(const SJsonObj* item, const char* key) const {
-    return ReadLanguageText(ReadObj(item, key), m_language.id.GetText());
+std::string_view PCsvExport::Text(const SJsonObj* item, const char* key) const {
+    return PeekLanguageText(ReadObj(item, key), m_language.id.GetText());
 }
 
-SString PCsvExport::Native(const SJsonObj* item, const char* key) const {
-    return ReadLanguageText(ReadObj(item, key), m_nativeCode.GetText());
+std::string_view PCsvExport::Native(const SJsonObj* item, const char* key) const {
+    return PeekLanguageText(ReadObj(item, key), m_nativeCode.GetText());
 }
 
 bool PCsvExport::ExportTextsCsv(SStream* stream) {
     if (!stream) return false;
     const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
     stream->Write(bom, sizeof bom);
-    SString header("Name,ID,Sub,");
-    AppendQuoted(header, m_language.key);
-    header.Append(",Reference");
-    stream->WriteLine(header.GetText());
+    std::string header("Name,ID,Sub,");
+    AppendQuoted(header, ViewOf(m_language.key));
+    header.append(",Reference");
+    stream->WriteLine(header.c_str());
     stream->WriteLine("");
     WriteObjects(*stream);
     WriteScenes(*stream);
@@ -87,22 +97,24 @@ void PCsvExport::WriteObjects(SStream& stream) {
     for (int i = 0; i < objects.GetCount(); i++) {
         const SJsonObj* asset = objects[i];
         const SJsonObj* object = ReadObj(asset, "object");
-        SString block;
-        AppendName(block, ReadString(asset, "uid"), /*quoted=*/false);
-        const SString native = Native(object, "title");
-        bool hasLine = !native.IsEmpty();
-        block.Append(hasLine ? MakeCsvLine(0, 0, 0, SString(), Text(object, "title"), native)
-                             : SString("\r\n"));
+        m_block.clear();
+        AppendName(m_block, ViewOf(ReadString(asset, "uid")), /*quoted=*/false);
+        const std::string_view native = Native(object, "title");
+        bool hasLine = !native.empty();
+        if (hasLine)
+            AppendCsvLine(m_block, 0, 0, 0, std::string_view(), Text(object, "title"), native);
+        else
+            m_block.append("\r\n");
         const SJsonArray* subs = ReadArray(asset, "subs");
         for (int k = 0; k < CountOf(subs); k++) {
             const SJsonObj* sub = ReadObjAt(subs, k);
-            const SString subNative = Native(sub, "title");
-            if (subNative.IsEmpty()) continue;
-            block.Append(
-                MakeCsvLine(1, k, 0, ReadString(sub, "name"), Text(sub, "title"), subNative));
+            const std::string_view subNative = Native(sub, "title");
+            if (subNative.empty()) continue;
+            AppendCsvLine(m_block, 1, k, 0, ViewOf(ReadString(sub, "name")), Text(sub, "title"),
+                          subNative);
             hasLine = true;
         }
-        if (hasLine) WriteBlock(stream, block);
+        if (hasLine) WriteBlock(stream, m_block);
     }
 }
 
@@ -112,28 +124,30 @@ void PCsvExport::WriteScenes(SStream& stream) {
     m_project.ListAssetsSorted(scenes, "S");
     for (int i = 0; i < scenes.GetCount(); i++) {
         const SJsonObj* scene = scenes[i];
-        SString lines;
+        m_block.clear();
+        AppendOpener(m_block, scene);
+        const size_t opener = m_block.size();
         const SJsonArray* doors = ReadArray(scene, "doors");
         for (int k = 0; k < CountOf(doors); k++) {
             const SJsonObj* door = ReadObjAt(doors, k);
-            const SString native = Native(door, "title");
-            if (native.IsEmpty()) continue;
-            lines.Append(MakeCsvLine(0, ReadInt(door, "id"), 0, ReadString(door, "name"),
-                                     Text(door, "title"), native));
+            const std::string_view native = Native(door, "title");
+            if (native.empty()) continue;
+            AppendCsvLine(m_block, 0, ReadInt(door, "id"), 0, ViewOf(ReadString(door, "name")),
+                          Text(door, "title"), native);
         }
         const SJsonArray* labels = ReadArray(scene, "labels");
         for (int k = 0; k < CountOf(labels); k++) {
             const SJsonObj* label = ReadObjAt(labels, k);
             const int id = ReadInt(label, "id");
             const SString name = ReadString(label, "name");
-            const SString nativeTitle = Native(label, "title");
-            if (!nativeTitle.IsEmpty())
-                lines.Append(MakeCsvLine(1, id, 0, name, Text(label, "title"), nativeTitle));
-            const SString nativeText = Native(label, "text");
-            if (!nativeText.IsEmpty())
-                lines.Append(MakeCsvLine(1, id, 1, name, Text(label, "text"), nativeText));
+            const std::string_view nativeTitle = Native(label, "title");
+            if (!nativeTitle.empty())
+                AppendCsvLine(m_block, 1, id, 0, ViewOf(name), Text(label, "title"), nativeTitle);
+            const std::string_view nativeText = Native(label, "text");
+            if (!nativeText.empty())
+                AppendCsvLine(m_block, 1, id, 1, ViewOf(name), Text(label, "text"), nativeText);
         }
-        if (!lines.IsEmpty()) WriteBlock(stream, Opener(scene) + lines);
+        if (m_block.size() > opener) WriteBlock(stream, m_block);
     }
 }
 
@@ -141,28 +155,31 @@ void PCsvExport::WriteTimelines(SStream& stream) {
     WriteSectionHead(stream, "__TIMELINES__", /*first=*/false);
     SArray<SJsonObj*> scenes;
     m_project.ListAssetsSorted(scenes, "S");
+    std::string titleLines;
     for (int i = 0; i < scenes.GetCount(); i++) {
         const SJsonObj* scene = scenes[i];
-        SString lines;
+        m_block.clear();
+        AppendOpener(m_block, scene);
+        const size_t opener = m_block.size();
         const SJsonArray* timelines = ReadArray(scene, "timelines");
         for (int k = 0; k < CountOf(timelines); k++) {
             const SJsonObj* timeline = ReadObjAt(timelines, k);
-            SString titleLines;
+            titleLines.clear();
             for (const SJsonObj* title : OrderTitles(ReadArray(timeline, "titles"))) {
-                const SString native = Native(title, "text");
-                if (native.IsEmpty()) continue;
-                titleLines.Append(MakeCsvLine(1, ReadInt(title, "time"), 0, SString(),
-                                              Text(title, "text"), native));
+                const std::string_view native = Native(title, "text");
+                if (native.empty()) continue;
+                AppendCsvLine(titleLines, 1, ReadInt(title, "time"), 0, std::string_view(),
+                              Text(title, "text"), native);
             }
-            if (titleLines.IsEmpty()) continue;
-            lines.Append(",\"0,");
-            lines.Append(SString(ReadInt(timeline, "id")));
-            lines.Append(",0\",");
-            AppendName(lines, ReadString(timeline, "name"), /*quoted=*/false);
-            lines.Append("\r\n");
-            lines.Append(titleLines);
+            if (titleLines.empty()) continue;
+            m_block.append(",\"0,");
+            AppendNumber(m_block, ReadInt(timeline, "id"));
+            m_block.append(",0\",");
+            AppendName(m_block, ViewOf(ReadString(timeline, "name")), /*quoted=*/false);
+            m_block.append("\r\n");
+            m_block.append(titleLines);
         }
-        if (!lines.IsEmpty()) WriteBlock(stream, Opener(scene) + lines);
+        if (m_block.size() > opener) WriteBlock(stream, m_block);
     }
 }
 
@@ -172,7 +189,9 @@ bool PCsvExport::WriteDialogs(SStream& stream) {
     m_project.ListAssetsSorted(dialogs, "D");
     for (int i = 0; i < dialogs.GetCount(); i++) {
         SJsonObj* dialog = dialogs[i];
-        WriteBlock(stream, Opener(dialog));
+        m_block.clear();
+        AppendOpener(m_block, dialog);
+        WriteBlock(stream, m_block);
         SJsonObj* root = ReadObj(ReadObj(dialog, "dialog"), "sentence");
         if (root && !WriteCsvSentences(&stream, root)) return false;
     }
@@ -181,44 +200,51 @@ bool PCsvExport::WriteDialogs(SStream& stream) {
 
 bool PCsvExport::WriteCsvSentences(SStream* stream, SJsonObj* sentence) {
     if (!stream || !sentence) return false;
-    SString block;
-    AppendSentence(block, *sentence);
+    m_block.clear();
+    AppendSentence(m_block, *sentence);
     WalkBoxes(sentence, [&](SJsonObj* box, const BOX_PLACE&) {
-        AppendSentence(block, *box);
+        AppendSentence(m_block, *box);
         return true;
     });
-    WriteBlock(*stream, block);
+    WriteBlock(*stream, m_block);
     return true;
 }
 
-void PCsvExport::AppendSentence(SString& block, const SJsonObj& sentence) const {
+void PCsvExport::AppendSentence(std::string& block, const SJsonObj& sentence) {
     const int id = GetBoxId(&sentence);
     if (id == 0) return;
-    const SString speaker =
-        IsChoiceBox(&sentence) ? SString(kChoiceSpeaker) : ReadString(&sentence, "speaker");
-    const auto text = SplitParts(PrepareSentenceText(Text(&sentence, "text")), kParagraphMark);
-    const auto native = SplitParts(PrepareSentenceText(Native(&sentence, "text")), kParagraphMark);
-    const size_t paragraphs = std::max(text.size(), native.size());
-    for (size_t j = 0; j < paragraphs; j++) {
-        const auto textLines =
-            j < text.size() ? SplitNonEmptyLines(text[j]) : std::vector<SString>();
-        const auto nativeLines =
-            j < native.size() ? SplitNonEmptyLines(native[j]) : std::vector<SString>();
-        const size_t lines = std::max(textLines.size(), nativeLines.size());
+    m_speaker.clear();
+    if (IsChoiceBox(&sentence)) {
+        m_speaker = kChoiceSpeaker;
+    } else {
+        AppendName(m_speaker, ViewOf(ReadString(&sentence, "speaker")), /*quoted=*/false);
+    }
+    PrepareSentenceText(Text(&sentence, "text"), m_text);
+    PrepareSentenceText(Native(&sentence, "text"), m_native);
+    const int paragraphs =
+        std::max(CutPreparedLines(m_text, m_textLines), CutPreparedLines(m_native, m_nativeLines));
+    size_t textAt = 0, nativeAt = 0;
+    for (int j = 0; j < paragraphs; j++) {
+        size_t textEnd = 0, nativeEnd = 0;
+        textAt = LinesOf(m_textLines, textAt, j, textEnd);
+        nativeAt = LinesOf(m_nativeLines, nativeAt, j, nativeEnd);
+        const size_t lines = std::max(textEnd - textAt, nativeEnd - nativeAt);
         for (size_t l = 0; l < lines; l++) {
-            block.Append(",\"0,");
-            block.Append(SString(id));
-            block.Append(",");
-            block.Append(SString(int(j)));
-            block.Append("\",");
-            AppendName(block, speaker, /*quoted=*/false);
-            block.Append(",");
-            if (l < textLines.size()) AppendText(block, textLines[l]);
-            if (l < nativeLines.size()) {
-                block.Append(",");
-                AppendText(block, nativeLines[l]);
+            block.append(",\"0,");
+            AppendNumber(block, id);
+            block.push_back(',');
+            AppendNumber(block, j);
+            block.append("\",");
+            block.append(m_speaker);
+            block.push_back(',');
+            if (textAt + l < textEnd) AppendText(block, m_textLines[textAt + l].text);
+            if (nativeAt + l < nativeEnd) {
+                block.push_back(',');
+                AppendText(block, m_nativeLines[nativeAt + l].text);
             }
-            block.Append("\r\n");
+            block.append("\r\n");
         }
+        textAt = textEnd;
+        nativeAt = nativeEnd;
     }
 }

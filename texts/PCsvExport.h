@@ -1,8 +1,13 @@
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "project/Forward.h"
+#include "texts/TextForms.h"
 
 struct LANGUAGE;
 
@@ -25,12 +30,19 @@ private:
     void WriteTimelines(SStream& stream);
     bool WriteDialogs(SStream& stream);
     // The records of one sentence alone.
-    void AppendSentence(SString& block, const SJsonObj& sentence) const;
+    void AppendSentence(std::string& block, const SJsonObj& sentence);
     // The text of the object member in the file's and in the native language.
-    SString Text(const SJsonObj* item, const char* key) const;
-    SString Native(const SJsonObj* item, const char* key) const;
+    std::string_view Text(const SJsonObj* item, const char* key) const;
+    std::string_view Native(const SJsonObj* item, const char* key) const;
 
     const PProjectModel& m_project;
     const LANGUAGE& m_language;
     SString m_nativeCode;
+    // Kept between sentences, so that their buffers are made once.
+    std::string m_block;
+    std::string m_speaker;
+    std::string m_text;
+    std::string m_native;
+    std::vector<TEXT_LINE> m_textLines;
+    std::vector<TEXT_LINE> m_nativeLines;
 };

@@ -25,7 +25,6 @@ constexpr const char* kMissingLine = "!MISSING!";
 constexpr const char* kPaddedBlankLine = ",,,,";
 constexpr const char* kContinuationSub = "|";
 constexpr const char* kBreak = "\r\n";
-constexpr int kRecordFields = 5;
 constexpr int kNameField = 0;
 constexpr int kIdField = 1;
 constexpr int kSubField = 2;
@@ -45,6 +44,17 @@ bool CutFields(const SString& line, SStringArray& fields) {
     fields.DeleteAll();
     SStringParser parser(line);
     return parser.Split(",", SStringParser::Quotes | SStringParser::Unquote, &fields) >= 0;
+}
+
+// The three numbers of an ID: each the leading number of its part between commas,
+// 0 for a missing or non-numeric one.
+void ParseId(const SString& id, int numbers[3]) {
+    const char* part = id.GetText();
+    for (int i = 0; i < 3; i++) {
+        numbers[i] = part ? ParseInt(part) : 0;
+        if (part) part = std::strchr(part, ',');
+        if (part) part++;
+    }
 }
 
 // A field beyond the third as the document holds texts: 8-bit, one line.
@@ -92,6 +102,8 @@ bool PCsvImport::ImportCsvFile(SStream& stream) {
     m_bytes = stream.ReadAll();
     m_position = 0;
     m_line = -1;
+    m_read.clear();
+    m_cutStart = SIZE_MAX;
     const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
     if (m_bytes.size() < sizeof bom || std::memcmp(m_bytes.data(), bom, sizeof bom) != 0)
         return Fail(kNotUtf8);
@@ -107,6 +119,7 @@ bool PCsvImport::ImportCsvFile(SStream& stream) {
     if (!ImportCsvLines(/*write=*/false)) return false;
     m_position = start;
     m_line = startLine;
+    m_cutStart = SIZE_MAX;
     if (!ImportCsvLines(/*write=*/true)) return false;
     m_host.ShowMessage(kPerfect);
     return true;
@@ -127,7 +140,7 @@ bool PCsvImport::ReadSection(bool write, const char* name, KIND kind) {
     if (!gap.text.IsEmpty() && !gap.text.Equals(kPaddedBlankLine))
         return FailAtLine(kErrorSectionGap, gap.text);
     SECTION section;
-    SStringArray record;
+    RECORD record;
     bool error = false;
     while (ReadCsvLine(error, record))
         if (!ReadRecord(write, kind, section, record)) return false;
@@ -136,60 +149,72 @@ bool PCsvImport::ReadSection(bool write, const char* name, KIND kind) {
     return true;
 }
 
-bool PCsvImport::ReadCsvLine(bool& error, SStringArray& record) {
+bool PCsvImport::ReadCsvLine(bool& error, RECORD& record) {
     error = false;
-    record.DeleteAll();
+    const size_t start = m_position;
+    if (const auto read = m_read.find(start); read != m_read.end()) {
+        record = read->second.record;
+        m_position = read->second.next;
+        m_line = read->second.line;
+        return true;
+    }
     const LINE line = ReadLine();
     if (line.text.IsEmpty() || line.text.Equals(kPaddedBlankLine)) return false;
-    SStringArray fields;
-    if (line.tooLong || !CutFields(line.text, fields)) {
+    const SStringArray* fields = CutLine(start, line, m_fields);
+    if (!fields) {
         error = true;
         return FailAtLine(kErrorRecordQuotes, line.text);
     }
-    for (int i = 0; i < fields.GetCount(); i++)
-        record.Add(i <= kSubField ? SString(fields.GetAt(i)) : DecodeField(fields.GetAt(i)));
-    while (record.GetCount() < kRecordFields)
-        record.Add("");
+    for (int i = 0; i < kRecordFields; i++) {
+        const SString& field = fields->GetAt(i);
+        record[size_t(i)] = i <= kSubField ? field : DecodeField(field);
+    }
     while (!IsEnd()) {
         const size_t at = m_position;
         const LINE next = ReadLine();
         if (next.text.IsEmpty() || next.text.Equals(kPaddedBlankLine)) {
             GiveBack(at);
-            return true;
+            break;
         }
-        if (next.tooLong || !CutFields(next.text, fields)) {
+        if (!CutFields(next.text, m_cutFields) || next.tooLong) {
             error = true;
             return FailAtLine(kErrorNextLineQuotes, next.text);
         }
-        if (fields.GetCount() != kRecordFields ||
-            !fields.GetAt(kSubField).Equals(kContinuationSub)) {
+        if (m_cutFields.GetCount() != kRecordFields ||
+            !m_cutFields.GetAt(kSubField).Equals(kContinuationSub)) {
             GiveBack(at);
-            return true;
+            m_cutStart = at;
+            break;
         }
-        record.SetAt(
-            kTextField,
-            (record.GetAt(kTextField) + "|" + DecodeField(fields.GetAt(kTextField))).GetText());
-        record.SetAt(kReferenceField, (record.GetAt(kReferenceField) + "|" +
-                                       DecodeField(fields.GetAt(kReferenceField)))
-                                          .GetText());
+        record[kTextField] += "|";
+        record[kTextField] += DecodeField(m_cutFields.GetAt(kTextField));
+        record[kReferenceField] += "|";
+        record[kReferenceField] += DecodeField(m_cutFields.GetAt(kReferenceField));
     }
+    m_read[start] = READ{record, m_position, m_line};
     return true;
 }
 
-bool PCsvImport::ReadRecord(bool write, KIND kind, SECTION& section, const SStringArray& record) {
-    const SString& name = record.GetAt(kNameField);
+const SStringArray* PCsvImport::CutLine(size_t start, const LINE& line, SStringArray& fields) {
+    if (start == m_cutStart) {
+        m_cutStart = SIZE_MAX;
+        return &m_cutFields;
+    }
+    return !line.tooLong && CutFields(line.text, fields) ? &fields : nullptr;
+}
+
+bool PCsvImport::ReadRecord(bool write, KIND kind, SECTION& section, const RECORD& record) {
+    const SString& name = record[kNameField];
     if (!name.IsEmpty()) {
         StorePending(write, section);
         if (!OpenItem(section, name, kind)) return false;
     }
     if (!section.item) return Fail((Numbered(5) + kBreak + kBreak + "No data").GetText());
-    const SString& id = record.GetAt(kIdField);
+    const SString& id = record[kIdField];
     if (id.IsEmpty()) return true;
-    SStringParser numbers(id);
-    numbers.Split(",");
-    const int a = numbers.GetInt(0);
-    const int b = numbers.GetInt(1);
-    const int c = numbers.GetInt(2);
+    int numbers[3];
+    ParseId(id, numbers);
+    const int a = numbers[0], b = numbers[1], c = numbers[2];
     switch (kind) {
     case KIND::Objects:
         return ReadObjectRecord(write, section, record, a);
@@ -224,8 +249,8 @@ bool PCsvImport::OpenItem(SECTION& section, const SString& name, KIND kind) {
     return true;
 }
 
-bool PCsvImport::ReadObjectRecord(bool write, SECTION& section, const SStringArray& record, int a) {
-    const SString& text = record.GetAt(kTextField);
+bool PCsvImport::ReadObjectRecord(bool write, SECTION& section, const RECORD& record, int a) {
+    const SString& text = record[kTextField];
     if (a == 0) {
         SJsonObj* object = ReadObj(section.item, "object");
         if (!object && write && !text.IsEmpty()) object = section.item->GetObj("object");
@@ -233,7 +258,7 @@ bool PCsvImport::ReadObjectRecord(bool write, SECTION& section, const SStringArr
         return true;
     }
     if (a != 1) return true;
-    const SString& subName = record.GetAt(kSubField);
+    const SString& subName = record[kSubField];
     SJsonArray* subs = ReadArray(section.item, "subs");
     for (int i = 0; i < CountOf(subs); i++) {
         SJsonObj* sub = ReadObjAt(subs, i);
@@ -245,8 +270,8 @@ bool PCsvImport::ReadObjectRecord(bool write, SECTION& section, const SStringArr
         (Numbered(6) + kBreak + kBreak + subName + " not found in " + section.name).GetText());
 }
 
-bool PCsvImport::ReadSceneRecord(bool write, SECTION& section, const SStringArray& record, int a,
-                                 int b, int c) {
+bool PCsvImport::ReadSceneRecord(bool write, SECTION& section, const RECORD& record, int a, int b,
+                                 int c) {
     if (a != 0 && a != 1) return Fail((Numbered(7) + kBreak + kBreak + "Group unknown").GetText());
     SJsonObj* element = FindByInt(ReadArray(section.item, a == 0 ? "doors" : "labels"), "id", b);
     if (!element)
@@ -254,11 +279,11 @@ bool PCsvImport::ReadSceneRecord(bool write, SECTION& section, const SStringArra
             (Numbered(8) + kBreak + kBreak + "Item " + SString(b) + " not found in " + section.name)
                 .GetText());
     if (c == 0 || c == 1)
-        SetLanguageText(element, c == 0 ? "title" : "text", record.GetAt(kTextField), write);
+        SetLanguageText(element, c == 0 ? "title" : "text", record[kTextField], write);
     return true;
 }
 
-bool PCsvImport::ReadTimelineRecord(bool write, SECTION& section, const SStringArray& record, int a,
+bool PCsvImport::ReadTimelineRecord(bool write, SECTION& section, const RECORD& record, int a,
                                     int b) {
     if (a == 0) {
         section.timeline = FindByInt(ReadArray(section.item, "timelines"), "id", b);
@@ -276,11 +301,11 @@ bool PCsvImport::ReadTimelineRecord(bool write, SECTION& section, const SStringA
         return Fail(
             (Numbered(11) + kBreak + kBreak + "Timeline title at " + SString(b) + " not found")
                 .GetText());
-    SetLanguageText(title, "text", record.GetAt(kTextField), write);
+    SetLanguageText(title, "text", record[kTextField], write);
     return true;
 }
 
-bool PCsvImport::ReadSentenceRecord(bool write, SECTION& section, const SStringArray& record, int b,
+bool PCsvImport::ReadSentenceRecord(bool write, SECTION& section, const RECORD& record, int b,
                                     int c) {
     const auto found = section.sentences.find(b);
     if (found == section.sentences.end())
@@ -300,7 +325,7 @@ bool PCsvImport::ReadSentenceRecord(bool write, SECTION& section, const SStringA
         section.paragraph = c;
         section.gathered.Append("\r\n\r\n");
     }
-    const SString& text = record.GetAt(kTextField);
+    const SString& text = record[kTextField];
     section.gathered.Append(text.IsEmpty() ? SString(kMissingLine) : text);
     if (!text.IsEmpty()) section.allMissing = false;
     return true;
@@ -316,7 +341,9 @@ void PCsvImport::StorePending(bool write, SECTION& section) {
 bool PCsvImport::SetLanguageText(SJsonObj* item, const char* key, const SString& text, bool write) {
     if (!item) return false;
     const char* code = m_language->id.GetText();
-    if (ReadLanguageText(ReadObj(item, key), code).Equals(text.GetText())) return false;
+    if (PeekLanguageText(ReadObj(item, key), code) ==
+        std::string_view(text.GetText(), size_t(text.GetLength())))
+        return false;
     if (write) item->GetObj(key)->SetString(code, text);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -31,6 +32,9 @@ public:
     bool ImportCsvFile(SStream& stream);
 
 private:
+    // Name, ID, Sub, the text and its reference, as the reader delivers them.
+    static constexpr int kRecordFields = 5;
+    using RECORD = std::array<SString, kRecordFields>;
     struct LINE {
         SString text;
         bool tooLong = false;
@@ -47,19 +51,28 @@ private:
         // The dialog's sentences by id, the first in document order of each.
         std::unordered_map<int, SJsonObj*> sentences;
     };
+    // A record the check pass read, for the write pass: it ends before the position,
+    // after the line of that number.
+    struct READ {
+        RECORD record;
+        size_t next = 0;
+        int line = 0;
+    };
     enum class KIND { Objects, Scenes, Timelines, Dialogs };
 
     bool ImportCsvLines(bool write);
     bool ReadSection(bool write, const char* name, KIND kind);
     // One record with its continuation lines into the record; false at the end of
     // the section, or with error set after a reported error.
-    bool ReadCsvLine(bool& error, SStringArray& record);
-    bool ReadRecord(bool write, KIND kind, SECTION& section, const SStringArray& record);
-    bool ReadObjectRecord(bool write, SECTION& section, const SStringArray& record, int a);
-    bool ReadSceneRecord(bool write, SECTION& section, const SStringArray& record, int a, int b,
-                         int c);
-    bool ReadTimelineRecord(bool write, SECTION& section, const SStringArray& record, int a, int b);
-    bool ReadSentenceRecord(bool write, SECTION& section, const SStringArray& record, int b, int c);
+    bool ReadCsvLine(bool& error, RECORD& record);
+    // The fields of the line that starts at the position, cut into the array unless
+    // looking ahead cut them; null when the line ends inside quotes.
+    const SStringArray* CutLine(size_t start, const LINE& line, SStringArray& fields);
+    bool ReadRecord(bool write, KIND kind, SECTION& section, const RECORD& record);
+    bool ReadObjectRecord(bool write, SECTION& section, const RECORD& record, int a);
+    bool ReadSceneRecord(bool write, SECTION& section, const RECORD& record, int a, int b, int c);
+    bool ReadTimelineRecord(bool write, SECTION& section, const RECORD& record, int a, int b);
+    bool ReadSentenceRecord(bool write, SECTION& section, const RECORD& record, int b, int c);
     // Makes the asset of the name the current item; false after telling why not.
     bool OpenItem(SECTION& section, const SString& name, KIND kind);
     // Stores the gathered text of the pending sentence.
@@ -81,4 +94,10 @@ private:
     std::vector<uint8_t> m_bytes;
     size_t m_position = 0;
     int m_line = -1;
+    // Records by the position of their first line.
+    std::unordered_map<size_t, READ> m_read;
+    // The line last cut while looking ahead and given back, read next as a record.
+    size_t m_cutStart = SIZE_MAX;
+    SStringArray m_cutFields;
+    SStringArray m_fields;
 };

@@ -136,11 +136,19 @@ void PDialogsHtml::WriteSentence(SStream& stream, const SJsonObj& sentence,
     if (label.IsEmpty()) label = kMissingSpeaker;
     SString& entry = TallyEntry(tally, label);
     if (id == 0) return;
-    SString text = PrepareSentenceText(Text(&sentence, "text"));
+    const SString stored = Text(&sentence, "text");
+    std::string prepared;
+    PrepareSentenceText(std::string_view(stored.GetText(), size_t(stored.GetLength())), prepared);
+    SString text(std::move(prepared));
     text.ReplaceChar('\n', ' ');
     text.ReplaceChar(kParagraphMark, '\n');
-    const std::vector<SString> lines = SplitNonEmptyLines(ReplaceObjectReferences(text));
-    if (lines.empty()) return;
+    const SString replaced = ReplaceObjectReferences(text);
+    std::vector<TEXT_LINE> cut;
+    CutPreparedLines(std::string_view(replaced.GetText(), size_t(replaced.GetLength())), cut);
+    if (cut.empty()) return;
+    std::vector<SString> lines;
+    for (const TEXT_LINE& line : cut)
+        lines.emplace_back(std::string(line.text));
     const bool unspoken = ReadBool(&sentence, "doNotSay");
     const SString code = EscapeHtml(m_language.id.Upper());
     SString row(kRowStart);
