@@ -40,16 +40,19 @@ constexpr int kErrorNextLineQuotes = 14;
 
 // Fields at commas outside double quotes, each unquoted; false when the line
 // ends inside quotes.
-bool CutFields(const SString& line, SStringArray& fields) {
+bool CutFields(SString& line, SStringArray& fields) {
     fields.DeleteAll();
-    SStringParser parser(line);
-    return parser.Split(",", SStringParser::Quotes | SStringParser::Unquote, &fields) >= 0;
+    SStringParser parser(std::move(line));
+    const bool whole =
+        parser.Split(",", SStringParser::Quotes | SStringParser::Unquote, &fields) >= 0;
+    line = std::move(static_cast<SString&>(parser));
+    return whole;
 }
 
 // The three numbers of an ID: each the leading number of its part between commas,
 // 0 for a missing or non-numeric one.
-void ParseId(const SString& id, int numbers[3]) {
-    const char* part = id.GetText();
+void ParseId(const char* id, int numbers[3]) {
+    const char* part = id;
     for (int i = 0; i < 3; i++) {
         numbers[i] = part ? ParseInt(part) : 0;
         if (part) part = std::strchr(part, ',');
@@ -57,12 +60,22 @@ void ParseId(const SString& id, int numbers[3]) {
     }
 }
 
-// A field beyond the third as the document holds texts: 8-bit, one line.
-SString DecodeField(const SString& field) {
-    SString text = Utf8ToTilde(field);
-    text.Replace("\r", "", /*wholeWord=*/false);
-    text.Replace("\n", "", /*wholeWord=*/false);
-    return text;
+std::string_view ViewOf(const SString& text) {
+    return std::string_view(text.GetText(), size_t(text.GetLength()));
+}
+
+// A field beyond the third as the document holds texts, 8-bit on one line,
+// appended to the text.
+void AppendDecoded(std::string& text, const SString& field) {
+    const bool plain = IsPlainAscii(ViewOf(field));
+    const SString decoded = plain ? SString() : Utf8ToTilde(field);
+    const SString& source = plain ? field : decoded;
+    const char* bytes = source.GetText();
+    for (int start = 0, i = 0; i <= source.GetLength(); i++) {
+        if (i < source.GetLength() && bytes[i] != '\r' && bytes[i] != '\n') continue;
+        text.append(bytes + start, size_t(i - start));
+        start = i + 1;
+    }
 }
 
 SString Numbered(int error) {
@@ -102,13 +115,15 @@ bool PCsvImport::ImportCsvFile(SStream& stream) {
     m_bytes = stream.ReadAll();
     m_position = 0;
     m_line = -1;
-    m_read.clear();
+    m_reads.clear();
+    m_replay = 0;
+    m_kept.clear();
     m_cutStart = SIZE_MAX;
     const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
     if (m_bytes.size() < sizeof bom || std::memcmp(m_bytes.data(), bom, sizeof bom) != 0)
         return Fail(kNotUtf8);
     m_position = sizeof bom;
-    const LINE header = ReadLine();
+    LINE header = ReadLine();
     SStringArray fields;
     if (!header.tooLong) CutFields(header.text, fields);
     m_language = m_project.FindLanguageByName(fields.GetAt(kHeaderLanguageField).GetText());
@@ -120,6 +135,7 @@ bool PCsvImport::ImportCsvFile(SStream& stream) {
     m_position = start;
     m_line = startLine;
     m_cutStart = SIZE_MAX;
+    m_replay = 0;
     if (!ImportCsvLines(/*write=*/true)) return false;
     m_host.ShowMessage(kPerfect);
     return true;
@@ -152,31 +168,36 @@ bool PCsvImport::ReadSection(bool write, const char* name, KIND kind) {
 bool PCsvImport::ReadCsvLine(bool& error, RECORD& record) {
     error = false;
     const size_t start = m_position;
-    if (const auto read = m_read.find(start); read != m_read.end()) {
-        record = read->second.record;
-        m_position = read->second.next;
-        m_line = read->second.line;
+    if (m_replay < m_reads.size() && m_reads[m_replay].start == start) {
+        const READ& read = m_reads[m_replay++];
+        record = ViewsOf(read);
+        m_position = read.next;
+        m_line = read.line;
         return true;
     }
-    const LINE line = ReadLine();
+    LINE line = ReadLine();
     if (line.text.IsEmpty() || line.text.Equals(kPaddedBlankLine)) return false;
     const SStringArray* fields = CutLine(start, line, m_fields);
     if (!fields) {
         error = true;
         return FailAtLine(kErrorRecordQuotes, line.text);
     }
-    for (int i = 0; i < kRecordFields; i++) {
-        const SString& field = fields->GetAt(i);
-        record[size_t(i)] = i <= kSubField ? field : DecodeField(field);
-    }
+    m_text.clear();
+    m_reference.clear();
+    AppendDecoded(m_text, fields->GetAt(kTextField));
+    AppendDecoded(m_reference, fields->GetAt(kReferenceField));
+    READ read;
+    read.start = start;
+    // The first three fields are kept before looking ahead cuts over them.
+    Keep(read, *fields);
     while (!IsEnd()) {
         const size_t at = m_position;
-        const LINE next = ReadLine();
+        LINE next = ReadLine();
         if (next.text.IsEmpty() || next.text.Equals(kPaddedBlankLine)) {
             GiveBack(at);
             break;
         }
-        if (!CutFields(next.text, m_cutFields) || next.tooLong) {
+        if (next.tooLong || !CutFields(next.text, m_cutFields)) {
             error = true;
             return FailAtLine(kErrorNextLineQuotes, next.text);
         }
@@ -186,16 +207,44 @@ bool PCsvImport::ReadCsvLine(bool& error, RECORD& record) {
             m_cutStart = at;
             break;
         }
-        record[kTextField] += "|";
-        record[kTextField] += DecodeField(m_cutFields.GetAt(kTextField));
-        record[kReferenceField] += "|";
-        record[kReferenceField] += DecodeField(m_cutFields.GetAt(kReferenceField));
+        m_text.push_back('|');
+        AppendDecoded(m_text, m_cutFields.GetAt(kTextField));
+        m_reference.push_back('|');
+        AppendDecoded(m_reference, m_cutFields.GetAt(kReferenceField));
     }
-    m_read[start] = READ{record, m_position, m_line};
+    for (int i = kTextField; i < kRecordFields; i++) {
+        const std::string& text = i == kTextField ? m_text : m_reference;
+        read.offsets[size_t(i)] = m_kept.size();
+        read.lengths[size_t(i)] = text.size();
+        m_kept.append(text);
+        m_kept.push_back(0);
+    }
+    read.next = m_position;
+    read.line = m_line;
+    m_reads.push_back(read);
+    m_replay = m_reads.size();
+    record = ViewsOf(read);
     return true;
 }
 
-const SStringArray* PCsvImport::CutLine(size_t start, const LINE& line, SStringArray& fields) {
+void PCsvImport::Keep(READ& read, const SStringArray& fields) {
+    for (int i = 0; i < kTextField; i++) {
+        const SString& field = fields.GetAt(i);
+        read.offsets[size_t(i)] = m_kept.size();
+        read.lengths[size_t(i)] = size_t(field.GetLength());
+        m_kept.append(field.GetText(), size_t(field.GetLength()));
+        m_kept.push_back(0);
+    }
+}
+
+PCsvImport::RECORD PCsvImport::ViewsOf(const READ& read) const {
+    RECORD record;
+    for (size_t i = 0; i < record.size(); i++)
+        record[i] = std::string_view(m_kept.data() + read.offsets[i], read.lengths[i]);
+    return record;
+}
+
+const SStringArray* PCsvImport::CutLine(size_t start, LINE& line, SStringArray& fields) {
     if (start == m_cutStart) {
         m_cutStart = SIZE_MAX;
         return &m_cutFields;
@@ -204,16 +253,16 @@ const SStringArray* PCsvImport::CutLine(size_t start, const LINE& line, SStringA
 }
 
 bool PCsvImport::ReadRecord(bool write, KIND kind, SECTION& section, const RECORD& record) {
-    const SString& name = record[kNameField];
-    if (!name.IsEmpty()) {
+    const std::string_view name = record[kNameField];
+    if (!name.empty()) {
         StorePending(write, section);
         if (!OpenItem(section, name, kind)) return false;
     }
     if (!section.item) return Fail((Numbered(5) + kBreak + kBreak + "No data").GetText());
-    const SString& id = record[kIdField];
-    if (id.IsEmpty()) return true;
+    const std::string_view id = record[kIdField];
+    if (id.empty()) return true;
     int numbers[3];
-    ParseId(id, numbers);
+    ParseId(id.data(), numbers);
     const int a = numbers[0], b = numbers[1], c = numbers[2];
     switch (kind) {
     case KIND::Objects:
@@ -228,16 +277,16 @@ bool PCsvImport::ReadRecord(bool write, KIND kind, SECTION& section, const RECOR
     return true;
 }
 
-bool PCsvImport::OpenItem(SECTION& section, const SString& name, KIND kind) {
-    SJsonObj* asset = m_project.FindAsset(name.GetText());
+bool PCsvImport::OpenItem(SECTION& section, std::string_view name, KIND kind) {
+    SJsonObj* asset = m_project.FindAsset(name.data());
     const int wanted = kind == KIND::Objects   ? kAssetObject
                        : kind == KIND::Dialogs ? kAssetDialog
                                                : kAssetScene;
-    if (!asset || GetAssetKindOfName(name.GetText()) != wanted)
-        return Fail((Numbered(4) + kBreak + kBreak + name).GetText());
+    if (!asset || GetAssetKindOfName(name.data()) != wanted)
+        return Fail((Numbered(4) + kBreak + kBreak + name.data()).GetText());
     section = SECTION();
     section.item = asset;
-    section.name = name;
+    section.name = name.data();
     if (kind != KIND::Dialogs) return true;
     SJsonObj* root = ReadObj(ReadObj(asset, "dialog"), "sentence");
     if (!root) return true;
@@ -250,24 +299,24 @@ bool PCsvImport::OpenItem(SECTION& section, const SString& name, KIND kind) {
 }
 
 bool PCsvImport::ReadObjectRecord(bool write, SECTION& section, const RECORD& record, int a) {
-    const SString& text = record[kTextField];
+    const std::string_view text = record[kTextField];
     if (a == 0) {
         SJsonObj* object = ReadObj(section.item, "object");
-        if (!object && write && !text.IsEmpty()) object = section.item->GetObj("object");
+        if (!object && write && !text.empty()) object = section.item->GetObj("object");
         SetLanguageText(object, "title", text, write);
         return true;
     }
     if (a != 1) return true;
-    const SString& subName = record[kSubField];
+    const std::string_view subName = record[kSubField];
     SJsonArray* subs = ReadArray(section.item, "subs");
     for (int i = 0; i < CountOf(subs); i++) {
         SJsonObj* sub = ReadObjAt(subs, i);
-        if (!sub || !ReadString(sub, "name").Equals(subName.GetText())) continue;
+        if (!sub || ViewOf(ReadString(sub, "name")) != subName) continue;
         SetLanguageText(sub, "title", text, write);
         return true;
     }
-    return Fail(
-        (Numbered(6) + kBreak + kBreak + subName + " not found in " + section.name).GetText());
+    return Fail((Numbered(6) + kBreak + kBreak + subName.data() + " not found in " + section.name)
+                    .GetText());
 }
 
 bool PCsvImport::ReadSceneRecord(bool write, SECTION& section, const RECORD& record, int a, int b,
@@ -325,26 +374,29 @@ bool PCsvImport::ReadSentenceRecord(bool write, SECTION& section, const RECORD& 
         section.paragraph = c;
         section.gathered.Append("\r\n\r\n");
     }
-    const SString& text = record[kTextField];
-    section.gathered.Append(text.IsEmpty() ? SString(kMissingLine) : text);
-    if (!text.IsEmpty()) section.allMissing = false;
+    const std::string_view text = record[kTextField];
+    section.gathered.Append(text.empty() ? kMissingLine : text.data());
+    if (!text.empty()) section.allMissing = false;
     return true;
 }
 
 void PCsvImport::StorePending(bool write, SECTION& section) {
     if (!section.sentence) return;
-    SetLanguageText(section.sentence, "text", section.allMissing ? SString() : section.gathered,
-                    write);
+    SetLanguageText(section.sentence, "text",
+                    section.allMissing ? std::string_view() : ViewOf(section.gathered), write);
     section.sentence = nullptr;
 }
 
-bool PCsvImport::SetLanguageText(SJsonObj* item, const char* key, const SString& text, bool write) {
+bool PCsvImport::SetLanguageText(SJsonObj* item, const char* key, std::string_view text,
+                                 bool write) {
     if (!item) return false;
     const char* code = m_language->id.GetText();
-    if (PeekLanguageText(ReadObj(item, key), code) ==
-        std::string_view(text.GetText(), size_t(text.GetLength())))
-        return false;
-    if (write) item->GetObj(key)->SetString(code, text);
+    if (PeekLanguageText(ReadObj(item, key), code) == text) return false;
+    if (write) {
+        SString stored;
+        stored.SetN(text.data(), int(text.size()));
+        item->GetObj(key)->SetString(code, stored);
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,9 +34,10 @@ public:
     bool ImportCsvFile(SStream& stream);
 
 private:
-    // Name, ID, Sub, the text and its reference, as the reader delivers them.
+    // Name, ID, Sub, the text and its reference, as the reader delivers them: views
+    // of texts that end with a zero byte, valid until the next record is read.
     static constexpr int kRecordFields = 5;
-    using RECORD = std::array<SString, kRecordFields>;
+    using RECORD = std::array<std::string_view, kRecordFields>;
     struct LINE {
         SString text;
         bool tooLong = false;
@@ -51,10 +54,13 @@ private:
         // The dialog's sentences by id, the first in document order of each.
         std::unordered_map<int, SJsonObj*> sentences;
     };
-    // A record the check pass read, for the write pass: it ends before the position,
-    // after the line of that number.
+    // A record the check pass read, for the write pass: the position of its first
+    // line, where its fields lie in the kept texts, the position after it and the
+    // number of its last line.
     struct READ {
-        RECORD record;
+        size_t start = 0;
+        std::array<size_t, kRecordFields> offsets = {};
+        std::array<size_t, kRecordFields> lengths = {};
         size_t next = 0;
         int line = 0;
     };
@@ -67,19 +73,22 @@ private:
     bool ReadCsvLine(bool& error, RECORD& record);
     // The fields of the line that starts at the position, cut into the array unless
     // looking ahead cut them; null when the line ends inside quotes.
-    const SStringArray* CutLine(size_t start, const LINE& line, SStringArray& fields);
+    const SStringArray* CutLine(size_t start, LINE& line, SStringArray& fields);
+    // Keeps the record's first three fields for the write pass.
+    void Keep(READ& read, const SStringArray& fields);
+    RECORD ViewsOf(const READ& read) const;
     bool ReadRecord(bool write, KIND kind, SECTION& section, const RECORD& record);
     bool ReadObjectRecord(bool write, SECTION& section, const RECORD& record, int a);
     bool ReadSceneRecord(bool write, SECTION& section, const RECORD& record, int a, int b, int c);
     bool ReadTimelineRecord(bool write, SECTION& section, const RECORD& record, int a, int b);
     bool ReadSentenceRecord(bool write, SECTION& section, const RECORD& record, int b, int c);
     // Makes the asset of the name the current item; false after telling why not.
-    bool OpenItem(SECTION& section, const SString& name, KIND kind);
+    bool OpenItem(SECTION& section, std::string_view name, KIND kind);
     // Stores the gathered text of the pending sentence.
     void StorePending(bool write, SECTION& section);
     // Stores the text into the member text object of the item when it differs;
     // true when it differed.
-    bool SetLanguageText(SJsonObj* item, const char* key, const SString& text, bool write);
+    bool SetLanguageText(SJsonObj* item, const char* key, std::string_view text, bool write);
 
     // Lines of the file read into memory.
     LINE ReadLine();
@@ -94,8 +103,14 @@ private:
     std::vector<uint8_t> m_bytes;
     size_t m_position = 0;
     int m_line = -1;
-    // Records by the position of their first line.
-    std::unordered_map<size_t, READ> m_read;
+    // The records of the check pass in their order, the next to replay, and the
+    // texts of their fields, each followed by a zero byte.
+    std::vector<READ> m_reads;
+    size_t m_replay = 0;
+    std::string m_kept;
+    // The text and reference of the record being read, continuations joined.
+    std::string m_text;
+    std::string m_reference;
     // The line last cut while looking ahead and given back, read next as a record.
     size_t m_cutStart = SIZE_MAX;
     SStringArray m_cutFields;
