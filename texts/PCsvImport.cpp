@@ -1,5 +1,6 @@
 #include "texts/PCsvImport.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/formats/SJsonArray.h"
@@ -115,9 +116,14 @@ bool PCsvImport::ImportCsvFile(SStream& stream) {
     m_bytes = stream.ReadAll();
     m_position = 0;
     m_line = -1;
+    // Every line may start a record; the kept texts are at most the file's bytes
+    // and a zero byte a field.
+    const size_t lines = size_t(std::count(m_bytes.begin(), m_bytes.end(), uint8_t('\n'))) + 1;
     m_reads.clear();
+    m_reads.reserve(lines);
     m_replay = 0;
     m_kept.clear();
+    m_kept.reserve(m_bytes.size() + lines * kRecordFields);
     m_cutStart = SIZE_MAX;
     const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
     if (m_bytes.size() < sizeof bom || std::memcmp(m_bytes.data(), bom, sizeof bom) != 0)
@@ -187,7 +193,7 @@ bool PCsvImport::ReadCsvLine(bool& error, RECORD& record) {
     AppendDecoded(m_text, fields->GetAt(kTextField));
     AppendDecoded(m_reference, fields->GetAt(kReferenceField));
     READ read;
-    read.start = start;
+    read.start = uint32_t(start);
     // The first three fields are kept before looking ahead cuts over them.
     Keep(read, *fields);
     while (!IsEnd()) {
@@ -214,12 +220,12 @@ bool PCsvImport::ReadCsvLine(bool& error, RECORD& record) {
     }
     for (int i = kTextField; i < kRecordFields; i++) {
         const std::string& text = i == kTextField ? m_text : m_reference;
-        read.offsets[size_t(i)] = m_kept.size();
-        read.lengths[size_t(i)] = text.size();
+        read.offsets[size_t(i)] = uint32_t(m_kept.size());
+        read.lengths[size_t(i)] = uint32_t(text.size());
         m_kept.append(text);
         m_kept.push_back(0);
     }
-    read.next = m_position;
+    read.next = uint32_t(m_position);
     read.line = m_line;
     m_reads.push_back(read);
     m_replay = m_reads.size();
@@ -230,8 +236,8 @@ bool PCsvImport::ReadCsvLine(bool& error, RECORD& record) {
 void PCsvImport::Keep(READ& read, const SStringArray& fields) {
     for (int i = 0; i < kTextField; i++) {
         const SString& field = fields.GetAt(i);
-        read.offsets[size_t(i)] = m_kept.size();
-        read.lengths[size_t(i)] = size_t(field.GetLength());
+        read.offsets[size_t(i)] = uint32_t(m_kept.size());
+        read.lengths[size_t(i)] = uint32_t(field.GetLength());
         m_kept.append(field.GetText(), size_t(field.GetLength()));
         m_kept.push_back(0);
     }

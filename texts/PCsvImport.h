@@ -58,10 +58,10 @@ private:
     // line, where its fields lie in the kept texts, the position after it and the
     // number of its last line.
     struct READ {
-        size_t start = 0;
-        std::array<size_t, kRecordFields> offsets = {};
-        std::array<size_t, kRecordFields> lengths = {};
-        size_t next = 0;
+        uint32_t start = 0;
+        std::array<uint32_t, kRecordFields> offsets = {};
+        std::array<uint32_t, kRecordFields> lengths = {};
+        uint32_t next = 0;
         int line = 0;
     };
     enum class KIND { Objects, Scenes, Timelines, Dialogs };
