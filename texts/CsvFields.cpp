@@ -17,11 +17,14 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
-// Written as it is: plain ASCII on one line.
-bool IsPlainLine(std::string_view text) {
-    for (char c : text)
+// Written as it is: plain ASCII on one line. Counts the double quotes.
+bool IsPlainLine(std::string_view text, int& quotes) {
+    quotes = 0;
+    for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == '~' || c == '\r' || c == '\n')
             return false;
+        quotes += c == '"';
+    }
     return true;
 }
 
@@ -61,8 +64,15 @@ void AppendQuoted(std::string& line, std::string_view text) {
 }
 
 void AppendText(std::string& line, std::string_view text) {
-    if (IsPlainLine(text)) {
-        AppendQuoted(line, text);
+    int quotes = 0;
+    if (IsPlainLine(text, quotes)) {
+        if (quotes > 0) {
+            AppendQuoted(line, text);
+            return;
+        }
+        line.push_back('"');
+        line.append(text);
+        line.push_back('"');
         return;
     }
     SString source;

@@ -5,6 +5,7 @@
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
 #include "core/io/SStream.h"
 #include "dialog/BoxWalk.h"
 #include "dialog/DialogBox.h"
@@ -213,16 +214,20 @@ bool PCsvExport::WriteCsvSentences(SStream* stream, SJsonObj* sentence) {
 void PCsvExport::AppendSentence(std::string& block, const SJsonObj& sentence) {
     const int id = GetBoxId(&sentence);
     if (id == 0) return;
+    m_prefix = ",\"0,";
+    AppendNumber(m_prefix, id);
+    m_prefix.push_back(',');
     m_speaker.clear();
     if (IsChoiceBox(&sentence)) {
         m_speaker = kChoiceSpeaker;
-    } else {
-        AppendName(m_speaker, ViewOf(ReadString(&sentence, "speaker")), /*quoted=*/false);
+    } else if (const SJsonValue* speaker = SJsonItem::AsValue(sentence.Get("speaker"));
+               speaker && speaker->GetType() == SJsonValue::TypeString) {
+        AppendName(m_speaker, speaker->PeekText(), /*quoted=*/false);
     }
-    PrepareSentenceText(Text(&sentence, "text"), m_text);
-    PrepareSentenceText(Native(&sentence, "text"), m_native);
+    const SJsonObj* texts = ReadObj(&sentence, "text");
     const int paragraphs =
-        std::max(CutPreparedLines(m_text, m_textLines), CutPreparedLines(m_native, m_nativeLines));
+        std::max(CutSentenceLines(PeekLanguageText(texts, m_language.id.GetText()), m_textLines),
+                 CutSentenceLines(PeekLanguageText(texts, m_nativeCode.GetText()), m_nativeLines));
     size_t textAt = 0, nativeAt = 0;
     for (int j = 0; j < paragraphs; j++) {
         size_t textEnd = 0, nativeEnd = 0;
@@ -230,9 +235,7 @@ void PCsvExport::AppendSentence(std::string& block, const SJsonObj& sentence) {
         nativeAt = LinesOf(m_nativeLines, nativeAt, j, nativeEnd);
         const size_t lines = std::max(textEnd - textAt, nativeEnd - nativeAt);
         for (size_t l = 0; l < lines; l++) {
-            block.append(",\"0,");
-            AppendNumber(block, id);
-            block.push_back(',');
+            block.append(m_prefix);
             AppendNumber(block, j);
             block.append("\",");
             block.append(m_speaker);

@@ -40,9 +40,9 @@ private:
     SString m_nativeCode;
     // Kept between sentences, so that their buffers are made once.
     std::string m_block;
+    // A sentence's records begin alike: the empty Name, the ID up to the paragraph.
+    std::string m_prefix;
     std::string m_speaker;
-    std::string m_text;
-    std::string m_native;
     std::vector<TEXT_LINE> m_textLines;
     std::vector<TEXT_LINE> m_nativeLines;
 };

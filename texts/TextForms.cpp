@@ -8,20 +8,6 @@
 #include "core/text/SUniString.h"
 #include "platform/XmlText.h"
 
-namespace {
-
-bool IsTrimmed(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The length of the LF at the position: 1 for LF, 2 for CR LF, else 0.
-int FeedAt(std::string_view text, size_t at) {
-    if (text[at] == '\n') return 1;
-    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 0;
-}
-
-} // namespace
-
 std::string_view PeekLanguageText(const SJsonObj* texts, const char* code) {
     const SJsonValue* value = texts ? SJsonItem::AsValue(texts->Get(code)) : nullptr;
     if (!value || value->GetType() != SJsonValue::TypeString) return std::string_view();
@@ -54,35 +40,30 @@ SString Utf8ToTilde(const SString& text) {
     return UnicodeToTildeText(wide.GetBuffer());
 }
 
-// One pass: within a run of k LFs (CR LF counting as one), k / 2 marks, then an
-// LF when k is odd.
 void PrepareSentenceText(std::string_view text, std::string& prepared) {
     prepared.clear();
-    size_t start = 0, end = text.size();
-    while (start < end && IsTrimmed(text[start]))
-        start++;
-    while (end > start && IsTrimmed(text[end - 1]))
-        end--;
-    const std::string_view kept = text.substr(start, end - start);
-    for (size_t i = 0; i < kept.size();) {
-        size_t feed = kept.find('\n', i);
-        if (feed == std::string_view::npos) {
-            prepared.append(kept.substr(i));
-            break;
-        }
-        // A CR right before the LF belongs to it.
-        const size_t chunkEnd = feed > i && kept[feed - 1] == '\r' ? feed - 1 : feed;
-        prepared.append(kept.substr(i, chunkEnd - i));
-        i = chunkEnd;
-        int run = 0;
-        for (int length = FeedAt(kept, i); length > 0;
-             length = i < kept.size() ? FeedAt(kept, i) : 0) {
-            i += size_t(length);
-            run++;
-        }
-        prepared.append(size_t(run / 2), kParagraphMark);
-        if (run % 2) prepared.push_back('\n');
-    }
+    ScanSentenceText(
+        text, [&](std::string_view run) { prepared.append(run); },
+        [&] { prepared.push_back('\n'); }, [&] { prepared.push_back(kParagraphMark); });
+}
+
+int CutSentenceLines(std::string_view text, std::vector<TEXT_LINE>& lines) {
+    lines.clear();
+    int paragraph = 0;
+    bool any = false;
+    ScanSentenceText(
+        text,
+        [&](std::string_view run) {
+            any = true;
+            for (size_t start = 0; start <= run.size();) {
+                size_t cr = run.find('\r', start);
+                if (cr == std::string_view::npos) cr = run.size();
+                if (cr > start) lines.push_back({paragraph, run.substr(start, cr - start)});
+                start = cr + 1;
+            }
+        },
+        [&] { any = true; }, [&] { any = true, paragraph++; });
+    return any ? paragraph + 1 : 0;
 }
 
 int CutPreparedLines(std::string_view prepared, std::vector<TEXT_LINE>& lines) {
@@ -92,7 +73,9 @@ int CutPreparedLines(std::string_view prepared, std::vector<TEXT_LINE>& lines) {
     size_t lineStart = 0;
     for (size_t i = 0; i <= prepared.size(); i++) {
         const char c = i < prepared.size() ? prepared[i] : '\n';
-        if (c != '\r' && c != '\n' && c != kParagraphMark) continue;
+        // CR, LF and the mark are the only bytes up to CR that end a line.
+        if (static_cast<unsigned char>(c) > '\r' || (c != '\r' && c != '\n' && c != kParagraphMark))
+            continue;
         if (i > lineStart) lines.push_back({paragraph, prepared.substr(lineStart, i - lineStart)});
         if (c == kParagraphMark) paragraph++;
         lineStart = i + 1;
