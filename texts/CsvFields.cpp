@@ -1,7 +1,9 @@
 #include "texts/CsvFields.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "texts/TextForms.h"
@@ -17,16 +19,18 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
-// Written as it is: plain ASCII on one line. Counts the double quotes.
-bool IsPlainLine(std::string_view text, int& quotes) {
-    quotes = 0;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '~' || c == '\r' || c == '\n')
-            return false;
-        quotes += c == '"';
-    }
-    return true;
-}
+// What a byte asks of a text field: nothing, doubling (a double quote), or the
+// conversion (beyond ASCII, an escape, a line break).
+constexpr uint8_t kQuoteByte = 1;
+constexpr uint8_t kConvertedByte = 2;
+constexpr std::array<uint8_t, 256> kByteNeeds = [] {
+    std::array<uint8_t, 256> needs = {};
+    for (int c = 0x80; c < 0x100; c++)
+        needs[size_t(c)] = kConvertedByte;
+    needs['~'] = needs['\r'] = needs['\n'] = kConvertedByte;
+    needs['"'] = kQuoteByte;
+    return needs;
+}();
 
 // The parts between the bars, where CR LF, CR and LF each count as a bar; an
 // empty text has none.
@@ -64,15 +68,17 @@ void AppendQuoted(std::string& line, std::string_view text) {
 }
 
 void AppendText(std::string& line, std::string_view text) {
-    int quotes = 0;
-    if (IsPlainLine(text, quotes)) {
-        if (quotes > 0) {
-            AppendQuoted(line, text);
-            return;
-        }
+    uint8_t needs = 0;
+    for (char c : text)
+        needs |= kByteNeeds[static_cast<unsigned char>(c)];
+    if (needs == 0) {
         line.push_back('"');
         line.append(text);
         line.push_back('"');
+        return;
+    }
+    if (needs == kQuoteByte) {
+        AppendQuoted(line, text);
         return;
     }
     SString source;
