@@ -36,6 +36,7 @@
 #include "shell/PQuestion.h"
 #include "shell/PSheet.h"
 #include "shell/PShell.h"
+#include "texts/PTextsHost.h"
 
 // The editor: the main window, owning the project model and every page, sheet and
 // service of the shell for the whole run, and wiring them: it is the shell the
@@ -49,7 +50,8 @@ class PApp : public SGui,
              public PAssetProvider,
              public PAssetHost,
              public PBuildHost,
-             public PLibraryItems {
+             public PLibraryItems,
+             public PTextsHost {
 public:
     // The product's name and version as the title shows them.
     static constexpr const char* kProductName = "VarnokStudio";
@@ -436,6 +438,12 @@ public:
     void CloseAsset(const char* name) override;
     // Role, scene, dialog, object, player, cinematic and effect, in that order.
     void CloseAllAssets() override;
+    // Localisation, by the texts library over the project and this host.
+    bool ExportGameDesignDocument() override;
+    bool ExportDialogsHtml(const LANGUAGE& language, SFile* file) override;
+    bool ExportTextsCsv(const LANGUAGE& language, SFile* file) override;
+    void ImportTextsCsv(const char* path) override;
+    bool PurgeUnusedLanguages() override;
     void ClearAssetLists();
     void RefreshAssetList(int kind, bool refreshKeywords) override;
     void RefreshAssetThumbnail(const char* name) override;

@@ -281,13 +281,9 @@ bool PApp::IsCommandAvailable(uint32_t command) const {
     case kCommandRealTime:
         return GetPageOfKind(PPage::kScenePage) || GetPageOfKind(PPage::kObjectPage) ||
                GetPageOfKind(PPage::kEffectPage);
-    // FIXME: the design document and the languages' texts, once the texts are built.
+    // The design document draws the scenario page's board.
     case kCommandExportScenario:
-    case kCommandExportHtml:
-    case kCommandExportCsv:
-    case kCommandImportCsv:
-    case kCommandPurgeLanguages:
-        return false;
+        return GetPageScenario() != nullptr;
     default:
         return true;
     }

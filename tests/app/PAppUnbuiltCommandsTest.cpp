@@ -109,9 +109,7 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
 // The menu items whose sheet or subsystem is missing stay grey with a project open
 // and do nothing when run; the others follow the project.
 TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
-    const uint32_t unbuilt[] = {PApp::kCommandExportScenario, PApp::kCommandExportHtml,
-                                PApp::kCommandExportCsv,      PApp::kCommandImportCsv,
-                                PApp::kCommandPurgeLanguages, PApp::kCommandEditScenes,
+    const uint32_t unbuilt[] = {PApp::kCommandEditScenes,
                                 PApp::kCommandImportImages};
     for (uint32_t command : unbuilt) {
         SCOPED_TRACE(command);

@@ -1,0 +1,146 @@
+#include "texts/CsvFields.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "texts/TextForms.h"
+
+namespace {
+
+constexpr char kPartSeparator = '|';
+constexpr const char* kContinuation = "\r\n,,|,";
+
+bool HasLineBreak(std::string_view text) {
+    for (char c : text)
+        if (c == '\r' || c == '\n') return true;
+    return false;
+}
+
+// What a byte asks of a text field: nothing, doubling (a double quote), or the
+// conversion (beyond ASCII, an escape, a line break).
+constexpr uint8_t kQuoteByte = 1;
+constexpr uint8_t kConvertedByte = 2;
+constexpr std::array<uint8_t, 256> kByteNeeds = [] {
+    std::array<uint8_t, 256> needs = {};
+    for (int c = 0x80; c < 0x100; c++)
+        needs[size_t(c)] = kConvertedByte;
+    needs['~'] = needs['\r'] = needs['\n'] = kConvertedByte;
+    needs['"'] = kQuoteByte;
+    return needs;
+}();
+
+// The parts between the bars, where CR LF, CR and LF each count as a bar; an
+// empty text has none.
+std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& storage) {
+    std::vector<std::string_view> parts;
+    if (text.empty()) return parts;
+    if (HasLineBreak(text)) {
+        storage.clear();
+        for (size_t i = 0; i < text.size(); i++) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+            storage.push_back(text[i] == '\r' || text[i] == '\n' ? kPartSeparator : text[i]);
+        }
+        text = storage;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); i++) {
+        if (i < text.size() && text[i] != kPartSeparator) continue;
+        parts.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+void AppendQuoted(std::string& line, std::string_view text) {
+    line.push_back('"');
+    for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        line.append(text.substr(0, quote + 1));
+        line.push_back('"');
+        text.remove_prefix(quote + 1);
+    }
+    line.append(text);
+    line.push_back('"');
+}
+
+void AppendText(std::string& line, std::string_view text) {
+    uint8_t needs = 0;
+    for (char c : text)
+        needs |= kByteNeeds[static_cast<unsigned char>(c)];
+    if (needs == 0) {
+        line.push_back('"');
+        line.append(text);
+        line.push_back('"');
+        return;
+    }
+    if (needs == kQuoteByte) {
+        AppendQuoted(line, text);
+        return;
+    }
+    SString source;
+    source.SetN(text.data(), int(text.size()));
+    SString utf8 = TildeToUtf8(source);
+    utf8.ReplaceChar('\r', ' ');
+    utf8.ReplaceChar('\n', ' ');
+    AppendQuoted(line, std::string_view(utf8.GetText(), size_t(utf8.GetLength())));
+}
+
+void AppendName(std::string& line, std::string_view name, bool quoted) {
+    if (name.empty()) return;
+    std::string single(name);
+    bool special = quoted;
+    for (char& c : single) {
+        if (c == '\r' || c == '\n') c = ' ';
+        special |= c == ',' || c == '"';
+    }
+    if (special)
+        AppendQuoted(line, single);
+    else
+        line.append(single);
+}
+
+void AppendNumber(std::string& line, int number) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    line.append(digits, result.ptr);
+}
+
+void AppendCsvLine(std::string& block, int a, int b, int c, std::string_view name,
+                   std::string_view text, std::string_view reference) {
+    std::string textStorage, referenceStorage;
+    const auto texts = SplitAtBars(text, textStorage);
+    const auto references = SplitAtBars(reference, referenceStorage);
+    const size_t count = std::max(texts.size(), references.size());
+    for (size_t i = 0; i < count; i++) {
+        if (i == 0) {
+            block.append(",\"");
+            AppendNumber(block, a);
+            block.push_back(',');
+            AppendNumber(block, b);
+            block.push_back(',');
+            AppendNumber(block, c);
+            block.append("\",");
+            AppendName(block, name, /*quoted=*/true);
+            block.push_back(',');
+        } else {
+            block.append(kContinuation);
+        }
+        if (i < texts.size()) AppendText(block, texts[i]);
+        block.push_back(',');
+        if (i < references.size()) AppendText(block, references[i]);
+    }
+    block.append("\r\n");
+}
+
+SString MakeCsvLine(int a, int b, int c, const SString& name, const SString& text,
+                    const SString& reference) {
+    std::string line;
+    AppendCsvLine(line, a, b, c, std::string_view(name.GetText(), size_t(name.GetLength())),
+                  std::string_view(text.GetText(), size_t(text.GetLength())),
+                  std::string_view(reference.GetText(), size_t(reference.GetLength())));
+    return SString(std::move(line));
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "core/text/SString.h"
+#include "graph/Forward.h"
+#include "project/Forward.h"
+
+// The game design document of the scenario: a picture of the whole board,
+// "GDD.png", and beside it a page, "GDD.htm", of the game's title and author and
+// the comment of every box that has one, under the box's name.
+class PDesignDocument {
+public:
+    PDesignDocument(const PProjectModel& project, SGraphBoard& board);
+
+    // Writes both files into the folder, whose path ends with '\'. False, with no
+    // page written, when no project is open or the picture cannot be made or
+    // written; false too when the page cannot be.
+    bool ExportGameDesignDocument(const char* folder);
+    // The page: the head, the title line, the boxes by name, the end.
+    SString MakePage() const;
+
+private:
+    bool WritePicture(const SString& path);
+
+    const PProjectModel& m_project;
+    SGraphBoard& m_board;
+};
