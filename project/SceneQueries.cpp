@@ -35,11 +35,6 @@ bool IsScene(const SJsonObj* asset) {
     return GetAssetKind(asset) == kAssetScene;
 }
 
-SJsonObj* FindPlacedObject(const SJsonObj* scene, const char* object) {
-    const SJsonArray* objects = ReadArray(scene, "objects");
-    return objects ? objects->FindObj("uid", object ? object : "") : nullptr;
-}
-
 int AddClamped(int value, int delta) {
     return SaturateToInt(int64_t(value) + delta);
 }
@@ -127,6 +122,11 @@ void CopyStillPicture(const PProjectModel& project, const char* sourceScene, int
 }
 
 } // namespace
+
+SJsonObj* FindPlacedObject(const SJsonObj* scene, const char* object) {
+    const SJsonArray* objects = ReadArray(scene, "objects");
+    return objects ? objects->FindObj("uid", object ? object : "") : nullptr;
+}
 
 bool GetSceneObjectPosition(const SJsonObj* scene, const char* object, int out[2]) {
     const SJsonObj* placed = IsScene(scene) ? FindPlacedObject(scene, object) : nullptr;
