@@ -96,7 +96,7 @@ bool PApp::IsSceneOpen(const char* scene) const {
 void PApp::ShiftOpenSceneObject(const char* object, int dx, int dy) {
     PPageScene* page = GetPageScene();
     PGuiScene* view = page && page->IsOpen() ? page->GetView() : nullptr;
-    SJsonObj* scene = view ? page->GetSceneJson() : nullptr;
+    SJsonObj* scene = view ? page->openJson : nullptr;
     SJsonObj* placed = scene ? FindPlacedObject(scene, object) : nullptr;
     if (!placed) return;
     for (int i = 0; i < view->items.GetCount(); i++)

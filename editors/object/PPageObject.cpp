@@ -49,6 +49,8 @@ constexpr int kPlayIcon = 623;
 constexpr uint64_t kFilesChanged = 4;
 // Keys and clicks of the page.
 constexpr WPARAM kKeySpace = 32;
+constexpr WPARAM kKeyLeft = 37;
+constexpr WPARAM kKeyRight = 39;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
 // Busy task 2's parameter words.
@@ -300,6 +302,16 @@ int PPageObject::FindDirection(const SGuiBase* control) const {
     return -1;
 }
 
+// The arrows step through the strip unless a text control or the strip itself
+// has the keys.
+void PPageObject::StepFrameByKey(bool forward) {
+    SGuiBase* focus = GetFocusControl();
+    if (!timeline || !focus || focus == timeline || dynamic_cast<SGuiText*>(focus)) return;
+    if (forward ? timeline->SelectNext() : timeline->SelectPrevious()) {
+        if (window) window->Invalidate();
+    }
+}
+
 void PPageObject::SetAnchor(const int point[2]) {
     if (!object) return;
     object->SetInt("x", point[0]);
@@ -317,6 +329,7 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     switch (code) {
     case kNotifyKeyDown:
         if (wParam == kKeySpace && play && play->enabled) play->Toggle();
+        if (wParam == kKeyLeft || wParam == kKeyRight) StepFrameByKey(wParam == kKeyRight);
         break;
     case kNotifyMouse: {
         const auto* click = reinterpret_cast<const GUICLICK*>(wParam);

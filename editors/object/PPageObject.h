@@ -136,6 +136,7 @@ private:
     void EnableAnimLists(bool on);
     void SelectNoAnimation();
     void SetAnchor(const int point[2]);
+    void StepFrameByKey(bool forward);
     // Busy task 2 for the open object with the animation and direction.
     void RunUpdate(const char* anim, int direction);
     void FillIcons();

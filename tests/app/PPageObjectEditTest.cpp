@@ -10,6 +10,8 @@
 #include "core/io/SMem.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPageObjectPreview.h"
+#include "editors/scene/PGuiScene.h"
+#include "editors/scene/PPageScene.h"
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
@@ -19,8 +21,10 @@
 #include "gui/list/SGuiList.h"
 #include "project/ObjectAnims.h"
 #include "project/SceneQueries.h"
+#include "scene/PSceneModelItem.h"
 #include "shell/PBusy.h"
 #include "tests/app/AppTest.h"
+#include "tests/common/PushEvents.h"
 
 namespace {
 
@@ -32,14 +36,19 @@ constexpr int kFrameHeight = 20;
 constexpr int kWaitRounds = 4000;
 constexpr auto kWaitStep = std::chrono::milliseconds(5);
 
-// The application with a stand-in for the scene page's open scene.
+// The application with a stand-in for the scene page's open scene, unless the
+// test asks for the real page.
 class ObjectApp : public TestApp {
 public:
-    bool IsSceneOpen(const char* scene) const override { return openScene == scene; }
+    bool IsSceneOpen(const char* scene) const override {
+        return realScenes ? TestApp::IsSceneOpen(scene) : openScene == scene;
+    }
     void ShiftOpenSceneObject(const char* object, int dx, int dy) override {
+        if (realScenes) return TestApp::ShiftOpenSceneObject(object, dx, dy);
         shifts.push_back(std::string(object) + " " + std::to_string(dx) + " " + std::to_string(dy));
     }
 
+    bool realScenes = false;
     std::string openScene;
     std::vector<std::string> shifts;
 };
@@ -189,6 +198,35 @@ TEST_F(ObjectPageTest, PlaybackStepsThroughTheFramesAndStops) {
     EXPECT_FALSE(page->play->checked);
 }
 
+// The arrows step through the strip from a list, but not from the strip itself,
+// which has its own keys, nor from a text control.
+TEST_F(ObjectPageTest, ArrowsStepThroughTheStripUnlessTheStripOrATextHasTheKeys) {
+    Show("JUMP", 1);
+    auto shown = [&] { return page->timeline->GetItemIndex(page->timeline->selectedId); };
+    auto press = [&](SGuiBase* focus, SDL_Keycode key) {
+        m_app->SetFocusControl(focus, true);
+        PressKey(key);
+        DispatchWaiting();
+    };
+    ASSERT_EQ(shown(), 0);
+    struct CASE {
+        SGuiBase* focus;
+        SDL_Keycode key;
+        int frame;
+    } cases[] = {
+        {page->listAnims, SDLK_RIGHT, 1},
+        {page->listAnims, SDLK_RIGHT, 1},
+        {page->preview, SDLK_LEFT, 1},
+        {page->listAnims, SDLK_LEFT, 0},
+    };
+    for (const CASE& c : cases) {
+        press(c.focus, c.key);
+        EXPECT_EQ(shown(), c.frame);
+    }
+    EXPECT_STREQ(TextOf(PPageObject::kInfoId).GetText(),
+                 "JUMP   \x95   RIGHT   \x95   000   \x95   2");
+}
+
 TEST_F(ObjectPageTest, TheSmallestFpsGivesNoTimer) {
     page->anims->FindObj("name", "JUMP")->SetInt("fps", INT32_MIN);
     Show("JUMP", 1);
@@ -277,6 +315,33 @@ TEST_F(ObjectPageTest, AMovedAnchorShiftsEveryPlacementByItsDepthScale) {
     EXPECT_EQ(App().shifts, (std::vector<std::string>{"O_HERO 10 -4"}));
     page->ShiftScenePlacements();
     EXPECT_EQ(App().shifts.size(), 1u) << "remembered";
+}
+
+// A scene open on the scene page moves its item, which the page saves, by the
+// same depth scale as a closed scene.
+TEST_F(ObjectPageTest, AMovedAnchorMovesTheItemOfTheSceneOpenOnTheScenePage) {
+    App().realScenes = true;
+    PProjectModel& project = m_app->GetProject();
+    ASSERT_TRUE(project.CreateAsset("S_OPEN", true, nullptr, nullptr));
+    ASSERT_TRUE(project.FindAsset("S_OPEN")->GetArray("objects")->Parse(
+        R"([{"uid":"O_HERO","x":100,"y":200,"depths":[{"y":0,"a":50},{"y":1000,"a":50}]}])",
+        nullptr));
+    ASSERT_TRUE(m_app->OpenAsset("S_OPEN", nullptr, nullptr, false));
+    PPageScene* scenes = m_app->GetPageScene();
+    ASSERT_TRUE(scenes->IsOpen());
+    const PSceneModel::_PItem* item = scenes->GetView()->FindObject("O_HERO");
+    ASSERT_NE(item, nullptr);
+    Show("STOP", 1);
+    page->object->SetInt("x", page->anchorX + 10);
+    page->object->SetInt("y", page->anchorY - 4);
+    page->ShiftScenePlacements();
+    EXPECT_EQ(item->x, 105);
+    EXPECT_EQ(item->y, 198);
+    int position[2] = {};
+    ASSERT_TRUE(GetSceneObjectPosition(project.FindAsset("S_OPEN"), "O_HERO", position));
+    EXPECT_EQ(position[0], 105);
+    EXPECT_EQ(position[1], 198);
+    EXPECT_TRUE(m_app->IsModified());
 }
 
 TEST_F(ObjectPageTest, SavingChangedFramesUpdatesTheObjectAndShowsTheSameView) {
