@@ -109,8 +109,7 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
 // The menu items whose sheet or subsystem is missing stay grey with a project open
 // and do nothing when run; the others follow the project.
 TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
-    const uint32_t unbuilt[] = {PApp::kCommandEditScenes,
-                                PApp::kCommandImportImages};
+    const uint32_t unbuilt[] = {PApp::kCommandEditScenes, PApp::kCommandImportImages};
     for (uint32_t command : unbuilt) {
         SCOPED_TRACE(command);
         SGuiMenu* menu = m_app->GetSubmenuOf(command);
@@ -124,15 +123,15 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
-// New scenes and objects come from the library, cinematics and effects go to
-// pages not built yet: their items are grey and their keys do nothing.
+// New scenes and objects come from the library, cinematics go to a page not
+// built yet: their items are grey and their keys do nothing.
 TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
     struct CASE {
         int kind;
         char key;
         bool available;
     } cases[] = {{0, 'R', true}, {1, 'S', false}, {2, 'D', true}, {3, 'O', false},
-                 {4, 'P', true}, {5, 'C', false}, {6, 'E', false}};
+                 {4, 'P', true}, {5, 'C', false}, {6, 'E', true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);
         const uint32_t command = PApp::kCommandNewAsset + uint32_t(c.kind);

@@ -7,6 +7,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
+#include "editors/scene/PPageScene.h"
 #include "effects/EffectTextures.h"
 #include "effects/PSceneRenderer.h"
 #include "gui/controls/SGuiButton.h"
@@ -332,14 +333,18 @@ TEST_F(EffectPageTest, AShortCurveShowsItsDefaultAndStaysInTheDocument) {
     EXPECT_EQ(Item(0).GetObj("curve")->GetArray("hue")->GetCount(), 3);
 }
 
-TEST_F(EffectPageTest, WithoutASceneRendererTheSceneChoiceKeepsThePicture) {
+// A scene chosen as the source opens on the application's hidden scene page and
+// renders there; the picture choice brings the built-in picture back.
+TEST_F(EffectPageTest, TheSceneChoiceRendersThroughTheHiddenScenePage) {
     ASSERT_TRUE(m_app->GetProject().CreateAsset("S_DOCK", true, nullptr, nullptr));
-    ASSERT_EQ(PSceneRenderer::Get(), nullptr);
+    ASSERT_NE(PSceneRenderer::Get(), nullptr);
     ASSERT_TRUE(Open());
     ASSERT_TRUE(m_page->scenes->SelectText("S_DOCK"));
     m_page->OnNotify(m_page->scenes, SGuiCombo::kNotifySelection, 1, 1, nullptr);
-    EXPECT_EQ(m_page->renderer.sceneRenderer, nullptr);
-    EXPECT_EQ(m_page->previewImage.width, 800);
+    EXPECT_EQ(m_page->renderer.sceneRenderer, PSceneRenderer::Get());
+    EXPECT_EQ(m_page->previewImage.width, 1820) << "the game's size";
+    EXPECT_EQ(m_page->previewImage.height, 1024);
+    EXPECT_FALSE(m_app->GetPageScene()->IsOpen()) << "the shown scene page stays as it was";
     m_page->scenes->SetSelection(0);
     m_page->OnNotify(m_page->scenes, SGuiCombo::kNotifySelection, 1, 0, nullptr);
     EXPECT_EQ(m_page->previewImage.width, 800);
