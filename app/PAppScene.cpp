@@ -99,11 +99,12 @@ void PApp::ShiftOpenSceneObject(const char* object, int dx, int dy) {
     SJsonObj* scene = view ? page->openJson : nullptr;
     SJsonObj* placed = scene ? FindPlacedObject(scene, object) : nullptr;
     if (!placed) return;
-    for (int i = 0; i < view->items.GetCount(); i++)
-        if (view->items[i]->json == placed) view->items[i]->Save(/*withChildren=*/false, nullptr);
+    PSceneModel::_PItem* item = nullptr;
+    for (int i = 0; i < view->items.GetCount() && !item; i++)
+        if (view->items[i]->json == placed) item = view->items[i];
+    if (item) item->Save(/*withChildren=*/false, nullptr);
     if (!MoveSceneObject(scene, object, dx, dy)) return;
-    for (int i = 0; i < view->items.GetCount(); i++)
-        if (view->items[i]->json == placed) view->items[i]->Load();
+    if (item) item->Load();
     view->Invalidate();
 }
 
