@@ -47,6 +47,7 @@ void PGuiDialog::Reset() {
 
 void PGuiDialog::ForgetMeasures() {
     m_measured.clear();
+    InvalidateLayout();
 }
 
 // Layout results.
@@ -64,12 +65,21 @@ void PGuiDialog::Layout() {
 
 REC2 PGuiDialog::GetBoxRect(const SJsonObj* box) const {
     const auto found = box ? m_rects.find(box) : m_rects.end();
-    return found == m_rects.end() ? REC2() : found->second;
+    return found == m_rects.end() ? REC2() : ToView(found->second);
+}
+
+REC2 PGuiDialog::ToView(REC2 rect) const {
+    rect.x -= m_paintScroll.x;
+    rect.y -= m_paintScroll.y;
+    return rect;
 }
 
 SJsonObj* PGuiDialog::HitTest(int x, int y) const {
+    const int64_t contentX = int64_t(x) + m_paintScroll.x, contentY = int64_t(y) + m_paintScroll.y;
     for (const auto& [box, rect] : m_rects)
-        if (rect.Contains(x, y)) return const_cast<SJsonObj*>(box);
+        if (contentX >= rect.x && contentY >= rect.y && contentX - rect.x < rect.w &&
+            contentY - rect.y < rect.h)
+            return const_cast<SJsonObj*>(box);
     return nullptr;
 }
 
@@ -79,7 +89,11 @@ void PGuiDialog::EnsureVisible(const SJsonObj*) {
 }
 
 std::vector<std::pair<const SJsonObj*, REC2>> PGuiDialog::GetRectTable() const {
-    return {m_rects.begin(), m_rects.end()};
+    std::vector<std::pair<const SJsonObj*, REC2>> table;
+    table.reserve(m_rects.size());
+    for (const auto& [box, rect] : m_rects)
+        table.emplace_back(box, ToView(rect));
+    return table;
 }
 
 // Texts.
@@ -126,10 +140,12 @@ void CopyBoxToClipboard(const SJsonObj* box, bool branch) {
 // The tree's hooks.
 
 void PGuiDialog::OnModified() {
+    InvalidateLayout();
     if (HasApp()) GetApp().SetModified(true);
 }
 
 void PGuiDialog::OnShowTexts(SJsonObj*) {
+    InvalidateLayout();
     ShowSelectedText();
 }
 
@@ -142,10 +158,12 @@ void PGuiDialog::OnRefreshSheet() {
 }
 
 void PGuiDialog::OnRepaint() {
+    InvalidateLayout();
     Repaint();
 }
 
 void PGuiDialog::OnBoxAdded(SJsonObj* box) {
+    InvalidateLayout();
     Repaint();
     EnsureVisible(box);
 }
@@ -160,6 +178,7 @@ void PGuiDialog::OnBoxesRemoved(const std::vector<const SJsonObj*>& boxes) {
     }
     // The last paint's boxes may be gone: the next paint lays out anew.
     m_laid.clear();
+    InvalidateLayout();
 }
 
 void PGuiDialog::OnTreeReset() {
@@ -168,6 +187,7 @@ void PGuiDialog::OnTreeReset() {
     m_laid.clear();
     m_listed.clear();
     m_extent = VEC2{0, 0};
+    InvalidateLayout();
     m_hovered = m_dragSource = m_dropTarget = nullptr;
     m_hoverCount = 0;
     m_dropMode = kDropNone;

@@ -24,9 +24,10 @@
 
 // The dialog page's tree view: the dialog drawn as boxes growing to the right,
 // each with a speaker strip, markers and its text, and the mouse, keys and menu
-// that edit it through the tree it owns and hosts. Every paint lays out the whole
-// tree; a box's measured sizes are kept until its header or text changes, and
-// only boxes that meet the painted area are drawn.
+// that edit it through the tree it owns and hosts. The whole tree is laid out
+// again only after it changed (the tree's hooks, InvalidateLayout, another
+// language or dragged box); a box's measured sizes are kept until its header or
+// text changes, and only boxes that meet the painted area are drawn.
 class PGuiDialog : public SGuiBase, public PDialogTreeHost {
 public:
     // Layout, in pixels.
@@ -120,7 +121,10 @@ public:
     const PDialogTree& GetTree() const { return m_tree; }
     PPageDialog* GetOwnerPage() const { return m_page; }
     // Texts are measured with the view's font unless a measure is given.
-    void SetMeasure(DialogMeasure* measure) { m_customMeasure = measure; }
+    void SetMeasure(DialogMeasure* measure) {
+        m_customMeasure = measure;
+        ForgetMeasures();
+    }
 
     // Layout: the content and view sizes for the scroll bars; a box's rectangle at
     // the last paint (all zero for none); the box at a point; the scroll position
@@ -138,6 +142,8 @@ public:
     VEC2 GetContentExtent() const { return m_extent; }
     // Drops the measured sizes: the next paint measures every box again.
     void ForgetMeasures();
+    // The document changed outside the tree's operations: the next paint lays out anew.
+    void InvalidateLayout() { m_layoutValid = false; }
 
     // Texts. The keys of the languages the page's two choices show; a box's texts
     // in a language (the first language's for an empty key); the main box shown in
@@ -243,6 +249,10 @@ private:
     class _LayoutPass;
 
     DialogMeasure& GetMeasure();
+    // Lays out the whole tree in content coordinates unless the last layout still holds.
+    void LayOutTree();
+    // A content rectangle where the last paint put it.
+    REC2 ToView(REC2 rect) const;
     // Lays out the branch of the box at x, y; answers the height the branch takes.
     int LayoutBranch(_LayoutPass& pass, SJsonObj* box, int x, int y, int index, bool belowRoot,
                      const REC2& previousSibling, bool laterChoice, bool inDraggedBranch);
@@ -281,6 +291,12 @@ private:
     PPageDialog* m_page = nullptr;            // not owned
     DialogMeasure* m_customMeasure = nullptr; // not owned
     DialogFontMeasure m_fontMeasure{nullptr};
+    // The last layout, in content coordinates; rectangles are handed out as they
+    // were painted, at that paint's scroll position.
+    bool m_layoutValid = false;
+    SString m_laidKey;
+    const SJsonObj* m_laidSource = nullptr;
+    VEC2 m_paintScroll;
     std::unordered_map<const SJsonObj*, REC2> m_rects;
     std::unordered_map<const SJsonObj*, _MEASURED> m_measured;
     std::vector<_LAID> m_laid;

@@ -173,20 +173,13 @@ public:
 void PGuiDialog::Draw(SGpu* gpu, const REC2& view) {
     if (gpu) gpu->FillRect(view, backgroundColor);
     const bool dropValid = IsDropValid();
-    _LayoutPass pass;
-    GetLanguageKey(pass.key);
-    pass.failureKey = pass.key;
-    pass.failureKey += SString(kFailureSuffix);
-    m_laid.clear();
-    m_listed.clear();
-    if (SJsonObj* root = m_tree.GetRoot())
-        LayoutBranch(pass, root, kRootX - scroll.x, kMargin - scroll.y, 0, /*belowRoot=*/false,
-                     REC2(), false, false);
-    m_extent = VEC2{Limit(int64_t(pass.extent.x) + scroll.x + kMargin),
-                    Limit(int64_t(pass.extent.y) + scroll.y + kMargin)};
+    LayOutTree();
+    m_paintScroll = scroll;
     if (view.w <= 0 || view.h <= 0 || !gpu) return;
 
-    // Only what meets the painted area is drawn; the walk above laid out everything.
+    // Only what meets the painted area is drawn, moved by the scroll position.
+    const REC2 area{Limit(int64_t(view.x) + scroll.x), Limit(int64_t(view.y) + scroll.y), view.w,
+                    view.h};
     int selectedChoices = 0;
     for (const SJsonObj* box : m_tree.GetSelection())
         if (IsChoiceBox(box)) selectedChoices++;
@@ -198,14 +191,39 @@ void PGuiDialog::Draw(SGpu* gpu, const REC2& view) {
             const int top = laid.childIndex > 0 ? laid.previousSibling.y : laid.rect.y;
             reach.InflateSides(kFirstLinkLength, laid.rect.y - std::min(top, laid.rect.y), 0, 0);
         }
-        if (!Meets(reach, view)) continue;
+        if (!Meets(reach, area)) continue;
+        _LAID shown = laid;
+        for (REC2* rect : {&shown.rect, &shown.previousSibling}) {
+            rect->x -= scroll.x;
+            rect->y -= scroll.y;
+        }
         const bool otherChoice =
             selectedChoices - (laid.choice && IsSelected(laid.box) ? 1 : 0) > 0;
-        DrawBox(gpu, laid, dropValid, otherChoice ? laid.box : nullptr);
+        DrawBox(gpu, shown, dropValid, otherChoice ? laid.box : nullptr);
     }
     DrawOverlays(gpu, dropValid);
     gpu->font = previous;
     UpdateScrollSizes();
+}
+
+void PGuiDialog::LayOutTree() {
+    SString key;
+    GetLanguageKey(key);
+    if (m_layoutValid && m_laidSource == m_dragSource && m_laidKey.Equals(key.GetText())) return;
+    _LayoutPass pass;
+    pass.key = key;
+    pass.failureKey = key;
+    pass.failureKey += SString(kFailureSuffix);
+    m_laid.clear();
+    m_listed.clear();
+    m_rects.clear();
+    if (SJsonObj* root = m_tree.GetRoot())
+        LayoutBranch(pass, root, kRootX, kMargin, 0, /*belowRoot=*/false, REC2(), false, false);
+    m_extent =
+        VEC2{Limit(int64_t(pass.extent.x) + kMargin), Limit(int64_t(pass.extent.y) + kMargin)};
+    m_laidKey = key;
+    m_laidSource = m_dragSource;
+    m_layoutValid = true;
 }
 
 int PGuiDialog::LayoutBranch(_LayoutPass& pass, SJsonObj* box, int x, int y, int index,
@@ -281,7 +299,8 @@ int PGuiDialog::LayoutBranch(_LayoutPass& pass, SJsonObj* box, int x, int y, int
         const bool dragged = inDraggedBranch || (child == m_dragSource);
         const int taken = LayoutBranch(pass, child, childX, Limit(childY), childIndex, !isRoot,
                                        previous, i < lastChoice, dragged);
-        previous = GetBoxRect(child);
+        const auto laid = m_rects.find(child);
+        previous = laid == m_rects.end() ? REC2() : laid->second;
         childY += taken;
         below += taken;
         childIndex++;

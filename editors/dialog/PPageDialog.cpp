@@ -305,6 +305,8 @@ void PPageDialog::OnSentenceEdited() {
     if (!main) return;
     const SString text = GetEditorText(sentence);
     main->GetObj("text")->SetString(GetLanguageKey().GetText(), text);
+    m_view->InvalidateLayout();
+    m_view->Invalidate();
     if (language && secondLanguage && language->GetSelection() == secondLanguage->GetSelection())
         ShowSecondText(text.GetText());
     if (HasApp()) GetApp().SetModified(true);

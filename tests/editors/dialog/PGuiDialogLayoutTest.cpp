@@ -134,10 +134,39 @@ TEST_F(DialogViewTest, MeasuresAreKeptUntilTheBoxChanges) {
     const int before = measure.measured;
     Box(3)->GetObj("text")->SetString("en", "Goodbye, my friend, and farewell.");
     Box(1)->SetString("speaker", "P_SOMEONE_WITH_A_LONG_NAME");
+    // Edited behind the tree's back: the kept layout holds until told.
+    Paint();
+    EXPECT_EQ(measure.measured, before);
+    view->InvalidateLayout();
     Paint();
     EXPECT_EQ(measure.measured, before + 3);
     EXPECT_EQ(RectOf(3).w, 33 * 7 + 8);
     EXPECT_EQ(RectOf(1).w, 26 * 7 + 18 * 2);
+}
+
+TEST_F(DialogViewTest, AScrolledPaintMovesTheBoxesTheirTableAndHits) {
+    std::string boxes;
+    for (int id = 1; id <= 30; id++)
+        boxes += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) +
+                 R"(,"speaker":"O_KEY","text":{"en":"Line )" + std::to_string(id) + R"("}})";
+    LoadBoxes(boxes);
+    const auto still = Paint();
+    const auto stillTable = view->GetRectTable();
+    const VEC2 body = BodyOf(5);
+    constexpr int kDown = 50;
+    ASSERT_GT(view->contentSize.y, kHeight + kDown);
+    view->ScrollBy(0, kDown);
+    const auto moved = Paint();
+    auto expected = stillTable;
+    for (auto& [box, rect] : expected)
+        rect.y -= kDown;
+    EXPECT_EQ(view->GetRectTable(), expected);
+    for (int y = 0; y + kDown < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 5) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            ASSERT_EQ(PixelAt(*moved, x, y), PixelAt(*still, x, y + kDown));
+        }
+    EXPECT_EQ(view->HitTest(body.x, body.y - kDown), Box(5));
 }
 
 TEST_F(DialogViewTest, AChoiceIconThatDoesNotLoadIsNotReadAgainUntilTheNextReset) {
