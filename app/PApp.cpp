@@ -11,8 +11,8 @@
 #include "builder/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
-#include "editors/effect/PPageEffect.h"
 #include "editors/dialog/PPageDialog.h"
+#include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
@@ -146,6 +146,18 @@ PPageObject* PApp::GetPageObject() const {
 
 PPageDialog* PApp::GetPageDialog() const {
     return dynamic_cast<PPageDialog*>(m_pages[PPage::kDialogPage].get());
+}
+
+void PApp::FindInDialog() {
+    if (PPageDialog* page = GetPageDialog()) page->Find();
+}
+
+void PApp::FindNextInDialog() {
+    if (PPageDialog* page = GetPageDialog()) page->FindNext();
+}
+
+void PApp::GoToDialogBoxId() {
+    if (PPageDialog* page = GetPageDialog()) page->GoToBoxId();
 }
 
 PPagePlayer* PApp::GetPagePlayer() const {

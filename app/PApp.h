@@ -239,6 +239,10 @@ public:
     PPageBuild* GetPageBuild() const override;
     PPageObject* GetPageObject() const override;
     PPageDialog* GetPageDialog() const override;
+    // The dialog page's search, next hit and box by id, forwarded.
+    void FindInDialog() override;
+    void FindNextInDialog() override;
+    void GoToDialogBoxId() override;
     PPagePlayer* GetPagePlayer() const override;
     PPageEffect* GetPageEffect() const override;
     // The play commands, the builder's.

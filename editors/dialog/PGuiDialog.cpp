@@ -4,11 +4,13 @@
 
 #include "core/formats/SJsonObj.h"
 #include "core/text/SStringArray.h"
+#include "dialog/BoxSearch.h"
 #include "dialog/BoxWalk.h"
 #include "editors/dialog/PPageDialog.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SGpu.h"
 #include "gui/core/SGui.h"
+#include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
 #include "shell/PShell.h"
 
@@ -114,6 +116,50 @@ void PGuiDialog::GetBoxTexts(SJsonObj* box, BOX_TEXTS& texts, const SString& key
 
 void PGuiDialog::ShowSelectedText() {
     if (m_page) m_page->ShowTexts(m_tree.GetMainBox());
+}
+
+bool PGuiDialog::ResolveAiText(SJsonObj* box, bool accept) {
+    SStringArray keys;
+    const SArray<LANGUAGE*>& languages = m_project.GetProjectLanguages();
+    for (int i = 0; i < languages.GetCount(); i++)
+        keys.Add(languages[i]->id.GetText());
+    if (!::ResolveAiText(box, accept, keys)) return false;
+    if (box == m_tree.GetMainBox() && m_page) m_page->ShowTexts(box);
+    InvalidateLayout();
+    OnModified();
+    return true;
+}
+
+bool PGuiDialog::CollectSelectedTexts(std::vector<SJsonObj*>& boxes, SStringArray& texts,
+                                      const SString& key) const {
+    return CollectBoxTexts(m_tree.GetSelection(), key, boxes, texts);
+}
+
+bool PGuiDialog::FindText(SJsonObj* box, const SString& search, const SJsonObj* start,
+                          int position) {
+    if (!box) return false;
+    SString key;
+    GetLanguageKey(key);
+    TEXT_MATCH match;
+    if (!FindBoxText(box, search, start, position, key, match)) {
+        if (m_page) m_page->SetLastHit(nullptr, 0);
+        return false;
+    }
+    if (match.box != m_tree.GetMainBox()) m_tree.SelectBox(match.box);
+    ScrollToBox(match.box);
+    if (m_page) {
+        m_page->SelectInSentence(match.index, search.GetLength());
+        m_page->SetLastHit(match.box, match.index + search.GetLength());
+    }
+    return true;
+}
+
+void PGuiDialog::ScrollToBox(const SJsonObj* box) {
+    Layout();
+    const REC2 rect = GetBoxRect(box);
+    if (rect == REC2()) return;
+    ScrollBy(rect.x, rect.y);
+    Repaint();
 }
 
 // The tree's operations that reach outside it.

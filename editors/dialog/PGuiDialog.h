@@ -152,6 +152,17 @@ public:
     virtual void GetSecondLanguageKey(SString& key) const;
     void GetBoxTexts(SJsonObj* box, BOX_TEXTS& texts, const SString& key) const;
     void ShowSelectedText();
+    // Validates (accept) or cancels the box's AI proposals; false for a null box.
+    bool ResolveAiText(SJsonObj* box, bool accept);
+    // The selected boxes with text in the key's language, in selection order.
+    bool CollectSelectedTexts(std::vector<SJsonObj*>& boxes, SStringArray& texts,
+                              const SString& key) const;
+    // Searches the texts below the box (FindBoxText) in the first language; a match
+    // becomes the main box, scrolled to, its characters selected in the page's
+    // editor and recorded as the page's last hit; none clears the last hit.
+    bool FindText(SJsonObj* box, const SString& search, const SJsonObj* start, int position);
+    // Scrolls the box's top-left corner towards the view's, as far as the range allows.
+    void ScrollToBox(const SJsonObj* box);
 
     // The tree's operations, as the page and the input reach them.
     void Reset();

@@ -5,7 +5,9 @@
 
 #include "assets/FrameFiles.h"
 #include "core/formats/SJsonObj.h"
+#include "dialog/BoxSearch.h"
 #include "dialog/BoxTexts.h"
+#include "dialog/BoxWalk.h"
 #include "dialog/DialogBox.h"
 #include "editors/dialog/PGuiDialog.h"
 #include "graphics/SFont.h"
@@ -18,6 +20,7 @@
 #include "gui/list/SGuiListCol.h"
 #include "gui/text/SGuiText.h"
 #include "project/LANGUAGE.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "shell/EditorIcons.h"
 #include "shell/PShell.h"
@@ -48,6 +51,7 @@ constexpr TOOL kAiTools[] = {{4, "Validate selected AI sentences"},
                              {3, "Cancel selected AI sentences"}};
 // Tools by index.
 enum DIALOGTOOL { kToolOpenFolder, kToolPlay };
+enum AITOOL { kToolValidateAi, kToolCancelAi };
 enum BOXTOOL { kToolNewChoice, kToolNewSentence, kToolNewRecentSpeaker };
 enum EDITTOOL {
     kToolCutBox,
@@ -65,6 +69,7 @@ constexpr int kLineMarkLength = 2;
 constexpr const char* kDashSpace = "\x97 ";
 constexpr const char* kDashLine = "\x97\x97\x97\x97\x97\x97\x97\x97";
 constexpr const char* kLineBreak = "\r\n";
+constexpr int kLineBreakLength = 2;
 // A new speaker goes to the front of the strip.
 constexpr ID kFrontPosition{1};
 
@@ -170,11 +175,7 @@ void PPageDialog::InitTools() {
     if (tools[0]) m_toolRows[0] = AddToolRow(*tools[0], kDialogTools);
     if (tools[1]) m_toolRows[1] = AddToolRow(*tools[1], kBoxTools);
     if (tools[2]) m_toolRows[2] = AddToolRow(*tools[2], kEditTools);
-    if (tools[3]) {
-        m_toolRows[3] = AddToolRow(*tools[3], kAiTools);
-        // The AI proposals are resolved once the AI panel is built.
-        tools[3]->Enable(false);
-    }
+    if (tools[3]) m_toolRows[3] = AddToolRow(*tools[3], kAiTools);
 }
 
 // Opening and closing.
@@ -210,10 +211,56 @@ void PPageDialog::ShowPlace(const char* place) {
     SJsonObj* box = m_view->GetTree().FindBoxById(std::atoi(place));
     if (!box) return;
     m_view->GetTree().SelectBox(box);
-    m_view->Layout();
-    const REC2 rect = m_view->GetBoxRect(box);
-    m_view->ScrollBy(rect.x, rect.y);
-    m_view->Invalidate();
+    m_view->ScrollToBox(box);
+}
+
+// Search.
+
+void PPageDialog::Find() {
+    SetLastHit(nullptr, -1);
+    SString text = m_searchText;
+    if (!HasApp() || !GetApp().GetProject().GetHost().ShowInputBox(kFindCaption, text, 0, 0))
+        return;
+    m_searchText = text;
+    FindNext();
+}
+
+void PPageDialog::FindNext() {
+    if (m_searchText.IsEmpty() || !m_view) return;
+    PDialogTree& tree = m_view->GetTree();
+    BOX_PLACE place;
+    if (m_lastHit && tree.FindPlace(m_lastHit, place) &&
+        m_view->FindText(place.parent, m_searchText, m_lastHit, m_lastHitEnd))
+        return;
+    m_view->FindText(tree.GetRoot(), m_searchText, nullptr, 0);
+}
+
+void PPageDialog::GoToBoxId() {
+    if (!m_view || !HasApp()) return;
+    PDialogTree& tree = m_view->GetTree();
+    SJsonObj* main = tree.GetMainBox();
+    SString text;
+    if (main) text.Format("%d", GetBoxId(main));
+    if (!GetApp().GetProject().GetHost().ShowInputBox(kGoToCaption, text, 0, 0)) return;
+    const int id = ParseBoxId(text);
+    SJsonObj* box = id >= 0 ? tree.FindBoxById(id) : nullptr;
+    if (!box) return;
+    if (box != main) tree.SelectBox(box);
+    m_view->ScrollToBox(box);
+}
+
+void PPageDialog::SetLastHit(const SJsonObj* box, int end) {
+    m_lastHit = box;
+    m_lastHitEnd = end;
+}
+
+void PPageDialog::SelectInSentence(int index, int length) {
+    if (!sentence) return;
+    int line = 0, column = index;
+    while (line + 1 < sentence->GetLineCount() && column > sentence->GetLine(line).GetLength())
+        column -= sentence->GetLine(line++).GetLength() + kLineBreakLength;
+    sentence->SetFocus();
+    sentence->Select(line, column + length, line, column, -1);
 }
 
 // Languages.
@@ -447,6 +494,11 @@ void PPageDialog::RunTool(uint32_t rowId, int index) {
         default:
             break;
         }
+    } else if (rowId == kToolsAiId) {
+        // A copy: resolving may refresh the page, never the selection.
+        const std::vector<SJsonObj*> selection = m_view->GetTree().GetSelection();
+        for (SJsonObj* box : selection)
+            m_view->ResolveAiText(box, index == kToolValidateAi);
     }
     m_view->Invalidate();
 }

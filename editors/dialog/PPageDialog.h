@@ -63,6 +63,8 @@ public:
     static constexpr uint32_t kSpeakersBackground = 0x3C3C3C;
     static constexpr uint32_t kToolsBackground = 0x464646;
     static constexpr const char* kAssetsTitle = "D I A L O G S";
+    static constexpr const char* kFindCaption = "Find dialog";
+    static constexpr const char* kGoToCaption = "ID box";
 
     PPageDialog();
     ~PPageDialog() override;
@@ -104,6 +106,21 @@ public:
     // The box property sheet; empty until the sheet is built.
     void FillBoxProperties() {}
 
+    // Search: Find asks for the text and searches from the root; FindNext goes on
+    // after the last hit within its parent, then from the root again; GoToBoxId
+    // asks for an id and shows that box at the view's top-left corner.
+    void Find();
+    void FindNext();
+    void GoToBoxId();
+    // The view's report of a match (the box and the position after it), or of none.
+    void SetLastHit(const SJsonObj* box, int end);
+    const SJsonObj* GetLastHit() const { return m_lastHit; }
+    int GetLastHitEnd() const { return m_lastHitEnd; }
+    const SString& GetSearchText() const { return m_searchText; }
+    // Focuses the text editor with the characters of the text's index selected, a
+    // line break counting two.
+    void SelectInSentence(int index, int length);
+
     // One tool of a row, by the row's id and the tool's index.
     void RunTool(uint32_t rowId, int index);
 
@@ -141,4 +158,8 @@ private:
     SArray<SSurface*> m_toolIcons;
     ID m_toolRows[kToolRowCount];
     SString m_secondText;
+    SString m_searchText;
+    // Compared with the tree's boxes only, never read: the box may be gone.
+    const SJsonObj* m_lastHit = nullptr;
+    int m_lastHitEnd = -1;
 };

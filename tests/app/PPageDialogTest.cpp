@@ -11,7 +11,9 @@
 #include "editors/dialog/PGuiDialog.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/SGui.h"
 #include "gui/list/SGuiCombo.h"
+#include "gui/list/SGuiList.h"
 #include "gui/text/SGuiText.h"
 #include "project/PProjectModel.h"
 #include "tests/app/AppTest.h"
@@ -36,8 +38,16 @@ public:
         return true;
     }
 
+    bool ShowInputBox(const char* caption, SString& text, int, uint32_t) override {
+        log.push_back(std::string("input ") + caption + " [" + text.GetText() + "]");
+        if (typed.empty()) return false;
+        text = typed.c_str();
+        return true;
+    }
+
     std::vector<std::string> log;
     std::string answer;
+    std::string typed;
 };
 
 // The program's dialog page on the program's layout, over a copy of the fixture
@@ -243,4 +253,112 @@ TEST_F(DialogPageTest, OpeningAtAPlaceSelectsTheBoxAndShowsItsText) {
     Open("5");
     EXPECT_EQ(MainId(), 5);
     EXPECT_STREQ(EditorText(page->sentence).GetText(), "A key.\r\n\r\nJust a key.");
+}
+
+TEST_F(DialogPageTest, FindThenF3GoesOnWithinTheHitsParentThenFromTheRoot) {
+    Open();
+    app->typed = "KEY";
+    m_app->SetFocusControl(view, true);
+    PressKey(SDLK_f, {SDLK_LCTRL});
+    DispatchWaiting();
+    ASSERT_EQ(app->log, std::vector<std::string>{"input Find dialog []"});
+    struct STEP {
+        int box;
+        int end;
+        const char* selected;
+        int line;
+    };
+    // Box 5 is "A key.\r\n\r\nJust a key.": its second match lies on its third line;
+    // after it nothing is left below box 2, and the search starts from the root again.
+    const STEP steps[] = {{5, 5, "key", 0}, {5, 20, "key", 2}, {5, 5, "key", 0}};
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            PressKey(SDLK_F3);
+            DispatchWaiting();
+        }
+        EXPECT_EQ(MainId(), steps[i].box);
+        EXPECT_EQ(page->GetLastHit(), Box(steps[i].box));
+        EXPECT_EQ(page->GetLastHitEnd(), steps[i].end);
+        EXPECT_EQ(GetFocusControl(), page->sentence);
+        EXPECT_STREQ(page->sentence->GetSelectedText().GetText(), steps[i].selected);
+        EXPECT_EQ(page->sentence->GetCaret().line, steps[i].line);
+    }
+
+    // A hit continues in its own text, then its later siblings.
+    app->typed = "e";
+    m_app->SetFocusControl(view, true);
+    PressKey(SDLK_f, {SDLK_LCTRL});
+    DispatchWaiting();
+    std::vector<std::pair<int, int>> hits;
+    for (int i = 0; i < 6; i++) {
+        hits.emplace_back(MainId(), page->GetLastHitEnd());
+        PressKey(SDLK_F3);
+        DispatchWaiting();
+    }
+    EXPECT_EQ(hits,
+              (std::vector<std::pair<int, int>>{{1, 2}, {1, 9}, {1, 11}, {6, 4}, {7, 3}, {7, 5}}));
+    // Nothing found: the last hit is forgotten.
+    app->typed = "absent";
+    m_app->SetFocusControl(view, true);
+    PressKey(SDLK_f, {SDLK_LCTRL});
+    DispatchWaiting();
+    EXPECT_EQ(page->GetLastHit(), nullptr);
+    EXPECT_EQ(page->GetLastHitEnd(), 0);
+}
+
+TEST_F(DialogPageTest, CtrlFInTheTextEditorOpensNoFindBox) {
+    Open("1");
+    app->typed = "key";
+    m_app->SetFocusControl(page->sentence, true);
+    PressKey(SDLK_f, {SDLK_LCTRL});
+    DispatchWaiting();
+    EXPECT_TRUE(app->log.empty());
+    EXPECT_EQ(MainId(), 1);
+}
+
+TEST_F(DialogPageTest, CtrlGGoesToTheBoxOfTheTypedId) {
+    Open("1");
+    struct CASE {
+        const char* typed;
+        int main;
+    };
+    // Cancel, no digits (no box has id 0) and an id past the largest change nothing.
+    const CASE cases[] = {{"5abc", 5}, {"", 5}, {"abc", 5}, {"4294967297", 5}, {"7", 7}, {"2", 2}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string initial = std::to_string(MainId());
+        app->typed = c.typed;
+        app->log.clear();
+        m_app->SetFocusControl(view, true);
+        PressKey(SDLK_g, {SDLK_LCTRL});
+        DispatchWaiting();
+        EXPECT_EQ(app->log, std::vector<std::string>{"input ID box [" + initial + "]"});
+        EXPECT_EQ(MainId(), c.main);
+    }
+    EXPECT_EQ(view->GetTree().GetSelection().size(), 1u);
+}
+
+TEST_F(DialogPageTest, TheAiToolsValidateAndCancelTheSelectedProposals) {
+    Open();
+    Box(6)->GetObj("aiText")->SetString("en", "Later, that night.");
+    Box(7)->GetObj("aiText")->SetString("en", "The very end.");
+    view->GetTree().SelectBox(Box(6));
+    view->ToggleSelect(Box(7));
+    m_app->SetModified(false);
+    ASSERT_TRUE(page->tools[3]->enabled);
+    page->RunTool(PPageDialog::kToolsAiId, 0);
+    EXPECT_STREQ(Box(6)->GetObj("text")->GetString("en").GetText(), "Later, that night.");
+    EXPECT_STREQ(Box(7)->GetObj("text")->GetString("en").GetText(), "The very end.");
+    EXPECT_EQ(Box(6)->Get("aiText"), nullptr);
+    EXPECT_EQ(Box(7)->Get("aiText"), nullptr);
+    EXPECT_TRUE(m_app->IsModified());
+    // The main box's editor shows the taken text.
+    EXPECT_STREQ(EditorText(page->sentence).GetText(),
+                 view->GetMainBox()->GetObj("text")->GetString("en").GetText());
+
+    Box(6)->GetObj("aiText")->SetString("en", "Dropped.");
+    page->RunTool(PPageDialog::kToolsAiId, 1);
+    EXPECT_STREQ(Box(6)->GetObj("text")->GetString("en").GetText(), "Later, that night.");
+    EXPECT_EQ(Box(6)->Get("aiText"), nullptr);
 }
