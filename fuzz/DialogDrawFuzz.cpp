@@ -1,10 +1,13 @@
 // A dialog asset of arbitrary bytes laid out and drawn into a 320 x 200 off-screen
 // context with fixed measuring, every box selected, then hit-tested at points of
 // the input: the rectangle table holds exactly the boxes of the tree, no two
-// rectangles overlap, and a hit is a box whose rectangle holds the point.
+// rectangles overlap, and a hit is a box whose rectangle holds the point; painted
+// again scrolled, every rectangle moves by the scroll; a search for the input's
+// first bytes matches inside a text of a box of the tree.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "common/DialogMeasureFixed.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "dialog/BoxSearch.h"
 #include "dialog/BoxWalk.h"
 #include "editors/dialog/PGuiDialog.h"
 #include "graphics/SGpu.h"
@@ -28,6 +32,7 @@ constexpr int kHeight = 200;
 constexpr size_t kHitPoints = 16;
 // Hit points reach a little past the context on every side.
 constexpr int kHitMargin = 40;
+constexpr size_t kSearchLength = 3;
 
 // A view that reads texts in English, having no page to ask.
 class EnglishView : public PGuiDialog {
@@ -91,6 +96,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int y = data[i + 1] * (kHeight + 2 * kHitMargin) / 256 - kHitMargin;
         if (const SJsonObj* hit = view.HitTest(x, y))
             FuzzCheck(view.GetBoxRect(hit).Contains(x, y), "a hit holds the point");
+    }
+
+    const auto before = view.GetRectTable();
+    const VEC2 from = view.scroll;
+    view.ScrollBy(view.contentSize.x / 2, view.contentSize.y / 2);
+    if (drawing && gpu.BeginDraw()) {
+        view.Draw(&gpu, REC2{0, 0, kWidth, kHeight});
+        gpu.EndDraw();
+    } else {
+        view.Layout();
+    }
+    const VEC2 moved{view.scroll.x - from.x, view.scroll.y - from.y};
+    for (const auto& [box, rect] : before) {
+        const REC2 now = view.GetBoxRect(box);
+        FuzzCheck(now.x == rect.x - moved.x && now.y == rect.y - moved.y && now.w == rect.w &&
+                      now.h == rect.h,
+                  "a scrolled rectangle moves by the scroll");
+    }
+
+    const SString search(
+        std::string(reinterpret_cast<const char*>(data), std::min(size, kSearchLength)).c_str());
+    TEXT_MATCH match;
+    if (FindBoxText(view.GetRoot(), search, nullptr, 0, "en", match)) {
+        FuzzCheck(boxes.count(match.box) == 1, "a match is a box of the tree");
+        FuzzCheck(match.index >= 0 &&
+                      match.index + search.GetLength() <= ReadBoxText(match.box, "en").GetLength(),
+                  "a match lies inside its text");
     }
     view.cell = nullptr;
     return 0;
