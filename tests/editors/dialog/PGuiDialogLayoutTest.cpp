@@ -196,3 +196,27 @@ TEST_F(DialogViewTest, AChoiceIconThatDoesNotLoadIsNotReadAgainUntilTheNextReset
     EXPECT_EQ(PixelAt(*Paint(), centre.x, centre.y) & 0xFFFFFF, kWhite);
     shell->project.CloseProject();
 }
+
+TEST_F(DialogViewTest, AFoundBoxBecomesTheOnlySelectionAtTheViewsTopLeftCorner) {
+    std::string boxes;
+    for (int id = 1; id <= 30; id++)
+        boxes += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) +
+                 R"(,"text":{"en":"Line )" + std::to_string(id) + R"(."}})";
+    LoadBoxes(boxes);
+    view->ToggleSelect(Box(2));
+    view->ToggleSelect(Box(3));
+    ASSERT_TRUE(view->FindText(view->GetRoot(), "line 10.", nullptr, 0));
+    Paint();
+    EXPECT_EQ(SelectedIds(), std::vector<int>{10});
+    EXPECT_EQ(MainId(), 10);
+    // Across, the content fits: the scroll stays at 0 and the box at its margin.
+    EXPECT_EQ(RectOf(10).y, 0);
+    EXPECT_EQ(view->scroll.x, 0);
+    // Near the end the scroll stops at its range.
+    ASSERT_TRUE(view->FindText(view->GetRoot(), "line 30", nullptr, 0));
+    Paint();
+    EXPECT_EQ(view->scroll.y, view->contentSize.y - view->viewSize.y);
+    EXPECT_GT(RectOf(30).y, 0);
+    EXPECT_FALSE(view->FindText(view->GetRoot(), "line 31", nullptr, 0));
+    EXPECT_FALSE(view->FindText(nullptr, "line 1", nullptr, 0));
+}
