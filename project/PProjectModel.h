@@ -321,6 +321,8 @@ public:
     void SetScenarioScripts(PScenarioScripts* scripts) { m_scenarioScripts = scripts; }
     void SetLibraryItems(PLibraryItems* items) { m_libraryItems = items; }
     PProjectHost& GetHost() const { return m_host; }
+    // The registered asset pipeline, or one that does nothing.
+    PAssetProvider& GetAssetProvider() const;
     // The scenario boxes' scripts in board order, from the registered editor.
     void ListScenarioBoxScripts(std::vector<SCENARIO_BOX_SCRIPTS>& boxes) const;
 
@@ -329,8 +331,6 @@ private:
     static constexpr uint32_t kProjectFileFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
 
     SJsonArray* GetAssetsJson(int kind);
-    // The registered providers, or ones that do nothing.
-    PAssetProvider& GetAssetProvider() const;
     PScenarioScripts& GetScenarioScripts() const;
     PLibraryItems& GetLibraryItems() const;
     // Opening's last step for a project without assets.

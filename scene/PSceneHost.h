@@ -15,17 +15,43 @@ public:
 
     // The document: the project, the open scene asset, the scene's array of an
     // item kind (made when missing; null for another kind), and the next item id
-    // of the scene, which the call uses up.
+    // of the scene, which TakeNextId uses up.
     virtual PProjectModel* GetProject() { return nullptr; }
     virtual SJsonObj* GetSceneAsset() { return nullptr; }
     virtual SJsonArray* GetItemArray(int kind);
     virtual int TakeNextId() { return 0; }
+    virtual int GetNextId() { return 0; }
 
     // The page: a new row at the end of the list of the item's kind, the
     // Properties sheet filled again, the text of the mode title.
     virtual void AddItemRow(int, const SString&, PSceneModel::_PItem*) {}
     virtual void FillPropertySheet() {}
     virtual void SetModeTitle(const char*) {}
+    // The item lists: the item's row added to or taken from its list's marked
+    // rows; no current row in any list; the index-th top-level row of the kind
+    // removed (an object's row is the one showing its name); the rows of two
+    // items of a kind exchanging texts and items, the first item's row current.
+    virtual void MarkItemRow(int, PSceneModel::_PItem*, bool) {}
+    virtual void UnmarkItemRows() {}
+    virtual void RemoveItemRow(int, int, const SString&) {}
+    virtual void SwapItemRows(int, PSceneModel::_PItem*, PSceneModel::_PItem*) {}
+    // The mode controls: caption and icon of the mode, its title and number;
+    // the item lists enabled in scene editing only, and the strip of objects
+    // with grids or paths refreshed. SetModeNumber writes the number alone.
+    virtual void ShowMode(int, const char*, const char*) {}
+    virtual void SetModeNumber(const char*) {}
+    // An object gone from the scene leaves the strip of grid and path objects.
+    virtual void RemoveGridObject(const SString&) {}
+    // The timeline's shot pictures rendered again; the project marked modified;
+    // the display zoom fitted to the camera frame.
+    virtual void RefreshShotPreviews() {}
+    virtual void SetModified() {}
+    virtual void ZoomToFit() {}
+    // The grid pen's side in cells; 0 draws no pen.
+    virtual int GetPenSize() { return 0; }
+    // A whole number asked of the author; false when the question was
+    // cancelled.
+    virtual bool AskInput(const char*, SString&) { return false; }
     // The application's real-time switch, which runs the animation clock.
     virtual bool IsRealTime() { return false; }
     virtual void StartRealTime() {}

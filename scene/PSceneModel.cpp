@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/formats/SJsonArray.h"
-#include "core/io/SFile.h"
 #include "graphics/SImage.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneHost.h"
@@ -14,20 +13,17 @@
 namespace {
 constexpr float kPercent = 100.0f;
 constexpr int kNeutralParallax = 100;
-constexpr int kCellSize = 16;
-constexpr const char* kPictureExtension = ".png";
 
 // The host of a model that has none: it answers nothing.
 PSceneHost& GetQuietHost() {
     static PSceneHost host;
     return host;
 }
+} // namespace
 
-// The column or row of a scene coordinate; negative ones one lower still.
-int GetCellIndex(int v) {
+int PSceneModel::GetCellIndex(int v) {
     return v / kCellSize - (v < 0 ? 1 : 0);
 }
-} // namespace
 
 PSceneModel::PSceneModel(PSceneHost* host) : m_host(host ? host : &GetQuietHost()) {}
 
@@ -154,16 +150,8 @@ PSceneModel::_PItem* PSceneModel::AddItemFromJson(SJsonObj* json, int kind, bool
 
 // The copied still's picture under the pasted still's id.
 void PSceneModel::SaveClipStillImage(int oldId, int newId) {
-    SImage* image = clipStillImages.Get(uint32_t(oldId));
-    PProjectModel* project = m_host->GetProject();
-    const SString scene = GetSceneName();
-    if (!image || !project || scene.IsEmpty()) return;
-    const SString folder = project->GetAssetStillFolder(scene.GetText(), /*create=*/true);
-    if (folder.IsEmpty()) return;
-    SFile file((folder + SString(newId) + kPictureExtension).GetText(), /*write=*/true,
-               /*read=*/false);
-    int size = 0;
-    if (file.IsOpen()) image->SavePng(&file, &size, /*grey=*/false);
+    const SImage* image = clipStillImages.Get(uint32_t(oldId));
+    if (image) WriteStillPicture(newId, *image);
 }
 
 // The depth scale, times the scale factor of the cell under the point in the

@@ -12,6 +12,7 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/text/SString.h"
+#include "core/text/SStringArray.h"
 #include "graphics/Forward.h"
 #include "graphics/SFont.h"
 #include "scene/Forward.h"
@@ -50,6 +51,11 @@ public:
     static constexpr int kSlotFirstMask = 6;
     // Layers with their own flags: MA, MB, MC, MD, FA, FB, FC, FD.
     static constexpr int kFlaggedLayerCount = 8;
+    // Cells lie on columns and rows within this distance of 0; one fill adds at
+    // most kMaxFillCells of them.
+    static constexpr int kMaxCellIndex = 1024;
+    static constexpr int kMaxFillCells = 8191;
+    static constexpr int kCellSize = 16;
     static constexpr int kShownInGame = 0;
     static constexpr int kShownInEditor = 1;
 
@@ -70,6 +76,10 @@ public:
     virtual ~PSceneModel();
     PSceneModel(const PSceneModel&) = delete;
     PSceneModel& operator=(const PSceneModel&) = delete;
+
+    // The column or row of a scene coordinate: x / 16, one lower for a
+    // negative x.
+    static int GetCellIndex(int v);
 
     // Binding. Without a host the model works with one that answers nothing.
     void SetHost(PSceneHost* host);
@@ -128,6 +138,91 @@ public:
     // The record of one element of the kind's array, or of a copy of an item
     // pasted into it; null for an object whose asset does not exist.
     _PItem* AddItemFromJson(SJsonObj* json, int kind, bool copy);
+
+    // Edit modes. Each switch shows the mode on the page and fills the
+    // Properties sheet again; entering grid, path or still editing empties the
+    // selection. EditItem opens the editing that suits the item; a shot shows
+    // the scene as the game camera frames it (false for a shot without width).
+    void EnterSceneEditing();
+    void EnterGridEditing(_PItem* object);
+    void EnterPathEditing(_PItem* object);
+    void EnterStillEditing();
+    bool EditItem(_PItem* item, bool alternate);
+    void SelectGrid(int index);
+    void SelectPath(int index);
+
+    // Selection, kept sorted by identity: only stills in still editing, no
+    // stills elsewhere. Marking mirrors it in the page's item lists.
+    void ClearSelection(bool unmark);
+    void SelectItem(_PItem* item, bool mark);
+    void DeselectItem(_PItem* item, bool unmark);
+    bool IsSelected(const _PItem* item) const;
+    // The selected items without a selected ancestor; false when none.
+    bool GetSelectionRoots(SArray<_PItem*>& out) const;
+    void SelectGroups();
+    void MoveSelection(int dx, int dy);
+    void AdjustElevator(int delta);
+    void ToggleLockSelected();
+    void ToggleHideSelected();
+    bool FitShotsToView();
+
+    // New items at the centre of the scene with the next id, a document entry
+    // and a list row each; AddObject gives null when the scene has the object.
+    _PItem* AddObject(const char* name);
+    _PItem* AddLabel();
+    _PItem* AddDoor();
+    _PItem* AddShot();
+    _PItem* AddWall();
+    _PItem* AddBokeh();
+    // Stills from pictures cropped to their visible pixels, written as
+    // STILL\<id>.png; placed at the view point when given, else where they lie
+    // in their own file. A picture that does not decode, is fully transparent or
+    // cannot be written makes no still.
+    _PItem* AddStills(const SStringArray& paths, const VEC2* point);
+    _PItem* AddStill(const char* path, const VEC2* point, bool& fullScene);
+    bool ReplaceStillImage(_PItem* still, const char* path);
+    void DeleteItem(_PItem* item);
+    void ClearParentReferences(const SString& name);
+    bool SnapToWallEnd(VEC2& out, int x, int y, const _PItem* skip) const;
+    // Reordering in the item list, the kind's array and the kind's list.
+    bool SwapObjects(const char* first, const char* second);
+    bool SwapLabels(_PItem* a, _PItem* b);
+    bool SwapDoors(_PItem* a, _PItem* b);
+    bool SwapShots(_PItem* a, _PItem* b);
+    bool SwapWalls(_PItem* a, _PItem* b);
+    bool SwapBokehs(_PItem* a, _PItem* b);
+    void ReleaseItemImages();
+
+    // Cells of the current grid and spots of the current path. Adding and
+    // removing marks the project modified; the callers fill the sheet and
+    // repaint.
+    _PCell* AddCell(_PItem* object, int col, int row);
+    _PCell* AddCellCopy(_PItem* object, const _PCell* source);
+    bool RemoveCell(_PCell* cell, bool markModified);
+    // Fills the closed region around the place; false when it holds more than
+    // kMaxFillCells places, which adds nothing.
+    bool FillEmptyCells(_PItem* object, int col, int row);
+    void ClearCellSelection();
+    void GetSelectedCells(SArray<_PCell*>& out) const;
+    bool AddBridge(bool oneWay);
+    bool ClearBridges();
+    bool SetDefaultPositionAtCell(int x, int y);
+    // A renamed label or door followed in the links of every grid's cells.
+    void RenameLabelInCells(const SString& oldName, const SString& newName);
+    void RenameDoorInCells(const SString& oldName, const SString& newName);
+    bool ResizeScale();
+    _PSpot* AddSpot(_PItem* object, int x, int y, int index);
+    _PSpot* AddSpotCopy(_PItem* object, const _PSpot* source);
+    bool RemoveSpot(_PSpot* spot, bool rebuild);
+    void ClearSpotSelection();
+    void GetSelectedSpots(SArray<_PSpot*>& out) const;
+    _PSpot* GetFirstSelectedSpot() const;
+    bool MoveSelectedSpot(int places);
+    bool SetDefaultPositionAtSpot(_PSpot* spot);
+    // The item clipboard: the selection with its still pictures, pasted into
+    // this or another scene.
+    void CopyItems();
+    void PasteItems();
 
     // The character scale of an object at a scene point, 1.0 for 100 %.
     float GetScaleAt(const _PItem* item, int x, int y, bool withParallax) const;
@@ -251,6 +346,28 @@ private:
     bool LoadLayerSlot(int slot, const SString& path, SImage& image);
     void ReleaseLayerSlot(int slot);
     void SaveClipStillImage(int oldId, int newId);
+    // Mode display of the current mode, with the item lists and the strip.
+    void ShowModeDisplay();
+    void SetFocusItem(_PItem* item);
+    void SaveBridgesToSelectedCells();
+    void MarkRow(_PItem* item, bool mark);
+    // A new item of kinds 1 to 5 with the kind's default name.
+    _PItem* AddNamedItem(int kind, const char* name);
+    // The position of the item among the items of its kind, or -1.
+    int GetKindIndex(const _PItem* item) const;
+    bool SwapSameKind(int kind, _PItem* a, _PItem* b);
+    // The picture of a file cropped to its visible pixels, where they lay and
+    // the file's size.
+    bool ReadStillPicture(const char* path, SImage& image, REC2& crop, VEC2& size) const;
+    SString GetStillPath(int id, bool create) const;
+    bool WriteStillPicture(int id, const SImage& image) const;
+    void PackSceneStills();
+    // The object's document entry of the current grid or path, made up to it.
+    SJsonArray* GetCurrentCells(_PItem* object);
+    SJsonArray* GetCurrentSpots(_PItem* object);
+    _PCell* InsertNewCell(_PItem* object, SJsonArray* cells, int col, int row);
+    // The first or second target of the link in every cell of every object.
+    void RenameInCells(int link, const char* oldName, const SString& newName, bool second);
     // Resets the camera preview to zoom 1 at the scene's origin.
     void ResetCamera();
 

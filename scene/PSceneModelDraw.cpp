@@ -31,7 +31,6 @@ constexpr int kStageOffset = 9;
 constexpr int kStageBack = 16;
 constexpr int kInputBack = 4;
 constexpr int kFirstFarInput = 5;
-constexpr int kCellSize = 16;
 constexpr int kHudDepth = 1000000;
 constexpr int kOpaque = 255;
 constexpr int kFaint = 32;

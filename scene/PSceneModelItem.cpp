@@ -441,6 +441,26 @@ PSceneModel::_PCell* PSceneModel::_PItem::FindCell(int grid, int col, int row) c
     return index < 0 ? nullptr : grids[grid][index];
 }
 
+int PSceneModel::_PItem::FindCellIndex(const _PCell* cell, int grid) const {
+    if (!cell || grid < 0 || grid >= kGridCount) return -1;
+    const SArray<_PCell*>& cells = grids[grid];
+    const int first = FindFirstCellIndex(grid, cell->col, cell->row);
+    for (int i = std::max(first, 0); first >= 0 && i < cells.GetCount(); i++) {
+        if (cells[i] == cell) return i;
+        if (cells[i]->col != cell->col || cells[i]->row != cell->row) break;
+    }
+    return -1;
+}
+
+void PSceneModel::_PItem::MoveCell(_PCell* cell, int col, int row) {
+    const int index = FindCellIndex(cell, currentGrid);
+    if (index < 0) return;
+    grids[currentGrid].RemoveAt(index);
+    cell->col = col;
+    cell->row = row;
+    InsertCell(cell, currentGrid);
+}
+
 void PSceneModel::_PItem::InsertSpot(_PSpot* spot, int path, int index) {
     if (path < 0 || path >= kPathCount) path = currentPath;
     paths[path].Insert(spot, index);

@@ -45,6 +45,10 @@ public:
     void InsertCell(_PCell* cell, int grid);
     // The first cell of the grid at the column and row, or null.
     _PCell* FindCell(int grid, int col, int row) const;
+    // The index of the cell in the grid, or -1.
+    int FindCellIndex(const _PCell* cell, int grid) const;
+    // The cell of the current grid to another place, keeping the grid's order.
+    void MoveCell(_PCell* cell, int col, int row);
     // The index of -1 appends.
     void InsertSpot(_PSpot* spot, int path, int index);
     // In the current path; -1 when absent.

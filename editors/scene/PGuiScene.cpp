@@ -31,16 +31,3 @@ void PGuiScene::Draw(SGpu* gpu, const REC2& view) {
     gpu->FillRect(view, backgroundColor);
     DrawScene(*gpu, GetDrawParams());
 }
-
-void PGuiScene::EnterSceneEditing() {
-    if (editMode == kModeStill) {
-        selection.RemoveAll();
-        focusItem = nullptr;
-        GetHost().SetModeTitle("");
-    }
-    editMode = kModeScene;
-    gridItem = nullptr;
-    pathItem = nullptr;
-    GetHost().SetModeTitle(focusItem ? focusItem->name.GetText() : "");
-    GetHost().FillPropertySheet();
-}

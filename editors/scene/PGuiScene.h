@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "gui/core/SGuiBase.h"
 #include "scene/PSceneModel.h"
 
 // The scene view: the scene model of the open scene as a control of the scene
 // page, which is the model's host. It paints the scene as the keys, the pointer
-// and the toolbar's Preview switch ask.
+// and the toolbar's Preview switch ask, with the editor's marks over it.
 class PGuiScene : public SGuiBase, public PSceneModel {
 public:
     PGuiScene() = default;
@@ -12,8 +14,29 @@ public:
     void Draw(SGpu* gpu, const REC2& view) override;
     // What a paint shows for the state of the keys, pointer and switches.
     SCENE_DRAW_PARAMS GetDrawParams() const;
+    // The zoom text of a shot framed alone: the game's width over the shot's.
+    SString GetShotZoomText(const _PItem& shot) const;
 
-    // Back to scene editing: no grid or path object, the item lists enabled and
-    // the Properties sheet filled again.
-    void EnterSceneEditing();
+protected:
+    void DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) override;
+
+private:
+    float GetViewScale() const;
+    // A scene point in view pixels, through the camera zoom and the pan.
+    VEC2 SceneToView(int x, int y) const;
+    void DrawItemMarks(SGpu& gpu);
+    void DrawShotMark(SGpu& gpu, const _PItem& shot, bool shotSelected);
+    void DrawPathOverlay(SGpu& gpu, _PItem& object);
+    void DrawGridLines(SGpu& gpu, VEC2 area, float cellPx);
+    void DrawGridCells(SGpu& gpu, _PItem& object, float cellPx, VEC2 area);
+    void DrawChevrons(SGpu& gpu, VEC2 from, VEC2 to);
+    void DrawCellLinks(SGpu& gpu, const _PCell& cell, VEC2 origin);
+    void DrawCameraFrame(SGpu& gpu, VEC2 area);
+    void DrawSelectionMarks(SGpu& gpu);
+    void DrawPenAndDepth(SGpu& gpu, _PItem& object, const SCENE_DRAW_PARAMS& params);
+    void DrawDragFeedback(SGpu& gpu, const SCENE_DRAW_PARAMS& params);
+    void DrawOverviewPanel(SGpu& gpu);
+
+    // The font of the view's warnings, made at the first one.
+    std::unique_ptr<SFont> labelFont;
 };

@@ -323,14 +323,6 @@ PProjectModel* PPageScene::GetProject() {
     return HasApp() ? &GetApp().GetProject() : nullptr;
 }
 
-void PPageScene::AddItemRow(int kind, const SString& name, PSceneModel::_PItem* item) {
-    if (kind < 0 || kind >= int(itemLists.size()) || !itemLists[size_t(kind)]) return;
-    SGuiList* items = itemLists[size_t(kind)];
-    const ID row =
-        items->AddTextItem(name.GetText(), SGuiList::kRoot, SGuiList::kLast, SGuiList::kFirst);
-    if (kind != PSceneModel::kKindObject) items->SetSubPtr(row, item, SGuiList::kFirst);
-}
-
 void PPageScene::SetModeTitle(const char* text) {
     if (modeTitle) modeTitle->SetText(text);
 }
@@ -404,7 +396,8 @@ bool PPageScene::Load(SJsonObj* json) {
     if (visual) visual->Clear();
     if (HasApp() && GetApp().IsPreviewOn()) PrepareRender(/*force=*/false, 1.0f);
     if (HasApp()) {
-        if (PPageObject* objects = GetApp().GetPageObject()) objects->ReloadPreview(/*refreshProperties=*/false);
+        if (PPageObject* objects = GetApp().GetPageObject())
+            objects->ReloadPreview(/*refreshProperties=*/false);
         if (repaired) GetApp().SetModified(true);
     }
     WatchSceneFolder();

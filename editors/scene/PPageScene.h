@@ -137,7 +137,7 @@ public:
     // Zoom in percent (10-100) kept in "scene" > "zoom", optionally about a view
     // point; the largest zoom that shows the whole camera frame; the pan kept.
     void SetZoom(int percent, const VEC2* anchor);
-    void ZoomToFit();
+    void ZoomToFit() override;
     void SetPenSize(int size);
     void SaveScrollPosition();
     void ShowItemLists(bool on);
@@ -174,7 +174,18 @@ public:
     SJsonObj* GetSceneAsset() override { return openJson; }
     SJsonArray* GetItemArray(int kind) override;
     int TakeNextId() override { return nextId++; }
+    int GetNextId() override { return nextId; }
     void AddItemRow(int kind, const SString& name, PSceneModel::_PItem* item) override;
+    void MarkItemRow(int kind, PSceneModel::_PItem* item, bool mark) override;
+    void UnmarkItemRows() override;
+    void RemoveItemRow(int kind, int index, const SString& name) override;
+    void SwapItemRows(int kind, PSceneModel::_PItem* a, PSceneModel::_PItem* b) override;
+    void ShowMode(int mode, const char* title, const char* number) override;
+    void SetModeNumber(const char* number) override;
+    void RemoveGridObject(const SString& name) override;
+    void SetModified() override;
+    bool AskInput(const char* caption, SString& text) override;
+    int GetPenSize() override { return penSize; }
     void FillPropertySheet() override {}
     void SetModeTitle(const char* title) override;
     bool IsRealTime() override;
@@ -236,6 +247,8 @@ public:
 
 private:
     bool IsShown() const { return instance == kShownInstance; }
+    // The page's list of an item kind, or null.
+    SGuiList* GetItemList(int kind) const;
     void InitCaptions();
     void InitPanels();
     void InitTimelineControls();

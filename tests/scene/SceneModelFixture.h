@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,55 @@ public:
     PProjectModel* GetProject() override { return project; }
     SJsonObj* GetSceneAsset() override { return asset; }
     int TakeNextId() override { return nextId++; }
+    int GetNextId() override { return nextId; }
     void AddItemRow(int kind, const SString& name, PSceneModel::_PItem* item) override {
         rows.push_back({kind, name.GetText(), item});
+    }
+    // The rows kept as a page list keeps them: objects found by name, the
+    // others by their place among their kind's rows.
+    void MarkItemRow(int, PSceneModel::_PItem* item, bool mark) override {
+        if (mark)
+            marked.insert(item);
+        else
+            marked.erase(item);
+    }
+    void UnmarkItemRows() override { marked.clear(); }
+    void RemoveItemRow(int kind, int index, const SString& name) override {
+        int place = 0;
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            if (row->kind != kind) continue;
+            const bool found =
+                kind == PSceneModel::kKindObject ? row->name == name.GetText() : place == index;
+            place++;
+            if (!found) continue;
+            marked.erase(row->item);
+            rows.erase(row);
+            return;
+        }
+    }
+    void SwapItemRows(int kind, PSceneModel::_PItem* a, PSceneModel::_PItem* b) override {
+        ROW* first = nullptr;
+        ROW* second = nullptr;
+        for (ROW& row : rows) {
+            if (row.kind == kind && row.item == a) first = &row;
+            if (row.kind == kind && row.item == b) second = &row;
+        }
+        if (first && second) std::swap(*first, *second);
+    }
+    void ShowMode(int mode, const char* title, const char* number) override {
+        shownMode = mode;
+        modeTitle = title;
+        modeNumber = number;
+    }
+    void SetModeNumber(const char* number) override { modeNumber = number; }
+    void RefreshShotPreviews() override { shotRefreshes++; }
+    int GetPenSize() override { return penSize; }
+    void SetModified() override { modified++; }
+    bool AskInput(const char* caption, SString& text) override {
+        askedCaption = caption;
+        askedText = text.GetText();
+        text = answer.c_str();
+        return answered;
     }
     void FillPropertySheet() override { sheetFills++; }
     void SetModeTitle(const char* title) override { modeTitle = title; }
@@ -73,6 +121,16 @@ public:
     VEC2 contentSize;
     VEC2 scroll;
     int scrollWrites = 0;
+    std::set<PSceneModel::_PItem*> marked;
+    int shownMode = -1;
+    std::string modeNumber;
+    int shotRefreshes = 0;
+    int modified = 0;
+    std::string askedCaption;
+    std::string askedText;
+    std::string answer;
+    bool answered = true;
+    int penSize = 0;
 };
 
 // A new project "Demo" (objects O_HERO and O_FRIEND among its assets) open in a

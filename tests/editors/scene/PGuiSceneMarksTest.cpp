@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/GraphicsDevice.h"
+#include "common/SavedPicture.h"
+#include "editors/scene/PGuiScene.h"
+#include "graphics/SFont.h"
+#include "scene/SceneModelFixture.h"
+
+namespace {
+
+using Item = PSceneModel::_PItem;
+using Cell = PSceneModel::_PCell;
+
+constexpr int kSide = 128;
+constexpr uint32_t kBlue = 0x975E36;
+constexpr uint32_t kRed = 0x0020E0;
+
+// The scene view drawn offscreen over a scene without a background, its marks
+// read back as pixels.
+class SceneMarks : protected GraphicsDevice, public SceneModelFixture {
+protected:
+    void SetUp() override {
+        SceneModelFixture::SetUp();
+        host.viewSize = VEC2{kSide, kSide};
+        view.SetHost(&host);
+        ASSERT_TRUE(canvas.InitOffscreen(kSide, kSide));
+        host.gpu = &canvas;
+    }
+    void TearDown() override {
+        view.PSceneModel::Clear(/*closing=*/true);
+        SceneModelFixture::TearDown();
+    }
+    void Open(const std::string& text, int side) {
+        SetScene(text);
+        view.sceneWidth = view.sceneHeight = side;
+        view.gameWidth = view.gameHeight = side;
+        view.LoadItems(/*imagesOnly=*/false);
+    }
+    void Paint() {
+        SCENE_DRAW_PARAMS params;
+        params.mode = view.editMode;
+        params.pointer = VEC2{-1, -1};
+        ASSERT_TRUE(canvas.BeginDraw());
+        canvas.Clear(0xFF000000);
+        view.DrawScene(canvas, params);
+        canvas.EndDraw();
+        ASSERT_TRUE(canvas.ReadPixels(&pixels, nullptr));
+    }
+    // 0x00BBGGRR of the pixel.
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = pixels.pixels.get() + size_t(y) * size_t(pixels.stride) + size_t(x) * 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
+    // Mostly green, as the smoothed edge of a green stroke is.
+    bool IsGreenish(int x, int y) const {
+        const uint32_t c = At(x, y);
+        const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+        return g >= 0x40 && g > 2 * r && g > 2 * b;
+    }
+    bool IsGreenishIn(int x, int top, int bottom) const {
+        for (int y = top; y <= bottom; y++)
+            if (IsGreenish(x, y)) return true;
+        return false;
+    }
+    Item* Find(int kind, const char* name) {
+        for (int i = 0; i < view.items.GetCount(); i++)
+            if (view.items[i]->kind == kind && view.items[i]->name.Equals(name))
+                return view.items[i];
+        return nullptr;
+    }
+
+    SGpu canvas;
+    PGuiScene view;
+    SImage pixels;
+};
+
+} // namespace
+
+TEST_F(SceneMarks, TheShotZoomTextIsTheGameWidthOverTheShots) {
+    Open(R"({"shots": [{"name": "WIDE", "id": 1, "width": 128}]})", kSide);
+    Item* shot = Find(PSceneModel::kKindShot, "WIDE");
+    struct CASE {
+        int shotWidth;
+        int gameWidth;
+        const char* text;
+    };
+    const CASE cases[] = {{128, 128, "100%"},
+                          {64, 128, "200%"},
+                          {0, 128, "100%"},
+                          {256, 128, "50%"},
+                          {64, 0, "100%"}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shotWidth) + " in " + std::to_string(c.gameWidth));
+        shot->width = c.shotWidth;
+        view.gameWidth = c.gameWidth;
+        EXPECT_STREQ(view.GetShotZoomText(*shot).GetText(), c.text);
+    }
+}
+
+TEST_F(SceneMarks, OneWayBridgesShowAChevronEverySixteenPixels) {
+    struct CASE {
+        int toColumn;
+        int chevrons;
+    };
+    // From the centre of cell 0 (8, 8) to the centre of the other cell.
+    const CASE cases[] = {{1, 0}, {2, 1}, {4, 3}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.toColumn);
+        view.PSceneModel::Clear(/*closing=*/false);
+        Open(R"({"objects": [{"uid": "O_HERO", "id": 1}]})", kSide);
+        Item* hero = Find(PSceneModel::kKindObject, "O_HERO");
+        view.EnterGridEditing(hero);
+        Cell* from = view.AddCell(hero, 0, 0);
+        Cell* to = view.AddCell(hero, c.toColumn, 0);
+        from->bridges.Add(to);
+        from->bridgeDirs.Add(true);
+        Paint();
+        int seen = 0;
+        const int length = 16 * c.toColumn;
+        const int n = length / 16;
+        for (int k = 1; k < n && n > 1; k++) {
+            const int x = 8 + k * (length / n);
+            if (IsGreenishIn(x - 3, 9, 11) && IsGreenishIn(x - 3, 4, 6)) seen++;
+        }
+        EXPECT_EQ(seen, c.chevrons);
+        from->bridgeDirs[0] = false;
+        Paint();
+        // Between the two cells' outlines a two-way bridge is a bare line.
+        for (int x = 18; x < 16 * c.toColumn; x++) {
+            EXPECT_FALSE(IsGreenishIn(x, 9, 11)) << x;
+            EXPECT_FALSE(IsGreenishIn(x, 4, 6)) << x;
+        }
+    }
+}
+
+TEST_F(SceneMarks, TheFocusItemOfSeveralHasAThirdOutlineAndALoneLabelAHandle) {
+    Open(R"({"labels": [{"name": "A", "id": 1, "x": 20, "y": 20, "width": 40, "height": 30},
+                        {"name": "B", "id": 2, "x": 70, "y": 70, "width": 30, "height": 30}]})",
+         kSide);
+    Item* a = Find(PSceneModel::kKindLabel, "A");
+    Item* b = Find(PSceneModel::kKindLabel, "B");
+    view.SelectItem(a, /*mark=*/false);
+    Paint();
+    const REC2 rect = a->GetRect(nullptr);
+    const REC2 bounds = a->GetBounds();
+    EXPECT_EQ(At(bounds.x, bounds.y + 10), kBlue);
+    EXPECT_EQ(At(bounds.x + 1, bounds.y + 10), kBlue);
+    EXPECT_NE(At(bounds.x + 2, bounds.y + 10), kBlue);
+    EXPECT_EQ(At(rect.x + rect.w - 4, rect.y + rect.h - 4), kBlue);
+    view.SelectItem(b, /*mark=*/false);
+    Paint();
+    EXPECT_EQ(At(bounds.x + 2, bounds.y + 10), kBlue);
+    EXPECT_NE(At(rect.x + rect.w - 4, rect.y + rect.h - 4), kBlue);
+    const REC2 other = b->GetBounds();
+    EXPECT_NE(At(other.x + 2, other.y + 10), kBlue);
+}
+
+TEST_F(SceneMarks, TheCameraFrameShowsWhereTheGameDiffersFromTheScene) {
+    struct CASE {
+        int sceneSide;
+        float zoom;
+        bool framed;
+    };
+    const CASE cases[] = {{96, 1.0f, false}, {0, 1.0f, true}, {96, 2.0f, true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sceneSide) + " at " + std::to_string(c.zoom));
+        view.PSceneModel::Clear(/*closing=*/false);
+        Open("{}", 96);
+        view.sceneWidth = view.sceneHeight = c.sceneSide;
+        view.cameraZoom = c.zoom;
+        Paint();
+        int red = 0;
+        for (int y = 0; y < kSide; y++)
+            for (int x = 0; x < kSide; x++)
+                red += At(x, y) == kRed ? 1 : 0;
+        EXPECT_EQ(red > 0, c.framed);
+    }
+}
+
+// Not a check: the marks of each mode saved with VARNOK_PICTURES, to be looked at.
+TEST_F(SceneMarks, PicturesOfTheMarks) {
+    constexpr int kWide = 400;
+    constexpr int kHigh = 300;
+    SGpu wide;
+    ASSERT_TRUE(wide.InitOffscreen(kWide, kHigh));
+    SFont font;
+    font.Create("DejaVu Sans", 10.0f, 0);
+    wide.font = &font;
+    host.gpu = &wide;
+    host.viewSize = VEC2{kWide, kHigh};
+    Open(R"({"objects": [{"uid": "O_HERO", "id": 1, "x": 60, "y": 60,
+              "paths": [{"spline": 1, "spots": [{"x": 40, "y": 200}, {"x": 120, "y": 150, "name": "MID"},
+                                                 {"x": 220, "y": 220, "speed": 5}, {"x": 300, "y": 120}]}]}],
+             "labels": [{"name": "SIGN", "id": 2, "x": 30, "y": 30, "width": 80, "height": 40}],
+             "doors": [{"name": "EXIT", "id": 3, "x": 250, "y": 40, "width": 60, "height": 90}],
+             "shots": [{"name": "WIDE", "id": 4, "x": 150, "y": 150, "width": 200}],
+             "walls": [{"name": "WALL", "id": 5, "x": 20, "y": 280, "x2": 200, "y2": 260}],
+             "bokehs": [{"name": "GLOW", "id": 6, "x": 350, "y": 250}]})",
+         256);
+    auto paint = [&](const char* name) {
+        SCENE_DRAW_PARAMS params;
+        params.mode = view.editMode;
+        params.pointer = VEC2{100, 100};
+        ASSERT_TRUE(wide.BeginDraw());
+        wide.Clear(0xFF303030);
+        view.DrawScene(wide, params);
+        wide.EndDraw();
+        SImage image;
+        ASSERT_TRUE(wide.ReadPixels(&image, nullptr));
+        SaveTestPicture(image, name);
+    };
+    view.SelectItem(Find(PSceneModel::kKindLabel, "SIGN"), false);
+    view.SelectItem(Find(PSceneModel::kKindShot, "WIDE"), false);
+    paint("SceneMarksSelection");
+    view.ClearSelection(false);
+    view.SelectItem(Find(PSceneModel::kKindShot, "WIDE"), false);
+    view.cameraZoom = 2.0f;
+    view.UpdateViewGeometry();
+    paint("SceneMarksCameraZoom2");
+    view.cameraZoom = 1.0f;
+    view.UpdateViewGeometry();
+    Item* hero = Find(PSceneModel::kKindObject, "O_HERO");
+    view.EnterPathEditing(hero);
+    hero->paths[0][1]->selected = true;
+    paint("SceneMarksPath");
+    view.EnterGridEditing(hero);
+    host.penSize = 2;
+    Cell* cells[6];
+    for (int i = 0; i < 6; i++)
+        cells[i] = view.AddCell(hero, 2 + 2 * i, 4);
+    cells[1]->event = true;
+    cells[2]->enterPos = "FROM";
+    cells[3]->name = "NAMED";
+    cells[4]->walkable = false;
+    cells[5]->selected = true;
+    cells[0]->flag = "7";
+    cells[0]->bridges.Add(view.AddCell(hero, 2, 9));
+    cells[0]->bridgeDirs.Add(true);
+    cells[3]->links[size_t(Cell::kSelectDoor)].target = "EXIT";
+    paint("SceneMarksGrid");
+    // The items' surfaces belong to this context: they go before it.
+    view.PSceneModel::Clear(/*closing=*/false);
+    host.gpu = &canvas;
+}
