@@ -214,6 +214,9 @@ public:
     void PlayProjectSound(const char* path) override { m_pipeline->PlayProjectSound(audio, path); }
     // The build: the builder's work, forwarded.
     bool IsBuildAborted() override { return m_builder->IsBuildAborted(); }
+    bool BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags) override {
+        return m_builder->BuildScene(scene, item, graphics, flags);
+    }
     void AbortBuild() { m_builder->AbortBuild(); }
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
                    SGuiText* console) {

@@ -31,11 +31,6 @@ SString ReadText(const SJsonObj* object, const char* key) {
     return value->GetString();
 }
 
-bool IsSwitchMember(const SJsonObj* object, const char* key) {
-    const SString text = ReadText(object, key);
-    return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0;
-}
-
 const SJsonObj* ReadObject(const SJsonObj* object, const char* key) {
     return object ? SJsonItem::AsObj(object->Get(key)) : nullptr;
 }

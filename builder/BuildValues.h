@@ -13,8 +13,6 @@ SString ReadText(const SJsonObj* object, const char* key);
 int ReadInt(const SJsonObj* object, const char* key);
 // Whether the member is the boolean true.
 bool ReadFlag(const SJsonObj* object, const char* key);
-// A switch member: on for the text "1" or "True" in any letter case.
-bool IsSwitchMember(const SJsonObj* object, const char* key);
 // The object or array member; null when absent or of another kind. Never adds one,
 // so workers can read the document at once.
 const SJsonObj* ReadObject(const SJsonObj* object, const char* key);

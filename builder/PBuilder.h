@@ -81,6 +81,9 @@ public:
     // The compilers of the seven kinds; a kind without one fails its assets.
     void SetCompiler(int kind, ItemCompiler compiler);
     bool CompileItem(int kind, ITEM_COMPILE& job);
+    // One scene's body compiled into the two streams on the calling thread, as a
+    // worker would with the flag word; the compile context's thread never starts.
+    bool BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags);
     // The scenario the run's compilers name boxes by; null for none. Nothing may
     // change it while workers compile.
     const PScenarioBoard* GetScenarioBoard() const { return m_scenario; }

@@ -45,10 +45,10 @@ TIMERREC* FindNextTimer(THREADQUEUE& queue, const FILTER& filter) {
     return next;
 }
 
-// Posted messages in order, then WM_QUIT, then WM_PAINT of an invalid window,
-// then the timer due first. WM_PAINT stays until the window is valid.
-bool TakeMessage(MessageSystem& system, THREADQUEUE& queue, MSG& msg, const FILTER& filter,
-                 bool remove) {
+// Posted messages in order, then WM_QUIT, then WM_PAINT of an invalid window.
+// WM_PAINT stays until the window is valid.
+bool TakePostedMessage(MessageSystem& system, THREADQUEUE& queue, MSG& msg, const FILTER& filter,
+                       bool remove) {
     auto posted = std::find_if(queue.posted.begin(), queue.posted.end(),
                                [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
     if (posted != queue.posted.end()) {
@@ -68,6 +68,11 @@ bool TakeMessage(MessageSystem& system, THREADQUEUE& queue, MSG& msg, const FILT
             return true;
         }
     }
+    return false;
+}
+
+// The timer due first.
+bool TakeTimerMessage(THREADQUEUE& queue, MSG& msg, const FILTER& filter, bool remove) {
     TIMERREC* timer = FindNextTimer(queue, filter);
     MessageTime now = steady_clock::now();
     if (!timer || timer->due > now) return false;
@@ -93,6 +98,20 @@ bool PumpSource(std::unique_lock<std::mutex>& lock, THREADQUEUE& queue, int time
     source->Pump(timeout);
     lock.lock();
     return true;
+}
+
+// What the source has gathered comes before a due timer: a timer whose handler
+// takes longer than its interval is due again on every call and would otherwise
+// keep input (a key, a click on the close button) waiting for good.
+bool TakeMessage(MessageSystem& system, std::unique_lock<std::mutex>& lock, THREADQUEUE& queue,
+                 MSG& msg, const FILTER& filter, bool remove) {
+    if (TakePostedMessage(system, queue, msg, filter, remove)) return true;
+    if (GetWaitTime(queue, filter) != 0) return false;
+    if (PumpSource(lock, queue, 0)) {
+        if (!filter.inputOnly) system.AnswerSent(lock, queue);
+        if (TakePostedMessage(system, queue, msg, filter, remove)) return true;
+    }
+    return TakeTimerMessage(queue, msg, filter, remove);
 }
 
 } // namespace
@@ -172,7 +191,7 @@ int GetMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last) {
     const FILTER filter{window, first, last};
     for (;;) {
         system.AnswerSent(lock, queue);
-        if (TakeMessage(system, queue, msg, filter, /*remove=*/true))
+        if (TakeMessage(system, lock, queue, msg, filter, /*remove=*/true))
             return msg.message == WM_QUIT ? 0 : 1;
         int wait = GetWaitTime(queue, filter);
         if (PumpSource(lock, queue, wait)) continue;
@@ -193,10 +212,10 @@ bool PeekMessage(MSG& msg, HWND window, std::uint32_t first, std::uint32_t last,
     const bool remove = (flags & PM_REMOVE) != 0;
     // Looking at input alone leaves what other threads send waiting, as Windows does.
     if (!filter.inputOnly) system.AnswerSent(lock, queue);
-    if (TakeMessage(system, queue, msg, filter, remove)) return true;
+    if (TakeMessage(system, lock, queue, msg, filter, remove)) return true;
     if (!PumpSource(lock, queue, 0)) return false;
     if (!filter.inputOnly) system.AnswerSent(lock, queue);
-    return TakeMessage(system, queue, msg, filter, remove);
+    return TakeMessage(system, lock, queue, msg, filter, remove);
 }
 
 void WaitForEvents(int timeout) {

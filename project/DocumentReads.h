@@ -1,6 +1,7 @@
 #pragma once
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
 #include "core/text/SString.h"
 
 // Reads of the document that neither make nor replace anything, so the build's
@@ -47,4 +48,13 @@ inline int ReadInt(const SJsonObj* parent, const char* key) {
 
 inline bool ReadBool(const SJsonObj* parent, const char* key) {
     return parent ? parent->GetBool(key) : false;
+}
+
+// A switch member: on for the text "1" or "True" in any letter case; any other
+// kind of member is off.
+inline bool IsSwitchMember(const SJsonObj* parent, const char* key) {
+    const SJsonValue* value = parent ? SJsonItem::AsValue(parent->Get(key)) : nullptr;
+    if (!value || value->GetType() != SJsonValue::TypeString) return false;
+    const SString text = value->GetString();
+    return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0;
 }

@@ -38,6 +38,14 @@ const char* TextOf(uintptr_t value) {
 
 } // namespace
 
+void PBusy::RunObjectUpdate(PShell& app, const char* object, const char* animation, int direction) {
+    XPARAM words;
+    words.item[kWordObject] = const_cast<char*>(object);
+    words.item[kWordAnimation] = const_cast<char*>(animation);
+    words.item[kWordDirection] = reinterpret_cast<void*>(intptr_t(direction));
+    app.RunBusyTask(kTaskUpdateObjectView, 0, 0, &words);
+}
+
 PBusy::~PBusy() {
     // The worker reads the members below; it ends before they go.
     m_worker.RequestStop();

@@ -40,6 +40,9 @@ public:
     using ASK = std::function<bool(const char* instruction, const char* text, SString& reply)>;
 
     PBusy() = default;
+    // Starts task 2 on the application for the object, its animation and direction.
+    static void RunObjectUpdate(PShell& app, const char* object, const char* animation,
+                                int direction);
     // Asks a running body to stop and waits for it; no end runs.
     ~PBusy() override;
 

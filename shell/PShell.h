@@ -77,6 +77,9 @@ public:
     virtual bool GetAssetThumbnailFile(const char*, SString*) { return false; }
     // Renders the role's preview picture into folder + name + ".png".
     virtual bool MakeRoleThumbnail(const char*, const char*) { return false; }
+    // Compiles the scene into its game and graphics streams as the build would with
+    // the flag word; without a builder nothing is compiled.
+    virtual bool BuildScene(SJsonObj&, SMem&, SMem&, int) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;

@@ -5,6 +5,7 @@
 #include "builder/BuildValues.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SStream.h"
+#include "project/DocumentReads.h"
 
 namespace {
 constexpr int kSmallestCursor = 1;

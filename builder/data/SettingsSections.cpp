@@ -18,6 +18,7 @@
 #include "core/io/TildeText.h"
 #include "core/text/SUniString.h"
 #include "graphics/SImage.h"
+#include "project/DocumentReads.h"
 #include "project/GameFont.h"
 #include "project/LANGUAGE.h"
 #include "project/LanguageTexts.h"

@@ -4,6 +4,7 @@
 #include "assets/PCompute.h"
 #include "builder/BuildValues.h"
 #include "builder/PBuildHost.h"
+#include "builder/PThreadBuild.h"
 #include "builder/PUnity.h"
 #include "builder/compilers/CinematicCompiler.h"
 #include "builder/compilers/CompileRoleItem.h"
@@ -28,7 +29,7 @@ PBuilder::PBuilder(PProjectModel& project, PBuildHost& host, PSwitches& switches
     SetCompiler(kAssetObject, CompileObject);
     SetCompiler(kAssetPlayer, CompilePlayer);
     SetCompiler(kAssetRole, CompileRoleItem);
-    SetCompiler(kAssetScene, BuildScene);
+    SetCompiler(kAssetScene, ::BuildScene);
 }
 
 PBuilder::~PBuilder() = default;
@@ -58,6 +59,15 @@ bool PBuilder::CompileItem(int kind, ITEM_COMPILE& job) {
     line += ": this kind of asset cannot be built yet";
     Log(line.GetText());
     return false;
+}
+
+bool PBuilder::BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags) {
+    PThreadBuild context(*this);
+    // The solidify jobs belong to the run's workers.
+    context.useGpu = false;
+    context.params.flags = flags;
+    ITEM_COMPILE job{*this, scene, item, graphics, context.params, context};
+    return CompileItem(kAssetScene, job);
 }
 
 SString PBuilder::GetRuntimeFolder() const {

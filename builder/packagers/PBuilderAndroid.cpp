@@ -15,6 +15,7 @@
 #include "core/io/SMem.h"
 #include "core/time/Clock.h"
 #include "graphics/SImage.h"
+#include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
 
 namespace {

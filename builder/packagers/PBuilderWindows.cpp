@@ -6,6 +6,7 @@
 #include "core/io/SMem.h"
 #include "core/time/Clock.h"
 #include "project/AssetNames.h"
+#include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
 #include "project/ProjectPaths.h"
 

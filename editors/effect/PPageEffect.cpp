@@ -206,7 +206,7 @@ void PPageEffect::FillSceneChoices() {
 }
 
 void PPageEffect::RenderPreview() {
-    if (!renderer.asset) return;
+    if (!renderer.asset || previewHeld) return;
     renderer.Render(animating ? clockSeconds : kStillTime, false);
     if (!renderer.GetImage(&previewImage, false)) {
         previewImage.Free();

@@ -62,8 +62,11 @@ public:
     void Save() override;
 
     // Renders the open effect and shows it with its histogram; at the clock's
-    // seconds while animating, else at 1.0.
+    // seconds while animating, else at 1.0. Nothing while the preview is held.
     void RenderPreview();
+    // Held, edits change the document without rendering each one, for a caller
+    // that makes many edits and renders once.
+    bool previewHeld = false;
 
     // The item list.
     void FillItemList();

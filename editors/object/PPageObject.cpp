@@ -53,10 +53,6 @@ constexpr WPARAM kKeyLeft = 37;
 constexpr WPARAM kKeyRight = 39;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
-// Busy task 2's parameter words.
-constexpr int kWordObject = 0;
-constexpr int kWordAnimation = 1;
-constexpr int kWordDirection = 2;
 
 // The anchor of the object record: its "x" and "y", 0 when missing.
 void ReadAnchor(const SJsonObj* object, int& x, int& y) {
@@ -192,11 +188,7 @@ void PPageObject::RunUpdate(const char* anim, int direction) {
     if (!HasApp() || !IsOpen()) return;
     const SString name = openName;
     const SString animName = anim;
-    XPARAM words;
-    words.item[kWordObject] = const_cast<char*>(name.GetText());
-    words.item[kWordAnimation] = const_cast<char*>(animName.GetText());
-    words.item[kWordDirection] = reinterpret_cast<void*>(intptr_t(direction));
-    GetApp().RunBusyTask(PBusy::kTaskUpdateObjectView, 0, 0, &words);
+    PBusy::RunObjectUpdate(GetApp(), name.GetText(), animName.GetText(), direction);
 }
 
 bool PPageObject::UpdateViews(const char* anim, int direction) {

@@ -5,6 +5,7 @@
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
 #include "editors/object/PPageObject.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
@@ -26,6 +27,7 @@
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
+#include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneModelItem.h"
 #include "scene/SceneLayers.h"
@@ -34,6 +36,10 @@
 #include "shell/PShell.h"
 
 namespace {
+// The build's flag bits of a size estimate.
+constexpr int kReleaseBuild = 0x04;
+constexpr int kQuantisedPng = 0x08;
+constexpr int kFullColourPng = 0x10;
 constexpr const char* kAssetsTitle = "S C E N E S";
 constexpr const char* kTimelineCaption = "T I M E L I N E";
 constexpr uint32_t kAssetsBackground = 0x282757;
@@ -647,6 +653,18 @@ bool PPageScene::RenderShots(SHash32<SImage*>& images, int shotId, bool onlyTime
 void PPageScene::PrepareRender(bool force, float time) {
     if (!view || !IsOpen() || (!force && IsEffectsOff())) return;
     view->PrepareRender(time);
+}
+
+int64_t PPageScene::EstimateSize() {
+    if (!HasApp() || !openJson) return 0;
+    const SJsonObj* project = ReadObj(&GetApp().GetProject().GetProjectDocument(), "project");
+    const int flags =
+        kReleaseBuild |
+        (IsSwitchMember(ReadObj(project, "game"), "noPng256") ? kFullColourPng : kQuantisedPng);
+    SMem item;
+    SMem graphics;
+    if (!GetApp().BuildScene(*openJson, item, graphics, flags)) return 0;
+    return int64_t(item.GetSize()) + graphics.GetSize();
 }
 
 void PPageScene::AnimateItems(uint32_t elapsedMilliseconds) {

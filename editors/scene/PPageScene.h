@@ -149,6 +149,8 @@ public:
     bool RenderShots(SHash32<SImage*>& images, int shotId, bool onlyTimeline, const bool* noEffects,
                      int height, float time);
     void PrepareRender(bool force, float time);
+    // The bytes the open scene takes in a release build; 0 when it does not compile.
+    int64_t EstimateSize();
     void AnimateItems(uint32_t elapsedMilliseconds);
     void RefreshAnimatedItems();
     // The pictures read again; with a name only when the scene uses that object.
@@ -166,6 +168,9 @@ public:
     void ImportLayerImage(int part);
     void RemoveLayerImage(int part);
     void ToggleLayerHidden(int part, bool shown);
+    // A new object asset the author names, whose first frame is the still's
+    // picture; false when none was made or the picture could not be copied.
+    bool CloneStillAsObject(const PSceneModel::_PItem* still);
 
     PGuiScene* GetView() const { return view; }
 

@@ -9,14 +9,19 @@
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
+#include "project/AssetNames.h"
 #include "project/PProjectModel.h"
+#include "scene/PSceneModelItem.h"
 #include "scene/SceneLayers.h"
+#include "shell/PBusy.h"
 #include "shell/PShell.h"
 
 namespace {
 constexpr const char* kImageFilter = "Image|*.bmp;*.jpg;*.jpeg;*.png";
 constexpr const char* kDeleteQuestion = "Do you want to delete the PNG file?";
 constexpr int kFirstFarPart = PPageScene::kBackPart + 1;
+constexpr const char* kClonedFrame = "STOP\\RIGHT_000.png";
+constexpr int kNoDirection = -1;
 
 bool IsLayerPart(int part) {
     return part >= 0 && part < PPageScene::kLayerParts && part != PPageScene::kBackPart;
@@ -157,4 +162,19 @@ void PPageScene::SetLayerColor(int part, uint32_t color) {
 void PPageScene::RefreshAfterLayerChange() {
     view->Invalidate();
     if (HasApp()) GetApp().SetModified(true);
+}
+
+bool PPageScene::CloneStillAsObject(const PSceneModel::_PItem* still) {
+    if (!HasApp() || !IsOpen() || !still || still->kind != PSceneModel::kKindStill) return false;
+    PProjectModel& project = GetApp().GetProject();
+    const SString source = project.GetAssetStillFolder(openName.GetText(), /*create=*/false) +
+                           SString(still->id) + ".png";
+    const SString name = project.NewAsset(kAssetObject, /*fromLibrary=*/false);
+    if (name.IsEmpty() || !project.FindObject(name.GetText())) return false;
+    const SString target = project.GetAssetAnimFolder(name.GetText()) + kClonedFrame;
+    SDisk disk;
+    if (!disk.CopyFile(source.GetText(), target.GetText(), /*makeFolder=*/true)) return false;
+    // The new object by its name: the object page shows it when it is the one open.
+    PBusy::RunObjectUpdate(GetApp(), name.GetText(), "", kNoDirection);
+    return true;
 }

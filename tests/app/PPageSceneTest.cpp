@@ -7,20 +7,27 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "common/SavedPicture.h"
 #include "common/ScopedEnvironment.h"
 #include "common/StandInClipboard.h"
 #include "common/WritesFail.h"
 #include "core/formats/SJsonArray.h"
+#include "editors/object/PPageObject.h"
+#include "editors/role/PPageRole.h"
 #include "editors/scene/PGuiScene.h"
 #include "effects/PSceneRenderer.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
+#include "graphics/SSurface.h"
+#include "gui/boxes/BoxTest.h"
+#include "gui/list/SGuiList.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "scene/PSceneModelItem.h"
 #include "shell/EditorIcons.h"
+#include "shell/PBusy.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -100,6 +107,63 @@ TEST_F(PPageSceneTest, OpensAScaledSceneAndSavesItsThumbnail) {
     page->Close();
     EXPECT_FALSE(page->IsOpen());
     EXPECT_EQ(view->items.GetCount(), 0);
+}
+
+// The estimate is what the build's scene compiler writes for the open scene, PNGs
+// in full colour only for the text switch (the same bytes for this black
+// background); a scene it rejects counts 0.
+TEST_F(PPageSceneTest, EstimatesTheSizeOfAReleaseBuild) {
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    const auto compiled = [&](int flags) {
+        SMem item, graphics;
+        EXPECT_TRUE(m_app->BuildScene(*Asset(), item, graphics, flags));
+        return int64_t(item.GetSize()) + graphics.GetSize();
+    };
+    const int64_t quantised = compiled(0x0C);
+    const int64_t fullColour = compiled(0x14);
+    ASSERT_GT(quantised, 0);
+    struct CASE {
+        const char* setting;
+        int64_t expected;
+    };
+    const CASE cases[] = {{R"({})", quantised},
+                          {R"({"noPng256": "True"})", fullColour},
+                          {R"({"noPng256": "1"})", fullColour},
+                          {R"({"noPng256": true})", quantised},
+                          {R"({"noPng256": "yes"})", quantised}};
+    SJsonObj* project = m_app->GetProject().GetProjectDocument().GetObj("project");
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ASSERT_TRUE(project->GetObj("game")->Parse(c.setting, nullptr));
+        EXPECT_EQ(page->EstimateSize(), c.expected);
+    }
+    Asset()->GetArray("objects")->AddObj(-1)->Parse(R"({"uid": "O_MISSING", "id": 90})", nullptr);
+    EXPECT_EQ(page->EstimateSize(), 0);
+}
+
+// The saved picture is what the scenes navigator and the linked role's page show.
+TEST_F(PPageSceneTest, TheSavedPictureShowsInTheNavigatorAndTheRolePage) {
+    PProjectModel& project = m_app->GetProject();
+    ASSERT_TRUE(project.CreateAsset("R_YARD", /*quiet=*/true, nullptr, nullptr));
+    Asset()->GetObj("scene")->SetString("role", "R_YARD");
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    page->Save();
+    m_app->RefreshAssetList(kAssetScene, false);
+    const ID row =
+        page->list->FindItemByText(kScene, SGuiList::kRoot, SGuiList::kRoot, false, true);
+    ASSERT_NE(row, SGuiList::kNone);
+    page->list->SelectItem(row, false, false, false);
+    page->ShowSelectedThumbnail();
+    const auto size = [](const SGuiBase* control) {
+        return control && control->image
+                   ? std::pair<int, int>{control->image->width, control->image->height}
+                   : std::pair<int, int>{0, 0};
+    };
+    EXPECT_EQ(size(page->thumbnail), (std::pair<int, int>{400, 150}));
+    ASSERT_TRUE(m_app->OpenAsset("R_YARD", nullptr, nullptr, false));
+    PPageRole* role = m_app->GetPageRole();
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(size(role->scenePreview), (std::pair<int, int>{400, 150}));
 }
 
 // Damaged ids are repaired as the scene opens, and the project is marked modified.
@@ -307,4 +371,59 @@ TEST_F(PPageSceneTest, EffectPreviewsDrawScenesOnTheEffectPage) {
     renderer->CloseScene();
     EXPECT_FALSE(hidden->IsOpen());
     EXPECT_FALSE(renderer->RenderImage(&image));
+}
+
+namespace {
+using PPageSceneCloneTest = BoxTestOn<PPageSceneTest>;
+} // namespace
+
+// A still becomes the first frame of a new object the author names; the object
+// page, which opened the new object, shows it once the update ends. Cancelled,
+// nothing is made.
+TEST_F(PPageSceneCloneTest, AStillIsClonedAsANewObject) {
+    SImage still;
+    ASSERT_TRUE(still.Create(12, 8, SImage::kKindOpaque));
+    SMem png;
+    ASSERT_TRUE(still.SavePng(&png, nullptr, false));
+    const SString stillFolder = m_app->GetProject().GetAssetStillFolder(kScene, true);
+    ASSERT_TRUE(png.SaveFile((stillFolder + "5.png").GetText()));
+    ASSERT_TRUE(Asset()->GetArray("stills")->Parse(
+        R"([{"id": 5, "x": 10, "y": 10, "width": 12, "height": 8}])", nullptr));
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    const PSceneModel::_PItem* item = nullptr;
+    for (int i = 0; i < page->GetView()->items.GetCount(); i++)
+        if (page->GetView()->items[i]->kind == PSceneModel::kKindStill)
+            item = page->GetView()->items[i];
+    ASSERT_NE(item, nullptr);
+    struct CASE {
+        SDL_Keycode key;
+        bool made;
+    };
+    for (const CASE& c : {CASE{SDLK_ESCAPE, false}, CASE{SDLK_RETURN, true}}) {
+        SCOPED_TRACE(c.made);
+        DuringRun([&c](SGui&) {
+            PushText("_TREE");
+            PushPress(c.key);
+        });
+        EXPECT_EQ(page->CloneStillAsObject(item), c.made);
+        for (int round = 0; round < 500 && m_app->GetBusy().GetTask() != PBusy::kIdle; round++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            DispatchWaiting();
+        }
+        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+        const SString frame =
+            m_app->GetProject().GetAssetAnimFolder("O_TREE") + "STOP\\RIGHT_000.png";
+        SMem copied;
+        EXPECT_EQ(copied.LoadFile(frame.GetText()), c.made);
+        EXPECT_EQ(m_app->GetProject().FindObject("O_TREE") != nullptr, c.made);
+        if (!c.made) continue;
+        EXPECT_EQ(copied.GetSize(), png.GetSize());
+        EXPECT_EQ(PictureSize(frame), (std::pair<int, int>{12, 8}));
+        PPageObject* objects = m_app->GetPageObject();
+        ASSERT_NE(objects, nullptr);
+        EXPECT_STREQ(objects->openName.GetText(), "O_TREE");
+        SJsonArray* anims = m_app->GetProject().FindObject("O_TREE")->GetArray("anims");
+        ASSERT_NE(anims, nullptr);
+        EXPECT_NE(anims->FindObj("name", "STOP"), nullptr);
+    }
 }

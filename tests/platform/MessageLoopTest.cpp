@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -373,6 +374,35 @@ TEST_F(MessageLoopTest, SourceIsPumpedWhileTheLoopWaits) {
     int timerWait = source.GetTimeouts().back();
     EXPECT_GE(timerWait, 0);
     EXPECT_LE(timerWait, 50);
+    platform::SetMessageSource(nullptr);
+}
+
+// A timer whose handler outlasts its interval is due at every call; input that
+// arrived meanwhile still comes first, else a slow clock would keep the keys and
+// the close button from ever being seen.
+TEST_F(MessageLoopTest, InputComesBeforeATimerThatIsAlwaysDue) {
+    HWND window = Make();
+    FakeSource source;
+    platform::SetMessageSource(&source);
+    const auto byGet = [](MSG& msg) { return platform::GetMessage(msg) == 1; };
+    const auto byPeek = [](MSG& msg) { return platform::PeekMessage(msg, nullptr, 0, 0); };
+    const std::function<bool(MSG&)> takes[] = {byGet, byPeek};
+    for (size_t i = 0; i < std::size(takes); i++) {
+        SCOPED_TRACE(i == 0 ? "GetMessage" : "PeekMessage");
+        platform::SetTimer(window, 1, platform::kMinTimerInterval);
+        std::this_thread::sleep_for(3 * std::chrono::milliseconds(platform::kMinTimerInterval));
+        MSG msg;
+        ASSERT_TRUE(takes[i](msg));
+        EXPECT_EQ(msg.message, WM_TIMER);
+        // The tick's handler runs long, and a key comes meanwhile.
+        source.Add({window, WM_KEYFIRST, 0, 0});
+        std::this_thread::sleep_for(3 * std::chrono::milliseconds(platform::kMinTimerInterval));
+        ASSERT_TRUE(takes[i](msg));
+        EXPECT_EQ(msg.message, WM_KEYFIRST);
+        ASSERT_TRUE(takes[i](msg));
+        EXPECT_EQ(msg.message, WM_TIMER);
+        platform::KillTimer(window, 1);
+    }
     platform::SetMessageSource(nullptr);
 }
 

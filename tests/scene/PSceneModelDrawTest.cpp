@@ -200,6 +200,71 @@ TEST_F(SceneDrawing, StillEditingDimsTheLayers) {
     EXPECT_NEAR(pixel.b, 200 * (255 - 96) / 255, 2);
 }
 
+// A hud object sorts after every other object of its level, whatever its depth:
+// drawn first in item order and higher up, it still covers the lower object.
+TEST_F(SceneDrawing, AHudObjectIsDrawnLastOfItsLevel) {
+    struct CASE {
+        bool hud;
+        RGB shown;
+    };
+    for (const CASE& c : {CASE{true, kYellow}, CASE{false, kCyan}}) {
+        SCOPED_TRACE(c.hud);
+        Load(std::string(R"("objects":[{"uid":"O_HERO","id":1,"x":8,"y":8,"hud":)") +
+             (c.hud ? "true" : "false") + R"(},{"uid":"O_FRIEND","id":2,"x":16,"y":16}])");
+        ASSERT_EQ(model.items.GetCount(), 2);
+        const RGB colors[] = {kYellow, kCyan};
+        for (int i = 0; i < 2; i++) {
+            SImage picture;
+            ASSERT_TRUE(picture.Create(24, 24, SImage::kKindOpaque));
+            for (int p = 0; p < picture.byteSize; p += 4) {
+                picture.pixels[size_t(p)] = colors[i].r;
+                picture.pixels[size_t(p) + 1] = colors[i].g;
+                picture.pixels[size_t(p) + 2] = colors[i].b;
+                picture.pixels[size_t(p) + 3] = 255;
+            }
+            PSceneModel::_PItem* item = model.items[i];
+            if (item->surface) gpu.ReleaseSurface(item->surface);
+            item->surface = gpu.CreateSurfaceCopy(&picture);
+            item->originX = item->originY = 0;
+        }
+        SImage image;
+        Render(image, c.hud ? "SceneHudLast" : "SceneByDepth");
+        EXPECT_EQ(At(image, 10, 10), kYellow);
+        EXPECT_EQ(At(image, 20, 20), c.shown);
+        EXPECT_EQ(At(image, 36, 36), kCyan);
+    }
+}
+
+// A label's text is cut at its first bar; the two characters backslash and n
+// break the line.
+TEST_F(SceneDrawing, ALabelBreaksItsLineAtBackslashN) {
+    struct CASE {
+        const char* text;
+        int lines;
+    };
+    const CASE cases[] = {{"A\\\\nB", 2}, {"AB", 1}, {"A|\\\\nB", 1}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load(std::string(R"("labels":[{"name":"L","id":1,"x":0,"y":0,"width":64,"height":48,)"
+                         R"("size":16,"text":{"en":")") +
+             c.text + "\"}}]");
+        ASSERT_EQ(model.items.GetCount(), 1);
+        SImage image;
+        Render(image, c.lines == 2 ? "SceneLabelTwoLines" : "SceneLabelOneLine");
+        // Bands of rows holding text, parted by rows of background only.
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < kHeight; y++) {
+            bool text = false;
+            for (int x = 0; x < kWidth && !text; x++)
+                text = At(image, x, y) != kBack;
+            bands += text && !inBand ? 1 : 0;
+            inBand = text;
+        }
+        EXPECT_EQ(bands, c.lines);
+    }
+}
+
 // Each shot renders at the scene's width, shrunk to the height asked; a height of 0
 // leaves images without pixels.
 TEST_F(SceneDrawing, ShotsRenderShrunkToTheirHeight) {
