@@ -105,6 +105,8 @@ void PPageObject::Init() {
     listDef = dynamic_cast<SGuiList*>(MakeList(kListDefId));
     listAnims = dynamic_cast<SGuiList*>(MakeList(kListId));
     subList = dynamic_cast<SGuiList*>(MakeList(kSubListId));
+    // Several sub-objects are deleted in one go.
+    if (subList) subList->style |= SGuiList::kStyleMultiSelect;
     subAdd = dynamic_cast<SGuiButton*>(MakeButton(kSubAddId));
     subDelete = dynamic_cast<SGuiButton*>(MakeButton(kSubDeleteId));
     MakeSubPanel();

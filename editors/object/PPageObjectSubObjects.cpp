@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "assets/FrameFiles.h"
 #include "core/base/REC2.h"
@@ -22,17 +23,22 @@ constexpr const char* kNewSubName = "SUB";
 constexpr int kNoMarker = -1;
 // Row identifiers above this are rows; 31 is the root.
 constexpr ID kLastReservedRow{30};
-// Scaled coordinates are held far outside any thumbnail before they become
-// integers, so that no conversion overflows.
-constexpr float kScaledLimit = float(1 << 24);
+// Scaled values are held inside 64-bit integers before they are converted, and
+// edges far outside any thumbnail are held there, so nothing overflows.
+constexpr float kScaledLimit = float(int64_t(1) << 40);
+constexpr int64_t kEdgeLimit = int64_t(1) << 24;
 // The sub-object panel's icons.
 constexpr int kCopySubFrame = 0;
 constexpr int kPasteSubFrame = 1;
 constexpr int kResetSubFrame = 2;
 constexpr const char* kRectMembers[] = {"x", "y", "w", "h"};
 
-int ScaleToThumbnail(int value, float scale) {
-    return int(std::clamp(float(value) * scale, -kScaledLimit, kScaledLimit));
+int64_t ScaleToThumbnail(int value, float scale) {
+    return int64_t(std::clamp(float(value) * scale, -kScaledLimit, kScaledLimit));
+}
+
+int HoldEdge(int64_t edge) {
+    return int(std::clamp(edge, -kEdgeLimit, kEdgeLimit));
 }
 
 // The rectangle record at the frame, when the item there is an object; never made.
@@ -204,10 +210,12 @@ void PPageObject::DrawSubFrames(SImage* picture, SJsonArray* subFrames, int fram
     for (int k = 0; k < subFrames->GetCount(); k++) {
         const SJsonObj* record = FindFrameRecord(subFrames->GetObjAt(k)->GetArray("frames"), frame);
         if (!HasRectangle(record)) continue;
-        const REC2 outline{ScaleToThumbnail(record->GetInt("x"), scale),
-                           ScaleToThumbnail(record->GetInt("y"), scale),
-                           ScaleToThumbnail(record->GetInt("w"), scale),
-                           ScaleToThumbnail(record->GetInt("h"), scale)};
+        // The size is scaled on its own: the right edge is the scaled x plus the scaled w.
+        const int64_t left = ScaleToThumbnail(record->GetInt("x"), scale);
+        const int64_t top = ScaleToThumbnail(record->GetInt("y"), scale);
+        const int x = HoldEdge(left), y = HoldEdge(top);
+        const REC2 outline{x, y, HoldEdge(left + ScaleToThumbnail(record->GetInt("w"), scale)) - x,
+                           HoldEdge(top + ScaleToThumbnail(record->GetInt("h"), scale)) - y};
         picture->DrawRect(&outline, kSubObjectColors[size_t(k) % kSubObjectColors.size()]);
     }
 }

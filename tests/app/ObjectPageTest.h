@@ -16,6 +16,7 @@
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiList.h"
 #include "project/ObjectAnims.h"
 #include "shell/PBusy.h"
 #include "tests/app/AppTest.h"
@@ -43,7 +44,15 @@ public:
         shifts.push_back(std::string(object) + " " + std::to_string(dx) + " " + std::to_string(dy));
     }
 
+    // Questions are answered as asked, and remembered.
+    bool AskYesNo(const char* text) override {
+        asked.push_back(text);
+        return answerYes;
+    }
+
     bool realScenes = false;
+    bool answerYes = true;
+    std::vector<std::string> asked;
     std::string openScene;
     std::vector<std::string> shifts;
 };
@@ -119,6 +128,34 @@ protected:
 
     SJsonObj* hero = nullptr;
     PPageObject* page = nullptr;
+};
+
+// The hero with two sub-objects, JUMP facing right shown and the first
+// sub-object selected, whose rectangle in frame 0 is (4, 2, 10, 6).
+class ObjectSubObjectTest : public ObjectPageTest {
+protected:
+    void SetUp() override {
+        ObjectPageTest::SetUp();
+        ASSERT_TRUE(page->AddSubObject());
+        ASSERT_TRUE(page->AddSubObject());
+        page->UpdateViews("JUMP", 1);
+        SelectSub(0);
+        ASSERT_EQ(page->GetSelectedSubObjectIndex(), 0);
+        SJsonObj* frame = page->GetSelectedSubFrame();
+        ASSERT_NE(frame, nullptr);
+        SetRect(frame, 4, 2, 10, 6);
+    }
+    void SelectSub(int position) {
+        const SArray<ID> rows = page->subList->GetAllItems();
+        ASSERT_LT(position, rows.GetCount());
+        page->subList->SelectItem(rows[position], true, true, /*notify=*/true);
+    }
+    static void SetRect(SJsonObj* record, int x, int y, int w, int h) {
+        record->SetInt("x", x);
+        record->SetInt("y", y);
+        record->SetInt("w", w);
+        record->SetInt("h", h);
+    }
 };
 
 } // namespace objectpage

@@ -22,32 +22,9 @@ namespace {
 
 enum class RECORD { kObject, kAnim, kSub, kFrame };
 
-// The hero with two sub-objects, JUMP facing right shown and the first
-// sub-object selected, whose rectangle in frame 0 is (4, 2, 10, 6).
-class ObjectSheetTest : public ObjectPageTest {
+// The sheet of the hero's selection, read and edited by key.
+class ObjectSheetTest : public ObjectSubObjectTest {
 protected:
-    void SetUp() override {
-        ObjectPageTest::SetUp();
-        ASSERT_TRUE(page->AddSubObject());
-        ASSERT_TRUE(page->AddSubObject());
-        page->UpdateViews("JUMP", 1);
-        SelectSub(0);
-        ASSERT_EQ(page->GetSelectedSubObjectIndex(), 0);
-        SJsonObj* frame = page->GetSelectedSubFrame();
-        ASSERT_NE(frame, nullptr);
-        SetRect(frame, 4, 2, 10, 6);
-    }
-    void SelectSub(int position) {
-        const SArray<ID> rows = page->subList->GetAllItems();
-        ASSERT_LT(position, rows.GetCount());
-        page->subList->SelectItem(rows[position], true, true, /*notify=*/true);
-    }
-    static void SetRect(SJsonObj* record, int x, int y, int w, int h) {
-        record->SetInt("x", x);
-        record->SetInt("y", y);
-        record->SetInt("w", w);
-        record->SetInt("h", h);
-    }
     ID ValueColumn() const { return page->properties->columns[1]->id; }
     ID FindRow(const char* key) const {
         return page->properties->FindItemByKey(key, ValueColumn(), SGuiList::kRoot,
