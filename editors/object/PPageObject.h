@@ -187,6 +187,10 @@ private:
     SJsonObj* FindAnim(const char* name) const;
     // The sub-object panel's icons: copy, paste and reset the current rectangle.
     void OnSubPanelIcon(int icon);
+    // The markers of the animation rows, only those of that name unless null.
+    void MarkAnimRows(const char* only);
+    // The current thumbnail drawn again with its rectangles.
+    void RedrawCurrentThumbnail();
     void MakeSubPanel();
     // Property sheet sections and the edits of each.
     void AddFrameRows(const SJsonObj* frame);

@@ -357,12 +357,17 @@ void PPageObject::DragSubFrame(const int point[2]) {
     dragRect[1] = std::min(dragAnchor[1], point[1]);
     dragRect[2] = std::abs(point[0] - dragAnchor[0]);
     dragRect[3] = std::abs(point[1] - dragAnchor[1]);
-    if (SJsonObj* record = GetSelectedSubFrame()) {
+    SJsonObj* record = GetSelectedSubFrame();
+    if (record) {
         record->SetInt("x", dragRect[0]);
         record->SetInt("y", dragRect[1]);
         record->SetInt("w", dragRect[2]);
         record->SetInt("h", dragRect[3]);
     }
     FillProperties();
-    UpdateSubObjectMarkers();
+    // A move changes one record of the selected animation: only its markers and
+    // the current thumbnail can differ.
+    if (!record) return;
+    MarkAnimRows(GetSelectedAnimName().GetText());
+    RedrawCurrentThumbnail();
 }

@@ -155,16 +155,25 @@ void PPageObject::OnSubObjectSelected() {
 }
 
 void PPageObject::UpdateSubObjectMarkers() {
+    MarkAnimRows(nullptr);
+    RedrawCurrentThumbnail();
+}
+
+void PPageObject::MarkAnimRows(const char* only) {
     for (SGuiList* animList : {listDef, listAnims}) {
         if (!animList || animList->columns.size() < 2) continue;
         const ID markerColumn = animList->columns[1]->id;
         const SArray<ID> rows = animList->GetAllItems();
         for (int i = 0; i < rows.GetCount(); i++) {
             const SString name = animList->GetSubText(rows[i], SGuiList::kRoot);
+            if (only && name.Compare(only, /*caseSensitive=*/false) != 0) continue;
             animList->SetSubPartImage(rows[i], GetAnimSubObjectMarker(name.GetText()), markerColumn,
                                       0);
         }
     }
+}
+
+void PPageObject::RedrawCurrentThumbnail() {
     const int g = GetCurrentFrame(timeline);
     const SString name = GetSelectedAnimName();
     if (g < 0 || !FindAnim(name.GetText()) || !HasApp()) return;

@@ -226,6 +226,10 @@ TEST_F(SubObjectsTest, ADragWritesTheRectangleAndRefillsTheSheet) {
                                                    SGuiList::kRoot, true, false);
     EXPECT_STREQ(page->properties->GetSubText(row, page->properties->columns[1]->id).GetText(),
                  "10");
+    // Drawing the second sub-object's rectangle marks JUMP as holding several.
+    SelectSub(1);
+    page->DragSubFrame(to);
+    EXPECT_EQ(AnimMarker("JUMP"), PPageObject::kSeveralSubObjects);
 }
 
 TEST_F(SubObjectsTest, OverlayDrawsRectanglesAndTheAnchorOverTheObjectBox) {
