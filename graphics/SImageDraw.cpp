@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/geometry/Color.h"
 
@@ -20,6 +22,20 @@ uint8_t AlphaOf(uint32_t color) {
 
 uint8_t TruncateToByte(double value) {
     return uint8_t(std::clamp(std::trunc(value), 0.0, 255.0));
+}
+
+// Orders a span of a row or column and cuts it to 0..limit - 1; false when
+// nothing of it is left.
+bool ClipSpan(int64_t& from, int64_t& to, int limit) {
+    if (from > to) std::swap(from, to);
+    from = std::max<int64_t>(from, 0);
+    to = std::min<int64_t>(to, int64_t(limit) - 1);
+    return from <= to;
+}
+
+// A coordinate held just outside the picture, where lines are cut away.
+int HoldNear(int64_t value, int limit) {
+    return int(std::clamp<int64_t>(value, -1, limit));
 }
 
 } // namespace
@@ -64,6 +80,19 @@ void SImage::PlotPixel(int x, int y, uint32_t color, int, int) {
 bool SImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t color) {
     if (!pixels) return false;
     if (AlphaOf(color) == 0) return true;
+    // Rows and columns are cut to the picture first: however far outside their
+    // ends lie, no pixel outside is walked.
+    if (y0 == y1 || x0 == x1) {
+        const bool row = y0 == y1;
+        int64_t from = row ? x0 : y0, to = row ? x1 : y1;
+        const int across = row ? y0 : x0;
+        if (across < 0 || across >= (row ? height : width) ||
+            !ClipSpan(from, to, row ? width : height))
+            return true;
+        for (int64_t i = from; i <= to; i++)
+            PlotPixel(row ? int(i) : across, row ? across : int(i), color, 0, -1);
+        return true;
+    }
     int dx = x1 - x0, dy = y1 - y0;
     int adx = std::abs(dx), ady = std::abs(dy);
     int step = (dx < 0) == (dy < 0) ? 1 : -1;
@@ -108,11 +137,15 @@ bool SImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t color) {
 bool SImage::DrawRect(const REC2* rect, uint32_t color) {
     if (!pixels || !rect) return false;
     if (AlphaOf(color) == 0) return true;
-    const REC2& r = *rect;
-    DrawLine(r.x, r.y, r.x + r.w, r.y, color);
-    DrawLine(r.x, r.y + r.h, r.x + r.w, r.y + r.h, color);
-    DrawLine(r.x, r.y + 1, r.x, r.y + r.h - 1, color);
-    DrawLine(r.x + r.w, r.y + 1, r.x + r.w, r.y + r.h - 1, color);
+    // The edges in 64 bits, held just outside the picture where they leave it.
+    const int64_t left = rect->x, top = rect->y;
+    const int64_t right = left + rect->w, bottom = top + rect->h;
+    const int x0 = HoldNear(left, width), x1 = HoldNear(right, width);
+    const int y0 = HoldNear(top, height), y1 = HoldNear(bottom, height);
+    DrawLine(x0, y0, x1, y0, color);
+    DrawLine(x0, y1, x1, y1, color);
+    DrawLine(x0, HoldNear(top + 1, height), x0, HoldNear(bottom - 1, height), color);
+    DrawLine(x1, HoldNear(top + 1, height), x1, HoldNear(bottom - 1, height), color);
     return true;
 }
 

@@ -35,10 +35,6 @@ void SetDefaultPoints(SCurve& curve, const CURVE_DEFAULT& channel) {
     curve.Compute();
 }
 
-bool IsTrueText(const SString& text) {
-    return text.Compare("1") == 0 || text.Compare(kTrueText, false) == 0;
-}
-
 // The member's flag in the item's outputs, the objects made when missing.
 SJsonObj* GetOutputGroup(SJsonObj* item, const char* group) {
     return item->GetObj("output")->GetObj(group);
@@ -208,7 +204,7 @@ bool PPageEffect::ApplyParameter(const SGuiListSub* cell) {
     else if (cell->IsKind(SGuiListSub::kKindColor))
         item->SetInt(key, int32_t(HexRGBToColor(text)));
     else if (cell->IsKind(SGuiListSub::kKindFlag))
-        item->SetBool(key, IsTrueText(cell->text));
+        item->SetBool(key, ParseFlagText(cell->text.GetText()));
     else
         return false;
     RenderPreview();
@@ -248,7 +244,7 @@ bool PPageEffect::ApplyOutputToggle(const char* key, const char* text) {
     if (split <= 0) return false;
     const SString group = whole.Left(split);
     const SString member = whole.Mid(split + 1);
-    GetOutputGroup(item, group.GetText())->SetBool(member.GetText(), IsTrueText(SString(text)));
+    GetOutputGroup(item, group.GetText())->SetBool(member.GetText(), ParseFlagText(text));
     ApplyOutputOrder(key);
     MarkModified();
     // On a picture every item applies whatever its targets.

@@ -35,22 +35,31 @@ constexpr const char* kTitle = "O B J E C T S";
 constexpr uint32_t kPanelTitleIds[] = {150, 141, 143, 144, 147, 126, 152, 153};
 constexpr uint32_t kPanelTitleColor = 0x505050;
 constexpr uint32_t kPanelTitleTextColor = 0xC0C0C0;
-// The animation, mask and sub-object buttons, whose commands are not built yet.
-constexpr uint32_t kUnbuiltCommandIds[] = {213, 211, 430, 431, 432, 433, 434, 254, 429};
+// The animation and mask buttons, whose commands are not built yet.
+constexpr uint32_t kUnbuiltCommandIds[] = {213, 211, 430, 431, 432, 433, 434};
 constexpr const char* kStandardAnims[] = {"STOP", "WALK", "TALK"};
 constexpr int kRightDirection = 1;
 // The marker discs of the lists: the eight sub-object colours, then grey.
 constexpr int kMarkerIcons[] = {621, 615, 617, 622, 616, 618, 619, 620, 614};
-constexpr int kSubObjectColors = 8;
 constexpr int kMarkerColumnWidth = 16;
 constexpr int kPropertyLabelWidth = 150;
 constexpr int kPlayIcon = 623;
+// The panels' icons, and the sub-object panel's row: copy, paste, reset.
+constexpr int kFirstPanelIcon = 624;
+constexpr int kPanelIconCount = 8;
+constexpr int kPanelIconSize = 24;
+constexpr uint32_t kPanelColor = 0x464646;
+constexpr int kSubPanelIcons[] = {2, 4, 6};
+constexpr const char* kSubPanelTips[] = {"Copy sub-object frame", "Paste sub-object frame",
+                                         "Reset sub-object frame"};
+constexpr LPARAM kIconPositionMask = 0xFFFF;
 // What the ICON folder's observer reports: files changed, for page kind 5.
 constexpr uint64_t kFilesChanged = 4;
 // Keys and clicks of the page.
 constexpr WPARAM kKeySpace = 32;
 constexpr WPARAM kKeyLeft = 37;
 constexpr WPARAM kKeyRight = 39;
+constexpr WPARAM kKeyDelete = 46;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
 
@@ -92,6 +101,11 @@ void PPageObject::Init() {
     listDef = dynamic_cast<SGuiList*>(MakeList(kListDefId));
     listAnims = dynamic_cast<SGuiList*>(MakeList(kListId));
     subList = dynamic_cast<SGuiList*>(MakeList(kSubListId));
+    // Several sub-objects are deleted in one go.
+    if (subList) subList->style |= SGuiList::kStyleMultiSelect;
+    subAdd = dynamic_cast<SGuiButton*>(MakeButton(kSubAddId));
+    subDelete = dynamic_cast<SGuiButton*>(MakeButton(kSubDeleteId));
+    MakeSubPanel();
     properties = dynamic_cast<SGuiList*>(MakeList(kPropertiesId));
     for (size_t d = 0; d < directions.size(); d++)
         directions[d] = dynamic_cast<SGuiButton*>(MakeButton(kDirectionIds[d]));
@@ -204,7 +218,7 @@ bool PPageObject::UpdateViews(const char* anim, int direction) {
             SJsonObj* sub = subs->GetObjAt(k);
             ID row = subList->AddTextItem(sub->GetString("name").GetText(), SGuiList::kRoot,
                                           SGuiList::kLast, SGuiList::kRoot);
-            subList->SetSubPartImage(row, k % kSubObjectColors, SGuiList::kRoot, 0);
+            subList->SetSubPartImage(row, k % int(kSubObjectColors.size()), SGuiList::kRoot, 0);
         }
     }
     UpdateSubObjectMarkers();
@@ -304,6 +318,26 @@ void PPageObject::StepFrameByKey(bool forward) {
     }
 }
 
+void PPageObject::MakeSubPanel() {
+    panelImages.RemoveAll();
+    for (int i = 0; i < kPanelIconCount; i++)
+        panelImages.Add(GetEditorIcon(kFirstPanelIcon + i));
+    panelSub = dynamic_cast<SGuiList*>(MakeList(kPanelSubId));
+    if (!panelSub) return;
+    panelSub->rowHeight = kPanelIconSize;
+    panelSub->imageSize = kPanelIconSize;
+    panelSub->backgroundColor = kPanelColor;
+    panelSub->imageList = &panelImages;
+    panelSub->AddCol("", SGuiListCol::kFlexible, 0, SGuiList::kLast);
+    SArray<int> images;
+    SStringArray tips;
+    for (size_t i = 0; i < std::size(kSubPanelIcons); i++) {
+        images.Add(kSubPanelIcons[i]);
+        tips.Add(kSubPanelTips[i]);
+    }
+    panelSub->AddPropertyIcons(&images, &tips, SGuiList::kRoot);
+}
+
 void PPageObject::SetAnchor(const int point[2]) {
     if (!object) return;
     object->SetInt("x", point[0]);
@@ -320,6 +354,7 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     const int direction = FindDirection(sender);
     switch (code) {
     case kNotifyKeyDown:
+        if (wParam == kKeyDelete && sender == subList && subList) DeleteSelectedSubObjects();
         if (wParam == kKeySpace && play && play->enabled) play->Toggle();
         if (wParam == kKeyLeft || wParam == kKeyRight) StepFrameByKey(wParam == kKeyRight);
         break;
@@ -336,7 +371,11 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     case SGuiButton::kNotifyClicked:
     case SGuiButton::kNotifyChecked:
         // A direction toggle tells its flip: the page checks it alone either way.
-        if (direction >= 0) {
+        if (sender == subAdd && subAdd) {
+            AddSubObject();
+        } else if (sender == subDelete && subDelete) {
+            DeleteSelectedSubObjects();
+        } else if (direction >= 0) {
             SetDirection(direction);
             LoadFrames(GetSelectedAnimName().GetText(), GetSelectedDirection());
         } else if (code == SGuiButton::kNotifyChecked && sender == play) {
@@ -358,6 +397,24 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         } else if (sender == subList) {
             OnSubObjectSelected();
         }
+        break;
+    case SGuiList::kNotifyPart:
+        if (sender == panelSub && panelSub) OnSubPanelIcon(int(lParam & kIconPositionMask));
+        break;
+    case SGuiList::kNotifyValueChanged:
+        if (sender == properties && properties && wParam) {
+            if (!ApplyProperty(reinterpret_cast<SGuiListSub*>(wParam))) return -1;
+            if (HasApp()) GetApp().SetModified(true);
+        }
+        break;
+    case SGuiText::kNotifyBackground:
+        if (sender == preview && preview && x)
+            DrawPreviewBackground(reinterpret_cast<SGpu*>(wParam), reinterpret_cast<REC2*>(lParam),
+                                  uint32_t(reinterpret_cast<uintptr_t>(x->item[0])));
+        break;
+    case kNotifyDrawn:
+        if (sender == preview && preview && preview->image)
+            DrawPreviewOverlay(reinterpret_cast<SGpu*>(wParam));
         break;
     case SGuiThumbnail::kNotifySelected:
         if (sender == timeline)

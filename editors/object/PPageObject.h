@@ -31,6 +31,9 @@ public:
     static constexpr uint32_t kListDefId = 250;
     static constexpr uint32_t kListId = 251;
     static constexpr uint32_t kSubListId = 253;
+    static constexpr uint32_t kSubAddId = 254;
+    static constexpr uint32_t kSubDeleteId = 429;
+    static constexpr uint32_t kPanelSubId = 146;
     static constexpr uint32_t kPropertiesId = 437;
     static constexpr uint32_t kImageId = 439;
     static constexpr uint32_t kInfoId = 436;
@@ -44,6 +47,14 @@ public:
     // Direction toggles: text colour of a mirrored direction with frames, else.
     static constexpr uint32_t kMirroredTextColor = 0x080808;
     static constexpr uint32_t kToggleTextColor = 0xE0E0E0;
+    // The sub-objects' colours (0xAABBGGRR); sub-object k takes colour k mod 8.
+    static constexpr std::array<uint32_t, 8> kSubObjectColors = {0xff2626d9, 0xffd94f26, 0xff26d926,
+                                                                 0xff26d9d9, 0xffd9d926, 0xffd926d9,
+                                                                 0xff2680d9, 0xff6d136d};
+    // The marker of an animation whose frames hold several sub-objects' rectangles.
+    static constexpr int kSeveralSubObjects = 8;
+    // Thumbnails are at most this many pixels on their longer side.
+    static constexpr int kThumbnailSize = 72;
 
     PPageObject();
     ~PPageObject() override;
@@ -99,10 +110,31 @@ public:
     // The sub-object rectangle drawn from the drag anchor to the point.
     void DragSubFrame(const int point[2]);
 
-    // Filled by the property sheet and the sub-object tools.
-    void FillProperties() {}
-    void UpdateSubObjectMarkers() {}
-    void OnSubObjectSelected() {}
+    // The preview's drawing hooks: the hatched background with the object's
+    // box, then the current frame's sub-object rectangles and the anchor.
+    void DrawPreviewBackground(SGpu* gpu, const REC2* rect, uint32_t background);
+    void DrawPreviewOverlay(SGpu* gpu);
+
+    // The property grid of the selection: rectangle, sub-object, animation, object.
+    void FillProperties();
+    // False refuses the edit: the grid puts the previous text back.
+    bool ApplyProperty(SGuiListSub* cell);
+    void AddTitleRows(const char* key, SJsonObj* titles);
+    void AddTagRows(SJsonArray* tags);
+    void StoreTags(SJsonArray* tags, const char* key);
+
+    // Sub-objects and their rectangles in the frames.
+    // -1 none, the sub-object's colour 0 to 7, or kSeveralSubObjects.
+    int GetAnimSubObjectMarker(const char* name) const;
+    bool AddSubObject();
+    bool DeleteSubObject(ID row);
+    void DeleteSelectedSubObjects();
+    int GetSelectedSubObjectIndex() const;
+    void OnSubObjectSelected();
+    void UpdateSubObjectMarkers();
+    // The selected sub-object's rectangle record in the current frame, or null.
+    SJsonObj* GetSelectedSubFrame() const;
+    void DrawSubFramesOnThumbnail(SImage* thumbnail, SJsonArray* subFrames, int frame) const;
 
     SJsonObj* object = nullptr;
     SJsonArray* anims = nullptr;
@@ -117,12 +149,17 @@ public:
     SGuiList* listDef = nullptr;
     SGuiList* listAnims = nullptr;
     SGuiList* subList = nullptr;
+    SGuiButton* subAdd = nullptr;
+    SGuiButton* subDelete = nullptr;
+    SGuiList* panelSub = nullptr;
     SGuiList* properties = nullptr;
     std::array<SGuiButton*, 8> directions{};
     SGuiThumbnail* timeline = nullptr;
     SShader* effectChain = nullptr;
     SShader* flame = nullptr;
     SArray<SSurface*> markerImages;
+    SArray<SSurface*> panelImages;
+    int subFrameClipboard[4] = {};
     int anchorX = 0;
     int anchorY = 0;
     int dragAnchor[2] = {};
@@ -148,4 +185,25 @@ private:
     // The stored direction's entry and whether its pictures are mirrored.
     SJsonObj* GetStoredDir(const char* name, int direction, bool& mirrored) const;
     SJsonObj* FindAnim(const char* name) const;
+    // The sub-object panel's icons: copy, paste and reset the current rectangle.
+    void OnSubPanelIcon(int icon);
+    // The markers of the animation rows, only those of that name unless null.
+    void MarkAnimRows(const char* only);
+    // The current thumbnail drawn again with its rectangles.
+    void RedrawCurrentThumbnail();
+    void MakeSubPanel();
+    // Property sheet sections and the edits of each.
+    void AddFrameRows(const SJsonObj* frame);
+    void AddSubObjectRows(SJsonObj* sub);
+    void AddAnimationRows(const SJsonObj* anim, const SString& name);
+    void AddObjectRows();
+    bool ApplyObjectProperty(SGuiListSub* cell, const SString& key, const SString& prefix);
+    bool ApplySubObjectProperty(SGuiListSub* cell, const SString& key, const SString& prefix);
+    void ApplyAnimationProperty(const SGuiListSub* cell, const SString& key);
+    void ApplyFrameProperty(const SGuiListSub* cell, const SString& key);
+    bool IsCloneChosen() const;
+    // The thumbnail's scale of the object's rectangles; false for an object without size.
+    bool GetThumbnailScale(float& scale) const;
+    // The rectangles of the sub-objects in the frame, outlined on the picture.
+    void DrawSubFrames(SImage* picture, SJsonArray* subFrames, int frame, float scale) const;
 };

@@ -33,6 +33,12 @@ constexpr int kRightDirection = 1;
 constexpr int kEveryThumbnail = 5;
 constexpr int kLastThumbnail = 4;
 constexpr int kFrameDigits = 3;
+// Mapped points are held well inside the integers, whatever the document says.
+constexpr float kMappedLimit = float(1 << 29);
+
+int TruncClamped(float value) {
+    return int(std::clamp(value, -kMappedLimit, kMappedLimit));
+}
 
 // The text of a list's current row when it has one.
 SString GetCurrentText(const SGuiList* list) {
@@ -178,6 +184,7 @@ bool PPageObject::LoadFrames(const char* name, int direction) {
         SImage thumbnail;
         LoadFramePreview(project, &thumbnail, openName.GetText(), folder.GetText(), label.GetText(),
                          i, mirrored);
+        DrawSubFramesOnThumbnail(&thumbnail, entry->GetArray("subs"), i);
         timeline->AddItem(&thumbnail, "", ID(kLastThumbnail), /*fill=*/false);
     }
     if (play) play->Enable(count > 1);
@@ -313,8 +320,8 @@ bool PPageObject::ImageToPreview(int point[2]) const {
     int width = 0, height = 0;
     float fx = 0, fy = 0, fw = 0, fh = 0;
     if (!GetFitBox(width, height, fx, fy, fw, fh)) return false;
-    point[0] = int(std::min(1.0f, fw / float(width)) * float(point[0])) + int(fx);
-    point[1] = int(std::min(1.0f, fh / float(height)) * float(point[1])) + int(fy);
+    point[0] = TruncClamped(std::min(1.0f, fw / float(width)) * float(point[0])) + int(fx);
+    point[1] = TruncClamped(std::min(1.0f, fh / float(height)) * float(point[1])) + int(fy);
     return true;
 }
 
@@ -322,8 +329,8 @@ bool PPageObject::PreviewToImage(int point[2]) const {
     int width = 0, height = 0;
     float fx = 0, fy = 0, fw = 0, fh = 0;
     if (!GetFitBox(width, height, fx, fy, fw, fh)) return false;
-    point[0] = int(std::max(1.0f, float(width) / fw) * (float(point[0]) - fx));
-    point[1] = int(std::max(1.0f, float(height) / fh) * (float(point[1]) - fy));
+    point[0] = TruncClamped(std::max(1.0f, float(width) / fw) * (float(point[0]) - fx));
+    point[1] = TruncClamped(std::max(1.0f, float(height) / fh) * (float(point[1]) - fy));
     return true;
 }
 
@@ -350,6 +357,17 @@ void PPageObject::DragSubFrame(const int point[2]) {
     dragRect[1] = std::min(dragAnchor[1], point[1]);
     dragRect[2] = std::abs(point[0] - dragAnchor[0]);
     dragRect[3] = std::abs(point[1] - dragAnchor[1]);
+    SJsonObj* record = GetSelectedSubFrame();
+    if (record) {
+        record->SetInt("x", dragRect[0]);
+        record->SetInt("y", dragRect[1]);
+        record->SetInt("w", dragRect[2]);
+        record->SetInt("h", dragRect[3]);
+    }
     FillProperties();
-    UpdateSubObjectMarkers();
+    // A move changes one record of the selected animation: only its markers and
+    // the current thumbnail can differ.
+    if (!record) return;
+    MarkAnimRows(GetSelectedAnimName().GetText());
+    RedrawCurrentThumbnail();
 }

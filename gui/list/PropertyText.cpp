@@ -27,6 +27,11 @@ SString FormatIntegerText(int value) {
     return SString(value);
 }
 
+bool ParseFlagText(const char* text) {
+    const SString value(text);
+    return value.Equals("1") || value.Compare("True", /*caseSensitive=*/false) == 0;
+}
+
 SUniString MakeRangeText(const SUniString& minimum, const SUniString& maximum, bool openMinimum,
                          bool openMaximum) {
     SUniString text;

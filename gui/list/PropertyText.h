@@ -11,6 +11,8 @@ float ParseDecimalText(const char* text);
 SString FormatDecimalText(float value);
 int ParseIntegerText(const char* text);
 SString FormatIntegerText(int value);
+// Flags: "1", or "True" in any case, is true; any other text false.
+bool ParseFlagText(const char* text);
 
 // A range's hint: "≤ max", "≥ min", "min, max", or empty for two open bounds.
 SUniString MakeRangeText(const SUniString& minimum, const SUniString& maximum, bool openMinimum,

@@ -25,9 +25,7 @@ constexpr int kMergeKeep = 1;
 
 // A flag's text: "True" for "1" or "True" in any case, else "False".
 SString FlagText(const char* value) {
-    const SString text(value);
-    return text.Equals("1") || text.Compare("True", /*caseSensitive=*/false) == 0 ? "True"
-                                                                                  : "False";
+    return ParseFlagText(value) ? "True" : "False";
 }
 
 bool HasChoice(const SStringArray* choices, const char* value) {

@@ -92,8 +92,12 @@ TEST_F(PAppRoleTest, OpeningSavingAndClosingARole) {
     EXPECT_EQ(page->GetView()->GetBoard()->GetBoxCount(), 2);
     page->GetView()->AddBox(0x102, nullptr);
     page->Save();
-    EXPECT_EQ(m_app->GetProject().FindAsset("R_GUARD")->GetObj("graph")->GetObj("board")->GetArray(
-                  "boxes")->GetCount(),
+    EXPECT_EQ(m_app->GetProject()
+                  .FindAsset("R_GUARD")
+                  ->GetObj("graph")
+                  ->GetObj("board")
+                  ->GetArray("boxes")
+                  ->GetCount(),
               3);
     EXPECT_GT(PictureSize(m_app->GetProject().GetProjectTempFolder() + "R_GUARD.png").first, 0);
     // A role whose graph does not load leaves the page closed.

@@ -10,9 +10,9 @@
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
+#include "project/Preferences.h"
 #include "shell/EditorIcons.h"
 #include "shell/PSheet.h"
-#include "project/Preferences.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -129,7 +129,8 @@ TEST_F(AppTest, SaveQuestionAnswersByKeyAndButton) {
         if (c.key)
             platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(c.key), 0);
         else
-            m_app->GetQuestion().OnNotify(Control(c.button), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+            m_app->GetQuestion().OnNotify(Control(c.button), SGuiButton::kNotifyClicked, 0, 0,
+                                          nullptr);
         EXPECT_EQ(m_app->AskSaveProject(), c.expected);
         EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
         EXPECT_TRUE(m_app->closable);
@@ -167,7 +168,8 @@ TEST_F(AppTest, KeysAnswerEachKindOfMessage) {
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
     m_app->ShowMessage("Done.");
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "Done.");
-    m_app->GetQuestion().OnNotify(Control(PQuestion::kYesId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    m_app->GetQuestion().OnNotify(Control(PQuestion::kYesId), SGuiButton::kNotifyClicked, 0, 0,
+                                  nullptr);
     EXPECT_TRUE(m_app->ConfirmDelete("files", " And more."));
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "Are you sure to delete files? And more.");
 }
@@ -264,8 +266,8 @@ TEST_F(AppTest, CloseIsRefusedWhileAnythingButThePagesShows) {
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
     EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_ESCAPE), 0);
-    m_app->GetQuestion().OnNotify(Control(PQuestion::kNoOfThreeId), SGuiButton::kNotifyClicked, 0, 0,
-                             nullptr);
+    m_app->GetQuestion().OnNotify(Control(PQuestion::kNoOfThreeId), SGuiButton::kNotifyClicked, 0,
+                                  0, nullptr);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), 0);
     DispatchWaiting();
     EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
@@ -463,8 +465,7 @@ TEST_F(AppTest, AcceptedCloseSavesPlacementAndExpertMode) {
 TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
     ASSERT_TRUE(Build());
     MakeFolder("Games/Quest");
-    MakeFile("Games/Quest/Quest.VARNOK",
-             ReadData(TestDataPath("project/Minimal.varnok")));
+    MakeFile("Games/Quest/Quest.VARNOK", ReadData(TestDataPath("project/Minimal.varnok")));
     const std::string csv = Path("Games\\texts.csv");
     SStringArray dropped;
     dropped.Add(csv.c_str());

@@ -71,9 +71,7 @@ protected:
         PushText(text);
         DispatchWaiting();
     }
-    std::string Diagram(int index) const {
-        return Section(index).diagram->ToString(0).GetText();
-    }
+    std::string Diagram(int index) const { return Section(index).diagram->ToString(0).GetText(); }
 
     PGuiScenario* view = nullptr;
     PSheetSection* sheet = nullptr;
@@ -98,10 +96,12 @@ TEST_F(PSheetSectionTest, TheSheetShowsTheSectionAndOnlyOkWritesIt) {
     EXPECT_STREQ(TextOf(PSheetSection::kTitleId).GetText(), "Halls");
     Press(SDLK_RETURN);
     EXPECT_TRUE(SheetShown());
-    SavePicture(*[this] {
-        m_app->Paint();
-        return ReadAll(m_app->gpu);
-    }(), "section-sheet");
+    SavePicture(
+        *[this] {
+            m_app->Paint();
+            return ReadAll(m_app->gpu);
+        }(),
+        "section-sheet");
     // Escape cancels: nothing written, nothing modified.
     Press(SDLK_ESCAPE);
     EXPECT_FALSE(SheetShown());
@@ -122,7 +122,9 @@ TEST_F(PSheetSectionTest, TheSheetShowsTheSectionAndOnlyOkWritesIt) {
 
 TEST_F(PSheetSectionTest, EveryExactDifferenceIsAChange) {
     using EDIT = std::function<void(PSheetSection&)>;
-    const auto box = [](PSheetSection& s) { return s.diagramControl->GetBoard()->GetBoxArray()[0]; };
+    const auto box = [](PSheetSection& s) {
+        return s.diagramControl->GetBoard()->GetBoxArray()[0];
+    };
     struct CASE {
         const char* what;
         EDIT edit;
@@ -137,14 +139,13 @@ TEST_F(PSheetSectionTest, EveryExactDifferenceIsAChange) {
          "Big room", false},
         {"description case", [](PSheetSection& s) { s.descriptionField->SetText("big room"); },
          true, "HALL", "big room", false},
-        {"diagram text", [&](PSheetSection& s) { box(s)->data = "Door"; }, true, "HALL",
-         "big room", true},
+        {"diagram text", [&](PSheetSection& s) { box(s)->data = "Door"; }, true, "HALL", "big room",
+         true},
         {"diagram text case", [&](PSheetSection& s) { box(s)->data = "DOOR"; }, true, "HALL",
          "big room", true},
         {"a box moved", [&](PSheetSection& s) { box(s)->x += 8; }, true, "HALL", "big room", true},
-        {"the view scrolled",
-         [](PSheetSection& s) { s.diagramControl->GetBoard()->scrollX += 20; }, true, "HALL",
-         "big room", true},
+        {"the view scrolled", [](PSheetSection& s) { s.diagramControl->GetBoard()->scrollX += 20; },
+         true, "HALL", "big room", true},
     };
     // The first OK writes the diagram as the control saves it.
     Edit(0);
