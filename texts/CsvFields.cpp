@@ -83,12 +83,14 @@ std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& st
 
 void AppendQuoted(std::string& line, std::string_view text) {
     line.push_back('"');
-    for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
-        line.append(text.substr(0, quote + 1));
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '"') continue;
+        line.append(text.data() + from, i + 1 - from);
         line.push_back('"');
-        text.remove_prefix(quote + 1);
+        from = i + 1;
     }
-    line.append(text);
+    line.append(text.data() + from, text.size() - from);
     line.push_back('"');
 }
 
