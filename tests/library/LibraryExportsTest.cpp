@@ -147,14 +147,43 @@ TEST_F(LibraryExports, AssetListsExportFilesOrOneZip) {
 }
 
 TEST_F(LibraryExports, ZipPreviewsAreJpegThumbnails) {
-    WritePicture(ProjectPath("TEMP\\S_A.png"), 64, 36, 0xFF00FF00);
-    const std::string path = out + "scene.jpg";
-    ASSERT_TRUE(SaveLibraryPreview(project, "S_A", path.c_str()));
-    SMem jpeg;
-    ASSERT_TRUE(jpeg.LoadFile(path.c_str()));
-    SImage image;
-    ASSERT_TRUE(image.LoadFromMemory(jpeg.GetBuffer(), jpeg.GetSize()));
-    EXPECT_EQ(image.width, SImage::kThumbnailWidth);
-    EXPECT_EQ(image.height, SImage::kThumbnailHeight);
-    EXPECT_FALSE(SaveLibraryPreview(project, "S_FOREST_A", (out + "none.jpg").c_str()));
+    struct CASE {
+        const char* what;
+        uint32_t color; // 0xAABBGGRR
+        bool overGrey;
+        uint8_t red, green, blue; // the thumbnail's middle
+    };
+    const CASE cases[] = {
+        {"a scene", 0xFF00FF00, false, 0, 255, 0},
+        {"an object, opaque", 0xFFFF0000, true, 0, 0, 255},
+        {"an object, clear", 0x000000FF, true, 192, 192, 192},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string picturePath = out + "picture.png";
+        WritePicture(picturePath, 64, 36, c.color);
+        SImage picture;
+        SMem png;
+        ASSERT_TRUE(png.LoadFile(picturePath.c_str()));
+        ASSERT_TRUE(picture.LoadFromMemory(png.GetBuffer(), png.GetSize()));
+        const std::string path = out + "preview.jpg";
+        ASSERT_TRUE(SaveLibraryPreview(picture, c.overGrey, path.c_str()));
+        SMem jpeg;
+        ASSERT_TRUE(jpeg.LoadFile(path.c_str()));
+        SImage image;
+        ASSERT_TRUE(image.LoadFromMemory(jpeg.GetBuffer(), jpeg.GetSize()));
+        ASSERT_EQ(image.width, SImage::kThumbnailWidth);
+        ASSERT_EQ(image.height, SImage::kThumbnailHeight);
+        const uint8_t* middle = image.pixels.get() +
+                                size_t(image.height / 2) * size_t(image.stride) +
+                                size_t(image.width / 2) * 4;
+        constexpr int kJpegError = 8;
+        EXPECT_NEAR(middle[0], c.red, kJpegError);
+        EXPECT_NEAR(middle[1], c.green, kJpegError);
+        EXPECT_NEAR(middle[2], c.blue, kJpegError);
+    }
+    SImage picture;
+    EXPECT_FALSE(LoadLibraryObjectPreview(project, "O_NONE", picture));
+    EXPECT_FALSE(SaveLibraryPreview(picture, false, (out + "none.jpg").c_str()));
+    EXPECT_FALSE(OsExists("out/none.jpg"));
 }
