@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,13 +109,32 @@ TEST_F(LibraryExports, AFailingPackageDeletesTheBundlesSavedOnes) {
     EXPECT_TRUE(OsNames("out").empty());
     EXPECT_EQ(progress.size(), 3u);
 
-    // A package that cannot be saved after the first one was.
-    progress.clear();
-    onProgress = [this] {
-        if (progress.size() == 2) MakeFolder("out/B.scn.library");
+    // A package that cannot be saved after the first one was: a folder in its
+    // way, or a read-only file of its name, which keeps its bytes.
+    struct CASE {
+        const char* what;
+        std::function<void()> block;
     };
-    EXPECT_FALSE(ExportBundle("", {"S_FOREST_A", "S_FOREST_B"}));
-    EXPECT_EQ(OsNames("out"), std::vector<std::string>{"B.scn.library"});
+    const CASE cases[] = {
+        {"a folder", [this] { MakeFolder("out/B.scn.library"); }},
+        {"a read-only file",
+         [this] {
+             WriteBytes(out + "B.scn.library", "old");
+             ASSERT_TRUE(platform::SetReadOnly((out + "B.scn.library").c_str(), true));
+         }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Os("out"));
+        MakeFolder("out");
+        progress.clear();
+        onProgress = [&] {
+            if (progress.size() == 2) c.block();
+        };
+        EXPECT_FALSE(ExportBundle("", {"S_FOREST_A", "S_FOREST_B"}));
+        EXPECT_EQ(OsNames("out"), std::vector<std::string>{"B.scn.library"});
+    }
+    EXPECT_EQ(ReadFile("out/B.scn.library"), "old");
 }
 
 TEST_F(LibraryExports, AssetListsExportFilesOrOneZip) {
