@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/threads/SThread.h"
 #include "editors/role/PPageRole.h"
 #include "editors/scene/PPageScene.h"
+#include "graphics/Forward.h"
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
@@ -580,6 +582,11 @@ protected:
 private:
     // The preview of a role or scene through its page.
     bool MakePageThumbnail(const char* name, const char* folder);
+    // Runs draw with a copy of the scene loaded on the hidden thumbnail page, which
+    // is closed after; false when the scene is missing or does not load. Main thread.
+    bool DrawOnThumbnailPage(const char* name, const std::function<bool(PPageScene&)>& draw);
+    // The whole scene at scale 1 without effects, as its thumbnail shows it.
+    bool DrawScenePicture(const char* name, SImage& image);
     // The role page and the role renderer, made by the constructor.
     void BindRolePages();
     // The scene page and its two hidden instances, made by the constructor,

@@ -1,9 +1,11 @@
 #include "app/PApp.h"
 #include "core/formats/SJsonObj.h"
+#include "graphics/SImage.h"
 #include "library/LIBRARY.h"
 #include "library/LIBRARY_INDEX.h"
 #include "library/LibraryExports.h"
 #include "platform/MessageLoop.h"
+#include "project/AssetNames.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -75,9 +77,13 @@ bool PApp::ExportLibraryZip(const char* folder, const SStringArray& names, bool 
 }
 
 void PApp::FinishLibraryExport() {
-    // FIXME: the scene page renders the scene's preview here once it is built; until
-    // then the scene's thumbnail stands in.
-    if (!m_previewPath.IsEmpty())
-        SaveLibraryPreview(*m_project, m_previewName.GetText(), m_previewPath.GetText());
+    const char* name = m_previewName.GetText();
+    const int kind = GetAssetKindOfName(name);
+    SImage picture;
+    if (!m_previewPath.IsEmpty() &&
+        (kind == kAssetScene
+             ? DrawScenePicture(name, picture)
+             : kind == kAssetObject && LoadLibraryObjectPreview(*m_project, name, picture)))
+        SaveLibraryPreview(picture, /*overGrey=*/kind == kAssetObject, m_previewPath.GetText());
     m_previewPath = m_previewName = SString();
 }

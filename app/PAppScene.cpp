@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include "app/PApp.h"
@@ -11,6 +12,13 @@
 #include "project/SceneQueries.h"
 #include "scene/PSceneModelItem.h"
 #include "scene/SceneThumbnail.h"
+
+namespace {
+
+// The moment of the scene's animations that its thumbnail and preview show.
+constexpr float kSceneDrawTime = 1.0f;
+
+} // namespace
 
 void PApp::BindScenePages() {
     BindPage(PPage::kScenePage, std::make_unique<PPageScene>());
@@ -39,23 +47,33 @@ void PApp::CloseSceneRenderers() {
         if (page && page->IsOpen()) page->Close();
 }
 
-bool PApp::MakeSceneThumbnail(const char* name, const char* folder) {
-    // Off the main thread the old picture only goes.
-    if (!name || !folder || (threadId != 0 && GetCurrentThreadId() != threadId))
-        return MakePageThumbnail(name, folder);
-    const SJsonObj* asset = GetProject().FindAsset(name);
+bool PApp::DrawOnThumbnailPage(const char* name, const std::function<bool(PPageScene&)>& draw) {
+    const SJsonObj* asset = name ? GetProject().FindAsset(name) : nullptr;
     PPageScene* page = asset ? GetSceneRenderer(PPageScene::kThumbnailInstance) : nullptr;
     if (!page) return false;
     // The renderer draws a copy: the scene's document is never its to change.
     SJsonObj copy(*asset);
     page->openName = name;
-    bool made = false;
-    if (page->Load(&copy)) {
-        page->PrepareRender(/*force=*/true, 1.0f);
-        made = RenderSceneThumbnail(*page->GetView(), SString(folder), name);
-    }
+    const bool drawn = page->Load(&copy) && draw(*page);
     page->Close();
-    return made;
+    return drawn;
+}
+
+bool PApp::MakeSceneThumbnail(const char* name, const char* folder) {
+    // Off the main thread the old picture only goes.
+    if (!name || !folder || (threadId != 0 && GetCurrentThreadId() != threadId))
+        return MakePageThumbnail(name, folder);
+    return DrawOnThumbnailPage(name, [&](PPageScene& page) {
+        page.PrepareRender(/*force=*/true, kSceneDrawTime);
+        return RenderSceneThumbnail(*page.GetView(), SString(folder), name);
+    });
+}
+
+bool PApp::DrawScenePicture(const char* name, SImage& image) {
+    const bool effectsOff = true;
+    return DrawOnThumbnailPage(name, [&](PPageScene& page) {
+        return page.RenderImage(image, nullptr, /*prepare=*/true, kSceneDrawTime, &effectsOff);
+    });
 }
 
 bool PApp::IsPreviewOn() const {

@@ -126,7 +126,10 @@ void FlattenOnGrey(SImage& image) {
     }
 }
 
-bool LoadObjectPreview(PProjectModel& project, const char* name, SImage& image) {
+} // namespace
+
+bool LoadLibraryObjectPreview(PProjectModel& project, const char* name, SImage& image) {
+    if (!name) return false;
     if (LoadObjectIconFrame(project, project.FindAsset(name), image, /*apply=*/false, nullptr)) {
         if (image.kind == SImage::kKindAlpha || image.kind == SImage::kKindOpaque)
             image.GetOpaqueBounds(/*measureOnly=*/false, SImage::kSidesAll);
@@ -135,8 +138,6 @@ bool LoadObjectPreview(PProjectModel& project, const char* name, SImage& image) 
     image.Free();
     return LoadAssetIcon(project, name, image);
 }
-
-} // namespace
 
 SStringArray ListLibraryExportNames(const SStringArray& names) {
     SStringArray listed;
@@ -204,22 +205,9 @@ bool ExportLibraryAssets(PProjectModel& project, const char* folder, const SStri
     return true;
 }
 
-bool SaveLibraryPreview(PProjectModel& project, const char* name, const char* path) {
-    if (!name || !path) return false;
-    const int kind = GetAssetKindOfName(name);
-    SImage image;
-    if (kind == kAssetScene) {
-        SMem picture;
-        SString thumbnail;
-        if (!FindAssetThumbnailFile(project, name, &thumbnail) ||
-            !picture.LoadFile((project.GetProjectFolder() + thumbnail).GetText()) ||
-            !image.LoadFromMemory(picture.GetBuffer(), picture.GetSize()))
-            return false;
-    } else if (kind != kAssetObject || !LoadObjectPreview(project, name, image)) {
-        return false;
-    }
-    if (!image.CreateThumbnail()) return false;
-    if (kind == kAssetObject && image.kind == SImage::kKindAlpha) FlattenOnGrey(image);
+bool SaveLibraryPreview(SImage& picture, bool overGrey, const char* path) {
+    if (!path || !picture.CreateThumbnail()) return false;
+    if (overGrey && picture.kind == SImage::kKindAlpha) FlattenOnGrey(picture);
     SMem jpeg;
-    return image.SaveJpeg(&jpeg, nullptr) && jpeg.SaveFile(path);
+    return picture.SaveJpeg(&jpeg, nullptr) && jpeg.SaveFile(path);
 }

@@ -4,6 +4,7 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
+#include "graphics/Forward.h"
 #include "project/Forward.h"
 
 // Library packages of the open project's items, written into a folder: a bundle
@@ -29,6 +30,9 @@ bool ExportLibraryBundle(PProjectModel& project, const char* folder, const SJson
 bool ExportLibraryAssets(PProjectModel& project, const char* folder, const SStringArray& names,
                          bool zip, const LIBRARY_PROGRESS& progress, SString* preview);
 
-// The preview of a zip export into path as JPEG: a scene's thumbnail, or an
-// object's icon frame cut to what it shows (its first icon without one) over grey.
-bool SaveLibraryPreview(PProjectModel& project, const char* name, const char* path);
+// An object's preview for a zip export: its icon frame cut to what it shows, or
+// its first icon when it has no frame.
+bool LoadLibraryObjectPreview(PProjectModel& project, const char* name, SImage& image);
+// The preview of a zip export into path as a JPEG thumbnail of the picture (a
+// scene drawn whole, or an object's preview, laid over grey with overGrey).
+bool SaveLibraryPreview(SImage& picture, bool overGrey, const char* path);

@@ -11,6 +11,7 @@
 #include "core/text/SStringArray.h"
 #include "library/LIBRARY.h"
 #include "library/LibraryPackers.h"
+#include "platform/ReadOnlyFile.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
 #include "project/ProjectPaths.h"
@@ -38,6 +39,8 @@ constexpr int kMinEntrySize = 9;
 constexpr int kJsonIndent = 1;
 constexpr uint32_t kJsonFlags = SJsonItem::SkipEmpty | SJsonItem::DeepEmpty;
 constexpr const char* kKindTexts[] = {"", "interface", "scene", "object"};
+// The first read of a package takes the head of most; a longer head is read on.
+constexpr int kFirstReadBytes = 4096;
 // A file name's extension and, in exported packages, the tag before it: ".scn".
 constexpr int kTagLength = 4;
 
@@ -45,7 +48,8 @@ constexpr int kTagLength = 4;
 // reader for good.
 class HeadReader {
 public:
-    explicit HeadReader(SMem& head) : m_data(head.GetBuffer()), m_size(head.GetSize()) {}
+    HeadReader(const uint8_t* data, int size) : m_data(data), m_size(size) {}
+    explicit HeadReader(SMem& head) : HeadReader(head.GetBuffer(), head.GetSize()) {}
 
     bool IsGood() const { return m_good; }
     int GetPosition() const { return m_position; }
@@ -123,8 +127,8 @@ bool ReadTable(HeadReader& reader, uint32_t blobOffset, int64_t fileSize, SJsonA
 }
 
 // The blob offset and content offset of a package, from its first bytes.
-bool ReadOffsets(SMem& head, uint32_t& blobOffset, uint32_t& contentOffset) {
-    HeadReader reader(head);
+bool ReadOffsets(const uint8_t* first, int size, uint32_t& blobOffset, uint32_t& contentOffset) {
+    HeadReader reader(first, size);
     if (!reader.ReadStringZ().Equals(kLibraryMagic)) return false;
     reader.Seek(kKindOffset);
     reader.ReadStringZ();
@@ -298,24 +302,25 @@ bool ReadLibraryItemHeader(SMem& head, int64_t fileSize, LIBRARY& record) {
 }
 
 bool ReadLibraryPackage(const char* path, LIBRARY& record) {
-    SFile file;
-    if (!path || !file.Open(path, /*write=*/false, /*truncate=*/false, /*read=*/true,
-                            /*shared=*/true))
-        return false;
-    const int64_t fileSize = file.GetSize64();
-    // The magic, the kind and the offsets come first: the longest kind is nine letters.
-    constexpr int kProbeBytes = kKindOffset + 16 + kOffsetFieldsSize;
-    SMem head;
-    head.Alloc(int(std::min<int64_t>(fileSize, kProbeBytes)));
-    if (file.ReadData(head.GetBuffer(), head.GetSize()) != head.GetSize()) return false;
+    if (!path) return false;
+    const platform::ReadOnlyFile file(path);
+    const int64_t fileSize = file.GetSize();
+    uint8_t first[kFirstReadBytes];
+    const int firstSize = int(std::min<int64_t>(fileSize, kFirstReadBytes));
+    if (!file.IsOpen() || !file.ReadAt(0, first, size_t(firstSize))) return false;
     uint32_t blobOffset = 0;
     uint32_t contentOffset = 0;
-    if (!ReadOffsets(head, blobOffset, contentOffset) || contentOffset > kLibraryMaxHeadBytes ||
-        int64_t(contentOffset) > fileSize)
+    if (!ReadOffsets(first, firstSize, blobOffset, contentOffset) ||
+        contentOffset > kLibraryMaxHeadBytes || int64_t(contentOffset) > fileSize)
         return false;
+    // The head ends at the content offset: the tables must not reach past it.
+    SMem head;
     head.Alloc(int(contentOffset));
-    file.Seek(0);
-    if (file.ReadData(head.GetBuffer(), head.GetSize()) != head.GetSize()) return false;
+    const int read = std::min(firstSize, head.GetSize());
+    if (read > 0) std::memcpy(head.GetBuffer(), first, size_t(read));
+    if (head.GetSize() > read &&
+        !file.ReadAt(read, head.GetBuffer() + read, size_t(head.GetSize() - read)))
+        return false;
     record.path = path;
     return ReadLibraryHeader(head, fileSize, record);
 }

@@ -521,6 +521,10 @@ std::string ToOsPath(const char* path) {
     return ResolveOsPath(path, /*resolveLast=*/true);
 }
 
+std::string ToOsPathAsWritten(const char* path) {
+    return path ? ToOsPathText(path) : std::string();
+}
+
 std::string GetFullPath(const char* path) {
     if (!path || !*path) return {};
     std::string_view text = path;

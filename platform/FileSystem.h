@@ -23,6 +23,9 @@ std::string ToInternalPath(const char* osPath);
 // The OS path (UTF-8, '/') of an internal path, existing components in their
 // on-disk case.
 std::string ToOsPath(const char* path);
+// The OS path of an internal path as it is written, the disk not consulted: an
+// open tries it first and asks ToOsPath only when nothing has that exact name.
+std::string ToOsPathAsWritten(const char* path);
 
 // The absolute form of a path, made on the text alone: a relative path is taken
 // from the current folder, "." and ".." parts are resolved, separators become '\'

@@ -1,9 +1,9 @@
 #include "texts/CsvFields.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "texts/TextForms.h"
@@ -19,18 +19,43 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
-// What a byte asks of a text field: nothing, doubling (a double quote), or the
-// conversion (beyond ASCII, an escape, a line break).
-constexpr uint8_t kQuoteByte = 1;
-constexpr uint8_t kConvertedByte = 2;
-constexpr std::array<uint8_t, 256> kByteNeeds = [] {
-    std::array<uint8_t, 256> needs = {};
-    for (int c = 0x80; c < 0x100; c++)
-        needs[size_t(c)] = kConvertedByte;
-    needs['~'] = needs['\r'] = needs['\n'] = kConvertedByte;
-    needs['"'] = kQuoteByte;
-    return needs;
-}();
+// What a text asks of its field: doubled quotes, or the conversion (a byte beyond
+// ASCII, an escape, a line break). Texts are short: eight bytes are looked at at
+// once, the last few padded with zeros, which ask for nothing.
+struct TEXT_NEEDS {
+    bool quote = false;
+    bool convert = false;
+};
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Not zero when a byte of the word is the byte.
+constexpr uint64_t FindByteIn(uint64_t word, unsigned char byte) {
+    const uint64_t difference = word ^ (kEveryByte * byte);
+    return (difference - kEveryByte) & ~difference & kHighBits;
+}
+
+TEXT_NEEDS FindTextNeeds(std::string_view text) {
+    uint64_t quote = 0;
+    uint64_t convert = 0;
+    auto look = [&](uint64_t word) {
+        quote |= FindByteIn(word, '"');
+        convert |= (word & kHighBits) | FindByteIn(word, '~') | FindByteIn(word, '\r') |
+                   FindByteIn(word, '\n');
+    };
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        look(word);
+    }
+    uint64_t last = 0;
+    for (size_t k = at; k < text.size(); k++)
+        last |= uint64_t(static_cast<unsigned char>(text[k])) << (8 * (k - at));
+    look(last);
+    return {quote != 0, convert != 0};
+}
 
 // The parts between the bars, where CR LF, CR and LF each count as a bar; an
 // empty text has none.
@@ -58,26 +83,26 @@ std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& st
 
 void AppendQuoted(std::string& line, std::string_view text) {
     line.push_back('"');
-    for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
-        line.append(text.substr(0, quote + 1));
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '"') continue;
+        line.append(text.data() + from, i + 1 - from);
         line.push_back('"');
-        text.remove_prefix(quote + 1);
+        from = i + 1;
     }
-    line.append(text);
+    line.append(text.data() + from, text.size() - from);
     line.push_back('"');
 }
 
 void AppendText(std::string& line, std::string_view text) {
-    uint8_t needs = 0;
-    for (char c : text)
-        needs |= kByteNeeds[static_cast<unsigned char>(c)];
-    if (needs == 0) {
+    const TEXT_NEEDS needs = FindTextNeeds(text);
+    if (!needs.quote && !needs.convert) {
         line.push_back('"');
         line.append(text);
         line.push_back('"');
         return;
     }
-    if (needs == kQuoteByte) {
+    if (!needs.convert) {
         AppendQuoted(line, text);
         return;
     }

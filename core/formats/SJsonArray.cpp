@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/formats/SJsonObj.h"
-#include "core/formats/SJsonTeardown.h"
 #include "core/formats/SJsonPool.h"
+#include "core/formats/SJsonTeardown.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SStringParser.h"
 
@@ -229,9 +229,10 @@ SJsonObj* SJsonArray::AddTreePath(const char* path) {
 
 // An entry with a true "dir" and no string "name" counts as a folder with the empty name.
 SJsonObj* SJsonArray::FindOrAddFolder(const SString& name) {
+    const std::string_view wanted(name.GetText());
     for (int i = 0; i < GetCount(); i++) {
         SJsonObj* entry = GetObjAt(i);
-        if (entry->GetBool("dir") && entry->GetString("name").Equals(name.GetText())) return entry;
+        if (entry->GetBool("dir") && StringMember(entry, "name") == wanted) return entry;
     }
     return Add(SJsonObj::New(GetHook()));
 }

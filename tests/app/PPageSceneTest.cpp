@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/SavedPicture.h"
 #include "common/ScopedEnvironment.h"
@@ -16,6 +17,7 @@
 #include "core/formats/SJsonArray.h"
 #include "editors/object/PPageObject.h"
 #include "editors/role/PPageRole.h"
+#include "core/text/SStringArray.h"
 #include "editors/scene/PGuiScene.h"
 #include "effects/PSceneRenderer.h"
 #include "graphics/SClipboard.h"
@@ -51,13 +53,20 @@ protected:
         AppTest::TearDown();
     }
     void WriteBack(int w, int h) {
+        WritePicture(m_app->GetProject().GetAssetLayerFolder(kScene) + "BACK.png", w, h, 0);
+    }
+    // An opaque picture of one colour (0xBBGGRR).
+    static void WritePicture(const SString& path, int w, int h, uint32_t color) {
         SImage image;
         ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        for (int i = 0; i < image.pixelCount; i++)
+            for (int c = 0; c < 3; c++)
+                image.pixels[size_t(i) * 4 + size_t(c)] = uint8_t(color >> (8 * c));
         SMem png;
         ASSERT_TRUE(image.SavePng(&png, nullptr, false));
-        const SString folder = m_app->GetProject().GetAssetLayerFolder(kScene);
-        std::filesystem::create_directories(platform::ToOsPath(folder.GetText()));
-        ASSERT_TRUE(png.SaveFile((folder + "BACK.png").GetText()));
+        std::filesystem::create_directories(
+            std::filesystem::path(platform::ToOsPath(path.GetText())).parent_path());
+        ASSERT_TRUE(png.SaveFile(path.GetText()));
     }
     SJsonObj* Asset() { return m_app->GetProject().FindAsset(kScene); }
     std::pair<int, int> PictureSize(const SString& path) {
@@ -194,6 +203,41 @@ TEST_F(PPageSceneTest, TheThumbnailPageRendersACopy) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->IsOpen());
     EXPECT_NE(hidden->GetView(), page->GetView());
+}
+
+// A zip export's preview is the scene drawn whole on the hidden page, not a thumbnail
+// left from before; the page closes after and the document stays as it was.
+TEST_F(PPageSceneTest, AZipExportPreviewsTheSceneDrawnOnTheHiddenPage) {
+    constexpr uint32_t kRed = 0x0000FF;
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    WritePicture(m_app->GetProject().GetAssetLayerFolder(kScene) + "BACK.png", 800, 300, kRed);
+    WritePicture(m_app->GetProject().GetProjectTempFolder() + kScene + ".png", 400, 150, kWhite);
+    const SString before = Asset()->ToText(0);
+    const SString folder = m_app->GetProject().GetProjectTempFolder() + "export\\";
+    SStringArray names;
+    names.Add(kScene);
+    ASSERT_TRUE(m_app->ExportLibraryZip(folder.GetText(), names, /*zip=*/true));
+    m_app->FinishLibraryExport();
+    std::vector<std::filesystem::path> previews;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::ToOsPath(folder.GetText())))
+        if (entry.path().extension() == ".jpg") previews.push_back(entry.path());
+    ASSERT_EQ(previews.size(), 1u);
+    SMem jpeg;
+    ASSERT_TRUE(jpeg.LoadFile(platform::ToInternalPath(previews[0].c_str()).c_str()));
+    SImage preview;
+    ASSERT_TRUE(preview.LoadFromMemory(jpeg.GetBuffer(), jpeg.GetSize()));
+    ASSERT_EQ(preview.width, SImage::kThumbnailWidth);
+    ASSERT_EQ(preview.height, SImage::kThumbnailHeight);
+    const uint8_t* middle = preview.pixels.get() +
+                            size_t(preview.height / 2) * size_t(preview.stride) +
+                            size_t(preview.width / 2) * 4;
+    constexpr int kJpegError = 8;
+    EXPECT_NEAR(middle[0], 255, kJpegError);
+    EXPECT_NEAR(middle[1], 0, kJpegError);
+    EXPECT_NEAR(middle[2], 0, kJpegError);
+    EXPECT_FALSE(m_app->GetSceneRenderer(PPageScene::kThumbnailInstance)->IsOpen());
+    EXPECT_STREQ(Asset()->ToText(0).GetText(), before.GetText());
 }
 
 // The clock animates the scene's items while its page is current.

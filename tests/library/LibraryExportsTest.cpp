@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,13 +109,32 @@ TEST_F(LibraryExports, AFailingPackageDeletesTheBundlesSavedOnes) {
     EXPECT_TRUE(OsNames("out").empty());
     EXPECT_EQ(progress.size(), 3u);
 
-    // A package that cannot be saved after the first one was.
-    progress.clear();
-    onProgress = [this] {
-        if (progress.size() == 2) MakeFolder("out/B.scn.library");
+    // A package that cannot be saved after the first one was: a folder in its
+    // way, or a read-only file of its name, which keeps its bytes.
+    struct CASE {
+        const char* what;
+        std::function<void()> block;
     };
-    EXPECT_FALSE(ExportBundle("", {"S_FOREST_A", "S_FOREST_B"}));
-    EXPECT_EQ(OsNames("out"), std::vector<std::string>{"B.scn.library"});
+    const CASE cases[] = {
+        {"a folder", [this] { MakeFolder("out/B.scn.library"); }},
+        {"a read-only file",
+         [this] {
+             WriteBytes(out + "B.scn.library", "old");
+             ASSERT_TRUE(platform::SetReadOnly((out + "B.scn.library").c_str(), true));
+         }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Os("out"));
+        MakeFolder("out");
+        progress.clear();
+        onProgress = [&] {
+            if (progress.size() == 2) c.block();
+        };
+        EXPECT_FALSE(ExportBundle("", {"S_FOREST_A", "S_FOREST_B"}));
+        EXPECT_EQ(OsNames("out"), std::vector<std::string>{"B.scn.library"});
+    }
+    EXPECT_EQ(ReadFile("out/B.scn.library"), "old");
 }
 
 TEST_F(LibraryExports, AssetListsExportFilesOrOneZip) {
@@ -147,14 +167,43 @@ TEST_F(LibraryExports, AssetListsExportFilesOrOneZip) {
 }
 
 TEST_F(LibraryExports, ZipPreviewsAreJpegThumbnails) {
-    WritePicture(ProjectPath("TEMP\\S_A.png"), 64, 36, 0xFF00FF00);
-    const std::string path = out + "scene.jpg";
-    ASSERT_TRUE(SaveLibraryPreview(project, "S_A", path.c_str()));
-    SMem jpeg;
-    ASSERT_TRUE(jpeg.LoadFile(path.c_str()));
-    SImage image;
-    ASSERT_TRUE(image.LoadFromMemory(jpeg.GetBuffer(), jpeg.GetSize()));
-    EXPECT_EQ(image.width, SImage::kThumbnailWidth);
-    EXPECT_EQ(image.height, SImage::kThumbnailHeight);
-    EXPECT_FALSE(SaveLibraryPreview(project, "S_FOREST_A", (out + "none.jpg").c_str()));
+    struct CASE {
+        const char* what;
+        uint32_t color; // 0xAABBGGRR
+        bool overGrey;
+        uint8_t red, green, blue; // the thumbnail's middle
+    };
+    const CASE cases[] = {
+        {"a scene", 0xFF00FF00, false, 0, 255, 0},
+        {"an object, opaque", 0xFFFF0000, true, 0, 0, 255},
+        {"an object, clear", 0x000000FF, true, 192, 192, 192},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string picturePath = out + "picture.png";
+        WritePicture(picturePath, 64, 36, c.color);
+        SImage picture;
+        SMem png;
+        ASSERT_TRUE(png.LoadFile(picturePath.c_str()));
+        ASSERT_TRUE(picture.LoadFromMemory(png.GetBuffer(), png.GetSize()));
+        const std::string path = out + "preview.jpg";
+        ASSERT_TRUE(SaveLibraryPreview(picture, c.overGrey, path.c_str()));
+        SMem jpeg;
+        ASSERT_TRUE(jpeg.LoadFile(path.c_str()));
+        SImage image;
+        ASSERT_TRUE(image.LoadFromMemory(jpeg.GetBuffer(), jpeg.GetSize()));
+        ASSERT_EQ(image.width, SImage::kThumbnailWidth);
+        ASSERT_EQ(image.height, SImage::kThumbnailHeight);
+        const uint8_t* middle = image.pixels.get() +
+                                size_t(image.height / 2) * size_t(image.stride) +
+                                size_t(image.width / 2) * 4;
+        constexpr int kJpegError = 8;
+        EXPECT_NEAR(middle[0], c.red, kJpegError);
+        EXPECT_NEAR(middle[1], c.green, kJpegError);
+        EXPECT_NEAR(middle[2], c.blue, kJpegError);
+    }
+    SImage picture;
+    EXPECT_FALSE(LoadLibraryObjectPreview(project, "O_NONE", picture));
+    EXPECT_FALSE(SaveLibraryPreview(picture, false, (out + "none.jpg").c_str()));
+    EXPECT_FALSE(OsExists("out/none.jpg"));
 }

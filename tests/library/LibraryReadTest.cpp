@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <memory>
@@ -111,6 +112,7 @@ TEST_F(LibraryRead, RefusesOffsetsCountsAndPathsOutsideTheRules) {
         {"blob offset past the end", 37, uint32_t(good.size()) + 1},
         {"content offset past the end", 41, uint32_t(good.size())},
         {"manifest past the content offset", 45, 1u << 20},
+        {"content offset inside the tables", 41, uint32_t(tables) + 12},
         {"a count no table can hold", tables + 4, 0x10000000u},
         {"an entry past the end", firstPath + 15, 0x7FFFFF00u},
     };
@@ -132,6 +134,34 @@ TEST_F(LibraryRead, RefusesOffsetsCountsAndPathsOutsideTheRules) {
         LIBRARY record;
         EXPECT_FALSE(List(bytes, record));
     }
+}
+
+// Most heads come in one read; a longer one is read on to its content offset.
+TEST_F(LibraryRead, ListsHeadsOfAnyLength) {
+    constexpr int kLongTable = 200;
+    SJsonArray* stills = project.FindAsset("S_GARDEN")->GetArray("stills");
+    for (int i = 0; i < kLongTable; i++) {
+        const std::string name = "LONG_STILL_NAME_" + std::to_string(i);
+        stills->AddObj(-1)->SetString("name", name.c_str());
+        WriteBytes(AssetPath("S_GARDEN", "STILL\\" + name + ".png"), name);
+    }
+    LIBRARY record;
+    ASSERT_TRUE(List(Package("S_GARDEN", "scene"), record));
+    EXPECT_GT(record.contentOffset, 4096);
+    ASSERT_EQ(record.contentFiles.GetCount(), kLongTable + 2);
+    SMem last;
+    ASSERT_TRUE(record.ReadFile(&last, "STILL\\LONG_STILL_NAME_199.png"));
+    EXPECT_EQ(last.GetSize(), 19);
+}
+
+// Only regular files list: a folder or a named pipe with the name does not.
+TEST_F(LibraryRead, ListsNothingButFiles) {
+    MakeFolder("home/F.scn.library");
+    LIBRARY record;
+    EXPECT_FALSE(ReadLibraryPackage(Path("home\\F.scn.library").c_str(), record));
+    ASSERT_EQ(mkfifo(Os("home/P.scn.library").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadLibraryPackage(Path("home\\P.scn.library").c_str(), record));
+    EXPECT_FALSE(ReadLibraryPackage(Path("home\\missing.scn.library").c_str(), record));
 }
 
 TEST_F(LibraryRead, ADamagedCrcStillListsButImportsNothing) {

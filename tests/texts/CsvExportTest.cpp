@@ -77,4 +77,37 @@ TEST(MakeCsvLine, CutsTextsAtBarsAndQuotes) {
     }
 }
 
+// Each byte that asks for quoting or conversion is found wherever it stands in a
+// text, at the start, in the middle of a long one or among its last bytes.
+TEST(AppendText, FindsSpecialBytesAtEveryPosition) {
+    struct CASE {
+        const char* what;
+        std::string special;
+        std::string written; // what the byte becomes inside the field
+    };
+    const CASE cases[] = {
+        {"quote", "\"", "\"\""},
+        {"beyond ASCII", "\xE9", "\xC3\xA9"},
+        {"escape", "~4E2D", "\xE4\xB8\xAD"},
+        {"escaped line break", "~000A", " "},
+        {"CR", "\r", " "},
+        {"LF", "\n", " "},
+    };
+    constexpr size_t kLongest = 20;
+    for (const CASE& c : cases)
+        for (size_t length = 0; length <= kLongest; length++)
+            for (size_t at = 0; at <= length; at++) {
+                SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(at) + " of " +
+                             std::to_string(length));
+                const std::string plain(length, 'a');
+                std::string text = plain;
+                text.insert(at, c.special);
+                std::string expected = plain;
+                expected.insert(at, c.written);
+                std::string line;
+                AppendText(line, text);
+                EXPECT_EQ(line, "\"" + expected + "\"");
+            }
+}
+
 } // namespace

@@ -1,0 +1,55 @@
+#include "platform/ReadOnlyFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Not blocking, so that a named pipe opens at once and is refused after.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const char* path) {
+    if (!path || !*path) return;
+    int descriptor = open(ToOsPathAsWritten(path).c_str(), kOpenFlags);
+    if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        const std::string os = ToOsPath(path);
+        if (!os.empty()) descriptor = open(os.c_str(), kOpenFlags);
+    }
+    if (descriptor < 0) return;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return;
+    }
+    m_descriptor = descriptor;
+    m_size = std::int64_t(status.st_size);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (m_descriptor >= 0) close(m_descriptor);
+}
+
+bool ReadOnlyFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
+    if (m_descriptor < 0 || offset < 0) return false;
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t read =
+            pread(m_descriptor, bytes + done, count - done, off_t(offset) + off_t(done));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) return false;
+        done += std::size_t(read);
+    }
+    return true;
+}
+
+} // namespace platform
