@@ -14,21 +14,28 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     set(VARNOK_RESOURCES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
     function(varnok_resources target folder)
-        file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/*")
-        get_property(generated GLOBAL PROPERTY VARNOK_GENERATED_RESOURCES)
-        get_property(generatedFiles GLOBAL PROPERTY VARNOK_GENERATED_RESOURCE_FILES)
-        get_property(generatedTargets GLOBAL PROPERTY VARNOK_GENERATED_RESOURCE_TARGETS)
-        set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}Resources.cpp")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DGENERATED=${generated}"
-                    "-DOUTPUT=${output}" -P "${VARNOK_RESOURCES_SCRIPT}"
-            DEPENDS ${files} ${generatedFiles} "${VARNOK_RESOURCES_SCRIPT}"
-            COMMENT "Compiling the resources of ${target}"
-            VERBATIM)
-        target_sources(${target} PRIVATE "${output}")
-        if(generatedTargets)
-            add_dependencies(${target} ${generatedTargets})
+        # The table of a folder is written and compiled once, however many programs link it.
+        file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${folder}")
+        string(MAKE_C_IDENTIFIER "${relative}_table" table)
+        if(NOT TARGET ${table})
+            file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/*")
+            get_property(generated GLOBAL PROPERTY VARNOK_GENERATED_RESOURCES)
+            get_property(generatedFiles GLOBAL PROPERTY VARNOK_GENERATED_RESOURCE_FILES)
+            get_property(generatedTargets GLOBAL PROPERTY VARNOK_GENERATED_RESOURCE_TARGETS)
+            set(output "${CMAKE_CURRENT_BINARY_DIR}/${table}.cpp")
+            add_custom_command(OUTPUT "${output}"
+                COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${folder}" "-DGENERATED=${generated}"
+                        "-DOUTPUT=${output}" -P "${VARNOK_RESOURCES_SCRIPT}"
+                DEPENDS ${files} ${generatedFiles} "${VARNOK_RESOURCES_SCRIPT}"
+                COMMENT "Compiling the resources of ${relative}"
+                VERBATIM)
+            add_library(${table} OBJECT "${output}")
+            target_include_directories(${table} PRIVATE "${CMAKE_SOURCE_DIR}")
+            if(generatedTargets)
+                add_dependencies(${table} ${generatedTargets})
+            endif()
         endif()
+        target_link_libraries(${target} PRIVATE ${table})
     endfunction()
     return()
 endif()

@@ -2,7 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/MemText.h"
 #include "core/io/SMem.h"
+
+// The build targets an effect record holds a byte for.
+constexpr int kEffectTargets = 26;
 
 // Expected record bytes written out by hand, little-endian as the runtime reads them.
 class Bytes {
@@ -22,6 +26,10 @@ public:
             U16(unit);
         return U16(0);
     }
+    Bytes& Zeros(int count) {
+        m_bytes.append(size_t(count), '\0');
+        return *this;
+    }
     Bytes& Raw(const std::string& bytes) {
         m_bytes += bytes;
         return *this;
@@ -37,8 +45,3 @@ private:
 
     std::string m_bytes;
 };
-
-// What the stream holds.
-inline std::string BytesOf(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}

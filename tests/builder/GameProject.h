@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+// Where a build of the game "Tiny" puts its content.
+constexpr const char* kTinyContent = "Game/BINARIES/Tiny/Content";
+
 // A scenario that passes the build's check: start, the puzzle "#door" (box 5) whose
 // enter script is the text given, end.
 inline std::string Scenario(const std::string& puzzleEnter = "", bool linkedEnd = true) {

@@ -5,16 +5,12 @@
 
 #include "builder/ItemFields.h"
 #include "builder/data/ConfigFile.h"
-#include "common/MemBytes.h"
+#include "common/MemText.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 
 namespace {
-std::string BytesOf(const SMem& mem) {
-    return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize()));
-}
-
 std::unique_ptr<SJsonObj> ParseObject(const std::string& text) {
     auto object = std::make_unique<SJsonObj>();
     EXPECT_TRUE(object->Parse(text.c_str(), nullptr)) << text;

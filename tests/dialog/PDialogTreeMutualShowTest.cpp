@@ -8,7 +8,7 @@
 
 namespace {
 // Three choices under a sentence, a choice whose group lists 4, a sentence.
-constexpr const char* kBoxes =
+constexpr const char* kChoiceBoxes =
     R"({"id":1,"sentences":[{"id":2,"choice":true},{"id":3,"choice":true},{"id":4,"choice":true}]},)"
     R"({"id":5,"choice":true,"mutualShow":"4"},{"id":6})";
 
@@ -16,7 +16,7 @@ class PDialogTreeMutualShow : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        LoadBoxes(kBoxes);
+        LoadBoxes(kChoiceBoxes);
     }
 };
 } // namespace
@@ -36,7 +36,7 @@ TEST_F(PDialogTreeMutualShow, ToggledTwiceRestoresTheGroupAndVisibility) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadBoxes(kBoxes);
+        LoadBoxes(kChoiceBoxes);
         Select({c.choice, 2});
         EXPECT_TRUE(tree.ToggleMutualShow(Box(2)));
         EXPECT_STREQ(Box(2)->GetString("mutualShow").GetText(), std::to_string(c.choice).c_str());

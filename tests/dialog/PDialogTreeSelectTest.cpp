@@ -8,14 +8,15 @@
 
 namespace {
 // 1[2 3[4 5] 6] 7[8]: siblings, chains and another branch.
-constexpr const char* kBoxes = R"({"id":1,"sentences":[{"id":2},{"id":3,"sentences":[{"id":4},)"
-                               R"({"id":5}]},{"id":6}]},{"id":7,"sentences":[{"id":8}]})";
+constexpr const char* kBranchBoxes =
+    R"({"id":1,"sentences":[{"id":2},{"id":3,"sentences":[{"id":4},)"
+    R"({"id":5}]},{"id":6}]},{"id":7,"sentences":[{"id":8}]})";
 
 class PDialogTreeSelect : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        LoadBoxes(kBoxes);
+        LoadBoxes(kBranchBoxes);
     }
 };
 } // namespace

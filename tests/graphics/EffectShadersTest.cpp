@@ -20,7 +20,7 @@ constexpr double kChannelStep = 1.0 / 255.0 + 1e-6;
 
 // Random straight colours in bytes, as an image's pixels come; about a tenth
 // fully transparent and a tenth opaque.
-EFFECT_IMAGE RandomImage(int width, int height, uint32_t seed) {
+EFFECT_IMAGE RandomEffectImage(int width, int height, uint32_t seed) {
     std::mt19937 random(seed);
     EFFECT_IMAGE image;
     image.Create(width, height);
@@ -92,17 +92,23 @@ std::vector<EFFECT_CASE> Cases() {
         cases.push_back({"fire", kEffectFire, Bytes(fire), {}, {}});
     }
     FLAME_CONSTANTS flame{0.9f, 1.2f, 3.1f, 2.0f, 320, 200};
-    cases.push_back({"flame", kEffectFlame, Bytes(flame), RandomImage(29, 31, 5),
+    cases.push_back({"flame", kEffectFlame, Bytes(flame), RandomEffectImage(29, 31, 5),
                      MATRIX3X2F{1.5f, 0.2f, -0.3f, 1.4f, 40, 25}});
-    cases.push_back(
-        {"grain", kEffectGrain, Bytes(GRAIN_CONSTANTS{1, 0.3f, 0.5f}), RandomImage(23, 17, 6), {}});
+    cases.push_back({"grain",
+                     kEffectGrain,
+                     Bytes(GRAIN_CONSTANTS{1, 0.3f, 0.5f}),
+                     RandomEffectImage(23, 17, 6),
+                     {}});
     cases.push_back({"grayscale", kEffectGrayscale, Bytes(OPACITY_CONSTANTS{0.6f}), {}, {}});
-    cases.push_back(
-        {"lut", kEffectLUT, Bytes(LUT_CONSTANTS{0.9f, 3.5f / 16}), RandomImage(64, 16, 7), {}});
+    cases.push_back({"lut",
+                     kEffectLUT,
+                     Bytes(LUT_CONSTANTS{0.9f, 3.5f / 16}),
+                     RandomEffectImage(64, 16, 7),
+                     {}});
     cases.push_back({"parallax",
                      kEffectParallax,
                      Bytes(PARALLAX_CONSTANTS{0.95f, 0.6f, -0.8f, 0.08f, 0.4f, 1.6f}),
-                     RandomImage(40, 25, 8),
+                     RandomEffectImage(40, 25, 8),
                      {}});
     for (float fusion : {0.0f, kFusionAddition, kFusionMask})
         for (float vertical : {0.0f, 1.0f}) {
@@ -114,12 +120,12 @@ std::vector<EFFECT_CASE> Cases() {
             rain.lightColor = {0.4f, 0.6f, 0.7f, 1};
             rain.vertical = vertical;
             rain.time = 4.2f;
-            cases.push_back({"rain", kEffectRain, Bytes(rain), RandomImage(64, 64, 9), {}});
+            cases.push_back({"rain", kEffectRain, Bytes(rain), RandomEffectImage(64, 64, 9), {}});
         }
     cases.push_back({"soft light",
                      kEffectSoftLight,
                      Bytes(OPACITY_CONSTANTS{0.75f}),
-                     RandomImage(31, 19, 10),
+                     RandomEffectImage(31, 19, 10),
                      {}});
     TINT_CONSTANTS tint;
     tint.opacity = 0.8f;
@@ -174,7 +180,7 @@ void ExpectColor(FLOAT4 actual, FLOAT4 expected) {
 } // namespace
 
 TEST(EffectShaders, EveryEffectFollowsItsFormulaWithinOneStep) {
-    EFFECT_IMAGE image = RandomImage(37, 29, 1);
+    EFFECT_IMAGE image = RandomEffectImage(37, 29, 1);
     REF_IMAGE<double> reference = ToReference<double>(image);
     for (const EFFECT_CASE& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -185,7 +191,7 @@ TEST(EffectShaders, EveryEffectFollowsItsFormulaWithinOneStep) {
 }
 
 TEST(EffectShaders, ResultsDoNotDependOnTheThreadCount) {
-    EFFECT_IMAGE image = RandomImage(300, 240, 2);
+    EFFECT_IMAGE image = RandomEffectImage(300, 240, 2);
     for (const EFFECT_CASE& c : Cases()) {
         SCOPED_TRACE(c.name);
         EFFECT_IMAGE one = RunEffect(c.number, image, &c.second, c.constants.data(), 1, c.scene);
@@ -242,7 +248,7 @@ TEST(EffectShaders, RainWithoutPassesShowsItsFusionAlone) {
 
 TEST(EffectShaders, FlameNeverMovesAnOpaquePixel) {
     FLAME_CONSTANTS k;
-    EFFECT_IMAGE texture = RandomImage(16, 16, 3);
+    EFFECT_IMAGE texture = RandomEffectImage(16, 16, 3);
     EFFECT_IMAGE image = Solid(20, 20, {0.4f, 0.5f, 0.6f, 1});
     image.Row(5)[5].a = 0.5f;
     for (float time : {0.0f, 1.7f, 9.3f}) {
@@ -272,8 +278,8 @@ TEST(EffectShaders, NumbersWithoutAFormulaRunNothing) {
 // Values from a damaged project: what a graphics processor makes of them, never
 // a crash and never a value outside 0..1.
 TEST(EffectShaders, ValuesThatAreNotNumbersSaturateToZero) {
-    EFFECT_IMAGE image = RandomImage(9, 7, 4);
-    EFFECT_IMAGE second = RandomImage(5, 5, 5);
+    EFFECT_IMAGE image = RandomEffectImage(9, 7, 4);
+    EFFECT_IMAGE second = RandomEffectImage(5, 5, 5);
     for (float bad : {kNaN, kInfinity, -kInfinity, 0.0f, 1e30f}) {
         SCOPED_TRACE(bad);
         for (int number = 0; number <= kEffectTint; number++) {
@@ -319,8 +325,8 @@ TEST(EffectShaders, SamplesAtCoordinatesThatAreNotNumbersAreTransparent) {
 }
 
 TEST(EffectShaders, RainPassesStopAtTheirLimit) {
-    EFFECT_IMAGE noise = RandomImage(64, 64, 6);
-    EFFECT_IMAGE image = RandomImage(8, 8, 7);
+    EFFECT_IMAGE noise = RandomEffectImage(64, 64, 6);
+    EFFECT_IMAGE image = RandomEffectImage(8, 8, 7);
     RAIN_CONSTANTS most, huge;
     most.count = kMaxRainPasses;
     huge.count = std::numeric_limits<int32_t>::max();
@@ -361,7 +367,7 @@ TEST(EffectImage, TakesAnImagesBytesStraightAndWritesRoundedBytes) {
 }
 
 TEST(EffectImage, ARowSamplesAsTheImageDoesAtItsHeight) {
-    EFFECT_IMAGE image = RandomImage(7, 5, 11);
+    EFFECT_IMAGE image = RandomEffectImage(7, 5, 11);
     EFFECT_ROW row;
     for (float v : {-0.2f, 0.0f, 0.05f, 0.5f, 0.77f, 1.0f, 1.1f}) {
         row.Build(image, v);

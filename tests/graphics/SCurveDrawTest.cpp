@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "GpuColors.h"
 #include "Pictures.h"
 #include "graphics/SGpu.h"
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
 constexpr int kUnset = -1;
 // A guard entry after the table that Draw must not touch.
 constexpr int kGuard = 12345;

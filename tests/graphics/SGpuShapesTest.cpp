@@ -2,14 +2,12 @@
 
 #include <numbers>
 
+#include "GpuColors.h"
 #include "Pictures.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 
 namespace {
-
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 // Shapes drawn off-screen; Read takes the picture back.
 class SGpuShapesTest : public OffscreenFrame<100, 100> {

@@ -6,14 +6,12 @@
 #include <chrono>
 #include <thread>
 
+#include "GpuColors.h"
 #include "Pictures.h"
 #include "graphics/SGpuApp.h"
 #include "graphics/SImage.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0x0000FF;
 
 using SGpuTest = OffscreenFrame<32, 24>;
 

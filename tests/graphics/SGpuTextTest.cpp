@@ -6,15 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "GpuColors.h"
 #include "Pictures.h"
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 
 namespace {
-
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 // Bounds of the covered pixels of an image, x and y of the first, w and h to the
 // last; zeros when nothing is covered.

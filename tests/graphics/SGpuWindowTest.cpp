@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GpuColors.h"
 #include "Pictures.h"
 #include "common/XScreen.h"
 #include "graphics/SGpu.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr const char* kClass = "TEST_GPU_WINDOW";
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kLeft = 30, kTop = 20;
 
 // A window shown on the screen at (30, 20) with a 60 x 40 client area.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageChecks.h"
 #include "common/BlankPng.h"
 #include "common/FileLikeStream.h"
 #include "common/MemBytes.h"
@@ -35,18 +36,8 @@ bool Load(SImage& image, const Bytes& bytes) {
     return image.LoadFromMemory(bytes.data(), int(bytes.size()));
 }
 
-void ExpectEmpty(const SImage& image) {
-    EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(image.width, 0);
-    EXPECT_EQ(image.height, 0);
-    EXPECT_EQ(image.kind, 0);
-    EXPECT_EQ(image.stride, 0);
-    EXPECT_EQ(image.byteSize, 0);
-    EXPECT_EQ(image.pixelCount, 0);
-}
-
 // An image of random pixels of the kind.
-void RandomImage(SImage& image, int width, int height, int kind, uint32_t seed) {
+void FillRandomImage(SImage& image, int width, int height, int kind, uint32_t seed) {
     ASSERT_TRUE(image.Create(width, height, kind));
     std::mt19937 random(seed);
     for (int i = 0; i < image.byteSize; i++)
@@ -449,7 +440,7 @@ TEST(SImageSave, PngColourTypesFollowTheKindAndTheGreyFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " grey " << c.grey);
         SImage image;
-        RandomImage(image, 11, 6, c.kind, uint32_t(c.colorType));
+        FillRandomImage(image, 11, 6, c.kind, uint32_t(c.colorType));
         Bytes png = SavedPng(image, c.grey);
         ASSERT_GT(png.size(), size_t(kPngColorTypeOffset));
         EXPECT_EQ(png[kPngColorTypeOffset], c.colorType);
@@ -467,7 +458,7 @@ TEST(SImageSave, PngColourTypesFollowTheKindAndTheGreyFlag) {
 
 TEST(SImageSave, ShortWritesAndMissingPartsFail) {
     SImage image;
-    RandomImage(image, 16, 16, 32, 1);
+    FillRandomImage(image, 16, 16, 32, 1);
     for (bool png : {true, false}) {
         SCOPED_TRACE(png ? "png" : "jpeg");
         FileLikeStream full;
@@ -512,7 +503,7 @@ TEST(SImageSave, JpegBlackensOnlyFullyTransparentPixels) {
 
 TEST(SImageSave, ResizedPng) {
     SImage image;
-    RandomImage(image, 20, 10, 32, 2);
+    FillRandomImage(image, 20, 10, 32, 2);
     SMem same, smaller;
     ASSERT_TRUE(image.SavePngResized(&same, 20, 10));
     EXPECT_EQ(ContentOf(same), SavedPng(image, false));

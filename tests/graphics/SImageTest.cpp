@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageChecks.h"
 #include "common/ImagePixels.h"
 
 #include <vector>
@@ -16,13 +17,6 @@ void Numbered(SImage& image, int width, int height, int kind) {
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
             SetPixel(image, x, y, 0xFF070000u | uint32_t(y) << 8 | uint32_t(x));
-}
-
-void ExpectEmpty(const SImage& image) {
-    EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(image.width + image.height + image.kind + image.stride + image.byteSize +
-                  image.pixelCount,
-              0);
 }
 
 TEST(SImageCreate, SizesAndBlankPixels) {

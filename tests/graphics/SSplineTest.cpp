@@ -6,7 +6,7 @@
 
 namespace {
 
-SArray<VEC3F> Points(std::initializer_list<VEC3F> list) {
+SArray<VEC3F> ControlPoints(std::initializer_list<VEC3F> list) {
     SArray<VEC3F> points;
     for (const VEC3F& point : list)
         points.Add(point);
@@ -23,7 +23,7 @@ TEST(SSpline, OrderThreeClampedIsAQuadraticBezier) {
     SSpline spline;
     spline.order = 3;
     VEC3F p0{0, 0, 1}, p1{40, 80, 5}, p2{100, 20, 9};
-    ASSERT_TRUE(spline.Build(Points({p0, p1, p2}), /*sample=*/false));
+    ASSERT_TRUE(spline.Build(ControlPoints({p0, p1, p2}), /*sample=*/false));
     ASSERT_EQ(spline.knots.GetCount(), 6);
     const float knots[] = {0, 0, 0, 1, 1, 1};
     for (int i = 0; i < 6; i++)
@@ -65,7 +65,7 @@ TEST(SSpline, KnotVectors) {
 TEST(SSpline, SamplesGrowWithTheEstimate) {
     SSpline spline;
     spline.order = 3;
-    ASSERT_TRUE(spline.Build(Points({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}), true));
+    ASSERT_TRUE(spline.Build(ControlPoints({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}), true));
     EXPECT_NEAR(spline.estimate, std::sqrt(20000.0f), 1e-3);
     ASSERT_EQ(spline.steps.GetCount(), 70);
     for (int i : {0, 1, 35, 69}) {
@@ -86,7 +86,7 @@ TEST(SSpline, SamplesGrowWithTheEstimate) {
 TEST(SSpline, TooFewPointsLeaveItEmpty) {
     SSpline spline;
     spline.order = 4;
-    EXPECT_FALSE(spline.Build(Points({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}), true));
+    EXPECT_FALSE(spline.Build(ControlPoints({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}), true));
     EXPECT_EQ(spline.controlPoints.GetCount(), 0);
     EXPECT_EQ(spline.knots.GetCount(), 0);
     EXPECT_EQ(spline.steps.GetCount(), 0);
@@ -99,7 +99,7 @@ TEST(SSpline, TooFewPointsLeaveItEmpty) {
 
 TEST(SSpline, OrderTwoWalksThePolyline) {
     SSpline spline;
-    ASSERT_TRUE(spline.Build(Points({{0, 0, 0}, {30, 40, 10}, {30, 100, 30}}), true));
+    ASSERT_TRUE(spline.Build(ControlPoints({{0, 0, 0}, {30, 40, 10}, {30, 100, 30}}), true));
     ASSERT_EQ(spline.steps.GetCount(), 3);
     // Distances use x and y only; z follows along.
     EXPECT_EQ(spline.steps[1].distance, 50);
@@ -126,7 +126,7 @@ TEST(SSpline, PathsThroughCornersMarkEveryPoint) {
     SSpline spline;
     spline.order = 3;
     ASSERT_TRUE(spline.Build(
-        Points({{0, 0, 0}, {200, 0, 0}, {200, 200, 0}, {0, 200, 0}, {0, 400, 0}}), true));
+        ControlPoints({{0, 0, 0}, {200, 0, 0}, {200, 200, 0}, {0, 200, 0}, {0, 400, 0}}), true));
     ASSERT_EQ(spline.marks.GetCount(), 5);
     int previous = 0;
     for (int i = 0; i < spline.steps.GetCount(); i++) {

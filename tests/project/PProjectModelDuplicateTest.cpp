@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kAssets = R"(
+constexpr const char* kDuplicatedAssets = R"(
 "scenes": [{"sid": 1, "uid": "S_HALL", "scene": {"role": "R_GUARD", "nextID": 3}}],
 "objects": [{"sid": 2, "uid": "O_KEY", "object": {"width": 40, "clone": "O_OLD"},
     "anims": [{"name": "STOP"}]}],
@@ -31,7 +31,7 @@ protected:
         MakeFile("Demo/ASSET/OBJECT/O_KEY/ANIM/STOP/RIGHT_000.png", "frame");
         MakeFolder("Demo/ASSET/SCENE/S_HALL/LAYER");
         MakeFile("Demo/ASSET/SCENE/S_HALL/LAYER/BACK.png", "back");
-        ASSERT_TRUE(OpenAssets(kAssets));
+        ASSERT_TRUE(OpenAssets(kDuplicatedAssets));
     }
     // The asset without its number and name.
     std::string ContentOf(const char* name) {
@@ -211,11 +211,17 @@ TEST_F(AssetDuplication, ALinkedAssetFolderIsNeverWrittenThrough) {
         const char* folder;
         std::function<bool()> run;
     } cases[] = {
-        {"OBJECT/O_COPY", [&] { project.inputAnswers = {"O_COPY"};
-                                return project.DuplicateAsset("O_KEY"); }},
+        {"OBJECT/O_COPY",
+         [&] {
+             project.inputAnswers = {"O_COPY"};
+             return project.DuplicateAsset("O_KEY");
+         }},
         {"SCENE/S_HALL7", [&] { return project.DuplicateAssetAs("S_HALL", 7, 7); }},
-        {"OBJECT/O_CLONE", [&] { project.inputAnswers = {"O_CLONE"};
-                                 return project.DuplicateObjectClone("O_KEY"); }},
+        {"OBJECT/O_CLONE",
+         [&] {
+             project.inputAnswers = {"O_CLONE"};
+             return project.DuplicateObjectClone("O_KEY");
+         }},
         {"SCENE/S_NEW", [&] { return project.CreateAsset("S_NEW", true, nullptr, nullptr); }},
         {"OBJECT/O_NEW", [&] { return project.CreateAsset("O_NEW", true, nullptr, nullptr); }},
     };

@@ -4,17 +4,11 @@
 #include <vector>
 
 #include "ProjectFixture.h"
+#include "common/StringText.h"
 #include "core/formats/SJsonArray.h"
 #include "project/LanguageTexts.h"
 
 namespace {
-
-std::vector<std::string> Texts(const SStringArray& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); i++)
-        texts.push_back(list.GetAt(i).GetText());
-    return texts;
-}
 
 std::vector<std::string> Keys(const SJsonObj& obj) {
     std::vector<std::string> keys;
@@ -115,8 +109,9 @@ TEST_F(ProjectLanguages, ACustomLanguageWithoutACodeOfItsOwnIsLeftOut) {
              R"("Omega":{"settings":{"id":"c9"}}})");
     ASSERT_TRUE(OpenWithLanguages("{\"english\":\"1\",\"beta\":\"1\"}"));
     EXPECT_EQ(project.CallsOf("ShowMessage"),
-              std::vector<std::string>{"ShowMessage These languages of TEXT\\LOCALIZATION.jsn were left out, their "
-                    "code being empty or already taken:\r\nAlpha\r\nGamma\r\nDelta"});
+              std::vector<std::string>{
+                  "ShowMessage These languages of TEXT\\LOCALIZATION.jsn were left out, their "
+                  "code being empty or already taken:\r\nAlpha\r\nGamma\r\nDelta"});
     ASSERT_NE(project.GetLanguage(13), nullptr);
     EXPECT_STREQ(project.GetLanguage(13)->key.GetText(), "Beta");
     EXPECT_EQ(project.GetLanguage(14), nullptr);
@@ -136,9 +131,9 @@ TEST_F(ProjectLanguages, ACustomLanguageWithoutACodeOfItsOwnIsLeftOut) {
 TEST_F(ProjectLanguages, ProjectLanguagesAreSwitchedOnInSlotOrder) {
     ASSERT_TRUE(OpenWithLanguages("{\"german\":\"2\",\"english\":\"0\",\"french\":\"1\","
                                   "\"italian\":\"yes\",\"spanish\":\" -1\",\"russian\":1}"));
-    EXPECT_EQ(Texts(project.ListProjectLanguages(false)),
+    EXPECT_EQ(TextsOf(project.ListProjectLanguages(false)),
               (std::vector<std::string>{"French", "German", "Spanish"}));
-    EXPECT_EQ(Texts(project.ListProjectLanguages(true)),
+    EXPECT_EQ(TextsOf(project.ListProjectLanguages(true)),
               (std::vector<std::string>{"FRENCH", "GERMAN", "SPANISH"}));
     const SArray<LANGUAGE*>& list = project.GetProjectLanguages();
     ASSERT_EQ(list.GetCount(), 3);
@@ -149,7 +144,7 @@ TEST_F(ProjectLanguages, ProjectLanguagesAreSwitchedOnInSlotOrder) {
 
 TEST_F(ProjectLanguages, ListIsSortedByName) {
     ASSERT_TRUE(OpenWithLanguages("{\"vietnamese\":\"1\",\"english\":\"1\",\"turkish\":\"1\"}"));
-    EXPECT_EQ(Texts(project.ListProjectLanguages(false)),
+    EXPECT_EQ(TextsOf(project.ListProjectLanguages(false)),
               (std::vector<std::string>{"English", "Turkish", "Vietnamese"}));
 }
 
@@ -183,7 +178,7 @@ TEST_F(ProjectLanguages, ReloadingFollowsTheSettings) {
     project.GetLanguagesJson()->SetString("korean", "1");
     EXPECT_EQ(project.GetProjectLanguages().GetCount(), 1);
     project.LoadProjectLanguages();
-    EXPECT_EQ(Texts(project.ListProjectLanguages(false)),
+    EXPECT_EQ(TextsOf(project.ListProjectLanguages(false)),
               (std::vector<std::string>{"English", "Korean"}));
 }
 

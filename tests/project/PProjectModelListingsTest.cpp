@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "AssetFixture.h"
+#include "common/StringText.h"
 #include "core/text/SStringArray.h"
 #include "project/AssetTags.h"
 
 namespace {
 
-std::vector<std::string> Texts(const SStringArray& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); i++)
-        texts.emplace_back(list.GetAt(i).GetText());
-    return texts;
-}
-
-constexpr const char* kAssets = R"(
+constexpr const char* kListedAssets = R"(
 "scenes": [
     {"uid": "S_B", "scene": {"tags": ["hall", "@odd"]},
         "objects": [{"tags": ["placed"]}, "text"], "labels": [{"tags": ["label"]}],
@@ -37,17 +31,17 @@ class AssetListings : public AssetFixture {
 protected:
     void SetUp() override {
         AssetFixture::SetUp();
-        ASSERT_TRUE(OpenAssets(kAssets));
+        ASSERT_TRUE(OpenAssets(kListedAssets));
     }
     std::vector<std::string> List(const char* letters, bool unique) {
         SStringArray list;
         project.ListAssets(list, letters, unique);
-        return Texts(list);
+        return TextsOf(list);
     }
     std::vector<std::string> Tags(const char* letters, uint8_t flags) {
         SStringArray list;
         project.ListTags(list, letters, flags);
-        return Texts(list);
+        return TextsOf(list);
     }
 };
 
@@ -74,7 +68,7 @@ TEST_F(AssetListings, NamesOfTheKindsOfTheLettersInNameOrder) {
     list.Add("S_AA");
     list.Add("Z");
     project.ListAssets(list, "S", /*unique=*/true);
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"S_A", "S_AA", "S_B", "Z"}));
+    EXPECT_EQ(TextsOf(list), (std::vector<std::string>{"S_A", "S_AA", "S_B", "Z"}));
 }
 
 TEST_F(AssetListings, ObjectsInTheOrderOfTheirNames) {
@@ -115,7 +109,7 @@ TEST_F(AssetListings, TagsOfAssetsAndSceneItems) {
     SStringArray list;
     list.Add("zebra");
     project.ListTags(list, "OP", 0);
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"zebra", "@hero", "@red"}))
+    EXPECT_EQ(TextsOf(list), (std::vector<std::string>{"zebra", "@hero", "@red"}))
         << "what the list held stays in front";
 }
 
@@ -133,7 +127,7 @@ TEST(AddTagsToList, AddsEachTextOnceFromTheStart) {
     list.Add("@z");
     list.Add("@b");
     AddTagsToList(list, holder.GetArray("tags"), 1);
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"@z", "@a", "@b"}));
+    EXPECT_EQ(TextsOf(list), (std::vector<std::string>{"@z", "@a", "@b"}));
     AddTagsToList(list, nullptr, 0);
     EXPECT_EQ(list.GetCount(), 3);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kAssets = R"(
+constexpr const char* kReferringAssets = R"(
 "scenes": [{"uid": "S_HALL", "scene": {"role": "R_GUARD", "effect": "E_RAIN"},
     "objects": [
         {"uid": "O_KEY", "attach": "O_KEY", "grids": [{"cells": [{
@@ -35,7 +35,7 @@ class ReferenceRenaming : public AssetFixture {
 protected:
     void SetUp() override {
         AssetFixture::SetUp();
-        ASSERT_TRUE(OpenAssets(kAssets));
+        ASSERT_TRUE(OpenAssets(kReferringAssets));
         hall = project.FindAsset("S_HALL");
         chat = project.FindAsset("D_CHAT");
         guard = project.FindAsset("R_GUARD");

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kAssets = R"(
+constexpr const char* kRenamedAssets = R"(
 "project": {"game": {"effect": "E_RAIN", "menuEffect": "E_RAIN", "customMenu": "e_rain",
     "scripts": {"init": "use O_KEY\r\ntake O_KEYS \"O_KEY\" // O_KEY\r\ndrop O_KEY"}}},
 "scenes": [{"uid": "S_HALL", "scene": {"role": "R_GUARD", "effect": "E_RAIN"},
@@ -31,7 +31,7 @@ protected:
         MakeFolder("Demo/ASSET/OBJECT/O_KEY/ANIM/STOP");
         MakeFile("Demo/ASSET/OBJECT/O_KEY/ANIM/STOP/RIGHT_000.png", "frame");
         MakeFolder("Demo/ASSET/SCENE/S_HALL");
-        ASSERT_TRUE(OpenAssets(kAssets));
+        ASSERT_TRUE(OpenAssets(kRenamedAssets));
         key = project.FindAsset("O_KEY");
     }
     std::string InitScript() { return ValueAt(project.GetScriptsJson(), "init"); }
@@ -230,8 +230,11 @@ TEST_F(AssetFixture, NamesDifferingOnlyInCaseKeepTheirFoldersApart) {
     } cases[] = {
         {"delete", [&] { return project.DeleteAsset("o_key"); }},
         {"rename", [&] { return project.RenameAsset("o_key", "O_LAMP", /*quiet=*/true); }},
-        {"duplicate", [&] { project.inputAnswers = {"O_COPY"};
-                            return project.DuplicateAsset("o_key"); }},
+        {"duplicate",
+         [&] {
+             project.inputAnswers = {"O_COPY"};
+             return project.DuplicateAsset("o_key");
+         }},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);

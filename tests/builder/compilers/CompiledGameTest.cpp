@@ -14,8 +14,6 @@
 #include "builder/compilers/PlayerCompiler.h"
 
 namespace {
-constexpr const char* kContent = "Game/BINARIES/Tiny/Content";
-constexpr int kTargets = 26;
 
 // The builder with the compilers of dialogs, cinematics, effects and players in
 // place of the test ones.
@@ -52,7 +50,7 @@ TEST_F(CompiledGameTest, EveryItemOfTheKindsReadsBack) {
     items.U16(1).U16(1).U16(1).U16(0).U16(1).U16(0).U16(0);
     items.Text("E_FX").U16(1).U8(1).Text("GLOW").U8(2).Text("enabled").Text("true");
     items.Text("output").Text("").U32(0x01000000);
-    for (int k = 0; k < kTargets; k++)
+    for (int k = 0; k < kEffectTargets; k++)
         items.U8(k == 24 ? 1 : 0);
     items.Text("C_INTRO").U16(2).Text("").Text("").U32(0).U8(1).Text("E_FX");
     items.Text("D_TALK").U16(3).U8(0).U16(1);
@@ -62,7 +60,7 @@ TEST_F(CompiledGameTest, EveryItemOfTheKindsReadsBack) {
     items.U32(0).U32(0).U32(0).U32(0);
     // No role numbers follow the end of the items.
     items.Text("");
-    const DATA_FILES files = ReadDataFiles(kContent);
+    const DATA_FILES files = ReadDataFiles(kTinyContent);
     DataReader game(files.game);
     GameSections sections(game, int(project.GetTerms().size()));
     sections.Header();
@@ -84,7 +82,7 @@ TEST_F(CompiledGameTest, AFailingDialogStopsTheBuild) {
     EXPECT_FALSE(Build());
     EXPECT_TRUE(host.Logged("ERROR: #nowhere not found in onSay property"));
     EXPECT_TRUE(host.Logged("ERROR: D_TALK is not valid"));
-    EXPECT_FALSE(OsExists(std::string(kContent) + "/Game.dat"));
+    EXPECT_FALSE(OsExists(std::string(kTinyContent) + "/Game.dat"));
 }
 
 TEST_F(BuildFixture, TheBuilderComesWithTheCompilersOfItsKinds) {

@@ -8,7 +8,6 @@
 #include "builder/compilers/EffectCompiler.h"
 
 namespace {
-constexpr int kTargets = 26;
 
 class EffectCompilerTest : public CompilerFixture {
 protected:
@@ -54,7 +53,7 @@ TEST_F(EffectCompilerTest, EnabledFiltersWithParametersTargetsAndCounts) {
     expected.U8(0).U8(0).U8(0x80).U8(0);
     expected.Text("GLOW").U8(2).Text("enabled").Text("true").Text("output").Text("");
     expected.U8(0).U8(0x04).U8(0x80).U8(0);
-    for (int k = 0; k < kTargets; k++)
+    for (int k = 0; k < kEffectTargets; k++)
         expected.U8(k == 23 ? 2 : k == 10 ? 1 : 0);
     bool result = false;
     EXPECT_EQ(Compile(&result), expected.Get());
@@ -99,7 +98,7 @@ TEST_F(EffectCompilerTest, CurveTablesAndInvalidCurves) {
         if (c.tables > 1) Line(expected, 256, /*rising=*/false, /*wide=*/false);
         if (c.tables > 2) Line(expected, 360, /*rising=*/true, /*wide=*/true);
         if (!c.error)
-            for (int k = 0; k < kTargets; k++)
+            for (int k = 0; k < kEffectTargets; k++)
                 expected.U8(0);
         bool result = !c.error;
         EXPECT_EQ(Compile(&result), expected.Get());

@@ -119,8 +119,8 @@ TEST_F(ImageConversion, LiveFilesAreReferencedWhenTheirSidesArePowersOfTwo) {
                                      .U16(0)
                                      .U16(64)
                                      .U16(32)
-                                     .Str((folder + "P.png").GetText())
-                                     .text;
+                                     .Text((folder + "P.png").GetText())
+                                     .Get();
     EXPECT_EQ(TextOf(game), expected);
     EXPECT_TRUE(game.GetOffsets().empty());
     SMem other;
@@ -149,12 +149,12 @@ TEST_F(ImageConversion, MasksMarkTheOpaquePixels) {
         std::string bits;
     };
     const std::vector<MASK_CASE> cases = {
-        {"OPAQUE.png", true, true, Bytes().U32(0).text, ""},
-        {"HOLED.png", false, true, Bytes().U32(0).text, ""},
-        {"HOLED.png", true, true, Bytes().U32(2).U32(0).U16(0).text,
-         Bytes().U8(0xF7).U8(0x80).text},
-        {"STRIPES.png", true, true, Bytes().U32(32).U32(0).U16(0).text, std::string(32, '\x55')},
-        {"NONE.png", true, false, Bytes().U32(0).text, ""},
+        {"OPAQUE.png", true, true, Bytes().U32(0).Get(), ""},
+        {"HOLED.png", false, true, Bytes().U32(0).Get(), ""},
+        {"HOLED.png", true, true, Bytes().U32(2).U32(0).U16(0).Get(),
+         Bytes().U8(0xF7).U8(0x80).Get()},
+        {"STRIPES.png", true, true, Bytes().U32(32).U32(0).U16(0).Get(), std::string(32, '\x55')},
+        {"NONE.png", true, false, Bytes().U32(0).Get(), ""},
     };
     const SString folder = project.GetAssetLayerFolder("S_HOME");
     for (const MASK_CASE& c : cases) {

@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "builder/compilers/ObjectMask.h"
+#include "common/MemText.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 
 namespace {
-
-std::string Bytes(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}
 
 TEST(ObjectMaskTest, BitsFollowFullyOpaquePixels) {
     struct CASE {
@@ -71,10 +68,10 @@ TEST(ObjectMaskTest, BitsFollowFullyOpaquePixels) {
         graphics.Write("ab", 2);
         uint32_t count = 99;
         EXPECT_EQ(WriteMaskFromImage(game, graphics, &image, &count), c.result);
-        const std::string written = Bytes(game);
+        const std::string written = BytesOf(game);
         ASSERT_GE(written.size(), 4u);
         EXPECT_EQ(written.substr(0, 4), c.game);
-        EXPECT_EQ(Bytes(graphics), "ab" + c.graphics);
+        EXPECT_EQ(BytesOf(graphics), "ab" + c.graphics);
         if (c.graphics.empty()) {
             EXPECT_EQ(written.size(), 4u);
             EXPECT_EQ(count, 99u);
@@ -89,7 +86,7 @@ TEST(ObjectMaskTest, BitsFollowFullyOpaquePixels) {
     SImage empty;
     EXPECT_FALSE(WriteMaskFromImage(game, graphics, &empty, nullptr));
     EXPECT_FALSE(WriteMaskFromImage(game, graphics, nullptr, nullptr));
-    EXPECT_EQ(Bytes(game), std::string(8, '\0'));
+    EXPECT_EQ(BytesOf(game), std::string(8, '\0'));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "builder/BuildFixture.h"
 #include "builder/compilers/ConvertImage.h"
 #include "builder/compilers/ObjectPacks.h"
+#include "common/MemText.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonParser.h"
@@ -13,10 +14,6 @@
 #include "graphics/SImage.h"
 
 namespace {
-
-std::string Bytes(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}
 
 bool ParseArray(const std::string& text, SJsonArray& array) {
     return SJsonParser(text.data(), text.data() + text.size()).Parse(array, nullptr);
@@ -51,7 +48,7 @@ protected:
         SMem record;
         EXPECT_TRUE(ConvertImage(builder, record, pictures, &page, flags, "", path.GetText(), jpeg,
                                  kMaxTextureSide));
-        return Bytes(record);
+        return BytesOf(record);
     }
     SMem game;
     SMem graphics;
@@ -69,8 +66,8 @@ TEST_F(ObjectPacksTest, PlainPacksConvertEachPageWithItsGroup) {
     SMem pictures;
     std::string expected = "\x02" + PageRecord(0, 4, pictures) + std::string("\x01Hall\0", 6);
     expected += PageRecord(1, 4 | kPackHalfSize, pictures) + std::string("\x03walk\0", 6);
-    EXPECT_EQ(Bytes(game), expected);
-    EXPECT_EQ(Bytes(graphics), Bytes(pictures));
+    EXPECT_EQ(BytesOf(game), expected);
+    EXPECT_EQ(BytesOf(graphics), BytesOf(pictures));
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[1].texture, 1);
     EXPECT_EQ(places[1].plane, PACK_PLACE::kNoPlane);
@@ -149,7 +146,7 @@ TEST_F(ObjectPacksTest, PlacementsOfPackedFramesCarryTheirPack) {
         SMem out;
         EXPECT_EQ(WritePlacements(builder, out, &frames, packPlaces), c.written);
         if (c.written)
-            EXPECT_EQ(Bytes(out), c.bytes);
+            EXPECT_EQ(BytesOf(out), c.bytes);
         else
             EXPECT_EQ(LastLine(), "ERROR: please update assets");
     }

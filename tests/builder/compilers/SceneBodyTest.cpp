@@ -12,7 +12,7 @@ constexpr uint32_t kGreen = 0xFF00C000;
 // The fields before the background of a scene whose settings give only these.
 Bytes SceneHeader(int bakedByte, int lowByte) {
     Bytes bytes;
-    bytes.U8(1).Str("dark").Str("R_A").Str("E_FX").U8(bakedByte).U16(0).U8(0).U8(lowByte);
+    bytes.U8(1).Text("dark").Text("R_A").Text("E_FX").U8(bakedByte).U16(0).U8(0).U8(lowByte);
     return bytes.U16(0).U16(0).U8(0).U16(0);
 }
 
@@ -50,8 +50,8 @@ TEST_F(SceneBody, EmptySceneEndsWithFifteenZeroBytes) {
         std::string game;
         std::string graphics;
         ASSERT_TRUE(Compile("S_HOME", game, graphics));
-        const std::string expected = SceneHeader(c.baked, c.low).text + NoTextureBackground().text +
-                                     Bytes().U16(0).Zeros(15).text;
+        const std::string expected = SceneHeader(c.baked, c.low).Get() +
+                                     NoTextureBackground().Get() + Bytes().U16(0).Zeros(15).Get();
         EXPECT_EQ(game, expected);
         EXPECT_TRUE(graphics.empty()) << "no texture, depth or mask without a texture";
         project.CloseProject();
@@ -77,27 +77,27 @@ TEST_F(SceneBody, ObjectRecordCarriesPathsGridsLinksAndDepths) {
     std::string graphics;
     ASSERT_TRUE(Compile("S_HOME", game, graphics)) << LastLine();
     Bytes object;
-    object.U16(1).Str("O_KEY").U16(5).U8(0).U8(255);
+    object.U16(1).Text("O_KEY").U16(5).U8(0).U8(255);
     object.U16(10).U16(0xFFFF).U16(0).U16(0).U16(0).U16(0).U8(0).U8(0).U16(0);
     object.U8(0).U8(0).U8(7).U8(0).U8(1).U8(0); // blend, hud, layer, drag, cheat, light
     object.U8(7).U8(1);                         // random frames, profile
     // Paths: the first empty, the second of two spots, six absent.
     object.U8(1).U16(0).U16(2).U8(2).U8(0);
-    object.Str("a").U16(1).U16(2).U16(2).U16(0).U16(0);
-    object.Str("b").U16(3).U16(4).U16(7).U16(0).U16(0);
+    object.Text("a").U16(1).U16(2).U16(2).U16(0).U16(0);
+    object.Text("b").U16(3).U16(4).U16(7).U16(0).U16(0);
     for (int i = 0; i < 6; i++)
         object.U16(0);
     // Grids: one of two cells, seven absent.
     object.U8(1).U8(1).U16(1).U16(300).U16(2).U16(2).U32(2);
     object.U16(0x1).U8(1).U8(2).U8(0);
-    object.U16(0x8130).U16(300).U16(2).Str("n").U8(7).Str("w").Str("00100000");
-    object.U8(0x2).Str("O_X").U32(0).U8(0).Str("walk").U8(5);
+    object.U16(0x8130).U16(300).U16(2).Text("n").U8(7).Text("w").Text("00100000");
+    object.U8(0x2).Text("O_X").U32(0).U8(0).Text("walk").U8(5);
     object.Zeros(7);
     // Depths: list A all 100, list B three pairs.
     object.U8(0).U8(3).U16(0).U16(150).U16(5).U16(100).U16(9).U16(100);
     // Seven empty sections, the object's empty parent, no timeline.
-    object.Zeros(14).Str("").U8(0);
-    EXPECT_EQ(game, SceneHeader(255, 255).text + NoTextureBackground().text + object.text);
+    object.Zeros(14).Text("").U8(0);
+    EXPECT_EQ(game, SceneHeader(255, 255).Get() + NoTextureBackground().Get() + object.Get());
 }
 
 TEST_F(SceneBody, WalkDirectionsAreWholeNames) {
@@ -117,7 +117,7 @@ TEST_F(SceneBody, WalkDirectionsAreWholeNames) {
         std::string game;
         std::string graphics;
         ASSERT_TRUE(Compile("S_HOME", game, graphics)) << LastLine();
-        const std::string cell = Bytes().U16(0x101).U8(1).U8(1).Str("").Str(c.marks).U8(0).text;
+        const std::string cell = Bytes().U16(0x101).U8(1).U8(1).Text("").Text(c.marks).U8(0).Get();
         EXPECT_NE(game.find(cell), std::string::npos);
         project.CloseProject();
     }
@@ -172,13 +172,13 @@ TEST_F(SceneBody, ParentsMatchTheAttachableNamesWithoutRegardToCase) {
     };
     const CASE cases[] = {
         {R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"CURSOR"}])",
-         Bytes().Str("CURSOR").U8(0).text},
+         Bytes().Text("CURSOR").U8(0).Get()},
         {R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"cursor"}])",
-         Bytes().Str("cursor").U8(0).text},
+         Bytes().Text("cursor").U8(0).Get()},
         {R"(,"objects":[{"uid":"O_KEY","id":1,"parent":"l1"}],"labels":[{"name":"L1","id":2}])",
-         Bytes().Str("l1").Str("").U8(0).text},
+         Bytes().Text("l1").Text("").U8(0).Get()},
         {R"(,"objects":[{"uid":"O_KEY","id":1}],"labels":[{"name":"L1","id":2,"parent":"o_Key"}])",
-         Bytes().Str("").Str("o_Key").U8(0).text},
+         Bytes().Text("").Text("o_Key").U8(0).Get()},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.members);

@@ -7,32 +7,13 @@
 
 #include "builder/BUILD_PARAMS.h"
 #include "builder/BuildFixture.h"
+#include "builder/Bytes.h"
 #include "builder/GameProject.h"
 #include "builder/ITEM_COMPILE.h"
 #include "builder/PThreadBuild.h"
 #include "builder/compilers/SceneCompiler.h"
 #include "graphics/SImage.h"
 #include "platform/FileSystem.h"
-
-// Little-endian fields written out by hand, for the expected bytes of a body.
-class Bytes {
-public:
-    Bytes& U8(int value) {
-        text += char(uint8_t(value));
-        return *this;
-    }
-    Bytes& U16(int value) { return U8(value).U8(value >> 8); }
-    Bytes& U32(uint32_t value) { return U16(int(value & 0xFFFF)).U16(int(value >> 16)); }
-    Bytes& Str(const std::string& value) {
-        text += value;
-        return U8(0);
-    }
-    Bytes& Zeros(int count) {
-        text.append(size_t(count), '\0');
-        return *this;
-    }
-    std::string text;
-};
 
 // A filled picture, opaque unless its colour's alpha says otherwise.
 inline std::unique_ptr<SImage> FilledImage(int width, int height, uint32_t color) {

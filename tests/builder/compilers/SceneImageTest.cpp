@@ -201,8 +201,8 @@ TEST_F(SceneImage, SharedBackgroundIsEncodedOnce) {
     // the fifteen bytes of the empty sections.
     const std::string awayRecord = away.substr(away.size() - 56, 18);
     const std::string homeRecord = home.substr(home.size() - 56, 18);
-    EXPECT_EQ(awayRecord.substr(12, 2), Bytes().U16(0).text);
-    EXPECT_EQ(homeRecord.substr(12, 2), Bytes().U16(1).text);
+    EXPECT_EQ(awayRecord.substr(12, 2), Bytes().U16(0).Get());
+    EXPECT_EQ(homeRecord.substr(12, 2), Bytes().U16(1).Get());
     EXPECT_EQ(homeRecord.substr(0, 12), awayRecord.substr(0, 12));
 }
 

@@ -35,15 +35,15 @@ TEST_F(SceneFixture, ItemsAndTimelinesFollowTheObjects) {
     ASSERT_TRUE(Compile("S_HOME", game, graphics)) << LastLine();
     Bytes items;
     items.U16(0); // objects
-    items.U16(1).Str("L").U16(2).U8(0).U16(1).U16(2).U16(3).U16(4);
-    Wide(items, "Hi").U16(0).U8(0).U8(1).U8(12).Str("red").U8(0x22).U8(0).U8(1).U8('x').U8(1);
-    items.U16(1).Str("D").U16(3).U8(0).U16(0).U16(0).U16(0).U16(0).U16(0).U8(1).U8(1);
-    items.U16(2).Str("S1").U16(4).U16(5).U16(6).U16(7).Str("S2").U16(6).U16(0).U16(0).U16(0);
+    items.U16(1).Text("L").U16(2).U8(0).U16(1).U16(2).U16(3).U16(4);
+    Wide(items, "Hi").U16(0).U8(0).U8(1).U8(12).Text("red").U8(0x22).U8(0).U8(1).U8('x').U8(1);
+    items.U16(1).Text("D").U16(3).U8(0).U16(0).U16(0).U16(0).U16(0).U16(0).U8(1).U8(1);
+    items.U16(2).Text("S1").U16(4).U16(5).U16(6).U16(7).Text("S2").U16(6).U16(0).U16(0).U16(0);
     items.U16(1).U16(8).U16(1).U16(2).U16(3).U16(4);
-    items.U16(1).Str("B").U16(9).U16(1).U16(2).U8(0).U8(7).U8(1);
-    items.U16(0).U16(0);                               // packs, stills
-    items.Str("").Str("L");                            // parents of the label and the bokeh
-    items.U8(1).Str("TL").U16(10).U8(1).U16(0).U16(0); // no song, no scripts
+    items.U16(1).Text("B").U16(9).U16(1).U16(2).U8(0).U8(7).U8(1);
+    items.U16(0).U16(0);                                // packs, stills
+    items.Text("").Text("L");                           // parents of the label and the bokeh
+    items.U8(1).Text("TL").U16(10).U8(1).U16(0).U16(0); // no song, no scripts
     items.U16(2).U16(5).U16(4).U16(10).U16(6).U16(13).U16(18);
     SCurve curve;
     curve.points.Add(VEC2F{0, 0});
@@ -51,14 +51,13 @@ TEST_F(SceneFixture, ItemsAndTimelinesFollowTheObjects) {
     SMem curveBytes;
     ASSERT_TRUE(curve.Write(&curveBytes));
     ASSERT_EQ(curveBytes.GetSize(), 1 + 4 * 4) << "count byte and four u32 values";
-    items.text.append(reinterpret_cast<const char*>(curveBytes.GetBuffer()),
-                      size_t(curveBytes.GetSize()));
+    items.Raw(BytesOf(curveBytes));
     items.U8(0).U8(0).U8(0);
     items.U16(20).U16(6).U16(4).U16(0);
     Wide(items.U16(1).U16(1).U16(2), "A");
     items.U16(24);
-    ASSERT_GE(game.size(), items.text.size());
-    EXPECT_EQ(game.substr(game.size() - items.text.size()), items.text);
+    ASSERT_GE(game.size(), items.Get().size());
+    EXPECT_EQ(game.substr(game.size() - items.Get().size()), items.Get());
 }
 
 TEST_F(SceneFixture, StillsTakeTheirFrameOrTheOneItReuses) {
@@ -74,12 +73,12 @@ TEST_F(SceneFixture, StillsTakeTheirFrameOrTheOneItReuses) {
     Bytes frame;
     frame.U16(3).U16(4).U16(5).U16(6).U8(1).U16(0);
     Bytes stills;
-    stills.U16(2).Str("a").U16(1).U8(0).U8(1).U16(1).U16(0).U16(0).U16(0).U16(0);
-    stills.text += frame.text;
-    stills.Str("b").U16(2).U8(0).U8(1).U16(0).U16(0).U16(0).U16(0).U16(0);
-    stills.text += frame.text;
+    stills.U16(2).Text("a").U16(1).U8(0).U8(1).U16(1).U16(0).U16(0).U16(0).U16(0);
+    stills.Raw(frame.Get());
+    stills.Text("b").U16(2).U8(0).U8(1).U16(0).U16(0).U16(0).U16(0).U16(0);
+    stills.Raw(frame.Get());
     stills.U8(0);
-    EXPECT_EQ(game.substr(game.size() - stills.text.size()), stills.text);
+    EXPECT_EQ(game.substr(game.size() - stills.Get().size()), stills.Get());
 }
 
 } // namespace

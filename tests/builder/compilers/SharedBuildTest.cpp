@@ -3,12 +3,12 @@
 #include <string>
 
 #include "builder/DataReader.h"
+#include "builder/GameProject.h"
 #include "builder/compilers/SceneFixture.h"
 #include "project/Preferences.h"
 
 namespace {
 
-constexpr const char* kContent = "Game/BINARIES/Tiny/Content";
 constexpr uint32_t kDusk = 0xFF4080C0;
 
 // Where a scene's background tile record lies in the joined game data: its item
@@ -33,7 +33,7 @@ TEST_F(SceneFixture, SharedBackgroundsBuildAlikeOnAnyWorkerCount) {
         SetSetting("no_mt", single, false);
         switches.Reset();
         ASSERT_TRUE(Build()) << LastLine();
-        const DATA_FILES files = ReadDataFiles(kContent);
+        const DATA_FILES files = ReadDataFiles(kTinyContent);
         if (first.empty()) {
             first = files.game;
             firstGraphics = files.graphics;

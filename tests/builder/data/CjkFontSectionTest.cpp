@@ -15,7 +15,6 @@
 #include "core/io/SMem.h"
 
 namespace {
-constexpr const char* kContent = "Game/BINARIES/Tiny/Content";
 constexpr const char* kCache = "Game/BINARIES/play_windows/cjk/";
 constexpr const char* kPlayBuilds =
     R"({"name":"Tiny","platform":"WINDOWS"},{"name":"play_windows","platform":"WINDOWS"})";
@@ -32,7 +31,7 @@ protected:
     }
     // The Japanese font block of the last build.
     std::string JapaneseBlock() {
-        const std::string game = ReadDataFiles(kContent).game;
+        const std::string game = ReadDataFiles(kTinyContent).game;
         DataReader reader(game);
         GameSections sections(reader, int(project.GetTerms().size()));
         sections.Header();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builder/data/FontBlock.h"
+#include "common/MemText.h"
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
 #include "project/GameFont.h"
@@ -33,10 +34,6 @@ private:
     }
 };
 
-std::string Bytes(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}
-
 const char* const kGeneral = R"("general": {"version": 1, "texSize": 512, "texCount": 2,
     "charY": 7, "charHeight": 40, "charCount": 2, "spaceWidth": 16, "spacing": -3,
     "lineSpacing": 0, "cjk": true})";
@@ -58,9 +55,9 @@ TEST(FontBlockTest, WritesTheBlockAndAppendsThePages) {
                                  std::string("\x41\x00\x00\x02\x00\x02\x00\x14", 8) +
                                  std::string("\x42\x30\x01\x2C\x01\x2C\x00\xFF", 8) +
                                  std::string("\x04\0\0\0\x05\0\0\0", 8);
-    EXPECT_EQ(Bytes(out), expected);
+    EXPECT_EQ(BytesOf(out), expected);
     EXPECT_EQ(out.GetOffsets(), std::vector<int32_t>{0});
-    EXPECT_EQ(Bytes(graphics), "xyzPNG1PNG-2");
+    EXPECT_EQ(BytesOf(graphics), "xyzPNG1PNG-2");
     for (int k = 0; k < package.streams.GetCount(); k++)
         EXPECT_EQ(package.streams[k]->Tell(), 0);
 }
@@ -129,10 +126,10 @@ TEST(FontBlockTest, ValuesOfOtherTypesReadAsZero) {
                     {"P"});
     SMem out;
     ASSERT_TRUE(ReadFontDescription(out, nullptr, package.streams, true));
-    EXPECT_EQ(Bytes(out), std::string("\0\0\0\x01\0\0\0\x80\x80\x01\0" // block
-                                      "\0\0\0\0\0\0\0\0"               // the entry, all 0
-                                      "\x01\0\0\0",
-                                      23));
+    EXPECT_EQ(BytesOf(out), std::string("\0\0\0\x01\0\0\0\x80\x80\x01\0" // block
+                                        "\0\0\0\0\0\0\0\0"               // the entry, all 0
+                                        "\x01\0\0\0",
+                                        23));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "builder/ItemFields.h"
 #include "builder/data/GAME_DATA.h"
 #include "builder/data/GameDataJoin.h"
+#include "common/MemText.h"
 #include "core/io/SMem.h"
 #include "project/AssetNames.h"
 
@@ -18,10 +19,6 @@ constexpr int kRandomBytes = 256;
 constexpr uint32_t kSlotRelative = 10;
 // Graphics already in the stream before the pass, as the game font's pages are.
 constexpr int kGraphicsBefore = 5;
-
-std::string Bytes(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}
 
 // Items of the given graphics sizes, each with a header byte and one slot at
 // kSlotRelative into its graphics; the bytes differ between items and positions.
@@ -62,13 +59,13 @@ TEST(GameDataJoin, HelpersJoinAsOneThreadDoes) {
     const std::unique_ptr<GAME_DATA> helpedData = JoinOn(sizes, 4);
     const GAME_DATA& alone = *aloneData;
     const GAME_DATA& helped = *helpedData;
-    ASSERT_EQ(Bytes(helped.game), Bytes(alone.game));
-    ASSERT_EQ(Bytes(helped.graphics), Bytes(alone.graphics));
+    ASSERT_EQ(BytesOf(helped.game), BytesOf(alone.game));
+    ASSERT_EQ(BytesOf(helped.graphics), BytesOf(alone.graphics));
     EXPECT_EQ(helped.itemBases.size(), sizes.size());
 
     const std::vector<ITEM_STREAMS> expected = MakeItems(sizes);
-    const std::string graphics = Bytes(helped.graphics);
-    const std::string game = Bytes(helped.game);
+    const std::string graphics = BytesOf(helped.graphics);
+    const std::string game = BytesOf(helped.game);
     EXPECT_EQ(graphics.substr(0, kGraphicsBefore), "\xA0\xA1\xA2\xA3\xA4");
     int base = kGraphicsBefore;
     size_t gamePosition = 0;
@@ -76,7 +73,7 @@ TEST(GameDataJoin, HelpersJoinAsOneThreadDoes) {
         SCOPED_TRACE(item.name.GetText());
         EXPECT_EQ(helped.itemBases.at(item.name), base);
         EXPECT_EQ(graphics.substr(size_t(base), size_t(item.graphics->GetSize())),
-                  Bytes(*item.graphics));
+                  BytesOf(*item.graphics));
         const uint32_t slot = uint8_t(game[gamePosition + 1]) |
                               uint32_t(uint8_t(game[gamePosition + 2])) << 8 |
                               uint32_t(uint8_t(game[gamePosition + 3])) << 16 |
@@ -143,8 +140,8 @@ TEST(GameDataJoin, StreamsWrittenApartJoinAsWrittenInPlace) {
         ITEM_STREAMS apart{SString(), std::make_unique<SMem>(), std::make_unique<SMem>()};
         write(*apart.item, *apart.graphics);
         ASSERT_TRUE(JoinApart(joined, apart));
-        EXPECT_EQ(Bytes(joined.game), Bytes(inPlace.game));
-        EXPECT_EQ(Bytes(joined.graphics), Bytes(inPlace.graphics));
+        EXPECT_EQ(BytesOf(joined.game), BytesOf(inPlace.game));
+        EXPECT_EQ(BytesOf(joined.graphics), BytesOf(inPlace.graphics));
         EXPECT_TRUE(joined.itemBases.empty());
         EXPECT_TRUE(joined.fixups.empty());
     }

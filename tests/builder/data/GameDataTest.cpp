@@ -11,7 +11,6 @@
 #include "project/Preferences.h"
 
 namespace {
-constexpr const char* kContent = "Game/BINARIES/Tiny/Content";
 
 // One item as the test compilers write it: header, kind, body and the slot of the
 // pictured kinds.
@@ -35,15 +34,14 @@ std::string RolesProject(int count, int orders) {
         roles += (i ? "," : "") + std::string(R"({"uid":"R_)") + std::to_string(100 + i) +
                  R"(","sid":)" + std::to_string(10 + i) + R"(,"order":)" +
                  std::to_string(i % orders) + "}";
-    return GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})",
-                       R"("roles":[)" + roles + "]");
+    return GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})", R"("roles":[)" + roles + "]");
 }
 } // namespace
 
 TEST_F(BuildFixture, GameDataReadsBackWithTheTrailingKey) {
     ASSERT_TRUE(Open(GameProject()));
     ASSERT_TRUE(Build());
-    const DATA_FILES files = ReadDataFiles(kContent);
+    const DATA_FILES files = ReadDataFiles(kTinyContent);
     DataReader game(files.game);
     for (const char* text :
          {"2.0.21", "com.tiny.game", "Tiny", "Tiny", "1.2.3", "Ann \xE9", "(c) Ann"})
@@ -120,7 +118,7 @@ TEST_F(BuildFixture, HeaderFieldsOfSavegameAndEarlyAccess) {
         ASSERT_TRUE(Open(GameProject()));
         c.change(*project.GetGameJson(), *project.GetSavegameJson());
         ASSERT_TRUE(Build());
-        DataReader game(ReadDataFiles(kContent).game);
+        DataReader game(ReadDataFiles(kTinyContent).game);
         for (int i = 0; i < 7; i++)
             game.Text();
         EXPECT_EQ(game.U8(), 1); // a random savegame version
@@ -144,11 +142,11 @@ TEST_F(BuildFixture, OneAndManyWorkersWriteTheSameData) {
     switches.Reset();
     ASSERT_EQ(switches.GetThreadCount(), 1);
     ASSERT_TRUE(Build());
-    const DATA_FILES single = ReadDataFiles(kContent);
+    const DATA_FILES single = ReadDataFiles(kTinyContent);
     SetSetting("no_mt", "0", false);
     switches.Reset();
     ASSERT_TRUE(Build());
-    const DATA_FILES many = ReadDataFiles(kContent);
+    const DATA_FILES many = ReadDataFiles(kTinyContent);
     // The savegame version is set: nothing but the scrambling key is drawn at random.
     EXPECT_EQ(many.game, single.game);
     EXPECT_EQ(many.graphics, single.graphics);
@@ -167,9 +165,9 @@ TEST_F(BuildFixture, AFailedRunLeavesTheWorkersReadyForTheNext) {
     EXPECT_TRUE(host.Logged("ERROR: R_107 is not valid"));
     failing = false;
     ASSERT_TRUE(Build());
-    const DATA_FILES second = ReadDataFiles(kContent);
+    const DATA_FILES second = ReadDataFiles(kTinyContent);
     ASSERT_TRUE(Build());
-    const DATA_FILES third = ReadDataFiles(kContent);
+    const DATA_FILES third = ReadDataFiles(kTinyContent);
     EXPECT_EQ(second.game, third.game);
     EXPECT_EQ(second.graphics, third.graphics);
 }
@@ -190,7 +188,7 @@ TEST_F(BuildFixture, SharedImageSlotsPointAtTheItemThatHoldsTheImage) {
         return true;
     });
     ASSERT_TRUE(Build());
-    const DATA_FILES files = ReadDataFiles(kContent);
+    const DATA_FILES files = ReadDataFiles(kTinyContent);
     DataReader whole(files.game);
     GameSections sections(whole, int(project.GetTerms().size()));
     sections.Header();

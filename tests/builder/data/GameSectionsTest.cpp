@@ -17,7 +17,6 @@
 #include "project/LANGUAGE.h"
 
 namespace {
-constexpr const char* kContent = "Game/BINARIES/Tiny/Content";
 // One effect: a project without assets would be given the starter ones.
 constexpr const char* kOneEffect = R"("effects":[{"uid":"E_FX","sid":1,"body":"fx"}])";
 
@@ -34,7 +33,7 @@ class GameSectionsTest : public BuildFixture {
 protected:
     // The walked sections of the last build's game data.
     GameSections& Walk() {
-        m_data = std::make_unique<DATA_FILES>(ReadDataFiles(kContent));
+        m_data = std::make_unique<DATA_FILES>(ReadDataFiles(kTinyContent));
         m_reader = std::make_unique<DataReader>(m_data->game);
         m_sections = std::make_unique<GameSections>(*m_reader, int(project.GetTerms().size()));
         m_sections->Header();

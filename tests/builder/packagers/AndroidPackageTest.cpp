@@ -15,7 +15,7 @@
 #include "core/formats/SProtobuf.h"
 
 namespace {
-constexpr const char* kOutput = "Game/BINARIES/Droid/";
+constexpr const char* kDroidOutput = "Game/BINARIES/Droid/";
 constexpr const char* kStorePassword = "storepass1";
 constexpr const char* kKeyPassword = "keypass1";
 // The stand-in bundletool: its APK set holds the bundle itself as universal.apk.
@@ -91,8 +91,8 @@ TEST_F(AndroidPackage, SignedBundleCarriesTheGame) {
     MakeKeystore();
     MakeMedia();
     ASSERT_TRUE(BuildDocument(Document(R"(,"versionCode":"7","bundle":"True")")));
-    const std::string aab = std::string(kOutput) + "Tiny.aab";
-    EXPECT_EQ(OsNames(kOutput), std::vector<std::string>{"Tiny.aab"});
+    const std::string aab = std::string(kDroidOutput) + "Tiny.aab";
+    EXPECT_EQ(OsNames(kDroidOutput), std::vector<std::string>{"Tiny.aab"});
     const auto verified = Shell("jarsigner -verify '" + Os(aab) + "' 2>&1");
     EXPECT_TRUE(verified.first) << verified.second;
     EXPECT_NE(verified.second.find("jar verified."), std::string::npos) << verified.second;
@@ -158,8 +158,8 @@ TEST_F(AndroidPackage, SignedBundleCarriesTheGame) {
 
 TEST_F(AndroidPackage, UniversalApkReplacesTheBundle) {
     ASSERT_TRUE(BuildDocument(Document(R"(,"versionCode":"7","bundle":true)")));
-    EXPECT_EQ(OsNames(kOutput), std::vector<std::string>{"Tiny.apk"});
-    const auto entries = ZipEntries(ReadFile(std::string(kOutput) + "Tiny.apk"));
+    EXPECT_EQ(OsNames(kDroidOutput), std::vector<std::string>{"Tiny.apk"});
+    const auto entries = ZipEntries(ReadFile(std::string(kDroidOutput) + "Tiny.apk"));
     const auto obb = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
         return entry.first == "base/assets/zel.obb";
     });
@@ -198,7 +198,7 @@ TEST_F(AndroidPackage, VersionCodeAndPackageIdAsWritten) {
         if (c.package != "com.example.zoe")
             document.replace(document.find(standard), standard.size(), "");
         ASSERT_TRUE(BuildDocument(document));
-        Unpack(std::string(kOutput) + "Tiny.apk", "apk\\");
+        Unpack(std::string(kDroidOutput) + "Tiny.apk", "apk\\");
         const std::string base = Decode("apk/base/manifest/AndroidManifest.xml");
         EXPECT_NE(base.find("2: \"" + c.code + "\""), std::string::npos) << base;
         EXPECT_NE(base.find("6: " + c.code + "\n"), std::string::npos) << base;
@@ -289,7 +289,7 @@ TEST_F(AndroidPackage, FailuresLogTheirLine) {
         ASSERT_TRUE(Open(document));
         EXPECT_FALSE(Build());
         EXPECT_EQ(LastLine(), c.line);
-        EXPECT_FALSE(OsExists(std::string(kOutput) + "Tiny.apk"));
+        EXPECT_FALSE(OsExists(std::string(kDroidOutput) + "Tiny.apk"));
         for (const std::string& line : host.lines)
             EXPECT_EQ(line.find("secret"), std::string::npos) << line;
         EXPECT_FALSE(PasswordLogged());
@@ -306,7 +306,7 @@ TEST_F(AndroidPackage, MediaFollowTheSwitches) {
                           CASE{R"(,"noSong":true,"noVideo":true,"noVoice":true)", true}}) {
         SCOPED_TRACE(c.members);
         ASSERT_TRUE(BuildDocument(Document(c.members)));
-        Unpack(std::string(kOutput) + "Tiny.apk", "apk\\");
+        Unpack(std::string(kDroidOutput) + "Tiny.apk", "apk\\");
         const auto entries = ZipEntries(ReadFile("apk/base/assets/zel.obb"));
         EXPECT_EQ(entries.size(), c.media ? 8u : 4u);
         Unpack("apk\\base\\assets\\zel.obb", "obb\\");
@@ -357,7 +357,7 @@ TEST_F(AndroidPackage, AMissingToolIsNamedWithItsPackage) {
         ASSERT_TRUE(Open(Document(c.members)));
         EXPECT_FALSE(Build(c.flags));
         EXPECT_EQ(LastLine(), c.line);
-        EXPECT_FALSE(OsExists(std::string(kOutput) + "AAB")) << "work began on the job";
-        EXPECT_FALSE(OsExists(std::string(kOutput) + "Tiny.aab"));
+        EXPECT_FALSE(OsExists(std::string(kDroidOutput) + "AAB")) << "work began on the job";
+        EXPECT_FALSE(OsExists(std::string(kDroidOutput) + "Tiny.aab"));
     }
 }

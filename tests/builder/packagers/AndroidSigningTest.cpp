@@ -10,8 +10,8 @@
 #include "platform/FileSystem.h"
 
 namespace {
-constexpr const char* kKeyPassword = "kp-Secret1";
-constexpr const char* kStorePassword = "sp-Secret2";
+constexpr const char* kSigningKeyPassword = "kp-Secret1";
+constexpr const char* kSigningStorePassword = "sp-Secret2";
 // Records its arguments, one a line, beside itself, and for each password file it
 // is given (after -storepass:file or -keypass:file, or as file:) the option, the
 // file's permission bits and its text, then the file's path apart; the java one
@@ -66,7 +66,7 @@ TEST_F(AndroidSigning, PasswordsThatWouldSplitAreRefusedBeforeAnyTool) {
 }
 
 TEST_F(AndroidSigning, EachValueIsOneArgument) {
-    ASSERT_TRUE(Sign("my key", kKeyPassword, kStorePassword));
+    ASSERT_TRUE(Sign("my key", kSigningKeyPassword, kSigningStorePassword));
     const std::vector<std::string> signer = ReadLines("bin/jarsigner.args");
     ASSERT_EQ(signer.size(), 13u);
     const std::vector<std::string> expected = {
@@ -74,7 +74,7 @@ TEST_F(AndroidSigning, EachValueIsOneArgument) {
         "-storepass:file", signer[6],      "-keypass:file", signer[8],    "-keystore",
         Os("my keys.jks"), Os("game.aab"), "my key"};
     EXPECT_EQ(signer, expected);
-    ASSERT_TRUE(MakeApk(kKeyPassword, kStorePassword));
+    ASSERT_TRUE(MakeApk(kSigningKeyPassword, kSigningStorePassword));
     const std::vector<std::string> java = ReadLines("bin/java.args");
     ASSERT_EQ(java.size(), 17u);
     const std::vector<std::string> apk = {"-jar",
@@ -103,18 +103,18 @@ TEST_F(AndroidSigning, EachValueIsOneArgument) {
 }
 
 TEST_F(AndroidSigning, PasswordsReachTheToolsInFilesOfTheUsersAloneThatGoAfter) {
-    ASSERT_TRUE(Sign("key", kKeyPassword, kStorePassword));
-    ASSERT_TRUE(MakeApk(kKeyPassword, kStorePassword));
+    ASSERT_TRUE(Sign("key", kSigningKeyPassword, kSigningStorePassword));
+    ASSERT_TRUE(MakeApk(kSigningKeyPassword, kSigningStorePassword));
     EXPECT_EQ(ReadLines("bin/jarsigner.secrets"),
-              (std::vector<std::string>{std::string("-storepass:file 600 ") + kStorePassword,
-                                        std::string("-keypass:file 600 ") + kKeyPassword}));
+              (std::vector<std::string>{std::string("-storepass:file 600 ") + kSigningStorePassword,
+                                        std::string("-keypass:file 600 ") + kSigningKeyPassword}));
     EXPECT_EQ(ReadLines("bin/java.secrets"),
-              (std::vector<std::string>{std::string("--ks-pass 600 ") + kStorePassword,
-                                        std::string("--key-pass 600 ") + kKeyPassword}));
+              (std::vector<std::string>{std::string("--ks-pass 600 ") + kSigningStorePassword,
+                                        std::string("--key-pass 600 ") + kSigningKeyPassword}));
     for (const char* tool : {"jarsigner", "java"}) {
         SCOPED_TRACE(tool);
         const std::string arguments = ReadFile(std::string("bin/") + tool + ".args");
-        for (const char* secret : {kKeyPassword, kStorePassword})
+        for (const char* secret : {kSigningKeyPassword, kSigningStorePassword})
             EXPECT_EQ(arguments.find(secret), std::string::npos) << secret;
         const std::vector<std::string> files = ReadLines(std::string("bin/") + tool + ".files");
         EXPECT_EQ(files.size(), 2u);

@@ -11,7 +11,7 @@
 #include "core/formats/SJsonArray.h"
 
 namespace {
-constexpr const char* kOutput = "Game/BINARIES/Phone/";
+constexpr const char* kPhoneOutput = "Game/BINARIES/Phone/";
 constexpr const char* kIconSet = "Game/BINARIES/Phone/Unity-iPhone/Images.xcassets/"
                                  "AppIcon.appiconset/";
 constexpr const char* kIosBuild = R"({"name":"Phone","platform":"IOS"})";
@@ -57,7 +57,7 @@ TEST_F(PackageFixture, IosProjectIsTheTemplateFilledIn) {
     MakeIcon();
     ASSERT_TRUE(Open(IosProject("Zo\xEB <\\\"A&B\\\">")));
     ASSERT_TRUE(Build()) << LastLine();
-    const std::string output = kOutput;
+    const std::string output = kPhoneOutput;
     const std::string project = ReadFile(output + "Unity-iPhone.xcodeproj/project.pbxproj");
     EXPECT_EQ(project.find("--data-folder="), std::string::npos);
     EXPECT_EQ(project.find("com.varnok.zel"), std::string::npos);
@@ -207,7 +207,7 @@ TEST_F(PackageFixture, AnIconThatDoesNotDecodeFailsAfterTheCopies) {
         ASSERT_GE(host.lines.size(), 2u);
         EXPECT_EQ(host.lines[host.lines.size() - 2], "Missing icon png:");
         EXPECT_EQ(LastLine(), " " + Os("Game/PLATFORM/IOS/icon.png"));
-        EXPECT_TRUE(OsExists(std::string(kOutput) + "Data/Content/Game.dat"));
+        EXPECT_TRUE(OsExists(std::string(kPhoneOutput) + "Data/Content/Game.dat"));
         EXPECT_FALSE(OsExists(std::string(kIconSet) + "Icon-1024.png"));
     }
 }
@@ -230,12 +230,12 @@ TEST_F(PackageFixture, OnlyAPlainApplicationIdIsWrittenIntoTheProject) {
         host.lines.clear();
         EXPECT_EQ(Build(), c.valid) << LastLine();
         if (c.valid) {
-            EXPECT_NE(ReadFile(std::string(kOutput) + "Unity-iPhone.xcodeproj/project.pbxproj")
+            EXPECT_NE(ReadFile(std::string(kPhoneOutput) + "Unity-iPhone.xcodeproj/project.pbxproj")
                           .find(std::string("= ") + c.id + ";"),
                       std::string::npos);
         } else {
             EXPECT_EQ(LastLine(), std::string("ERROR: invalid package ") + c.id);
-            EXPECT_FALSE(OsExists(std::string(kOutput) + "Info.plist"));
+            EXPECT_FALSE(OsExists(std::string(kPhoneOutput) + "Info.plist"));
         }
         project.CloseProject();
     }
@@ -277,6 +277,6 @@ TEST_F(PackageFixture, DamagedIosTemplatesGiveTheirLines) {
             continue;
         }
         // What the packager cannot use is copied as it is.
-        EXPECT_EQ(ReadFile(std::string(kOutput) + c.file), c.text);
+        EXPECT_EQ(ReadFile(std::string(kPhoneOutput) + c.file), c.text);
     }
 }

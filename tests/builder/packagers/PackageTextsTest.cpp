@@ -1,14 +1,11 @@
 #include "builder/packagers/PackageTexts.h"
+#include "common/StringText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-std::string Text(const SString& text) {
-    return {text.GetText(), size_t(text.GetLength())};
-}
-
 // The page's text before the script that every page ends with.
 std::string PageBody(const std::string& page, const WEB_PAGE& values) {
     const std::string written = Text(MakeWebPage(SString(page), values));

@@ -10,7 +10,7 @@
 #include "core/formats/SJsonObj.h"
 
 namespace {
-constexpr const char* kOutput = "Game/BINARIES/Web/";
+constexpr const char* kWebOutput = "Game/BINARIES/Web/";
 
 // The web build of the test game with the build members given after its name.
 std::string WebProject(const std::string& members = "", const std::string& name = "Tiny") {
@@ -30,7 +30,7 @@ TEST_F(PackageFixture, WebFolderIsTheTemplateFilledIn) {
                                 R"("height":"600")",
                                 "Zo\xEB")));
     ASSERT_TRUE(Build()) << LastLine();
-    const std::string output = kOutput;
+    const std::string output = kWebOutput;
     EXPECT_EQ(ReadFile(output + "index.html"),
               "<!DOCTYPE html>\r\n<html lang=\"en-us\">\r\n  <head>\r\n"
               "    <meta name=\"author\" content=\"Ann \xC3\xA9\">\r\n"
@@ -101,7 +101,8 @@ TEST_F(PackageFixture, WebCanvasSidesFallBackToTheirDefaults) {
         ASSERT_TRUE(Open(WebProject(std::string(R"(,"width":")") + c.width + R"(","height":")" +
                                     c.height + "\"")));
         ASSERT_TRUE(Build()) << LastLine();
-        EXPECT_NE(ReadFile(std::string(kOutput) + "index.html").find(c.canvas), std::string::npos);
+        EXPECT_NE(ReadFile(std::string(kWebOutput) + "index.html").find(c.canvas),
+                  std::string::npos);
         project.CloseProject();
     }
 }
@@ -117,9 +118,9 @@ TEST_F(PackageFixture, OnlyALocalWebBuildGoesWithoutArchiveAndUrl) {
         ASSERT_TRUE(Open(WebProject(std::string(R"(,"url":"https://x.test/","distribution":")") +
                                     c.distribution + "\"")));
         ASSERT_TRUE(Build()) << LastLine();
-        const std::string page = ReadFile(std::string(kOutput) + "index.html");
+        const std::string page = ReadFile(std::string(kWebOutput) + "index.html");
         EXPECT_EQ(page.substr(page.size() - PageEnd("").size()) == PageEnd(""), c.local);
-        EXPECT_EQ(OsExists(std::string(kOutput) + "Tiny.zip"), !c.local);
+        EXPECT_EQ(OsExists(std::string(kWebOutput) + "Tiny.zip"), !c.local);
         project.CloseProject();
     }
 }
@@ -154,6 +155,6 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
         EXPECT_EQ(Build(), c.line == nullptr);
         if (c.line) EXPECT_EQ(LastLine(), c.line);
     }
-    EXPECT_EQ(ReadFile(std::string(kOutput) + "index.html"),
+    EXPECT_EQ(ReadFile(std::string(kWebOutput) + "index.html"),
               "<html><body>Ann \xC3\xA9 960" + PageEnd(""));
 }

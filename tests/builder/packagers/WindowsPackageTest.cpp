@@ -9,13 +9,13 @@
 #include "builder/PThreadBuild.h"
 
 namespace {
-constexpr const char* kOutput = "Game/BINARIES/Tiny/";
+constexpr const char* kWindowsOutput = "Game/BINARIES/Tiny/";
 } // namespace
 
 TEST_F(BuildFixture, WindowsFolderCarriesTheGameName) {
     ASSERT_TRUE(Open(GameProject()));
     ASSERT_TRUE(Build());
-    const std::string output = kOutput;
+    const std::string output = kWindowsOutput;
     for (const char* file :
          {"Tiny.exe", "Tiny_Data/globalgamemanagers", "Content/Game.dat", "Content/Graphics.dat",
           "Content/Sounds.dat", "Content/Config.dat", "Content/runtime.txt"})
@@ -110,7 +110,7 @@ TEST_F(BuildFixture, MediaCopiesFollowTheSwitches) {
             return true;
         });
         ASSERT_TRUE(Build());
-        const std::string content = std::string(kOutput) + "Content/";
+        const std::string content = std::string(kWindowsOutput) + "Content/";
         EXPECT_EQ(OsExists(content + "SONGS"), c.media);
         EXPECT_EQ(OsExists(content + "VIDEOS"), c.media);
         EXPECT_EQ(OsExists(content + "VOICES"), c.media);

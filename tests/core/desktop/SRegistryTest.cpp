@@ -1,5 +1,6 @@
 #include "core/desktop/SRegistry.h"
 
+#include "common/MemText.h"
 #include "common/UserFoldersTree.h"
 #include "core/io/SMem.h"
 
@@ -89,13 +90,7 @@ TEST_F(SRegistryTree, OtherRootsAreNotReadAsTheUsers) {
               std::string("classes") + '\0');
 }
 
-namespace {
-
-std::string Content(const SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(SRegistryTree, CompressedValuesInflateAtTheOutputsPosition) {
     SMem input;
@@ -113,7 +108,7 @@ TEST_F(SRegistryTree, CompressedValuesInflateAtTheOutputsPosition) {
     SMem output;
     output.WriteData("head", 4);
     EXPECT_TRUE(m_registry.GetCompressed(kKey, "Placements", &output));
-    EXPECT_EQ(Content(output), "head" + placements);
+    EXPECT_EQ(BytesOf(output), "head" + placements);
 
     SMem limited;
     EXPECT_FALSE(
@@ -129,7 +124,7 @@ TEST_F(SRegistryTree, EmptyCompressedValueLeavesTheOutputAlone) {
     SMem output;
     output.WriteData("kept", 4);
     EXPECT_TRUE(m_registry.GetCompressed(kKey, "Empty", &output));
-    EXPECT_EQ(Content(output), "kept");
+    EXPECT_EQ(BytesOf(output), "kept");
     EXPECT_EQ(output.Tell(), 4);
 }
 

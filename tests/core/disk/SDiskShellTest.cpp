@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "common/MemText.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
 #include "core/io/SFile.h"
@@ -20,12 +21,8 @@ namespace {
 using testing::ContainsRegex;
 using testing::HasSubstr;
 
-std::string ContentOf(const SMem& mem) {
-    if (!mem.GetBuffer()) return {};
-    return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize()));
-}
-
-void Fill(SMem& mem, const std::string& bytes) {
+// Writes the bytes into an empty stream, leaving its position at their end.
+void FillAtEnd(SMem& mem, const std::string& bytes) {
     mem.Alloc(0);
     mem.WriteData(bytes.data(), int(bytes.size()));
 }
@@ -77,28 +74,28 @@ using SDiskRunProcess = SDiskShellTest;
 TEST_F(SDiskRunProcess, SeveralMegabytesFlowBothWaysThroughCat) {
     std::string bytes = Pattern(6 * 1024 * 1024 + 123);
     SMem input;
-    Fill(input, bytes);
+    FillAtEnd(input, bytes);
     SMem output;
     int count = -1;
     ASSERT_TRUE(SDisk::RunProcess("cat", &input, &output, &count));
     EXPECT_EQ(count, int(bytes.size()));
-    EXPECT_TRUE(ContentOf(output) == bytes);
+    EXPECT_TRUE(BytesOf(output) == bytes);
 }
 
 TEST_F(SDiskRunProcess, MemoryInputGoesWholeAndFileInputFromItsPosition) {
     SMem memory;
-    Fill(memory, "hello world");
+    FillAtEnd(memory, "hello world");
     memory.Seek(6);
     SMem output;
     ASSERT_TRUE(SDisk::RunProcess("cat", &memory, &output, nullptr));
-    EXPECT_EQ(ContentOf(output), "hello world");
+    EXPECT_EQ(BytesOf(output), "hello world");
 
     MakeFile("in.txt", "hello file");
     SFile file(P("in.txt").GetText(), /*write=*/false, /*read=*/true);
     file.Seek(6);
     SMem fileOutput;
     ASSERT_TRUE(SDisk::RunProcess("cat", &file, &fileOutput, nullptr));
-    EXPECT_EQ(ContentOf(fileOutput), "file");
+    EXPECT_EQ(BytesOf(fileOutput), "file");
 }
 
 TEST_F(SDiskRunProcess, WithoutInputTheStandardInputIsEmpty) {
@@ -118,7 +115,7 @@ TEST_F(SDiskRunProcess, ErrorOutputIsMergedAndTheExitStatusDecides) {
         bool ran =
             SDisk::RunProcess(("\"" + Path("tool.sh") + "\"").c_str(), nullptr, &output, &count);
         EXPECT_EQ(ran, status == 0);
-        EXPECT_EQ(ContentOf(output), "out\nerr\n");
+        EXPECT_EQ(BytesOf(output), "out\nerr\n");
         EXPECT_EQ(count, 8);
     }
 }
@@ -126,7 +123,7 @@ TEST_F(SDiskRunProcess, ErrorOutputIsMergedAndTheExitStatusDecides) {
 TEST_F(SDiskRunProcess, AProgramThatCannotStartFails) {
     MakeFile("plain.txt", "not a program");
     SMem input;
-    Fill(input, "data");
+    FillAtEnd(input, "data");
     for (std::string command : {Path("missing") + " a", Path("plain.txt"), std::string("  ")}) {
         SCOPED_TRACE(command);
         SMem output;
@@ -141,10 +138,10 @@ TEST_F(SDiskRunProcess, AProgramThatCannotStartFails) {
 
 TEST_F(SDiskRunProcess, AChildThatStopsReadingEndsTheRunCleanly) {
     SMem input;
-    Fill(input, Pattern(4 * 1024 * 1024));
+    FillAtEnd(input, Pattern(4 * 1024 * 1024));
     SMem output;
     EXPECT_TRUE(SDisk::RunProcess("head -c 10", &input, &output, nullptr));
-    EXPECT_EQ(ContentOf(output), Pattern(10));
+    EXPECT_EQ(BytesOf(output), Pattern(10));
 }
 
 TEST_F(SDiskRunProcess, ArgumentsAreSplitAsWindowsProgramsReadThem) {
@@ -165,7 +162,7 @@ TEST_F(SDiskRunProcess, ArgumentsAreSplitAsWindowsProgramsReadThem) {
         std::string command = "\"" + Path("my tools\\args.sh") + "\" " + c.tail;
         SMem output;
         ASSERT_TRUE(SDisk::RunProcess(command.c_str(), nullptr, &output, nullptr));
-        EXPECT_EQ(ContentOf(output), c.arguments + here + "\n");
+        EXPECT_EQ(BytesOf(output), c.arguments + here + "\n");
     }
 }
 

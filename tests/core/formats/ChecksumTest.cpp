@@ -6,18 +6,13 @@
 #include <string>
 #include <zlib.h>
 
+#include "common/MemText.h"
 #include "common/TempTree.h"
 #include "core/formats/MD5_CTX.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 
 namespace {
-
-void Fill(SMem& mem, const std::string& text) {
-    mem.Alloc(int(text.size()));
-    if (!text.empty()) mem.Write(text.data(), int(text.size()));
-    mem.Rewind();
-}
 
 // RFC 1321, appendix A.5.
 const struct {
@@ -41,7 +36,7 @@ TEST(GetMD5, MatchesTheRfc1321Suite) {
         EXPECT_STREQ(GetMD5(c.text).GetText(), c.md5);
         if (!*c.text) continue;
         SMem mem;
-        Fill(mem, c.text);
+        FillText(mem, c.text);
         EXPECT_STREQ(GetMD5Mem(&mem).GetText(), c.md5);
         EXPECT_STREQ(GetMD5Stream(&mem).GetText(), c.md5);
     }
@@ -49,7 +44,7 @@ TEST(GetMD5, MatchesTheRfc1321Suite) {
 
 TEST(GetMD5, NothingToDigestGivesTheEmptyText) {
     SMem empty;
-    Fill(empty, "");
+    FillText(empty, "");
     EXPECT_TRUE(GetMD5(nullptr).IsEmpty());
     EXPECT_TRUE(GetMD5Mem(nullptr).IsEmpty());
     EXPECT_TRUE(GetMD5Stream(nullptr).IsEmpty());
@@ -64,7 +59,7 @@ TEST(GetMD5, MemAndStreamAgreeAndStreamKeepsThePosition) {
     for (int i = 0; i < 1000; i++)
         text += char('a' + i * 7 % 26);
     SMem mem;
-    Fill(mem, text);
+    FillText(mem, text);
     mem.Seek(321);
     SString byStream = GetMD5Stream(&mem);
     EXPECT_EQ(mem.Tell(), 321);
@@ -115,7 +110,7 @@ TEST(GetCRC32, MatchesTheCheckValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         SMem mem;
-        Fill(mem, c.bytes);
+        FillText(mem, c.bytes);
         EXPECT_EQ(GetCRC32(&mem), c.crc);
         EXPECT_EQ(GetCRC32Mem(&mem, 0), c.crc);
     }
@@ -131,7 +126,7 @@ TEST(GetCRC32, AgreesWithZlibAtEveryLengthAndAlignment) {
         c = char(seed >> 16);
     }
     SMem mem;
-    Fill(mem, bytes);
+    FillText(mem, bytes);
     auto reference = [&bytes](size_t start) {
         auto* data = reinterpret_cast<const Bytef*>(bytes.data()) + start;
         return uint32_t(crc32(crc32(0, nullptr, 0), data, uInt(bytes.size() - start)));
@@ -146,7 +141,7 @@ TEST(GetCRC32, AgreesWithZlibAtEveryLengthAndAlignment) {
         SCOPED_TRACE(length);
         for (int start : {0, 1, 7}) {
             SMem piece;
-            Fill(piece, bytes.substr(size_t(start), size_t(length)));
+            FillText(piece, bytes.substr(size_t(start), size_t(length)));
             auto* data = reinterpret_cast<const Bytef*>(bytes.data()) + start;
             EXPECT_EQ(GetCRC32(&piece), uint32_t(crc32(crc32(0, nullptr, 0), data, uInt(length))));
         }
@@ -155,7 +150,7 @@ TEST(GetCRC32, AgreesWithZlibAtEveryLengthAndAlignment) {
 
 TEST(GetCRC32, EmptyNullAndClosedStreamsGiveZero) {
     SMem empty;
-    Fill(empty, "");
+    FillText(empty, "");
     SMem closed;
     EXPECT_EQ(GetCRC32(nullptr), 0u);
     EXPECT_EQ(GetCRC32(&empty), 0u);
@@ -166,9 +161,9 @@ TEST(GetCRC32, EmptyNullAndClosedStreamsGiveZero) {
 
 TEST(GetCRC32Mem, CoversFromTheStartOffsetToTheEnd) {
     SMem mem;
-    Fill(mem, "ab123456789");
+    FillText(mem, "ab123456789");
     SMem tail;
-    Fill(tail, "3456789");
+    FillText(tail, "3456789");
     const uint32_t tailCrc = GetCRC32(&tail);
     EXPECT_EQ(GetCRC32Mem(&mem, 4), tailCrc);
     EXPECT_EQ(GetCRC32Mem(&mem, 2), 0xCBF43926u);
@@ -188,7 +183,7 @@ TEST_F(ChecksumFileTest, FileStreamsAreDigestedWholeAndKeepTheirPosition) {
         content += char(i * 13);
     MakeFile("data.bin", content);
     SMem mem;
-    Fill(mem, content);
+    FillText(mem, content);
 
     SFile file(Path("data.bin").c_str(), /*write=*/false, /*read=*/true);
     ASSERT_TRUE(file.IsOpen());

@@ -13,16 +13,13 @@
 #include "HookLog.h"
 #include "JsonTrees.h"
 #include "common/FileLikeStream.h"
+#include "common/StringText.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
 
 namespace {
-
-std::string Text(const SString& text) {
-    return std::string(text.GetText(), size_t(text.GetLength()));
-}
 
 // Parses bytes held in a buffer of exactly their size, so that the sanitizer
 // catches any look past the end. Answers the result; end gets the offset where
@@ -202,16 +199,16 @@ TEST(SJsonParserStrings, RawControlBytesAnywhereInLongTexts) {
         char byte;
         bool allowed;
     };
-    const RAW raws[] = {{'\x01', true},  {'\b', true},  {'\t', false}, {'\n', false},
-                        {'\x0b', true},  {'\f', true},  {'\r', false}, {'\x0e', true},
-                        {'\x1f', true},  {'\x7f', true}, {'\x8d', true}, {'\xff', true}};
+    const RAW raws[] = {{'\x01', true}, {'\b', true},   {'\t', false},  {'\n', false},
+                        {'\x0b', true}, {'\f', true},   {'\r', false},  {'\x0e', true},
+                        {'\x1f', true}, {'\x7f', true}, {'\x8d', true}, {'\xff', true}};
     for (int length : {1, 15, 16, 17, 31, 32, 33, 60}) {
         for (int at = 0; at <= length; at++) {
             for (const RAW& raw : raws) {
                 std::string text = letters.substr(0, size_t(length));
                 text.insert(size_t(at), 1, raw.byte);
-                SCOPED_TRACE(testing::Message() << "byte " << int(uint8_t(raw.byte)) << " at "
-                                                << at << " of " << length);
+                SCOPED_TRACE(testing::Message() << "byte " << int(uint8_t(raw.byte)) << " at " << at
+                                                << " of " << length);
                 SJsonArray array;
                 int end = -1;
                 ASSERT_EQ(ParseExact(array, "[\"" + text + "\"]", &end), raw.allowed);

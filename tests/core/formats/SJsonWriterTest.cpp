@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/FileLikeStream.h"
+#include "common/StringText.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -14,10 +15,6 @@
 #include "core/io/SMem.h"
 
 namespace {
-
-std::string Text(const SString& text) {
-    return std::string(text.GetText(), size_t(text.GetLength()));
-}
 
 // The capacity a memory stream keeps for a size: 256 times a power of two.
 int SMemCapacityFor(int size) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MemText.h"
 #include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "common/ZipBuilder.h"
@@ -23,16 +24,6 @@
 #include "core/text/SStringArray.h"
 
 namespace {
-
-void Fill(SMem& mem, const std::string& bytes) {
-    mem.Alloc(int(bytes.size()));
-    if (!bytes.empty()) mem.Write(bytes.data(), int(bytes.size()));
-    mem.Rewind();
-}
-
-std::string ContentOf(SMem& mem) {
-    return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize()));
-}
 
 std::string RandomBytes(size_t count, unsigned seed) {
     std::mt19937 random(seed);
@@ -103,7 +94,7 @@ std::vector<Written> ReadArchive(const SMem& mem) {
 
 uint32_t CrcOf(const std::string& bytes) {
     SMem mem;
-    Fill(mem, bytes);
+    FillText(mem, bytes);
     return GetCRC32(&mem);
 }
 
@@ -112,7 +103,7 @@ struct Streams : SArray<SMem*> {
     ~Streams() override { DeleteItems(); }
     void AddBytes(const std::string& bytes) {
         SMem* mem = new SMem;
-        Fill(*mem, bytes);
+        FillText(*mem, bytes);
         Add(mem);
     }
 };
@@ -205,7 +196,7 @@ TEST(SStreamWriteZip, ListsThatDisagreeWriteNothing) {
     oneFlag.Add(true);
     Streams none;
     SMem zip;
-    Fill(zip, "keep");
+    FillText(zip, "keep");
     zip.SeekEnd();
     EXPECT_EQ(WriteZip(zip, nullptr, &oneName, nullptr, &sources, false), 0);
     EXPECT_EQ(WriteZip(zip, nullptr, nullptr, &oneFlag, &sources, false), 0);
@@ -214,7 +205,7 @@ TEST(SStreamWriteZip, ListsThatDisagreeWriteNothing) {
     sources.Add(nullptr);
     EXPECT_EQ(WriteZip(zip, nullptr, nullptr, nullptr, &sources, false), 0);
     sources.RemoveAt(2);
-    EXPECT_EQ(ContentOf(zip), "keep");
+    EXPECT_EQ(BytesOf(zip), "keep");
     SFile closed;
     EXPECT_EQ(WriteZip(closed, nullptr, nullptr, nullptr, &sources, false), 0);
 }
@@ -224,7 +215,7 @@ TEST(SStreamWriteZip, ArchiveAfterOtherDataCountsPositionsFromTheStart) {
     Streams sources;
     sources.AddBytes("hello");
     SMem zip;
-    Fill(zip, std::string(100, '-'));
+    FillText(zip, std::string(100, '-'));
     zip.SeekEnd();
     int length = WriteZip(zip, nullptr, nullptr, nullptr, &sources, true);
     EXPECT_EQ(length, zip.GetSize() - 100);
@@ -352,9 +343,9 @@ TEST_F(SStreamZipFileTest, RoundTripThroughMemoryAndFolders) {
     ASSERT_EQ(unpacked.GetCount(), 4);
     EXPECT_STREQ(unpacked[1]->GetName().GetText(), "pages/0.png");
     EXPECT_EQ(unpacked[1]->Tell(), 0);
-    EXPECT_EQ(ContentOf(*unpacked[1]), big);
+    EXPECT_EQ(BytesOf(*unpacked[1]), big);
     EXPECT_STREQ(unpacked[2]->GetName().GetText(), "desc.jsn");
-    EXPECT_EQ(ContentOf(*unpacked[2]), std::string(7000, 't'));
+    EXPECT_EQ(BytesOf(*unpacked[2]), std::string(7000, 't'));
     EXPECT_STREQ(unpacked[3]->GetName().GetText(), "empty.txt");
     EXPECT_EQ(unpacked[3]->GetSize(), 0);
 
@@ -389,7 +380,7 @@ TEST_F(SStreamZipFileTest, UnzipToArrayIsAllOrNothing) {
     std::vector<uint8_t> bytes = BuildZip(
         {RawZipEntry("good.txt", "fine").Deflated(), RawZipEntry("bad.txt", "data").CrcXor(1)});
     SMem zip;
-    Fill(zip, std::string(bytes.begin(), bytes.end()));
+    FillText(zip, std::string(bytes.begin(), bytes.end()));
     Streams streams;
     streams.AddBytes("mine");
     EXPECT_FALSE(UnzipToArray(zip, &streams));
@@ -410,14 +401,14 @@ TEST_F(SStreamZipFileTest, UnzipToArrayStopsAtTheLimit) {
                   RawZipEntry("c").Zeros(kEntry)});
     ASSERT_LT(bytes.size(), 1u << 20);
     SMem zip;
-    Fill(zip, std::string(bytes.begin(), bytes.end()));
+    FillText(zip, std::string(bytes.begin(), bytes.end()));
     Streams streams;
     streams.AddBytes("mine");
     EXPECT_FALSE(UnzipToArray(zip, &streams));
     EXPECT_EQ(streams.GetCount(), 1);
 
     bytes = BuildZip({RawZipEntry("a").Zeros(600), RawZipEntry("b").Zeros(400)});
-    Fill(zip, std::string(bytes.begin(), bytes.end()));
+    FillText(zip, std::string(bytes.begin(), bytes.end()));
     EXPECT_FALSE(UnzipToArray(zip, &streams, 999));
     EXPECT_EQ(streams.GetCount(), 1);
     EXPECT_TRUE(UnzipToArray(zip, &streams, 1000));
@@ -440,7 +431,7 @@ TEST_F(SStreamZipFileTest, LinksInTheTargetAreNotWrittenThrough) {
         if (name[strlen(name) - 1] == '/') entry = RawZipEntry(name).Attributes(0x41ED0000);
         std::vector<uint8_t> bytes = BuildZip({entry});
         SMem zip;
-        Fill(zip, std::string(bytes.begin(), bytes.end()));
+        FillText(zip, std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(UnzipToFolder(zip, Path("target\\").c_str()));
         MakeFile("evil.zip", std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(UnzipFile(Path("evil.zip").c_str(), Path("target").c_str()));
@@ -456,7 +447,7 @@ TEST_F(SStreamZipFileTest, EntriesLandInTheFolderWithOrWithoutItsSeparator) {
     for (const char* folder : {"plain", "ended\\"}) {
         SCOPED_TRACE(folder);
         SMem zip;
-        Fill(zip, std::string(bytes.begin(), bytes.end()));
+        FillText(zip, std::string(bytes.begin(), bytes.end()));
         ASSERT_TRUE(UnzipToFolder(zip, Path(folder).c_str()));
         std::string os = std::string(folder).substr(0, 5);
         EXPECT_EQ(ReadFile(os + "/a.txt"), "a");
@@ -477,7 +468,7 @@ TEST_F(SStreamZipFileTest, StreamsThatDoNotStartWithALocalHeaderAreRefused) {
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.size());
         SMem mem;
-        Fill(mem, bytes);
+        FillText(mem, bytes);
         Streams streams;
         EXPECT_FALSE(UnzipToArray(mem, &streams));
         EXPECT_EQ(streams.GetCount(), 0);
@@ -509,7 +500,7 @@ TEST_F(SStreamZipFileTest, EntriesLandInsideTheTargetOrNowhere) {
         MakeFolder("target");
         std::vector<uint8_t> bytes = BuildZip({RawZipEntry(c.name, "boo")});
         SMem zip;
-        Fill(zip, std::string(bytes.begin(), bytes.end()));
+        FillText(zip, std::string(bytes.begin(), bytes.end()));
         EXPECT_EQ(UnzipToFolder(zip, Path("target\\").c_str()), c.landsAt != nullptr);
         Streams streams;
         EXPECT_EQ(UnzipToArray(zip, &streams), c.landsAt != nullptr);
@@ -592,7 +583,7 @@ TEST_F(SStreamZipFileTest, ArchivesMadeByZipOpen) {
         EXPECT_EQ(streams.GetCount(), 3);
         for (int i = 0; i < streams.GetCount(); i++)
             if (streams[i]->GetName().Equals("sub/big.bin")) {
-                EXPECT_EQ(ContentOf(*streams[i]), big);
+                EXPECT_EQ(BytesOf(*streams[i]), big);
             }
     }
 }
@@ -608,7 +599,7 @@ TEST_F(SStreamZipFileTest, RandomlyDamagedArchivesStayInsideTheirFolder) {
     Mutations damaged(std::string(valid.begin(), valid.end()));
     for (int round = 0; round < 1500; round++) {
         SMem mem;
-        Fill(mem, damaged.Next());
+        FillText(mem, damaged.Next());
         UnzipToFolder(mem, Path("deep\\deeper\\out\\").c_str());
     }
     EXPECT_EQ(OsNames(""), std::vector<std::string>{"deep"});

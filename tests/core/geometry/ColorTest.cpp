@@ -1,14 +1,11 @@
 #include "core/geometry/Color.h"
+#include "common/StringText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-std::string Text(const SString& s) {
-    return s.GetText();
-}
-
 uint32_t Packed(uint32_t hue, uint32_t saturation, uint32_t low) {
     return hue << 16 | saturation << 8 | low;
 }

@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/MemText.h"
 #include "core/io/SResourceModule.h"
 #include "core/text/SUniString.h"
 
 namespace {
-
-std::string ContentOf(const SMem& mem) {
-    if (!mem.GetBuffer()) return {};
-    return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize()));
-}
 
 std::string TextOf(const SString& text) {
     return std::string(text.GetText(), size_t(text.GetLength()));
@@ -86,7 +82,7 @@ TEST(SMemSize, SetSizeShrinksTheCapacityKeepsTheDataAndClampsThePosition) {
 
     EXPECT_TRUE(mem.SetSize(10));
     EXPECT_EQ(mem.GetCapacity(), 256);
-    EXPECT_EQ(ContentOf(mem), bytes.substr(0, 10));
+    EXPECT_EQ(BytesOf(mem), bytes.substr(0, 10));
     EXPECT_EQ(mem.Tell(), 10);
 
     EXPECT_TRUE(mem.SetSize(-3));
@@ -119,11 +115,11 @@ TEST(SMemWrite, WritesOverwriteAtThePositionAndExtendTheData) {
     Fill(mem, "abcdef");
     mem.Seek(4);
     EXPECT_EQ(mem.WriteString("XYZ", -1), 3);
-    EXPECT_EQ(ContentOf(mem), "abcdXYZ");
+    EXPECT_EQ(BytesOf(mem), "abcdXYZ");
     EXPECT_EQ(mem.Tell(), 7);
     mem.Seek(1);
     EXPECT_EQ(mem.WriteString("a\0b", 3), 3);
-    EXPECT_EQ(ContentOf(mem), std::string("aa\0bXYZ", 7));
+    EXPECT_EQ(BytesOf(mem), std::string("aa\0bXYZ", 7));
     EXPECT_EQ(mem.WriteData("q", 0), 0);
     EXPECT_EQ(mem.WriteData("q", -1), 0);
     EXPECT_EQ(mem.WriteString(nullptr, -1), 0);
@@ -147,16 +143,16 @@ TEST(SMemWrite, ASourceInsideTheBufferSurvivesGrowth) {
     Fill(mem, bytes);
     mem.SeekEnd();
     EXPECT_EQ(mem.WriteData(mem.GetBuffer(), 256), 256);
-    EXPECT_EQ(ContentOf(mem), bytes + bytes);
+    EXPECT_EQ(BytesOf(mem), bytes + bytes);
     EXPECT_EQ(mem.WriteReversed(mem.GetBuffer() + 510, 2), 2);
-    EXPECT_EQ(ContentOf(mem).substr(512), "za");
+    EXPECT_EQ(BytesOf(mem).substr(512), "za");
 }
 
 TEST(SMemWrite, WriteReversedStoresTheLastByteFirst) {
     SMem mem;
     uint32_t value = 0x11223344;
     EXPECT_EQ(mem.WriteReversed(&value, 4), 4);
-    EXPECT_EQ(ContentOf(mem), "\x11\x22\x33\x44");
+    EXPECT_EQ(BytesOf(mem), "\x11\x22\x33\x44");
     EXPECT_EQ(mem.WriteReversed(&value, 0), 0);
     EXPECT_EQ(mem.Tell(), 4);
 }
@@ -165,7 +161,7 @@ TEST(SMemWrite, WriteLineEndsWithCrLf) {
     SMem mem;
     EXPECT_EQ(mem.WriteLine("ab"), 4);
     EXPECT_EQ(mem.WriteLine(""), 2);
-    EXPECT_EQ(ContentOf(mem), "ab\r\n\r\n");
+    EXPECT_EQ(BytesOf(mem), "ab\r\n\r\n");
 }
 
 TEST(SMemWide, UnitsAreStoredLowByteFirst) {
@@ -173,7 +169,7 @@ TEST(SMemWide, UnitsAreStoredLowByteFirst) {
     EXPECT_EQ(mem.WriteWide(u"A\u20AC", -1), 4);
     EXPECT_EQ(mem.WriteWide(u"xyz", 1), 2);
     EXPECT_EQ(mem.WriteWide(u"xyz", 0), 0);
-    EXPECT_EQ(ContentOf(mem), std::string("A\0\xAC\x20x\0", 6));
+    EXPECT_EQ(BytesOf(mem), std::string("A\0\xAC\x20x\0", 6));
 
     mem.Rewind();
     SUniString text = mem.ReadWide(2);
@@ -345,7 +341,7 @@ TEST(SMemEdit, InsertSpaceOpensBytesAtThePosition) {
     EXPECT_EQ(mem.GetSize(), 6);
     EXPECT_EQ(mem.Tell(), 2);
     mem.WriteString("XY", -1);
-    EXPECT_EQ(ContentOf(mem), "abXYcd");
+    EXPECT_EQ(BytesOf(mem), "abXYcd");
     EXPECT_FALSE(mem.InsertSpace(0));
     EXPECT_FALSE(mem.InsertSpace(-1));
 
@@ -360,13 +356,13 @@ TEST(SMemEdit, DeleteBytesRemovesFromThePosition) {
     Fill(mem, "abcdef");
     mem.Seek(2);
     EXPECT_FALSE(mem.DeleteBytes(5));
-    EXPECT_EQ(ContentOf(mem), "abcdef");
+    EXPECT_EQ(BytesOf(mem), "abcdef");
     EXPECT_FALSE(mem.DeleteBytes(0));
     EXPECT_TRUE(mem.DeleteBytes(3));
-    EXPECT_EQ(ContentOf(mem), "abf");
+    EXPECT_EQ(BytesOf(mem), "abf");
     EXPECT_EQ(mem.Tell(), 2);
     EXPECT_TRUE(mem.DeleteBytes(1));
-    EXPECT_EQ(ContentOf(mem), "ab");
+    EXPECT_EQ(BytesOf(mem), "ab");
     EXPECT_TRUE(mem.IsEnd());
 }
 
@@ -391,7 +387,7 @@ TEST(SMemReplace, ReplaceAllResumesAfterEachReplacement) {
         Fill(mem, c.text);
         mem.SeekEnd();
         EXPECT_EQ(mem.ReplaceAll(c.find, c.replacement, c.maximum), c.count);
-        EXPECT_EQ(ContentOf(mem), c.result);
+        EXPECT_EQ(BytesOf(mem), c.result);
         EXPECT_EQ(mem.Tell(), 0);
     }
 }
@@ -404,7 +400,7 @@ TEST(SMemReplace, ReplaceNextMovesPastTheReplacement) {
     EXPECT_TRUE(mem.ReplaceNext("abc", "0123456789"));
     EXPECT_EQ(mem.Tell(), 260);
     EXPECT_EQ(mem.GetSize(), 307);
-    EXPECT_EQ(ContentOf(mem), text.substr(0, 250) + "0123456789" + text.substr(253));
+    EXPECT_EQ(BytesOf(mem), text.substr(0, 250) + "0123456789" + text.substr(253));
     EXPECT_FALSE(mem.ReplaceNext("abc", "x"));
     EXPECT_EQ(mem.Tell(), 307);
 }
@@ -440,7 +436,7 @@ TEST_F(SMemResource, LoadResourceFindsByTypeAndSixteenBitNumber) {
         Fill(mem, old);
         mem.SeekEnd();
         EXPECT_EQ(mem.LoadResource(c.type, c.id, &Module), c.found);
-        EXPECT_EQ(ContentOf(mem), c.content);
+        EXPECT_EQ(BytesOf(mem), c.content);
         EXPECT_TRUE(mem.IsOpen());
         EXPECT_EQ(mem.GetCapacity(), 256);
         EXPECT_EQ(mem.Tell(), 0);
@@ -452,12 +448,12 @@ TEST_F(SMemResource, LoadResourceToStreamWritesAtTheTargetsPosition) {
     Fill(mem, "[--]");
     mem.Seek(1);
     EXPECT_TRUE(LoadResourceToStream(&Module, "BINARY", 200, &mem));
-    EXPECT_EQ(ContentOf(mem), "[hello");
+    EXPECT_EQ(BytesOf(mem), "[hello");
     EXPECT_EQ(mem.Tell(), 6);
     EXPECT_FALSE(LoadResourceToStream(&Module, "BINARY", 3, &mem));
     EXPECT_FALSE(LoadResourceToStream(nullptr, "BINARY", 200, &mem));
     EXPECT_FALSE(LoadResourceToStream(&Module, "BINARY", 200, nullptr));
-    EXPECT_EQ(ContentOf(mem), "[hello");
+    EXPECT_EQ(BytesOf(mem), "[hello");
 }
 
 TEST_F(SMemResource, TheResourceConstructorReadsTheProgramsResources) {
@@ -467,7 +463,7 @@ TEST_F(SMemResource, TheResourceConstructorReadsTheProgramsResources) {
     SMem missing("PNG", 1);
     SResourceModule::SetProgram(program);
 
-    EXPECT_EQ(ContentOf(found), "\x89PNG");
+    EXPECT_EQ(BytesOf(found), "\x89PNG");
     EXPECT_EQ(found.Tell(), 0);
     EXPECT_TRUE(missing.IsOpen());
     EXPECT_EQ(missing.GetSize(), 0);

@@ -8,14 +8,11 @@
 
 #include "common/FileLikeStream.h"
 #include "common/MemBytes.h"
+#include "common/MemText.h"
 #include "core/io/SMem.h"
 #include "core/text/SUniString.h"
 
 namespace {
-
-void Fill(SMem& mem, const std::string& text) {
-    Fill(mem, Bytes(text.begin(), text.end()));
-}
 
 // A stream that is not a memory stream, for the paths that treat the two kinds
 // apart; it records the size of every read.
@@ -130,14 +127,14 @@ TEST_F(SStreamTest, ReadSignedVarintReadsMagnitudeAndSign) {
 }
 
 TEST_F(SStreamTest, ReadLineWithBreakAppendsCrLfOnlyWhenABreakEndedTheLine) {
-    Fill(mem, "a\r\nb");
+    FillText(mem, "a\r\nb");
     EXPECT_STREQ(mem.ReadLineWithBreak(true, -1).GetText(), "a\r\n");
     EXPECT_STREQ(mem.ReadLineWithBreak(true, -1).GetText(), "b");
     EXPECT_TRUE(mem.IsEnd());
 }
 
 TEST_F(SStreamTest, ReadLineWithMaximumZeroReadsNothing) {
-    Fill(mem, "abc\n");
+    FillText(mem, "abc\n");
     mem.Seek(1);
     bool breakFound = true;
     EXPECT_TRUE(mem.ReadLine(true, 0, &breakFound).IsEmpty());
@@ -146,7 +143,7 @@ TEST_F(SStreamTest, ReadLineWithMaximumZeroReadsNothing) {
 }
 
 TEST_F(SStreamTest, FindSearchesTheTextBytesFromThePosition) {
-    Fill(mem, "one two one");
+    FillText(mem, "one two one");
     EXPECT_EQ(mem.Find("", false), -1);
     EXPECT_EQ(mem.Find(nullptr, false), -1);
     EXPECT_EQ(mem.Tell(), 0);
@@ -179,7 +176,7 @@ TEST_F(SStreamTest, CopyFromAnotherKindReadsThroughItsReader) {
     OtherStream source;
     source.data.WriteString("0123456789", -1);
     source.Seek(2);
-    Fill(mem, "abcdef");
+    FillText(mem, "abcdef");
     mem.Seek(4);
     EXPECT_EQ(mem.CopyFrom(&source, 5), 5);
     EXPECT_EQ(source.readSizes, std::vector<int>{5});
@@ -189,8 +186,8 @@ TEST_F(SStreamTest, CopyFromAnotherKindReadsThroughItsReader) {
 
 TEST_F(SStreamTest, CopyFromIntoTheMiddleKeepsTheSize) {
     SMem source;
-    Fill(source, "XY");
-    Fill(mem, "0123456789");
+    FillText(source, "XY");
+    FillText(mem, "0123456789");
     mem.Seek(2);
     EXPECT_EQ(mem.CopyFrom(&source, -1), 2);
     EXPECT_EQ(ContentOf(mem), Bytes({'0', '1', 'X', 'Y', '4', '5', '6', '7', '8', '9'}));
@@ -198,7 +195,7 @@ TEST_F(SStreamTest, CopyFromIntoTheMiddleKeepsTheSize) {
 
 TEST_F(SStreamTest, CopyFromCopiesNothingWithoutData) {
     SMem source;
-    Fill(source, "abc");
+    FillText(source, "abc");
     EXPECT_EQ(mem.CopyFrom(nullptr, 5), 0);
     EXPECT_EQ(mem.CopyFrom(&mem, 5), 0);
     source.SeekEnd();
@@ -263,7 +260,7 @@ TEST_F(SStreamTest, ZeroTerminatedWritesIncludeTheTerminator) {
 }
 
 TEST_F(SStreamTest, SkipAndSeekEndStopAtTheSize) {
-    Fill(mem, "abcdef");
+    FillText(mem, "abcdef");
     EXPECT_EQ(mem.Skip(2), 2);
     EXPECT_EQ(mem.Skip(2), 4);
     EXPECT_EQ(mem.GetRemaining(), 2);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/MemText.h"
 #include "common/Mutations.h"
 #include "common/TempTree.h"
 #include "core/io/SFile.h"
@@ -42,10 +43,6 @@ void Fill(SMem& mem, const std::string& bytes) {
     mem.Alloc(0);
     mem.WriteData(bytes.data(), int(bytes.size()));
     mem.Seek(0);
-}
-
-std::string Content(SMem& mem) {
-    return {reinterpret_cast<const char*>(mem.GetBuffer()), size_t(mem.GetSize())};
 }
 
 class SWaveTest : public testing::Test {
@@ -121,8 +118,8 @@ TEST_F(SWaveTest, KeepsOtherChunksBeforeAndAfterTheFormat) {
     std::string fact = Chunk("fact", U32(1234));
     std::string odd = Chunk("odd ", "abc"); // no pad byte follows
     ASSERT_TRUE(Load(Wave(list + odd + Chunk("fmt ", PcmFormat(16)) + fact + Data(99))));
-    EXPECT_EQ(Content(m_wave.GetChunksBeforeFormat()), list + odd);
-    EXPECT_EQ(Content(m_wave.GetChunksAfterFormat()), fact);
+    EXPECT_EQ(BytesOf(m_wave.GetChunksBeforeFormat()), list + odd);
+    EXPECT_EQ(BytesOf(m_wave.GetChunksAfterFormat()), fact);
     EXPECT_EQ(m_dataSize, 99u);
 }
 
@@ -147,13 +144,13 @@ TEST_F(SWaveTest, IdentifiersAreCaseSensitive) {
     // A small-letter format chunk is an unknown chunk, and so is a data chunk
     // before the format: no format ever comes.
     EXPECT_FALSE(Load(Wave(Chunk("FMT ", PcmFormat(16)) + Data(4))));
-    EXPECT_EQ(Content(m_wave.GetChunksBeforeFormat()), Chunk("FMT ", PcmFormat(16)) + Data(4));
+    EXPECT_EQ(BytesOf(m_wave.GetChunksBeforeFormat()), Chunk("FMT ", PcmFormat(16)) + Data(4));
 
     // A small-letter data chunk is unknown; a real sound is too large for one.
     EXPECT_FALSE(Load(Wave(format + "DATA" + U32(44100) + std::string(44100, '\0'))));
     EXPECT_FALSE(Load(Wave(format + Chunk("DATA", "ab") + Data(4).substr(0, 6))));
     EXPECT_TRUE(Load(Wave(format + Chunk("DATA", "ab") + Data(4))));
-    EXPECT_EQ(Content(m_wave.GetChunksAfterFormat()), Chunk("DATA", "ab"));
+    EXPECT_EQ(BytesOf(m_wave.GetChunksAfterFormat()), Chunk("DATA", "ab"));
 }
 
 TEST_F(SWaveTest, FormatBodiesOfEverySize) {
@@ -226,5 +223,5 @@ TEST_F(SWaveFileTest, ReadsWhatFfmpegWrites) {
     EXPECT_EQ(wave.GetSilence(), 128);
     EXPECT_EQ(wave.GetFormat().channels, 1);
     EXPECT_EQ(wave.GetFormat().samplesPerSecond, 8000u);
-    EXPECT_EQ(Content(wave.GetChunksAfterFormat()).substr(0, 4), "LIST");
+    EXPECT_EQ(BytesOf(wave.GetChunksAfterFormat()).substr(0, 4), "LIST");
 }

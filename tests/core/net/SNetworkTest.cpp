@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/LoopbackServer.h"
+#include "common/MemText.h"
 #include "common/ScopedEnvironment.h"
 #include "common/ServerThread.h"
 #include "common/TempTree.h"
@@ -264,10 +265,6 @@ private:
     int m_room;
 };
 
-std::string Content(SMem& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), size_t(stream.GetSize()));
-}
-
 class SNetworkTest : public TempTree {
 protected:
     static void SetUpTestSuite() {
@@ -307,7 +304,7 @@ TEST_F(SNetworkTest, FetchesAFileOfTheFileServerAfterWhatTheStreamHolds) {
     EXPECT_EQ(network.m_status, SNetwork::kStatusDone);
     EXPECT_EQ(network.m_address, address);
     EXPECT_EQ(network.m_beginValue, 0x123456789abcdef0u);
-    EXPECT_EQ(Content(stream), "head" + Body(5000));
+    EXPECT_EQ(BytesOf(stream), "head" + Body(5000));
     EXPECT_EQ(network.m_received, Body(5000));
     EXPECT_GE(network.m_progress.size(), 5u);
     network.ExpectFramedEvents();
@@ -354,7 +351,7 @@ TEST_F(SNetworkTest, WritesWhatTheServerAnswersWhateverItsStatus) {
         RecordingNetwork network;
         EXPECT_EQ(network.Fetch(&stream, c.address), c.status == 0);
         EXPECT_EQ(network.m_status, c.status);
-        EXPECT_EQ(Content(stream), c.content);
+        EXPECT_EQ(BytesOf(stream), c.content);
         EXPECT_EQ(network.m_received, c.content);
         network.ExpectFramedEvents();
         network.ExpectConsistentProgress(c.total);
@@ -393,7 +390,7 @@ TEST_F(SNetworkTest, ProgressDecidesWhatIsWrittenAndWhenToStop) {
         int blocks = c.written < 0 ? int(network.m_progress.size()) : c.written;
         for (int i = 0; i < blocks; i++)
             written += size_t(network.m_progress[size_t(i)].length);
-        EXPECT_EQ(Content(stream), Body(5000).substr(0, written));
+        EXPECT_EQ(BytesOf(stream), Body(5000).substr(0, written));
     }
 }
 
@@ -406,7 +403,7 @@ TEST_F(SNetworkTest, ConsumedBlocksAndWrittenOnesInterleave) {
     for (size_t i = 0; i < network.m_progress.size(); i += 2)
         expected += Body(6000).substr(size_t(network.m_progress[i].done),
                                       size_t(network.m_progress[i].length));
-    EXPECT_EQ(Content(stream), expected);
+    EXPECT_EQ(BytesOf(stream), expected);
     network.ExpectConsistentProgress(6000);
 }
 
@@ -452,7 +449,7 @@ TEST_F(SNetworkTest, ALocalFileIsCopiedWhenTheAddressDoesNotOpen) {
         EXPECT_EQ(network.Fetch(&stream, c.address), c.status == 0);
         EXPECT_EQ(network.m_status, c.status);
         EXPECT_EQ(network.m_events, "BE");
-        EXPECT_EQ(Content(stream), c.content);
+        EXPECT_EQ(BytesOf(stream), c.content);
     }
 }
 
@@ -465,7 +462,7 @@ TEST_F(SNetworkTest, AWriteThatFallsShortFailsTheDownload) {
         RecordingNetwork network;
         EXPECT_FALSE(network.Fetch(&stream, address));
         EXPECT_EQ(network.m_status, SNetwork::kStatusFailed);
-        EXPECT_EQ(Content(stream).substr(0, 1500), Body(1500));
+        EXPECT_EQ(BytesOf(stream).substr(0, 1500), Body(1500));
     }
 }
 
@@ -494,7 +491,7 @@ TEST_F(SNetworkTest, StalledReadsAreRetriedWithinBounds) {
         network.SetTimeout(c.timeout);
         EXPECT_EQ(network.Fetch(&stream, Url(c.path)), c.status == 0);
         EXPECT_EQ(network.m_status, c.status);
-        EXPECT_EQ(Content(stream), Body(3000).substr(0, size_t(c.written)));
+        EXPECT_EQ(BytesOf(stream), Body(3000).substr(0, size_t(c.written)));
         network.ExpectFramedEvents();
     }
 }

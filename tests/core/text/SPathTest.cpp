@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StringText.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "platform/FileSystem.h"
@@ -16,10 +17,6 @@ std::vector<std::string> PartsOf(const SPath& path) {
     for (int i = 0; i < parts.GetCount(); i++)
         texts.push_back(parts.GetAt(i).GetText());
     return texts;
-}
-
-std::string Text(const SString& s) {
-    return s.GetText();
 }
 
 TEST(SPathLocal, FileParts) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StringText.h"
 #include "core/text/CharOrder.h"
 #include "core/text/SStringParser.h"
 #include "core/text/STextState.h"
@@ -20,13 +21,6 @@ SStringArray Make(const Texts& texts, uint32_t flags = 0) {
     for (const std::string& text : texts)
         array.Add(text.c_str());
     return array;
-}
-
-Texts TextsOf(const SStringArray& array) {
-    Texts texts;
-    for (int i = 0; i < array.GetCount(); i++)
-        texts.emplace_back(array.GetAt(i).GetText(), size_t(array.GetAt(i).GetLength()));
-    return texts;
 }
 
 TEST(SStringArrayAdd, InsertsCopiesAtIndex) {

@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "common/StringText.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-std::string Text(const SString& s) {
-    return std::string(s.GetText(), static_cast<size_t>(s.GetLength()));
-}
 
 std::string AllBytes() {
     std::string bytes;

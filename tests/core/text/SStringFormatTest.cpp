@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StringText.h"
 #include "core/text/SString.h"
 #include "core/text/STextState.h"
 
@@ -26,10 +27,6 @@ SString Formatted(const char* format, ...) {
     text.FormatV(format, args);
     va_end(args);
     return text;
-}
-
-std::string Text(const SString& s) {
-    return std::string(s.GetText(), size_t(s.GetLength()));
 }
 
 struct FormatCase {

@@ -3,17 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "common/StringText.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 
 namespace {
-
-std::vector<std::string> TextsOf(const SStringArray& array) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < array.GetCount(); i++)
-        texts.push_back(array.GetAt(i).GetText());
-    return texts;
-}
 
 std::string Wrapped(const char* text, int flags, int width, bool padRight) {
     SString s(text);

@@ -1,4 +1,5 @@
 #include "core/text/SStringParser.h"
+#include "common/StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-Texts TextsOf(const SStringArray& array) {
-    Texts texts;
-    for (int i = 0; i < array.GetCount(); i++)
-        texts.emplace_back(array.GetAt(i).GetText());
-    return texts;
-}
 
 TEST(SStringParserSplit, Tokens) {
     const struct {

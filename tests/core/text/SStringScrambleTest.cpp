@@ -1,15 +1,12 @@
 #include "core/text/SString.h"
 
+#include "common/StringText.h"
 #include "common/SysfsTree.h"
 
 #include <filesystem>
 #include <string>
 
 namespace {
-
-std::string Text(const SString& text) {
-    return std::string(text.GetText(), size_t(text.GetLength()));
-}
 
 SString Scrambled(const char* value) {
     SString text(value);

@@ -1,14 +1,11 @@
 #include "core/time/Clock.h"
+#include "common/StringText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
-std::string Text(const SString& s) {
-    return s.GetText();
-}
-} // namespace
+namespace {} // namespace
 
 TEST(Clock, TimeRunsForward) {
     float first = GetTime();

@@ -7,14 +7,11 @@
 #include <string>
 
 #include "common/ScopedEnvironment.h"
+#include "common/StringText.h"
 #include "core/text/STextState.h"
 #include "core/time/Clock.h"
 
 namespace {
-
-std::string Text(const SString& s) {
-    return s.GetText();
-}
 
 std::string FormatDurationText(const STimer& timer, const char* pattern) {
     SString text(pattern);

@@ -12,13 +12,13 @@
 namespace {
 
 // A plot of 200 x 100 inside the 5-pixel inset.
-constexpr int kWidth = 210, kHeight = 110;
+constexpr int kCurveWidth = 210, kCurveHeight = 110;
 constexpr const char* kCurve = R"({"type":4411990})";
 
 class SGuiCurveTest : public ShownControlTest {
 protected:
-    SGuiCurve* Curve(std::initializer_list<VEC2F> points, int mode = 0, int width = kWidth,
-                     int height = kHeight) {
+    SGuiCurve* Curve(std::initializer_list<VEC2F> points, int mode = 0, int width = kCurveWidth,
+                     int height = kCurveHeight) {
         SGuiCurve* curve = BuildShown<SGuiCurve>(kCurve, width, height);
         curve->SetMode(mode);
         SetPoints(curve, points);

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr int kWidth = 300, kHeight = 24;
+constexpr int kTabWidth = 300, kTabHeight = 24;
 constexpr const char* kStrip = R"({"type":5521730})";
 constexpr uint32_t kRed = 0x0000FF;
 
 class SGuiTabTest : public ShownControlTest {
 protected:
-    SGuiTab* Strip(uint64_t options = 0, int width = kWidth) {
+    SGuiTab* Strip(uint64_t options = 0, int width = kTabWidth) {
         SGuiTab* strip = BuildShown<SGuiTab>(
-            R"({"type":5521730,"option":)" + std::to_string(options) + "}", width, kHeight);
+            R"({"type":5521730,"option":)" + std::to_string(options) + "}", width, kTabHeight);
         return strip;
     }
     std::vector<std::string> Labels(const SGuiTab& strip) const {
@@ -54,8 +54,8 @@ TEST_F(SGuiTabTest, AnEmptyStripDrawsItsBackgroundAlone) {
     EXPECT_EQ(strip->FindTab(ID(1)), nullptr);
     EXPECT_EQ(strip->FindTab(ID(4)), nullptr);
     Draw("tab-empty");
-    for (int x = 0; x < kWidth; x += 3)
-        for (int y = 0; y < kHeight; y += 3)
+    for (int x = 0; x < kTabWidth; x += 3)
+        for (int y = 0; y < kTabHeight; y += 3)
             ASSERT_EQ(At(x, y), SGuiTab::kBackground) << x << "," << y;
 }
 
@@ -80,18 +80,18 @@ TEST_F(SGuiTabTest, AddingPlacesTabsAndNeverSelects) {
 TEST_F(SGuiTabTest, TabsFitLeftOfTheArrowsWithTheirMeasuredWidths) {
     SGuiTab* strip = Strip(SGuiTab::kOptionScroll | SGuiTab::kOptionClose);
     // The buttons from the right edge: a margin, the close button, next, previous.
-    const int cy = kHeight / 2 - 6;
-    EXPECT_EQ(strip->closeRect, (REC2{kWidth - 16, cy, 12, 12}));
-    EXPECT_EQ(strip->nextRect, (REC2{kWidth - 28, cy, 12, 12}));
-    EXPECT_EQ(strip->previousRect, (REC2{kWidth - 40, cy, 12, 12}));
+    const int cy = kTabHeight / 2 - 6;
+    EXPECT_EQ(strip->closeRect, (REC2{kTabWidth - 16, cy, 12, 12}));
+    EXPECT_EQ(strip->nextRect, (REC2{kTabWidth - 28, cy, 12, 12}));
+    EXPECT_EQ(strip->previousRect, (REC2{kTabWidth - 40, cy, 12, 12}));
     strip->minimumTabWidth = 55;
     for (int i = 0; i < 10; i++)
         strip->AddTab(("T" + std::to_string(i)).c_str(), -1, ID(4));
     // Each tab takes the minimum width, a pixel apart, as long as the sum of the
     // widths stays left of the previous arrow.
-    const int fitting = (kWidth - 40 - 1) / 55;
+    const int fitting = (kTabWidth - 40 - 1) / 55;
     EXPECT_EQ(strip->visibleCount, fitting);
-    EXPECT_EQ(strip->tabRects[1], (REC2{56, 0, 55, kHeight}));
+    EXPECT_EQ(strip->tabRects[1], (REC2{56, 0, 55, kTabHeight}));
     EXPECT_EQ(strip->tabRects[size_t(fitting)], REC2{});
     // A long label is measured: its width and 8 pixels.
     strip->minimumTabWidth = 0;
@@ -113,7 +113,7 @@ TEST_F(SGuiTabTest, RemovingTheSelectedTabSelectsANeighbour) {
     Events().clear();
     // By the close button: the right-hand neighbour.
     Draw();
-    Click(Middle(strip->closeRect), kHeight / 2);
+    Click(Middle(strip->closeRect), kTabHeight / 2);
     EXPECT_EQ(Labels(*strip), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(strip->selectedId, c);
     // The last tab: the left-hand one; the only tab: none.
@@ -149,10 +149,10 @@ TEST_F(SGuiTabTest, TheArrowsScrollByOneTabAndHideAtTheEnds) {
         strip->AddTab(("T" + std::to_string(i)).c_str(), -1, ID(4));
     ASSERT_EQ(strip->visibleCount, 2);
     // The previous arrow is hidden: a click on it does nothing.
-    Click(Middle(strip->previousRect), kHeight / 2);
+    Click(Middle(strip->previousRect), kTabHeight / 2);
     EXPECT_EQ(strip->firstVisible, 0);
     for (int step = 1; step <= 3; step++) {
-        Click(Middle(strip->nextRect), kHeight / 2);
+        Click(Middle(strip->nextRect), kTabHeight / 2);
         EXPECT_EQ(strip->firstVisible, step);
     }
     // The last tab shows: the next arrow is hidden and does nothing.
@@ -161,12 +161,12 @@ TEST_F(SGuiTabTest, TheArrowsScrollByOneTabAndHideAtTheEnds) {
     EXPECT_FALSE(Marked(strip->nextRect));
     EXPECT_TRUE(Marked(strip->previousRect));
     // The mouse over a shown button frames it.
-    Move(Middle(strip->previousRect), kHeight / 2);
+    Move(Middle(strip->previousRect), kTabHeight / 2);
     Draw();
     EXPECT_EQ(At(strip->previousRect.x, strip->previousRect.y), SGuiTab::kText);
-    Click(Middle(strip->nextRect), kHeight / 2);
+    Click(Middle(strip->nextRect), kTabHeight / 2);
     EXPECT_EQ(strip->firstVisible, 3);
-    Click(Middle(strip->previousRect), kHeight / 2);
+    Click(Middle(strip->previousRect), kTabHeight / 2);
     EXPECT_EQ(strip->firstVisible, 2);
     EXPECT_EQ(strip->tabRects[0], REC2{});
 }
@@ -176,14 +176,14 @@ TEST_F(SGuiTabTest, ATabsHintShowsInTheCaptionWhileTheMouseIsOverIt) {
     strip->AddTab("LUM\tLuminance\tL", -1, ID(4));
     strip->AddTab("SAT", -1, ID(4));
     EXPECT_STREQ(strip->FindTab(ID(1))->label.GetText(), "LUM");
-    Move(Middle(strip->tabRects[0]), kHeight / 2);
+    Move(Middle(strip->tabRects[0]), kTabHeight / 2);
     Draw("tab-hint");
     EXPECT_STREQ(m_window.tip.GetText(), "Luminance=L");
     EXPECT_EQ(strip->hintIndex, 0);
     // Painting again keeps it; the tab without a hint takes it away.
     Draw();
     EXPECT_STREQ(m_window.tip.GetText(), "Luminance=L");
-    Move(Middle(strip->tabRects[1]), kHeight / 2);
+    Move(Middle(strip->tabRects[1]), kTabHeight / 2);
     Draw();
     EXPECT_STREQ(m_window.tip.GetText(), "");
     EXPECT_EQ(strip->hintIndex, -1);
@@ -193,17 +193,17 @@ TEST_F(SGuiTabTest, PressesSelectByUserAndTheSelectedTabIsFilled) {
     SGuiTab* strip = Strip(SGuiTab::kOptionClose);
     strip->AddTab("Configs", -1, ID(4));
     const ID layout = strip->AddTab("Layout", -1, ID(4));
-    Press(Middle(strip->tabRects[1]), kHeight / 2, true, SDL_BUTTON_RIGHT);
-    Press(Middle(strip->tabRects[1]), kHeight / 2, false, SDL_BUTTON_RIGHT);
+    Press(Middle(strip->tabRects[1]), kTabHeight / 2, true, SDL_BUTTON_RIGHT);
+    Press(Middle(strip->tabRects[1]), kTabHeight / 2, false, SDL_BUTTON_RIGHT);
     EXPECT_EQ(strip->selectedId, layout);
     // Pressing the selected tab again tells nothing.
-    Click(Middle(strip->tabRects[1]), kHeight / 2);
+    Click(Middle(strip->tabRects[1]), kTabHeight / 2);
     EXPECT_EQ(Selections(), (std::vector<std::pair<WPARAM, LPARAM>>{{1, LPARAM(layout.value)}}));
     Draw("tab-selected");
     EXPECT_EQ(At(strip->tabRects[1].x + 2, 2), SGuiTab::kSelectedFill);
     EXPECT_EQ(At(strip->tabRects[0].x + 2, 2), SGuiTab::kBackground);
     // The separator after the first tab, not after the last.
-    EXPECT_EQ(At(strip->tabRects[0].x + strip->tabRects[0].w, kHeight / 2), SGuiTab::kSeparator);
+    EXPECT_EQ(At(strip->tabRects[0].x + strip->tabRects[0].w, kTabHeight / 2), SGuiTab::kSeparator);
     // The close glyph of the selected tab.
     EXPECT_TRUE(Marked(strip->closeRect));
 }
@@ -224,11 +224,11 @@ TEST_F(SGuiTabTest, AnIconTabWithoutLabelCentresItsIconInTheMinimumWidth) {
     EXPECT_EQ(strip->tabRects[0].w, 55);
     Draw("tab-icons");
     const int left = (55 - 16) / 2;
-    EXPECT_EQ(At(left, kHeight / 2), kRed);
-    EXPECT_EQ(At(left + 15, kHeight / 2), kRed);
-    EXPECT_NE(At(left - 1, kHeight / 2), kRed);
+    EXPECT_EQ(At(left, kTabHeight / 2), kRed);
+    EXPECT_EQ(At(left + 15, kTabHeight / 2), kRed);
+    EXPECT_NE(At(left - 1, kTabHeight / 2), kRed);
     // With a label the icon sits 4 pixels into the tab.
-    EXPECT_EQ(At(strip->tabRects[1].x + 4, kHeight / 2), kRed);
+    EXPECT_EQ(At(strip->tabRects[1].x + 4, kTabHeight / 2), kRed);
     strip->imageList = nullptr;
     m_window.gpu.ReleaseSurface(images[0]);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWidth = 330, kHeight = 260;
+constexpr int kThumbnailWidth = 330, kThumbnailHeight = 260;
 // Cells of 100 x 60 with labels of 20, 4 apart: three columns of 104.
 constexpr const char* kBrowser =
     R"({"type":5523541,"option":1,"vscroll":true,"space":4,"width":100,"height":60,"labelHeight":20})";
@@ -31,7 +31,8 @@ std::unique_ptr<SImage> Solid(int width, int height, uint32_t color) {
 
 class SGuiThumbnailTest : public ShownControlTest {
 protected:
-    SGuiThumbnail* Browser(const char* ctrl = kBrowser, int width = kWidth, int height = kHeight) {
+    SGuiThumbnail* Browser(const char* ctrl = kBrowser, int width = kThumbnailWidth,
+                           int height = kThumbnailHeight) {
         return BuildShown<SGuiThumbnail>(ctrl, width, height);
     }
     std::vector<ID> Items(SGuiThumbnail* browser, int count) {
@@ -285,10 +286,10 @@ TEST_F(SGuiThumbnailTest, ADoubleClickTellsAndTheWheelScrollsOneStep) {
     PushWheel(m_window.handle, -1, false);
     DispatchWaiting();
     // Five rows of 84 and the gap: the view of 260 ends the scrolling.
-    EXPECT_EQ(browser->scroll.y, 4 + 5 * 84 - kHeight);
+    EXPECT_EQ(browser->scroll.y, 4 + 5 * 84 - kThumbnailHeight);
     PushWheel(m_window.handle, 1, false);
     DispatchWaiting();
-    EXPECT_EQ(browser->scroll.y, 4 + 5 * 84 - kHeight - 84);
+    EXPECT_EQ(browser->scroll.y, 4 + 5 * 84 - kThumbnailHeight - 84);
     EXPECT_EQ(browser->HitTest(CellMiddle(0).x, CellMiddle(0).y), ID(35));
 }
 
@@ -329,7 +330,7 @@ public:
 TEST_F(SGuiThumbnailTest, AnOwnerMayRemoveTheItemItIsPaintingOver) {
     RemovingGui window;
     ASSERT_TRUE(window.Create(0, nullptr, 0, false));
-    window.SetClientSize(kWidth, kHeight);
+    window.SetClientSize(kThumbnailWidth, kThumbnailHeight);
     auto document = ParseDocument(kBrowser);
     ASSERT_NE(CreateControlFromJson(document.get(), &window.rootCell, &window, false), nullptr);
     window.LayoutCells(nullptr, true);

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kFrame = SGui::kBorderWidth;
-constexpr int kTop = SGui::kBorderWidth + SGui::kCaptionHeight;
+constexpr int kClientTop = SGui::kBorderWidth + SGui::kCaptionHeight;
 
 uint32_t Rgb(const SImage& image, int x, int y) {
     return PixelAt(image, x, y) & 0xFFFFFF;
@@ -64,11 +64,11 @@ TEST_F(SGuiPaintTest, CellsShowTheirColourAndSeparatorsTheBackground) {
         "cells":[{"size":99,"cell":{"type":0,"color":-16777216}},
                  {"size":-1,"cell":{"type":0,"color":2105376}}]}})",
                        "sgui-cells");
-    EXPECT_EQ(Rgb(*image, kFrame + 50, kTop + 30), SGui::kCellColor);
-    EXPECT_EQ(Rgb(*image, kFrame + 150, kTop + 30), 0x202020u); // alpha 0 is opaque
-    EXPECT_EQ(Rgb(*image, kFrame + 99, kTop + 30), SGui::kBackgroundColor);
-    EXPECT_EQ(Rgb(*image, kFrame + 98, kTop + 30), SGui::kCellColor);
-    EXPECT_EQ(Rgb(*image, kFrame + 100, kTop + 30), 0x202020u);
+    EXPECT_EQ(Rgb(*image, kFrame + 50, kClientTop + 30), SGui::kCellColor);
+    EXPECT_EQ(Rgb(*image, kFrame + 150, kClientTop + 30), 0x202020u); // alpha 0 is opaque
+    EXPECT_EQ(Rgb(*image, kFrame + 99, kClientTop + 30), SGui::kBackgroundColor);
+    EXPECT_EQ(Rgb(*image, kFrame + 98, kClientTop + 30), SGui::kCellColor);
+    EXPECT_EQ(Rgb(*image, kFrame + 100, kClientTop + 30), 0x202020u);
     Destroy(m_window);
 
     // Without its right border the left cell covers the separator.
@@ -76,7 +76,7 @@ TEST_F(SGuiPaintTest, CellsShowTheirColourAndSeparatorsTheBackground) {
         "cells":[{"size":99,"cell":{"type":0,"color":-16777216,"noRight":true}},
                  {"size":-1,"cell":{"type":0,"color":2105376}}]}})",
                          "sgui-cells-no-right");
-    EXPECT_EQ(Rgb(*covered, kFrame + 99, kTop + 30), SGui::kCellColor);
+    EXPECT_EQ(Rgb(*covered, kFrame + 99, kClientTop + 30), SGui::kCellColor);
 }
 
 TEST_F(SGuiPaintTest, TheFrameAndCaptionBarCarryTheButtons) {
@@ -101,7 +101,7 @@ TEST_F(SGuiPaintTest, TheFrameAndCaptionBarCarryTheButtons) {
     // The title in the caption text colour at the left.
     EXPECT_GT(CountNear(*image, {kFrame + 2, kFrame, 60, 22}, SGui::kCaptionTextColor, 24), 10);
     // A content pixel: an empty root cell of colour 0.
-    EXPECT_EQ(Rgb(*image, kFrame + 150, kTop + 40), 0u);
+    EXPECT_EQ(Rgb(*image, kFrame + 150, kClientTop + 40), 0u);
 
     // Maximized: no frame, the caption bar from the corner.
     platform::ShowWindow(m_window.handle, platform::SW_MAXIMIZE);
@@ -165,23 +165,23 @@ TEST_F(SGuiPaintTest, ADisabledWindowIsDimmedAndTheFocusMarked) {
                        "sgui-enabled");
     SGuiBase* button = nullptr;
     ASSERT_TRUE(m_window.controlsById.Find(ID(40), button));
-    EXPECT_EQ(Rgb(*image, kFrame + 3, kTop + 3), SGuiButton::kPushBackground);
+    EXPECT_EQ(Rgb(*image, kFrame + 3, kClientTop + 3), SGuiButton::kPushBackground);
 
     // The focused control's cell gets a line along its bottom edge.
     m_window.SetFocusControl(button, /*notify=*/false);
     auto focused = Shot("sgui-focus-mark");
-    EXPECT_EQ(Rgb(*focused, kFrame + 60, kTop + 30), SGui::kFocusMarkColor);
-    EXPECT_EQ(Rgb(*focused, kFrame + 60, kTop + 31), SGui::kCellColor);
+    EXPECT_EQ(Rgb(*focused, kFrame + 60, kClientTop + 30), SGui::kFocusMarkColor);
+    EXPECT_EQ(Rgb(*focused, kFrame + 60, kClientTop + 31), SGui::kCellColor);
 
     m_window.SetDisabled(true);
     auto dimmed = Shot("sgui-disabled");
     // A light wash then a dark veil over the content; the caption stays.
-    const uint32_t cell = Rgb(*dimmed, kFrame + 60, kTop + 45);
+    const uint32_t cell = Rgb(*dimmed, kFrame + 60, kClientTop + 45);
     EXPECT_NEAR(int(cell & 0xFF), 39, 3);
     EXPECT_EQ(cell & 0xFF, (cell >> 8) & 0xFF);
-    EXPECT_LT(int(Rgb(*dimmed, kFrame + 3, kTop + 3) & 0xFF), 0x38);
+    EXPECT_LT(int(Rgb(*dimmed, kFrame + 3, kClientTop + 3) & 0xFF), 0x38);
     EXPECT_EQ(Rgb(*dimmed, kFrame + 60, kFrame + 1), SGui::kCaptionColor);
-    EXPECT_NE(Rgb(*dimmed, kFrame + 60, kTop + 30), SGui::kFocusMarkColor);
+    EXPECT_NE(Rgb(*dimmed, kFrame + 60, kClientTop + 30), SGui::kFocusMarkColor);
 }
 
 // Tells its page after drawing when its option asks.
@@ -226,16 +226,16 @@ TEST_F(SGuiPaintTest, ThePreviewOutlinesLinesAndHatchesEmptyCells) {
     auto image = Shot("sgui-preview");
     // The columns outlined, the empty cell hatched in the frame colour, the pages
     // cell without pages in grey.
-    EXPECT_EQ(Rgb(*image, kFrame + 50, kTop), 0xF8F8F8u);
-    EXPECT_GT(CountNear(*image, {kFrame + 5, kTop + 5, 30, 40}, SGui::kFrameColor, 12), 20);
-    EXPECT_GT(CountNear(*image, {kFrame + 50, kTop + 5, 40, 40}, 0x808080, 12), 20);
+    EXPECT_EQ(Rgb(*image, kFrame + 50, kClientTop), 0xF8F8F8u);
+    EXPECT_GT(CountNear(*image, {kFrame + 5, kClientTop + 5, 30, 40}, SGui::kFrameColor, 12), 20);
+    EXPECT_GT(CountNear(*image, {kFrame + 50, kClientTop + 5, 40, 40}, 0x808080, 12), 20);
 
     // The selected cell outlined twice, its parent in orange.
     window.selectedCell = window.rootCell.GetChild(0);
     auto selected = Shot("sgui-preview-selected");
-    EXPECT_EQ(Rgb(*selected, kFrame + 10, kTop + 2), 0x975E36u);
-    EXPECT_EQ(Rgb(*selected, kFrame + 10, kTop + 3), 0x975E36u);
-    EXPECT_EQ(Rgb(*selected, kFrame + 50, kTop), 0x0080FFu);
+    EXPECT_EQ(Rgb(*selected, kFrame + 10, kClientTop + 2), 0x975E36u);
+    EXPECT_EQ(Rgb(*selected, kFrame + 10, kClientTop + 3), 0x975E36u);
+    EXPECT_EQ(Rgb(*selected, kFrame + 50, kClientTop), 0x0080FFu);
 }
 
 } // namespace

@@ -3,17 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "gui/ListRows.h"
 #include "gui/designer/EditorTest.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
 
-constexpr int kPitch = 21;
-
 class SGuiEditorTreeTest : public EditorTest {
 protected:
-    static int RowY(int index) { return index * kPitch + 10; }
+    static int RowY(int index) { return index * kListPitch + 10; }
     int RowIndex(const SGuiCell* cell) {
         return m_editor->treePanel->GetRowIndex(TreeRowOf(cell), /*expandedOnly=*/true);
     }

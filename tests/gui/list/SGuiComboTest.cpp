@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text/SStringArray.h"
+#include "gui/ListRows.h"
 #include "gui/controls/ShownControl.h"
 #include "gui/core/ControlFactory.h"
 #include "gui/list/SGuiList.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kWidth = 200, kHeight = 22;
-constexpr int kPitch = 21; // the list's rows of 20 and the line under each
 constexpr const char* kCombo = R"({"type":4407887})";
 
 class SGuiComboTest : public ShownControlTest {
@@ -104,14 +104,14 @@ TEST_F(SGuiComboTest, ChoosingWithTheMouseShowsHidesAndTellsTheUser) {
     EXPECT_EQ(rect.x, 0);
     EXPECT_EQ(rect.y, kHeight + 1);
     EXPECT_EQ(rect.width, kWidth);
-    EXPECT_EQ(popup->GetClientSize().y, 3 * kPitch);
+    EXPECT_EQ(popup->GetClientSize().y, 3 * kListPitch);
     popup->Redraw(true);
     Events().clear();
     // The second row, in the popup's window inside its border.
     const uint32_t time = m_clock += kPressInterval;
-    PushMotion(popup->handle, 30, 1 + kPitch + 10);
-    PushButton(popup->handle, SDL_BUTTON_LEFT, true, 30, 1 + kPitch + 10, time);
-    PushButton(popup->handle, SDL_BUTTON_LEFT, false, 30, 1 + kPitch + 10, time + 10);
+    PushMotion(popup->handle, 30, 1 + kListPitch + 10);
+    PushButton(popup->handle, SDL_BUTTON_LEFT, true, 30, 1 + kListPitch + 10, time);
+    PushButton(popup->handle, SDL_BUTTON_LEFT, false, 30, 1 + kListPitch + 10, time + 10);
     DispatchWaiting();
     EXPECT_FALSE(popup->shown);
     EXPECT_STREQ(combo->text.GetText(), "Cyrillic");
@@ -142,12 +142,12 @@ TEST_F(SGuiComboTest, EnterAndEscapeHideThePopupKeepingTheEntry) {
 TEST_F(SGuiComboTest, ThePopupShowsSixteenRowsAtMostAndOneAtLeast) {
     SGuiCombo* combo = Combo({});
     Click(50, 10);
-    EXPECT_EQ(combo->GetPopupWindow()->GetClientSize().y, kPitch);
+    EXPECT_EQ(combo->GetPopupWindow()->GetClientSize().y, kListPitch);
     PopupKey(SDLK_ESCAPE);
     for (int i = 0; i < 40; i++)
         combo->AddItem(("Entry " + std::to_string(i)).c_str(), -1);
     Click(50, 10);
-    EXPECT_EQ(combo->GetPopupWindow()->GetClientSize().y, 16 * kPitch);
+    EXPECT_EQ(combo->GetPopupWindow()->GetClientSize().y, 16 * kListPitch);
     EXPECT_TRUE(combo->GetList()->IsVScrollVisible());
     combo->GetPopupWindow()->Paint();
     const auto image = ReadAll(combo->GetPopupWindow()->gpu);

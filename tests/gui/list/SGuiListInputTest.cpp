@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text/SStringArray.h"
+#include "gui/ListRows.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/ListTest.h"
 #include "gui/list/SGuiListHit.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kPitch = 21;
 // Display milliseconds between presses that are never a double click.
 constexpr uint32_t kPressInterval = 1000;
 
@@ -31,7 +31,7 @@ protected:
         m_window.Redraw(true);
         DispatchWaiting();
     }
-    static int RowY(int index) { return index * kPitch + 10; }
+    static int RowY(int index) { return index * kListPitch + 10; }
     void Move(int x, int y) {
         PushMotion(m_window.handle, x, y);
         DispatchWaiting();

@@ -10,6 +10,7 @@
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
+#include "gui/ListRows.h"
 #include "gui/list/ListTest.h"
 #include "gui/list/SGuiListRange.h"
 #include "gui/list/SGuiListRangeInt.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000;
-constexpr int kPitch = 21;
 
 uint32_t Opaque(uint32_t color) {
     return color | kOpaque;
@@ -83,7 +83,7 @@ protected:
         cell->SetControl(std::move(made));
         return list;
     }
-    static REC2 RowBand(int index) { return {0, index * kPitch, kWidth, kPitch - 1}; }
+    static REC2 RowBand(int index) { return {0, index * kListPitch, kWidth, kListPitch - 1}; }
 
     SGpu m_gpu;
 };
@@ -97,12 +97,12 @@ TEST_F(SGuiListPaintTest, RowsShowTheirStateInTheirBackground) {
     std::unique_ptr<SImage> image = Paint("list-rows");
     // Samples left of the text, inside each band.
     EXPECT_EQ(PixelAt(*image, 1, 5), Opaque(0x464646));
-    EXPECT_EQ(PixelAt(*image, 1, kPitch + 5), Opaque(0x203040));
-    EXPECT_EQ(PixelAt(*image, 1, 2 * kPitch + 5), Opaque(0x91603D));
-    EXPECT_EQ(PixelAt(*image, 1, 3 * kPitch + 5), Opaque(0x91603D));
+    EXPECT_EQ(PixelAt(*image, 1, kListPitch + 5), Opaque(0x203040));
+    EXPECT_EQ(PixelAt(*image, 1, 2 * kListPitch + 5), Opaque(0x91603D));
+    EXPECT_EQ(PixelAt(*image, 1, 3 * kListPitch + 5), Opaque(0x91603D));
     // The gap under a row shows the control background; below the rows too.
-    EXPECT_EQ(PixelAt(*image, 1, kPitch - 1), Opaque(0x3C3C3C));
-    EXPECT_EQ(PixelAt(*image, 1, 8 * kPitch), Opaque(0x3C3C3C));
+    EXPECT_EQ(PixelAt(*image, 1, kListPitch - 1), Opaque(0x3C3C3C));
+    EXPECT_EQ(PixelAt(*image, 1, 8 * kListPitch), Opaque(0x3C3C3C));
     // Text is drawn in each band.
     EXPECT_GT(CountOther(*image, RowBand(0), 0x464646), 20);
     EXPECT_EQ(m_list->hitParts.size(), 5u);
@@ -110,8 +110,8 @@ TEST_F(SGuiListPaintTest, RowsShowTheirStateInTheirBackground) {
     // A disabled list paints every row alike.
     m_list->Enable(false);
     image = Paint("list-rows-disabled");
-    EXPECT_EQ(PixelAt(*image, 1, 2 * kPitch + 5), Opaque(0x464646));
-    EXPECT_EQ(PixelAt(*image, 1, 3 * kPitch + 5), Opaque(0x464646));
+    EXPECT_EQ(PixelAt(*image, 1, 2 * kListPitch + 5), Opaque(0x464646));
+    EXPECT_EQ(PixelAt(*image, 1, 3 * kListPitch + 5), Opaque(0x464646));
 }
 
 TEST_F(SGuiListPaintTest, PaintingStartsAtTheScrollPositionAndStopsAtTheBottom) {
@@ -151,15 +151,15 @@ TEST_F(SGuiListPaintTest, ColourValuesShowASwatch) {
     const int valueLeft = kWidth / 2 + 1;
     for (int i = 0; i < 5; i++) {
         SCOPED_TRACE(cases[i].text);
-        const uint32_t middle = PixelAt(*image, valueLeft + 2 + 10, i * kPitch + 10);
+        const uint32_t middle = PixelAt(*image, valueLeft + 2 + 10, i * kListPitch + 10);
         if (cases[i].swatch)
             EXPECT_EQ(middle, Opaque(cases[i].swatch));
         else
             EXPECT_NE(middle & 0xFFFFFF, 0x00FF00u);
     }
     // A transparent colour is outlined in the control text colour.
-    EXPECT_EQ(PixelAt(*image, valueLeft + 2 + 2, 4 * kPitch + 10), Opaque(0xA0A0A0));
-    EXPECT_EQ(PixelAt(*image, valueLeft + 2 + 10, 4 * kPitch + 10), Opaque(0x464646));
+    EXPECT_EQ(PixelAt(*image, valueLeft + 2 + 2, 4 * kListPitch + 10), Opaque(0xA0A0A0));
+    EXPECT_EQ(PixelAt(*image, valueLeft + 2 + 10, 4 * kListPitch + 10), Opaque(0x464646));
     // The text moves right of the swatch.
     const SGuiListHit* withSwatch = m_list->hitParts[1].get();
     const SGuiListHit* without = m_list->hitParts[3].get();
@@ -190,7 +190,7 @@ TEST_F(SGuiListPaintTest, ATitleShowsItsResetButtonOverTwoProperties) {
     EXPECT_EQ(m_list->hitParts[4]->resetArea.x, kWidth - 2 - 16);
     const SGuiListHit& title = *m_list->hitParts[3];
     ASSERT_EQ(title.row->id, two);
-    EXPECT_EQ(title.resetArea, (REC2{kWidth / 2 - 2 - 16, 2 * kPitch, 16, 20}));
+    EXPECT_EQ(title.resetArea, (REC2{kWidth / 2 - 2 - 16, 2 * kListPitch, 16, 20}));
     EXPECT_EQ(title.textArea.x + title.textArea.w, kWidth / 2 - 2 - 16 - 2);
 }
 
@@ -284,7 +284,7 @@ TEST_F(SGuiListPaintTest, ATabSplitsTheTextAndMarkersShowAtTheRight) {
     // The submenu marker draws an angle at the right; the command marker nothing.
     const REC2 right{area.x + area.w - 10, 0, 10, 20};
     auto inRow = [](REC2 rect, int index) {
-        rect.y = index * kPitch;
+        rect.y = index * kListPitch;
         return rect;
     };
     EXPECT_GT(CountOther(*image, inRow(right, 1), row), 3);
@@ -337,11 +337,11 @@ TEST_F(SGuiListPaintTest, RowsUnderACollapsedRowAreNeitherPaintedNorHit) {
     Paint();
     EXPECT_EQ(m_list->hitParts.size(), 2u);
     SGuiListHitResult hit;
-    EXPECT_TRUE(m_list->HitTest(&hit, 10, kPitch + 5));
+    EXPECT_TRUE(m_list->HitTest(&hit, 10, kListPitch + 5));
     EXPECT_STREQ(hit.GetCell()->text.GetText(), "after");
-    EXPECT_TRUE(m_list->HitTest(&hit, 10, 2 * kPitch + 5));
+    EXPECT_TRUE(m_list->HitTest(&hit, 10, 2 * kListPitch + 5));
     EXPECT_EQ(hit.hit, nullptr);
-    EXPECT_FALSE(m_list->HitTest(&hit, 10, 3 * kPitch + 5));
+    EXPECT_FALSE(m_list->HitTest(&hit, 10, 3 * kListPitch + 5));
 }
 
 TEST_F(SGuiListPaintTest, HitsTellTheAreaUnderThePoint) {
@@ -397,13 +397,13 @@ TEST_F(SGuiListPaintTest, AHeaderAndAGutterFrameTheRows) {
     // the gutter cells are the header colour.
     EXPECT_EQ(PixelAt(*image, 5, 5), Opaque(0x3C3C3C));
     EXPECT_EQ(PixelAt(*image, 55, 2), Opaque(0x505050));
-    EXPECT_EQ(PixelAt(*image, 2, kPitch + 2), Opaque(0x505050));
+    EXPECT_EQ(PixelAt(*image, 2, kListPitch + 2), Opaque(0x505050));
     // Rows start below the header and right of the gutter.
-    EXPECT_EQ(m_list->hitParts.front()->cellArea.y, kPitch);
+    EXPECT_EQ(m_list->hitParts.front()->cellArea.y, kListPitch);
     EXPECT_EQ(m_list->hitParts.front()->cellArea.x, 51);
     // A separator row has a line in the window's frame colour under it.
-    EXPECT_EQ(PixelAt(*image, 100, 3 * kPitch - 1), Opaque(0x101010));
-    EXPECT_EQ(PixelAt(*image, 100, 2 * kPitch - 1), Opaque(0x3C3C3C));
+    EXPECT_EQ(PixelAt(*image, 100, 3 * kListPitch - 1), Opaque(0x101010));
+    EXPECT_EQ(PixelAt(*image, 100, 2 * kListPitch - 1), Opaque(0x3C3C3C));
 }
 
 TEST_F(SGuiListPaintTest, TreesShowLinesExpandersAndIndentation) {
@@ -418,17 +418,17 @@ TEST_F(SGuiListPaintTest, TreesShowLinesExpandersAndIndentation) {
     Paint("list-tree");
     // Level 0 expander at 2..14, a child's one step further in.
     EXPECT_EQ(m_list->hitParts[0]->expanderArea, (REC2{2, 0, 12, 20}));
-    EXPECT_EQ(m_list->hitParts[1]->expanderArea, (REC2{14, kPitch, 12, 20}));
+    EXPECT_EQ(m_list->hitParts[1]->expanderArea, (REC2{14, kListPitch, 12, 20}));
     EXPECT_EQ(m_list->hitParts[1]->textArea.x, 14 + 12 + 2);
     std::unique_ptr<SImage> image = Paint();
     // The first child's line runs down from its parent's expander and on to its
     // sibling: a tree-line pixel at the parent's expander centre in the gap.
-    EXPECT_EQ(PixelAt(*image, 2 + 6, kPitch - 1), Opaque(0x707070));
-    EXPECT_EQ(PixelAt(*image, 2 + 6, 2 * kPitch - 1), Opaque(0x707070));
+    EXPECT_EQ(PixelAt(*image, 2 + 6, kListPitch - 1), Opaque(0x707070));
+    EXPECT_EQ(PixelAt(*image, 2 + 6, 2 * kListPitch - 1), Opaque(0x707070));
     // An expander with children shows a sign in the expander-sign colour.
     EXPECT_EQ(PixelAt(*image, 8, 10), Opaque(0xE0E0E0));
     // A collapsed one a plus: its vertical bar.
-    EXPECT_EQ(PixelAt(*image, 14 + 6, 3 * kPitch + 8), Opaque(0xE0E0E0));
+    EXPECT_EQ(PixelAt(*image, 14 + 6, 3 * kListPitch + 8), Opaque(0xE0E0E0));
     (void)b;
 }
 
@@ -500,7 +500,7 @@ TEST_F(SGuiListPaintTest, APropertyGridShowsTitlesValuesAndRangeHints) {
     m_list->AddPropertyPassword("key", "Key", "secret", SGuiList::kNone);
     std::unique_ptr<SImage> image = Paint("property-grid");
     // The titles on their band, with a reset button over their properties.
-    EXPECT_GT(CountColor(*image, {0, 0, kWidth, kPitch - 1}, 0x505050), kWidth * 10);
+    EXPECT_GT(CountColor(*image, {0, 0, kWidth, kListPitch - 1}, 0x505050), kWidth * 10);
     EXPECT_NE(m_list->hitParts[0]->resetArea, REC2{});
     // The ranges' hints at the right of their values.
     for (int row : {1, 2}) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StringText.h"
 #include "core/text/SStringArray.h"
 #include "gui/list/ListTest.h"
 #include "gui/list/SGuiListRangeInt.h"
@@ -17,13 +18,6 @@ SStringArray Strings(std::initializer_list<const char*> texts) {
     for (const char* text : texts)
         array.Add(text);
     return array;
-}
-
-std::vector<std::string> Texts(const SStringArray& array) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < array.GetCount(); i++)
-        texts.push_back(array.GetAt(i).GetText());
-    return texts;
 }
 
 // A two-column property grid.
@@ -94,7 +88,7 @@ TEST_F(SGuiListPropertiesTest, EachKindKeepsItsValueAsText) {
         // At the root: nothing above shows a reset button.
         EXPECT_EQ(m_list->GetItem(c.row)->parent, m_list->root.get());
     }
-    EXPECT_EQ(Texts(Value(cases[7].row).choices), (std::vector<std::string>{"Left", "Right"}));
+    EXPECT_EQ(TextsOf(Value(cases[7].row).choices), (std::vector<std::string>{"Left", "Right"}));
     EXPECT_EQ(Value(cases[7].row).intData, 9);
     EXPECT_STREQ(Value(cases[9].row).key.GetText(), "t");
     EXPECT_STREQ(Text(cases[9].row).GetText(), "Name");
@@ -171,14 +165,14 @@ TEST_F(SGuiListPropertiesTest, UpdateModeMarksDifferingValuesMixed) {
     EXPECT_EQ(ValueText(flag), "True");
     EXPECT_EQ(ValueText(lower), "{...}");
     EXPECT_EQ(ValueText(choice), "b");
-    EXPECT_EQ(Texts(Value(choice).choices), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(TextsOf(Value(choice).choices), (std::vector<std::string>{"b", "c"}));
     // A third object differing: "{...}" is the first choice, once, also when
     // marked again.
     m_list->AddPropertyCombo("choice", "Choice", "c", "a", &second, 0, SGuiList::kRoot);
     EXPECT_EQ(ValueText(choice), "{...}");
-    EXPECT_EQ(Texts(Value(choice).choices), (std::vector<std::string>{"{...}", "b", "c"}));
+    EXPECT_EQ(TextsOf(Value(choice).choices), (std::vector<std::string>{"{...}", "b", "c"}));
     m_list->SetPropertyMixed(choice);
-    EXPECT_EQ(Texts(Value(choice).choices), (std::vector<std::string>{"{...}", "b", "c"}));
+    EXPECT_EQ(TextsOf(Value(choice).choices), (std::vector<std::string>{"{...}", "b", "c"}));
     // Keys differing in case are two properties, unless the list ignores case.
     EXPECT_NE(m_list->AddPropertyInt("SAME", "Same", 5, 0, SGuiList::kRoot), same);
     Grid(SGuiList::kStyleMultiProperty | SGuiList::kStyleInsensitive);
@@ -236,12 +230,12 @@ TEST_F(SGuiListPropertiesTest, NewChoicesKeepTheValueOnlyWhenItIsAmongThem) {
     const ID row = m_list->AddPropertyCombo("k", "K", "a", "a", &old, 0, kUnder);
     const SStringArray fresh = Strings({"b", "c"});
     EXPECT_STREQ(m_list->SetPropertyChoices("k", &fresh, "c", 0).GetText(), "c");
-    EXPECT_EQ(Texts(Value(row).choices), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(TextsOf(Value(row).choices), (std::vector<std::string>{"b", "c"}));
     EXPECT_STREQ(m_list->SetPropertyChoices("k", &fresh, "z", 0).GetText(), "");
     // Merged: those in both lists are kept.
     const SStringArray more = Strings({"c", "d"});
     EXPECT_STREQ(m_list->SetPropertyChoices("k", &more, "c", 1).GetText(), "c");
-    EXPECT_EQ(Texts(Value(row).choices), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(TextsOf(Value(row).choices), (std::vector<std::string>{"c"}));
     // None: no choices and no value.
     EXPECT_STREQ(m_list->SetPropertyChoices("k", nullptr, "c", 0).GetText(), "");
     EXPECT_EQ(Value(row).choices.GetCount(), 0);

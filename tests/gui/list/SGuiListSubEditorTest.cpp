@@ -5,13 +5,12 @@
 
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
+#include "gui/ListRows.h"
 #include "gui/list/PropertyGridTest.h"
 #include "gui/list/SGuiListProperty.h"
 #include "platform/Focus.h"
 
 namespace {
-
-constexpr int kPitch = 21;
 
 SStringArray Numbered(int count) {
     SStringArray texts;
@@ -92,7 +91,7 @@ TEST_F(SGuiListSubEditorTest, ChoicesOpenUnderTheCellWithTheValueSelected) {
     EXPECT_EQ(rect.x, cell.x);
     EXPECT_EQ(rect.y, cell.y + cell.h);
     EXPECT_EQ(rect.width, cell.w);
-    EXPECT_EQ(popup->GetClientSize().y, 3 * kPitch);
+    EXPECT_EQ(popup->GetClientSize().y, 3 * kListPitch);
     EXPECT_FALSE(list->IsVScrollVisible());
     popup->Redraw(true);
     SavePicture(*ReadAll(popup->gpu), "property-choices");
@@ -130,7 +129,7 @@ TEST_F(SGuiListSubEditorTest, AReleaseInTheChoicesTakesTheRowUnderThePointer) {
     ASSERT_NE(popup, nullptr);
     popup->Redraw(true);
     // The popup's client area starts inside its border.
-    const int x = 20, y = 2 * kPitch + 10;
+    const int x = 20, y = 2 * kListPitch + 10;
     PushMotion(popup->handle, x, y);
     PushButton(popup->handle, SDL_BUTTON_LEFT, true, x, y, SDL_GetTicks());
     PushButton(popup->handle, SDL_BUTTON_LEFT, false, x, y, SDL_GetTicks() + 10);
@@ -146,7 +145,7 @@ TEST_F(SGuiListSubEditorTest, SeventeenChoicesShowSixteenRowsAndNoneOpenNothing)
     const ID empty = m_list->AddPropertyCombo("e", "E", "", "", nullptr, 0, SGuiList::kRoot);
     Open(row);
     ASSERT_NE(Popup(row), nullptr);
-    EXPECT_EQ(Popup(row)->GetClientSize().y, 16 * kPitch);
+    EXPECT_EQ(Popup(row)->GetClientSize().y, 16 * kListPitch);
     EXPECT_TRUE(Choices(row)->IsVScrollVisible());
     Popup(row)->Close(/*cancel=*/true);
     Open(empty);
@@ -158,7 +157,8 @@ TEST_F(SGuiListSubEditorTest, NearTheWorkAreasBottomTheChoicesOpenAbove) {
     const REC2 work = m_window.GetMonitorWorkArea();
     ASSERT_GT(work.h, 0);
     // The first row's cell ends 40 pixels above the bottom.
-    platform::MoveWindow(m_window.handle, work.x, work.y + work.h - 40 - kPitch, kWidth, kHeight);
+    platform::MoveWindow(m_window.handle, work.x, work.y + work.h - 40 - kListPitch, kWidth,
+                         kHeight);
     DispatchWaiting();
     const SStringArray choices = Numbered(5);
     const ID row =
@@ -169,7 +169,7 @@ TEST_F(SGuiListSubEditorTest, NearTheWorkAreasBottomTheChoicesOpenAbove) {
     m_window.ClientToScreen(cellTop);
     WINDOWRECT rect;
     ASSERT_TRUE(platform::GetWindowRect(Popup(row)->handle, rect));
-    EXPECT_EQ(rect.y, cellTop.y - 5 * kPitch - 2);
+    EXPECT_EQ(rect.y, cellTop.y - 5 * kListPitch - 2);
 }
 
 TEST_F(SGuiListSubEditorTest, AMixedChoiceLeftAloneIsNoChange) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPitch = 23; // rows of 22 and the line under each
+constexpr int kMenuPitch = 23; // rows of 22 and the line under each
 constexpr uint32_t kPressInterval = 1000;
 enum Command { kCut = 10, kCopy, kPaste, kDelete, kExport, kPng, kJpeg };
 
@@ -80,7 +80,7 @@ protected:
         return rect;
     }
     // A point of a popup's row, in its window: inside the 1-pixel border.
-    static VEC2 RowPoint(int row, int x = 30) { return {x, 1 + row * kPitch + kPitch / 2}; }
+    static VEC2 RowPoint(int row, int x = 30) { return {x, 1 + row * kMenuPitch + kMenuPitch / 2}; }
     void MoveOver(const SGuiMenu& menu, VEC2 point) {
         PushMotion(menu.GetPopupWindow()->handle, point.x, point.y);
         DispatchWaiting();
@@ -160,7 +160,7 @@ TEST_F(SGuiMenuTest, AnEmptyPopupIsSeventyWideAndNoneHigh) {
     // The edit menu: four rows, wide enough for its shortcuts and submenu.
     m_menu->ShowAt(200, 200, nullptr);
     const VEC2 size = m_menu->GetPopupWindow()->GetClientSize();
-    EXPECT_EQ(size.y, 4 * kPitch);
+    EXPECT_EQ(size.y, 4 * kMenuPitch);
     EXPECT_EQ(size.x, m_menu->GetPopupWidth());
     EXPECT_GT(size.x, 70);
     EXPECT_EQ(RectOf(*m_menu).x, 200);
@@ -195,7 +195,7 @@ TEST_F(SGuiMenuTest, HoveringASubmenuRowOpensItBesideTheRow) {
     EXPECT_EQ(m_submenu->parentMenu, m_menu.get());
     const WINDOWRECT parent = RectOf(*m_menu), child = RectOf(*m_submenu);
     EXPECT_EQ(child.x, parent.x + parent.width - 1);
-    EXPECT_EQ(child.y, parent.y + 3 * kPitch);
+    EXPECT_EQ(child.y, parent.y + 3 * kMenuPitch);
     // A submenu does not take the focus; another row closes it.
     EXPECT_EQ(platform::GetFocus(), m_menu->GetPopupWindow()->handle);
     MoveOver(*m_menu, RowPoint(1));
@@ -302,12 +302,12 @@ TEST_F(SGuiMenuTest, ThePopupPaintsItsRows) {
     SavePicture(*image, "menu-popup");
     // The frame, the leading column, a hovered row, a row and the separator line.
     EXPECT_EQ(PixelAt(*image, 0, 5) & 0xFFFFFF, SGui::kFrameColor);
-    EXPECT_EQ(PixelAt(*image, 5, 1 + kPitch + 5) & 0xFFFFFF, SGuiMenu::kLeadColor);
+    EXPECT_EQ(PixelAt(*image, 5, 1 + kMenuPitch + 5) & 0xFFFFFF, SGuiMenu::kLeadColor);
     EXPECT_EQ(PixelAt(*image, 30, 1 + 3) & 0xFFFFFF, SGuiMenu::kHoverFill);
-    EXPECT_EQ(PixelAt(*image, 25, 1 + 2 * kPitch + 3) & 0xFFFFFF, SGuiMenu::kRowColor);
+    EXPECT_EQ(PixelAt(*image, 25, 1 + 2 * kMenuPitch + 3) & 0xFFFFFF, SGuiMenu::kRowColor);
     // The line under a row is the row's; the separator's is the control background.
-    EXPECT_EQ(PixelAt(*image, 25, 1 + 3 * kPitch - 1) & 0xFFFFFF, SGuiMenu::kRowColor);
-    EXPECT_EQ(PixelAt(*image, 25, 1 + 2 * kPitch - 1) & 0xFFFFFF, SGuiBase::kBackgroundColor);
+    EXPECT_EQ(PixelAt(*image, 25, 1 + 3 * kMenuPitch - 1) & 0xFFFFFF, SGuiMenu::kRowColor);
+    EXPECT_EQ(PixelAt(*image, 25, 1 + 2 * kMenuPitch - 1) & 0xFFFFFF, SGuiBase::kBackgroundColor);
 }
 
 TEST_F(SGuiMenuTest, TheBarOpensItsDropDownsAndSwitchesThemWhileOneIsOpen) {
