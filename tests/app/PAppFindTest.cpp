@@ -116,8 +116,9 @@ TEST_F(FindTest, ReservedAndUnknownRowsOpenNothing) {
 TEST_F(FindTest, ClosingTheProjectClearsTheHitsAndTheStatusLine) {
     for (const bool handedOver : {true, false}) {
         SCOPED_TRACE(handedOver ? "status shown" : "status on its way");
-        if (!m_app->GetProject().IsProjectOpen())
+        if (!m_app->GetProject().IsProjectOpen()) {
             ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Demo\\Demo.varnok").c_str(), false));
+        }
         m_app->FindCode("aa");
         ASSERT_FALSE(Rows().empty());
         m_app->SetStatusText("4 assets fixed");

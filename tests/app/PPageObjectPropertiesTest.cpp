@@ -174,7 +174,9 @@ TEST_F(ObjectSheetTest, FillShowsTheSectionsOfTheSelection) {
         EXPECT_EQ(FindRow("sub_name") != SGuiList::kNone, c.sub >= 0);
         EXPECT_EQ(FindRow("anim_groupType") != SGuiList::kNone, c.optimization);
         EXPECT_EQ(FindRow("anim_groupScene") != SGuiList::kNone, c.optimization);
-        if (c.optimization) EXPECT_FALSE(IsShown("anim_groupScene")) << "group 0 hides Scene";
+        if (c.optimization) {
+            EXPECT_FALSE(IsShown("anim_groupScene")) << "group 0 hides Scene";
+        }
         EXPECT_NE(FindRow("obj_packsize"), SGuiList::kNone);
     }
     SelectSub(0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kScene = "S_HOME";
+constexpr const char* kEditedScene = "S_HOME";
 
 // The scene page of the application with S_HOME open: the view's edits reach
 // the page's lists and mode controls and mark the project modified.
@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(OpenNewProject());
         page = m_app->GetPageScene();
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+        ASSERT_TRUE(m_app->OpenAsset(kEditedScene, nullptr, nullptr, false));
         view = page->GetView();
         ASSERT_NE(view, nullptr);
     }

@@ -224,13 +224,19 @@ TEST_F(SettingsSheetTest, BuildsCloseTheEditorOnlyWhenEveryOneSucceeded) {
     }
 }
 
+// The real bridge empties the builds folders beside the program before it looks for
+// the editor: other test processes import from there, so the folder is held and
+// left as it was found.
 TEST_F(SettingsSheetTest, WithoutAUnityEditorEveryBuildFails) {
     m_app.reset();
     m_app = std::make_unique<TestApp>();
+    const std::string project = platform::ToOsPath(PBuilder::GetUnityProjectFolder().GetText());
+    const FolderLock lock(project);
     ASSERT_TRUE(Build(/*headless=*/true));
     auto* sheet = dynamic_cast<PSheetIde*>(m_app->GetSheet(PApp::kSheetSettings));
     ASSERT_NE(sheet, nullptr);
     const SStringArray failed = sheet->BuildPlatforms({"windows", "web"});
+    std::filesystem::remove_all(project);
     ASSERT_EQ(failed.GetCount(), 2);
     EXPECT_STREQ(failed.Join(",").GetText(), "windows,web");
 }

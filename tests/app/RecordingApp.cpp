@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kProject =
+constexpr const char* kRecordedProject =
     R"({"general":{"version":"15"},"roles":[{"uid":"R_DOOR"},{"uid":"R_HOME"}],)"
     R"("scenes":[{"uid":"S_HOME","sid":7,"scene":{"role":"R_HOME"}},{"uid":"S_YARD","sid":"8"}],)"
     R"("dialogs":[{"uid":"D_TALK"}],"objects":[{"uid":"O_KEY"}],"effects":[{"uid":"E_NONE"}]})";
@@ -36,7 +36,7 @@ void RecordingAppTest::BindAssetPages() {
 
 void RecordingAppTest::OpenProject() {
     MakeFolder("Games/Quest");
-    MakeFile("Games/Quest/Quest.varnok", kProject);
+    MakeFile("Games/Quest/Quest.varnok", kRecordedProject);
     ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Games\\Quest\\Quest.varnok").c_str(),
                                                 /*addToRecent=*/false));
     App().log.clear();

@@ -452,7 +452,9 @@ TEST_F(EffectChain, AnAssetGivesItsItemsWithTheirOwnTargets) {
         ASSERT_TRUE(asset.Parse(c.asset, nullptr));
         BuildEffectFromAsset(chain, &asset, 0.5f, 1.0f, nullptr, vocabulary);
         EXPECT_EQ(chain->chain.size(), c.effects);
-        if (c.after) EXPECT_EQ(std::string(asset.ToString(0).GetText()), c.after);
+        if (c.after) {
+            EXPECT_EQ(std::string(asset.ToString(0).GetText()), c.after);
+        }
     }
     // The first case: the HUD target for BCS, none for the grain.
     chain->ClearChain();

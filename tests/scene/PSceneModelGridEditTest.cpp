@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kSceneText =
+constexpr const char* kGridSceneText =
     R"({"objects": [{"uid": "O_HERO", "id": 1, "x": 100, "y": 100,
                      "paths": [{"spots": [{"x": 1, "y": 1, "name": "A"}, {"x": 2, "y": 2},
                                           {"x": 3, "y": 3, "speed": 7}]}]}],
@@ -18,7 +18,7 @@ class SceneGridEdit : public SceneEditFixture {
 protected:
     void SetUp() override {
         SceneEditFixture::SetUp();
-        Open(kSceneText, 640, 480);
+        Open(kGridSceneText, 640, 480);
     }
     Item* Hero() { return Find(PSceneModel::kKindObject, "O_HERO"); }
     const SArray<Cell*>& Grid() { return Hero()->grids[size_t(Hero()->currentGrid)]; }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSceneText =
+constexpr const char* kItemSceneText =
     R"({"objects": [{"uid": "O_HERO", "id": 1, "x": 100, "y": 100},
                     {"uid": "O_FRIEND", "id": 2, "parent": "O_HERO", "x": 5, "y": 5}],
         "labels": [{"name": "SIGN", "id": 3, "parent": "O_HERO"}],
@@ -23,7 +23,7 @@ class SceneItemEdit : public SceneEditFixture {
 protected:
     void SetUp() override {
         SceneEditFixture::SetUp();
-        Open(kSceneText, 1280, 720);
+        Open(kItemSceneText, 1280, 720);
     }
     Item* Hero() { return Find(PSceneModel::kKindObject, "O_HERO"); }
     Item* Friend() { return Find(PSceneModel::kKindObject, "O_FRIEND"); }

@@ -155,10 +155,16 @@ TEST_F(DiagramViewTest, TheWheelAndTheTimerScrollByTheirSteps) {
     Move(at.x + 10, at.y);
     Move(kWidth + 20, at.y);
     ASSERT_EQ(view->mouseState, SGuiDiagram::MouseState::Move);
+    // The view's own timer may already have ticked on a slow machine: each tick
+    // scrolls one step and carries the dragged box with it.
+    constexpr int kTimerStep = 8;
     const int x = a->x;
+    const int scroll = view->GetBoard()->scrollX;
+    EXPECT_LE(scroll, 0);
+    EXPECT_EQ(scroll % kTimerStep, 0);
     view->OnMessage(kCtrlTimer, 0, 0, nullptr);
-    EXPECT_EQ(view->GetBoard()->scrollX, -8);
-    EXPECT_EQ(a->x, x + 8);
+    EXPECT_EQ(view->GetBoard()->scrollX, scroll - kTimerStep);
+    EXPECT_EQ(a->x, x + kTimerStep);
     Press(kWidth + 20, at.y, false);
 }
 
