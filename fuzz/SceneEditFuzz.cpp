@@ -30,14 +30,14 @@ constexpr size_t kStep = 3;
 constexpr const char* kScene = "S_FUZZ";
 constexpr int kSceneSide = 320;
 
-// Cells past the map, a bridge to nowhere, entries of the wrong type (a cell
-// that is no object reads as one at 0, 0), an object whose asset is gone, a
-// still without a picture. No two cells share a place: a bridge is written as
-// the place of its cell.
+// Cells past the map, bridges to nowhere and to the empty place 3, 3, entries of the wrong type (a
+// cell that is no object reads as one at 0, 0), an object whose asset is gone, a still without a
+// picture. No two cells share a place: a bridge is written as the place of its cell.
 constexpr const char* kDamagedScene =
     R"({"uid": "S_FUZZ", "sid": 2,
         "objects": [{"uid": "O_HERO", "id": 1, "x": 40, "y": 40,
-                     "grids": [{"cells": [{"col": 2, "row": 0, "bridge": "65537,x", "dirBridge": "1"},
+                     "grids": [{"cells": [{"col": 2, "row": 0, "bridge": "65537,x,196611",
+                                           "dirBridge": "1"},
                                           {"col": 1, "row": 1}, {"col": 5000, "row": 2}, 7]},
                                "not a grid"],
                      "paths": [{"spots": [{"x": 1, "y": 2}, {"x": 30, "y": 4, "name": "END"}, "x"]}],

@@ -136,18 +136,7 @@ void PSceneModel::_PCell::Save(bool alsoBridged, SJsonObj* target) const {
     object->SetInt("speedFactorX", GetStoredFactor(speedFactorX));
     object->SetInt("speedFactorY", GetStoredFactor(speedFactorY));
     object->SetInt("scaleFactor", GetStoredFactor(scaleFactor));
-    SString keys;
-    SString directions;
-    for (int i = 0; i < bridges.GetCount(); i++) {
-        if (i) {
-            keys += ",";
-            directions += ",";
-        }
-        keys += SString().Format("%u", PackBridgeKey(bridges[i]->col, bridges[i]->row));
-        directions += bridgeDirs[i] ? "1" : "0";
-    }
-    object->SetString("bridge", keys);
-    object->SetString("dirBridge", directions);
+    SaveBridges(object);
     object->SetString("walkAnim", walkAnim);
     object->SetString("walkAnimDirs", walkAnimDirs);
     SJsonObj* enter = object->GetObj(kEnterMember);
@@ -161,6 +150,21 @@ void PSceneModel::_PCell::Save(bool alsoBridged, SJsonObj* target) const {
     if (!alsoBridged) return;
     for (int i = 0; i < bridges.GetCount(); i++)
         bridges[i]->Save(/*alsoBridged=*/false, nullptr);
+}
+
+void PSceneModel::_PCell::SaveBridges(SJsonObj* target) const {
+    SString keys;
+    SString directions;
+    for (int i = 0; i < bridges.GetCount(); i++) {
+        if (i) {
+            keys += ",";
+            directions += ",";
+        }
+        keys += SString().Format("%u", PackBridgeKey(bridges[i]->col, bridges[i]->row));
+        directions += bridgeDirs[i] ? "1" : "0";
+    }
+    target->SetString("bridge", keys);
+    target->SetString("dirBridge", directions);
 }
 
 bool PSceneModel::_PCell::IsPlain() const {

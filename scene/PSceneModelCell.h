@@ -36,6 +36,8 @@ public:
     // null, and with alsoBridged each bridged cell into its own object.
     void Load();
     void Save(bool alsoBridged, SJsonObj* target) const;
+    // "bridge" and "dirBridge" alone, as the resolved bridges stand.
+    void SaveBridges(SJsonObj* target) const;
 
     // Tests. A plain cell has nothing but its flag and bridges set.
     bool IsPlain() const;

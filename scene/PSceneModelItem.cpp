@@ -189,19 +189,27 @@ void PSceneModel::_PItem::LoadGrid(int grid) {
     ResolveBridges(grid);
 }
 
-// A token that names no cell of the grid, or is no number, is dropped.
+// A token that names no cell of the grid, or is no number, is dropped, and the
+// cell's bridges written back: left in the document, a token to an empty place
+// would come back to life once a cell is added there.
 void PSceneModel::_PItem::ResolveBridges(int grid) {
     for (int i = 0; i < grids[grid].GetCount(); i++) {
         _PCell* cell = grids[grid][i];
+        bool dropped = false;
         for (int k = 0; k < cell->bridgeKeys.GetCount(); k++) {
             int col = 0;
             int row = 0;
-            if (!UnpackBridgeKey(cell->bridgeKeys.GetAt(k), col, row)) continue;
-            _PCell* linked = FindCell(grid, col, row);
-            if (!linked) continue;
+            _PCell* linked = UnpackBridgeKey(cell->bridgeKeys.GetAt(k), col, row)
+                                 ? FindCell(grid, col, row)
+                                 : nullptr;
+            if (!linked) {
+                dropped = true;
+                continue;
+            }
             cell->bridges.Add(linked);
             cell->bridgeDirs.Add(cell->bridgeDirKeys[k]);
         }
+        if (dropped && cell->json) cell->SaveBridges(cell->json);
         cell->bridgeKeys.DeleteAll();
         cell->bridgeDirKeys.RemoveAll();
     }

@@ -84,6 +84,17 @@ bool Intersects(const REC2& rect, int w, int h) {
 long ReadFlagDigit(const SString& flag) {
     return std::atol(flag.GetText());
 }
+
+// A cell that names an item in one of the links the view draws.
+bool HasDrawnLink(const PSceneModel::_PCell& cell) {
+    using Cell = PSceneModel::_PCell;
+    return !cell.links[size_t(Cell::kSelectObject)].target.IsEmpty() ||
+           !cell.links[size_t(Cell::kSelectLabel)].target.IsEmpty() ||
+           !cell.links[size_t(Cell::kSelectDoor)].target.IsEmpty() ||
+           !cell.links[size_t(Cell::kUseLabel)].secondTarget.IsEmpty() ||
+           !cell.links[size_t(Cell::kUse)].secondTarget.IsEmpty();
+}
+
 } // namespace
 
 float PGuiScene::GetViewScale() const {
@@ -308,7 +319,10 @@ void PGuiScene::DrawGridCells(SGpu& gpu, _PItem& object, float cellPx, VEC2 area
         const _PCell* cell = cells[i];
         const REC2 box = square(cell);
         hasFlag = hasFlag || !cell->flag.IsEmpty();
-        if (Intersects(box, area.x, area.y)) {
+        const bool onView = Intersects(box, area.x, area.y);
+        // Off the view, only a cell's bridge or link lines can cross it.
+        if (!onView && cell->bridges.GetCount() == 0 && !HasDrawnLink(*cell)) continue;
+        if (onView) {
             const uint32_t color = cell->event                 ? kOrange
                                    : !cell->enterPos.IsEmpty() ? kYellow
                                    : cell->IsPlain()           ? kGreen
@@ -328,8 +342,7 @@ void PGuiScene::DrawGridCells(SGpu& gpu, _PItem& object, float cellPx, VEC2 area
         DrawCellLinks(
             gpu, *cell,
             VEC2{box.x - 1 + TruncateToInt(cellPx / 2), box.y - 1 + TruncateToInt(cellPx / 2)});
-        if (cell->selected && Intersects(box, area.x, area.y))
-            gpu.FillRect(Inset(box, 2), kMarkColor);
+        if (cell->selected && onView) gpu.FillRect(Inset(box, 2), kMarkColor);
     }
     if (sceneScale != 1.0f || !hasFlag || !gpu.font) return;
     for (int i = 0; i < cells.GetCount(); i++) {
@@ -367,6 +380,7 @@ void PGuiScene::DrawChevrons(SGpu& gpu, VEC2 from, VEC2 to) {
 }
 
 void PGuiScene::DrawCellLinks(SGpu& gpu, const _PCell& cell, VEC2 origin) {
+    if (!HasDrawnLink(cell)) return;
     const _PItem* targets[] = {
         FindObject(cell.links[size_t(_PCell::kSelectObject)].target.GetText()),
         FindLabel(cell.links[size_t(_PCell::kSelectLabel)].target.GetText()),

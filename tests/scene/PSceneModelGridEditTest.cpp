@@ -337,3 +337,42 @@ TEST_F(SceneGridEdit, ClipboardEntriesOfAnotherSceneAreReadWithCare) {
     ExpectInStep();
     ExpectReloadsEqual();
 }
+
+// A token naming an empty place, or no place at all, leaves the document on load:
+// kept there, a cell added at that place later would be bridged on the next load.
+TEST_F(SceneGridEdit, BridgeTokensDroppedOnLoadLeaveTheDocument) {
+    struct CASE {
+        const char* bridge;
+        const char* dirBridge;
+        const char* keptBridge;
+        const char* keptDirBridge;
+    };
+    // The cell at 0, 0 bridged toward 1, 1 (65537) and the empty place 3, 3 (196611).
+    const CASE cases[] = {{"65537", "1", "65537", "1"},
+                          {"196611", "1", "", ""},
+                          {"65537,x,196611", "1,0,1", "65537", "1"},
+                          {"196611,65537", "1,0", "65537", "0"},
+                          {"x", "", "", ""}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.bridge);
+        model.Clear(/*closing=*/false);
+        Open(std::string(R"({"objects": [{"uid": "O_HERO", "id": 1, "grids": [{"cells": [)"
+                         R"({"col": 0, "row": 0, "bridge": ")") +
+                 c.bridge + R"(", "dirBridge": ")" + c.dirBridge +
+                 R"("}, {"col": 1, "row": 1}]}]}]})",
+             640, 480);
+        ASSERT_EQ(Grid().GetCount(), 2);
+        SJsonObj* first = Array("objects")
+                              ->GetObjAt(0)
+                              ->GetArray("grids")
+                              ->GetObjAt(0)
+                              ->GetArray("cells")
+                              ->GetObjAt(0);
+        EXPECT_STREQ(first->GetString("bridge").GetText(), c.keptBridge);
+        EXPECT_STREQ(first->GetString("dirBridge").GetText(), c.keptDirBridge);
+        model.EnterGridEditing(Hero());
+        ASSERT_NE(model.AddCell(Hero(), 3, 3), nullptr);
+        ExpectReloadsEqual();
+        model.EnterSceneEditing();
+    }
+}

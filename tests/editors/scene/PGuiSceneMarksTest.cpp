@@ -136,6 +136,46 @@ TEST_F(SceneMarks, OneWayBridgesShowAChevronEverySixteenPixels) {
     }
 }
 
+// A cell off the view is skipped unless a line of its own crosses the view.
+TEST_F(SceneMarks, LinesFromCellsOffTheViewStillCrossIt) {
+    struct CASE {
+        const char* what;
+        bool bridged;
+        const char* door;
+        int x;
+        int top;
+        int bottom;
+    };
+    // From the centre of cell 20, 1 (328, 24): along row 1 to cell 1, 1, or to
+    // the door's centre (50, 90), which passes x 100 near y 78; grid lines lie on
+    // multiples of 16.
+    const CASE cases[] = {{"plain, along the row", false, "", 100, 20, 28},
+                          {"plain, toward the door", false, "", 100, 74, 79},
+                          {"bridge", true, "", 100, 22, 26},
+                          {"door link", false, "EXIT", 100, 74, 79}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.PSceneModel::Clear(/*closing=*/false);
+        Open(R"({"objects": [{"uid": "O_HERO", "id": 1}],
+                 "doors": [{"name": "EXIT", "id": 2, "x": 40, "y": 80, "width": 20, "height": 20}]})",
+             kSide);
+        Item* hero = Find(PSceneModel::kKindObject, "O_HERO");
+        view.EnterGridEditing(hero);
+        Cell* near = view.AddCell(hero, 1, 1);
+        Cell* far = view.AddCell(hero, 20, 1);
+        if (c.bridged) {
+            far->bridges.Add(near);
+            far->bridgeDirs.Add(false);
+        }
+        far->links[size_t(Cell::kSelectDoor)].target = c.door;
+        Paint();
+        bool drawn = false;
+        for (int y = c.top; y <= c.bottom; y++)
+            drawn = drawn || At(c.x, y) != 0;
+        EXPECT_EQ(drawn, c.bridged || *c.door);
+    }
+}
+
 TEST_F(SceneMarks, TheFocusItemOfSeveralHasAThirdOutlineAndALoneLabelAHandle) {
     Open(R"({"labels": [{"name": "A", "id": 1, "x": 20, "y": 20, "width": 40, "height": 30},
                         {"name": "B", "id": 2, "x": 70, "y": 70, "width": 30, "height": 30}]})",
