@@ -6,74 +6,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "FuzzFramework.h"
-#include "FuzzProjectState.h"
-#include "common/QuietShell.h"
+#include "FuzzObjectPage.h"
 #include "core/base/REC2.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "core/io/SMem.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/SGpu.h"
-#include "graphics/SImage.h"
 #include "graphics/SShader.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListSub.h"
-#include "platform/FileSystem.h"
 #include "project/PProjectModel.h"
 
 namespace {
 
 constexpr size_t kLargestInput = 1 << 16;
-constexpr int kFrameSide = 16;
-constexpr const char* kObject = "O_FUZZ";
-constexpr const char* kProject =
-    R"({"general": {"version": "15"}, "objects": [{"uid": "O_FUZZ", "sid": 1}]})";
 
-void WriteFrame(const std::filesystem::path& file, uint8_t shade) {
-    SImage frame;
-    if (!frame.Create(kFrameSide, kFrameSide, SImage::kKindAlpha)) std::abort();
-    for (int i = 0; i < frame.byteSize; i++)
-        frame.pixels[size_t(i)] = i % 4 == 3 ? uint8_t(255) : shade;
-    SMem png;
-    if (!frame.SavePng(&png, nullptr, false)) std::abort();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
-}
-
-struct FuzzSetup {
-    FuzzSetup() {
-        StartFuzzFramework();
-        shell.previewOn = true;
-        if (!shell.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) std::abort();
-        const auto folder = state.GetFolder() / "Fuzz";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "Fuzz.varnok") << kProject;
-        const std::string path = platform::ToInternalPath((folder / "Fuzz.varnok").c_str());
-        if (!shell.project.OpenProject(path.c_str(), false)) std::abort();
-        const auto anim =
-            state.GetFolder() / "Fuzz" / "ASSET" / "OBJECT" / kObject / "ANIM" / "RUN";
-        std::filesystem::create_directories(anim);
-        WriteFrame(anim / "RIGHT_000.png", 40);
-        WriteFrame(anim / "RIGHT_001.png", 200);
-        WriteFrame(anim / "FRONT_000.png", 120);
-        page.instance = 0;
-        page.Init();
-        surfaces = shell.window.gpu.GetSurfaceCount();
-    }
-    FuzzProjectState state{"object-properties"};
-    QuietShell shell;
-    PPageObject page;
-    int surfaces = 0;
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup* setup = new FuzzSetup;
+FuzzObjectPage& GetSetup() {
+    static auto* setup = new FuzzObjectPage("object-properties");
     return *setup;
 }
 
@@ -160,21 +114,21 @@ void PaintOverlay(PPageObject& page) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetup& setup = GetSetup();
+    FuzzObjectPage& setup = GetSetup();
     if (size > kLargestInput) return 0;
     const std::string whole(reinterpret_cast<const char*>(data), size);
     const size_t lineEnd = whole.find('\n');
     if (lineEnd == std::string::npos) return 0;
     SJsonObj input;
     if (!input.Parse(whole.substr(lineEnd + 1).c_str(), nullptr)) return 0;
-    SJsonObj* asset = setup.shell.project.FindAsset(kObject);
+    SJsonObj* asset = setup.shell.project.FindAsset(kFuzzObject);
     if (!asset) std::abort();
     asset->Clear();
     for (int i = 0; i < input.GetCount(); i++)
         if (std::string(input.GetKeyAt(i)) != "uid")
             asset->Add(input.GetKeyAt(i), input.GetItemAt(i)->Clone());
-    asset->SetString("uid", kObject);
-    setup.page.openName = kObject;
+    asset->SetString("uid", kFuzzObject);
+    setup.page.openName = kFuzzObject;
     if (!setup.page.Load(asset)) std::abort();
     PPageObject& page = setup.page;
     SelectFirst(page);

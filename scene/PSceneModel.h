@@ -349,6 +349,9 @@ private:
     // Mode display of the current mode, with the item lists and the strip.
     void ShowModeDisplay();
     void SetFocusItem(_PItem* item);
+    // Scene mode with the object alone selected, unmarked: where grid and path
+    // editing start.
+    void SelectAloneInSceneMode(_PItem* object);
     void SaveBridgesToSelectedCells();
     void MarkRow(_PItem* item, bool mark);
     // A new item of kinds 1 to 5 with the kind's default name.

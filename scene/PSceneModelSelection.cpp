@@ -68,14 +68,18 @@ void PSceneModel::EnterSceneEditing() {
     m_host->FillPropertySheet();
 }
 
-void PSceneModel::EnterGridEditing(_PItem* object) {
-    if (!object) return;
+void PSceneModel::SelectAloneInSceneMode(_PItem* object) {
     editMode = kModeScene;
     gridItem = nullptr;
     pathItem = nullptr;
     selection.RemoveAll();
     SetFocusItem(nullptr);
     SelectItem(object, /*mark=*/false);
+}
+
+void PSceneModel::EnterGridEditing(_PItem* object) {
+    if (!object) return;
+    SelectAloneInSceneMode(object);
     editMode = kModeGrid;
     gridItem = object;
     ShowModeDisplay();
@@ -90,12 +94,7 @@ void PSceneModel::EnterGridEditing(_PItem* object) {
 
 void PSceneModel::EnterPathEditing(_PItem* object) {
     if (!object) return;
-    editMode = kModeScene;
-    gridItem = nullptr;
-    pathItem = nullptr;
-    selection.RemoveAll();
-    SetFocusItem(nullptr);
-    SelectItem(object, /*mark=*/false);
+    SelectAloneInSceneMode(object);
     editMode = kModePath;
     pathItem = object;
     ShowModeDisplay();

@@ -218,18 +218,19 @@ ID AddHeader(SGuiList* grid, const char* label) {
     return row;
 }
 
-ID AddIntRow(SGuiList* grid, const INT_ROW& spec, const SJsonObj* record, int defaultValue) {
-    const ID row = grid->AddPropertyInt(spec.key, spec.label, record->GetInt(spec.member),
-                                        defaultValue, SGuiList::kNone);
-    if (spec.minimum != kNoLimit || spec.maximum != kNoLimit)
-        grid->SetRangeInt(row, spec.minimum, spec.maximum, 1);
+ID AddIntRow(SGuiList* grid, const INT_ROW& rule, const SJsonObj* record, int defaultValue,
+             ID parent = SGuiList::kNone) {
+    const ID row = grid->AddPropertyInt(rule.key, rule.label, record->GetInt(rule.member),
+                                        defaultValue, parent);
+    if (rule.minimum != kNoLimit || rule.maximum != kNoLimit)
+        grid->SetRangeInt(row, rule.minimum, rule.maximum, 1);
     return row;
 }
 
 template <size_t Count>
 void AddIntRows(SGuiList* grid, const INT_ROW (&rows)[Count], const SJsonObj* record) {
-    for (const INT_ROW& spec : rows)
-        AddIntRow(grid, spec, record, spec.defaultValue);
+    for (const INT_ROW& rule : rows)
+        AddIntRow(grid, rule, record, rule.defaultValue);
 }
 
 ID AddChoiceRow(SGuiList* grid, const char* key, const char* label, const char* value,
@@ -376,13 +377,10 @@ void PPageObject::AddObjectRows() {
     const ID animationRow =
         AddChoiceRow(properties, "obj_animation", "Animated FX", animation.GetText(), "", effects,
                      SGuiList::kNone, /*expand=*/!animation.IsEmpty());
-    for (const INT_ROW& spec :
+    for (const INT_ROW& rule :
          {INT_ROW{"obj_animationSpeed", "Speed (%)", "animationSpeed", 100, 1, 100},
-          INT_ROW{"obj_animationScale", "Scale (%)", "animationScale", 100, 1, 100}}) {
-        const ID row = properties->AddPropertyInt(spec.key, spec.label, object->GetInt(spec.member),
-                                                  spec.defaultValue, animationRow);
-        properties->SetRangeInt(row, spec.minimum, spec.maximum, 1);
-    }
+          INT_ROW{"obj_animationScale", "Scale (%)", "animationScale", 100, 1, 100}})
+        AddIntRow(properties, rule, object, rule.defaultValue, animationRow);
     properties->AddPropertyColorAlpha("obj_monochrome", "Monochrome tint",
                                       HexRGBAToColor(ReadText(object, "monochrome").GetText()), 0,
                                       SGuiList::kNone);

@@ -1,10 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/PApp.h"
 #include "app/PStartup.h"
@@ -45,6 +47,19 @@ protected:
         m_app.reset();
         m_framework.reset();
         UserFoldersTree::TearDown();
+    }
+
+    // Waits for the busy page's worker, dispatching what it posts, at most the time
+    // given; true once the busy page is idle.
+    bool WaitForIdleBusy(std::chrono::milliseconds limit) {
+        constexpr auto kStep = std::chrono::milliseconds(5);
+        for (auto waited = std::chrono::milliseconds(0); m_app->GetBusy().GetTask() != PBusy::kIdle;
+             waited += kStep) {
+            if (waited >= limit) return false;
+            std::this_thread::sleep_for(kStep);
+            DispatchWaiting();
+        }
+        return true;
     }
 
     bool Build(bool headless = false) {

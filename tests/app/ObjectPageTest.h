@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,8 +28,7 @@ constexpr uint32_t kBlue = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr int kFrameWidth = 40;
 constexpr int kFrameHeight = 20;
-constexpr int kWaitRounds = 4000;
-constexpr auto kWaitStep = std::chrono::milliseconds(5);
+constexpr auto kObjectTaskLimit = std::chrono::seconds(20);
 
 // The application with a stand-in for the scene page's open scene, unless the
 // test asks for the real page.
@@ -117,14 +115,7 @@ protected:
         return {PixelAt(*image, x + kFrameWidth / 4, y) | 0xFF000000,
                 PixelAt(*image, x + 3 * kFrameWidth / 4, y) | 0xFF000000};
     }
-    void Finish() {
-        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
-             round++) {
-            std::this_thread::sleep_for(kWaitStep);
-            DispatchWaiting();
-        }
-        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
-    }
+    void Finish() { ASSERT_TRUE(WaitForIdleBusy(kObjectTaskLimit)); }
 
     SJsonObj* hero = nullptr;
     PPageObject* page = nullptr;

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/PApp.h"
 #include "gui/controls/SGuiButton.h"
@@ -12,8 +11,7 @@
 namespace {
 
 // Rounds of waiting for the busy page's worker, each dispatching what is waiting.
-constexpr int kWaitRounds = 4000;
-constexpr auto kWaitStep = std::chrono::milliseconds(5);
+constexpr auto kAppTaskLimit = std::chrono::seconds(20);
 
 // The real application with a new project open; only the name box is answered.
 class AppBusyTest : public RecordingAppTest {
@@ -26,14 +24,7 @@ protected:
         App().log.clear();
     }
     // Waits for the busy page's worker and dispatches its end.
-    void Finish() {
-        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
-             round++) {
-            std::this_thread::sleep_for(kWaitStep);
-            DispatchWaiting();
-        }
-        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
-    }
+    void Finish() { ASSERT_TRUE(WaitForIdleBusy(kAppTaskLimit)); }
     bool TempFileExists(const std::string& name) { return OsExists("Games/Demo/TEMP/" + name); }
 };
 

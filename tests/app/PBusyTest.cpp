@@ -1,6 +1,7 @@
 #include "shell/PBusy.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -16,8 +17,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Rounds of waiting for a worker, each dispatching what is waiting.
-constexpr int kWaitRounds = 2000;
-constexpr auto kWaitStep = std::chrono::milliseconds(5);
+constexpr auto kBusyTaskLimit = std::chrono::seconds(10);
 
 // The busy tasks' work and ends, written down; the object update can be held.
 class BusyApp : public RecordingApp {
@@ -68,14 +68,7 @@ protected:
         OpenProject();
     }
     // Waits for the busy page's worker and dispatches its end.
-    void Finish() {
-        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
-             round++) {
-            std::this_thread::sleep_for(kWaitStep);
-            DispatchWaiting();
-        }
-        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
-    }
+    void Finish() { ASSERT_TRUE(WaitForIdleBusy(kBusyTaskLimit)); }
 
     BusyApp* m_busyApp = nullptr;
 };

@@ -4,10 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/SavedPicture.h"
@@ -15,9 +15,9 @@
 #include "common/StandInClipboard.h"
 #include "common/WritesFail.h"
 #include "core/formats/SJsonArray.h"
+#include "core/text/SStringArray.h"
 #include "editors/object/PPageObject.h"
 #include "editors/role/PPageRole.h"
-#include "core/text/SStringArray.h"
 #include "editors/scene/PGuiScene.h"
 #include "effects/PSceneRenderer.h"
 #include "graphics/SClipboard.h"
@@ -35,6 +35,7 @@
 namespace {
 
 constexpr const char* kScene = "S_HOME";
+constexpr auto kCloneUpdateLimit = std::chrono::seconds(5);
 
 // The main window with a new project open whose scene S_HOME has an 800 x 300
 // background.
@@ -450,11 +451,7 @@ TEST_F(PPageSceneCloneTest, AStillIsClonedAsANewObject) {
             PushPress(c.key);
         });
         EXPECT_EQ(page->CloneStillAsObject(item), c.made);
-        for (int round = 0; round < 500 && m_app->GetBusy().GetTask() != PBusy::kIdle; round++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            DispatchWaiting();
-        }
-        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+        ASSERT_TRUE(WaitForIdleBusy(kCloneUpdateLimit));
         const SString frame =
             m_app->GetProject().GetAssetAnimFolder("O_TREE") + "STOP\\RIGHT_000.png";
         SMem copied;

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "shell/PBusy.h"
 #include "tests/app/AppTest.h"
@@ -11,8 +10,7 @@ namespace {
 constexpr const char* kSamples[] = {"Gadabout", "Fable"};
 // Every flag of the repair, as Project > Fix project gives them.
 constexpr int kFixWholeProject = 63;
-constexpr int kWaitRounds = 6000;
-constexpr auto kWaitStep = std::chrono::milliseconds(10);
+constexpr auto kSampleFixLimit = std::chrono::seconds(60);
 
 // The files below a folder, relative to it, but those of the project's temporary
 // folder (TEMP/: the previews, which every fix draws again).
@@ -42,12 +40,7 @@ TEST_F(AppTest, FixingAFreshSampleChangesNothing) {
             Path("Games\\" + std::string(name) + "\\" + name + ".varnok").c_str(), false));
         EXPECT_FALSE(project.IsModified()) << "opening changed the sample";
         ASSERT_TRUE(m_app->RunFixProject(kFixWholeProject, nullptr));
-        for (int round = 0; round < kWaitRounds && m_app->GetBusy().GetTask() != PBusy::kIdle;
-             round++) {
-            std::this_thread::sleep_for(kWaitStep);
-            DispatchWaiting();
-        }
-        ASSERT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+        ASSERT_TRUE(WaitForIdleBusy(kSampleFixLimit));
         project.CloseProject();
         const std::set<std::string> files = FilesBelow(shipped);
         EXPECT_EQ(FilesBelow(Os(copy)), files);
