@@ -374,6 +374,20 @@ TEST_F(EffectPageTest, DroppedPicturesBecomeTheSourceButProjectFilesDoNot) {
     EXPECT_EQ(m_page->previewImage.width, 800);
 }
 
+// The preview row fits its column at the window's first size: the scene combo
+// gives way, the export button stays whole inside the column.
+TEST_F(EffectPageTest, TheExportButtonStaysInsideThePreviewColumn) {
+    ASSERT_TRUE(Open());
+    m_app->Paint();
+    const REC2& column = m_page->preview->cell->rect;
+    const REC2& button = m_page->exportPreview->cell->rect;
+    const REC2& combo = m_page->scenes->cell->rect;
+    EXPECT_GT(button.w, 0);
+    EXPECT_LE(button.x + button.w, column.x + column.w);
+    EXPECT_GT(combo.w, 0);
+    EXPECT_LT(combo.x + combo.w, button.x);
+}
+
 TEST_F(EffectPageTest, SavingWritesTheThumbnailAndExportWritesThePreview) {
     ASSERT_TRUE(Open());
     Add("GRAYSCALE");
