@@ -6,35 +6,22 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzBuilderProject.h"
 #include "FuzzCheck.h"
-#include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
-#include "FuzzProjectState.h"
-#include "builder/PBuildHost.h"
-#include "builder/PBuilder.h"
 #include "builder/compilers/OpacityMask.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "project/PSwitches.h"
 
 namespace {
 
 constexpr size_t kLargestInput = 1 << 20;
 constexpr int kRecordSize = 10;
 
-struct FuzzSetup {
-    FuzzSetup() {
-        SetUpCoreRecords();
-        picture = platform::ToInternalPath((state.GetFolder() / "MASK.png").c_str());
-    }
-    FuzzProjectState state{"mask"};
-    PProjectModel project;
-    PBuildHost host;
-    PSwitches switches;
-    PBuilder builder{project, host, switches};
-    std::string picture;
+struct FuzzSetup : FuzzBuilderProject {
+    FuzzSetup() : FuzzBuilderProject("mask") {}
+    std::string picture = platform::ToInternalPath((state.GetFolder() / "MASK.png").c_str());
 };
 
 FuzzSetup& GetSetup() {

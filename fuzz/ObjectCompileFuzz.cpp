@@ -5,24 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
+#include "FuzzBuilderProject.h"
 #include "FuzzCheck.h"
 #include "FuzzCompiled.h"
-#include "FuzzCoreRecords.h"
-#include "FuzzMem.h"
-#include "FuzzProjectState.h"
 #include "builder/BUILD_PARAMS.h"
-#include "builder/PBuildHost.h"
-#include "builder/PBuilder.h"
 #include "builder/compilers/ObjectCompiler.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "project/PSwitches.h"
 
 namespace {
 
@@ -31,10 +23,10 @@ constexpr const char* kObject = "O_FUZZ";
 
 // A project of one object with two RIGHT frames and a LEFT one of its "walk",
 // an icon and a pack page.
-struct FuzzSetup {
-    FuzzSetup() {
-        SetUpCoreRecords();
-        const std::filesystem::path object = state.GetFolder() / "ASSET" / "OBJECT" / kObject;
+FuzzBuilderProject& GetSetup() {
+    static FuzzBuilderProject* setup = [] {
+        auto* made = new FuzzBuilderProject("object");
+        const std::filesystem::path object = made->state.GetFolder() / "ASSET" / "OBJECT" / kObject;
         std::filesystem::create_directories(object / "ANIM" / "walk");
         std::filesystem::create_directories(object / "ICON");
         std::filesystem::create_directories(object / "PACK");
@@ -43,24 +35,11 @@ struct FuzzSetup {
         WriteFuzzPicture(object / "ANIM" / "walk" / "LEFT_000.png", 6, 5, true);
         WriteFuzzPicture(object / "ICON" / "0.png", 8, 8, true);
         WriteFuzzPicture(object / "PACK" / "0000.png", 16, 16, true);
-        const std::filesystem::path file = state.GetFolder() / "Fuzz.varnok";
-        std::ofstream(file) << R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
-                               R"("languages":{"english":"1"}}},"objects":[{"uid":")"
-                            << kObject << R"(","sid":1},{"uid":"O_OTHER","sid":2}]})";
-        project.LoadBuiltInLanguages();
-        project.OpenProject(platform::ToInternalPath(file.c_str()).c_str(), false);
-        builder.noLowQuality = true;
-    }
-
-    FuzzProjectState state{"object"};
-    PProjectModel project;
-    PBuildHost host;
-    PSwitches switches;
-    PBuilder builder{project, host, switches};
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup* setup = new FuzzSetup;
+        made->Open(std::string(R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
+                               R"("languages":{"english":"1"}}},"objects":[{"uid":")") +
+                   kObject + R"(","sid":1},{"uid":"O_OTHER","sid":2}]})");
+        return made;
+    }();
     return *setup;
 }
 
@@ -68,16 +47,11 @@ FuzzSetup& GetSetup() {
 
 // The first byte chooses a live build; the rest is the asset's JSON.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetup& setup = GetSetup();
+    FuzzBuilderProject& setup = GetSetup();
     if (size == 0 || size > kLargestInput) return 0;
     SJsonObj* asset = setup.project.FindAsset(kObject);
     FuzzCheck(asset != nullptr, "the fixture object exists");
-    SMem input;
-    FillMem(input, data + 1, size - 1);
-    asset->Clear();
-    if (!asset->Read(&input, -1)) asset->Clear();
-    asset->SetString("uid", kObject);
-    asset->SetInt("sid", 1);
+    ReadFuzzAsset(*asset, data + 1, size - 1, kObject, 1);
     SMem game;
     SMem graphics;
     BUILD_PARAMS params;

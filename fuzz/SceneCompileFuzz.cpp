@@ -4,27 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "FuzzBuilderProject.h"
 #include "FuzzCheck.h"
 #include "FuzzCompiled.h"
-#include "FuzzCoreRecords.h"
-#include "FuzzMem.h"
-#include "FuzzProjectState.h"
 #include "builder/BUILD_PARAMS.h"
 #include "builder/ITEM_COMPILE.h"
-#include "builder/PBuildHost.h"
-#include "builder/PBuilder.h"
 #include "builder/PThreadBuild.h"
 #include "builder/compilers/SceneCompiler.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "graphics/SImage.h"
 #include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "project/PSwitches.h"
 
 namespace {
 
@@ -33,51 +26,33 @@ constexpr const char* kScene = "S_FUZZ";
 
 // A project of one object and one scene with a background, its depth, a far
 // layer and a pack page.
-struct FuzzSetup {
-    FuzzSetup() {
-        SetUpCoreRecords();
-        const std::filesystem::path scene = state.GetFolder() / "ASSET" / "SCENE" / kScene;
+FuzzBuilderProject& GetSetup() {
+    static FuzzBuilderProject* setup = [] {
+        auto* made = new FuzzBuilderProject("scene");
+        const std::filesystem::path scene = made->state.GetFolder() / "ASSET" / "SCENE" / kScene;
         std::filesystem::create_directories(scene / "LAYER");
         std::filesystem::create_directories(scene / "PACK");
         WriteFuzzPicture(scene / "LAYER" / "BACK.png", 40, 24, true);
         WriteFuzzPicture(scene / "LAYER" / "DEPTH.png", 40, 24, false);
         WriteFuzzPicture(scene / "LAYER" / "FA.png", 20, 12, false);
         WriteFuzzPicture(scene / "PACK" / "0000.png", 16, 16, true);
-        const std::filesystem::path file = state.GetFolder() / "Fuzz.varnok";
-        std::ofstream(file) << R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
+        made->Open(std::string(R"({"general":{"version":"15"},"project":{"game":{"name":"F",)"
                                R"("languages":{"english":"1"}}},"objects":[{"uid":"O_KEY",)"
-                               R"("sid":1,"anims":[{"name":"walk"}]}],"scenes":[{"uid":")"
-                            << kScene << R"(","sid":2}]})";
-        project.LoadBuiltInLanguages();
-        project.OpenProject(platform::ToInternalPath(file.c_str()).c_str(), false);
-        builder.noLowQuality = true;
-    }
-
-    FuzzProjectState state{"scene"};
-    PProjectModel project;
-    PBuildHost host;
-    PSwitches switches;
-    PBuilder builder{project, host, switches};
-};
-
-FuzzSetup& GetSetup() {
-    static FuzzSetup* setup = new FuzzSetup;
+                               R"("sid":1,"anims":[{"name":"walk"}]}],"scenes":[{"uid":")") +
+                   kScene + R"(","sid":2}]})");
+        return made;
+    }();
     return *setup;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetup& setup = GetSetup();
+    FuzzBuilderProject& setup = GetSetup();
     if (size == 0 || size > kLargestInput) return 0;
     SJsonObj* asset = setup.project.FindAsset(kScene);
     FuzzCheck(asset != nullptr, "the fixture scene exists");
-    SMem input;
-    FillMem(input, data + 1, size - 1);
-    asset->Clear();
-    if (!asset->Read(&input, -1)) asset->Clear();
-    asset->SetString("uid", kScene);
-    asset->SetInt("sid", 2);
+    ReadFuzzAsset(*asset, data + 1, size - 1, kScene, 2);
     PThreadBuild worker(setup.builder);
     ITEM_STREAMS streams;
     streams.name = kScene;
