@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "common/QuietShellBase.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "gui/core/SGui.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
-#include "shell/PShell.h"
 
 // The project's host of the dialog view: the speaker list answers with the name
 // given (none cancels) and is written to the log with what it offered.
@@ -34,50 +34,24 @@ private:
 // The application as the dialog view sees it: delete questions answered as told
 // and logged, sounds played, code searches and opened assets logged, the
 // modified mark kept.
-class DialogShell : public PShell {
+class DialogShell : public QuietShellBase {
 public:
     PProjectModel& GetProject() override { return project; }
     SGui& GetMainWindow() override { return window; }
     void ShowMessage(const char* text) override { log.push_back(std::string("message ") + text); }
-    bool AskYesNo(const char*) override { return false; }
-    int AskSaveProject() override { return -1; }
-    bool OfferToSave() override { return false; }
     bool ConfirmDelete(const char* what, const char*) override {
         log.push_back(std::string("ask ") + what);
         return yes;
     }
-    bool IsMessageShown() const override { return false; }
-    void ShowSheet(int, WPARAM, LPARAM, XPARAM*) override {}
-    bool OkSheet(bool) override { return false; }
-    bool CancelSheet() override { return false; }
-    void CloseSheet() override {}
-    PSheet* GetSheet(int) const override { return nullptr; }
-    void ShowSheetView() override {}
-    void RunBusyTask(int, WPARAM, LPARAM, XPARAM*) override {}
-    PPage* GetPageOfKind(int) const override { return nullptr; }
     void OpenAsset(const char* name) override { log.push_back(std::string("open ") + name); }
     bool OpenAsset(const char* name, const char*, const FINDCODE_RESULT*, bool) override {
         log.push_back(std::string("open ") + name);
         return true;
     }
-    bool RunFixProject(int, const SStringArray*) override { return false; }
-    void CloseAllAssets() override {}
-    void RefreshAssetList(int, bool) override {}
-    void RefreshAssetThumbnail(const char*) override {}
-    bool CloseAssetEditors(bool) override { return true; }
-    bool SaveProject() override { return false; }
     void FindCode(const char* text) override { log.push_back(std::string("find ") + text); }
     void PlayProjectSound(const char* path) override {
         log.push_back(std::string("play ") + (path ? path : "none"));
     }
-    void SetProgressText(const char*) override {}
-    void SetStatusText(const char*) override {}
-    void Log(const char*) override {}
-    void SetLogView(SGuiText*) override {}
-    void SetFunctionHint(const char*) override {}
-    void UpdateTitle() override {}
-    void SetModified(bool flag) override { modified = flag; }
-    bool IsModified() const override { return modified; }
 
     std::vector<std::string> TakeLog() {
         std::vector<std::string> taken;
@@ -89,6 +63,5 @@ public:
     SpeakerListHost host{log};
     PProjectModel project{host};
     SGui window;
-    bool modified = false;
     bool yes = true;
 };

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "common/QuietShellBase.h"
 #include "core/text/SString.h"
 #include "gui/core/SGui.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
-#include "shell/PShell.h"
 
 // The project's host as the scenario page reaches it: it writes each flush and
 // each closing of the editors after a rename into the shared log.
@@ -22,45 +22,18 @@ private:
 
 // The application as the scenario page sees it: it logs messages, modified
 // marks, pages, code searches and opened assets, and does nothing else.
-class ScenarioShell : public PShell {
+class ScenarioShell : public QuietShellBase {
 public:
     PProjectModel& GetProject() override { return project; }
     SGui& GetMainWindow() override { return window; }
     void ShowMessage(const char* text) override { log.push_back(std::string("message ") + text); }
-    bool AskYesNo(const char*) override { return false; }
-    int AskSaveProject() override { return -1; }
-    bool OfferToSave() override { return false; }
-    bool ConfirmDelete(const char*, const char*) override { return false; }
-    bool IsMessageShown() const override { return false; }
-    void ShowSheet(int, WPARAM, LPARAM, XPARAM*) override {}
-    bool OkSheet(bool) override { return false; }
-    bool CancelSheet() override { return false; }
-    void CloseSheet() override {}
-    PSheet* GetSheet(int) const override { return nullptr; }
-    void ShowSheetView() override {}
-    void RunBusyTask(int, WPARAM, LPARAM, XPARAM*) override {}
-    PPage* GetPageOfKind(int) const override { return nullptr; }
     void SelectPage(int kind) override { log.push_back("page " + std::to_string(kind)); }
     void OpenAsset(const char* name) override { log.push_back(std::string("open ") + name); }
     bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT*, bool) override {
         log.push_back(std::string("open ") + name + " " + (place ? place : "hit"));
         return true;
     }
-    bool RunFixProject(int, const SStringArray*) override { return false; }
-    void CloseAllAssets() override {}
-    void RefreshAssetList(int, bool) override {}
-    void RefreshAssetThumbnail(const char*) override {}
-    bool CloseAssetEditors(bool) override { return true; }
-    bool SaveProject() override { return false; }
     void FindCode(const char* text) override { log.push_back(std::string("find ") + text); }
-    void SetProgressText(const char*) override {}
-    void SetStatusText(const char*) override {}
-    void Log(const char*) override {}
-    void SetLogView(SGuiText*) override {}
-    void SetFunctionHint(const char*) override {}
-    void UpdateTitle() override {}
-    void SetModified(bool flag) override { modified = flag; }
-    bool IsModified() const override { return modified; }
 
     // The entries of the log that begin with the prefix.
     std::vector<std::string> Logged(const std::string& prefix) const {
@@ -74,5 +47,4 @@ public:
     LoggingHost host{log};
     PProjectModel project{host};
     SGui window;
-    bool modified = false;
 };

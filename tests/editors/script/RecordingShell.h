@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/QuietShellBase.h"
 #include "core/text/SString.h"
 #include "gui/core/SGui.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
-#include "shell/PShell.h"
 
 // The scenario's boxes as the project's host lists them.
 class BoxesHost : public PProjectHost {
@@ -22,49 +22,23 @@ public:
 
 // The application as the script editors see it: it records the hints, help
 // words, scenario boxes and assets they ask for, and does nothing else.
-class RecordingShell : public PShell {
+class RecordingShell : public QuietShellBase {
 public:
     PProjectModel& GetProject() override { return project; }
     SGui& GetMainWindow() override { return window; }
-    void ShowMessage(const char*) override {}
-    bool AskYesNo(const char*) override { return false; }
-    int AskSaveProject() override { return -1; }
-    bool OfferToSave() override { return false; }
-    bool ConfirmDelete(const char*, const char*) override { return false; }
-    bool IsMessageShown() const override { return false; }
     void ShowSheet(int sheet, WPARAM, LPARAM, XPARAM*) override { sheets.push_back(sheet); }
-    bool OkSheet(bool) override { return false; }
-    bool CancelSheet() override { return false; }
-    void CloseSheet() override {}
-    PSheet* GetSheet(int) const override { return nullptr; }
-    void ShowSheetView() override {}
-    void RunBusyTask(int, WPARAM, LPARAM, XPARAM*) override {}
-    PPage* GetPageOfKind(int) const override { return nullptr; }
     void SelectPage(int kind) override { pages.push_back(kind); }
     void OpenAsset(const char* name) override { opened.push_back({name, ""}); }
     bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT*, bool) override {
         opened.push_back({name, place ? place : ""});
         return true;
     }
-    bool RunFixProject(int, const SStringArray*) override { return false; }
-    void CloseAllAssets() override {}
-    void RefreshAssetList(int, bool) override {}
-    void RefreshAssetThumbnail(const char*) override {}
-    bool CloseAssetEditors(bool) override { return true; }
-    bool SaveProject() override { return false; }
     void GoToScenarioBox(const char* text) override { boxes.push_back(text); }
     bool FindFunction(const char* name) override {
         help.push_back(name);
         return true;
     }
-    void SetProgressText(const char*) override {}
-    void SetStatusText(const char*) override {}
-    void Log(const char*) override {}
-    void SetLogView(SGuiText*) override {}
     void SetFunctionHint(const char* name) override { hints.push_back(name ? name : ""); }
-    void UpdateTitle() override {}
-    void SetModified(bool flag) override { modified = flag; }
-    bool IsModified() const override { return modified; }
 
     BoxesHost host;
     PProjectModel project{host};
@@ -75,5 +49,4 @@ public:
     std::vector<std::pair<std::string, std::string>> opened;
     std::vector<int> sheets;
     std::vector<int> pages;
-    bool modified = false;
 };
