@@ -160,8 +160,12 @@ TEST_F(NavigationTest, F9OpensTheSceneOfTheRoleOrTheRoleOfTheScene) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         m_app->CloseAllAssets();
-        if (c.role) ASSERT_TRUE(m_app->OpenAsset(c.role, nullptr, nullptr, false));
-        if (c.scene) ASSERT_TRUE(m_app->OpenAsset(c.scene, nullptr, nullptr, false));
+        if (c.role) {
+            ASSERT_TRUE(m_app->OpenAsset(c.role, nullptr, nullptr, false));
+        }
+        if (c.scene) {
+            ASSERT_TRUE(m_app->OpenAsset(c.scene, nullptr, nullptr, false));
+        }
         m_app->SelectPage(c.page);
         App().log.clear();
         EXPECT_EQ(m_app->RunKey(VK_F1 + 8, 0), true);

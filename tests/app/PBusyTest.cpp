@@ -102,7 +102,7 @@ TEST(PBusyTalkToAi, ASecondTextFailingTwiceLeavesTheRestEmpty) {
     request.instruction = "Shorten";
     for (const char* text : {"one", "two", "three"})
         request.texts.Add(text);
-    SCRIPTED script{{true, false, false, true}};
+    SCRIPTED script{{true, false, false, true}, {}};
     busy.TalkToAi(request, script.Ask());
     EXPECT_EQ(Strings(request.answers), (std::vector<std::string>{"r1", "", ""}));
     EXPECT_EQ(script.asked,
@@ -115,7 +115,7 @@ TEST(PBusyTalkToAi, ARetryThatSucceedsGoesOn) {
     request.instruction = "Shorten";
     for (const char* text : {"one", "two"})
         request.texts.Add(text);
-    SCRIPTED script{{false, true, true}};
+    SCRIPTED script{{false, true, true}, {}};
     busy.TalkToAi(request, script.Ask());
     EXPECT_EQ(Strings(request.answers), (std::vector<std::string>{"r2", "r3"}));
 }
@@ -124,7 +124,7 @@ TEST(PBusyTalkToAi, NoTextsAsksTheInstructionOnce) {
     PBusy busy;
     AI_REQUEST request;
     request.instruction = "Invent a name";
-    SCRIPTED script{{true}};
+    SCRIPTED script{{true}, {}};
     busy.TalkToAi(request, script.Ask());
     EXPECT_EQ(script.asked, (std::vector<std::string>{"Invent a name|"}));
     EXPECT_EQ(Strings(request.answers), (std::vector<std::string>{"r1"}));

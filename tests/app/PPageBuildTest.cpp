@@ -413,8 +413,9 @@ TEST_F(PPageBuildTest, TheWebPreviewServesTheBuildFolderAlone) {
         const std::string answer = Get(port, c.path);
         EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.0 ") + c.status) << answer;
         EXPECT_EQ(answer.find("secret"), std::string::npos);
-        if (std::string(c.status) == "200")
+        if (std::string(c.status) == "200") {
             EXPECT_NE(answer.find("<p>game</p>"), std::string::npos);
+        }
     }
 }
 

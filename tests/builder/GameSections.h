@@ -137,7 +137,9 @@ public:
         }
         m_game.Text();
         m_game.Text();
-        if (checks) EXPECT_FALSE(m_game.overrun);
+        if (checks) {
+            EXPECT_FALSE(m_game.overrun);
+        }
     }
 
     // A font block with its slot: the graphics position and the page sizes.
@@ -155,7 +157,9 @@ public:
         FONT font;
         font.position = m_game.U32();
         const int tag = m_game.U16();
-        if (checks) EXPECT_EQ(tag, 0);
+        if (checks) {
+            EXPECT_EQ(tag, 0);
+        }
         m_game.U8();
         m_game.U16();
         const int pages = m_game.U8();
@@ -181,7 +185,7 @@ public:
     std::vector<std::string> cjkFonts;
     std::vector<std::pair<size_t, size_t>> cjkBlocks; // place and length of each
 
-    std::vector<uint32_t> images; // each record's size, 0 for none
+    std::vector<uint32_t> images;       // each record's size, 0 for none
     std::vector<uint32_t> imageOffsets; // of the records that are there
     int preloadSounds = 0;
     std::vector<std::string> soundTitles;

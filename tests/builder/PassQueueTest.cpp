@@ -144,7 +144,9 @@ TEST(PassQueue, StopReleasesTheWaitingWorkersWithNothing) {
         if (c.open) queue.Open();
         SString first;
         size_t place = 0;
-        if (c.takeFirst) ASSERT_TRUE(queue.Pop(first, place));
+        if (c.takeFirst) {
+            ASSERT_TRUE(queue.Pop(first, place));
+        }
         {
             TAKER waiting(queue);
             queue.Stop();

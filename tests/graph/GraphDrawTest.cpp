@@ -374,7 +374,9 @@ TEST_F(GraphSectionsTest, ColumnHeightCountsBoxesDescriptionAndDiagram) {
         AddSection(256);
         if (c.description) section->desc = "one line";
         if (c.diagram) section->diagram->GetObj("board");
-        if (c.box) ASSERT_EQ(AddBox("b", 100, 60)->nodeRect.h, 41);
+        if (c.box) {
+            ASSERT_EQ(AddBox("b", 100, 60)->nodeRect.h, 41);
+        }
         REC2 bounds = SGraphBoard::GetBoxesBounds(view.board->boxes);
         EXPECT_EQ(view.board->GetSectionsHeight(bounds), c.height);
     }

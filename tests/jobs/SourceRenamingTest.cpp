@@ -41,7 +41,9 @@ TEST(DeclaredName, ComesFromPublicLinesEndingTheDeclaration) {
         SCOPED_TRACE(c.line);
         const DECLARED_NAME declared = ReadDeclaredName(c.line);
         EXPECT_STREQ(declared.name.GetText(), c.name);
-        if (*c.name) EXPECT_EQ(declared.method, c.method);
+        if (*c.name) {
+            EXPECT_EQ(declared.method, c.method);
+        }
     }
 }
 

@@ -26,7 +26,9 @@ TEST_F(ReadOnlyFileTree, ReadsAtAnyOffsetInsideTheFile) {
         SCOPED_TRACE(c.offset);
         std::string read(c.count, '\0');
         EXPECT_EQ(file.ReadAt(c.offset, read.data(), c.count), c.bytes != nullptr);
-        if (c.bytes) EXPECT_EQ(read, c.bytes);
+        if (c.bytes) {
+            EXPECT_EQ(read, c.bytes);
+        }
     }
 }
 

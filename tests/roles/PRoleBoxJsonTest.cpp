@@ -170,7 +170,9 @@ TEST_F(RoleFixture, UnknownOrOutOfRangeTypesFailTheLoad) {
             LoadBoxes(R"({"type":257,"id":1},{"type":)" + std::string(type) + R"(,"id":2})");
         EXPECT_EQ(loaded, std::string(type) == "257.0");
         EXPECT_EQ(view.board != nullptr, loaded);
-        if (loaded) EXPECT_FALSE(Node(1));
+        if (loaded) {
+            EXPECT_FALSE(Node(1));
+        }
     }
 }
 

@@ -230,8 +230,9 @@ TEST_F(RoleNodeParams, EveryKeyKeepsItsTextThroughSaveAndLoad) {
         ASSERT_TRUE(LoadBoxes(first));
         EXPECT_EQ(SaveNode(0), first);
         for (const KEY& key : Keys(row))
-            if (!key.list)
+            if (!key.list) {
                 EXPECT_EQ(Node(0)->GetParam(key.key.c_str()).GetText(), "t-" + key.key + " $x");
+            }
     }
 }
 

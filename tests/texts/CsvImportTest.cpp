@@ -58,8 +58,9 @@ TEST_F(CsvImportTest, EachLanguageComesBackPerfectWithTheSameTexts) {
         EXPECT_EQ(Message(), "Perfect.");
         // The English texts other than sentences are as written; French ones with fewer
         // lines than their reference gain a bar or a "!MISSING!" line.
-        if (std::string(language) == "English")
+        if (std::string(language) == "English") {
             EXPECT_EQ(project.FindAsset("S_HALL")->GetMD5().GetText(), scenes);
+        }
         // Texts come back in the form the export gives them: the next round changes nothing.
         const std::string file = Export(language);
         EXPECT_TRUE(Import(file));

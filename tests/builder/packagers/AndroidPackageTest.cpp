@@ -312,7 +312,9 @@ TEST_F(AndroidPackage, MediaFollowTheSwitches) {
         Unpack("apk\\base\\assets\\zel.obb", "obb\\");
         const std::string config = ReadFile("obb/Config.dat");
         ASSERT_GE(config.size(), 4u);
-        if (!c.media) EXPECT_EQ(config.substr(config.size() - 4), std::string(4, '\0'));
+        if (!c.media) {
+            EXPECT_EQ(config.substr(config.size() - 4), std::string(4, '\0'));
+        }
         std::filesystem::remove_all(Os("apk"));
         std::filesystem::remove_all(Os("obb"));
     }

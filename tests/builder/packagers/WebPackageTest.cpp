@@ -153,7 +153,9 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
             MakeFile(std::string("runtime/WEB/") + c.file, c.text);
         host.lines.clear();
         EXPECT_EQ(Build(), c.line == nullptr);
-        if (c.line) EXPECT_EQ(LastLine(), c.line);
+        if (c.line) {
+            EXPECT_EQ(LastLine(), c.line);
+        }
     }
     EXPECT_EQ(ReadFile(std::string(kWebOutput) + "index.html"),
               "<html><body>Ann \xC3\xA9 960" + PageEnd(""));

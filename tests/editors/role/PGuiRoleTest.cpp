@@ -44,7 +44,9 @@ protected:
     std::vector<std::string> MenuItems(int which) {
         return ItemsOf(view->GetAddMenu(which), 0x600);
     }
-    void Choose(int type) { view->OnNotify(nullptr, SGuiMenu::kNotifyChosen, WPARAM(type), 0, nullptr); }
+    void Choose(int type) {
+        view->OnNotify(nullptr, SGuiMenu::kNotifyChosen, WPARAM(type), 0, nullptr);
+    }
 
     RoleShell shell;
     FixedMeasure measure;
@@ -57,7 +59,7 @@ std::string Plugs(const SGraphBox& box) {
         const SGraphPlug* plug = box.plugs[i];
         names += i ? "," : "";
         names += plug->kind == SGraphPlug::kKindInput ? std::string("in")
-                                                       : "out:" + std::string(plug->name.GetText());
+                                                      : "out:" + std::string(plug->name.GetText());
     }
     return names;
 }
@@ -99,24 +101,24 @@ TEST_F(PGuiRoleTest, NewNodesGetTheirTypesPlugsTitlesAndIds) {
 }
 
 TEST_F(PGuiRoleTest, MenusListTheTypesInTheirOrderWithTheirIds) {
-    EXPECT_EQ(MenuItems(PGuiRole::kMenuSystem),
-              (std::vector<std::string>{"257 start", "261 update", "264 task", "260 or",
-                                        "262 random", "263 schedule", "265 skip", "259 restart",
-                                        "258 end"}));
+    EXPECT_EQ(
+        MenuItems(PGuiRole::kMenuSystem),
+        (std::vector<std::string>{"257 start", "261 update", "264 task", "260 or", "262 random",
+                                  "263 schedule", "265 skip", "259 restart", "258 end"}));
     const std::vector<std::string> actions = {
-        "animate", "camera", "cinematic", "examine", "interpolate", "jump",     "light", "path",
-        "player",  "popup",  "role",      "select",  "show",        "song",     "stop",  "success",
-        "take",    "talk",   "task",      "timeline", "wait",       "walk"};
+        "animate", "camera", "cinematic", "examine",  "interpolate", "jump", "light", "path",
+        "player",  "popup",  "role",      "select",   "show",        "song", "stop",  "success",
+        "take",    "talk",   "task",      "timeline", "wait",        "walk"};
     const std::vector<std::string> conditions = {
-        "boolean is", "dialog has", "dialog is",   "object has",  "player has",  "player is",
-        "puzzle is",  "result is",  "scene has",   "scene is",    "sequence is", "value is"};
+        "boolean is", "dialog has", "dialog is", "object has", "player has",  "player is",
+        "puzzle is",  "result is",  "scene has", "scene is",   "sequence is", "value is"};
     const std::vector<std::string> events = {
-        "on click",       "on detach object", "on drag object",   "on drop object",
-        "on end song",    "on enter dialog",  "on enter scene",   "on exit dialog",
-        "on exit scene",  "on input",         "on reach cell",    "on reach spot",
-        "on repeat",      "on say",           "on select door",   "on select label",
+        "on click",         "on detach object", "on drag object", "on drop object",
+        "on end song",      "on enter dialog",  "on enter scene", "on exit dialog",
+        "on exit scene",    "on input",         "on reach cell",  "on reach spot",
+        "on repeat",        "on say",           "on select door", "on select label",
         "on select layout", "on select object", "on show choice", "on success",
-        "on switch player", "on use label",   "on use object",    "on walk"};
+        "on switch player", "on use label",     "on use object",  "on walk"};
     struct CASE {
         int menu;
         const std::vector<std::string>* titles;
@@ -221,8 +223,13 @@ TEST_F(PGuiRoleTest, F4OpensTheAssetElseTheScenarioBox) {
     const CASE cases[] = {
         {"nothing to open", kRoleStart, nullptr, nullptr, false, {}, {}},
         {"success shows its puzzle", kRoleActionSuccess, "puzzle", "#door", false, {}, {"#door"}},
-        {"an asset that opens", kRoleActionCinematic, "cinematic", "CINTRO", true,
-         {{"CINTRO", ""}}, {}},
+        {"an asset that opens",
+         kRoleActionCinematic,
+         "cinematic",
+         "CINTRO",
+         true,
+         {{"CINTRO", ""}},
+         {}},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +238,9 @@ TEST_F(PGuiRoleTest, F4OpensTheAssetElseTheScenarioBox) {
         shell.assetOpens = c.opens;
         PRoleBox* node = view->AddBox(c.type, nullptr);
         ASSERT_NE(node, nullptr);
-        if (c.key) ASSERT_TRUE(node->SetParam(c.key, SString(c.value)));
+        if (c.key) {
+            ASSERT_TRUE(node->SetParam(c.key, SString(c.value)));
+        }
         Key(SDLK_F4);
         EXPECT_EQ(shell.opened, c.opened);
         EXPECT_EQ(shell.boxes, c.boxes);

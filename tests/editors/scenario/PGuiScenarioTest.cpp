@@ -273,8 +273,9 @@ TEST_F(PGuiScenarioTest, BoxMenusHoldTheItemsOfTheKind) {
         EXPECT_LT(menu->GetItemIndex(SGuiGraph::kCommandCopy), 0);
         EXPECT_STREQ(menu->GetItemText(PGuiScenario::kCommandResolved).GetText(),
                      "Mark as resolved");
-        if (c.selectSequence)
+        if (c.selectSequence) {
             EXPECT_EQ(menu->GetItemIndex(PGuiScenario::kCommandSelectSequence), resolved + 2);
+        }
     }
 }
 
