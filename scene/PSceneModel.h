@@ -340,6 +340,9 @@ protected:
     virtual void DrawMarks(SGpu&, const SCENE_DRAW_PARAMS&) {}
     // The one selected item's grid or path over the background, in scene editing.
     virtual void DrawSelectedObject(SGpu&, _PItem&) {}
+    // What an item is drawn through: its own effects, or without them the page's
+    // soft light for a blend starting 'S'; additive for a blend starting 'A'.
+    SShader* GetItemEffect(const _PItem& item, bool noEffects, bool& additive) const;
 
 private:
     struct _DRAWING;

@@ -214,6 +214,12 @@ void PSceneModel::DrawScene(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
     DrawMarks(gpu, d.params);
 }
 
+SShader* PSceneModel::GetItemEffect(const _PItem& item, bool noEffects, bool& additive) const {
+    additive = StartsWith(item.blend, 'A');
+    if (!noEffects) return item.effect;
+    return StartsWith(item.blend, 'S') ? softLightEffect : nullptr;
+}
+
 int PSceneModel::GetElevation(const _PItem* object, VEC2 point) const {
     if (!object->elevatorScale) return object->elevator;
     return TruncateToInt(float(object->elevator) *
@@ -396,11 +402,7 @@ void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
             ((gridItem && gridItem != item) || (pathItem && pathItem != item))) {
             effect = dimEffect;
         } else {
-            additive = StartsWith(item->blend, 'A');
-            if (!d.params.noEffects)
-                effect = item->effect;
-            else if (StartsWith(item->blend, 'S'))
-                effect = softLightEffect;
+            effect = GetItemEffect(*item, d.params.noEffects, additive);
         }
         const VEC2 pivot{item->originX, item->originY};
         d.gpu->DrawSurface(item->surface, &rect, SGpu::kPlaceStretch, nullptr, opacity, additive,

@@ -358,12 +358,8 @@ const SPLINE_STEP* PGuiScene::DrawWalkingPreview(SGpu& gpu, _PItem& object,
     const VEC3F point = spline.GetPointAt(previewDistance, &reached);
     const VEC2 at{TruncateToInt(point.x), TruncateToInt(point.y)};
     const REC2 rect = object.GetRect(&at);
-    SShader* effect = nullptr;
-    if (!params.noEffects)
-        effect = object.effect;
-    else if (!object.blend.IsEmpty() && object.blend.GetText()[0] == 'S')
-        effect = softLightEffect;
-    const bool additive = !object.blend.IsEmpty() && object.blend.GetText()[0] == 'A';
+    bool additive = false;
+    SShader* effect = GetItemEffect(object, params.noEffects, additive);
     gpu.DrawSurface(object.surface, &rect, SGpu::kPlaceStretch, nullptr, kOpaque, additive, 0,
                     nullptr, effect, SGpu::kAnyTarget);
     if (previewDistance > spline.length) previewDistance = 0;
