@@ -60,10 +60,15 @@ bool LoadObjectFrame(PProjectModel& project, SJsonObj* asset, SJsonObj* directio
                          image))
         return false;
     if (apply && adjustment && *adjustment) ApplyEffectToImage(project, image, adjustment);
+    if (!trim) return true;
+    // A frame without a trim record, as a new object's placeholder is, shows
+    // the whole picture; the record passed in may hold another picture's size.
     SJsonArray* frames = SJsonItem::AsArray(direction->Get("frames"));
-    if (trim && frames && frame < frames->GetCount())
-        *trim = ReadTrim(SJsonItem::AsObj(frames->GetItemAt(frame)), "xtrim", "ytrim", "wtrim",
-                         "htrim");
+    const SJsonObj* entry = frames ? SJsonItem::AsObj(frames->GetItemAt(frame)) : nullptr;
+    if (entry && entry->Get("wtrim") && entry->Get("htrim"))
+        *trim = ReadTrim(entry, "xtrim", "ytrim", "wtrim", "htrim");
+    else
+        *trim = REC2{0, 0, image.width, image.height};
     return true;
 }
 

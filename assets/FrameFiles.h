@@ -11,8 +11,8 @@
 // through its result and leaves a built-in picture where it says so.
 
 // The frame of a direction entry (0 <= frame < its "count"); fills trim from
-// the frame's entry when given and the entry has one. With apply, the named
-// colour adjustment is rendered over it.
+// the frame's entry when given, or with the whole picture when the entry or its
+// trim is missing. With apply, the named colour adjustment is rendered over it.
 bool LoadObjectFrame(PProjectModel& project, SJsonObj* asset, SJsonObj* direction, int frame,
                      SImage& image, const char* adjustment, bool apply, REC2* trim);
 // Frame 0 of the first direction of "STOP" (of the clone, when the object shows

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/formats/SJsonArray.h"
+#include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneHost.h"
@@ -46,6 +47,9 @@ void PSceneModel::Clear(bool closing) {
         m_host->SetModeTitle("");
         for (int slot = 0; slot < kLayerSlotCount; slot++)
             ReleaseLayerSlot(slot);
+        SGpu* gpu = m_host->GetGpu();
+        if (overviewSurface && gpu) gpu->ReleaseSurface(overviewSurface);
+        overviewSurface = nullptr;
         bandActive = false;
         moveActive = false;
         resizeActive = false;

@@ -226,6 +226,8 @@ public:
 
     // The character scale of an object at a scene point, 1.0 for 100 %.
     float GetScaleAt(const _PItem* item, int x, int y, bool withParallax) const;
+    // An object's elevator at its point, scaled there when it asks to be.
+    int GetElevation(const _PItem* object, VEC2 point) const;
 
     // Drawing: the layers, the items on their thirteen levels, the lights and the
     // effect stages, then the editor's marks, between the context's BeginDraw and
@@ -239,6 +241,9 @@ public:
     // (every shot for -1, else the one id; only those of shotIds when given)
     // shrunk to the height; false without a background.
     bool RenderImage(SImage& image, const REC2* rect, bool noEffects);
+    // The whole scene without effects as the overview panel's picture; none
+    // when it does not render or there is no device.
+    void RenderOverview();
     bool RenderShots(SHash32<SImage*>& images, int shotId, const std::vector<int>* shotIds,
                      bool noEffects, int height);
     // Builds the scene's effect chain and every object's own chain afresh from
@@ -309,6 +314,7 @@ public:
     REC2 overviewFrame;
     REC2 zoomTrack;
     REC2 zoomThumb;
+    SSurface* overviewSurface = nullptr; // of the view's drawing context
     int32_t zoomStep = 0;
     float zoomRatio = 0;
     int32_t zoomStepMax = 0;
@@ -332,6 +338,11 @@ public:
 protected:
     // The editor's marks over a drawn scene; the view adds them.
     virtual void DrawMarks(SGpu&, const SCENE_DRAW_PARAMS&) {}
+    // The one selected item's grid or path over the background, in scene editing.
+    virtual void DrawSelectedObject(SGpu&, _PItem&) {}
+    // What an item is drawn through: its own effects, or without them the page's
+    // soft light for a blend starting 'S'; additive for a blend starting 'A'.
+    SShader* GetItemEffect(const _PItem& item, bool noEffects, bool& additive) const;
 
 private:
     struct _DRAWING;

@@ -1,6 +1,7 @@
 #include "scene/PSceneModelCell.h"
 
 #include "core/formats/SJsonObj.h"
+#include "scene/PSceneModelItem.h"
 #include "scene/SceneReads.h"
 
 namespace {
@@ -60,8 +61,28 @@ PSceneModel::_PCell::_PCell(const _PCell& other) {
 }
 
 void PSceneModel::_PCell::CopyFrom(const _PCell& other) {
+    const int32_t kept = incoming;
     if (&other != this) *this = other;
     json = nullptr;
+    incoming = kept;
+}
+
+void PSceneModel::_PCell::AddBridge(_PCell* to, bool oneWay) {
+    bridges.Add(to);
+    bridgeDirs.Add(oneWay);
+    to->incoming++;
+    if (item) item->MarkCellsChanged(-1);
+}
+
+void PSceneModel::_PCell::RemoveBridgeAt(int index) {
+    if (bridges[index]->incoming > 0) bridges[index]->incoming--;
+    bridges.RemoveAt(index);
+    bridgeDirs.RemoveAt(index);
+}
+
+void PSceneModel::_PCell::RemoveBridges() {
+    for (int i = bridges.GetCount() - 1; i >= 0; i--)
+        RemoveBridgeAt(i);
 }
 
 // Texts are emptied without keeping a buffer.
@@ -176,6 +197,18 @@ bool PSceneModel::_PCell::IsPlain() const {
     for (const CELL_LINK& link : links)
         if (!IsEmptyLink(link)) return false;
     return HasNoEnterLink();
+}
+
+bool PSceneModel::_PCell::HasDrawnLink() const {
+    return !links[size_t(kSelectObject)].target.IsEmpty() ||
+           !links[size_t(kSelectLabel)].target.IsEmpty() ||
+           !links[size_t(kSelectDoor)].target.IsEmpty() ||
+           !links[size_t(kUseLabel)].secondTarget.IsEmpty() ||
+           !links[size_t(kUse)].secondTarget.IsEmpty();
+}
+
+bool PSceneModel::_PCell::HasLines() const {
+    return bridges.GetCount() > 0 || HasDrawnLink();
 }
 
 bool PSceneModel::_PCell::HasNoEnterLink() const {

@@ -24,7 +24,8 @@ public:
     static constexpr int kDetach = 5;
     static constexpr int kLinkCount = 6;
 
-    // Construction. A copy refers to the same bridged cells and has no object.
+    // Construction. A copy refers to the same bridged cells, uncounted there,
+    // and has no object.
     _PCell(_PItem* item, SJsonObj* json, int col, int row);
     _PCell(const _PCell& other);
     void CopyFrom(const _PCell& other);
@@ -39,9 +40,19 @@ public:
     // "bridge" and "dirBridge" alone, as the resolved bridges stand.
     void SaveBridges(SJsonObj* target) const;
 
+    // Bridges to cells of the same grid, counted at their target so that a cell
+    // removed scans its grid only when something may still bridge to it.
+    void AddBridge(_PCell* to, bool oneWay);
+    void RemoveBridgeAt(int index);
+    void RemoveBridges();
+
     // Tests. A plain cell has nothing but its flag and bridges set.
     bool IsPlain() const;
     bool HasNoEnterLink() const;
+    // A link the view draws as a line to the item it names.
+    bool HasDrawnLink() const;
+    // Bridge or drawn link lines start here.
+    bool HasLines() const;
 
     _PItem* item = nullptr;
     SJsonObj* json = nullptr; // not owned
@@ -58,6 +69,7 @@ public:
     SArray<bool> bridgeDirKeys; // their "dirBridge" flags
     SArray<_PCell*> bridges;    // not owned
     SArray<bool> bridgeDirs;    // one per bridge: one way
+    int32_t incoming = 0;       // bridges that may lead here; never fewer than there are
     SString walkAnim;
     SString walkAnimDirs;
     SString name;
@@ -69,6 +81,7 @@ public:
     bool selected = false;
 
 private:
-    // Every member, the object too; CopyFrom then drops the object.
+    // Every member, the object too; CopyFrom then drops the object and keeps
+    // its own incoming count.
     _PCell& operator=(const _PCell&) = default;
 };

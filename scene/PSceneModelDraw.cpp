@@ -192,6 +192,9 @@ void PSceneModel::DrawScene(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
         ApplyEffectStage(d, kStageOffset + kLevelFarA + layer);
     }
     DrawBackground(d);
+    if (params.mode == kModeScene && !params.offscreen && !params.preview &&
+        selection.GetCount() == 1)
+        DrawSelectedObject(gpu, *selection[0]);
     DrawGhost(d);
     ApplyEffectStage(d, kStageBack);
     DrawLevelPass(d, kLevelBack);
@@ -209,6 +212,18 @@ void PSceneModel::DrawScene(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
     }
     ApplyEffectStage(d, kStageOffset + kLevelHudA + 1);
     DrawMarks(gpu, d.params);
+}
+
+SShader* PSceneModel::GetItemEffect(const _PItem& item, bool noEffects, bool& additive) const {
+    additive = StartsWith(item.blend, 'A');
+    if (!noEffects) return item.effect;
+    return StartsWith(item.blend, 'S') ? softLightEffect : nullptr;
+}
+
+int PSceneModel::GetElevation(const _PItem* object, VEC2 point) const {
+    if (!object->elevatorScale) return object->elevator;
+    return TruncateToInt(float(object->elevator) *
+                         GetScaleAt(object, point.x, point.y, /*withParallax=*/false));
 }
 
 // Walls cast the shadows of lights; their end points are kept once each.
@@ -244,10 +259,7 @@ void PSceneModel::BuildDrawList(_DRAWING& d) {
             if (item->hud) {
                 key = kHudDepth;
             } else {
-                int e = item->elevator;
-                if (item->elevatorScale)
-                    e = TruncateToInt(float(item->elevator) *
-                                      GetScaleAt(item, point.x, point.y, /*withParallax=*/false));
+                const int e = GetElevation(item, point);
                 key = Sum(point.y, e);
                 if (item->elevatorRotation && item->angle != 0)
                     key = Sum(point.y, TruncateToInt(float(e) * std::cos(float(item->angle) * kPi /
@@ -390,11 +402,7 @@ void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
             ((gridItem && gridItem != item) || (pathItem && pathItem != item))) {
             effect = dimEffect;
         } else {
-            additive = StartsWith(item->blend, 'A');
-            if (!d.params.noEffects)
-                effect = item->effect;
-            else if (StartsWith(item->blend, 'S'))
-                effect = softLightEffect;
+            effect = GetItemEffect(*item, d.params.noEffects, additive);
         }
         const VEC2 pivot{item->originX, item->originY};
         d.gpu->DrawSurface(item->surface, &rect, SGpu::kPlaceStretch, nullptr, opacity, additive,

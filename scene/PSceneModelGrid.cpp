@@ -82,8 +82,7 @@ PSceneModel::_PCell* PSceneModel::AddCellCopy(_PItem* object, const _PCell* sour
         if (!std::binary_search(live.begin(), live.end(), target)) continue;
         _PCell* there = object->FindCell(object->currentGrid, target->col, target->row);
         if (!there) continue;
-        cell->bridges.Add(there);
-        cell->bridgeDirs.Add(source->bridgeDirs[i]);
+        cell->AddBridge(there, source->bridgeDirs[i]);
     }
     object->InsertCell(cell, object->currentGrid);
     cell->Save(/*alsoBridged=*/true, nullptr);
@@ -102,7 +101,8 @@ bool PSceneModel::RemoveCell(_PCell* cell, bool markModified) {
     SJsonArray* cells = grid ? SJsonItem::AsArray(grid->Get("cells")) : nullptr;
     if (!cells || !cells->Remove(cell->json)) return false;
     object->grids[object->currentGrid].RemoveAt(index);
-    object->RemoveBridgesTo(cell);
+    object->RemoveBridgesTo(cell, object->currentGrid);
+    cell->RemoveBridges();
     if (focusCell == cell) focusCell = nullptr;
     delete cell;
     if (markModified) m_host->SetModified();
@@ -173,8 +173,7 @@ bool PSceneModel::AddBridge(bool oneWay) {
     _PCell* from = a;
     _PCell* to = b;
     if (oneWay && focusCell == a) std::swap(from, to);
-    from->bridges.Add(to);
-    from->bridgeDirs.Add(oneWay);
+    from->AddBridge(to, oneWay);
     from->Save(/*alsoBridged=*/false, nullptr);
     m_host->FillPropertySheet();
     m_host->SetModified();
@@ -190,15 +189,13 @@ bool PSceneModel::ClearBridges() {
             _PCell* from = chosen[k];
             const int found = from->bridges.Find(chosen[1 - k]);
             if (found < 0) continue;
-            from->bridges.RemoveAt(found);
-            from->bridgeDirs.RemoveAt(found);
+            from->RemoveBridgeAt(found);
             from->Save(/*alsoBridged=*/false, nullptr);
         }
     } else {
         for (int i = 0; i < chosen.GetCount(); i++) {
-            gridItem->RemoveBridgesTo(chosen[i]);
-            chosen[i]->bridges.RemoveAll();
-            chosen[i]->bridgeDirs.RemoveAll();
+            gridItem->RemoveBridgesTo(chosen[i], gridItem->currentGrid);
+            chosen[i]->RemoveBridges();
             chosen[i]->Save(/*alsoBridged=*/false, nullptr);
         }
     }

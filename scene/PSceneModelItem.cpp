@@ -206,8 +206,7 @@ void PSceneModel::_PItem::ResolveBridges(int grid) {
                 dropped = true;
                 continue;
             }
-            cell->bridges.Add(linked);
-            cell->bridgeDirs.Add(cell->bridgeDirKeys[k]);
+            cell->AddBridge(linked, cell->bridgeDirKeys[k]);
         }
         if (dropped && cell->json) cell->SaveBridges(cell->json);
         cell->bridgeKeys.DeleteAll();
@@ -431,6 +430,41 @@ void PSceneModel::_PItem::InsertCell(_PCell* cell, int grid) {
         begin, begin + cells.GetCount(), cell,
         [](const _PCell* a, const _PCell* b) { return IsCellAfter(a->col, a->row, b); });
     cells.Insert(cell, int(place - begin));
+    MarkCellsChanged(grid);
+}
+
+const std::vector<VEC2>& PSceneModel::_PItem::GetLinedPlaces(int grid) {
+    std::vector<VEC2>& places = linedPlaces[size_t(grid)];
+    if (!linedStale[size_t(grid)]) return places;
+    linedStale[size_t(grid)] = false;
+    places.clear();
+    const SArray<_PCell*>& cells = grids[size_t(grid)];
+    for (int i = 0; i < cells.GetCount(); i++) {
+        const VEC2 place{cells[i]->col, cells[i]->row};
+        if (cells[i]->HasLines() && (places.empty() || !(places.back() == place)))
+            places.push_back(place);
+    }
+    return places;
+}
+
+void PSceneModel::_PItem::MarkCellsChanged(int grid) {
+    if (grid >= 0 && grid < kGridCount)
+        linedStale[size_t(grid)] = true;
+    else
+        linedStale.fill(true);
+}
+
+void PSceneModel::_PItem::FindRowRange(int grid, int64_t first, int64_t last, int& begin,
+                                       int& end) const {
+    const SArray<_PCell*>& cells = grids[size_t(grid)];
+    _PCell* const* start = cells.GetItemPtr(0);
+    _PCell* const* stop = start + cells.GetCount();
+    begin = int(std::lower_bound(start, stop, first,
+                                 [](const _PCell* cell, int64_t row) { return cell->row < row; }) -
+                start);
+    end = int(std::upper_bound(start, stop, last,
+                               [](int64_t row, const _PCell* cell) { return row < cell->row; }) -
+              start);
 }
 
 int PSceneModel::_PItem::FindFirstCellIndex(int grid, int col, int row) const {
@@ -481,22 +515,23 @@ int PSceneModel::_PItem::FindSpotIndex(const _PSpot* spot) const {
     return -1;
 }
 
-bool PSceneModel::_PItem::RemoveBridgesTo(const _PCell* cell) {
+bool PSceneModel::_PItem::RemoveBridgesTo(_PCell* cell, int grid) {
+    if (cell->incoming == 0 || grid < 0 || grid >= kGridCount) return false;
     bool removed = false;
-    for (SArray<_PCell*>& cells : grids)
-        for (int i = 0; i < cells.GetCount(); i++) {
-            _PCell* other = cells[i];
-            if (other == cell) continue;
-            bool lost = false;
-            for (int b = other->bridges.GetCount() - 1; b >= 0; b--) {
-                if (other->bridges[b] != cell) continue;
-                other->bridges.RemoveAt(b);
-                other->bridgeDirs.RemoveAt(b);
-                lost = true;
-            }
-            if (!lost) continue;
-            other->Save(/*alsoBridged=*/true, nullptr);
-            removed = true;
+    SArray<_PCell*>& cells = grids[grid];
+    for (int i = 0; i < cells.GetCount(); i++) {
+        _PCell* other = cells[i];
+        if (other == cell) continue;
+        bool lost = false;
+        for (int b = other->bridges.GetCount() - 1; b >= 0; b--) {
+            if (other->bridges[b] != cell) continue;
+            other->RemoveBridgeAt(b);
+            lost = true;
         }
+        if (!lost) continue;
+        other->Save(/*alsoBridged=*/true, nullptr);
+        removed = true;
+    }
+    cell->incoming = 0;
     return removed;
 }

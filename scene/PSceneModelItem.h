@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/base/REC2.h"
 #include "core/base/VEC2.h"
@@ -53,9 +54,18 @@ public:
     void InsertSpot(_PSpot* spot, int path, int index);
     // In the current path; -1 when absent.
     int FindSpotIndex(const _PSpot* spot) const;
-    // Removes every bridge of the other cells to the cell, saving each cell that
-    // lost one; true when any was removed.
-    bool RemoveBridgesTo(const _PCell* cell);
+    // Places of a grid's cells that draw bridge or link lines, so that a drawing
+    // reaches them off the view without visiting every cell; remade after a cell
+    // of the grid was added, moved or bridged. A place whose cells changed since
+    // finds nothing there, or a cell without lines.
+    const std::vector<VEC2>& GetLinedPlaces(int grid);
+    // -1 for every grid.
+    void MarkCellsChanged(int grid);
+    // The index range of a grid's cells in rows first to last.
+    void FindRowRange(int grid, int64_t first, int64_t last, int& begin, int& end) const;
+    // Removes every bridge of the grid's other cells to the cell, saving each
+    // cell that lost one; true when any was removed.
+    bool RemoveBridgesTo(_PCell* cell, int grid);
 
     // Geometry. Positions of an item with a parent are offsets from the parent's
     // absolute position; a chain of parents ends after 32 steps.
@@ -138,6 +148,9 @@ public:
     int32_t currentPath = 0;
 
 private:
+    std::array<std::vector<VEC2>, kGridCount> linedPlaces;
+    std::array<bool, kGridCount> linedStale{true, true, true, true, true, true, true, true};
+
     void LoadObject();
     void LoadLabel();
     void LoadStill();

@@ -107,6 +107,17 @@ SCENE_DRAW_PARAMS GetRenderParams(bool noEffects) {
 }
 } // namespace
 
+void PSceneModel::RenderOverview() {
+    SGpu* gpu = m_host->GetGpu();
+    if (overviewSurface && gpu) gpu->ReleaseSurface(overviewSurface);
+    overviewSurface = nullptr;
+    auto image = std::make_unique<SImage>();
+    if (!RenderImage(*image, nullptr, /*noEffects=*/true) || !gpu || !gpu->HasDeviceResources() ||
+        !image->pixels)
+        return;
+    overviewSurface = gpu->CreateSurfaceOwning(std::move(image));
+}
+
 bool PSceneModel::RenderImage(SImage& image, const REC2* rect, bool noEffects) {
     if (sceneWidth == 0 || sceneHeight == 0) return false;
     SCENE_DRAW_PARAMS params = GetRenderParams(noEffects);

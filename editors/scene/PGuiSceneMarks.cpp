@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/base/Numbers.h"
+#include "core/time/Clock.h"
 #include "editors/scene/PGuiScene.h"
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
@@ -34,6 +38,14 @@ constexpr uint32_t kWarningColor = 0xC0FFFFFF;
 constexpr uint32_t kPanelColor = 0x3C3C3C;
 constexpr uint32_t kTrackColor = 0x282828;
 constexpr uint32_t kThumbColor = 0x91603D;
+constexpr uint32_t kSelectedShade = 0x60000000;
+constexpr uint32_t kSelectedPath = 0xFF808080;
+constexpr int kOpaque = 255;
+constexpr int kStillsHintPicture = 168;
+constexpr float kTickHalf = 5.0f;
+constexpr float kHalfTurn = 180.0f;
+constexpr int kCapHalf = 5;
+constexpr int kCapHeight = 2;
 constexpr int kCaptionHeight = 18;
 constexpr int kNameFlags = 0x101;
 constexpr int kZoomFlags = 0x120;
@@ -85,16 +97,6 @@ long ReadFlagDigit(const SString& flag) {
     return std::atol(flag.GetText());
 }
 
-// A cell that names an item in one of the links the view draws.
-bool HasDrawnLink(const PSceneModel::_PCell& cell) {
-    using Cell = PSceneModel::_PCell;
-    return !cell.links[size_t(Cell::kSelectObject)].target.IsEmpty() ||
-           !cell.links[size_t(Cell::kSelectLabel)].target.IsEmpty() ||
-           !cell.links[size_t(Cell::kSelectDoor)].target.IsEmpty() ||
-           !cell.links[size_t(Cell::kUseLabel)].secondTarget.IsEmpty() ||
-           !cell.links[size_t(Cell::kUse)].secondTarget.IsEmpty();
-}
-
 } // namespace
 
 float PGuiScene::GetViewScale() const {
@@ -112,8 +114,8 @@ void PGuiScene::DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
     const float cellPx = float(kCellSize) * GetViewScale();
     _PItem* grid = editMode == kModeGrid ? gridItem : nullptr;
     _PItem* path = editMode == kModePath ? pathItem : nullptr;
-    if (!params.hideMarks) DrawItemMarks(gpu);
-    if (path) DrawPathOverlay(gpu, *path);
+    const int stills = params.hideMarks ? 0 : DrawItemMarks(gpu);
+    if (path) DrawPathOverlay(gpu, *path, params);
     if (grid) {
         DrawGridLines(gpu, area, cellPx);
         DrawGridCells(gpu, *grid, cellPx, area);
@@ -125,6 +127,7 @@ void PGuiScene::DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
     if (grid) DrawPenAndDepth(gpu, *grid, params);
     DrawDragFeedback(gpu, params);
     if (editMode == kModeScene && !params.offscreen) DrawOverviewPanel(gpu);
+    if (editMode == kModeStill && stills == 0 && !params.offscreen) DrawStillsHint(gpu);
     if (!params.offscreen && (sceneWidth < gameWidth || sceneHeight < gameHeight)) {
         if (!labelFont) {
             labelFont = std::make_unique<SFont>();
@@ -139,19 +142,24 @@ void PGuiScene::DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
 
 // Steps 1 and 2: outlines of objects and stills, then doors, walls, bokehs and
 // shots of scene editing.
-void PGuiScene::DrawItemMarks(SGpu& gpu) {
+int PGuiScene::DrawItemMarks(SGpu& gpu) {
+    int stills = 0;
     for (int i = 0; i < items.GetCount(); i++) {
         const _PItem* item = items[i];
-        if (editMode == kModeScene && item->kind == kKindObject && !item->ideLocked &&
-            item->ideVisible)
-            gpu.DrawRect(item->GetBounds(), kMarkColor, 1.0f);
+        if (editMode == kModeScene && item->kind == kKindObject) {
+            if (!gridItem && !item->hud && item->elevator != 0) DrawElevatorMark(gpu, *item);
+            if (!item->ideLocked && item->ideVisible)
+                gpu.DrawRect(item->GetBounds(), kMarkColor, 1.0f);
+        }
         if (editMode == kModeStill && item->kind == kKindStill) {
+            if (item->elevator != 0) DrawStillElevator(gpu, *item);
             const REC2 rect = item->GetRect(nullptr);
             gpu.DrawRect(rect, kMarkColor, 1.0f);
             gpu.DrawRect(Inset(rect, 1), kMarkColor, 1.0f);
+            stills++;
         }
     }
-    if (editMode != kModeScene) return;
+    if (editMode != kModeScene) return stills;
     bool shotSelected = false;
     for (int i = 0; i < selection.GetCount(); i++)
         shotSelected = shotSelected || selection[i]->kind == kKindShot;
@@ -181,6 +189,43 @@ void PGuiScene::DrawItemMarks(SGpu& gpu) {
                 DrawShotMark(gpu, *item, shotSelected);
             }
         }
+    return stills;
+}
+
+// A line from the object's point down its elevator, ended by a tick across it.
+void PGuiScene::DrawElevatorMark(SGpu& gpu, const _PItem& object) {
+    const VEC2 p = object.GetAbsolutePosition();
+    const int d = GetElevation(&object, p);
+    const float a = float(object.angle) * kPi / kHalfTurn;
+    const bool turned = object.elevatorRotation && object.angle != 0;
+    const VEC2 end = turned ? VEC2{p.x - TruncateToInt(float(d) * std::sin(a)),
+                                   p.y + TruncateToInt(float(d) * std::cos(a))}
+                            : VEC2{p.x, p.y + d};
+    const VEC2 from = SceneToView(p.x, p.y);
+    const VEC2 to = SceneToView(end.x, end.y);
+    gpu.DrawLinePoints(from, to, kMarkColor, 2.0f);
+    const float tx = object.elevatorRotation ? kTickHalf * std::cos(a) : kTickHalf;
+    const float ty = object.elevatorRotation ? kTickHalf * std::sin(a) : 0.0f;
+    auto round = [](float v) { return int(std::floor(v + 0.5f)); };
+    gpu.DrawLine(round(float(to.x) - tx), round(float(to.y) - ty), round(float(to.x) + tx),
+                 round(float(to.y) + ty), kMarkColor, 2.0f);
+}
+
+// A bar over the still's elevator below or above its foot, capped at the
+// elevated end.
+void PGuiScene::DrawStillElevator(SGpu& gpu, const _PItem& still) {
+    const float s = GetViewScale();
+    const int64_t e = still.elevator;
+    const int64_t bottom = int64_t(still.y) + still.height;
+    const int64_t low = std::min(bottom, bottom + e);
+    const int64_t span = e < 0 ? -e : e;
+    const int top = TruncateToInt(float(low) * s) - cameraY - panY;
+    const int length =
+        std::abs(TruncateToInt(float(low + span) * s) - TruncateToInt(float(low) * s));
+    const int cx = TruncateToInt(float(int64_t(still.x) + still.width / 2) * s) - cameraX - panX;
+    gpu.FillRect(REC2{cx - 1, top, 2, length}, kMarkColor);
+    const int capTop = e > 0 ? top + length - kCapHeight : top;
+    gpu.FillRect(REC2{cx - kCapHalf, capTop, 2 * kCapHalf, kCapHeight}, kMarkColor);
 }
 
 void PGuiScene::DrawShotMark(SGpu& gpu, const _PItem& shot, bool shotSelected) {
@@ -230,9 +275,11 @@ SString PGuiScene::GetShotZoomText(const _PItem& shot) const {
 }
 
 // Step 3: the path being edited with its spline, segments, arrows and spots.
-void PGuiScene::DrawPathOverlay(SGpu& gpu, _PItem& object) {
+void PGuiScene::DrawPathOverlay(SGpu& gpu, _PItem& object, const SCENE_DRAW_PARAMS& params) {
     const SSpline& spline = object.pathSpline;
     const int arrow = TruncateToInt(sceneScale * float(kArrowLength));
+    const SPLINE_STEP* reached =
+        GetHost().IsRealTime() ? DrawWalkingPreview(gpu, object, params) : nullptr;
     if (object.pathInfo[size_t(object.currentPath)].spline > 0 && spline.steps.GetCount() > 2) {
         for (int i = 1; i < spline.steps.GetCount(); i++) {
             const VEC3F& a = spline.steps[i - 1].position;
@@ -250,7 +297,7 @@ void PGuiScene::DrawPathOverlay(SGpu& gpu, _PItem& object) {
     for (int i = 1; spots.GetCount() >= 2 && i < spots.GetCount(); i++) {
         const VEC2 a = SceneToView(spots[i - 1]->x, spots[i - 1]->y);
         const VEC2 b = SceneToView(spots[i]->x, spots[i]->y);
-        gpu.DrawLinePoints(a, b, kGreen, 1.25f);
+        gpu.DrawLinePoints(a, b, reached && reached->index == i - 1 ? kOrange : kGreen, 1.25f);
         const int dx = b.x - a.x;
         const int dy = b.y - a.y;
         const float angle = dx == 0 && dy == 0 ? 0.0f : std::atan2(float(dx), float(dy));
@@ -281,6 +328,119 @@ void PGuiScene::DrawPathOverlay(SGpu& gpu, _PItem& object) {
     }
 }
 
+// The speed at the preview's distance, between the samples around it, moves
+// the distance on by the time since the last paint.
+const SPLINE_STEP* PGuiScene::DrawWalkingPreview(SGpu& gpu, _PItem& object,
+                                                 const SCENE_DRAW_PARAMS& params) {
+    const float now = GetTime();
+    const float elapsed = now - previewTime;
+    previewTime = now;
+    const SSpline& spline = object.pathSpline;
+    const SArray<SPLINE_STEP>& steps = spline.steps;
+    float speed = 0;
+    if (steps.GetCount() > 0) {
+        const float d = std::max(previewDistance, 0.0f);
+        int next = 1;
+        while (next < steps.GetCount() && steps[next].distance <= d)
+            next++;
+        if (d >= spline.length || next >= steps.GetCount()) {
+            speed = steps[steps.GetCount() - 1].position.z;
+        } else {
+            const SPLINE_STEP& a = steps[next - 1];
+            const SPLINE_STEP& b = steps[next];
+            const float gap = b.distance - a.distance;
+            const float t = gap > 0 ? std::clamp((d - a.distance) / gap, 0.0f, 1.0f) : 0.0f;
+            speed = a.position.z + (b.position.z - a.position.z) * t;
+        }
+    }
+    previewDistance += elapsed * speed;
+    const SPLINE_STEP* reached = nullptr;
+    const VEC3F point = spline.GetPointAt(previewDistance, &reached);
+    const VEC2 at{TruncateToInt(point.x), TruncateToInt(point.y)};
+    const REC2 rect = object.GetRect(&at);
+    bool additive = false;
+    SShader* effect = GetItemEffect(object, params.noEffects, additive);
+    gpu.DrawSurface(object.surface, &rect, SGpu::kPlaceStretch, nullptr, kOpaque, additive, 0,
+                    nullptr, effect, SGpu::kAnyTarget);
+    if (previewDistance > spline.length) previewDistance = 0;
+    return reached;
+}
+
+void PGuiScene::DrawSelectedObject(SGpu& gpu, _PItem& item) {
+    bool spots = false;
+    bool cells = false;
+    for (int k = 0; k < kPathCount; k++)
+        spots = spots || item.paths[size_t(k)].GetCount() > 0;
+    for (int k = 0; k < kGridCount; k++)
+        cells = cells || item.grids[size_t(k)].GetCount() > 0;
+    if (item.kind == kKindObject && spots && !cells)
+        DrawSelectedPath(gpu, item);
+    else
+        DrawSelectedGrid(gpu, item, float(kCellSize) * GetViewScale());
+}
+
+// The selected object's cells shaded where they are on the view, and its bridges.
+void PGuiScene::DrawSelectedGrid(SGpu& gpu, const _PItem& item, float cellPx) {
+    if (item.kind != kKindObject) return;
+    const VEC2 area = GetHost().GetViewSize();
+    const float gx = float(cameraX + panX);
+    const float gy = float(cameraY + panY);
+    const SArray<_PCell*>& cells = item.grids[size_t(item.currentGrid)];
+    for (int i = 0; i < cells.GetCount(); i++) {
+        const _PCell* cell = cells[i];
+        const float x = float(cell->col) * cellPx - gx;
+        const float y = float(cell->row) * cellPx - gy;
+        const REC2 square{TruncateToInt(x), TruncateToInt(y),
+                          TruncateToInt(x + cellPx) - TruncateToInt(x),
+                          TruncateToInt(y + cellPx) - TruncateToInt(y)};
+        if (Intersects(square, area.x, area.y)) gpu.FillRect(square, kSelectedShade);
+        const VEC2 from{TruncateToInt(x + cellPx / 2), TruncateToInt(y + cellPx / 2)};
+        for (int b = 0; b < cell->bridges.GetCount(); b++) {
+            const _PCell* to = cell->bridges[b];
+            gpu.DrawLinePoints(
+                from,
+                VEC2{TruncateToInt(float(to->col) * cellPx + cellPx / 2) - cameraX - panX,
+                     TruncateToInt(float(to->row) * cellPx + cellPx / 2) - cameraY - panY},
+                kSelectedShade, 2.0f);
+        }
+    }
+}
+
+// The selected object's current path as its spline, made again when its spots
+// changed.
+void PGuiScene::DrawSelectedPath(SGpu& gpu, _PItem& item) {
+    if (item.kind != kKindObject || item.paths[size_t(item.currentPath)].GetCount() < 2) return;
+    if (item.paths[size_t(item.currentPath)].GetCount() != item.pathSpline.steps.GetCount())
+        item.RebuildPath();
+    const SSpline& spline = item.pathSpline;
+    if (spline.steps.GetCount() < 2) return;
+    for (int i = 1; i < spline.steps.GetCount(); i++) {
+        const VEC3F& a = spline.steps[i - 1].position;
+        const VEC3F& b = spline.steps[i].position;
+        gpu.DrawLinePoints(SceneToView(TruncateToInt(a.x), TruncateToInt(a.y)),
+                           SceneToView(TruncateToInt(b.x), TruncateToInt(b.y)), kSelectedPath,
+                           2.0f);
+    }
+    for (int i = 0; i < spline.marks.GetCount(); i++) {
+        const VEC2 knot =
+            SceneToView(TruncateToInt(spline.marks[i].x), TruncateToInt(spline.marks[i].y));
+        FillCircle(gpu, knot.x, knot.y, kKnotRadius, kSelectedPath);
+    }
+}
+
+void PGuiScene::DrawStillsHint(SGpu& gpu) {
+    if (stillsHintGpu != &gpu) {
+        stillsHint = gpu.CreateSurfaceFromResource(kStillsHintPicture);
+        stillsHintGpu = &gpu;
+    }
+    const float s = GetViewScale();
+    const REC2 background{-(cameraX + panX), -(cameraY + panY),
+                          std::max(TruncateToInt(float(sceneWidth) * s), 0),
+                          std::max(TruncateToInt(float(sceneHeight) * s), 0)};
+    gpu.DrawSurface(stillsHint, &background, SGpu::kPlaceCentre, nullptr, kOpaque, false, 0,
+                    nullptr, nullptr, SGpu::kAnyTarget);
+}
+
 // Step 4: the lattice of cells through the multiples of 16 scene pixels.
 void PGuiScene::DrawGridLines(SGpu& gpu, VEC2 area, float cellPx) {
     if (cellPx < 1.0f) return;
@@ -301,8 +461,11 @@ void PGuiScene::DrawGridLines(SGpu& gpu, VEC2 area, float cellPx) {
         gpu.DrawLine(int(x0), int(y), int(x1 + phx + cellPx), int(y), kDark, 1.0f);
 }
 
+// The rows that can reach the view are found by bisection; the other cells are
+// reached through the places of the cells with lines, in the grid's order.
 void PGuiScene::DrawGridCells(SGpu& gpu, _PItem& object, float cellPx, VEC2 area) {
-    const SArray<_PCell*>& cells = object.grids[size_t(object.currentGrid)];
+    const int g = object.currentGrid;
+    const SArray<_PCell*>& cells = object.grids[size_t(g)];
     const int gx = cameraX + panX;
     const int gy = cameraY + panY;
     const int m = TruncateToInt(cellPx) - 1;
@@ -314,14 +477,11 @@ void PGuiScene::DrawGridCells(SGpu& gpu, _PItem& object, float cellPx, VEC2 area
         return VEC2{TruncateToInt(float(cell->col) * cellPx + cellPx / 2) - gx,
                     TruncateToInt(float(cell->row) * cellPx + cellPx / 2) - gy};
     };
-    bool hasFlag = false;
-    for (int i = 0; i < cells.GetCount(); i++) {
-        const _PCell* cell = cells[i];
+    auto drawCell = [&](const _PCell* cell) {
         const REC2 box = square(cell);
-        hasFlag = hasFlag || !cell->flag.IsEmpty();
         const bool onView = Intersects(box, area.x, area.y);
         // Off the view, only a cell's bridge or link lines can cross it.
-        if (!onView && cell->bridges.GetCount() == 0 && !HasDrawnLink(*cell)) continue;
+        if (!onView && !cell->HasLines()) return;
         if (onView) {
             const uint32_t color = cell->event                 ? kOrange
                                    : !cell->enterPos.IsEmpty() ? kYellow
@@ -343,9 +503,38 @@ void PGuiScene::DrawGridCells(SGpu& gpu, _PItem& object, float cellPx, VEC2 area
             gpu, *cell,
             VEC2{box.x - 1 + TruncateToInt(cellPx / 2), box.y - 1 + TruncateToInt(cellPx / 2)});
         if (cell->selected && onView) gpu.FillRect(Inset(box, 2), kMarkColor);
+    };
+    // A row margin on both sides keeps rounding from losing a row at the edges.
+    int64_t firstRow = INT32_MIN;
+    int64_t lastRow = INT32_MAX;
+    if (cellPx >= 1.0f) {
+        firstRow = int64_t(std::floor(double(gy) / double(cellPx))) - 1;
+        lastRow = int64_t(std::floor(double(int64_t(gy) + area.y) / double(cellPx))) + 1;
+        firstRow = std::max<int64_t>(firstRow, INT32_MIN);
+        lastRow = std::min<int64_t>(lastRow, INT32_MAX);
     }
+    int begin = 0;
+    int end = 0;
+    object.FindRowRange(g, firstRow, lastRow, begin, end);
+    const std::vector<VEC2>& lined = object.GetLinedPlaces(g);
+    auto drawLined = [&](int from, int to) {
+        for (const VEC2& place : lined) {
+            const _PCell* first = object.FindCell(g, place.x, place.y);
+            if (!first || first->row < from || first->row > to) continue;
+            for (int i = object.FindCellIndex(first, g);
+                 i < cells.GetCount() && cells[i]->col == place.x && cells[i]->row == place.y; i++)
+                drawCell(cells[i]);
+        }
+    };
+    if (firstRow > INT32_MIN) drawLined(INT32_MIN, int(firstRow - 1));
+    bool hasFlag = false;
+    for (int i = begin; i < end; i++) {
+        hasFlag = hasFlag || !cells[i]->flag.IsEmpty();
+        drawCell(cells[i]);
+    }
+    if (lastRow < INT32_MAX) drawLined(int(lastRow + 1), INT32_MAX);
     if (sceneScale != 1.0f || !hasFlag || !gpu.font) return;
-    for (int i = 0; i < cells.GetCount(); i++) {
+    for (int i = begin; i < end; i++) {
         const _PCell* cell = cells[i];
         const long digit = ReadFlagDigit(cell->flag);
         const REC2 box = square(cell);
@@ -380,7 +569,7 @@ void PGuiScene::DrawChevrons(SGpu& gpu, VEC2 from, VEC2 to) {
 }
 
 void PGuiScene::DrawCellLinks(SGpu& gpu, const _PCell& cell, VEC2 origin) {
-    if (!HasDrawnLink(cell)) return;
+    if (!cell.HasDrawnLink()) return;
     const _PItem* targets[] = {
         FindObject(cell.links[size_t(_PCell::kSelectObject)].target.GetText()),
         FindLabel(cell.links[size_t(_PCell::kSelectLabel)].target.GetText()),
@@ -487,6 +676,8 @@ void PGuiScene::DrawDragFeedback(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
 void PGuiScene::DrawOverviewPanel(SGpu& gpu) {
     if (overviewShown) {
         gpu.FillRoundRect(overviewPanel, kRoundRadius, kRoundRadius, kPanelColor);
+        gpu.DrawSurface(overviewSurface, &overviewImage, SGpu::kPlaceStretch, nullptr, kOpaque,
+                        false, 0, nullptr, nullptr, SGpu::kAnyTarget);
         gpu.DrawRect(overviewImage, kMarkColor, 2.0f);
         if (!(overviewFrame == overviewImage)) gpu.DrawRect(overviewFrame, kRed, 2.0f);
         gpu.FillRoundRect(zoomTrack, kRoundRadius, kRoundRadius, kTrackColor);

@@ -56,6 +56,24 @@ TEST_F(FrameFiles, FramesLoadWithinTheirCount) {
     EXPECT_FALSE(LoadObjectFrame(project, object, right, 3, image, "", false, nullptr));
 }
 
+// A frame without a trim record shows the whole picture, whatever the record
+// held before.
+TEST_F(FrameFiles, AFrameWithoutATrimRecordIsTrimmedToTheWholePicture) {
+    SJsonObj* right = Dir("STOP", "RIGHT");
+    ASSERT_NE(right, nullptr);
+    for (const bool entry : {false, true}) {
+        SCOPED_TRACE(entry ? "an entry without a trim" : "no entry");
+        SJsonArray* frames = right->GetArray("frames");
+        frames->Clear();
+        if (entry) frames->AddObj(-1)->SetInt("md5", 0);
+        SImage image;
+        REC2 trim{1, 2, 64, 64};
+        ASSERT_TRUE(LoadObjectFrame(project, object, right, 0, image, "", false, &trim));
+        EXPECT_EQ(trim, (REC2{0, 0, image.width, image.height}));
+        EXPECT_EQ(image.width, 120);
+    }
+}
+
 class AdjustedFrames : public FrameFiles, protected GraphicsDevice {};
 
 TEST_F(AdjustedFrames, FramesTakeTheirAdjustmentOnlyWhenAsked) {

@@ -421,12 +421,12 @@ TEST_F(SceneDocument, RemovingBridgesToACellSavesTheCellsThatLostOne) {
     LoadFixture();
     Cell* far = Hero()->grids[0][0];
     Cell* door = Hero()->grids[0][1];
-    EXPECT_TRUE(Hero()->RemoveBridgesTo(door));
+    EXPECT_TRUE(Hero()->RemoveBridgesTo(door, 0));
     EXPECT_EQ(far->bridges.GetCount(), 0);
     EXPECT_EQ(far->bridgeDirs.GetCount(), 0);
     EXPECT_STREQ(far->json->GetString("bridge").GetText(), "");
     EXPECT_EQ(door->bridges.GetCount(), 1);
-    EXPECT_FALSE(Hero()->RemoveBridgesTo(door));
+    EXPECT_FALSE(Hero()->RemoveBridgesTo(door, 0));
 }
 
 TEST_F(SceneDocument, CellCopiesShareBridgesAndHaveNoObject) {

@@ -50,11 +50,7 @@ protected:
                 p[2] = c.b;
                 p[3] = 255;
             }
-        SMem png;
-        ASSERT_TRUE(image.SavePng(&png, nullptr, /*grey=*/false));
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
+        WritePng(path, image);
     }
     static RGB At(const SImage& image, int x, int y) {
         const uint8_t* p = image.pixels.get() + y * image.stride + x * 4;

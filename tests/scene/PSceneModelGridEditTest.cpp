@@ -119,6 +119,55 @@ TEST_F(SceneGridEdit, RemovedCellsTakeTheBridgesToThem) {
     ExpectReloadsEqual();
 }
 
+// However a bridge came, loaded (twice over, or to its own cell), added or
+// pasted with a copied cell, it goes with the cell it leads to.
+TEST_F(SceneGridEdit, EveryBridgeToARemovedCellGoesWithIt) {
+    struct CASE {
+        const char* first;  // "bridge" of the cell at 0, 0
+        const char* second; // "bridge" of the cell at 2, 2
+        int firstKept;
+    };
+    // 65537 is the cell at 1, 1 and 0 the cell at 0, 0.
+    const CASE cases[] = {{"65537", "", 0},
+                          {"65537,65537", "", 0},
+                          {"0,65537", "", 1},
+                          {"65537", "65537", 0},
+                          {"", "65537,0", 0}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        model.Clear(/*closing=*/false);
+        Open(std::string(R"({"objects": [{"uid": "O_HERO", "id": 1, "grids": [{"cells": [)"
+                         R"({"col": 0, "row": 0, "bridge": ")") +
+                 c.first + R"("}, {"col": 1, "row": 1}, {"col": 2, "row": 2, "bridge": ")" +
+                 c.second + R"("}]}]}]})",
+             640, 480);
+        model.EnterGridEditing(Hero());
+        ASSERT_EQ(Grid().GetCount(), 3);
+        Cell* first = Grid()[0];
+        Cell* last = Grid()[2];
+        ASSERT_TRUE(model.RemoveCell(Grid()[1], /*markModified=*/true));
+        EXPECT_EQ(first->bridges.GetCount(), c.firstKept);
+        EXPECT_LE(last->bridges.GetCount(), 1);
+        ExpectReloadsEqual();
+        ASSERT_TRUE(model.RemoveCell(first, /*markModified=*/true));
+        EXPECT_EQ(last->bridges.GetCount(), 0);
+        ExpectReloadsEqual();
+        model.EnterSceneEditing();
+    }
+    model.EnterGridEditing(Hero());
+    Cell* source = model.AddCell(Hero(), 4, 4);
+    Cell* target = model.AddCell(Hero(), 6, 4);
+    SelectCells({source, target});
+    ASSERT_TRUE(model.AddBridge(/*oneWay=*/true));
+    Cell* copy = model.AddCellCopy(Hero(), source);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->bridges.GetCount(), 1);
+    ASSERT_TRUE(model.RemoveCell(source, /*markModified=*/true));
+    ASSERT_TRUE(model.RemoveCell(target, /*markModified=*/true));
+    EXPECT_EQ(copy->bridges.GetCount(), 0);
+    ExpectReloadsEqual();
+}
+
 TEST_F(SceneGridEdit, BridgesRunTowardTheLastSelectedCell) {
     model.EnterGridEditing(Hero());
     Cell* a = model.AddCell(Hero(), 0, 0);

@@ -194,6 +194,33 @@ protected:
         return copy.ToString(0).GetText();
     }
 
+    // The picture written as a PNG file at the OS path, its folders made.
+    static void WritePng(const std::string& path, const SImage& image) {
+        SMem png;
+        ASSERT_TRUE(image.SavePng(&png, nullptr, /*grey=*/false));
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
+    }
+    // A background of the size whose colour runs from the top's to the bottom's
+    // (0xBBGGRR), loaded.
+    template <class Model>
+    void LoadBackground(Model& view, int w, int h, uint32_t top, uint32_t bottom) {
+        SImage image;
+        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                uint8_t* p = image.pixels.get() + y * image.stride + x * 4;
+                for (int c = 0; c < 3; c++) {
+                    const int a = int(top >> (8 * c) & 0xFF);
+                    const int b = int(bottom >> (8 * c) & 0xFF);
+                    p[c] = uint8_t(a + (b - a) * y / std::max(h - 1, 1));
+                }
+                p[3] = 255;
+            }
+        WritePng(LayerFile("BACK.png"), image);
+        view.LoadBackImage();
+    }
     // The OS path of a file of the scene's layer or still folder.
     std::string LayerFile(const std::string& name) const {
         return platform::ToOsPath((project.GetAssetLayerFolder(kScene) + name.c_str()).GetText());
