@@ -14,6 +14,7 @@
 #include "editors/dialog/PPageDialog.h"
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/library/PSheetLibAsset.h"
 #include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
@@ -81,6 +82,9 @@ PApp::PApp()
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
     BindSheet(PSheetLibExporter::kSheetIndex, std::make_unique<PSheetLibExporter>());
+    for (const PSheetLibAsset::LIBSHEET* kind :
+         {&PSheetLibAsset::kObjectSheet, &PSheetLibAsset::kSceneSheet})
+        BindSheet(kind->sheetIndex, std::make_unique<PSheetLibAsset>(*kind));
 }
 
 PApp::~PApp() {

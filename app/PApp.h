@@ -476,8 +476,10 @@ public:
     void LoadLibraries() override;
     bool AreLibrariesStale() const override { return librariesNeedReload; }
     const LIBRARY_INDEX* GetLibraries() const { return m_libraries.get(); }
-    // Takes the last index a load handed over; on the main thread.
+    // Takes the last index a load handed over, and the library sheets forget the
+    // old one; on the main thread.
     void TakeLibraries();
+    const LIBRARY_INDEX* GetLibraryIndex() override;
     bool LoadLibraryItemJson(const LIBRARY* item, SJsonObj& target) override;
     bool ExtractLibraryItem(const LIBRARY* item, const char* folder) override;
     // The exports: the starters make missing thumbnails here, on the main thread,

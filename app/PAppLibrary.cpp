@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 #include "core/formats/SJsonObj.h"
+#include "editors/library/PSheetLibAsset.h"
 #include "graphics/SImage.h"
 #include "library/LIBRARY.h"
 #include "library/LIBRARY_INDEX.h"
@@ -31,11 +32,20 @@ void PApp::LoadLibraries() {
 }
 
 void PApp::TakeLibraries() {
-    CRITICAL_LOCK::Guard guard(applicationLock);
-    if (!m_pendingLibraries || m_pendingLoad <= m_takenLoad) return;
-    // FIXME: the library sheets empty their views of the old index here, once they are built.
-    m_libraries = std::move(m_pendingLibraries);
-    m_takenLoad = m_pendingLoad;
+    {
+        CRITICAL_LOCK::Guard guard(applicationLock);
+        if (!m_pendingLibraries || m_pendingLoad <= m_takenLoad) return;
+        m_libraries = std::move(m_pendingLibraries);
+        m_takenLoad = m_pendingLoad;
+    }
+    // The sheets hold records of the old index: they list again at their next showing.
+    for (const int sheet : {PProjectModel::kSheetLibObject, PProjectModel::kSheetLibScene})
+        if (auto* view = dynamic_cast<PSheetLibAsset*>(GetSheet(sheet))) view->Reset();
+}
+
+const LIBRARY_INDEX* PApp::GetLibraryIndex() {
+    TakeLibraries();
+    return m_libraries.get();
 }
 
 bool PApp::LoadLibraryItemJson(const LIBRARY* item, SJsonObj& target) {

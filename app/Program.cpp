@@ -20,6 +20,7 @@
 #include "jobs/SourceRenaming.h"
 #include "jobs/TextTools.h"
 #include "jobs/VersionTools.h"
+#include "library/StoreCatalog.h"
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
@@ -128,6 +129,10 @@ int RunOneShotJob(PApp& app, int job) {
     if (name.Equals("-json")) return ExitCodeOf(SetJsonValues(ReadJobArguments()));
     if (name.Equals("-updateVersion")) return ExitCodeOf(UpdateVersionFiles(ReadJobArguments()));
     if (name.Equals("-obfuscate")) return RunObfuscate();
+    if (name.Equals("-makeLibraryCatalog"))
+        return ExitCodeOf(MakeLibraryCatalog(GetCommandLineArg(1).GetText(),
+                                             GetCommandLineArg(2).GetText(),
+                                             GetCommandLineArg(3).GetText()));
     std::fprintf(stderr, "%s: not built yet\n", name.GetText());
     return kExitFailure;
 }

@@ -28,8 +28,7 @@ const char* const kUsageText =
     "  -json <file> <path> <value> ...      set values in a JSON file (not built yet)\n"
     "  -updateVersion <header> <resources>  carry a version into a resource script (not built "
     "yet)\n"
-    "  -makeLibraryCatalog <folder> <version file> <zip>  make a library catalogue (not built "
-    "yet)\n"
+    "  -makeLibraryCatalog <folder> <version file> <zip>  make a library catalogue\n"
     "  --help, -h                           show this help\n"
     "  --version                            show the version\n";
 

@@ -1,5 +1,7 @@
 #include "library/LIBRARY.h"
 
+#include <algorithm>
+
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/ZipReader.h"
@@ -12,6 +14,8 @@
 namespace {
 
 std::atomic<uint64_t> nextSerial{1};
+// The size of an entry that reads to the end of the file.
+constexpr int kWholeRest = -1;
 
 uint32_t ReadU32At(const SMem& bytes, int at) {
     const uint8_t* data = bytes.GetBuffer() + at;
@@ -108,4 +112,28 @@ bool LIBRARY::LoadImage(SImage* image, const char* relativePath) const {
     SMem bytes;
     if (!ReadFile(&bytes, relativePath) || bytes.GetSize() == 0) return false;
     return image->LoadFromMemory(bytes.GetBuffer(), bytes.GetSize());
+}
+
+bool LIBRARY::LoadEntryImage(SImage* image, const SJsonItem* item) const {
+    const SJsonObj* entry = SJsonItem::AsObj(item);
+    if (!image || !entry) return false;
+    SFile file;
+    if (!file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
+                   /*shared=*/true))
+        return false;
+    const int64_t fileSize = file.GetSize64();
+    int64_t pos = entry->GetInt("pos");
+    if (pos < 0 || pos > fileSize) pos = fileSize;
+    const int size = entry->GetInt("size");
+    const int64_t count =
+        size == kWholeRest ? fileSize - pos : std::min<int64_t>(size, fileSize - pos);
+    if (count <= 0) return false;
+    file.Seek(int(pos));
+    SMem bytes;
+    if (bytes.CopyFrom(&file, int(count)) != int(count)) return false;
+    return image->LoadFromMemory(bytes.GetBuffer(), bytes.GetSize());
+}
+
+bool LIBRARY::LoadThumbnail(SImage* image) const {
+    return LoadEntryImage(image, thumbnailFiles.GetItemAt(0));
 }

@@ -32,6 +32,11 @@ struct LIBRARY {
     bool ReadFile(SStream* out, const char* path) const;
     // Decodes the content file of the path.
     bool LoadImage(SImage* image, const char* path) const;
+    // Decodes the bytes of a table entry straight from the file: a position
+    // outside the file reads at its end, a size of -1 reads to the end.
+    bool LoadEntryImage(SImage* image, const SJsonItem* entry) const;
+    // The first thumbnail entry, the package's picture.
+    bool LoadThumbnail(SImage* image) const;
 
     int kind = kKindNone;
     SString path;

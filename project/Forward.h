@@ -13,6 +13,7 @@ class PSwitches;
 class PVersioning;
 struct LANGUAGE;
 struct LIBRARY;  // a library item found on disk, handed on to the asset library
+struct LIBRARY_INDEX; // the packages of the library folder, for the library sheets
 struct SCENARIO_BOX_SCRIPTS;
 struct SCRIPT_RENAME;
 struct VOCABULARY;

@@ -150,6 +150,9 @@ public:
     // The asset library and its store.
     virtual bool IsCatalogLoaded() const { return false; }
     virtual void LoadLibraries() {}
+    // The index of the last library load, taken in when one waits; null before the
+    // first load ends. On the main thread.
+    virtual const LIBRARY_INDEX* GetLibraryIndex() { return nullptr; }
     virtual void LoadCatalog() {}
     virtual void DownloadLibrary(const char*, const char*) {}
     // Export of a library into a folder: the exporter's bundle, or the names

@@ -123,14 +123,14 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
-// New scenes and objects come from the library, cinematics go to a page not
-// built yet: their items are grey and their keys do nothing.
+// Cinematics go to a page not built yet: their item is grey and its key does
+// nothing. New scenes and objects come from the library sheets.
 TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
     struct CASE {
         int kind;
         char key;
         bool available;
-    } cases[] = {{0, 'R', true}, {1, 'S', false}, {2, 'D', true}, {3, 'O', false},
+    } cases[] = {{0, 'R', true}, {1, 'S', true}, {2, 'D', true}, {3, 'O', true},
                  {4, 'P', true}, {5, 'C', false}, {6, 'E', true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);
