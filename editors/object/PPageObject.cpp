@@ -35,8 +35,8 @@ constexpr const char* kTitle = "O B J E C T S";
 constexpr uint32_t kPanelTitleIds[] = {150, 141, 143, 144, 147, 126, 152, 153};
 constexpr uint32_t kPanelTitleColor = 0x505050;
 constexpr uint32_t kPanelTitleTextColor = 0xC0C0C0;
-// The animation and mask buttons, whose commands are not built yet.
-constexpr uint32_t kUnbuiltCommandIds[] = {213, 211, 430, 431, 432, 433, 434};
+// The mask buttons, whose commands are not built yet.
+constexpr uint32_t kUnbuiltCommandIds[] = {432, 433, 434};
 constexpr const char* kStandardAnims[] = {"STOP", "WALK", "TALK"};
 constexpr int kRightDirection = 1;
 // The marker discs of the lists: the eight sub-object colours, then grey.
@@ -60,6 +60,8 @@ constexpr WPARAM kKeySpace = 32;
 constexpr WPARAM kKeyLeft = 37;
 constexpr WPARAM kKeyRight = 39;
 constexpr WPARAM kKeyDelete = 46;
+constexpr WPARAM kKeyBackspace = 8;
+constexpr WPARAM kKeyF2 = 113;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
 
@@ -355,6 +357,11 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     switch (code) {
     case kNotifyKeyDown:
         if (wParam == kKeyDelete && sender == subList && subList) DeleteSelectedSubObjects();
+        if (wParam == kKeyDelete && sender == listAnims && listAnims) DeleteSelectedAnims();
+        if (wParam == kKeyF2 && sender == listAnims && listAnims)
+            RenameAnim(GetSelectedAnimName().GetText());
+        if (wParam == kKeyBackspace && sender && (sender == listDef || sender == listAnims))
+            EraseSelectedAnims();
         if (wParam == kKeySpace && play && play->enabled) play->Toggle();
         if (wParam == kKeyLeft || wParam == kKeyRight) StepFrameByKey(wParam == kKeyRight);
         break;
@@ -375,6 +382,14 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
             AddSubObject();
         } else if (sender == subDelete && subDelete) {
             DeleteSelectedSubObjects();
+        } else if (sender && sender->id == kReindexId) {
+            ReindexSelectedAnims();
+        } else if (sender && sender->id == kRenameId) {
+            RenameAnim(GetSelectedAnimName().GetText());
+        } else if (sender && sender->id == kEraseId) {
+            EraseSelectedAnims();
+        } else if (sender && sender->id == kDeleteId) {
+            DeleteSelectedAnims();
         } else if (direction >= 0) {
             SetDirection(direction);
             LoadFrames(GetSelectedAnimName().GetText(), GetSelectedDirection());

@@ -39,6 +39,10 @@ public:
     static constexpr uint32_t kInfoId = 436;
     static constexpr uint32_t kPlayId = 435;
     static constexpr uint32_t kTimelineId = 438;
+    static constexpr uint32_t kReindexId = 213;
+    static constexpr uint32_t kRenameId = 211;
+    static constexpr uint32_t kEraseId = 430;
+    static constexpr uint32_t kDeleteId = 431;
     static constexpr std::array<uint32_t, 8> kDirectionIds = {132, 133, 169, 131,
                                                               134, 170, 157, 440};
     static constexpr int kIconCount = 4;
@@ -94,6 +98,17 @@ public:
     void StopAnimation();
     bool OnAnimationSelected(const char* name);
     void SelectAnimRow(const char* name);
+
+    // Commands on the selected animations and their frame folders. Only names
+    // of letters, digits and '_' are acted on.
+    void ReindexSelectedAnims();
+    void EraseSelectedAnims();
+    void DeleteSelectedAnims();
+    bool RenameAnim(const char* name);
+    // Frame files renumbered from 000 in the order of their numbers; false when
+    // the name is in neither list.
+    bool ReindexAnimFrames(const char* name);
+    bool EraseAnimFrames(const char* name);
 
     // The preview's effects and their clock.
     void ReloadPreview(bool refreshProperties);
@@ -192,6 +207,16 @@ private:
     // The current thumbnail drawn again with its rectangles.
     void RedrawCurrentThumbnail();
     void MakeSubPanel();
+    // Animation commands: names of the lists' selections, the buttons' states
+    // for the shown animation (none: null), and the steps around a command.
+    bool IsListedAnim(const char* name) const;
+    bool IsStandardAnim(const char* name) const;
+    bool IsSafeAnimName(const char* name) const;
+    SStringArray GetSelectedAnimNames() const;
+    void EnableAnimCommands(const char* shown);
+    void RunAnimCommand(bool (PPageObject::*command)(const char*));
+    void FinishAnimCommand(bool changed);
+    bool AskNewAnimName(const SString& oldName, SString& newName);
     // Property sheet sections and the edits of each.
     void AddFrameRows(const SJsonObj* frame);
     void AddSubObjectRows(SJsonObj* sub);

@@ -48,9 +48,22 @@ public:
         return answerYes;
     }
 
+    // Messages are remembered; the input box answers the typed texts in turn, then cancels.
+    void ShowMessage(const char* text) override { messages.push_back(text); }
+    bool ShowInputBox(const char*, SString& text, int, uint32_t) override {
+        proposals.push_back(text.GetText());
+        if (typed.empty()) return false;
+        text = typed.front().c_str();
+        typed.erase(typed.begin());
+        return true;
+    }
+
     bool realScenes = false;
     bool answerYes = true;
     std::vector<std::string> asked;
+    std::vector<std::string> messages;
+    std::vector<std::string> typed;
+    std::vector<std::string> proposals;
     std::string openScene;
     std::vector<std::string> shifts;
 };
