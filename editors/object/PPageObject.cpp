@@ -3,6 +3,7 @@
 #include "assets/AtlasPages.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/EffectShaders.h"
@@ -52,9 +53,15 @@ constexpr uint32_t kPanelColor = 0x464646;
 constexpr int kSubPanelIcons[] = {2, 4, 6};
 constexpr const char* kSubPanelTips[] = {"Copy sub-object frame", "Paste sub-object frame",
                                          "Reset sub-object frame"};
+// The resize panel's row: stretch, crop.
+constexpr int kResizePanelIcons[] = {7, 1};
+constexpr const char* kResizePanelTips[] = {"Stretch object frames", "Crop object frames"};
 constexpr LPARAM kIconPositionMask = 0xFFFF;
 // What the ICON folder's observer reports: files changed, for page kind 5.
 constexpr uint64_t kFilesChanged = 4;
+// What the page answers for files dropped on it.
+constexpr int64_t kDropTaken = -1;
+
 // Keys and clicks of the page.
 constexpr WPARAM kKeySpace = 32;
 constexpr WPARAM kKeyLeft = 37;
@@ -107,7 +114,7 @@ void PPageObject::Init() {
     if (subList) subList->style |= SGuiList::kStyleMultiSelect;
     subAdd = dynamic_cast<SGuiButton*>(MakeButton(kSubAddId));
     subDelete = dynamic_cast<SGuiButton*>(MakeButton(kSubDeleteId));
-    MakeSubPanel();
+    MakePanels();
     properties = dynamic_cast<SGuiList*>(MakeList(kPropertiesId));
     for (size_t d = 0; d < directions.size(); d++)
         directions[d] = dynamic_cast<SGuiButton*>(MakeButton(kDirectionIds[d]));
@@ -320,24 +327,31 @@ void PPageObject::StepFrameByKey(bool forward) {
     }
 }
 
-void PPageObject::MakeSubPanel() {
+void PPageObject::MakePanels() {
     panelImages.RemoveAll();
     for (int i = 0; i < kPanelIconCount; i++)
         panelImages.Add(GetEditorIcon(kFirstPanelIcon + i));
-    panelSub = dynamic_cast<SGuiList*>(MakeList(kPanelSubId));
-    if (!panelSub) return;
-    panelSub->rowHeight = kPanelIconSize;
-    panelSub->imageSize = kPanelIconSize;
-    panelSub->backgroundColor = kPanelColor;
-    panelSub->imageList = &panelImages;
-    panelSub->AddCol("", SGuiListCol::kFlexible, 0, SGuiList::kLast);
+    panelSub = MakeIconPanel(kPanelSubId, kSubPanelIcons, kSubPanelTips);
+    panelResize = MakeIconPanel(kPanelResizeId, kResizePanelIcons, kResizePanelTips);
+}
+
+SGuiList* PPageObject::MakeIconPanel(uint32_t id, std::span<const int> icons,
+                                     std::span<const char* const> tips) {
+    auto* panel = dynamic_cast<SGuiList*>(MakeList(id));
+    if (!panel) return nullptr;
+    panel->rowHeight = kPanelIconSize;
+    panel->imageSize = kPanelIconSize;
+    panel->backgroundColor = kPanelColor;
+    panel->imageList = &panelImages;
+    panel->AddCol("", SGuiListCol::kFlexible, 0, SGuiList::kLast);
     SArray<int> images;
-    SStringArray tips;
-    for (size_t i = 0; i < std::size(kSubPanelIcons); i++) {
-        images.Add(kSubPanelIcons[i]);
-        tips.Add(kSubPanelTips[i]);
+    SStringArray texts;
+    for (size_t i = 0; i < icons.size() && i < tips.size(); i++) {
+        images.Add(icons[i]);
+        texts.Add(tips[i]);
     }
-    panelSub->AddPropertyIcons(&images, &tips, SGuiList::kRoot);
+    panel->AddPropertyIcons(&images, &texts, SGuiList::kRoot);
+    return panel;
 }
 
 void PPageObject::SetAnchor(const int point[2]) {
@@ -403,6 +417,13 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     case SGuiCombo::kNotifySelection:
         if (sender == clone && wParam != 0) OnCloneChosen();
         break;
+    case kNotifyFilesDropped: {
+        // A project among the files is the program's to open.
+        const auto* paths = reinterpret_cast<const SStringArray*>(wParam);
+        if (!paths || HasProjectFile(*paths)) break;
+        ReplaceDirectionFrames(*paths);
+        return kDropTaken;
+    }
     case SGuiList::kNotifySelection:
         if (sender == listDef || sender == listAnims) {
             SGuiList* other = sender == listDef ? listAnims : listDef;
@@ -415,6 +436,8 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         break;
     case SGuiList::kNotifyPart:
         if (sender == panelSub && panelSub) OnSubPanelIcon(int(lParam & kIconPositionMask));
+        if (sender == panelResize && panelResize)
+            OnResizePanelIcon(int(lParam & kIconPositionMask));
         break;
     case SGuiList::kNotifyValueChanged:
         if (sender == properties && properties && wParam) {

@@ -12,7 +12,7 @@ public:
     PProjectModel& GetProject() override { return project; }
     SGui& GetMainWindow() override { return window; }
     void ShowMessage(const char*) override {}
-    bool AskYesNo(const char*) override { return false; }
+    bool AskYesNo(const char*) override { return answerYes; }
     int AskSaveProject() override { return -1; }
     bool OfferToSave() override { return false; }
     bool ConfirmDelete(const char*, const char*) override { return false; }
@@ -49,4 +49,5 @@ public:
     PProjectModel project{host};
     SGui window;
     bool previewOn = false;
+    bool answerYes = false;
 };
