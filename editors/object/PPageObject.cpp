@@ -53,6 +53,9 @@ constexpr uint32_t kPanelColor = 0x464646;
 constexpr int kSubPanelIcons[] = {2, 4, 6};
 constexpr const char* kSubPanelTips[] = {"Copy sub-object frame", "Paste sub-object frame",
                                          "Reset sub-object frame"};
+// The files panel's row: open folder, rebuild, estimate size.
+constexpr int kFilesPanelIcons[] = {3, 5, 0};
+constexpr const char* kFilesPanelTips[] = {"Open folder", "Rebuild", "Estimate size"};
 // The resize panel's row: stretch, crop.
 constexpr int kResizePanelIcons[] = {7, 1};
 constexpr const char* kResizePanelTips[] = {"Stretch object frames", "Crop object frames"};
@@ -333,6 +336,7 @@ void PPageObject::MakePanels() {
         panelImages.Add(GetEditorIcon(kFirstPanelIcon + i));
     panelSub = MakeIconPanel(kPanelSubId, kSubPanelIcons, kSubPanelTips);
     panelResize = MakeIconPanel(kPanelResizeId, kResizePanelIcons, kResizePanelTips);
+    panelFiles = MakeIconPanel(kPanelFilesId, kFilesPanelIcons, kFilesPanelTips);
 }
 
 SGuiList* PPageObject::MakeIconPanel(uint32_t id, std::span<const int> icons,
@@ -438,6 +442,7 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         if (sender == panelSub && panelSub) OnSubPanelIcon(int(lParam & kIconPositionMask));
         if (sender == panelResize && panelResize)
             OnResizePanelIcon(int(lParam & kIconPositionMask));
+        if (sender == panelFiles && panelFiles) OnFilesPanelIcon(int(lParam & kIconPositionMask));
         break;
     case SGuiList::kNotifyValueChanged:
         if (sender == properties && properties && wParam) {

@@ -37,6 +37,10 @@ public:
     static constexpr uint32_t kSubDeleteId = 429;
     static constexpr uint32_t kPanelSubId = 146;
     static constexpr uint32_t kPanelResizeId = 145;
+    static constexpr uint32_t kPanelFilesId = 142;
+    static constexpr int kOpenFolderIcon = 0;
+    static constexpr int kRebuildIcon = 1;
+    static constexpr int kEstimateIcon = 2;
     static constexpr int kStretchIcon = 0;
     static constexpr int kCropIcon = 1;
     static constexpr uint32_t kPropertiesId = 437;
@@ -132,6 +136,8 @@ public:
     bool StretchFrames(int defaultPercent);
     // The stretch at a percentage from 1 to 100, without asking.
     bool ScaleFrames(int percent);
+    // Bytes of the object compiled as a release build; 0 when it does not compile.
+    int EstimateReleaseSize();
 
     // The preview's effects and their clock.
     void ReloadPreview(bool refreshProperties);
@@ -191,6 +197,7 @@ public:
     SGuiButton* subDelete = nullptr;
     SGuiList* panelSub = nullptr;
     SGuiList* panelResize = nullptr;
+    SGuiList* panelFiles = nullptr;
     SGuiList* properties = nullptr;
     std::array<SGuiButton*, 8> directions{};
     SGuiThumbnail* timeline = nullptr;
@@ -252,8 +259,10 @@ private:
     bool RewriteFrames(const std::function<bool(SImage&)>& change);
     void FinishFrameRewrite(int width, int height);
     void ScaleSubFrames(float f);
-    // The resize panel's icons: stretch, crop.
+    // The resize panel's icons: stretch, crop; the files panel's: open the
+    // folder, update the object, estimate its size.
     void OnResizePanelIcon(int icon);
+    void OnFilesPanelIcon(int icon);
     // Property sheet sections and the edits of each.
     void AddFrameRows(const SJsonObj* frame);
     void AddSubObjectRows(SJsonObj* sub);

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "assets/AtlasPages.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonItem.h"
@@ -15,6 +17,7 @@
 #include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
 #include "platform/AtomicFileWriter.h"
+#include "project/DocumentReads.h"
 #include "project/NameConverters.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
@@ -30,15 +33,13 @@ constexpr int kLargestPercent = 100;
 constexpr float kPercent = 100.0f;
 constexpr const char* kRewriteQuestion =
     "You are about to modify your PNG files and it cannot be reverted.\n\nDo you want to continue?";
+// The release build's flag word: release, and PNGs quantised or in full colour.
+constexpr int kReleaseBuild = 0x04;
+constexpr int kQuantisedPng = 0x08;
+constexpr int kFullColourPng = 0x10;
+constexpr int kKilobyte = 1024;
 constexpr const char* kCropSizes[] = {"16",  "32",   "64",   "128", "256",
                                       "512", "1024", "2048", "4096"};
-
-// A decoded picture of a file, false when it does not read or decode.
-bool LoadPicture(const char* path, SImage& picture) {
-    SMem bytes;
-    return bytes.LoadFile(path) && bytes.GetSize() > 0 &&
-           picture.LoadFromMemory(bytes.GetBuffer(), int(bytes.GetSize())) && picture.pixels;
-}
 
 bool EncodePicture(const SImage& picture, SMem& png) {
     return picture.SavePng(&png, nullptr, /*grey=*/false);
@@ -109,7 +110,7 @@ void PPageObject::ReplaceDirectionFrames(const SStringArray& paths) {
     int written = 0;
     for (int i = 0; i < paths.GetCount(); i++) {
         SImage picture;
-        if (!LoadPicture(paths.GetAt(i).GetText(), picture)) continue;
+        if (!LoadPictureFile(paths.GetAt(i).GetText(), picture)) continue;
         if (written == 0) DeleteDirectionFrames();
         picture.GetOpaqueBounds(/*measureOnly=*/false, SImage::kSidesAll);
         // A picture without a visible pixel still takes its place in the numbering.
@@ -145,7 +146,7 @@ bool PPageObject::RewriteFrames(const std::function<bool(SImage&)>& change) {
     std::vector<std::unique_ptr<platform::AtomicFileWriter>> writers;
     for (int i = 0; i < frames.GetCount(); i++) {
         SImage picture;
-        if (!LoadPicture(frames.GetAt(i).GetText(), picture)) continue;
+        if (!LoadPictureFile(frames.GetAt(i).GetText(), picture)) continue;
         SMem png;
         auto writer = std::make_unique<platform::AtomicFileWriter>();
         if (!change(picture) || !EncodePicture(picture, png) ||
@@ -260,4 +261,34 @@ void PPageObject::OnResizePanelIcon(int icon) {
         !app.AskYesNo(kRewriteQuestion))
         return;
     CropFrames(ParseIntegerText(chosen.GetText()));
+}
+
+int PPageObject::EstimateReleaseSize() {
+    if (!HasApp() || !IsOpen()) return 0;
+    PShell& app = GetApp();
+    SJsonObj* asset = app.GetProject().FindAsset(openName.GetText());
+    if (!asset) return 0;
+    const SJsonObj* project = ReadObj(&app.GetProject().GetProjectDocument(), "project");
+    const bool fullColour = IsSwitchMember(ReadObj(project, "game"), "noPng256");
+    const int flags = kReleaseBuild | (fullColour ? kFullColourPng : kQuantisedPng);
+    SMem game, graphics;
+    if (!app.BuildObject(*asset, game, graphics, flags)) return 0;
+    const int64_t total = int64_t(game.GetSize()) + int64_t(graphics.GetSize());
+    return int(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+void PPageObject::OnFilesPanelIcon(int icon) {
+    if (!HasApp() || !IsOpen()) return;
+    PShell& app = GetApp();
+    if (icon == kOpenFolderIcon) {
+        SDisk disk;
+        disk.OpenFolder(app.GetProject().GetAssetAnimFolder(openName.GetText()).GetText());
+    } else if (icon == kRebuildIcon) {
+        RunUpdate("", -1);
+    } else if (icon == kEstimateIcon) {
+        const int kilobytes = EstimateReleaseSize() / kKilobyte;
+        const SString text =
+            SString("Size (Release build)\r\n\r\n") + SString::FromIntGrouped(kilobytes) + " KB";
+        app.ShowMessage(text.GetText());
+    }
 }

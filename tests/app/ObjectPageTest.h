@@ -58,8 +58,19 @@ public:
         return true;
     }
 
+    // The build of an object gives that many bytes of game data, unless it is -1.
+    bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
+        builtFlags = flags;
+        if (builtSize < 0) return TestApp::BuildObject(asset, game, graphics, flags);
+        const std::string bytes(size_t(builtSize), '\0');
+        game.Write(bytes.data(), builtSize);
+        return true;
+    }
+
     bool realScenes = false;
     bool answerYes = true;
+    int builtSize = -1;
+    int builtFlags = 0;
     std::vector<std::string> asked;
     std::vector<std::string> messages;
     std::vector<std::string> typed;

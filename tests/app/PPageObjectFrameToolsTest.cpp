@@ -192,3 +192,16 @@ TEST_F(FrameToolsTest, DroppedPicturesReplaceTheDirectionsFrames) {
     EXPECT_EQ(page->OnNotify(page->preview, kNotifyFilesDropped, WPARAM(&project), 0, nullptr), 0)
         << "a project is the program's to open";
 }
+
+// The estimate compiles the object as a release build and tells its size in kilobytes.
+TEST_F(FrameToolsTest, EstimateTellsTheReleaseSize) {
+    EXPECT_GT(page->EstimateReleaseSize(), 0) << "the real build of the hero";
+    EXPECT_EQ(App().builtFlags, 4 | 8);
+    App().builtSize = 1536000;
+    page->OnNotify(page->panelFiles, SGuiList::kNotifyPart, 0, LPARAM(PPageObject::kEstimateIcon),
+                   nullptr);
+    const std::string expected = std::string("Size (Release build)\r\n\r\n") +
+                                 SString::FromIntGrouped(1500).GetText() + " KB";
+    ASSERT_FALSE(App().messages.empty());
+    EXPECT_EQ(App().messages.back(), expected);
+}
