@@ -219,6 +219,9 @@ public:
     bool BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags) override {
         return m_builder->BuildScene(scene, item, graphics, flags);
     }
+    bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
+        return m_builder->BuildObject(asset, game, graphics, flags);
+    }
     void AbortBuild() { m_builder->AbortBuild(); }
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
                    SGuiText* console) {

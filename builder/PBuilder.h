@@ -84,6 +84,8 @@ public:
     // One scene's body compiled into the two streams on the calling thread, as a
     // worker would with the flag word; the compile context's thread never starts.
     bool BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags);
+    // The same for one object asset.
+    bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags);
     // The scenario the run's compilers name boxes by; null for none. Nothing may
     // change it while workers compile.
     const PScenarioBoard* GetScenarioBoard() const { return m_scenario; }
@@ -157,6 +159,8 @@ public:
     bool choice = false;
 
 private:
+    // One asset of the kind compiled on the calling thread.
+    bool BuildOnCaller(int kind, SJsonObj& asset, SMem& game, SMem& graphics, int flags);
     class _PScenarioCheckHost;
 
     // Driver stages.

@@ -30,14 +30,24 @@ public:
         std::ofstream(folder / "Fuzz.varnok") << kProject;
         const std::string path = platform::ToInternalPath((folder / "Fuzz.varnok").c_str());
         if (!shell.project.OpenProject(path.c_str(), false)) std::abort();
-        const auto anim = folder / "ASSET" / "OBJECT" / kFuzzObject / "ANIM" / "RUN";
+        WriteFrames();
+        page.instance = 0;
+        page.Init();
+        surfaces = shell.window.gpu.GetSurfaceCount();
+    }
+
+    // The object's folder made again with the fixture's frames alone.
+    void WriteFrames() {
+        const auto object = GetObjectFolder();
+        std::filesystem::remove_all(object);
+        const auto anim = object / "ANIM" / "RUN";
         std::filesystem::create_directories(anim);
         WriteFrame(anim / "RIGHT_000.png", kDarkShade);
         WriteFrame(anim / "RIGHT_001.png", kLightShade);
         WriteFrame(anim / "FRONT_000.png", kMiddleShade);
-        page.instance = 0;
-        page.Init();
-        surfaces = shell.window.gpu.GetSurfaceCount();
+    }
+    std::filesystem::path GetObjectFolder() const {
+        return state.GetFolder() / "Fuzz" / "ASSET" / "OBJECT" / kFuzzObject;
     }
 
     FuzzProjectState state;

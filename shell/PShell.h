@@ -80,6 +80,7 @@ public:
     // Compiles the scene into its game and graphics streams as the build would with
     // the flag word; without a builder nothing is compiled.
     virtual bool BuildScene(SJsonObj&, SMem&, SMem&, int) { return false; }
+    virtual bool BuildObject(SJsonObj&, SMem&, SMem&, int) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;

@@ -62,12 +62,20 @@ bool PBuilder::CompileItem(int kind, ITEM_COMPILE& job) {
 }
 
 bool PBuilder::BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags) {
+    return BuildOnCaller(kAssetScene, scene, item, graphics, flags);
+}
+
+bool PBuilder::BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) {
+    return BuildOnCaller(kAssetObject, asset, game, graphics, flags);
+}
+
+bool PBuilder::BuildOnCaller(int kind, SJsonObj& asset, SMem& game, SMem& graphics, int flags) {
     PThreadBuild context(*this);
     // The solidify jobs belong to the run's workers.
     context.useGpu = false;
     context.params.flags = flags;
-    ITEM_COMPILE job{*this, scene, item, graphics, context.params, context};
-    return CompileItem(kAssetScene, job);
+    ITEM_COMPILE job{*this, asset, game, graphics, context.params, context};
+    return CompileItem(kind, job);
 }
 
 SString PBuilder::GetRuntimeFolder() const {

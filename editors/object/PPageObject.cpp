@@ -3,6 +3,7 @@
 #include "assets/AtlasPages.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/EffectShaders.h"
@@ -35,8 +36,8 @@ constexpr const char* kTitle = "O B J E C T S";
 constexpr uint32_t kPanelTitleIds[] = {150, 141, 143, 144, 147, 126, 152, 153};
 constexpr uint32_t kPanelTitleColor = 0x505050;
 constexpr uint32_t kPanelTitleTextColor = 0xC0C0C0;
-// The animation and mask buttons, whose commands are not built yet.
-constexpr uint32_t kUnbuiltCommandIds[] = {213, 211, 430, 431, 432, 433, 434};
+// The mask buttons, whose commands are not built yet.
+constexpr uint32_t kUnbuiltCommandIds[] = {432, 433, 434};
 constexpr const char* kStandardAnims[] = {"STOP", "WALK", "TALK"};
 constexpr int kRightDirection = 1;
 // The marker discs of the lists: the eight sub-object colours, then grey.
@@ -52,14 +53,25 @@ constexpr uint32_t kPanelColor = 0x464646;
 constexpr int kSubPanelIcons[] = {2, 4, 6};
 constexpr const char* kSubPanelTips[] = {"Copy sub-object frame", "Paste sub-object frame",
                                          "Reset sub-object frame"};
+// The files panel's row: open folder, rebuild, estimate size.
+constexpr int kFilesPanelIcons[] = {3, 5, 0};
+constexpr const char* kFilesPanelTips[] = {"Open folder", "Rebuild", "Estimate size"};
+// The resize panel's row: stretch, crop.
+constexpr int kResizePanelIcons[] = {7, 1};
+constexpr const char* kResizePanelTips[] = {"Stretch object frames", "Crop object frames"};
 constexpr LPARAM kIconPositionMask = 0xFFFF;
 // What the ICON folder's observer reports: files changed, for page kind 5.
 constexpr uint64_t kFilesChanged = 4;
+// What the page answers for files dropped on it.
+constexpr int64_t kDropTaken = -1;
+
 // Keys and clicks of the page.
 constexpr WPARAM kKeySpace = 32;
 constexpr WPARAM kKeyLeft = 37;
 constexpr WPARAM kKeyRight = 39;
 constexpr WPARAM kKeyDelete = 46;
+constexpr WPARAM kKeyBackspace = 8;
+constexpr WPARAM kKeyF2 = 113;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
 
@@ -105,7 +117,7 @@ void PPageObject::Init() {
     if (subList) subList->style |= SGuiList::kStyleMultiSelect;
     subAdd = dynamic_cast<SGuiButton*>(MakeButton(kSubAddId));
     subDelete = dynamic_cast<SGuiButton*>(MakeButton(kSubDeleteId));
-    MakeSubPanel();
+    MakePanels();
     properties = dynamic_cast<SGuiList*>(MakeList(kPropertiesId));
     for (size_t d = 0; d < directions.size(); d++)
         directions[d] = dynamic_cast<SGuiButton*>(MakeButton(kDirectionIds[d]));
@@ -318,24 +330,32 @@ void PPageObject::StepFrameByKey(bool forward) {
     }
 }
 
-void PPageObject::MakeSubPanel() {
+void PPageObject::MakePanels() {
     panelImages.RemoveAll();
     for (int i = 0; i < kPanelIconCount; i++)
         panelImages.Add(GetEditorIcon(kFirstPanelIcon + i));
-    panelSub = dynamic_cast<SGuiList*>(MakeList(kPanelSubId));
-    if (!panelSub) return;
-    panelSub->rowHeight = kPanelIconSize;
-    panelSub->imageSize = kPanelIconSize;
-    panelSub->backgroundColor = kPanelColor;
-    panelSub->imageList = &panelImages;
-    panelSub->AddCol("", SGuiListCol::kFlexible, 0, SGuiList::kLast);
+    panelSub = MakeIconPanel(kPanelSubId, kSubPanelIcons, kSubPanelTips);
+    panelResize = MakeIconPanel(kPanelResizeId, kResizePanelIcons, kResizePanelTips);
+    panelFiles = MakeIconPanel(kPanelFilesId, kFilesPanelIcons, kFilesPanelTips);
+}
+
+SGuiList* PPageObject::MakeIconPanel(uint32_t id, std::span<const int> icons,
+                                     std::span<const char* const> tips) {
+    auto* panel = dynamic_cast<SGuiList*>(MakeList(id));
+    if (!panel) return nullptr;
+    panel->rowHeight = kPanelIconSize;
+    panel->imageSize = kPanelIconSize;
+    panel->backgroundColor = kPanelColor;
+    panel->imageList = &panelImages;
+    panel->AddCol("", SGuiListCol::kFlexible, 0, SGuiList::kLast);
     SArray<int> images;
-    SStringArray tips;
-    for (size_t i = 0; i < std::size(kSubPanelIcons); i++) {
-        images.Add(kSubPanelIcons[i]);
-        tips.Add(kSubPanelTips[i]);
+    SStringArray texts;
+    for (size_t i = 0; i < icons.size() && i < tips.size(); i++) {
+        images.Add(icons[i]);
+        texts.Add(tips[i]);
     }
-    panelSub->AddPropertyIcons(&images, &tips, SGuiList::kRoot);
+    panel->AddPropertyIcons(&images, &texts, SGuiList::kRoot);
+    return panel;
 }
 
 void PPageObject::SetAnchor(const int point[2]) {
@@ -355,6 +375,11 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     switch (code) {
     case kNotifyKeyDown:
         if (wParam == kKeyDelete && sender == subList && subList) DeleteSelectedSubObjects();
+        if (wParam == kKeyDelete && sender == listAnims && listAnims) DeleteSelectedAnims();
+        if (wParam == kKeyF2 && sender == listAnims && listAnims)
+            RenameAnim(GetSelectedAnimName().GetText());
+        if (wParam == kKeyBackspace && sender && (sender == listDef || sender == listAnims))
+            EraseSelectedAnims();
         if (wParam == kKeySpace && play && play->enabled) play->Toggle();
         if (wParam == kKeyLeft || wParam == kKeyRight) StepFrameByKey(wParam == kKeyRight);
         break;
@@ -375,6 +400,14 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
             AddSubObject();
         } else if (sender == subDelete && subDelete) {
             DeleteSelectedSubObjects();
+        } else if (sender && sender->id == kReindexId) {
+            ReindexSelectedAnims();
+        } else if (sender && sender->id == kRenameId) {
+            RenameAnim(GetSelectedAnimName().GetText());
+        } else if (sender && sender->id == kEraseId) {
+            EraseSelectedAnims();
+        } else if (sender && sender->id == kDeleteId) {
+            DeleteSelectedAnims();
         } else if (direction >= 0) {
             SetDirection(direction);
             LoadFrames(GetSelectedAnimName().GetText(), GetSelectedDirection());
@@ -388,6 +421,13 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
     case SGuiCombo::kNotifySelection:
         if (sender == clone && wParam != 0) OnCloneChosen();
         break;
+    case kNotifyFilesDropped: {
+        // A project among the files is the program's to open.
+        const auto* paths = reinterpret_cast<const SStringArray*>(wParam);
+        if (!paths || HasProjectFile(*paths)) break;
+        ReplaceDirectionFrames(*paths);
+        return kDropTaken;
+    }
     case SGuiList::kNotifySelection:
         if (sender == listDef || sender == listAnims) {
             SGuiList* other = sender == listDef ? listAnims : listDef;
@@ -400,6 +440,9 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         break;
     case SGuiList::kNotifyPart:
         if (sender == panelSub && panelSub) OnSubPanelIcon(int(lParam & kIconPositionMask));
+        if (sender == panelResize && panelResize)
+            OnResizePanelIcon(int(lParam & kIconPositionMask));
+        if (sender == panelFiles && panelFiles) OnFilesPanelIcon(int(lParam & kIconPositionMask));
         break;
     case SGuiList::kNotifyValueChanged:
         if (sender == properties && properties && wParam) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "core/base/REC2.h"
 #include "core/containers/SArray.h"
@@ -34,11 +36,22 @@ public:
     static constexpr uint32_t kSubAddId = 254;
     static constexpr uint32_t kSubDeleteId = 429;
     static constexpr uint32_t kPanelSubId = 146;
+    static constexpr uint32_t kPanelResizeId = 145;
+    static constexpr uint32_t kPanelFilesId = 142;
+    static constexpr int kOpenFolderIcon = 0;
+    static constexpr int kRebuildIcon = 1;
+    static constexpr int kEstimateIcon = 2;
+    static constexpr int kStretchIcon = 0;
+    static constexpr int kCropIcon = 1;
     static constexpr uint32_t kPropertiesId = 437;
     static constexpr uint32_t kImageId = 439;
     static constexpr uint32_t kInfoId = 436;
     static constexpr uint32_t kPlayId = 435;
     static constexpr uint32_t kTimelineId = 438;
+    static constexpr uint32_t kReindexId = 213;
+    static constexpr uint32_t kRenameId = 211;
+    static constexpr uint32_t kEraseId = 430;
+    static constexpr uint32_t kDeleteId = 431;
     static constexpr std::array<uint32_t, 8> kDirectionIds = {132, 133, 169, 131,
                                                               134, 170, 157, 440};
     static constexpr int kIconCount = 4;
@@ -94,6 +107,37 @@ public:
     void StopAnimation();
     bool OnAnimationSelected(const char* name);
     void SelectAnimRow(const char* name);
+
+    // Commands on the selected animations and their frame folders. Only names
+    // of letters, digits and '_' are acted on.
+    void ReindexSelectedAnims();
+    void EraseSelectedAnims();
+    void DeleteSelectedAnims();
+    bool RenameAnim(const char* name);
+    // Frame files renumbered from 000 in the order of their numbers; false when
+    // the name is in neither list.
+    bool ReindexAnimFrames(const char* name);
+    bool EraseAnimFrames(const char* name);
+
+    // Frame files of the selected animation and direction (-1: the current
+    // thumbnail's), and a frame's backup; empty when there is none.
+    SString GetFramePrefix() const;
+    SString GetFramePath(int frame) const;
+    static SString GetBackupPath(const SString& framePath);
+    // Moves the direction's frames, and their backups, to the trash.
+    void DeleteDirectionFrames();
+    // The pictures among the files become the direction's frames, cut to what
+    // they show, and the object is updated.
+    void ReplaceDirectionFrames(const SStringArray& paths);
+    // Every frame of the object cut to a size x size canvas, or scaled by a
+    // percentage the author enters; all frames are rewritten or none. True when
+    // they were rewritten.
+    bool CropFrames(int size);
+    bool StretchFrames(int defaultPercent);
+    // The stretch at a percentage from 1 to 100, without asking.
+    bool ScaleFrames(int percent);
+    // Bytes of the object compiled as a release build; 0 when it does not compile.
+    int EstimateReleaseSize();
 
     // The preview's effects and their clock.
     void ReloadPreview(bool refreshProperties);
@@ -152,6 +196,8 @@ public:
     SGuiButton* subAdd = nullptr;
     SGuiButton* subDelete = nullptr;
     SGuiList* panelSub = nullptr;
+    SGuiList* panelResize = nullptr;
+    SGuiList* panelFiles = nullptr;
     SGuiList* properties = nullptr;
     std::array<SGuiButton*, 8> directions{};
     SGuiThumbnail* timeline = nullptr;
@@ -191,7 +237,32 @@ private:
     void MarkAnimRows(const char* only);
     // The current thumbnail drawn again with its rectangles.
     void RedrawCurrentThumbnail();
-    void MakeSubPanel();
+    // The panels' icon rows.
+    void MakePanels();
+    SGuiList* MakeIconPanel(uint32_t id, std::span<const int> icons,
+                            std::span<const char* const> tips);
+    // Animation commands: names of the lists' selections, the buttons' states
+    // for the shown animation (none: null), and the steps around a command.
+    bool IsListedAnim(const char* name) const;
+    bool IsStandardAnim(const char* name) const;
+    bool IsSafeAnimName(const char* name) const;
+    SStringArray GetSelectedAnimNames() const;
+    void EnableAnimCommands(const char* shown);
+    void RunAnimCommand(bool (PPageObject::*command)(const char*));
+    void FinishAnimCommand(bool changed);
+    bool AskNewAnimName(const SString& oldName, SString& newName);
+    // The current thumbnail's position in the strip, or -1.
+    int GetCurrentFrame() const;
+    // Frame tools: every frame file of the object, the frames rewritten through
+    // change (false when any cannot be), the new size taken afterwards.
+    SStringArray ListObjectFrames() const;
+    bool RewriteFrames(const std::function<bool(SImage&)>& change);
+    void FinishFrameRewrite(int width, int height);
+    void ScaleSubFrames(float f);
+    // The resize panel's icons: stretch, crop; the files panel's: open the
+    // folder, update the object, estimate its size.
+    void OnResizePanelIcon(int icon);
+    void OnFilesPanelIcon(int icon);
     // Property sheet sections and the edits of each.
     void AddFrameRows(const SJsonObj* frame);
     void AddSubObjectRows(SJsonObj* sub);

@@ -113,6 +113,7 @@ SJsonObj* PPageObject::GetStoredDir(const char* name, int direction, bool& mirro
 
 bool PPageObject::OnAnimationSelected(const char* name) {
     SJsonObj* anim = FindAnim(name);
+    EnableAnimCommands(anim ? name : nullptr);
     if (!anim) {
         if (preview) preview->SetSurface(nullptr);
         for (SGuiButton* toggle : directions) {

@@ -33,30 +33,20 @@ void PPageObject::_PPreview::StepAnimation() {
     if (frame >= 0 && owner) owner->ShowFrameAt(frame);
 }
 
-bool PPageObject::_PPreview::GetCursorInImage(int point[2]) const {
-    VEC2 cursor;
-    GetCursorPos(cursor);
-    point[0] = cursor.x;
-    point[1] = cursor.y;
-    return owner && owner->MapIntoPicture(point);
+int64_t PPageObject::_PPreview::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
+    // The window hands a capture's moves to the control in its own coordinates.
+    if (code == kCtrlCapturedMove || code == kCtrlCapturedRelease || code == kCtrlCaptureLost) {
+        int point[2] = {mouse.x, mouse.y};
+        if (owner && owner->MapIntoPicture(point)) owner->DragSubFrame(point);
+        if (visible) Invalidate();
+    }
+    return SGuiText::OnMouse(code, mouse);
 }
 
 int64_t PPageObject::_PPreview::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
-    switch (code) {
-    case kCtrlTimer:
+    if (code == kCtrlTimer) {
         StepAnimation();
         if (visible) Invalidate();
-        break;
-    case kCtrlCapturedMove:
-    case kCtrlCapturedRelease:
-    case kCtrlCaptureLost: {
-        int point[2] = {};
-        if (owner && GetCursorInImage(point)) owner->DragSubFrame(point);
-        if (visible) Invalidate();
-        break;
-    }
-    default:
-        break;
     }
     return SGuiText::OnMessage(code, wParam, lParam, x);
 }

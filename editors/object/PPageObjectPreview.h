@@ -15,6 +15,9 @@ public:
 
     void SetPage(SGuiPage* page) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    // A captured move, release or loss of the right-button drag draws the
+    // selected sub-object's rectangle to the pointer, held inside the picture.
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
 
     // Restarts playback of frameCount frames; the timer runs when the period is
     // above 0 and the control is in a window, its first step one period later.
@@ -22,9 +25,6 @@ public:
     void StopTimer();
     // One timer step: the page shows the next frame.
     void StepAnimation();
-    // The cursor in picture pixels, held inside the picture; false while no
-    // picture shows.
-    bool GetCursorInImage(int point[2]) const;
 
     PPageObject* owner = nullptr;
     PreviewPlayback playback;

@@ -51,13 +51,6 @@ bool HasRectangle(const SJsonObj* record) {
     return record && record->GetInt("w") != 0 && record->GetInt("h") != 0;
 }
 
-// The current thumbnail's position in the strip, or -1.
-int GetCurrentFrame(const SGuiThumbnail* timeline) {
-    return timeline && timeline->selectedId != SGuiList::kNone
-               ? timeline->GetItemIndex(timeline->selectedId)
-               : -1;
-}
-
 } // namespace
 
 int PPageObject::GetAnimSubObjectMarker(const char* name) const {
@@ -174,7 +167,7 @@ void PPageObject::MarkAnimRows(const char* only) {
 }
 
 void PPageObject::RedrawCurrentThumbnail() {
-    const int g = GetCurrentFrame(timeline);
+    const int g = GetCurrentFrame();
     const SString name = GetSelectedAnimName();
     if (g < 0 || !FindAnim(name.GetText()) || !HasApp()) return;
     const int d = GetSelectedDirection();
@@ -190,7 +183,7 @@ void PPageObject::RedrawCurrentThumbnail() {
 }
 
 SJsonObj* PPageObject::GetSelectedSubFrame() const {
-    const int f = GetCurrentFrame(timeline);
+    const int f = GetCurrentFrame();
     SJsonObj* entry = GetAnimDir(GetSelectedAnimName().GetText(), GetSelectedDirection());
     if (!entry || !timeline || f >= int(timeline->items.size())) return nullptr;
     const int k = GetSelectedSubObjectIndex();

@@ -48,9 +48,33 @@ public:
         return answerYes;
     }
 
+    // Messages are remembered; the input box answers the typed texts in turn, then cancels.
+    void ShowMessage(const char* text) override { messages.push_back(text); }
+    bool ShowInputBox(const char*, SString& text, int, uint32_t) override {
+        proposals.push_back(text.GetText());
+        if (typed.empty()) return false;
+        text = typed.front().c_str();
+        typed.erase(typed.begin());
+        return true;
+    }
+
+    // The build of an object gives that many bytes of game data, unless it is -1.
+    bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
+        builtFlags = flags;
+        if (builtSize < 0) return TestApp::BuildObject(asset, game, graphics, flags);
+        const std::string bytes(size_t(builtSize), '\0');
+        game.Write(bytes.data(), builtSize);
+        return true;
+    }
+
     bool realScenes = false;
     bool answerYes = true;
+    int builtSize = -1;
+    int builtFlags = 0;
     std::vector<std::string> asked;
+    std::vector<std::string> messages;
+    std::vector<std::string> typed;
+    std::vector<std::string> proposals;
     std::string openScene;
     std::vector<std::string> shifts;
 };

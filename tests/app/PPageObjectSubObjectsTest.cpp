@@ -269,3 +269,34 @@ TEST_F(SubObjectsTest, OverlayDrawsRectanglesAndTheAnchorOverTheObjectBox) {
             anchorPixels += PixelAt(*painted, x, y) != kNoPixel;
     EXPECT_GT(anchorPixels, 10);
 }
+
+// A right-button drag on the preview as the display sends it: the press, moves while the
+// button is held (captured) and the release draw the selected sub-object's rectangle.
+TEST_F(SubObjectsTest, ARightButtonDragOnThePreviewDrawsTheRectangle) {
+    m_app->Show(true);
+    DispatchWaiting();
+    auto at = [this](int x, int y) {
+        const auto [px, py] = Mapped(x, y);
+        const REC2& cell = page->preview->cell->rect;
+        return std::pair{m_app->contentOrigin.x + cell.x + px,
+                         m_app->contentOrigin.y + cell.y + py};
+    };
+    const auto [fromX, fromY] = at(10, 5);
+    const auto [midX, midY] = at(20, 12);
+    const auto [toX, toY] = at(30, 15);
+    PushMotion(m_app->handle, fromX, fromY);
+    PushButton(m_app->handle, SDL_BUTTON_RIGHT, true, fromX, fromY);
+    DispatchWaiting();
+    PushMotion(m_app->handle, midX, midY);
+    DispatchWaiting();
+    SString moved;
+    page->GetSelectedSubFrame()->WriteCompact(moved, 0);
+    EXPECT_STREQ(moved.GetText(), "{\"x\":10,\"y\":5,\"w\":10,\"h\":7}")
+        << "while the button is held";
+    PushMotion(m_app->handle, toX, toY);
+    PushButton(m_app->handle, SDL_BUTTON_RIGHT, false, toX, toY);
+    DispatchWaiting();
+    SString dragged;
+    page->GetSelectedSubFrame()->WriteCompact(dragged, 0);
+    EXPECT_STREQ(dragged.GetText(), "{\"x\":10,\"y\":5,\"w\":20,\"h\":10}");
+}

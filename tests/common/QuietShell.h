@@ -10,10 +10,12 @@ class QuietShell : public QuietShellBase {
 public:
     PProjectModel& GetProject() override { return project; }
     SGui& GetMainWindow() override { return window; }
+    bool AskYesNo(const char*) override { return answerYes; }
     bool IsPreviewOn() const override { return previewOn; }
 
     PProjectHost host;
     PProjectModel project{host};
     SGui window;
     bool previewOn = false;
+    bool answerYes = false;
 };
