@@ -18,6 +18,7 @@
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectHost.h"
@@ -131,7 +132,8 @@ void PPageDialog::Init() {
     secondLanguage = dynamic_cast<SGuiCombo*>(MakeCombo(kSecondLanguageId));
     sentence = dynamic_cast<SGuiText*>(MakeText(kSentenceId));
     secondSentence = dynamic_cast<SGuiText*>(MakeText(kSecondSentenceId));
-    aiModes = MakeThumbnailView(kAiModesId);
+    aiModes = dynamic_cast<SGuiThumbnail*>(MakeThumbnailView(kAiModesId));
+    InitAiModes();
     aiProperties = dynamic_cast<SGuiList*>(MakeList(kAiPropertyId));
     if (aiProperties) {
         aiProperties->AddCol("", -1, 0, SGuiList::kLast);
@@ -447,6 +449,14 @@ int64_t PPageDialog::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
             OnSentenceEdited();
         } else if (code == SGuiThumbnail::kNotifyPressed && sender == speakers) {
             OnSpeakerPressed(ID(uint32_t(wParam)), int(lParam));
+        } else if (code == SGuiList::kNotifyValueChanged && sender == properties && wParam) {
+            const auto* cell = reinterpret_cast<const SGuiListSub*>(wParam);
+            if (!ApplyBoxProperty(cell->key.GetText(), cell->text)) return -1;
+            if (HasApp()) GetApp().SetModified(true);
+        } else if (code == SGuiThumbnail::kNotifySelected && sender == aiModes) {
+            FillAiSettings();
+        } else if (code == SGuiButton::kNotifyClicked && sender == aiApply) {
+            ApplyAi();
         }
     }
     return PPageAsset::OnNotify(sender, code, wParam, lParam, x);
