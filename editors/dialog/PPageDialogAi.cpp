@@ -66,11 +66,15 @@ void PPageDialog::InitAiModes() {
         m_aiModeNames.Add(name);
     m_aiModeOfItem.clear();
     if (!aiModes) return;
+    // One item a line without labels leaves nothing to click: the modes stand in
+    // one row, their names as tips.
+    aiModes->option &= ~SGuiThumbnail::kOptionHorizontal;
     for (int mode = 0; mode < kAiModeCount; mode++) {
         SImage image;
         image.LoadResource(kFirstAiIcon + mode);
         const ID item =
             aiModes->AddItem(&image, m_aiModeNames.GetAt(mode).GetText(), kAppend, /*fill=*/false);
+        aiModes->SetItemTip(item, m_aiModeNames.GetAt(mode).GetText());
         m_aiModeOfItem[item.value] = mode;
     }
 }

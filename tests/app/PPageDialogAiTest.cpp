@@ -61,6 +61,7 @@ protected:
 TEST_F(DialogAiTest, TheModesOfferTheirSettingsAndApplyWaitsForOne) {
     ASSERT_EQ(page->aiModes->items.size(), 3u);
     EXPECT_STREQ(page->aiModes->items[1]->title.GetText(), "Spelling, grammar and syntax");
+    EXPECT_STREQ(page->aiModes->items[2]->hint.GetText(), "Style");
     EXPECT_FALSE(page->aiApply->enabled);
     ChooseMode(PPageDialog::kAiStyle);
     EXPECT_TRUE(page->aiApply->enabled);
