@@ -101,6 +101,9 @@ public:
     void ToggleSelect(SJsonObj* box);
     void SelectRange(SJsonObj* box);
     void SelectAll();
+    // The boxes of the tree among those given become the selection, the first the
+    // main box.
+    void SelectBoxes(const std::vector<SJsonObj*>& boxes);
     bool IsSelected(const SJsonObj* box) const { return m_selected.count(box) != 0; }
 
 private:

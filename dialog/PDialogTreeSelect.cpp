@@ -124,6 +124,17 @@ bool PDialogTree::CollectChain(SJsonObj* upper, const SJsonObj* lower,
     return true;
 }
 
+void PDialogTree::SelectBoxes(const std::vector<SJsonObj*>& boxes) {
+    m_selected = std::unordered_set<const SJsonObj*>(boxes.begin(), boxes.end());
+    m_mainBox = boxes.empty() ? nullptr : boxes.front();
+    SortSelection();
+    if (m_selection.empty()) {
+        ClearSelection();
+        return;
+    }
+    m_host->OnShowTexts(m_mainBox);
+}
+
 void PDialogTree::SortSelection() {
     std::vector<SJsonObj*> ordered;
     WalkBoxes(m_root, [&](SJsonObj* box, const BOX_PLACE&) {

@@ -9,6 +9,7 @@
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "gui/text/SGuiText.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
@@ -290,6 +291,23 @@ SGuiBase* PPageAsset::MakeControl(uint32_t controlId,
 
 template <class CONTROL> SGuiBase* PPageAsset::Make(uint32_t controlId) {
     return MakeControl(controlId, [] { return std::make_unique<CONTROL>(); });
+}
+
+SGuiBase* PPageAsset::MakeColoredText(uint32_t controlId, uint32_t background, uint32_t textColor) {
+    SGuiBase* text = MakeText(controlId);
+    if (!text) return nullptr;
+    text->backgroundColor = background;
+    text->textColor = textColor;
+    return text;
+}
+
+SGuiList* PPageAsset::MakePropertyGrid(uint32_t controlId, int labelWidth) {
+    auto* grid = dynamic_cast<SGuiList*>(MakeList(controlId));
+    if (!grid) return nullptr;
+    grid->AddCol("", -1, 0, SGuiList::kLast);
+    if (SGuiListCol* first = grid->GetCol(SGuiList::kFirst)) first->width = labelWidth;
+    grid->UpdateLayout();
+    return grid;
 }
 
 void PPageAsset::MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previewId) {

@@ -82,6 +82,11 @@ public:
     SGuiBase* MakeTab(uint32_t controlId);
     SGuiBase* MakeText(uint32_t controlId);
     SGuiBase* MakeThumbnailView(uint32_t controlId);
+    // A text of the id in the colours given (0xBBGGRR); null without one.
+    SGuiBase* MakeColoredText(uint32_t controlId, uint32_t background, uint32_t textColor);
+    // A property grid of the id: a value column beside the labels' column, which
+    // takes the width given; null without one.
+    SGuiList* MakePropertyGrid(uint32_t controlId, int labelWidth);
     // The navigator's list, filter input and thumbnail of those ids.
     void MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previewId);
     // The same rule for a control class of a library above the shell.

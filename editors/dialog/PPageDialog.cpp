@@ -18,6 +18,7 @@
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectHost.h"
@@ -102,11 +103,8 @@ std::unique_ptr<SGuiBase> PPageDialog::CreateControl(uint32_t type, uint32_t id,
 }
 
 void PPageDialog::Init() {
-    if (SGuiBase* assets = MakeText(kAssetsId)) {
-        assets->backgroundColor = kAssetsBackground;
-        assets->textColor = kLabelText;
+    if (SGuiBase* assets = MakeColoredText(kAssetsId, kAssetsBackground, kLabelText))
         assets->SetText(kAssetsTitle);
-    }
     MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
     clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
     title = MakeText(kLabelFileId);
@@ -120,24 +118,15 @@ void PPageDialog::Init() {
         // A press on a speaker acts at once; the strip keeps no selection.
         speakers->option |= SGuiThumbnail::kOptionNoSelect;
     }
-    properties = dynamic_cast<SGuiList*>(MakeList(kPropertyId));
-    if (properties) {
-        properties->AddCol("", -1, 0, SGuiList::kLast);
-        if (SGuiListCol* first = properties->GetCol(SGuiList::kFirst))
-            first->width = kPropertyLabelWidth;
-        properties->UpdateLayout();
-    }
+    properties = MakePropertyGrid(kPropertyId, kPropertyLabelWidth);
     language = dynamic_cast<SGuiCombo*>(MakeCombo(kLanguageId));
     secondLanguage = dynamic_cast<SGuiCombo*>(MakeCombo(kSecondLanguageId));
     sentence = dynamic_cast<SGuiText*>(MakeText(kSentenceId));
     secondSentence = dynamic_cast<SGuiText*>(MakeText(kSecondSentenceId));
-    aiModes = MakeThumbnailView(kAiModesId);
-    aiProperties = dynamic_cast<SGuiList*>(MakeList(kAiPropertyId));
-    if (aiProperties) {
-        aiProperties->AddCol("", -1, 0, SGuiList::kLast);
-        if (SGuiListCol* first = aiProperties->GetCol(SGuiList::kFirst)) first->width = 0;
-        aiProperties->UpdateLayout();
-    }
+    aiModes = dynamic_cast<SGuiThumbnail*>(MakeThumbnailView(kAiModesId));
+    InitAiModes();
+    // The settings' labels are title rows of their own.
+    aiProperties = MakePropertyGrid(kAiPropertyId, 0);
     aiApply = dynamic_cast<SGuiButton*>(MakeButton(kAiApplyId));
     if (aiApply) aiApply->Enable(false);
     if (sentence) sentence->Enable(false);
@@ -148,14 +137,8 @@ void PPageDialog::Init() {
 
 void PPageDialog::InitCaptions() {
     for (uint32_t id : kCaptionIds)
-        if (SGuiBase* caption = MakeText(id)) {
-            caption->backgroundColor = kCaptionBackground;
-            caption->textColor = kCaptionText;
-        }
-    if (SGuiBase* label = MakeText(kAiLabelId)) {
-        label->backgroundColor = kAiLabelBackground;
-        label->textColor = kLabelText;
-    }
+        MakeColoredText(id, kCaptionBackground, kCaptionText);
+    MakeColoredText(kAiLabelId, kAiLabelBackground, kLabelText);
 }
 
 void PPageDialog::InitTools() {
@@ -447,6 +430,14 @@ int64_t PPageDialog::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
             OnSentenceEdited();
         } else if (code == SGuiThumbnail::kNotifyPressed && sender == speakers) {
             OnSpeakerPressed(ID(uint32_t(wParam)), int(lParam));
+        } else if (code == SGuiList::kNotifyValueChanged && sender == properties && wParam) {
+            const auto* cell = reinterpret_cast<const SGuiListSub*>(wParam);
+            if (!ApplyBoxProperty(cell->key.GetText(), cell->text)) return -1;
+            if (HasApp()) GetApp().SetModified(true);
+        } else if (code == SGuiThumbnail::kNotifySelected && sender == aiModes) {
+            FillAiSettings();
+        } else if (code == SGuiButton::kNotifyClicked && sender == aiApply) {
+            ApplyAi();
         }
     }
     return PPageAsset::OnNotify(sender, code, wParam, lParam, x);

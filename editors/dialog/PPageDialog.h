@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "core/base/ID.h"
 #include "core/containers/SArray.h"
@@ -11,6 +13,7 @@
 #include "graphics/Forward.h"
 #include "gui/Forward.h"
 #include "project/Forward.h"
+#include "shell/AI_REQUEST.h"
 #include "shell/PPageAsset.h"
 
 // Editor page 4: a dialog asset's tree in the view, the tool rows around it, the
@@ -65,6 +68,11 @@ public:
     static constexpr const char* kAssetsTitle = "D I A L O G S";
     static constexpr const char* kFindCaption = "Find dialog";
     static constexpr const char* kGoToCaption = "ID box";
+    // The AI panel's modes, their icons 1 to 3 and the messages.
+    enum AIMODE { kAiConversation, kAiCorrection, kAiStyle, kAiModeCount };
+    static constexpr int kFirstAiIcon = 501;
+    static constexpr const char* kAiNoKey = "Please enter your OpenAI key in preferences";
+    static constexpr const char* kAiFailed = "The request could not be completed";
 
     PPageDialog();
     ~PPageDialog() override;
@@ -103,8 +111,17 @@ public:
     void AddRecentSpeaker(const SString& name);
     void UpdateSpeakerThumbnail(const char* name);
     void PruneSpeakerStrip();
-    // The box property sheet; empty until the sheet is built.
-    void FillBoxProperties() {}
+    // The box property sheet: the main box's rows under their headings, or the
+    // dialog's tags without one. An edit writes one row into the main box (the
+    // dialog's tags without one); false when nothing took it, so the grid puts the
+    // old text back.
+    void FillBoxProperties();
+    bool ApplyBoxProperty(const char* key, const SString& value);
+    // The top-level heading of the label, reused or appended, becomes current.
+    void AddHeading(const char* label);
+    // "Tags" under the current heading and its four tag rows; collapsed when all
+    // four are empty.
+    void AddTagRows(SJsonObj& owner);
 
     // Search: Find asks for the text and searches from the root; FindNext goes on
     // after the last hit within its parent, then from the root again; GoToBoxId
@@ -121,6 +138,18 @@ public:
     // line break counting two.
     void SelectInSentence(int index, int length);
 
+    // The AI panel: the settings of the chosen mode (each a title row and a value
+    // row of the key), the value of a key ("" for none), the Apply button's
+    // command, the three requests (false, starting nothing, when a precondition
+    // fails) and the replies applied when the request has ended.
+    void FillAiSettings();
+    SString GetAiSetting(const char* key) const;
+    void ApplyAi();
+    bool AskAiConversation();
+    bool AskAiCorrection();
+    bool AskAiStyle();
+    void ApplyAiReply();
+
     // One tool of a row, by the row's id and the tool's index.
     void RunTool(uint32_t rowId, int index);
 
@@ -136,12 +165,31 @@ public:
     SGuiCombo* secondLanguage = nullptr;
     SGuiText* sentence = nullptr;
     SGuiText* secondSentence = nullptr;
-    SGuiBase* aiModes = nullptr;
+    SGuiThumbnail* aiModes = nullptr;
     SGuiList* aiProperties = nullptr;
     SGuiButton* aiApply = nullptr;
 
 private:
+    // One AI request from its start to its completion; kept until the next.
+    struct _AI : AI_REQUEST {
+        int bits = 0;
+        SString language;
+        std::vector<SJsonObj*> boxes;
+        SString speaker1;
+        SString speaker2;
+        void Reset();
+    };
+
     void InitCaptions();
+    void InitAiModes();
+    // The mode of the strip's selected item, or -1.
+    int GetAiMode() const;
+    // The request's common start: a selection and a known first language, whose
+    // display name it answers; then the record reset with the prompt and bits.
+    bool StartAiRequest(SString& languageName) const;
+    void PrepareAi(const SString& prompt, int bits);
+    bool CollectAiTexts();
+    void RunAi();
     void InitTools();
     void FillLanguages();
     // The text editor's text into the main box under the first language.
@@ -149,6 +197,13 @@ private:
     void OnLanguageChosen(bool second);
     void OnSpeakerPressed(ID item, int button);
     void OpenVoiceFolder();
+    // A sheet row under the current heading.
+    ID AddSheetRow(uint64_t kind, const char* key, const char* label, const char* value,
+                   const char* defaultValue, const SStringArray* choices, ID parent);
+    SStringArray ListBoxChoices(int list, const SJsonObj* box) const;
+    // The speaker's animations; only the empty entry for a speaker of no object.
+    SStringArray ListSpeakerAnims(const SString& speaker) const;
+    bool ApplySpeaker(SJsonObj* box, const SString& value);
     // The speaker strip's item of the name, or 0.
     ID FindSpeakerItem(const SString& name) const;
 
@@ -162,4 +217,9 @@ private:
     // Compared with the tree's boxes only, never read: the box may be gone.
     const SJsonObj* m_lastHit = nullptr;
     int m_lastHitEnd = -1;
+    ID m_heading;
+    ID m_visibleRow;
+    SStringArray m_aiModeNames;
+    std::unordered_map<uint32_t, int> m_aiModeOfItem;
+    _AI m_ai;
 };

@@ -15,9 +15,9 @@
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
 #include "gui/boxes/SGuiBox.h"
+#include "gui/controls/SGuiButton.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiCombo.h"
-#include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListSub.h"
@@ -47,22 +47,21 @@ struct PALETTEICON {
     int icon;
     const char* text;
 };
-constexpr PALETTEICON kSystemIcons[] = {{18, "start"}, {20, "update"}, {19, "task"},
-                                        {9, "or"},     {12, "random"}, {14, "schedule"},
+constexpr PALETTEICON kSystemIcons[] = {{18, "start"}, {20, "update"},  {19, "task"},
+                                        {9, "or"},     {12, "random"},  {14, "schedule"},
                                         {16, "skip"},  {11, "restart"}, {7, "end"}};
-constexpr PALETTEICON kBoxIcons[] = {{0, "Synced actions"}, {3, "Conditions"}, {8, "Events"},
-                                     {15, "Script"},        {2, "Information"}};
+constexpr PALETTEICON kBoxIcons[] = {
+    {0, "Synced actions"}, {3, "Conditions"}, {8, "Events"}, {15, "Script"}, {2, "Information"}};
 constexpr PALETTEICON kEditIcons[] = {
     {5, "Cut\tCtrl+X"}, {4, "Copy\tCtrl+C"}, {10, "Paste\tCtrl+V"}, {6, "Delete\tDel"}};
 constexpr PALETTEICON kViewIcons[] = {{1, "Fit\tF"}, {17, "Snapshot"}};
 constexpr PALETTEICON kSceneIcons[] = {{13, "Go to linked scene\tF9"}};
 // The system palette's node types, in the order of its icons.
-constexpr int kSystemTypes[] = {kRoleStart, kRoleUpdate, kRoleTask,    kRoleOr, kRoleRandom,
-                                kRoleSchedule, kRoleSkip, kRoleRestart, kRoleEnd};
+constexpr int kSystemTypes[] = {kRoleStart,    kRoleUpdate, kRoleTask,    kRoleOr, kRoleRandom,
+                                kRoleSchedule, kRoleSkip,   kRoleRestart, kRoleEnd};
 static_assert(std::size(kSystemTypes) == std::size(kSystemIcons));
 
-template <size_t Count>
-ID AddIconRow(SGuiList& palette, const PALETTEICON (&icons)[Count]) {
+template <size_t Count> ID AddIconRow(SGuiList& palette, const PALETTEICON (&icons)[Count]) {
     SArray<int> images;
     SStringArray tips;
     for (const PALETTEICON& icon : icons) {
@@ -100,11 +99,8 @@ void PPageRole::Init() {
         if (view) view->grid = kRoleGrid;
         return;
     }
-    if (SGuiBase* assets = MakeText(kAssetsId)) {
-        assets->backgroundColor = kAssetsBackground;
-        assets->textColor = kLabelText;
+    if (SGuiBase* assets = MakeColoredText(kAssetsId, kAssetsBackground, kLabelText))
         assets->SetText(kAssetsTitle);
-    }
     MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
     clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
     title = MakeText(kLabelFileId);
@@ -113,19 +109,10 @@ void PPageRole::Init() {
         paletteIcons.Add(GetEditorIcon(kFirstEditorIcon + kFirstPaletteIcon + i));
     code = dynamic_cast<PGuiCode*>(MakeCodeView(*this, kCodeId));
     visual = dynamic_cast<PGuiVisual*>(MakeVisualView(*this, kVisualId));
-    properties = dynamic_cast<SGuiList*>(MakeList(kPropertyId));
-    if (properties) {
-        properties->AddCol("", -1, 0, SGuiList::kLast);
-        if (SGuiListCol* first = properties->GetCol(SGuiList::kFirst))
-            first->width = kPropertyLabelWidth;
-        properties->UpdateLayout();
-    }
+    properties = MakePropertyGrid(kPropertyId, kPropertyLabelWidth);
     scenePreview = MakeText(kScenePreviewId);
     sceneCombo = dynamic_cast<SGuiCombo*>(MakeCombo(kSceneComboId));
-    if (SGuiBase* label = MakeText(kScriptLabelId)) {
-        label->backgroundColor = kScriptLabelBackground;
-        label->textColor = kLabelText;
-    }
+    MakeColoredText(kScriptLabelId, kScriptLabelBackground, kLabelText);
     InitCaptions();
     InitPalettes();
     view = MakeRoleView(*this, kGraphId);
@@ -140,10 +127,7 @@ void PPageRole::Init() {
 
 void PPageRole::InitCaptions() {
     for (uint32_t id : kCaptionIds)
-        if (SGuiBase* caption = MakeText(id)) {
-            caption->textColor = kCaptionText;
-            caption->backgroundColor = kCaptionBackground;
-        }
+        MakeColoredText(id, kCaptionBackground, kCaptionText);
 }
 
 void PPageRole::InitPalettes() {

@@ -158,19 +158,13 @@ std::unique_ptr<SGuiBase> PPageScene::CreateControl(uint32_t type, uint32_t id, 
 
 void PPageScene::Init() {
     if (IsShown()) {
-        if (SGuiBase* assets = MakeText(kAssetsId)) {
-            assets->backgroundColor = kAssetsBackground;
-            assets->textColor = kLabelText;
+        if (SGuiBase* assets = MakeColoredText(kAssetsId, kAssetsBackground, kLabelText))
             assets->SetText(kAssetsTitle);
-        }
         MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
         clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
         title = MakeText(kLabelFileId);
-        if (SGuiBase* events = MakeText(kLabelEventsId)) {
-            events->backgroundColor = kEventsBackground;
-            events->textColor = kLabelText;
+        if (SGuiBase* events = MakeColoredText(kLabelEventsId, kEventsBackground, kLabelText))
             events->SetText(kTimelineCaption);
-        }
     }
     CreateEffects();
     FillIcons(tabIcons, 0, 0);
@@ -243,13 +237,7 @@ void PPageScene::InitPanels() {
     layerRow = AddIconRow(layerPanel, kLayerIcons);
     AddIconRow(itemPanel, kItemIcons);
     AddIconRow(zoomPanel, kZoomIcons);
-    properties = dynamic_cast<SGuiList*>(MakeList(kPropertyId));
-    if (properties) {
-        if (SGuiListCol* first = properties->GetCol(SGuiList::kFirst))
-            first->width = kPropertyLabelWidth;
-        properties->AddCol("", -1, 0, SGuiList::kLast);
-        properties->UpdateLayout();
-    }
+    properties = MakePropertyGrid(kPropertyId, kPropertyLabelWidth);
     tabs = dynamic_cast<SGuiTab*>(MakeTab(kTabId));
     if (tabs) {
         tabs->imageList = &tabIcons;
