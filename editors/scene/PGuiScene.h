@@ -17,8 +17,39 @@ public:
     // The zoom text of a shot framed alone: the game's width over the shot's.
     SString GetShotZoomText(const _PItem& shot) const;
 
+    // Input (PGuiSceneInput.cpp, PGuiSceneKeys.cpp). Points are in control pixels
+    // unless named scene points; modifiers are read as each event is handled.
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+    void OnKeyDown(int key);
+    void OnLeftButtonDown(VEC2 point);
+    void OnDoubleClick(VEC2 point);
+    void OnWheel(bool forward);
+    // The topmost item under a scene point that the author may pick.
+    _PItem* HitTestItem(int modifiers, VEC2 scenePoint, bool withStills) const;
+    // Deletes what the mode selects, after the author agreed.
+    void DeleteSelection();
+
+    // Drags (PGuiSceneDrag.cpp): each loop polls the button until it is up and
+    // commits at the end; true when the scene changed.
+    void OnMouseMove(VEC2 point);
+    void DragPan(VEC2 point);
+    bool DragSelectBand(VEC2 scenePoint);
+    void DragOverview(VEC2 point, bool thumb);
+    bool DragMoveItems(VEC2 scenePoint);
+    bool DragWallEnd(VEC2 scenePoint, int end);
+    bool DragResizeItem(VEC2 scenePoint);
+    bool DragSpots(VEC2 scenePoint);
+    bool BrushSelectSpots();
+    bool DragPaintCells(VEC2 point, bool press);
+    // A rectangle of view pixels in scene pixels, each edge converted.
+    REC2 ViewToSceneRect(const REC2& rect) const;
+
 protected:
     void DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) override;
+    bool NextDragPass(VEC2& pointer) override;
+    void RedrawNow() override;
+    void SetDragCursor(DragCursor cursor) override;
 
 private:
     float GetViewScale() const;
@@ -36,6 +67,27 @@ private:
     void DrawPenAndDepth(SGpu& gpu, _PItem& object, const SCENE_DRAW_PARAMS& params);
     void DrawDragFeedback(SGpu& gpu, const SCENE_DRAW_PARAMS& params);
     void DrawOverviewPanel(SGpu& gpu);
+    // Input helpers: a deferred repaint, the pointer (kept without a window),
+    // and the checks of the common drag loop.
+    void Repaint();
+    void ReadPointer(VEC2& point) const;
+    VEC2 ReadScenePointer() const;
+    bool IsDragButtonHeld(int button) const;
+    VEC2 TakeDragPointer(VEC2 previous) const;
+    bool HasMovedPastThreshold(VEC2 scenePress, VEC2 sceneNow) const;
+    bool IsInCorner(const REC2& rect, VEC2 point) const;
+    void ResetCameraAndFit(bool fit);
+    void SelectAllItems(bool withLocked);
+    void SelectOnlySpot(_PSpot* spot);
+    void PlaceNewItem(_PItem* item, bool wall);
+    void OnBackspace();
+    void CopyCellsOrSpots();
+    void PasteCellsOrSpots();
+    void StepSpotSelection(bool forward);
+    void InsertSpotAfterSelected();
+    void OnCellBridgeKey();
+    bool ChangeDepthScales(int step);
+    void FillSheet();
 
     // The font of the view's warnings, made at the first one.
     std::unique_ptr<SFont> labelFont;
