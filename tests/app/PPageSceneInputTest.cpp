@@ -85,9 +85,16 @@ protected:
         Hold(held, false);
     }
     void Click(VEC2 at, std::initializer_list<SDL_Keycode> held = {}) { Drag(at, {}, held); }
+    // Keypad keys with Num Lock on, as digits.
     void Press(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
         view->SetFocus();
-        PressKey(key, held);
+        if (key < SDLK_KP_1 || key > SDLK_KP_0) {
+            PressKey(key, held);
+            return;
+        }
+        PushKey(key, true, KMOD_NUM);
+        PushKey(key, false, KMOD_NUM);
+        DispatchWaiting();
     }
     PSceneModel::_PItem* NewLabel(int x, int y, int w, int h) {
         PSceneModel::_PItem* label = view->AddLabel();
@@ -324,4 +331,232 @@ TEST_F(PPageSceneInputTest, DepthKeysFollowTheirGripsAndValues) {
         EXPECT_EQ(depth.aValues[1], 104);
         EXPECT_EQ(hero->json->GetArray("depths")->GetObjAt(1)->GetInt("a"), 104);
     }
+}
+
+// The key table: each key with its modifiers in an edit mode runs its operation.
+TEST_F(PPageSceneInputTest, KeysRunTheirOperationsByModeAndModifiers) {
+    PSceneModel::_PItem* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    PSceneModel::_PItem* label = NewLabel(100, 100, 120, 60);
+    using STEP = std::function<void()>;
+    using CHECK = std::function<bool()>;
+    auto scene = [&] { view->SelectItem(label, true); };
+    auto grid = [&] {
+        view->EnterGridEditing(hero);
+        view->AddCell(hero, 1, 1);
+        view->AddCell(hero, 2, 1);
+    };
+    auto path = [&] {
+        view->EnterPathEditing(hero);
+        for (int x : {100, 200, 300})
+            view->AddSpot(hero, x, 50, -1);
+        hero->paths[size_t(hero->currentPath)][0]->selected = true;
+    };
+    auto spots = [&] { return hero->paths[size_t(hero->currentPath)]; };
+    auto itemCount = [&](int kind) {
+        int n = 0;
+        for (int i = 0; i < view->items.GetCount(); i++)
+            n += view->items[i]->kind == kind ? 1 : 0;
+        return n;
+    };
+    int labels = 0;
+    struct CASE {
+        const char* name;
+        SDL_Keycode key;
+        std::initializer_list<SDL_Keycode> held;
+        STEP setup;
+        CHECK check;
+    };
+    const CASE cases[] = {
+        {"Left moves the selection", SDLK_LEFT, {}, scene, [&] { return label->x == 99; }},
+        {"Down moves the selection", SDLK_DOWN, {}, scene, [&] { return label->y == 101; }},
+        {"K locks", SDLK_k, {}, scene, [&] { return label->ideLocked; }},
+        {"V hides", SDLK_v, {}, scene, [&] { return !label->ideVisible; }},
+        {"Escape empties the selection",
+         SDLK_ESCAPE,
+         {},
+         scene,
+         [&] { return view->selection.GetCount() == 0; }},
+        {"Ctrl+A selects the shown unlocked items",
+         SDLK_a,
+         {SDLK_LCTRL},
+         [&] { label->ideLocked = true; },
+         [&] { return !view->IsSelected(label) && view->IsSelected(hero); }},
+        {"Ctrl+Shift+A selects locked items too",
+         SDLK_a,
+         {SDLK_LCTRL, SDLK_LSHIFT},
+         [&] { label->ideLocked = true; },
+         [&] { return view->IsSelected(label); }},
+        {"Enter edits the object",
+         SDLK_RETURN,
+         {},
+         [&] { view->SelectItem(hero, true); },
+         [&] { return view->editMode != PSceneModel::kModeScene; }},
+        {"Enter leaves grid editing",
+         SDLK_RETURN,
+         {},
+         grid,
+         [&] { return view->editMode == PSceneModel::kModeScene; }},
+        {"Shift+Enter with nothing selected does nothing",
+         SDLK_RETURN,
+         {SDLK_LSHIFT},
+         [] {},
+         [&] { return view->editMode == PSceneModel::kModeScene; }},
+        {"keypad 3 picks grid 3", SDLK_KP_3, {}, grid, [&] { return hero->currentGrid == 3; }},
+        {"Ctrl+A selects every cell",
+         SDLK_a,
+         {SDLK_LCTRL},
+         grid,
+         [&] {
+             SArray<PSceneModel::_PCell*> cells;
+             view->GetSelectedCells(cells);
+             return cells.GetCount() == 2;
+         }},
+        {"Page Down steps to the next spot",
+         SDLK_PAGEDOWN,
+         {},
+         path,
+         [&] { return !spots()[0]->selected && spots()[1]->selected; }},
+        {"Page Up wraps to the last spot",
+         SDLK_PAGEUP,
+         {},
+         path,
+         [&] { return spots()[2]->selected && !spots()[0]->selected; }},
+        {"End selects the last spot", SDLK_END, {}, path, [&] { return spots()[2]->selected; }},
+        {"Insert adds a spot half-way",
+         SDLK_INSERT,
+         {},
+         path,
+         [&] { return spots().GetCount() == 4 && spots()[1]->x == 150 && spots()[1]->selected; }},
+        {"Shift+Right moves the spot along the path",
+         SDLK_RIGHT,
+         {SDLK_LSHIFT},
+         path,
+         [&] {
+             return spots()[1]->selected && spots()[1]->x == 200 && !spots()[0]->selected &&
+                    spots()[0]->x == 100;
+         }},
+        {"Ctrl+C and Ctrl+V copy spots",
+         SDLK_c,
+         {SDLK_LCTRL},
+         path,
+         [&] {
+             PressKey(SDLK_v, {SDLK_LCTRL});
+             return spots().GetCount() == 4 && spots()[3]->x == 100 && spots()[3]->selected;
+         }},
+        {"L adds a selected label",
+         SDLK_l,
+         {},
+         [&] { labels = itemCount(1); },
+         [&] {
+             return itemCount(1) == labels + 1 && view->selection.GetCount() == 1 &&
+                    view->focusItem->kind == PSceneModel::kKindLabel;
+         }},
+        {"W adds a wall at the pointer",
+         SDLK_w,
+         {},
+         [&] {
+             const VEC2 at = Screen({200, 150});
+             PushMotion(m_app->handle, at.x, at.y);
+             DispatchWaiting();
+         },
+         [&] {
+             const PSceneModel::_PItem* wall = view->focusItem;
+             return wall && wall->kind == PSceneModel::kKindWall && wall->x == 200 &&
+                    wall->y == 150 && wall->x2 == 300 && wall->y2 == 250 &&
+                    wall->json->GetInt("x2") == 300;
+         }},
+        {"Shift+K does nothing", SDLK_k, {SDLK_LSHIFT}, scene, [&] { return !label->ideLocked; }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->EnterSceneEditing();
+        view->ClearSelection(true);
+        label->x = label->y = 100;
+        label->ideLocked = false;
+        label->ideVisible = true;
+        for (int p = 0; p < PSceneModel::kPathCount; p++)
+            while (hero->paths[size_t(p)].GetCount() > 0)
+                view->RemoveSpot(hero->paths[size_t(p)][0], true);
+        hero->currentGrid = 0;
+        for (int g = 0; g < PSceneModel::kGridCount; g++)
+            while (hero->grids[size_t(g)].GetCount() > 0)
+                view->RemoveCell(hero->grids[size_t(g)][0], false);
+        c.setup();
+        Press(c.key, c.held);
+        EXPECT_TRUE(c.check());
+    }
+}
+
+// A frame is picked by its caption strip until it is selected; inside it the
+// press reaches what lies behind.
+TEST_F(PPageSceneInputTest, ClicksInsideAFrameReachTheItemBehindUntilItIsSelected) {
+    PSceneModel::_PItem* bokeh = view->AddBokeh();
+    bokeh->x = 200;
+    bokeh->y = 250;
+    bokeh->Save(false, nullptr);
+    PSceneModel::_PItem* door = view->AddDoor();
+    door->x = 100;
+    door->y = 100;
+    door->width = 300;
+    door->height = 200;
+    door->Save(false, nullptr);
+    Click({205, 255});
+    ASSERT_EQ(view->selection.GetCount(), 1);
+    EXPECT_EQ(view->selection[0], bokeh);
+    Click({150, 105});
+    ASSERT_EQ(view->selection.GetCount(), 1);
+    EXPECT_EQ(view->selection[0], door);
+    Click({205, 255});
+    ASSERT_EQ(view->selection.GetCount(), 1);
+    EXPECT_EQ(view->selection[0], door);
+    // A locked item is picked only with Shift.
+    view->ClearSelection(true);
+    bokeh->ideLocked = true;
+    Click({205, 255});
+    EXPECT_EQ(view->selection.GetCount(), 0);
+    Click({205, 255}, {SDLK_LSHIFT});
+    EXPECT_TRUE(view->IsSelected(bokeh));
+}
+
+// The wheel zooms by 5 % within 10 % to 100 %; with Ctrl+Shift it sets the depth
+// scale of the selected objects; with other modifiers it does nothing.
+TEST_F(PPageSceneInputTest, TheWheelZoomsOrScalesByItsModifiers) {
+    struct CASE {
+        int zoom;
+        int turn;
+        std::initializer_list<SDL_Keycode> held;
+        int after;
+    } cases[] = {{98, 1, {}, 100},
+                 {12, -1, {}, 10},
+                 {50, 1, {}, 55},
+                 {50, 1, {SDLK_LSHIFT}, 50},
+                 {50, -1, {SDLK_LCTRL}, 50}};
+    const VEC2 at = Screen({200, 150});
+    SJsonObj* scene = m_app->GetProject().FindAsset(kInputScene)->GetObj("scene");
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::to_string(c.zoom) + " " + std::to_string(c.turn));
+        page->SetZoom(c.zoom, nullptr);
+        Hold(c.held, true);
+        PushMotion(m_app->handle, at.x, at.y);
+        PushWheel(m_app->handle, c.turn, false);
+        DispatchWaiting();
+        Hold(c.held, false);
+        EXPECT_EQ(scene->GetInt("zoom"), c.after);
+    }
+    PSceneModel::_PItem* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->depthCurve.GetCount(), 0);
+    view->SelectItem(hero, true);
+    m_app->SetModified(false);
+    Hold({SDLK_LCTRL, SDLK_LSHIFT}, true);
+    PushWheel(m_app->handle, 1, false);
+    DispatchWaiting();
+    Hold({SDLK_LCTRL, SDLK_LSHIFT}, false);
+    SJsonArray* depths = hero->json->GetArray("depths");
+    ASSERT_EQ(depths->GetCount(), 2);
+    EXPECT_EQ(depths->GetObjAt(0)->GetInt("a"), 101);
+    EXPECT_EQ(depths->GetObjAt(1)->GetInt("a"), 101);
+    EXPECT_EQ(depths->GetObjAt(1)->GetInt("y"), view->sceneHeight / 16 * 16);
+    EXPECT_TRUE(m_app->IsModified());
 }
