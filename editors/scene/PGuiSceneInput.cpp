@@ -129,6 +129,9 @@ int64_t PGuiScene::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     case kCtrlMiddleDown:
         DragPan(point);
         break;
+    case kCtrlRightDown:
+        OnContextMenu(point);
+        break;
     case kCtrlMouseMove:
         OnMouseMove(point);
         break;

@@ -7,9 +7,15 @@
 
 #include "common/LoopInput.h"
 #include "core/formats/SJsonArray.h"
+#include "editors/role/PGuiRole.h"
+#include "editors/role/PPageRole.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
+#include "graph/SGraphBoard.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiMenu.h"
+#include "roles/PRoleBox.h"
+#include "roles/RoleTypes.h"
 #include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
 #include "scene/PSceneModelSpot.h"
@@ -559,4 +565,165 @@ TEST_F(PPageSceneInputTest, TheWheelZoomsOrScalesByItsModifiers) {
     EXPECT_EQ(depths->GetObjAt(1)->GetInt("a"), 101);
     EXPECT_EQ(depths->GetObjAt(1)->GetInt("y"), view->sceneHeight / 16 * 16);
     EXPECT_TRUE(m_app->IsModified());
+}
+
+namespace {
+
+// The boxes of R_HOME, the role S_HOME links, as "type name=value" texts of the
+// keys asked.
+std::vector<std::string> RoleBoxes(PApp& app, std::initializer_list<const char*> keys) {
+    std::vector<std::string> texts;
+    PPageRole* role = app.GetPageRole();
+    SGraphBoard* board = role && role->GetView() ? role->GetView()->GetBoard() : nullptr;
+    for (int i = 0; board && i < board->GetBoxCount(); i++) {
+        auto* box = dynamic_cast<PRoleBox*>(board->GetBox(i));
+        const int type = box ? box->GetType() : 0;
+        if (type < kRoleEventBase || type > kRoleEventSpot) continue;
+        std::string text = std::to_string(type);
+        for (const char* key : keys)
+            if (!box->GetParam(key).IsEmpty())
+                text += std::string(" ") + key + "=" + box->GetParam(key).GetText();
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+// "Add event" puts a box for each selected item that takes one into the linked
+// role; a spot event with one selected spot reports its box.
+TEST_F(PPageSceneInputTest, RoleEventsAddBoxesForTheSelection) {
+    PSceneModel::_PItem* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    PSceneModel::_PItem* first = NewLabel(10, 10, 50, 50);
+    first->name = "GATE";
+    PSceneModel::_PItem* second = NewLabel(100, 10, 50, 50);
+    second->name = "WELL";
+    const std::string label = std::to_string(kRoleEventLabel);
+    const std::string useLabel = std::to_string(kRoleEventUseLabel);
+    const std::string spot = std::to_string(kRoleEventSpot);
+    struct CASE {
+        const char* name;
+        int command;
+        std::function<void()> setup;
+        bool added;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"two labels and an object",
+         PGuiScene::kCommandEventLabel,
+         [&] {
+             for (auto* item : {hero, first, second})
+                 view->SelectItem(item, true);
+         },
+         true,
+         {label + " label=GATE", label + " label=WELL"}},
+        {"an object and a label",
+         PGuiScene::kCommandEventUseLabel,
+         [&] {
+             for (auto* item : {hero, first})
+                 view->SelectItem(item, true);
+         },
+         true,
+         {useLabel + " obj=O_HERO", useLabel + " label=GATE"}},
+        {"one spot",
+         PGuiScene::kCommandEventSpot,
+         [&] {
+             view->EnterPathEditing(hero);
+             view->AddSpot(hero, 10, 10, -1)->selected = true;
+             view->AddSpot(hero, 90, 10, -1);
+         },
+         true,
+         {spot + " obj=O_HERO spot=SPOT"}},
+        {"two spots",
+         PGuiScene::kCommandEventSpot,
+         [&] {
+             view->EnterPathEditing(hero);
+             view->AddSpot(hero, 10, 10, -1)->selected = true;
+             view->AddSpot(hero, 90, 10, -1)->selected = true;
+         },
+         false,
+         {}},
+        {"nothing selected", PGuiScene::kCommandEventSelect, [] {}, false, {}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_app->OpenAsset(kInputScene, nullptr, nullptr, false));
+        view->EnterSceneEditing();
+        view->ClearSelection(true);
+        for (int p = 0; p < PSceneModel::kPathCount; p++)
+            while (hero->paths[size_t(p)].GetCount() > 0)
+                view->RemoveSpot(hero->paths[size_t(p)][0], true);
+        c.setup();
+        const size_t before = RoleBoxes(*m_app, {}).size();
+        const int type = c.command == PGuiScene::kCommandEventSpot       ? kRoleEventSpot
+                         : c.command == PGuiScene::kCommandEventLabel    ? kRoleEventLabel
+                         : c.command == PGuiScene::kCommandEventUseLabel ? kRoleEventUseLabel
+                                                                         : kRoleEventSelect;
+        EXPECT_EQ(view->AddRoleEvent(type, false), c.added);
+        std::vector<std::string> boxes = RoleBoxes(*m_app, {"obj", "label", "spot"});
+        boxes.erase(boxes.begin(), boxes.begin() + long(before));
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
+// The context menu holds what the mode and the selection allow.
+TEST_F(PPageSceneInputTest, TheContextMenuFollowsModeAndSelection) {
+    PSceneModel::_PItem* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    view->BuildContextMenu();
+    SGuiMenu* menu = view->GetMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->GetItemText(PGuiScene::kCommandAddStills).GetText(), "Add stills");
+    EXPECT_LT(menu->GetItemIndex(PGuiScene::kCommandDelete), 0);
+    view->AddSpot(hero, 10, 10, -1);
+    view->SelectItem(hero, true);
+    view->BuildContextMenu();
+    EXPECT_STREQ(menu->GetItemText(PGuiScene::kCommandEditPaths).GetText(), "Edit paths");
+    EXPECT_STREQ(menu->GetItemText(PGuiScene::kCommandEditGrids).GetText(), "Edit grids");
+    EXPECT_STREQ(menu->GetItemText(PGuiScene::kCommandOpenAsset).GetText(), "Open asset");
+    PSceneModel::_PItem* label = NewLabel(10, 10, 50, 50);
+    view->SelectItem(label, true);
+    view->BuildContextMenu();
+    EXPECT_LT(menu->GetItemIndex(PGuiScene::kCommandOpenAsset), 0);
+    SGuiMenu* events = view->GetEventMenu();
+    EXPECT_GE(events->GetItemIndex(PGuiScene::kCommandEventUseLabel), 0);
+    EXPECT_GE(events->GetItemIndex(PGuiScene::kCommandEventLabel), 0);
+    EXPECT_GE(events->GetItemIndex(PGuiScene::kCommandEventSelect), 0);
+    // The right button opens it at the pointer.
+    view->ClearSelection(true);
+    Drag({200, 150}, {}, {}, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(menu->IsOpen());
+    menu->Close(true, true);
+    // Right of the scene in grid editing: the depth-key menu.
+    view->EnterGridEditing(hero);
+    view->panX = view->sceneWidth - 100;
+    Drag({150, 40}, {}, {}, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(view->GetLabelMenu()->IsOpen());
+    view->GetLabelMenu()->Close(true, true);
+    const int keys = hero->depthCurve.GetCount();
+    view->OnCommand(view->GetLabelMenu(), PGuiScene::kCommandNewDepthKey, 0);
+    EXPECT_EQ(hero->depthCurve.GetCount(), keys + 1);
+    EXPECT_EQ(hero->depthCurve.keyRows[1], 32);
+    view->OnCommand(view->GetLabelMenu(), PGuiScene::kCommandNewDepthKey, 0);
+    EXPECT_EQ(hero->depthCurve.GetCount(), keys + 1);
+}
+
+// Deleting from an item list deletes the items of the rows chosen, not the
+// first item of their name.
+TEST_F(PPageSceneInputTest, DeletingFromAListTakesTheRowsItem) {
+    PSceneModel::_PItem* first = NewLabel(10, 10, 50, 50);
+    PSceneModel::_PItem* second = NewLabel(100, 10, 50, 50);
+    ASSERT_STREQ(first->name.GetText(), second->name.GetText());
+    SGuiList* labels = page->itemLists[PSceneModel::kKindLabel];
+    const ID row = labels->FindItemByPtr(second, SGuiList::kFirst, SGuiList::kRoot);
+    labels->SelectItem(row, false, false, false);
+    platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+    page->OnNotify(labels, kNotifyKeyDown, WPARAM(VK_DELETE), 0, nullptr);
+    bool firstLeft = false, secondLeft = false;
+    for (int i = 0; i < view->items.GetCount(); i++) {
+        firstLeft = firstLeft || view->items[i] == first;
+        secondLeft = secondLeft || view->items[i] == second;
+    }
+    EXPECT_TRUE(firstLeft);
+    EXPECT_FALSE(secondLeft);
 }
