@@ -60,7 +60,7 @@ const ROLE_EVENT* FindRoleEventOfType(int type) {
 
 } // namespace
 
-void PGuiScene::OnCommand(SGuiMenu* menu, int id, int parameter) {
+void PGuiScene::OnCommand(SGuiMenu* menu, int id, int /*parameter*/) {
     const bool selected = selection.GetCount() > 0;
     bool repaint = true;
     switch (id) {
@@ -136,11 +136,13 @@ void PGuiScene::OnCommand(SGuiMenu* menu, int id, int parameter) {
         FillSheet();
         break;
     }
+    case kCommandAddStills:
+        if (editMode != kModeStill) EnterStillEditing();
+        break;
     case kCommandCloneStill: {
         auto* page = dynamic_cast<PPageScene*>(&GetHost());
         if (editMode != kModeStill || !selected || !page) return;
         page->CloneStillAsObject(focusItem);
-        static_cast<void>(parameter);
         break;
     }
     case kCommandResizeScale:

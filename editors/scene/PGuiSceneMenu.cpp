@@ -151,6 +151,8 @@ void PGuiScene::BuildContextMenu() {
     add(kCommandAddStills, "Add stills\tDrag & Drop");
     if (n > 0 && editMode == kModeStill) {
         add(kCommandReplaceStill, "Replace still");
+        // The page cannot ask for the picture yet.
+        menu.EnableItem(kCommandReplaceStill, false);
         line();
         add(kCommandCloneStill, "Clone as object");
     } else if (n > 0 && editMode == kModeScene && object) {
