@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kLargestInput) return 0;
     FuzzSetup& setup = GetSetup();
     PGuiScene& view = setup.view;
-    view.Clear(/*closing=*/true);
+    view.PSceneModel::Clear(/*closing=*/true);
     setup.scene.host.asset->Parse(fuzzscene::kDamagedScene, nullptr);
     setup.scene.host.nextId = 100;
     view.sceneWidth = view.sceneHeight = fuzzscene::kSceneSide;
@@ -151,6 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzscene::CheckReloadsEqual(setup.scene.host, view);
     }
     HoldModifiers(0);
-    view.Clear(/*closing=*/true);
+    view.PSceneModel::Clear(/*closing=*/true);
     return 0;
 }
