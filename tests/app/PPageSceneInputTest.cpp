@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -662,7 +663,11 @@ TEST_F(PPageSceneInputTest, RoleEventsAddBoxesForTheSelection) {
         EXPECT_EQ(view->AddRoleEvent(type, false), c.added);
         std::vector<std::string> boxes = RoleBoxes(*m_app, {"obj", "label", "spot"});
         boxes.erase(boxes.begin(), boxes.begin() + long(before));
-        EXPECT_EQ(boxes, c.boxes);
+        // The selection is kept in identity order, so the boxes come in any order.
+        std::vector<std::string> expected = c.boxes;
+        std::sort(boxes.begin(), boxes.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(boxes, expected);
     }
 }
 
