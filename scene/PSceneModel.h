@@ -335,6 +335,9 @@ public:
     SShader* softLightEffect = nullptr;
     std::unique_ptr<SFont> labelTextFont;
 
+    // The pointer's look while a drag runs.
+    enum class DragCursor { Default, SizeWE, SizeNS, SizeNWSE };
+
 protected:
     // The editor's marks over a drawn scene; the view adds them.
     virtual void DrawMarks(SGpu&, const SCENE_DRAW_PARAMS&) {}
@@ -343,6 +346,12 @@ protected:
     // What an item is drawn through: its own effects, or without them the page's
     // soft light for a blend starting 'S'; additive for a blend starting 'A'.
     SShader* GetItemEffect(const _PItem& item, bool noEffects, bool& additive) const;
+    // The view's drags: one pass with the left button held gives the pointer in
+    // view pixels, false once the button is up; a model without a window runs
+    // none. RedrawNow paints before returning.
+    virtual bool NextDragPass(VEC2&) { return false; }
+    virtual void RedrawNow() {}
+    virtual void SetDragCursor(DragCursor) {}
 
 private:
     struct _DRAWING;

@@ -166,3 +166,64 @@ int PSceneModel::_PDepth::HitTest(VEC2 point, int& kind) const {
             }
     return -1;
 }
+
+// Value drags move the reference by the pixels used, so that the odd pixel of a
+// step counts towards the next one.
+bool PSceneModel::_PDepth::OnPress(VEC2 point, int key, int kind) {
+    const int count = GetCount();
+    if (key < 0 || key >= count) return false;
+    const bool endKey = key == 0 || key == count - 1;
+    if (kind == kAFlag || kind == kBFlag) {
+        if (endKey) return false;
+        SArray<bool>& defined = kind == kAFlag ? aDefined : bDefined;
+        defined[key] = !defined[key];
+        return true;
+    }
+    const float s = view->cameraZoom * view->sceneScale;
+    if (kind == kAValue || kind == kBValue) {
+        const bool forA = kind == kAValue;
+        if (!endKey && !(forA ? aDefined[key] : bDefined[key])) return false;
+        SArray<int32_t>& values = forA ? aValues : bValues;
+        const int low = forA ? aMinimum : bMinimum;
+        const int high = forA ? aMaximum : bMaximum;
+        const int start = std::clamp(values[key], low, high);
+        int value = start;
+        int reference =
+            SaturateToInt(int64_t(TruncateToInt(float(point.x) * s)) - view->cameraX - view->panX);
+        view->SetDragCursor(DragCursor::SizeWE);
+        dragging = true;
+        VEC2 pointer;
+        while (view->NextDragPass(pointer)) {
+            const int step = int((int64_t(pointer.x) - reference) / 2);
+            reference = SaturateToInt(int64_t(reference) + 2 * int64_t(step));
+            value = SaturateToInt(std::clamp<int64_t>(int64_t(value) + step, low, high));
+            values[key] = value;
+            view->RedrawNow();
+        }
+        dragging = false;
+        view->SetDragCursor(DragCursor::Default);
+        return value != start;
+    }
+    if (kind != kGrip) return false;
+    const int startY = keyRows[key];
+    const int64_t grab = int64_t(point.y) - startY;
+    const int64_t lowerY = key == 0 ? -kRowHeight : keyRows[key - 1];
+    const int64_t upperY =
+        key == count - 1 ? int64_t(view->sceneHeight) / kRowHeight * kRowHeight + 2 * kRowHeight
+                         : keyRows[key + 1];
+    const int64_t lowerRow = lowerY / kRowHeight;
+    const int64_t upperRow = upperY / kRowHeight;
+    view->SetDragCursor(DragCursor::SizeNS);
+    dragging = true;
+    VEC2 pointer;
+    while (view->NextDragPass(pointer)) {
+        int64_t row = (int64_t(view->ViewToScene(pointer).y) - grab) / kRowHeight;
+        if (row <= lowerRow) row = lowerRow + 1;
+        if (row >= upperRow) row = upperRow - 1;
+        keyRows[key] = SaturateToInt(row * kRowHeight);
+        view->RedrawNow();
+    }
+    dragging = false;
+    view->SetDragCursor(DragCursor::Default);
+    return keyRows[key] != startY;
+}

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "graphics/SSpline.h"
+#include "gui/Forward.h"
 #include "gui/core/SGuiBase.h"
 #include "scene/PSceneModel.h"
 
@@ -10,7 +12,48 @@
 // and the toolbar's Preview switch ask, with the editor's marks over it.
 class PGuiScene : public SGuiBase, public PSceneModel {
 public:
-    PGuiScene() = default;
+    // Commands of the view's menus.
+    static constexpr int kCommandOpenAsset = 200;
+    static constexpr int kCommandExit = 201;
+    static constexpr int kCommandEditGrids = 202;
+    static constexpr int kCommandEditPaths = 203;
+    static constexpr int kCommandSelectGroups = 204;
+    static constexpr int kCommandAddCell = 205;
+    static constexpr int kCommandRemoveCells = 206;
+    static constexpr int kCommandDefaultPosition = 207;
+    static constexpr int kCommandFillCells = 208;
+    static constexpr int kCommandAddBridge = 209;
+    static constexpr int kCommandAddDirBridge = 210;
+    static constexpr int kCommandClearBridges = 211;
+    static constexpr int kCommandAddSpot = 212;
+    static constexpr int kCommandRemoveSpots = 213;
+    static constexpr int kCommandAddStills = 214;
+    static constexpr int kCommandReplaceStill = 215;
+    static constexpr int kCommandCloneStill = 216;
+    static constexpr int kCommandResizeScale = 217;
+    static constexpr int kCommandDelete = 218;
+    static constexpr int kCommandNewDepthKey = 219;
+    static constexpr int kCommandDeleteDepthKey = 220;
+    static constexpr int kCommandEventSelect = 221;
+    static constexpr int kCommandEventLabel = 222;
+    static constexpr int kCommandEventDoor = 223;
+    static constexpr int kCommandEventUse = 224;
+    static constexpr int kCommandEventUseLabel = 225;
+    static constexpr int kCommandEventDetach = 226;
+    static constexpr int kCommandEventDrag = 227;
+    static constexpr int kCommandEventDrop = 228;
+    static constexpr int kCommandEventCellIn = 229;
+    static constexpr int kCommandEventCellOut = 230;
+    static constexpr int kCommandEventSpot = 231;
+    static constexpr int kCommandStatic = 9999;
+    // Submenu entries of the main menu.
+    static constexpr int kMenuEvents = 3000;
+    static constexpr int kMenuAnims = 10000;
+    static constexpr int kMenuGrids = 1000;
+    static constexpr int kMenuPaths = 2000;
+
+    PGuiScene();
+    ~PGuiScene() override;
 
     void Draw(SGpu* gpu, const REC2& view) override;
     // What a paint shows for the state of the keys, pointer and switches.
@@ -18,9 +61,53 @@ public:
     // The zoom text of a shot framed alone: the game's width over the shot's.
     SString GetShotZoomText(const _PItem& shot) const;
 
+    // Input (PGuiSceneInput.cpp, PGuiSceneKeys.cpp). Points are in control pixels
+    // unless named scene points; modifiers are read as each event is handled.
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+    void OnKeyDown(int key);
+    void OnLeftButtonDown(VEC2 point);
+    void OnDoubleClick(VEC2 point);
+    void OnWheel(bool forward);
+    // The topmost item under a scene point that the author may pick.
+    _PItem* HitTestItem(int modifiers, VEC2 scenePoint, bool withStills) const;
+    // Deletes what the mode selects, after the author agreed.
+    void DeleteSelection();
+
+    // Drags (PGuiSceneDrag.cpp): each loop polls the button until it is up and
+    // commits at the end; true when the scene changed.
+    void OnMouseMove(VEC2 point);
+    void DragPan(VEC2 point);
+    bool DragSelectBand(VEC2 scenePoint);
+    void DragOverview(VEC2 point, bool thumb);
+    bool DragMoveItems(VEC2 scenePoint);
+    bool DragWallEnd(VEC2 scenePoint, int end);
+    bool DragResizeItem(VEC2 scenePoint);
+    bool DragSpots(VEC2 scenePoint);
+    bool BrushSelectSpots();
+    bool DragPaintCells(VEC2 point, bool press);
+    // Commands (PGuiSceneCommand.cpp): the menus' entries run on the view; an
+    // event box for each selected item that takes one, in the linked role's
+    // graph, true when any was added.
+    void OnCommand(SGuiMenu* menu, int id, int parameter);
+    bool AddRoleEvent(int type, bool out);
+    // The context menu (PGuiSceneMenu.cpp), opened at a point of the view and
+    // built for the mode and the selection; null before its first opening.
+    void OnContextMenu(VEC2 point);
+    void BuildContextMenu();
+    SGuiMenu* GetMainMenu() const { return mainMenu.get(); }
+    SGuiMenu* GetLabelMenu() const { return labelMenu.get(); }
+    SGuiMenu* GetEventMenu() const { return eventMenu.get(); }
+    SGuiMenu* GetAnimMenu() const { return animMenu.get(); }
+    // A rectangle of view pixels in scene pixels, each edge converted.
+    REC2 ViewToSceneRect(const REC2& rect) const;
+
 protected:
     void DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) override;
     void DrawSelectedObject(SGpu& gpu, _PItem& item) override;
+    bool NextDragPass(VEC2& pointer) override;
+    void RedrawNow() override;
+    void SetDragCursor(DragCursor cursor) override;
 
 private:
     float GetViewScale() const;
@@ -50,6 +137,34 @@ private:
     // The invitation to add stills, centred on the background.
     void DrawStillsHint(SGpu& gpu);
 
+    // Input helpers: a deferred repaint, the pointer (kept without a window),
+    // and the checks of the common drag loop.
+    void Repaint();
+    void ReadPointer(VEC2& point) const;
+    VEC2 ReadScenePointer() const;
+    bool IsDragButtonHeld(int button) const;
+    VEC2 TakeDragPointer(VEC2 previous) const;
+    bool HasMovedPastThreshold(VEC2 scenePress, VEC2 sceneNow) const;
+    bool IsInCorner(const REC2& rect, VEC2 point) const;
+    void ResetCameraAndFit(bool fit);
+    void SelectAllItems(bool withLocked);
+    void SelectOnlySpot(_PSpot* spot);
+    void PlaceNewItem(_PItem* item, bool wall);
+    void OnBackspace();
+    void CopyCellsOrSpots();
+    void PasteCellsOrSpots();
+    void StepSpotSelection(bool forward);
+    void InsertSpotAfterSelected();
+    void OnCellBridgeKey();
+    bool ChangeDepthScales(int step);
+    void FillSheet();
+    bool AddDepthKeyAtContextRow();
+    // The menus, made at the first opening, the page their commands' receiver.
+    void CreateMenus();
+    void FillEventMenu();
+    void FillAnimMenu();
+    void FillGridOrPathMenu(SGuiMenu& menu, int first, bool grids);
+
     // The font of the view's warnings, made at the first one.
     std::unique_ptr<SFont> labelFont;
     // The walking preview's clock reading in seconds and distance along the path.
@@ -58,4 +173,11 @@ private:
     // The stills hint, made in the context that first shows it.
     SSurface* stillsHint = nullptr;
     const SGpu* stillsHintGpu = nullptr;
+    std::unique_ptr<SGuiMenu> mainMenu;
+    std::unique_ptr<SGuiMenu> eventMenu;
+    std::unique_ptr<SGuiMenu> animMenu;
+    std::unique_ptr<SGuiMenu> gridMenu;
+    std::unique_ptr<SGuiMenu> pathMenu;
+    std::unique_ptr<SGuiMenu> labelMenu;
+    std::vector<std::unique_ptr<SGuiMenu>> animGroupMenus;
 };

@@ -113,6 +113,9 @@ public:
     void Save() override;
     // Files of the scene changed on disk: its pictures are read again.
     void RefreshFromDisk() override;
+    // What the page's controls and menus tell (PPageSceneNotify.cpp).
+    int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                     XPARAM* x) override;
     // The timeline's script in blocks or as text.
     void SwitchCodeView(bool toBlocks);
 
@@ -255,6 +258,9 @@ private:
     // The page's list of an item kind, or null.
     SGuiList* GetItemList(int kind) const;
     void InitCaptions();
+    // Notifications: a menu's command, a key in an item list.
+    void OnMenuCommand(SGuiMenu* menu, int command);
+    void OnItemListKey(int kind, int key);
     void InitPanels();
     void InitTimelineControls();
     void CreateEffects();
