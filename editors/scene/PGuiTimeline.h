@@ -1,6 +1,39 @@
 #pragma once
-#include "gui/core/SGuiBase.h"
+#include <map>
+#include <memory>
 
-// The timeline view of the scene page: the scene's cinematic timelines. It holds
-// nothing yet; the page binds it in its place.
-class PGuiTimeline : public SGuiBase {};
+#include "graphics/Forward.h"
+#include "gui/core/SGuiBase.h"
+#include "scene/PTimelineModel.h"
+
+// The timeline view of the scene page: the open timeline of the scene drawn as
+// a time ruler, shots with pictures of their cameras, transitions with their
+// channel curves, script events and sub-titles.
+class PGuiTimeline : public SGuiBase, public PTimelineModel {
+public:
+    explicit PGuiTimeline(PTimelineHost* host = nullptr);
+    ~PGuiTimeline() override;
+
+    // Closes the open timeline, saving it, and forgets the shot pictures.
+    void Clear() override;
+    void Save() override { PTimelineModel::Save(); }
+    void Draw(SGpu* gpu, const REC2& view) override;
+
+    // The picture of a shot id's camera, 90 pixels high; null forgets it.
+    void SetShotImage(int id, std::unique_ptr<SImage> image);
+    bool HasShotImage(int id) const { return shotImages.count(id) != 0; }
+
+    std::map<int, std::unique_ptr<SImage>> shotImages;
+
+private:
+    void DrawRuler(SGpu& gpu) const;
+    void DrawShots(SGpu& gpu);
+    void DrawShotPicture(SGpu& gpu, const _SHOT& shot, const REC2& rect);
+    void DrawShotTexts(SGpu& gpu, const _SHOT& shot, const REC2& rect) const;
+    void DrawCuts(SGpu& gpu);
+    void DrawCutMarker(SGpu& gpu, const _SHOT& shot) const;
+    void DrawTransition(SGpu& gpu, _CUT& cut);
+    void DrawScripts(SGpu& gpu) const;
+    void DrawTitles(SGpu& gpu) const;
+    bool IsVisible(int64_t time, int64_t end) const;
+};
