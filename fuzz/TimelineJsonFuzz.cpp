@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -22,6 +23,7 @@ constexpr int kGridStep = 7;
 constexpr int kViewWidth = 640;
 constexpr int kFrameStep = 37;
 constexpr int kShiftScale = 50;
+constexpr int kWidthSpread = 1000;
 
 // Every shot id names an item at a place made of the id, so transitions frame
 // between two; id 0 names none.
@@ -31,8 +33,8 @@ public:
     bool FindShotItem(int id, int& x, int& y, int& width) override {
         if (id == 0) return false;
         x = id;
-        y = -id;
-        width = id * 3;
+        y = id == std::numeric_limits<int>::min() ? 0 : -id;
+        width = id % kWidthSpread * 3;
         return true;
     }
 
@@ -82,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Probe(model);
     for (size_t i = 0; i + 1 < kShiftBytes; i += 2) {
         const int at = int(data[i]) * kShiftScale / 2;
-        const int delta = (int(int8_t(data[i + 1]))) * kShiftScale;
+        const int delta = int(static_cast<int8_t>(data[i + 1])) * kShiftScale;
         model.ShiftTime(at, delta);
         model.scrollTenths = data[i];
         Probe(model);

@@ -172,11 +172,11 @@ bool PTimelineModel::GetPreviewFrame(int time, _FRAME& frame) const {
     if (!hasFrom) from = to;
     if (!hasTo) to = from;
     const float aspect = host->GetGameAspect();
-    const int cx =
-        ClampToInt(from.x + std::trunc(double(to.x - from.x) * cut.curves[kChannelX].Evaluate(g)));
-    const int cy =
-        ClampToInt(from.y + std::trunc(double(to.y - from.y) * cut.curves[kChannelY].Evaluate(g)));
-    const int w = ClampToInt(from.width + std::trunc(double(to.width - from.width) *
+    const int cx = ClampToInt(
+        from.x + std::trunc((double(to.x) - from.x) * cut.curves[kChannelX].Evaluate(g)));
+    const int cy = ClampToInt(
+        from.y + std::trunc((double(to.y) - from.y) * cut.curves[kChannelY].Evaluate(g)));
+    const int w = ClampToInt(from.width + std::trunc((double(to.width) - from.width) *
                                                      cut.curves[kChannelZoom].Evaluate(g)));
     if (!(aspect > 0) || w <= 0) return false;
     const int h = ClampToInt(std::trunc(w / double(aspect)));
