@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
+
+#include "core/base/REC2.h"
 #include "core/text/SString.h"
+#include "graphics/SImage.h"
 #include "project/Forward.h"
 
 // What a timeline model asks of the page that opened it. Every method has a
@@ -21,6 +25,10 @@ public:
     // name; false when the scene has no such item.
     virtual bool FindShotItem(int, int&, int&, int&) { return false; }
     virtual SString GetShotName(int) { return SString(); }
+    // Pictures of the scene at a time in seconds: a shot id's camera frame at a
+    // height, or a rectangle of the scene; null when nothing renders.
+    virtual std::unique_ptr<SImage> RenderShot(int, int, float) { return nullptr; }
+    virtual std::unique_ptr<SImage> RenderSceneRect(const REC2&, float) { return nullptr; }
     // The time moved: the time display, the preview and the sub-title field.
     virtual void ShowTime(int) {}
     virtual void ShowTitleText(const SString&) {}

@@ -30,6 +30,10 @@ PTimelineModel::PTimelineModel(PTimelineHost* timelineHost)
 
 PTimelineModel::~PTimelineModel() = default;
 
+void PTimelineModel::SetHost(PTimelineHost* timelineHost) {
+    host = timelineHost ? timelineHost : &GetQuietHost();
+}
+
 bool PTimelineModel::Load(SJsonObj* object) {
     CloseTimeline();
     if (!object) return false;

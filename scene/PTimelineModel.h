@@ -133,6 +133,8 @@ public:
 
     // Without a host the model asks a quiet one.
     explicit PTimelineModel(PTimelineHost* host);
+    // Null: the quiet host.
+    void SetHost(PTimelineHost* timelineHost);
     virtual ~PTimelineModel();
     PTimelineModel(const PTimelineModel&) = delete;
     PTimelineModel& operator=(const PTimelineModel&) = delete;

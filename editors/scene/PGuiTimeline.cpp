@@ -39,6 +39,9 @@ constexpr int kDiamondBottom = 249;
 constexpr int kDiamondHalf = 4;
 constexpr int kOpaque = 255;
 constexpr int kStretchMode = 9;
+constexpr int kPreviewWidth = 300;
+constexpr int kPixelBytes = 4;
+constexpr int kColorBytes = 3;
 
 constexpr uint32_t kBrightTick = 0xE0E0E0;
 constexpr uint32_t kDimTick = 0x606060;
@@ -88,12 +91,38 @@ REC2 Span(int64_t left, int64_t right, int top, int height) {
 PGuiTimeline::PGuiTimeline(PTimelineHost* timelineHost) : PTimelineModel(timelineHost) {}
 
 PGuiTimeline::~PGuiTimeline() {
+    // The page's controls may be gone already: nothing is shown while closing.
+    SetHost(nullptr);
     CloseTimeline();
 }
 
 void PGuiTimeline::Clear() {
     CloseTimeline();
     shotImages.clear();
+}
+
+std::unique_ptr<SImage> PGuiTimeline::GetPreviewImage(int time) {
+    _FRAME frame;
+    if (!GetPreviewFrame(time, frame)) return nullptr;
+    const float seconds = float(time) / kTenthsPerSecond;
+    const float aspect = host->GetGameAspect();
+    const int height = aspect > 0 ? int(kPreviewWidth / aspect) : 0;
+    if (frame.alone) return host->RenderShot(frame.shotId, height, seconds);
+    std::unique_ptr<SImage> image = host->RenderSceneRect(frame.rect, seconds);
+    if (!image || !image->pixels || image->height < 1) return nullptr;
+    const int width = int(double(image->width) / image->height * height);
+    if (width < 1 || height < 1)
+        image->Free();
+    else if (width != image->width || height != image->height)
+        image->Resize(width, height, nullptr, SImage::kFilterBilinear);
+    if (image->pixels && frame.light != 1.0f) {
+        for (int64_t i = 0; i < int64_t(image->width) * image->height; i++)
+            for (int c = 0; c < kColorBytes; c++) {
+                uint8_t& byte = image->pixels[size_t(i) * kPixelBytes + size_t(c)];
+                byte = uint8_t(byte * frame.light);
+            }
+    }
+    return image;
 }
 
 void PGuiTimeline::SetShotImage(int id, std::unique_ptr<SImage> image) {

@@ -22,6 +22,9 @@ public:
     // The picture of a shot id's camera, 90 pixels high; null forgets it.
     void SetShotImage(int id, std::unique_ptr<SImage> image);
     bool HasShotImage(int id) const { return shotImages.count(id) != 0; }
+    // What the camera shows at a time, 300 pixels wide at the game's aspect;
+    // null when no shot covers the time or nothing renders.
+    std::unique_ptr<SImage> GetPreviewImage(int time);
 
     std::map<int, std::unique_ptr<SImage>> shotImages;
 
