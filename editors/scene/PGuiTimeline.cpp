@@ -93,10 +93,12 @@ PGuiTimeline::PGuiTimeline(PTimelineHost* timelineHost) : PTimelineModel(timelin
 PGuiTimeline::~PGuiTimeline() {
     // The page's controls may be gone already: nothing is shown while closing.
     SetHost(nullptr);
+    StopPlayback();
     CloseTimeline();
 }
 
 void PGuiTimeline::Clear() {
+    StopPlayback();
     CloseTimeline();
     shotImages.clear();
 }

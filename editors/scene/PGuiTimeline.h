@@ -18,6 +18,15 @@ public:
     void Clear() override;
     void Save() override { PTimelineModel::Save(); }
     void Draw(SGpu* gpu, const REC2& view) override;
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
+    int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+
+    // Playback in real time from the current time, on the view's timer.
+    void StartPlayback();
+    void StopPlayback();
+    bool IsPlaying() const { return playing; }
+    // Scrolls so that the current time shows two tenths inside the view.
+    void EnsureTimeVisible();
 
     // The picture of a shot id's camera, 90 pixels high; null forgets it.
     void SetShotImage(int id, std::unique_ptr<SImage> image);
@@ -29,6 +38,20 @@ public:
     std::map<int, std::unique_ptr<SImage>> shotImages;
 
 private:
+    void OnKey(int key);
+    void OnWheel(bool towardUser);
+    void OnPlaybackStep();
+    void OnLeftDown(int x, int y);
+    void OnDoubleClick(int x, int y);
+    // The time moved by a step, after removing (Ctrl, step < 0) or inserting
+    // (step > 0) that many tenths at the time when shifting.
+    void StepTime(int step, bool shift);
+    void SelectScript(_SCRIPT* script);
+    int64_t GetMaxScroll() const;
+
+    bool playing = false;
+    double playPosition = 0;
+    float playClock = 0;
     void DrawRuler(SGpu& gpu) const;
     void DrawShots(SGpu& gpu);
     void DrawShotPicture(SGpu& gpu, const _SHOT& shot, const REC2& rect);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/formats/SJsonArray.h"
@@ -13,12 +15,14 @@
 #include "editors/script/PGuiCode.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/GUIWM.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
 #include "gui/text/TEXTPOS.h"
 #include "platform/FileSystem.h"
+#include "platform/Messages.h"
 #include "scene/PSceneModelItem.h"
 #include "script/FINDCODE.h"
 #include "shell/PQuestion.h"
@@ -316,4 +320,77 @@ TEST_F(PPageSceneTimelineTest, OpeningRendersShotsAndThePreview) {
     timeline->SetTime(45);
     EXPECT_EQ(Control(PPageScene::kTimelinePreviewId)->image, nullptr);
     EXPECT_STREQ(TextOf(PPageScene::kTimelinePreviewId).GetText(), "0:04:50");
+}
+
+// Keys, presses and the wheel move the time, add, select and remove scripts and
+// scroll the view.
+TEST_F(PPageSceneTimelineTest, TheViewTakesKeysPressesAndTheWheel) {
+    Open({R"({"id":3})"});
+    Select(0);
+    ASSERT_TRUE(timeline->IsOpen());
+    timeline->viewWidth = 1000;
+    timeline->OnMessage(kCtrlKeyDown, VK_LEFT, 0, nullptr);
+    EXPECT_EQ(timeline->currentTime, 0);
+    timeline->OnMessage(kCtrlKeyDown, VK_RIGHT, 0, nullptr);
+    EXPECT_EQ(timeline->currentTime, 1);
+    EXPECT_STREQ(TextOf(PPageScene::kTimelinePreviewId).GetText(), "0:00:10");
+    timeline->SetTime(PTimelineModel::kMaxTime);
+    timeline->OnMessage(kCtrlKeyDown, VK_RIGHT, 0, nullptr);
+    EXPECT_EQ(timeline->currentTime, PTimelineModel::kMaxTime);
+    timeline->OnMessage(kCtrlKeyDown, VK_LEFT, 0, nullptr);
+    EXPECT_EQ(timeline->currentTime, PTimelineModel::kMaxTime - 1);
+    // The view followed the time to the end of the range.
+    EXPECT_EQ(timeline->scrollTenths, PTimelineModel::kMaxTime - 100);
+
+    timeline->scrollTenths = 0;
+    GUIMOUSE ruler;
+    ruler.x = 55;
+    ruler.y = 10;
+    timeline->OnMouse(kCtrlLeftDown, ruler);
+    EXPECT_EQ(timeline->currentTime, 6);
+    GUIMOUSE scriptRow;
+    scriptRow.x = 100;
+    scriptRow.y = 240;
+    timeline->OnMouse(kCtrlLeftDown, scriptRow);
+    ASSERT_NE(timeline->selectedScript, nullptr);
+    EXPECT_EQ(timeline->selectedScript->time, 10);
+    EXPECT_TRUE(Modified());
+    timeline->OnMessage(kCtrlKeyDown, VK_DELETE, 0, nullptr);
+    EXPECT_EQ(timeline->selectedScript, nullptr);
+    EXPECT_TRUE(timeline->scripts.empty());
+
+    timeline->OnMessage(kCtrlWheel, 1, 0, nullptr);
+    EXPECT_EQ(timeline->scrollTenths, 10);
+    timeline->OnMessage(kCtrlWheel, 0, 0, nullptr);
+    timeline->OnMessage(kCtrlWheel, 0, 0, nullptr);
+    EXPECT_EQ(timeline->scrollTenths, 0);
+}
+
+// Playback follows the clock on the view's timer and stops at exactly the end.
+TEST_F(PPageSceneTimelineTest, PlaybackFollowsTheClockAndStopsAtTheEnd) {
+    Open({R"({"id":3})"});
+    Select(0);
+    ASSERT_TRUE(timeline->IsOpen());
+    timeline->OnMessage(kCtrlKeyDown, VK_SPACE, 0, nullptr);
+    EXPECT_TRUE(timeline->IsPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    timeline->OnMessage(kCtrlTimer, 0, 0, nullptr);
+    EXPECT_GE(timeline->currentTime, 3);
+    timeline->OnMessage(kCtrlKeyDown, VK_SPACE, 0, nullptr);
+    EXPECT_FALSE(timeline->IsPlaying());
+
+    timeline->SetTime(PTimelineModel::kMaxTime - 1);
+    timeline->StartPlayback();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    timeline->OnMessage(kCtrlTimer, 0, 0, nullptr);
+    EXPECT_EQ(timeline->currentTime, PTimelineModel::kMaxTime);
+    EXPECT_FALSE(timeline->IsPlaying());
+    // A press in the view and closing stop it too.
+    timeline->SetTime(0);
+    timeline->StartPlayback();
+    timeline->OnMouse(kCtrlLeftDown, GUIMOUSE{});
+    EXPECT_FALSE(timeline->IsPlaying());
+    timeline->StartPlayback();
+    page->CloseTimeline();
+    EXPECT_FALSE(timeline->IsPlaying());
 }
