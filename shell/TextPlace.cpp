@@ -23,3 +23,16 @@ LINECOLUMN GetLineAndColumn(std::span<const int> lineLengths, int position) {
     }
     return {line, position - start};
 }
+
+LINECOLUMN GetTextPlace(const char* text, int offset) {
+    LINECOLUMN place;
+    for (int i = 0; text && i < offset && text[i]; i++) {
+        if (text[i] == '\n') {
+            place.line++;
+            place.column = 0;
+        } else if (text[i] != '\r') {
+            place.column++;
+        }
+    }
+    return place;
+}

@@ -11,3 +11,7 @@ struct LINECOLUMN {
 // lengths, each line end counting two characters. A position past the end is the
 // start of the text; exactly at the end, the start of the last line.
 LINECOLUMN GetLineAndColumn(std::span<const int> lineLengths, int position);
+
+// The line and column of a byte offset in a text whose lines end with CR LF or
+// LF alone; an offset past the end is the text's end.
+LINECOLUMN GetTextPlace(const char* text, int offset);

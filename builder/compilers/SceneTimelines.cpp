@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 
 #include "builder/BuildValues.h"
 #include "builder/PBuilder.h"
@@ -12,36 +11,19 @@
 #include "core/io/SStream.h"
 #include "graphics/SCurve.h"
 #include "project/DocumentReads.h"
+#include "scene/TimelineReads.h"
 
 namespace {
 // The count of timelines is a byte.
 constexpr int kMaxTimelines = 255;
 constexpr int kCutCurves = 4;
 
-// The entries of the list by their time, the first of a time kept.
-std::map<int, const SJsonObj*> ByTime(const SJsonArray* list) {
-    std::map<int, const SJsonObj*> entries;
-    for (int i = 0; i < CountOf(list); i++) {
-        const SJsonObj* entry = ReadObjAt(list, i);
-        entries.emplace(ReadInt(entry, "time"), entry);
-    }
-    return entries;
-}
-
-// A float member; a whole number written without a point counts too.
-float ReadNumber(const SJsonObj* object, const char* key) {
-    const SJsonValue* value = object ? SJsonItem::AsValue(object->Get(key)) : nullptr;
-    if (!value) return 0.0f;
-    if (value->GetType() == SJsonValue::TypeInt) return float(value->GetInt64());
-    return value->GetType() == SJsonValue::TypeFloat ? value->GetFloat() : 0.0f;
-}
-
 bool Invalid(const SCENE_BUILD& scene, const SString& name) {
     return scene.Fail("ERROR: the timeline " + name + " is invalid");
 }
 
 bool WriteScripts(SCENE_BUILD& scene, const SJsonObj* timeline) {
-    const auto scripts = ByTime(ReadArray(timeline, "scripts"));
+    const auto scripts = ReadTimelineByTime(ReadArray(timeline, "scripts"));
     scene.game.WriteU16(uint16_t(scripts.size()));
     for (const auto& [time, entry] : scripts) {
         scene.game.WriteU16(uint16_t(time));
@@ -62,7 +44,7 @@ bool WriteCutCurves(SCENE_BUILD& scene, const SJsonObj* cut, const SString& name
         SCurve curve;
         for (int p = 0; p < CountOf(points); p++) {
             const SJsonObj* point = ReadObjAt(points, p);
-            curve.points.Add(VEC2F{ReadNumber(point, "x"), ReadNumber(point, "y")});
+            curve.points.Add(VEC2F{ReadTimelineNumber(point, "x"), ReadTimelineNumber(point, "y")});
         }
         if (!curve.Write(&scene.game)) return Invalid(scene, name);
     }
@@ -70,7 +52,7 @@ bool WriteCutCurves(SCENE_BUILD& scene, const SJsonObj* cut, const SString& name
 }
 
 bool WriteShots(SCENE_BUILD& scene, const SJsonObj* timeline, const SString& name) {
-    const auto shots = ByTime(ReadArray(timeline, "shots"));
+    const auto shots = ReadTimelineByTime(ReadArray(timeline, "shots"));
     scene.game.WriteU16(uint16_t(shots.size()));
     auto knownId = [&scene](const SJsonObj* shot) {
         const int id = ReadInt(shot, "id");
@@ -103,13 +85,13 @@ bool WriteShots(SCENE_BUILD& scene, const SJsonObj* timeline, const SString& nam
 // The timeline's length: the end of its last shot.
 int GetTimelineLength(const SJsonObj* timeline) {
     int length = 0;
-    for (const auto& [time, shot] : ByTime(ReadArray(timeline, "shots")))
+    for (const auto& [time, shot] : ReadTimelineByTime(ReadArray(timeline, "shots")))
         length = std::max(length, time + ReadInt(shot, "duration"));
     return length;
 }
 
 void WriteTitles(SCENE_BUILD& scene, const SJsonObj* timeline) {
-    const auto titles = ByTime(ReadArray(timeline, "titles"));
+    const auto titles = ReadTimelineByTime(ReadArray(timeline, "titles"));
     scene.game.WriteU16(uint16_t(titles.size()));
     for (const auto& [time, title] : titles) {
         scene.game.WriteU16(uint16_t(time));

@@ -14,11 +14,12 @@
 #include "gui/list/SGuiList.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
-#include "script/FINDCODE.h"
 #include "roles/PRoleBox.h"
 #include "roles/RoleTypes.h"
+#include "script/FINDCODE.h"
 #include "shell/EditorIcons.h"
 #include "shell/PShell.h"
+#include "shell/TextPlace.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ void PPageRole::OnBlocksChanged() {
     const bool wasEmpty = scriptNode->script.IsEmpty();
     scriptNode->script = visual->GetCode(/*selectedOnly=*/false);
     scriptNode->UpdateLayout();
-    if (HasApp() && wasEmpty != scriptNode->script.IsEmpty())
-        GetApp().GetMainWindow().Invalidate();
+    if (HasApp() && wasEmpty != scriptNode->script.IsEmpty()) GetApp().GetMainWindow().Invalidate();
 }
 
 void PPageRole::SwitchCodeView(bool toBlocks) {
@@ -172,18 +172,9 @@ void PPageRole::ShowFindResult(const FINDCODE_RESULT* result) {
         board->CenterOnBox(node);
     }
     if (code && result->position >= 0) {
-        // The hit's offset in the script as a line and a column.
-        const char* text = result->item->text.GetText();
-        int line = 0, column = 0;
-        for (int i = 0; i < result->position && text[i]; i++) {
-            if (text[i] == '\n') {
-                line++;
-                column = 0;
-            } else if (text[i] != '\r') {
-                column++;
-            }
-        }
-        code->Select(line, column + result->length, line, column, /*mode=*/1);
+        const LINECOLUMN place = GetTextPlace(result->item->text.GetText(), result->position);
+        code->Select(place.line, place.column + result->length, place.line, place.column,
+                     /*mode=*/1);
         code->SetFocus();
     }
     view->Invalidate();

@@ -9,6 +9,7 @@
 #include "editors/object/PPageObject.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
+#include "editors/scene/PPageSceneTimelineHost.h"
 #include "editors/script/PGuiCode.h"
 #include "editors/script/PGuiVisual.h"
 #include "editors/script/ScriptViews.h"
@@ -386,6 +387,7 @@ bool PPageScene::Load(SJsonObj* json) {
     view->LoadLayers();
     view->EnterSceneEditing();
     if (!IsShown()) return true;
+    LoadTimelines();
     if (code) code->Clear();
     if (visual) visual->Clear();
     if (HasApp() && GetApp().IsPreviewOn()) PrepareRender(/*force=*/false, 1.0f);
@@ -446,6 +448,7 @@ void PPageScene::Close() {
         view->EnterSceneEditing();
         view->PSceneModel::Clear(/*closing=*/false);
     }
+    ClearTimelines();
     ClearLists();
     gridObjectNames.DeleteAll();
     PPageAsset::Close();
@@ -453,6 +456,7 @@ void PPageScene::Close() {
 
 void PPageScene::Save() {
     if (!openJson) return;
+    if (timeline) timeline->Save();
     GetSceneJson()->SetInt("nextID", nextId);
     if (!HasApp() || !view) return;
     PrepareRender(/*force=*/true, 1.0f);
@@ -632,8 +636,10 @@ bool PPageScene::RenderShots(SHash32<SImage*>& images, int shotId, bool onlyTime
                              const bool* noEffects, int height, float time) {
     if (!view || view->sceneWidth == 0 || view->sceneHeight == 0) return false;
     PrepareRender(true, time);
-    // No timeline is open while the page has no timeline view of its own.
-    const std::vector<int> timelineShots;
+    std::vector<int> timelineShots;
+    if (timeline)
+        for (const auto& shot : timeline->shots)
+            timelineShots.push_back(shot->id);
     return view->RenderShots(images, shotId, onlyTimeline ? &timelineShots : nullptr,
                              noEffects ? *noEffects : IsEffectsOff(), height);
 }

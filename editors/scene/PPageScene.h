@@ -96,6 +96,23 @@ public:
     static constexpr uint32_t kHiddenColor = 0x0080FF;
     static constexpr uint32_t kShownColor = 0x22C028;
 
+    static constexpr const char* kDefaultTimelineName = "TIMELINE";
+    // Modes of the channel buttons: X, Y and zoom linked, then each channel.
+    static constexpr int kChannelLinked = 0;
+    static constexpr int kChannelModes = 5;
+
+    // One timeline of the scene: its element of "timelines" and the name its
+    // row shows.
+    struct _PTimeline {
+        _PTimeline(PPageScene* owner, SJsonObj* object) : page(owner), json(object) {}
+        // The object's "name" when it is a non-empty identifier.
+        void LoadName();
+
+        PPageScene* page;
+        SJsonObj* json; // not owned
+        SString name = kDefaultTimelineName;
+    };
+
     PPageScene();
     // The view outlives the page in its window: the page is closed first.
     ~PPageScene() override;
@@ -116,6 +133,8 @@ public:
     // What the page's controls and menus tell (PPageSceneNotify.cpp).
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                      XPARAM* x) override;
+    // A hit in a timeline script selects it there.
+    void ShowFindResult(const FINDCODE_RESULT* result) override;
     // The timeline's script in blocks or as text.
     void SwitchCodeView(bool toBlocks);
 
@@ -176,6 +195,25 @@ public:
     bool CloneStillAsObject(const PSceneModel::_PItem* still);
 
     PGuiScene* GetView() const { return view; }
+
+    // The timelines list and the open timeline's panel.
+    void ClearTimelines();
+    _PTimeline* NewTimeline();
+    bool DuplicateTimeline();
+    // False, keeping the row's text, for a name that is not an identifier.
+    bool RenameTimeline(ID row, const SString& text);
+    bool DeleteTimeline(_PTimeline* record);
+    void DeleteSelectedTimelines();
+    bool OpenTimeline(ID row);
+    void CloseTimeline();
+    ID GetCurrentTimelineId() const;
+    void ShowTimelineScript(const SString* text);
+    void UpdateTimelineTime();
+    void RefreshTimelineShots();
+    void SetTimelineChannel(int mode);
+    bool SelectTimelineItem(int id, int time, int offset, int length);
+    // The language whose name the language combo shows, else the native one.
+    const LANGUAGE* GetTimelineLanguage() const;
 
     // The host of the view's model.
     PProjectModel* GetProject() override;
@@ -252,8 +290,12 @@ public:
     SArray<SSurface*> tabIcons;
     SArray<SSurface*> panelIcons;
     SArray<SSurface*> penIcons;
+    // The scene's "timelines" and their records, ordered by address.
+    SJsonArray* timelineArray = nullptr;
+    std::vector<std::unique_ptr<_PTimeline>> timelineRecords;
 
 private:
+    class _TimelineHost;
     bool IsShown() const { return instance == kShownInstance; }
     // The page's list of an item kind, or null.
     SGuiList* GetItemList(int kind) const;
@@ -284,4 +326,21 @@ private:
     void ReloadLayer(int part);
     // After a picture or its visibility changed.
     void RefreshAfterLayerChange();
+    // The timeline list built from the scene's "timelines".
+    void LoadTimelines();
+    void InsertTimelineRecord(std::unique_ptr<_PTimeline> record);
+    ID AddTimelineRow(_PTimeline* record);
+    void SortTimelineRows();
+    _PTimeline* GetTimelineRecord(ID row) const;
+    SGuiButton* GetTimelineButton(uint32_t id) const;
+    void EnableTimelineControls(bool on);
+    void FillTimelineLanguages();
+    void OnTimelineSelection();
+    void OnTimelineTitleChanged();
+    void OnTimelineCodeChanged();
+    // The timeline panel's notifications; false for those of other controls.
+    bool OnTimelineNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
+                          int64_t& answer);
+
+    std::unique_ptr<_TimelineHost> timelineHost;
 };

@@ -44,6 +44,7 @@ const char* const kDeleteWords[] = {"these selected objects", "these selected la
 
 int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                              XPARAM* x) {
+    if (int64_t answer = 0; OnTimelineNotify(sender, code, wParam, lParam, answer)) return answer;
     int kind = -1;
     for (int k = 0; k < int(itemLists.size()); k++)
         if (sender && sender == itemLists[size_t(k)]) kind = k;

@@ -29,3 +29,19 @@ TEST(TextPlace, TheEndOfAOneLineTextIsItsStart) {
     EXPECT_EQ(GetLineAndColumn(one, 5).column, 0);
     EXPECT_EQ(GetLineAndColumn({}, 0).line, 0);
 }
+
+TEST(TextPlace, OffsetsWalkTheTextsOwnLineEnds) {
+    const struct {
+        const char* text;
+        int offset;
+        int line;
+        int column;
+    } cases[] = {{"ab\r\ncd", 5, 1, 1},   {"ab\ncd", 4, 1, 1}, {"ab\ncd", 0, 0, 0},
+                 {"ab\r\n\ncd", 6, 2, 1}, {"ab", 9, 0, 2},     {"", 3, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const LINECOLUMN place = GetTextPlace(c.text, c.offset);
+        EXPECT_EQ(place.line, c.line);
+        EXPECT_EQ(place.column, c.column);
+    }
+}
