@@ -215,8 +215,8 @@ void PPageProject::OnProjectClose() {
     if (tab) tab->SelectTab(m_tabIds[kConfigsTab], false);
     if (fontTab) fontTab->SelectTab(SGuiList::kFirst, false);
     projectJson = nullptr;
-    if (settingSheet) settingSheet->Clear();
-    if (buildProp) buildProp->Clear();
+    if (settingSheet) settingSheet->Clear(/*notify=*/false);
+    if (buildProp) buildProp->Clear(/*notify=*/false);
     if (buildConfig) {
         buildConfig->Clear();
         buildConfig->SetSelection(-1);
@@ -230,7 +230,7 @@ void PPageProject::OnProjectClose() {
         creditsLanguage->SetSelection(-1);
     }
     m_creditsSlots.clear();
-    if (palette) palette->Clear();
+    if (palette) palette->Clear(/*notify=*/false);
     adjustmentsJson = nullptr;
 }
 

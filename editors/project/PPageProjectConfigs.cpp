@@ -121,7 +121,7 @@ void PPageProject::RemoveBuild() {
 
 void PPageProject::ShowBuildSettings() {
     if (!buildProp) return;
-    buildProp->Clear();
+    buildProp->Clear(/*notify=*/false);
     const SJsonObj* build = FindCurrentBuild();
     if (!build) {
         buildProp->UpdateLayout();

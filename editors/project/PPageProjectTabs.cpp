@@ -15,7 +15,7 @@
 
 void PPageProject::FillPalette() {
     if (!palette) return;
-    palette->Clear();
+    palette->Clear(/*notify=*/false);
     if (IsOpen()) {
         const SArray<int>& current = GetApp().GetProject().GetPalette();
         const SStringArray& names = m_vocabulary.colorNames;
