@@ -1,11 +1,14 @@
 #include "editors/project/PPageProject.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/ImagePixels.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiCombo.h"
@@ -119,6 +122,20 @@ protected:
     // The next question is answered Yes (Enter) or No (Escape).
     void Answer(bool yes) {
         platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(yes ? VK_RETURN : VK_ESCAPE), 0);
+    }
+
+    // The window painted with the tab shown; the colours of the control's cell.
+    std::set<uint32_t> PaintedColours(int tabIndex, uint32_t id, const char* picture) {
+        page->tab->SelectTab(page->tab->tabs[size_t(tabIndex)]->id, /*byUser=*/true);
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        SavePicture(*image, picture);
+        std::set<uint32_t> colours;
+        const REC2& rect = Control(id)->cell->rect;
+        for (int y = rect.y; y < rect.y + rect.h && y < image->height; y++)
+            for (int x = rect.x; x < rect.x + rect.w && x < image->width; x++)
+                colours.insert(PixelAt(*image, x, y) & 0xFFFFFF);
+        return colours;
     }
 
     ProjectPageApp* app = nullptr;
@@ -337,8 +354,7 @@ TEST_F(ProjectPageTest, CreditsAreShownAndTypedPerLanguage) {
 }
 
 TEST_F(ProjectPageTest, ClosingEmptiesThePageAndOpeningShowsConfigsAgain) {
-    page->OnNotify(page->tab, SGuiTab::kNotifySelected, 1, 0, nullptr);
-    page->tab->SelectTab(page->tab->FindTab(SGuiList::kLast)->id, true);
+    page->tab->SelectTab(page->tab->tabs.back()->id, /*byUser=*/true);
     EXPECT_EQ(page->GetShownTab(), 7);
     EXPECT_EQ(StackIndex(PPageProject::kTabPagesCell), 7);
     m_app->GetProject().CloseProject();
@@ -363,4 +379,30 @@ TEST_F(ProjectPageTest, TheGeneralScriptTaskShowsTheScriptTab) {
     EXPECT_EQ(m_app->currentPage, PPage::kProjectPage);
     EXPECT_EQ(page->GetShownTab(), PPageProject::kScriptTab);
     EXPECT_EQ(StackIndex(PPageProject::kTabPagesCell), PPageProject::kScriptTab);
+}
+
+TEST_F(ProjectPageTest, ThePaletteShowsEachColourAndAnEditAtOnce) {
+    const int red = m_app->GetProject()
+                        .GetPalette()[m_app->GetProject().GetVocabulary().colorNames.Find("Red")];
+    std::set<uint32_t> colours =
+        PaintedColours(PPageProject::kPaletteTab, PPageProject::kPaletteId, "ProjectPaletteBefore");
+    EXPECT_EQ(StackIndex(PPageProject::kTabPagesCell), PPageProject::kPaletteTab);
+    EXPECT_EQ(colours.count(uint32_t(red)), 1u) << "the red swatch";
+    EXPECT_EQ(colours.count(0x0000FFu), 0u);
+    Edit(page->palette, "Red", "FF0000");
+    colours = PaintedColours(PPageProject::kPaletteTab, PPageProject::kPaletteId, "ProjectPalette");
+    EXPECT_EQ(colours.count(0x0000FFu), 1u) << "pure red, red in the lowest byte";
+    EXPECT_EQ(colours.count(uint32_t(red)), 0u);
+}
+
+TEST_F(ProjectPageTest, TheConfigsTabDrawsTheChosenConfiguration) {
+    Choose("store_android");
+    const std::set<uint32_t> colours =
+        PaintedColours(PPageProject::kConfigsTab, PPageProject::kBuildPropId, "ProjectConfigs");
+    EXPECT_GT(colours.size(), 4u) << "titles, labels and values";
+    EXPECT_GT(
+        PaintedColours(PPageProject::kConfigsTab, PPageProject::kBuildConfigId, "ProjectConfigs")
+            .size(),
+        2u)
+        << "the chosen name";
 }
