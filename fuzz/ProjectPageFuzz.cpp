@@ -75,7 +75,7 @@ struct PROJECTPAGEFUZZ {
     FuzzProjectFile file{"ProjectPage"};
 };
 
-// The chooser's names, each the only one of its letters in any case.
+// Whether the name is the only one of its letters, in any case, among the chooser's.
 bool IsOnlyName(const PPageProject& page, const SString& name) {
     SGuiList* list = page.buildConfig->GetList();
     const SArray<ID> rows = list->GetAllItems();
@@ -91,14 +91,19 @@ SString GetChosen(const PPageProject& page) {
     return text;
 }
 
-void EditEveryRow(PPageProject& page, SGuiList* grid, const SString& tail) {
+// Every value row takes the tail; true when a name row took it.
+bool EditEveryRow(PPageProject& page, SGuiList* grid, const SString& tail) {
+    bool renamed = false;
     const SArray<ID> rows = grid->GetAllItems();
     for (int i = 0; i < rows.GetCount(); i++) {
         SGuiListSub* cell = grid->GetValueCell(rows[i]);
         if (!cell) continue;
         cell->text = tail;
-        page.OnNotify(grid, SGuiList::kNotifyValueChanged, WPARAM(cell), 0, nullptr);
+        const int64_t answer =
+            page.OnNotify(grid, SGuiList::kNotifyValueChanged, WPARAM(cell), 0, nullptr);
+        if (cell->key.Equals("name") && answer == 0) renamed = true;
     }
+    return renamed;
 }
 
 } // namespace
@@ -122,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < count; i++) {
         page.buildConfig->SetSelection(i);
         page.ShowBuildSettings();
-        EditEveryRow(page, page.buildProp, tail);
-        if (!GetChosen(page).IsEmpty() && page.buildConfig->GetSelection() >= 0)
-            FuzzCheck(IsBuildName(GetChosen(page)), "a chosen name the page took is sound");
+        if (EditEveryRow(page, page.buildProp, tail))
+            FuzzCheck(IsBuildName(GetChosen(page)) && IsOnlyName(page, GetChosen(page)),
+                      "a renamed configuration's name is sound and unique");
     }
     for (const BUILDKEY& key : kBuildKeys) {
         SJsonObj build;
