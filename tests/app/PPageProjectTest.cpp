@@ -406,3 +406,21 @@ TEST_F(ProjectPageTest, TheConfigsTabDrawsTheChosenConfiguration) {
         2u)
         << "the chosen name";
 }
+
+TEST_F(ProjectPageTest, LibraryButtonsLoadStaleLibrariesBehindTheBusyPageFirst) {
+    for (uint32_t button : {PPageProject::kFontLibraryId, PPageProject::kImageLibraryId}) {
+        SCOPED_TRACE(button);
+        m_app->librariesNeedReload = true;
+        Click(button);
+        EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kTaskLoadLibraries);
+        ASSERT_TRUE(WaitForIdleBusy(std::chrono::seconds(30)));
+        EXPECT_FALSE(m_app->AreLibrariesStale());
+        // Fresh lists: the sheet at once, which the program does not have yet.
+        Click(button);
+        EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+        EXPECT_EQ(m_app->GetSheet(button == PPageProject::kFontLibraryId
+                                      ? PPageProject::kSheetFontLibrary
+                                      : PPageProject::kSheetInterfaceLibrary),
+                  nullptr);
+    }
+}
