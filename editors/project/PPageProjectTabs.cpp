@@ -11,6 +11,13 @@
 #include "project/VOCABULARY.h"
 #include "shell/PShell.h"
 
+namespace {
+
+// A palette row's value: six hexadecimal digits, red first.
+constexpr int kColorDigits = 6;
+
+} // namespace
+
 // Palette.
 
 void PPageProject::FillPalette() {
@@ -35,7 +42,9 @@ void PPageProject::FillPalette() {
 void PPageProject::ApplyPaletteColor(const SGuiListSub* cell) {
     if (!cell || !IsOpen()) return;
     const int index = m_vocabulary.colorNames.Find(cell->key.GetText());
-    GetApp().GetProject().SetPaletteColor(index, int(HexRGBToColor(cell->text.GetText())));
+    const bool digits = cell->text.GetLength() == kColorDigits;
+    GetApp().GetProject().SetPaletteColor(index,
+                                          digits ? int(HexRGBToColor(cell->text.GetText())) : 0);
 }
 
 // Credits.

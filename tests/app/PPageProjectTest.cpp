@@ -317,8 +317,10 @@ TEST_F(ProjectPageTest, PaletteEditsRecolourTheProjectAtOnce) {
         const char* name;
         const char* text;
         int stored;
-    } cases[] = {
-        {"Red", "FF0000", 255}, {"Blue", "0000FF", 16711680}, {"Gold", "102030", 0x302010}};
+    } cases[] = {{"Red", "FF0000", 255},
+                 {"Blue", "0000FF", 16711680},
+                 {"Gold", "102030", 0x302010},
+                 {"White", "FFFFFFFF", 0}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         m_app->SetModified(false);
