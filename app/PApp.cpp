@@ -18,6 +18,7 @@
 #include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
+#include "editors/project/PPageProject.h"
 #include "editors/scenario/PSheetSection.h"
 #include "editors/script/PSheetInstruction.h"
 #include "gui/controls/SGuiButton.h"
@@ -68,6 +69,7 @@ PApp::PApp()
       m_builder(std::make_unique<PBuilder>(*m_project, static_cast<PBuildHost&>(*this), switches)) {
     m_project->SetAssetProvider(this);
     m_project->SetLibraryItems(this);
+    BindPage(PPage::kProjectPage, std::make_unique<PPageProject>(m_project->GetVocabulary()));
     BindPage(PPage::kBuildPage, std::make_unique<PPageBuild>(*m_builder));
     BindPage(PPage::kHelpPage, std::make_unique<PPageHelp>());
     BindScenarioPage();
@@ -146,6 +148,14 @@ PPageBuild* PApp::GetPageBuild() const {
 
 PPageObject* PApp::GetPageObject() const {
     return dynamic_cast<PPageObject*>(m_pages[PPage::kObjectPage].get());
+}
+
+PPageProject* PApp::GetPageProject() const {
+    return dynamic_cast<PPageProject*>(m_pages[PPage::kProjectPage].get());
+}
+
+void PApp::RefreshGameSettings() {
+    if (PPageProject* page = GetPageProject()) page->ShowGameSettings();
 }
 
 PPageDialog* PApp::GetPageDialog() const {

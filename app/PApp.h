@@ -247,6 +247,8 @@ public:
     PPageBuild* GetPageBuild() const override;
     PPageObject* GetPageObject() const override;
     PPageDialog* GetPageDialog() const override;
+    PPageProject* GetPageProject() const override;
+    void RefreshGameSettings() override;
     // The dialog page's search, next hit and box by id, forwarded.
     void FindInDialog() override;
     void FindNextInDialog() override;

@@ -5,6 +5,7 @@
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/object/PPageObject.h"
+#include "editors/project/PPageProject.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -234,6 +235,7 @@ void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {
         Invalidate();
     } else if (subCode == kTaskShowScript) {
         SelectPage(PPage::kProjectPage);
+        if (PPageProject* page = GetPageProject()) page->ShowScriptTab();
         Invalidate();
     } else if (subCode == kTaskPageFilesChanged && IsWatchedPage(int(parameter))) {
         if (PPage* page = GetPageOfKind(int(parameter))) page->changedOnDisk = true;

@@ -2,6 +2,7 @@
 #include "builder/PPageBuild.h"
 #include "editors/dialog/PPageDialog.h"
 #include "editors/object/PPageObject.h"
+#include "editors/project/PPageProject.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
 #include "project/AssetNames.h"
@@ -33,12 +34,14 @@ void PApp::OnProjectShown() {
         RefreshAssetList(kind, /*refreshKeywords=*/false);
     RefreshScriptKeywords();
     if (PPageBuild* page = GetPageBuild()) page->LoadSwitches();
+    if (PPageProject* page = GetPageProject()) page->OnProjectOpen();
     SelectPage(PPage::kProjectPage);
     Relayout();
 }
 
 void PApp::OnProjectClosing() {
     CloseAllAssets();
+    if (PPageProject* page = GetPageProject()) page->OnProjectClose();
     ClearScenarioView();
 }
 

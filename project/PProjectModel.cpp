@@ -107,6 +107,16 @@ void PProjectModel::LoadPalette() {
         m_palette.Add(palette ? palette->GetInt(names.GetAt(i).GetText()) : 0);
 }
 
+bool PProjectModel::SetPaletteColor(int index, int color) {
+    const SStringArray& names = m_vocabulary.colorNames;
+    SJsonObj* project = GetProjectJson();
+    if (!project || index < 0 || index >= names.GetCount() || index >= m_palette.GetCount())
+        return false;
+    project->GetObj("palette")->SetInt(names.GetAt(index).GetText(), color);
+    m_palette[index] = color;
+    return true;
+}
+
 // Two names that differ only in letter case would share one folder where the file
 // system ignores case: the first registers, the others are reported.
 void PProjectModel::RegisterAssets() {

@@ -185,6 +185,10 @@ public:
 
     // The value of each named colour of the vocabulary, from the open project's palette.
     const SArray<int>& GetPalette() const { return m_palette; }
+    // The named colour at the index takes the colour, in the project's "palette"
+    // (made when missing or of another type) and in the current colours; false
+    // without a project or for an index outside the names.
+    bool SetPaletteColor(int index, int color);
 
     // New projects. The folder texts end with '\'. NewProject makes the folder
     // tree and the project file with its default document, and copies the

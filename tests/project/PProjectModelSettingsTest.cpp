@@ -292,6 +292,28 @@ TEST_F(ProjectPalette, TakesTheIntegerOfEachNamedColour) {
     EXPECT_EQ(palette[names.Find("Cyan")], 0) << "absent";
 }
 
+TEST_F(ProjectPalette, AColourSetGoesIntoTheDocumentAndTheCurrentColours) {
+    ASSERT_TRUE(OpenFixture("Demo.varnok"));
+    const SStringArray& names = project.GetVocabulary().colorNames;
+    const int gold = names.Find("Gold");
+    ASSERT_TRUE(project.SetPaletteColor(gold, 0x0000FF));
+    EXPECT_EQ(project.GetPalette()[gold], 0x0000FF);
+    EXPECT_EQ(project.GetProjectJson()->GetObj("palette")->GetInt("Gold"), 0x0000FF);
+    EXPECT_EQ(project.GetPalette()[names.Find("Blue")], 16744448);
+    for (int outside : {-1, names.GetCount()})
+        EXPECT_FALSE(project.SetPaletteColor(outside, 1)) << outside;
+}
+
+TEST_F(ProjectPalette, APaletteOfAnotherTypeIsReplacedAndNothingWithoutAProject) {
+    EXPECT_FALSE(project.SetPaletteColor(0, 1));
+    ASSERT_TRUE(OpenFixture("Demo.varnok"));
+    project.GetProjectJson()->SetString("palette", "none");
+    ASSERT_TRUE(project.SetPaletteColor(0, 255));
+    const SJsonObj* palette = project.GetProjectJson()->GetObj("palette");
+    ASSERT_EQ(palette->GetCount(), 1);
+    EXPECT_EQ(palette->GetInt(project.GetVocabulary().colorNames.GetAt(0).GetText()), 255);
+}
+
 } // namespace
 
 TEST_F(GameSettings, PlayBuildsAreFoundWhateverTheLetterCase) {

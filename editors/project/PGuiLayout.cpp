@@ -1,0 +1,5 @@
+#include "editors/project/PGuiLayout.h"
+
+void PGuiLayout::GetType(SString& type) const {
+    type = kTypeName;
+}

@@ -1,0 +1,165 @@
+// Opens a project document of the input (the bytes up to the first zero) on the
+// project page of an offscreen main window, and edits it with the input's tail:
+// every configuration is chosen and each of its grid rows takes the tail, the
+// configuration rules store it under every key; a configuration is added for
+// each platform, one duplicated and one removed; a named colour and the credits
+// take the tail. The document must read again, every name the page makes must
+// be the only one of its letters, and the project must close and open again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "FuzzFramework.h"
+#include "FuzzProjectFile.h"
+#include "common/QuietShell.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "editors/project/PPageProject.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiCombo.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListSub.h"
+#include "gui/text/SGuiText.h"
+#include "project/BuildConfigs.h"
+#include "project/VOCABULARY.h"
+
+namespace {
+
+constexpr int kMainLayout = 200;
+constexpr int kPageStackCell = 1;
+
+// The main window with the project page in its page stack.
+class ProjectPageWindow : public SGui {
+public:
+    PPageProject* page = nullptr;
+    SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex) override {
+        return pagesCell && pagesCell->id == kPageStackCell && pageIndex == 0 ? page : nullptr;
+    }
+};
+
+// The application as the page sees it: the platform list answers with the text
+// given and every delete is confirmed.
+class ProjectPageShell : public QuietShell {
+public:
+    class _Host : public PProjectHost {
+    public:
+        bool ShowListBox(const char*, const SStringArray&, SString& chosen) override {
+            chosen = answer;
+            return true;
+        }
+        SString answer;
+    };
+
+    PProjectModel& GetProject() override { return answering; }
+    SGui& GetMainWindow() override { return main; }
+    bool ConfirmDelete(const char*, const char*) override { return true; }
+
+    _Host answeringHost;
+    PProjectModel answering{answeringHost};
+    ProjectPageWindow main;
+};
+
+struct PROJECTPAGEFUZZ {
+    PROJECTPAGEFUZZ() {
+        StartFuzzFramework();
+        main.page = &page;
+        SMem text("BINARY", kMainLayout);
+        SJsonObj layout;
+        if (!layout.Read(&text, -1) || !shell.main.CreateFromJson(&layout, nullptr, 0, false))
+            std::abort();
+    }
+    ProjectPageShell shell;
+    ProjectPageWindow& main = shell.main;
+    PPageProject page{shell.answering.GetVocabulary()};
+    FuzzProjectFile file{"ProjectPage"};
+};
+
+// Whether the name is the only one of its letters, in any case, among the chooser's.
+bool IsOnlyName(const PPageProject& page, const SString& name) {
+    SGuiList* list = page.buildConfig->GetList();
+    const SArray<ID> rows = list->GetAllItems();
+    int found = 0;
+    for (int i = 0; i < rows.GetCount(); i++)
+        if (list->GetSubText(rows[i], SGuiList::kRoot).Compare(name, false) == 0) found++;
+    return found == 1;
+}
+
+SString GetChosen(const PPageProject& page) {
+    SString text;
+    page.buildConfig->GetText(text);
+    return text;
+}
+
+// Every value row takes the tail; true when a name row took it.
+bool EditEveryRow(PPageProject& page, SGuiList* grid, const SString& tail) {
+    bool renamed = false;
+    const SArray<ID> rows = grid->GetAllItems();
+    for (int i = 0; i < rows.GetCount(); i++) {
+        SGuiListSub* cell = grid->GetValueCell(rows[i]);
+        if (!cell) continue;
+        cell->text = tail;
+        const int64_t answer =
+            page.OnNotify(grid, SGuiList::kNotifyValueChanged, WPARAM(cell), 0, nullptr);
+        if (cell->key.Equals("name") && answer == 0) renamed = true;
+    }
+    return renamed;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static PROJECTPAGEFUZZ* fuzz = new PROJECTPAGEFUZZ;
+    if (size > 1 << 14) return 0;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const size_t split = input.find('\0');
+    const std::string document = input.substr(0, split);
+    const SString tail(split == std::string::npos ? "" : input.substr(split + 1).c_str());
+    PProjectModel& project = fuzz->shell.answering;
+    PPageProject& page = fuzz->page;
+    if (!fuzz->file.Open(project, reinterpret_cast<const uint8_t*>(document.data()),
+                         document.size()))
+        return 0;
+    page.OnProjectOpen();
+    FuzzCheck(page.IsOpen(), "an open project binds the page");
+
+    const int count = page.buildConfig->GetList()->GetAllItems().GetCount();
+    for (int i = 0; i < count; i++) {
+        page.buildConfig->SetSelection(i);
+        page.ShowBuildSettings();
+        if (EditEveryRow(page, page.buildProp, tail))
+            FuzzCheck(IsBuildName(GetChosen(page)) && IsOnlyName(page, GetChosen(page)),
+                      "a renamed configuration's name is sound and unique");
+    }
+    for (const BUILDKEY& key : kBuildKeys) {
+        SJsonObj build;
+        ApplyBuildSetting(build, key.key, tail);
+    }
+    for (const char* platform : kBuildPlatforms) {
+        fuzz->shell.answeringHost.answer = platform;
+        page.AddBuild();
+        FuzzCheck(IsOnlyName(page, GetChosen(page)), "an added name is unique");
+    }
+    page.DuplicateBuild();
+    FuzzCheck(IsOnlyName(page, GetChosen(page)), "a duplicate's name is unique");
+    page.RemoveBuild();
+
+    if (page.palette) EditEveryRow(page, page.palette, tail);
+    if (page.creditsText) {
+        page.creditsText->SetText(tail.GetText());
+        page.OnNotify(page.creditsText, SGuiText::kNotifyChanged, 0, 0, nullptr);
+    }
+    SJsonObj again;
+    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
+              "the document reads again");
+
+    const SString path = project.GetProjectFilePath().GetFullPath();
+    page.OnProjectClose();
+    project.CloseProject();
+    if (project.OpenProject(path.GetText(), false)) {
+        page.OnProjectOpen();
+        page.OnProjectClose();
+        project.CloseProject();
+    }
+    return 0;
+}
