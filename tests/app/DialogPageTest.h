@@ -41,8 +41,10 @@ public:
     }
 
     // The text-AI answers from the table by the text asked (a missing or empty
-    // answer fails); each question is recorded.
+    // answer fails); each question is recorded. With usePlugin the program's own
+    // client asks its plug-in.
     bool AskAi(const char* instruction, const char* text, SString& reply) override {
+        if (usePlugin) return TestApp::AskAi(instruction, text, reply);
         asked.push_back(std::string(instruction) + " | " + text);
         const auto found = replies.find(text);
         if (found == replies.end() || found->second.empty()) return false;
@@ -56,6 +58,8 @@ public:
     std::vector<std::string> log;
     std::map<std::string, std::string> replies;
     std::vector<std::string> asked;
+    // The questions go to the plug-in in the program's folder instead.
+    bool usePlugin = false;
     std::string answer;
     std::string typed;
 };

@@ -1,11 +1,16 @@
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "common/ScopedEnvironment.h"
+#include "common/TestPaths.h"
 #include "core/formats/SJsonObj.h"
 #include "dialog/BoxTexts.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListSub.h"
@@ -94,6 +99,34 @@ TEST_F(DialogAiTest, StyleProposalsAreShownValidatedAndNotSaved) {
     page->RunTool(PPageDialog::kToolsAiId, 0);
     EXPECT_STREQ(Box(1)->GetObj("text")->GetString("en").GetText(), "Greetings.");
     EXPECT_STREQ(Box(7)->GetObj("text")->GetString("en").GetText(), "Fin.");
+    ASSERT_TRUE(m_app->SaveProject());
+    EXPECT_EQ(ReadFile("Talk/Talk.varnok").find("aiText"), std::string::npos);
+}
+
+// The same request through the program's own client and a stand-in plug-in in the
+// program's folder, which answers every question with one sentence.
+TEST_F(DialogAiTest, StyleThroughThePluginProposesAndValidates) {
+    constexpr mode_t kPluginMode = 0755;
+    MakeFolder("program");
+    struct FOLDER_KEPT {
+        ~FOLDER_KEPT() { AppState->applicationFolder = saved; }
+        SString saved = AppState->applicationFolder;
+    } kept;
+    AppState->applicationFolder = Path("program\\").c_str();
+    std::filesystem::copy_file(TestLibraryPath("libvarnok_test_ai.so"), Os("program/ai.so"));
+    chmod(Os("program/ai.so").c_str(), kPluginMode);
+    ScopedEnvironment reply("VARNOK_TEST_AI_REPLY", "Greetings.");
+    ScopedEnvironment log("VARNOK_TEST_AI_LOG", Os("calls.txt").c_str());
+    app->usePlugin = true;
+    SelectBoxes({1, 7});
+    ChooseMode(PPageDialog::kAiStyle);
+    Apply();
+    EXPECT_EQ(Proposal(1), "Greetings.");
+    EXPECT_EQ(Proposal(7), "Greetings.");
+    const std::string calls = ReadFile("calls.txt");
+    EXPECT_NE(calls.find("key sk-test"), std::string::npos) << calls;
+    page->RunTool(PPageDialog::kToolsAiId, 0);
+    EXPECT_STREQ(Box(7)->GetObj("text")->GetString("en").GetText(), "Greetings.");
     ASSERT_TRUE(m_app->SaveProject());
     EXPECT_EQ(ReadFile("Talk/Talk.varnok").find("aiText"), std::string::npos);
 }

@@ -2,7 +2,8 @@
 # xdotool: sourced, it makes the test's folder "tree" (home, configuration and data
 # of their own, removed at the end) and names the main window's "title".
 tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
+# A program a failed check left running goes with the test.
+trap 'jobs -p | xargs -r kill -9 2>/dev/null || true; rm -rf "$tree"' EXIT
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_DATA_HOME="$tree/data"
 mkdir -p "$HOME"
