@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PngFiles.h"
 #include "common/SavedPicture.h"
 #include "common/ScopedEnvironment.h"
 #include "common/StandInClipboard.h"
@@ -56,18 +57,9 @@ protected:
     void WriteBack(int w, int h) {
         WritePicture(m_app->GetProject().GetAssetLayerFolder(kScene) + "BACK.png", w, h, 0);
     }
-    // An opaque picture of one colour (0xBBGGRR).
+    // An opaque picture of one colour (0xBBGGRR) at the project path.
     static void WritePicture(const SString& path, int w, int h, uint32_t color) {
-        SImage image;
-        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
-        for (int i = 0; i < image.pixelCount; i++)
-            for (int c = 0; c < 3; c++)
-                image.pixels[size_t(i) * 4 + size_t(c)] = uint8_t(color >> (8 * c));
-        SMem png;
-        ASSERT_TRUE(image.SavePng(&png, nullptr, false));
-        std::filesystem::create_directories(
-            std::filesystem::path(platform::ToOsPath(path.GetText())).parent_path());
-        ASSERT_TRUE(png.SaveFile(path.GetText()));
+        WriteOpaquePng(platform::ToOsPath(path.GetText()), w, h, color);
     }
     SJsonObj* Asset() { return m_app->GetProject().FindAsset(kScene); }
     std::pair<int, int> PictureSize(const SString& path) {

@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/PngFiles.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "core/io/SMem.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "editors/script/PGuiCode.h"
-#include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/GUIWM.h"
 #include "gui/list/SGuiList.h"
@@ -31,6 +29,8 @@
 namespace {
 
 constexpr const char* kTimelineScene = "S_HOME";
+constexpr int kBackWidth = 800;
+constexpr int kBackHeight = 300;
 
 // The scene page of the application with S_HOME open, its 800 x 300 background
 // and the timelines given before it opened.
@@ -49,14 +49,10 @@ protected:
         AppTest::TearDown();
     }
     void WriteBack() {
-        SImage image;
-        ASSERT_TRUE(image.Create(800, 300, SImage::kKindOpaque));
-        SMem png;
-        ASSERT_TRUE(image.SavePng(&png, nullptr, false));
-        const SString path = m_app->GetProject().GetAssetLayerFolder(kTimelineScene) + "BACK.png";
-        std::filesystem::create_directories(
-            std::filesystem::path(platform::ToOsPath(path.GetText())).parent_path());
-        ASSERT_TRUE(png.SaveFile(path.GetText()));
+        WriteOpaquePng(
+            platform::ToOsPath(
+                (m_app->GetProject().GetAssetLayerFolder(kTimelineScene) + "BACK.png").GetText()),
+            kBackWidth, kBackHeight);
     }
     SJsonObj* Asset() { return m_app->GetProject().FindAsset(kTimelineScene); }
     // Opens the scene with these timeline objects.

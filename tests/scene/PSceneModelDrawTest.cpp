@@ -50,7 +50,7 @@ protected:
                 p[2] = c.b;
                 p[3] = 255;
             }
-        WritePng(path, image);
+        WritePngFile(path, image);
     }
     static RGB At(const SImage& image, int x, int y) {
         const uint8_t* p = image.pixels.get() + y * image.stride + x * 4;

@@ -34,8 +34,8 @@ TEST_F(LayerImages, PathsNameTheFilesOfTheLayerFolder) {
 
 TEST_F(LayerImages, ExistenceTestsLookForTheLayersFile) {
     EXPECT_FALSE(model.HasFarLayerImage(0));
-    WritePicture(LayerFile("FA.png"), 4, 4);
-    WritePicture(LayerFile("MD.png"), 4, 4);
+    WriteOpaquePng(LayerFile("FA.png"), 4, 4);
+    WriteOpaquePng(LayerFile("MD.png"), 4, 4);
     EXPECT_TRUE(model.HasFarLayerImage(0));
     EXPECT_FALSE(model.HasFarLayerImage(1));
     EXPECT_TRUE(model.HasMaskLayerImage(3));
@@ -44,7 +44,7 @@ TEST_F(LayerImages, ExistenceTestsLookForTheLayersFile) {
 }
 
 TEST_F(LayerImages, WithoutABackgroundTheSceneHasNoSizeAndNoDepthMap) {
-    WritePicture(LayerFile("DEPTH.png"), 40, 30);
+    WriteOpaquePng(LayerFile("DEPTH.png"), 40, 30);
     model.sceneWidth = 5;
     model.LoadBackImage();
     EXPECT_EQ(model.sceneWidth, 0);
@@ -59,8 +59,8 @@ TEST_F(LayerImages, TheBackgroundSetsTheSceneSizeAndTheDepthMapFollows) {
     model.gameHeight = 18;
     model.gameAspect = 32.0f / 18.0f;
     host.viewSize = {400, 300};
-    WritePicture(LayerFile("BACK.png"), 40, 30);
-    WritePicture(LayerFile("DEPTH.png"), 20, 15);
+    WriteOpaquePng(LayerFile("BACK.png"), 40, 30);
+    WriteOpaquePng(LayerFile("DEPTH.png"), 20, 15);
     model.LoadBackImage();
     EXPECT_EQ(model.sceneWidth, 40);
     EXPECT_EQ(model.sceneHeight, 30);
@@ -83,8 +83,8 @@ TEST_F(LayerImages, TheBackgroundSetsTheSceneSizeAndTheDepthMapFollows) {
 }
 
 TEST_F(LayerImages, WithoutADeviceTheSizeIsSetAndTheSlotsStayEmpty) {
-    WritePicture(LayerFile("BACK.png"), 40, 30);
-    WritePicture(LayerFile("FB.png"), 4, 4);
+    WriteOpaquePng(LayerFile("BACK.png"), 40, 30);
+    WriteOpaquePng(LayerFile("FB.png"), 4, 4);
     SGpu idle;
     host.gpu = &idle;
     model.LoadBackImage();
@@ -98,9 +98,9 @@ TEST_F(LayerImages, WithoutADeviceTheSizeIsSetAndTheSlotsStayEmpty) {
 }
 
 TEST_F(LayerImages, LayersLoadIntoTheirSlotsAndAlwaysRebuildTheSheet) {
-    WritePicture(LayerFile("BACK.png"), 40, 30);
-    WritePicture(LayerFile("FC.png"), 6, 5);
-    WritePicture(LayerFile("MA.png"), 7, 5);
+    WriteOpaquePng(LayerFile("BACK.png"), 40, 30);
+    WriteOpaquePng(LayerFile("FC.png"), 6, 5);
+    WriteOpaquePng(LayerFile("MA.png"), 7, 5);
     model.LoadBackImage();
     model.LoadFarLayerImage(2);
     model.LoadMaskLayerImage(0);
@@ -132,8 +132,8 @@ TEST_F(LayerImages, DamagedOrEmptyPicturesLeaveTheirSlotsEmpty) {
 }
 
 TEST_F(LayerImages, ClosingTheSceneReleasesTheLayerPictures) {
-    WritePicture(LayerFile("BACK.png"), 40, 30);
-    WritePicture(LayerFile("FA.png"), 4, 4);
+    WriteOpaquePng(LayerFile("BACK.png"), 40, 30);
+    WriteOpaquePng(LayerFile("FA.png"), 4, 4);
     model.LoadBackImage();
     model.LoadFarLayerImage(0);
     const int surfaces = gpu.GetSurfaceCount();
@@ -144,7 +144,7 @@ TEST_F(LayerImages, ClosingTheSceneReleasesTheLayerPictures) {
 }
 
 TEST_F(LayerImages, StillsShowThePictureNamedByTheirId) {
-    WritePicture(StillFile(9), 12, 8);
+    WriteOpaquePng(StillFile(9), 12, 8);
     SetScene(R"({"stills":[{"name":"STILL","id":9},{"name":"STILL","id":10}]})");
     model.LoadItems(false);
     ASSERT_NE(model.items[0]->surface, nullptr);

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/PngFiles.h"
 #include "common/TempTree.h"
 #include "common/TestPaths.h"
 #include "core/formats/SJsonArray.h"
@@ -194,14 +194,6 @@ protected:
         return copy.ToString(0).GetText();
     }
 
-    // The picture written as a PNG file at the OS path, its folders made.
-    static void WritePng(const std::string& path, const SImage& image) {
-        SMem png;
-        ASSERT_TRUE(image.SavePng(&png, nullptr, /*grey=*/false));
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
-    }
     // A background of the size whose colour runs from the top's to the bottom's
     // (0xBBGGRR), loaded.
     template <class Model>
@@ -218,7 +210,7 @@ protected:
                 }
                 p[3] = 255;
             }
-        WritePng(LayerFile("BACK.png"), image);
+        WritePngFile(LayerFile("BACK.png"), image);
         view.LoadBackImage();
     }
     // The OS path of a file of the scene's layer or still folder.
@@ -230,18 +222,6 @@ protected:
             (project.GetAssetStillFolder(kScene, /*create=*/true) + SString(id) + ".png")
                 .GetText());
     }
-    // A w x h opaque picture saved as a PNG file.
-    static void WritePicture(const std::string& osPath, int w, int h) {
-        SImage image;
-        ASSERT_TRUE(image.Create(w, h, SImage::kKindOpaque));
-        SMem png;
-        int size = 0;
-        ASSERT_TRUE(image.SavePng(&png, &size, /*grey=*/false));
-        std::filesystem::create_directories(std::filesystem::path(osPath).parent_path());
-        std::ofstream(osPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
-    }
-
     static constexpr int kGpuSide = 64;
     PProjectModel project;
     SGpu gpu;
