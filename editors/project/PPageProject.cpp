@@ -1,5 +1,7 @@
 #include "editors/project/PPageProject.h"
 
+#include <utility>
+
 #include "core/formats/SJsonObj.h"
 #include "editors/project/PGuiLayout.h"
 #include "editors/script/PGuiCode.h"
@@ -208,7 +210,16 @@ bool PPageProject::OnProjectOpen() {
     FillCreditsLanguages();
     FillPalette();
     ShowGameSettings();
+    EnableLibraryButtons();
     return true;
+}
+
+void PPageProject::EnableLibraryButtons() {
+    if (!HasApp()) return;
+    const std::pair<uint32_t, int> buttons[] = {{kFontLibraryId, kSheetFontLibrary},
+                                                {kImageLibraryId, kSheetInterfaceLibrary}};
+    for (const auto& [id, sheet] : buttons)
+        if (SGuiBase* button = FindControl(id)) button->Enable(GetApp().GetSheet(sheet) != nullptr);
 }
 
 void PPageProject::OnProjectClose() {

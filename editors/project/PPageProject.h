@@ -220,6 +220,8 @@ private:
     void ShowTab(int index);
     void ShowFontTab(int index);
     void OpenLibrarySheet(int sheet);
+    // A "Library" button is on only while the program has its sheet.
+    void EnableLibraryButtons();
     void MarkModified();
     void Relayout();
     // The configuration named by the chooser's selected row; null for none.

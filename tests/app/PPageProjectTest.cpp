@@ -412,6 +412,7 @@ TEST_F(ProjectPageTest, TheConfigsTabDrawsTheChosenConfiguration) {
 TEST_F(ProjectPageTest, LibraryButtonsLoadStaleLibrariesBehindTheBusyPageFirst) {
     for (uint32_t button : {PPageProject::kFontLibraryId, PPageProject::kImageLibraryId}) {
         SCOPED_TRACE(button);
+        EXPECT_FALSE(Control(button)->enabled) << "no library sheet of fonts or images yet";
         m_app->librariesNeedReload = true;
         Click(button);
         EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kTaskLoadLibraries);
