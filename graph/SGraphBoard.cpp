@@ -182,16 +182,14 @@ std::unique_ptr<SGraphUndo> SGraphBoard::BeginSelectUndo(bool record) {
     auto undo = view->CreateUndo(SGraphUndo::kSelectBox);
     auto* select = dynamic_cast<SGraphUndo_SelectBox*>(undo.get());
     if (!select) return nullptr;
-    GetSelectedIds(select->idsBefore);
-    select->currentBefore = currentBox ? currentBox->id : 0;
+    select->TakeBefore(*this);
     return undo;
 }
 
 void SGraphBoard::FinishSelectUndo(std::unique_ptr<SGraphUndo> record) {
     auto* select = dynamic_cast<SGraphUndo_SelectBox*>(record.get());
     if (select) {
-        GetSelectedIds(select->idsAfter);
-        select->currentAfter = currentBox ? currentBox->id : 0;
+        select->TakeAfter(*this);
         PushRecord(std::move(record));
     }
     OnSelect(currentBox);
@@ -221,25 +219,15 @@ void SGraphBoard::SelectBox(SGraphBox* box, bool record) {
 
 void SGraphBoard::SetSelection(const SArray<SGraphBox*>& list, SGraphBox* current, bool record) {
     auto undo = BeginSelectUndo(record);
-    SArray<SGraphBox*> copy(list);
-    selection.RemoveAll();
-    for (int i = 0; i < copy.GetCount(); i++)
-        selection.Add(copy[i]);
-    currentBox = selection.GetCount() == 0      ? nullptr
-                 : selection.Find(current) >= 0 ? current
-                                                : selection[0];
+    AssignSelection(*this, list, current);
     FinishSelectUndo(std::move(undo));
 }
 
 void SGraphBoard::SelectSide(int x, bool leftSide) {
-    SArray<SGraphBox*> side;
-    for (int i = 0; i < boxes.GetCount(); i++)
-        if ((boxes[i]->x < x) == leftSide) side.Add(boxes[i]);
+    const SArray<SGraphBox*> side = GetBoxesOnSide(boxes, x, leftSide);
     if (side.GetCount() == 0) return;
     auto undo = BeginSelectUndo(true);
-    for (int i = 0; i < side.GetCount(); i++)
-        if (selection.Find(side[i]) < 0) selection.Add(side[i]);
-    currentBox = side[0];
+    AddToSelection(*this, side);
     FinishSelectUndo(std::move(undo));
 }
 

@@ -1,20 +1,11 @@
 #pragma once
-#include "core/containers/SArray.h"
+#include "graph/SGraphBoard.h"
+#include "graph/SGraphBox.h"
 #include "graph/SGraphUndo.h"
+#include "graph/base/SelectBoxUndo.h"
 
-// A change of the selection.
-class SGraphUndo_SelectBox : public SGraphUndo {
+// A change of the selection of a graph.
+class SGraphUndo_SelectBox final : public SelectBoxUndo<SGraphUndo, SGraphBox> {
 public:
-    using SGraphUndo::SGraphUndo;
-    int GetType() const override { return kSelectBox; }
-    bool Undo() override { return Select(idsBefore, currentBefore); }
-    bool Redo() override { return Select(idsAfter, currentAfter); }
-
-    SArray<int> idsBefore;
-    int currentBefore = 0;
-    SArray<int> idsAfter;
-    int currentAfter = 0;
-
-private:
-    bool Select(const SArray<int>& ids, int currentId);
+    using SelectBoxUndo::SelectBoxUndo;
 };

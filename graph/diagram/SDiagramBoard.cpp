@@ -232,16 +232,14 @@ std::unique_ptr<SDiagramUndo> SDiagramBoard::BeginSelectUndo(bool record) {
     auto undo = view->CreateUndo(SDiagramUndo::kSelectBox);
     auto* select = dynamic_cast<SDiagramUndo_SelectBox*>(undo.get());
     if (!select) return nullptr;
-    AppendSelectedIds(select->idsBefore);
-    select->currentBefore = currentBox ? currentBox->id : 0;
+    select->TakeBefore(*this);
     return undo;
 }
 
 bool SDiagramBoard::FinishSelectUndo(std::unique_ptr<SDiagramUndo> record) {
     auto* select = dynamic_cast<SDiagramUndo_SelectBox*>(record.get());
     if (!select) return false;
-    AppendSelectedIds(select->idsAfter);
-    select->currentAfter = currentBox ? currentBox->id : 0;
+    select->TakeAfter(*this);
     PushRecord(std::move(record));
     return true;
 }
@@ -276,13 +274,7 @@ void SDiagramBoard::SelectOnly(SDiagramBox* box, bool record) {
 void SDiagramBoard::SetSelection(const SArray<SDiagramBox*>& list, SDiagramBox* preferred,
                                  bool record) {
     auto undo = BeginSelectUndo(record);
-    SArray<SDiagramBox*> copy(list);
-    selection.RemoveAll();
-    for (int i = 0; i < copy.GetCount(); i++)
-        selection.Add(copy[i]);
-    currentBox = selection.GetCount() == 0        ? nullptr
-                 : selection.Find(preferred) >= 0 ? preferred
-                                                  : selection[0];
+    AssignSelection(*this, list, preferred);
     FinishSelection(std::move(undo));
 }
 
@@ -302,13 +294,9 @@ void SDiagramBoard::ToggleSelect(SDiagramBox* box) {
 }
 
 void SDiagramBoard::SelectSide(int x, bool leftwards) {
-    SArray<SDiagramBox*> side;
-    for (int i = 0; i < boxes.GetCount(); i++)
-        if ((boxes[i]->x < x) == leftwards) side.Add(boxes[i]);
+    const SArray<SDiagramBox*> side = GetBoxesOnSide(boxes, x, leftwards);
     if (side.GetCount() == 0) return;
     auto undo = BeginSelectUndo(true);
-    for (int i = 0; i < side.GetCount(); i++)
-        if (selection.Find(side[i]) < 0) selection.Add(side[i]);
-    currentBox = side[0];
+    AddToSelection(*this, side);
     FinishSelection(std::move(undo));
 }
