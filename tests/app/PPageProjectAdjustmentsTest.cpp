@@ -267,6 +267,14 @@ TEST_F(AdjustmentsTest, RowEditsAreStoredTyped) {
         EXPECT_TRUE(m_app->IsModified());
     }
     EXPECT_NE(Grid().find("clr_highlight=FF8000"), std::string::npos) << Grid();
+    // A style of no look-up table is kept and shown as the basic one.
+    Edit("lut_style", "No such");
+    Pick(page->adjustNames, 1);
+    Pick(page->adjustNames, 0);
+    EXPECT_NE(Grid().find("lut_style=Basic "), std::string::npos) << Grid();
+    EXPECT_STREQ(
+        Adjustments().GetObjAt(0)->GetArray("items")->GetObjAt(2)->GetString("style").GetText(),
+        "No such");
 
     // A key of no part, or an edit with nothing selected, is refused.
     SGuiListSub* cell = Row("clr_smooth");
