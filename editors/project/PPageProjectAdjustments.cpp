@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "assets/FrameFiles.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
