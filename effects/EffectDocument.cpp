@@ -6,6 +6,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonItem.h"
 #include "core/formats/SJsonObj.h"
+#include "graphics/SCurve.h"
 
 namespace {
 
@@ -234,4 +235,11 @@ void ResetEffectCurve(SJsonObj* item, const CURVE_DEFAULT& channel) {
         point->SetFloat("x", x);
         point->SetFloat("y", y);
     }
+}
+
+void SetDefaultCurve(SCurve& curve, const CURVE_DEFAULT& channel) {
+    curve.points.RemoveAll();
+    curve.points.Add({0.0f, channel.low});
+    curve.points.Add({1.0f, channel.high});
+    curve.Compute();
 }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/formats/Forward.h"
+#include "graphics/Forward.h"
 
 // The effect document: an effect asset's "effect"."items", each item an effect
 // kind with its parameters, curves and output targets.
@@ -85,3 +86,5 @@ struct CURVE_DEFAULT {
 extern const std::array<CURVE_DEFAULT, 3> kCurveDefaults;
 // Writes the channel's default points into the item's "curve".
 void ResetEffectCurve(SJsonObj* item, const CURVE_DEFAULT& channel);
+// The curve's points become the channel's two default points.
+void SetDefaultCurve(SCurve& curve, const CURVE_DEFAULT& channel);

@@ -6,6 +6,7 @@
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
 #include "effects/EffectDocument.h"
+#include "effects/PreviewHistogram.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiCurve.h"
 #include "gui/controls/SGuiTab.h"
@@ -31,24 +32,10 @@ constexpr int kDeleteIcon = 570;
 constexpr int kDownIcon = 572;
 constexpr int kResetCurveIcon = 578;
 constexpr int kUpIcon = 579;
-constexpr uint32_t kHistogramBackground = 0x282828;
 constexpr float kStillTime = 1.0f;
 constexpr int kKeyDelete = 46;
 constexpr uint8_t kOpaqueAlpha = 255;
 constexpr const char* kCurveTabs[] = {"LUM\tLuminance", "SAT\tSaturation", "HUE\tDominant color"};
-
-// Every pixel of the image in the colour 0xBBGGRR.
-void FillImage(SImage& image, uint32_t color) {
-    for (int y = 0; y < image.height; y++) {
-        uint8_t* pixel = image.pixels.get() + size_t(y) * size_t(image.stride);
-        for (int x = 0; x < image.width; x++, pixel += 4) {
-            pixel[0] = uint8_t(color);
-            pixel[1] = uint8_t(color >> 8);
-            pixel[2] = uint8_t(color >> 16);
-            pixel[3] = kOpaqueAlpha;
-        }
-    }
-}
 
 // The colours of the picture into the opaque image of its size.
 void CopyOpaque(const SImage& from, SImage& to) {
@@ -231,8 +218,7 @@ void PPageEffect::RenderPreview() {
         histogram->SetSurface(nullptr);
         return;
     }
-    FillImage(histogramImage, kHistogramBackground);
-    previewImage.DrawHistogram(&histogramImage);
+    DrawPreviewHistogram(previewImage, histogramImage);
     histogram->SetImageCopy(&histogramImage);
     histogram->Invalidate();
 }

@@ -27,14 +27,6 @@ constexpr const char* kDefaultStyle = "Basic";
 constexpr int kCurveModes[] = {SGuiCurve::kModeSlidingEnds, SGuiCurve::kModeSlidingEndsToo,
                                SGuiCurve::kModeHue};
 
-// The curve's points as the channel's defaults.
-void SetDefaultPoints(SCurve& curve, const CURVE_DEFAULT& channel) {
-    curve.points.RemoveAll();
-    curve.points.Add({0.0f, channel.low});
-    curve.points.Add({1.0f, channel.high});
-    curve.Compute();
-}
-
 // The member's flag in the item's outputs, the objects made when missing.
 SJsonObj* GetOutputGroup(SJsonObj* item, const char* group) {
     return item->GetObj("output")->GetObj(group);
@@ -288,7 +280,7 @@ void PPageEffect::ShowCurve() {
             const CURVE_DEFAULT& defaults = kCurveDefaults[size_t(channel)];
             // A channel of fewer than two points shows its defaults, left unwritten.
             if (!curve->curve.LoadJson(item->GetObj("curve")->GetArray(defaults.channel)))
-                SetDefaultPoints(curve->curve, defaults);
+                SetDefaultCurve(curve->curve, defaults);
         }
     }
     curve->Invalidate();
@@ -308,7 +300,7 @@ void PPageEffect::ResetCurve() {
     if (!curve || !item || kind != kEffectKindCurve) return;
     const int channel = GetCurveChannel();
     if (channel >= 0) {
-        SetDefaultPoints(curve->curve, kCurveDefaults[size_t(channel)]);
+        SetDefaultCurve(curve->curve, kCurveDefaults[size_t(channel)]);
         StoreCurve();
         curve->Invalidate();
     }

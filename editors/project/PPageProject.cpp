@@ -6,6 +6,7 @@
 #include "editors/project/PGuiLayout.h"
 #include "editors/script/PGuiCode.h"
 #include "editors/script/PGuiVisual.h"
+#include "effects/PShader.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiCurve.h"
 #include "gui/controls/SGuiTab.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kSettingLabelWidth = 180;
 constexpr int kBuildLabelWidth = 180;
 constexpr int kPaletteColumnWidth = 120;
+constexpr int kAdjustLabelWidth = 130;
 constexpr int kResetIcon = 578;
 // The strip's icons: any ten distinct editor icons.
 constexpr int kTabIconIds[] = {510, 516, 509, 706, 697, 625, 621, 640, 699, 517};
@@ -64,7 +66,8 @@ template <class LIST> void Fill(SStringArray& array, const LIST& texts) {
 
 } // namespace
 
-PPageProject::PPageProject(const VOCABULARY& vocabulary) : m_vocabulary(vocabulary) {
+PPageProject::PPageProject(const VOCABULARY& vocabulary)
+    : adjustRenderer(std::make_unique<PShader>(vocabulary)), m_vocabulary(vocabulary) {
     ClearLanguageStrings(creditsTexts);
     BuildChoiceLists();
 }
@@ -109,6 +112,7 @@ void PPageProject::BindControls() {
     codeView = dynamic_cast<PGuiCode*>(FindControl(kCodeId));
     blockView = dynamic_cast<PGuiVisual*>(FindControl(kVisualId));
     layoutView = dynamic_cast<PGuiLayout*>(FindControl(kLayoutViewId));
+    BindAdjustmentControls();
 }
 
 // A property grid: its label column of the width and a flexible value column.
@@ -129,6 +133,7 @@ void PPageProject::Init() {
     for (uint32_t reset : {kAdjustResetHueId, kAdjustResetSatId, kAdjustResetLumId})
         if (SGuiBase* button = FindControl(reset)) button->SetSurface(GetEditorIcon(kResetIcon));
     PrepareGrid(buildProp, kBuildLabelWidth);
+    PrepareGrid(adjustColor, kAdjustLabelWidth);
     for (SGuiButton* button : {imageReplace, imageRemove})
         if (button) button->Enable(false);
     if (palette && palette->columns.size() < 3) {
@@ -207,6 +212,7 @@ bool PPageProject::OnProjectOpen() {
     PProjectModel* project = HasApp() ? &GetApp().GetProject() : nullptr;
     projectJson = project ? project->GetProjectJson() : nullptr;
     adjustmentsJson = projectJson ? project->GetAdjustments() : nullptr;
+    OpenAdjustments();
     FillCreditsLanguages();
     FillPalette();
     ShowGameSettings();
@@ -242,11 +248,12 @@ void PPageProject::OnProjectClose() {
     }
     m_creditsSlots.clear();
     if (palette) palette->Clear(/*notify=*/false);
-    adjustmentsJson = nullptr;
+    CloseAdjustments();
 }
 
 void PPageProject::ShowGameSettings() {
     if (!IsOpen()) return;
+    FillAdjustmentModels();
     ShowCredits();
     if (!buildConfig) return;
     buildConfig->Clear();

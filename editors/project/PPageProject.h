@@ -11,11 +11,13 @@
 #include "core/text/SStringArray.h"
 #include "editors/script/Forward.h"
 #include "graphics/Forward.h"
+#include "graphics/SImage.h"
 #include "gui/Forward.h"
 #include "project/Forward.h"
 #include "shell/PPage.h"
 
 class PGuiLayout;
+class PShader;
 
 // Editor page 0: the open project's own settings. The game settings on the left;
 // on the right eight tabs: the build configurations, the interface layout and
@@ -160,16 +162,30 @@ public:
     void FillLayoutSheet();
     bool ApplyLayoutProperty(SGuiListSub* cell);
     bool ApplyGameSetting(SGuiListSub* cell);
-    void AddAdjustment();
-    void RemoveAdjustment();
-    void RenameAdjustment();
+
+    // Colour adjustments: a row of the names list edits the adjustment at its
+    // position in the document.
+    SJsonObj* AddAdjustment();
+    bool RemoveAdjustment();
+    bool RenameAdjustment();
     void SelectAdjustment();
-    void SelectPreviewModel();
+    SJsonObj* GetSelectedAdjustment();
+    SJsonObj* GetCurveItem();
+    SJsonObj* GetColorizationItem();
+    SJsonObj* GetLutItem();
+    void ShowAdjustmentProperties();
     bool ApplyAdjustmentProperty(SGuiListSub* cell);
+    void LoadAdjustmentCurves();
     void ResetHueCurve();
     void ResetSatCurve();
     void ResetLumCurve();
     void StoreAdjustmentCurve(SGuiBase* curve);
+    // The scenes and objects a preview can show.
+    void FillAdjustmentModels();
+    void SelectPreviewModel();
+    void RefreshAdjustmentPreview();
+    void DrawAdjustmentHistogram();
+
     void OnScriptEdited();
     void OnBlocksEdited();
 
@@ -196,6 +212,19 @@ public:
     PGuiCode* codeView = nullptr;
     PGuiVisual* blockView = nullptr;
     PGuiLayout* layoutView = nullptr;
+    SGuiList* adjustModels = nullptr;
+    SGuiList* adjustNames = nullptr;
+    SGuiList* adjustColor = nullptr;
+    SGuiBase* adjustPreview = nullptr;
+    SGuiBase* adjustHistogram = nullptr;
+    // The curves and their reset buttons: luminance, saturation, hue.
+    std::array<SGuiCurve*, 3> adjustCurves{};
+    std::array<SGuiBase*, 3> adjustResets{};
+    // The selected adjustment over the preview model; the adjusted picture and
+    // its histogram.
+    std::unique_ptr<PShader> adjustRenderer;
+    SImage adjustPreviewImage;
+    SImage adjustHistogramImage;
     // Offered by the game settings and the configurations' grids.
     SStringArray audioLevelChoices;
     SStringArray ratioLessChoices;
@@ -215,6 +244,17 @@ private:
     std::vector<int> m_creditsSlots;
 
     void BuildChoiceLists();
+    void BindAdjustmentControls();
+    void OpenAdjustments();
+    void CloseAdjustments();
+    // The selected row's position in the names list; -1 for none.
+    int GetSelectedAdjustmentRow() const;
+    // The curve of the channel (0 luminance, 1 saturation, 2 hue) back to its two
+    // default points, written and previewed.
+    void ResetAdjustmentCurve(int channel);
+    // The picture becomes the preview's source; false leaves the sample picture.
+    bool TakePreviewPicture(SImage& picture);
+    void UseSamplePicture();
     void BindControls();
     void AddTabs();
     void ShowTab(int index);

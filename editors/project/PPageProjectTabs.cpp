@@ -89,7 +89,7 @@ void PPageProject::StoreCredits() {
     WriteLanguageTexts(project, creditsTexts, project.GetCreditsJson(), nullptr);
 }
 
-// The tabs of the script, images, layout, fonts, adjustments and game settings
+// The tabs of the script, images, layout, fonts and game settings
 // come with their editors; until then their controls change nothing.
 
 void PPageProject::RemoveImage() {}
@@ -107,17 +107,5 @@ bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
 bool PPageProject::ApplyGameSetting(SGuiListSub*) {
     return false;
 }
-void PPageProject::AddAdjustment() {}
-void PPageProject::RemoveAdjustment() {}
-void PPageProject::RenameAdjustment() {}
-void PPageProject::SelectAdjustment() {}
-void PPageProject::SelectPreviewModel() {}
-bool PPageProject::ApplyAdjustmentProperty(SGuiListSub*) {
-    return false;
-}
-void PPageProject::ResetHueCurve() {}
-void PPageProject::ResetSatCurve() {}
-void PPageProject::ResetLumCurve() {}
-void PPageProject::StoreAdjustmentCurve(SGuiBase*) {}
 void PPageProject::OnScriptEdited() {}
 void PPageProject::OnBlocksEdited() {}
