@@ -508,6 +508,22 @@ void PSceneModel::_PItem::InsertSpot(_PSpot* spot, int path, int index) {
     paths[path].Insert(spot, index);
 }
 
+PSceneModel::_PCell* PSceneModel::_PItem::GetCell(int i) const {
+    return i >= 0 && i < GetCellCount() ? grids[size_t(currentGrid)][i] : nullptr;
+}
+
+int PSceneModel::_PItem::GetCellCount() const {
+    return currentGrid >= 0 && currentGrid < kGridCount ? grids[size_t(currentGrid)].GetCount() : 0;
+}
+
+PSceneModel::_PSpot* PSceneModel::_PItem::GetSpot(int i) const {
+    return i >= 0 && i < GetSpotCount() ? paths[size_t(currentPath)][i] : nullptr;
+}
+
+int PSceneModel::_PItem::GetSpotCount() const {
+    return currentPath >= 0 && currentPath < kPathCount ? paths[size_t(currentPath)].GetCount() : 0;
+}
+
 int PSceneModel::_PItem::FindSpotIndex(const _PSpot* spot) const {
     const SArray<_PSpot*>& spots = paths[currentPath];
     for (int i = 0; i < spots.GetCount(); i++)

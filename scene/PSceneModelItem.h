@@ -46,6 +46,12 @@ public:
     void InsertCell(_PCell* cell, int grid);
     // The first cell of the grid at the column and row, or null.
     _PCell* FindCell(int grid, int col, int row) const;
+    // Cell i of the current grid and spot i of the current path; null outside
+    // them.
+    _PCell* GetCell(int i) const;
+    int GetCellCount() const;
+    _PSpot* GetSpot(int i) const;
+    int GetSpotCount() const;
     // The index of the cell in the grid, or -1.
     int FindCellIndex(const _PCell* cell, int grid) const;
     // The cell of the current grid to another place, keeping the grid's order.

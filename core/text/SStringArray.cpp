@@ -168,10 +168,25 @@ int SStringArray::Merge(int mode, const SStringArray* other) {
     }
     auto isInOther = [&](SString* item) { return other->FindWithFlags(item, GetFlags()) >= 0; };
     switch (mode) {
-    case MergeKeepFound:
-        // Every string of an array is found in that array itself.
-        if (other != this) DeleteWhere([&](SString* item) { return !isInOther(item); });
+    case MergeKeepFound: {
+        // Every string of an array is found in that array itself. Lists merged
+        // again and again share their order, so each search starts after the
+        // last string found and goes round once.
+        if (other == this) break;
+        const int count = other->GetCount();
+        int next = 0;
+        DeleteWhere([&](SString* item) {
+            for (int n = 0; n < count; n++) {
+                const int at = (next + n) % count;
+                if (other->Compare((*other)[at], item, GetFlags()) == 0) {
+                    next = at + 1;
+                    return false;
+                }
+            }
+            return true;
+        });
         break;
+    }
     case MergeAppend: {
         int count = other->GetCount();
         for (int i = 0; i < count; i++)

@@ -1,7 +1,10 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "core/text/LanguageStrings.h"
+#include "core/text/SStringArray.h"
 #include "graphics/SSpline.h"
 #include "gui/Forward.h"
 #include "gui/core/SGuiBase.h"
@@ -102,6 +105,16 @@ public:
     // A rectangle of view pixels in scene pixels, each edge converted.
     REC2 ViewToSceneRect(const REC2& rect) const;
 
+    // The page's Properties sheet (PGuiSceneProperties.cpp, PGuiSceneItemRows.cpp,
+    // PGuiSceneItemApply.cpp): rebuilt for the mode and the selection, rows of
+    // several selected things merged by key. An edited value cell is written
+    // into the scene settings and layers, or into the selected items, cells,
+    // path and spots; false refuses it and the sheet puts the old text back.
+    void SetPropertyList(SGuiList* list) { propertyList = list; }
+    void FillPropertySheet();
+    bool ApplyLayerProperty(SGuiListSub* cell);
+    bool ApplyItemProperty(SGuiListSub* cell);
+
 protected:
     void DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) override;
     void DrawSelectedObject(SGpu& gpu, _PItem& item) override;
@@ -110,6 +123,8 @@ protected:
     void SetDragCursor(DragCursor cursor) override;
 
 private:
+    struct _SHEETLISTS;
+
     float GetViewScale() const;
     // A scene point in view pixels, through the camera zoom and the pan.
     VEC2 SceneToView(int x, int y) const;
@@ -165,6 +180,44 @@ private:
     void FillAnimMenu();
     void FillGridOrPathMenu(SGuiMenu& menu, int first, bool grids);
 
+    // Row mechanics of the sheet. A group heading is reused by its label; a row
+    // gated out by singleOnly (one item or cell selected) or sameKind (every
+    // selected item of the first one's kind) answers the none ID.
+    SGuiList* GetPropertyList() const { return propertyList; }
+    ID BeginPropertyGroup(const char* label);
+    ID AddPropertyRow(bool singleOnly, bool sameKind, uint64_t kind, int data, const char* key,
+                      const char* label, const char* value, const char* defaultValue,
+                      const SStringArray* choices, ID parent);
+    void SetPropertyRange(ID row, int minimum, int maximum);
+    void AddTagRows(bool sameKind, int data, const std::array<SString, 4>& tags);
+    void AddLanguageTextRows(int data, const char* key, const char* label,
+                             const LanguageStrings& texts);
+    void EnablePropertyRow(const char* key, bool on);
+    void CollapsePropertyRow(ID row);
+    // The groups of each mode.
+    void FillGridLists(_SHEETLISTS& lists) const;
+    void AddSceneGroups(const _SHEETLISTS& lists);
+    void AddLayerGroup(const char* heading, SJsonObj* layer, const char* name,
+                       const _SHEETLISTS& lists);
+    void AddPathGroup();
+    void AddItemGroups(const _PItem& item, const _SHEETLISTS& lists);
+    void AddObjectRows(const _PItem& item, const _SHEETLISTS& lists);
+    void AddLabelRows(const _PItem& item, const _SHEETLISTS& lists);
+    void AddDoorRows(const _PItem& item);
+    void AddShotWallBokehRows(const _PItem& item, const _SHEETLISTS& lists);
+    void AddStillRows(const _PItem& item);
+    void AddEditorRows(const _PItem& item);
+    void AddCellRows(const _PCell& cell, const _SHEETLISTS& lists);
+    void AddSpotRows(const _PSpot& spot, int index);
+    // Applying: one item's keys, one cell's, the path's and a spot's; a name by
+    // the naming rule, false when refused.
+    bool ApplyToItem(_PItem& item, const SString& key, const SString& prefix, const SString& suffix,
+                     SGuiListSub& cell);
+    bool ApplyToCell(_PCell& cell, const SString& key, SGuiListSub& edited);
+    bool ApplyToPath(const SString& key, SGuiListSub& cell);
+    bool ApplyName(SString& name, SGuiListSub& cell, const char* defaultName) const;
+    void RenameItemRow(const _PItem& item);
+
     // The font of the view's warnings, made at the first one.
     std::unique_ptr<SFont> labelFont;
     // The walking preview's clock reading in seconds and distance along the path.
@@ -180,4 +233,6 @@ private:
     std::unique_ptr<SGuiMenu> pathMenu;
     std::unique_ptr<SGuiMenu> labelMenu;
     std::vector<std::unique_ptr<SGuiMenu>> animGroupMenus;
+    // The page's Properties sheet; not owned.
+    SGuiList* propertyList = nullptr;
 };

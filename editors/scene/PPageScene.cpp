@@ -239,6 +239,7 @@ void PPageScene::InitPanels() {
     AddIconRow(itemPanel, kItemIcons);
     AddIconRow(zoomPanel, kZoomIcons);
     properties = MakePropertyGrid(kPropertyId, kPropertyLabelWidth);
+    if (view) view->SetPropertyList(properties);
     tabs = dynamic_cast<SGuiTab*>(MakeTab(kTabId));
     if (tabs) {
         tabs->imageList = &tabIcons;

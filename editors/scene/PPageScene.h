@@ -195,6 +195,8 @@ public:
     bool CloneStillAsObject(const PSceneModel::_PItem* still);
 
     PGuiScene* GetView() const { return view; }
+    // The Properties sheet, "SCENE_PROPERTY".
+    SGuiList* GetPropertyList() const { return properties; }
 
     // The timelines list and the open timeline's panel.
     void ClearTimelines();
@@ -232,7 +234,7 @@ public:
     void SetModified() override;
     bool AskInput(const char* caption, SString& text) override;
     int GetPenSize() override { return penSize; }
-    void FillPropertySheet() override {}
+    void FillPropertySheet() override;
     void SetModeTitle(const char* title) override;
     bool IsRealTime() override;
     void StartRealTime() override;
@@ -303,6 +305,7 @@ private:
     // Notifications: a menu's command, a key in an item list.
     void OnMenuCommand(SGuiMenu* menu, int command);
     void OnItemListKey(int kind, int key);
+    int64_t OnPropertyEdited(SGuiListSub* cell);
     void InitPanels();
     void InitTimelineControls();
     void CreateEffects();

@@ -1,9 +1,11 @@
+#include "core/formats/SJsonObj.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
 #include "scene/PSceneModelItem.h"
 #include "shell/PShell.h"
@@ -69,6 +71,10 @@ int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
     case SGuiList::kNotifyDoubleClick:
         if (list && view && list->currentRow != SGuiList::kNone) view->SetFocus();
         break;
+    case SGuiList::kNotifyValueChanged:
+        if (sender && sender == properties)
+            return OnPropertyEdited(reinterpret_cast<SGuiListSub*>(wParam));
+        break;
     case SGuiSlider::kNotifyChanged:
         if (sender && sender == zoomSlider) SetZoom(zoomSlider->value + kMinZoom, nullptr);
         break;
@@ -83,6 +89,26 @@ int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
         break;
     }
     return PPageAsset::OnNotify(sender, code, wParam, lParam, x);
+}
+
+void PPageScene::FillPropertySheet() {
+    if (view && properties) view->FillPropertySheet();
+}
+
+// Scene settings and layers with nothing selected in scene editing, else the
+// selection; a refused value goes back in the sheet.
+int64_t PPageScene::OnPropertyEdited(SGuiListSub* cell) {
+    SJsonObj* asset = GetSceneAsset();
+    if (!view || !cell || !asset || asset->GetCount() == 0) return -1;
+    const bool applied =
+        view->editMode == PSceneModel::kModeScene && view->selection.GetCount() == 0
+            ? view->ApplyLayerProperty(cell)
+            : view->ApplyItemProperty(cell);
+    if (!applied) return -1;
+    RefreshTimelineShots();
+    UpdateTimelineTime();
+    SetModified();
+    return 0;
 }
 
 void PPageScene::OnMenuCommand(SGuiMenu* menu, int command) {

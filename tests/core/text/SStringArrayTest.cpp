@@ -270,6 +270,7 @@ TEST(SStringArrayMerge, SetOperations) {
         {SStringArray::MergeKeepFound, 0, {"c", "B", "a"}, {"a", "c"}},
         {SStringArray::MergeKeepFound, SStringArray::NoCase, {"c", "B"}, {"b", "c"}},
         {SStringArray::MergeKeepFound, 0, {}, {}},
+        {SStringArray::MergeKeepFound, 0, {"c", "x", "b"}, {"b", "c"}},
         {SStringArray::MergeAppend, 0, {"b", "d"}, {"a", "b", "c", "b", "d"}},
         {SStringArray::MergeRemoveFound, 0, {"B"}, {"a", "b", "c"}},
         {SStringArray::MergeRemoveFound, SStringArray::NoCase, {"B"}, {"a", "c"}},
