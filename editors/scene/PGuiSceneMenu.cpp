@@ -151,8 +151,6 @@ void PGuiScene::BuildContextMenu() {
     add(kCommandAddStills, "Add stills\tDrag & Drop");
     if (n > 0 && editMode == kModeStill) {
         add(kCommandReplaceStill, "Replace still");
-        // The page cannot ask for the picture yet.
-        menu.EnableItem(kCommandReplaceStill, false);
         line();
         add(kCommandCloneStill, "Clone as object");
     } else if (n > 0 && editMode == kModeScene && object) {
@@ -250,6 +248,7 @@ void PGuiScene::FillAnimMenu() {
             sub->AddItem(id + int(j), groups[k].second[j].c_str(),
                          current && groups[k].second[j] == direction, -1);
         animMenu->AddSubMenu(id, sub.get(), groups[k].first.c_str());
+        if (current && selection.GetCount() == 1) animMenu->CheckItem(id, true);
         if (int(k) + 1 == front) animMenu->AddSeparator(-1);
         animGroupMenus.push_back(std::move(sub));
     }
