@@ -309,6 +309,10 @@ public:
     ID penRow;
     ID sceneRow;
     ID layerRow;
+    // The background, layer and pen menus, on the visible page only.
+    std::unique_ptr<SGuiMenu> backMenu;
+    std::unique_ptr<SGuiMenu> layerMenu;
+    std::unique_ptr<SGuiMenu> penMenu;
     // The effects the view draws through, made in Init on the application's
     // drawing context.
     SShader* softLightEffect = nullptr;
@@ -390,7 +394,4 @@ private:
                           int64_t& answer);
 
     std::unique_ptr<_TimelineHost> timelineHost;
-    std::unique_ptr<SGuiMenu> backMenu;
-    std::unique_ptr<SGuiMenu> layerMenu;
-    std::unique_ptr<SGuiMenu> penMenu;
 };
