@@ -17,6 +17,7 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
+#include "platform/WindowPosition.h"
 #include "scene/PSceneModelItem.h"
 #include "tests/app/AppTest.h"
 
@@ -382,4 +383,28 @@ TEST_F(PPageSceneListsTest, TheAnimsGroupPlayingIsChecked) {
     view->SelectItem(label, true);
     view->BuildContextMenu();
     EXPECT_FALSE(anims->IsItemChecked(10000));
+}
+
+// In a window as wide as the screen tests', the icon strip, the six tabs and the
+// timeline's tool icons are whole, the Properties sheet shows several rows and
+// the timeline preview is grey while no timeline is open.
+TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
+    constexpr int kTabWidth = 55;
+    constexpr int kSheetRows = 8;
+    for (VEC2 size : {VEC2{1290, 830}, VEC2{1600, 900}}) {
+        SCOPED_TRACE(size.x);
+        ASSERT_TRUE(platform::MoveWindow(m_app->handle, 0, 0, size.x, size.y));
+        DispatchWaiting();
+        m_app->LayoutCells(nullptr, /*recompute=*/true);
+        const REC2 area = view->cell->rect;
+        for (SGuiList* panel : {page->scenePanel, page->layerPanel, page->itemPanel, page->zoomPanel}) {
+            const REC2 at = panel->cell->rect;
+            EXPECT_GT(at.w, 0);
+            EXPECT_LE(at.x + at.w, area.x + area.w);
+        }
+        EXPECT_GE(page->tabs->cell->rect.w, kTabWidth * 6);
+        EXPECT_GT(Control(PPageScene::kTimelineTextIconId)->cell->rect.h, 0);
+        EXPECT_GE(page->properties->cell->rect.h, kSheetRows * page->properties->GetRowPitch());
+        EXPECT_NE(page->timelinePreview->backgroundColor, 0u);
+    }
 }
