@@ -136,13 +136,19 @@ void PGuiScene::OnCommand(SGuiMenu* menu, int id, int /*parameter*/) {
         FillSheet();
         break;
     }
-    case kCommandAddStills:
+    case kCommandAddStills: {
         if (editMode != kModeStill) EnterStillEditing();
+        if (auto* page = dynamic_cast<PPageScene*>(&GetHost())) page->ImportStills();
         break;
+    }
+    case kCommandReplaceStill:
     case kCommandCloneStill: {
         auto* page = dynamic_cast<PPageScene*>(&GetHost());
         if (editMode != kModeStill || !selected || !page) return;
-        page->CloneStillAsObject(focusItem);
+        if (id == kCommandReplaceStill)
+            page->ReplaceStill(focusItem);
+        else
+            page->CloneStillAsObject(focusItem);
         break;
     }
     case kCommandResizeScale:

@@ -2,6 +2,7 @@
 
 #include "core/base/Numbers.h"
 #include "editors/scene/PGuiScene.h"
+#include "editors/scene/PPageScene.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "scene/PSceneHost.h"
@@ -287,6 +288,9 @@ void PGuiScene::OnKeyDown(int key) {
     }
     case VK_INSERT:
         if (plain && editMode == kModePath) InsertSpotAfterSelected();
+        if (auto* page = dynamic_cast<PPageScene*>(&GetHost());
+            plain && editMode == kModeStill && page)
+            page->ImportStills();
         repaint = false;
         break;
     case VK_DELETE:

@@ -54,19 +54,20 @@ void PGuiScene::CreateMenus() {
     if (mainMenu) return;
     SGui* window = GetWindow();
     SGuiPage* page = dynamic_cast<SGuiPage*>(&GetHost());
-    auto make = [&]() {
+    // Menus whose entries carry check marks show them in a box.
+    auto make = [&](uint64_t style = 0) {
         auto menu = std::make_unique<SGuiMenu>();
         menu->ownerHandle = window ? window->handle : nullptr;
         // Chosen entries go to the page, never to the application's commands.
         menu->SetPage(page);
-        menu->Create(0);
+        menu->Create(style);
         return menu;
     };
     mainMenu = make();
     eventMenu = make();
-    animMenu = make();
-    gridMenu = make();
-    pathMenu = make();
+    animMenu = make(SGuiMenu::kStyleCheckBoxes);
+    gridMenu = make(SGuiMenu::kStyleCheckBoxes);
+    pathMenu = make(SGuiMenu::kStyleCheckBoxes);
     labelMenu = make();
     for (int i = 0; i < kGridCount; i++) {
         gridMenu->AddItem(kMenuGrids + 1 + i, "", i == 0, -1);
@@ -151,8 +152,6 @@ void PGuiScene::BuildContextMenu() {
     add(kCommandAddStills, "Add stills\tDrag & Drop");
     if (n > 0 && editMode == kModeStill) {
         add(kCommandReplaceStill, "Replace still");
-        // The page cannot ask for the picture yet.
-        menu.EnableItem(kCommandReplaceStill, false);
         line();
         add(kCommandCloneStill, "Clone as object");
     } else if (n > 0 && editMode == kModeScene && object) {
@@ -244,12 +243,13 @@ void PGuiScene::FillAnimMenu() {
         auto sub = std::make_unique<SGuiMenu>();
         sub->ownerHandle = animMenu->ownerHandle;
         sub->SetPage(dynamic_cast<SGuiPage*>(&GetHost()));
-        sub->Create(0);
+        sub->Create(SGuiMenu::kStyleCheckBoxes);
         const bool current = groups[k].first == playing;
         for (size_t j = 0; j < groups[k].second.size(); j++)
             sub->AddItem(id + int(j), groups[k].second[j].c_str(),
                          current && groups[k].second[j] == direction, -1);
         animMenu->AddSubMenu(id, sub.get(), groups[k].first.c_str());
+        if (current && selection.GetCount() == 1) animMenu->CheckItem(id, true);
         if (int(k) + 1 == front) animMenu->AddSeparator(-1);
         animGroupMenus.push_back(std::move(sub));
     }

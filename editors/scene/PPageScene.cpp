@@ -28,6 +28,7 @@
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
+#include "gui/list/SGuiMenu.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneModelItem.h"
@@ -186,6 +187,7 @@ void PPageScene::Init() {
     InitCaptions();
     InitPanels();
     InitTimelineControls();
+    if (IsShown()) CreatePanelMenus();
     if (IsShown()) PPageAsset::Init();
 }
 

@@ -164,6 +164,31 @@ public:
     void SaveScrollPosition();
     void ShowItemLists(bool on);
 
+    // The item lists (PPageSceneLists.cpp). Rows carry their items; objects are
+    // also found by the name their row shows, once per scene.
+    // Empties the other lists' selections, the view's selection and the mode title.
+    void ClearOtherListSelections(uint32_t listId);
+    // The up and down buttons enabled for the current row of the shown list.
+    void UpdateUpDownButtons();
+    // Rows whose name does not contain the search text are hidden and unselected.
+    void FilterItemLists();
+    // The current entry of the shown list swapped with its previous or next one.
+    void MoveCurrentEntry(bool up);
+
+    // New items and stills (PPageScenePanels.cpp); each returns the new item, or
+    // null when none was made.
+    void OpenObjectPicker();
+    PSceneModel::_PItem* NewLabel();
+    PSceneModel::_PItem* NewDoor();
+    PSceneModel::_PItem* NewShot();
+    PSceneModel::_PItem* NewWall();
+    PSceneModel::_PItem* NewBokeh();
+    // PNG files the author picks added as stills; the first one added, or null.
+    PSceneModel::_PItem* ImportStills();
+    // The still's picture replaced by a PNG file the author picks.
+    bool ReplaceStill(PSceneModel::_PItem* still);
+    void RefreshShotPreviews() override;
+
     // Offscreen rendering and animation. The effects-off switch is the
     // application's unless noEffects points to another answer.
     bool RenderImage(SImage& image, const REC2* rect, bool prepare, float time,
@@ -284,6 +309,10 @@ public:
     ID penRow;
     ID sceneRow;
     ID layerRow;
+    // The background, layer and pen menus, on the visible page only.
+    std::unique_ptr<SGuiMenu> backMenu;
+    std::unique_ptr<SGuiMenu> layerMenu;
+    std::unique_ptr<SGuiMenu> penMenu;
     // The effects the view draws through, made in Init on the application's
     // drawing context.
     SShader* softLightEffect = nullptr;
@@ -305,6 +334,25 @@ private:
     // Notifications: a menu's command, a key in an item list.
     void OnMenuCommand(SGuiMenu* menu, int command);
     void OnItemListKey(int kind, int key);
+    // The item lists' selections, the tabs, the search and the up and down buttons.
+    bool OnItemListsNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, XPARAM* x);
+    void OnItemListSelection(int kind, const XPARAM& change);
+    void ShowItemListOfTab();
+    // The item a row of a kind's list stands for, or null.
+    PSceneModel::_PItem* GetRowItem(int kind, ID row) const;
+    // The kind of the selected tab's list, or -1.
+    int GetShownListKind() const;
+    // The icons of the panels, and files dropped on the page; -1 when the drop was taken.
+    void OnPanelIcon(SGuiList* panel, int part, int button);
+    void OnScenePanelIcon(int part);
+    void OnLayerPanelIcon(int part, bool rightButton);
+    void OnItemPanelIcon(int part);
+    int64_t OnFilesDropped(const SStringArray& paths, const VEC2* point);
+    // Adds an item as the only selected one, marked in its list.
+    PSceneModel::_PItem* SelectNewItem(PSceneModel::_PItem* item);
+    // The background, layer and pen menus of the visible page.
+    void CreatePanelMenus();
+    void OpenPanelMenu(SGuiMenu* menu, int offset);
     int64_t OnPropertyEdited(SGuiListSub* cell);
     void InitPanels();
     void InitTimelineControls();

@@ -4,6 +4,7 @@
 #include "gui/controls/SGuiSlider.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGui.h"
+#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
@@ -37,6 +38,7 @@ constexpr int kFirstViewCommand = 200;
 constexpr int kZoomFit = 0;
 constexpr int kZoomReset = 1;
 constexpr uint64_t kPartMask = 0xFFFF;
+constexpr int kPartButtonShift = 16;
 
 const char* const kDeleteWords[] = {"these selected objects", "these selected labels",
                                     "these selected doors",   "these selected shots",
@@ -47,6 +49,8 @@ const char* const kDeleteWords[] = {"these selected objects", "these selected la
 int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM lParam,
                              XPARAM* x) {
     if (int64_t answer = 0; OnTimelineNotify(sender, code, wParam, lParam, answer)) return answer;
+    if (OnItemListsNotify(sender, code, wParam, x))
+        return PPageAsset::OnNotify(sender, code, wParam, lParam, x);
     int kind = -1;
     for (int k = 0; k < int(itemLists.size()); k++)
         if (sender && sender == itemLists[size_t(k)]) kind = k;
@@ -83,6 +87,20 @@ int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
             const int part = int(uint64_t(lParam) & kPartMask);
             if (part == kZoomReset) view->SetZoomStep(0);
             if (part == kZoomFit || part == kZoomReset) ZoomToFit();
+        } else if (sender) {
+            OnPanelIcon(dynamic_cast<SGuiList*>(sender), int(uint64_t(lParam) & kPartMask),
+                        int(uint64_t(lParam) >> kPartButtonShift));
+        }
+        break;
+    case kNotifyFilesDropped:
+        if (wParam) {
+            // The point arrives in the receiving control's pixels.
+            VEC2 at = lParam ? *reinterpret_cast<const VEC2*>(lParam) : VEC2();
+            if (sender && sender->cell && view && view->cell && sender != view)
+                at = {at.x + sender->cell->rect.x - view->cell->rect.x,
+                      at.y + sender->cell->rect.y - view->cell->rect.y};
+            const auto& paths = *reinterpret_cast<const SStringArray*>(wParam);
+            if (const int64_t taken = OnFilesDropped(paths, lParam ? &at : nullptr)) return taken;
         }
         break;
     default:

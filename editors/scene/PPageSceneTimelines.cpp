@@ -35,6 +35,8 @@ constexpr int kTimelineCell = 30;
 constexpr const char* kTimeFormat = "m:2s:2y";
 constexpr const char* kInvalidName = "The name is invalid";
 constexpr const char* kDeleteWhat = "all selected timelines";
+constexpr uint32_t kPreviewBackground = 0x000000;
+constexpr uint32_t kAreaBackground = 0x1E1E1E;
 
 // The channel buttons and the modes that check them: link, X, Y, zoom, light.
 constexpr uint32_t kChannelButtons[] = {
@@ -257,7 +259,11 @@ void PPageScene::CloseTimeline() {
 
 void PPageScene::UpdateTimelineTime() {
     if (!timelinePreview) return;
-    if (!timeline || !timeline->IsOpen()) {
+    // Black frames a picture; without a timeline the panel is the area's own grey.
+    const bool open = timeline && timeline->IsOpen();
+    timelinePreview->backgroundColor = open ? kPreviewBackground : kAreaBackground;
+    timelinePreview->Invalidate();
+    if (!open) {
         timelinePreview->SetText("");
         timelinePreview->SetImage(nullptr);
         return;

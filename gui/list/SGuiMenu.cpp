@@ -201,6 +201,17 @@ bool SGuiMenu::AddSeparator(int index) {
     return true;
 }
 
+void SGuiMenu::CheckItem(int command, bool on) {
+    if (const SGuiListItem* row = FindRow(command))
+        popupList->SetSubCheck(row->id, on ? 1 : 0, SGuiList::kSecond);
+}
+
+bool SGuiMenu::IsItemChecked(int command) const {
+    const SGuiListItem* row = FindRow(command);
+    const SGuiListSub* cell = row ? GetTextCell(row) : nullptr;
+    return cell && cell->check == 1;
+}
+
 void SGuiMenu::EnableItem(int command, bool on) {
     if (style & kStyleBar) {
         if (const int title = FindTitle(command); title >= 0) barEnabled[title] = on;

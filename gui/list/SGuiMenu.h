@@ -66,6 +66,9 @@ public:
     // A line after the row at the index; -1 the last row.
     bool AddSeparator(int index);
     void EnableItem(int command, bool on);
+    // The check mark of a row, a submenu's row included.
+    void CheckItem(int command, bool on);
+    bool IsItemChecked(int command) const;
     // False for a disabled item and for a command the menu lacks.
     bool IsItemEnabled(int command) const;
     // The label; the shortcut stays.

@@ -385,6 +385,71 @@ TEST_F(PPageSceneImportTest, LayersImportToggleAndRemove) {
     EXPECT_TRUE(m_app->IsModified());
 }
 
+// A left click on a layer icon without a picture imports one, on one with a
+// picture shows or hides it; the background's imports one when there is none.
+TEST_F(PPageSceneImportTest, LayerIconClicksImportOrToggle) {
+    constexpr int kFarC = 7;
+    auto click = [this](int part) {
+        page->OnNotify(page->layerPanel, SGuiList::kNotifyPart, 0, LPARAM(part), nullptr);
+    };
+    ChoosePicture("layer.png", 800, 300, /*jpeg=*/false);
+    click(kFarC);
+    bool hasImage = false;
+    bool shown = false;
+    page->GetLayerState(kFarC, hasImage, shown);
+    EXPECT_TRUE(hasImage && shown);
+    EXPECT_TRUE(page->GetView()->HasFarLayerImage(2));
+    for (bool expected : {false, true}) {
+        click(kFarC);
+        page->GetLayerState(kFarC, hasImage, shown);
+        EXPECT_TRUE(hasImage);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(Asset()->GetObj("scene")->GetObj("layers")->GetObj("FC")->GetBool("hiddenEditor"),
+                  !expected);
+    }
+    click(PPageScene::kBackPart);
+    EXPECT_TRUE(Asset()->GetObj("scene")->GetBool("backHiddenEditor"));
+    ASSERT_TRUE(std::filesystem::remove(platform::ToOsPath((layerFolder + "BACK.png").GetText())));
+    page->ReloadImages(nullptr);
+    ChoosePicture("back.png", 320, 100, /*jpeg=*/false);
+    click(PPageScene::kBackPart);
+    EXPECT_EQ(page->GetView()->sceneWidth, 320);
+}
+
+// Stills come from PNG files the author picks: Insert in still editing and
+// "Add stills" from another mode add them, "Replace still" gives one another
+// picture, and a cancelled choice changes nothing.
+TEST_F(PPageSceneImportTest, StillsComeFromChosenFiles) {
+    PGuiScene* view = page->GetView();
+    auto stills = [this] { return Asset()->GetArray("stills")->GetCount(); };
+    const int before = stills();
+    for (const char* name : {"a.png", "b.png"})
+        WritePicture(SString(Path(name).c_str()), 40, 30, 0x2040A0);
+    MakeFile("answer.txt", Os("a.png") + "\n" + Os("b.png") + "\n");
+    view->EnterStillEditing();
+    view->OnKeyDown(VK_INSERT);
+    EXPECT_EQ(stills(), before + 2);
+    EXPECT_TRUE(m_app->IsModified());
+    view->EnterSceneEditing();
+    MakeFile("answer.txt", Os("a.png") + "\n");
+    view->OnCommand(nullptr, PGuiScene::kCommandAddStills, 0);
+    EXPECT_EQ(view->editMode, PSceneModel::kModeStill);
+    EXPECT_EQ(stills(), before + 3);
+    PSceneModel::_PItem* still = view->focusItem;
+    ASSERT_NE(still, nullptr);
+    ASSERT_EQ(still->kind, PSceneModel::kKindStill);
+    WritePicture(SString(Path("wide.png").c_str()), 64, 48, 0x2040A0);
+    MakeFile("answer.txt", Os("wide.png") + "\n");
+    view->OnCommand(nullptr, PGuiScene::kCommandReplaceStill, 0);
+    EXPECT_EQ(still->width, 64);
+    MakeFile("answer.txt", "");
+    m_app->SetModified(false);
+    view->OnKeyDown(VK_INSERT);
+    EXPECT_EQ(page->ReplaceStill(still), false);
+    EXPECT_EQ(stills(), before + 3);
+    EXPECT_FALSE(m_app->IsModified());
+}
+
 // Effect previews of a scene open it on the hidden effect page, not the shown
 // one, and draw it through that page's chain.
 TEST_F(PPageSceneTest, EffectPreviewsDrawScenesOnTheEffectPage) {

@@ -1,0 +1,294 @@
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+
+#include "core/desktop/FileDialogs.h"
+#include "core/disk/SDisk.h"
+#include "core/text/SPath.h"
+#include "editors/scene/PGuiScene.h"
+#include "editors/scene/PPageScene.h"
+#include "graphics/SClipboard.h"
+#include "graphics/SImage.h"
+#include "gui/core/SGui.h"
+#include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiMenu.h"
+#include "platform/Input.h"
+#include "project/PProjectModel.h"
+#include "scene/PSceneModelItem.h"
+#include "shell/PShell.h"
+
+// The command icons of the scene, layer, item and pen panels, their popup menus,
+// new items, stills from files and files dropped on the page.
+
+namespace {
+constexpr int kButtonRight = 1;
+constexpr int kPartButtonShift = 16;
+constexpr uint64_t kPartMask = 0xFFFF;
+// The scene panel's parts.
+constexpr int kOpenFolderPart = 0;
+constexpr int kStillPart = 1;
+constexpr int kLinkedRolePart = 2;
+constexpr int kSnapshotPart = 3;
+constexpr int kEstimatePart = 4;
+// The item panel's parts, in the order of the item kinds after the objects.
+constexpr int kObjectPickerPart = 0;
+constexpr int kSheetObjectPicker = 2;
+// The pen menu opens this far up and left of the pointer.
+constexpr int kPenMenuOffset = 4;
+constexpr float kRenderTime = 1.0f;
+constexpr int64_t kKilobyte = 1024;
+constexpr int64_t kDropTaken = -1;
+constexpr int kMaxStills = 512;
+constexpr const char* kStillFilter = "PNG files|*.png";
+constexpr const char* kFolderFailed = "Cannot import folder";
+
+struct MENUENTRY {
+    int command;
+    const char* text;
+    bool separatorAfter;
+};
+// "…" is the ellipsis of the 8-bit character set.
+constexpr MENUENTRY kBackEntries[] = {{301, "Import from file\x85", false},
+                                      {302, "Import from clipboard", true},
+                                      {303, "Import depth from file\x85", false},
+                                      {304, "Import depth from clipboard\x85", false},
+                                      {305, "Remove depth", true},
+                                      {306, "Show in editor", false},
+                                      {307, "Hide in editor", false}};
+constexpr MENUENTRY kLayerEntries[] = {{401, "Import\x85", false},
+                                       {402, "Remove", true},
+                                       {403, "Show in editor", false},
+                                       {404, "Hide in editor", false}};
+constexpr MENUENTRY kPenEntries[] = {{500, "Pen 1x1", false},
+                                     {501, "Pen 2x2", false},
+                                     {502, "Pen 4x4", false},
+                                     {503, "Pen 8x8", false}};
+constexpr int kShowBack = 306;
+constexpr int kHideBack = 307;
+constexpr int kRemoveLayer = 402;
+constexpr int kShowLayer = 403;
+constexpr int kHideLayer = 404;
+
+template <size_t Count>
+std::unique_ptr<SGuiMenu> MakeMenu(HWND owner, SGuiPage* page, const MENUENTRY (&entries)[Count]) {
+    auto menu = std::make_unique<SGuiMenu>();
+    menu->ownerHandle = owner;
+    menu->SetPage(page);
+    menu->Create(0);
+    for (const MENUENTRY& entry : entries) {
+        menu->AddItem(entry.command, entry.text, false, -1);
+        if (entry.separatorAfter) menu->AddSeparator(-1);
+    }
+    return menu;
+}
+
+bool IsPngPath(const SString& path) {
+    SPath parsed;
+    parsed.Set(path.GetText());
+    return parsed.GetExtension().Compare("png", /*caseSensitive=*/false) == 0;
+}
+} // namespace
+
+void PPageScene::CreatePanelMenus() {
+    if (backMenu || !HasApp()) return;
+    HWND owner = GetApp().GetMainWindow().handle;
+    backMenu = MakeMenu(owner, this, kBackEntries);
+    layerMenu = MakeMenu(owner, this, kLayerEntries);
+    penMenu = MakeMenu(owner, this, kPenEntries);
+}
+
+void PPageScene::OpenPanelMenu(SGuiMenu* menu, int offset) {
+    if (!menu) return;
+    int x = 0, y = 0;
+    platform::GetCursorPos(x, y);
+    menu->ShowAt(x - offset, y - offset, nullptr);
+}
+
+void PPageScene::OnPanelIcon(SGuiList* panel, int part, int button) {
+    if (!panel) return;
+    if (panel == scenePanel) OnScenePanelIcon(part);
+    if (panel == layerPanel) OnLayerPanelIcon(part, button == kButtonRight);
+    if (panel == itemPanel) OnItemPanelIcon(part);
+    if (panel == penPanel) OpenPanelMenu(penMenu.get(), kPenMenuOffset);
+}
+
+void PPageScene::OnScenePanelIcon(int part) {
+    if (!HasApp() || !view || !IsOpen()) return;
+    PShell& app = GetApp();
+    switch (part) {
+    case kOpenFolderPart:
+        SDisk().OpenFolder(app.GetProject().GetAssetFolder(openName.GetText()).GetText());
+        break;
+    case kStillPart:
+        view->EnterStillEditing();
+        view->Invalidate();
+        break;
+    case kLinkedRolePart:
+        if (const SString role = GetLinkedRole(); !role.IsEmpty()) app.OpenAsset(role.GetText());
+        break;
+    case kSnapshotPart: {
+        SImage image;
+        if (RenderImage(image, nullptr, /*prepare=*/true, kRenderTime, nullptr))
+            SClipboard().SetImage(&image);
+        break;
+    }
+    case kEstimatePart: {
+        const SString text = SString("Size \x97 Release build\r\n\r\n") +
+                             SString::FromIntGrouped(int(std::min<int64_t>(EstimateSize() / kKilobyte, INT32_MAX))) + " KB";
+        app.ShowMessage(text.GetText());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The icon colours hold each layer's state; the right button opens its menu.
+void PPageScene::OnLayerPanelIcon(int part, bool rightButton) {
+    if (part < 0 || part >= kLayerParts || !IsOpen()) return;
+    bool hasImage = false;
+    bool shown = false;
+    GetLayerState(part, hasImage, shown);
+    if (part == kBackPart && rightButton) {
+        if (!backMenu) return;
+        backMenu->EnableItem(kShowBack, hasImage && !shown);
+        backMenu->EnableItem(kHideBack, hasImage && shown);
+        OpenPanelMenu(backMenu.get(), 0);
+    } else if (part == kBackPart) {
+        if (hasImage)
+            ToggleBackHidden(!shown);
+        else
+            ImportBackImage(/*fromClipboard=*/false);
+    } else if (rightButton) {
+        if (!layerMenu) return;
+        menuLayer = part;
+        layerMenu->EnableItem(kRemoveLayer, hasImage);
+        layerMenu->EnableItem(kShowLayer, hasImage && !shown);
+        layerMenu->EnableItem(kHideLayer, hasImage && shown);
+        OpenPanelMenu(layerMenu.get(), 0);
+    } else if (!hasImage) {
+        ImportLayerImage(part);
+    } else {
+        ToggleLayerHidden(part, !shown);
+    }
+}
+
+void PPageScene::OnItemPanelIcon(int part) {
+    if (part == kObjectPickerPart) {
+        OpenObjectPicker();
+        return;
+    }
+    using Make = PSceneModel::_PItem* (PPageScene::*)();
+    constexpr Make kMakers[] = {&PPageScene::NewLabel, &PPageScene::NewDoor, &PPageScene::NewShot,
+                                &PPageScene::NewWall, &PPageScene::NewBokeh};
+    if (part > 0 && part <= int(std::size(kMakers))) (this->*kMakers[part - 1])();
+}
+
+// The picker is a sheet of its own; without it the icon does nothing.
+void PPageScene::OpenObjectPicker() {
+    if (HasApp() && IsOpen() && GetApp().GetSheet(kSheetObjectPicker))
+        GetApp().ShowSheet(kSheetObjectPicker, 0, 0, nullptr);
+}
+
+// New items live in scene editing: another mode is left first.
+PSceneModel::_PItem* PPageScene::SelectNewItem(PSceneModel::_PItem* item) {
+    if (item) view->SelectItem(item, /*mark=*/true);
+    if (IsOpen()) FillPropertySheet();
+    SetModified();
+    view->Invalidate();
+    return item;
+}
+
+PSceneModel::_PItem* PPageScene::NewLabel() {
+    if (!view || !IsOpen()) return nullptr;
+    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
+    view->ClearSelection(/*unmark=*/true);
+    return SelectNewItem(view->AddLabel());
+}
+
+PSceneModel::_PItem* PPageScene::NewDoor() {
+    if (!view || !IsOpen()) return nullptr;
+    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
+    view->ClearSelection(/*unmark=*/true);
+    return SelectNewItem(view->AddDoor());
+}
+
+PSceneModel::_PItem* PPageScene::NewShot() {
+    if (!view || !IsOpen()) return nullptr;
+    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
+    view->ClearSelection(/*unmark=*/true);
+    return SelectNewItem(view->AddShot());
+}
+
+PSceneModel::_PItem* PPageScene::NewWall() {
+    if (!view || !IsOpen()) return nullptr;
+    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
+    view->ClearSelection(/*unmark=*/true);
+    return SelectNewItem(view->AddWall());
+}
+
+PSceneModel::_PItem* PPageScene::NewBokeh() {
+    if (!view || !IsOpen()) return nullptr;
+    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
+    view->ClearSelection(/*unmark=*/true);
+    return SelectNewItem(view->AddBokeh());
+}
+
+// The view refreshes the shot pictures itself when stills were added.
+PSceneModel::_PItem* PPageScene::ImportStills() {
+    if (!view || !IsOpen() || !HasApp()) return nullptr;
+    SStringArray filters;
+    filters.Add(kStillFilter);
+    SStringArray files =
+        ::OpenFileDialog(GetApp().GetMainWindow().handle, &filters, kOpenMultipleFiles);
+    if (files.GetCount() == 0) return nullptr;
+    while (files.GetCount() > kMaxStills)
+        files.RemoveAt(files.GetCount() - 1);
+    PSceneModel::_PItem* first = view->AddStills(files, nullptr);
+    if (first) {
+        SetModified();
+        view->Invalidate();
+    }
+    return first;
+}
+
+bool PPageScene::ReplaceStill(PSceneModel::_PItem* still) {
+    if (!view || !IsOpen() || !HasApp() || !still || still->kind != PSceneModel::kKindStill)
+        return false;
+    SStringArray filters;
+    filters.Add(kStillFilter);
+    const SStringArray files = ::OpenFileDialog(GetApp().GetMainWindow().handle, &filters, 0);
+    if (files.GetCount() == 0 || !view->ReplaceStillImage(still, files.GetAt(0).GetText()))
+        return false;
+    SetModified();
+    view->Invalidate();
+    return true;
+}
+
+void PPageScene::RefreshShotPreviews() {
+    RefreshTimelineShots();
+}
+
+// The first path decides; a project among the paths is the program's to open.
+int64_t PPageScene::OnFilesDropped(const SStringArray& paths, const VEC2* point) {
+    if (!HasApp() || paths.GetCount() == 0 || HasProjectFile(paths)) return 0;
+    const SString first = paths.GetAt(0);
+    if (IsPngPath(first)) {
+        if (!view || !IsOpen() || view->editMode != PSceneModel::kModeStill) {
+            GetApp().ImportImages(&paths);
+            return kDropTaken;
+        }
+        if (view->AddStills(paths, point)) {
+            SetModified();
+            view->Invalidate();
+        }
+        return kDropTaken;
+    }
+    if (SDisk().FolderExists(first.GetText())) {
+        if (!GetApp().ImportScenesFromFolder(first.GetText())) GetApp().ShowMessage(kFolderFailed);
+        return kDropTaken;
+    }
+    return 0;
+}
