@@ -20,8 +20,7 @@ int ClampToInt(int64_t value) {
 // Where a dragged span of a length goes for a wanted start: there inside the
 // room [lo, hi]; else at the nearest end of the room, unless the wanted place
 // is free, where it jumps (the caller then measures the new room).
-int64_t PlaceSpan(int64_t wanted, const PTimelineModel::_DRAG& drag, bool freeThere,
-                  bool& jumped) {
+int64_t PlaceSpan(int64_t wanted, const PTimelineModel::_DRAG& drag, bool freeThere, bool& jumped) {
     jumped = false;
     if (drag.lo <= wanted && wanted + drag.length <= drag.hi) return wanted;
     if (wanted >= 0 && freeThere) {
@@ -211,9 +210,8 @@ void PTimelineModel::ReKeyShot(_SHOT* shot, int time) {
 bool PTimelineModel::StepShotLeft(_DRAG& drag, int x) {
     _SHOT* shot = drag.shot;
     const int64_t end = shot->GetEnd();
-    const int64_t start =
-        std::max<int64_t>(std::min<int64_t>(TimeAtPixel(int64_t(x) - drag.grab), end - 1),
-                          PrevShotEnd(shot));
+    const int64_t start = std::max<int64_t>(
+        std::min<int64_t>(TimeAtPixel(int64_t(x) - drag.grab), end - 1), PrevShotEnd(shot));
     if (start == shot->time) return false;
     ReKeyShot(shot, ClampToInt(start));
     shot->duration = ClampToInt(end - start);
@@ -285,8 +283,8 @@ bool PTimelineModel::StepPoint(_DRAG& drag, int x, int y) {
 }
 
 bool PTimelineModel::StepScript(_DRAG& drag, int x) {
-    const int64_t pixels = (int64_t(drag.pressTime) - drag.pressScroll) * kTenthPixels + x -
-                           drag.pressX;
+    const int64_t pixels =
+        (int64_t(drag.pressTime) - drag.pressScroll) * kTenthPixels + x - drag.pressX;
     const int time = int(std::clamp<int64_t>(TimeAtPixel(pixels), 0, kMaxTime));
     return MoveScript(drag.script, time);
 }
@@ -295,9 +293,8 @@ bool PTimelineModel::StepTitleEnd(_DRAG& drag, int x) {
     _TITLE* title = drag.title;
     if (drag.kind == kDragTitleLeft) {
         const int64_t end = title->GetEnd();
-        const int64_t start =
-            std::max<int64_t>(std::min<int64_t>(TimeAtPixel(int64_t(x) - drag.grab), end - 1),
-                              PrevTitleEnd(title));
+        const int64_t start = std::max<int64_t>(
+            std::min<int64_t>(TimeAtPixel(int64_t(x) - drag.grab), end - 1), PrevTitleEnd(title));
         if (start == title->time) return false;
         MoveTitle(title, ClampToInt(start));
         title->duration = ClampToInt(end - start);

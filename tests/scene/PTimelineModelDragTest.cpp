@@ -50,10 +50,8 @@ TEST_F(TimelineDrag, AChainStopsAtItsNeighbourOrJumpsToAFreeSpan) {
         int toX;
         int firstTime;
     } cases[] = {
-        {"within the room", 50, 5},
-        {"against the next shot", 150, 10},
-        {"onto the shot after", 320, 10},
-        {"past it into the free span", 400, 40},
+        {"within the room", 50, 5},       {"against the next shot", 150, 10},
+        {"onto the shot after", 320, 10}, {"past it into the free span", 400, 40},
         {"before time 0", -80, 0},
     };
     for (const auto& c : cases) {
@@ -67,8 +65,7 @@ TEST_F(TimelineDrag, AChainStopsAtItsNeighbourOrJumpsToAFreeSpan) {
         EXPECT_EQ(model.shotTimes.at(c.firstTime), Shot(0));
     }
     // After the jump the room is measured where the chain went.
-    const PTimelineModel::_DRAG drag =
-        Drag({{50, kShotRowY}, {450, kShotRowY}, {350, kShotRowY}});
+    const PTimelineModel::_DRAG drag = Drag({{50, kShotRowY}, {450, kShotRowY}, {350, kShotRowY}});
     EXPECT_EQ(Shot(0)->time, 40);
     EXPECT_EQ(drag.lo, 40);
     EXPECT_EQ(drag.hi, 60);
