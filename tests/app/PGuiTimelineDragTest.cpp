@@ -287,3 +287,13 @@ TEST_F(PGuiTimelineDragTest, ADoubleClickOnAShotSelectsItsItem) {
     ASSERT_EQ(page->GetView()->selection.GetCount(), 1);
     EXPECT_EQ(page->GetView()->selection[0], item);
 }
+
+// A drag held past the view's right edge scrolls it a tenth at a time, the
+// time following the pointer.
+TEST_F(PGuiTimelineDragTest, ADragPastTheEdgeScrollsTheView) {
+    const int outside = timeline->viewWidth + 20;
+    Drag({100, 10}, {{outside, 10}, {outside, 11}, {outside, 10}});
+    EXPECT_GT(timeline->scrollTenths, 0);
+    EXPECT_GT(timeline->currentTime, timeline->viewWidth / PTimelineModel::kTenthPixels);
+    EXPECT_EQ(timeline->scroll.x, timeline->scrollTenths);
+}
