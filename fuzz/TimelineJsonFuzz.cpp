@@ -1,7 +1,9 @@
 // A timeline object from the input's text after its first eight bytes: opened,
 // saved, opened from the saved text and saved again (the two saves equal), then
 // time shifted at times and by deltas the first bytes choose, every point of a
-// grid over the view hit-tested and the camera framed at times across it.
+// grid over the view hit-tested and the camera framed at times across it; then
+// presses across every row dragged by offsets the first bytes choose, points
+// and transitions added under them and the points hit removed.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,10 @@ constexpr int kViewWidth = 640;
 constexpr int kFrameStep = 37;
 constexpr int kShiftScale = 50;
 constexpr int kWidthSpread = 1000;
+constexpr int kPressStep = 23;
+constexpr int kDragScale = 9;
+// A press in each row, and on the channel area's top, middle and bottom.
+constexpr int kPressRows[] = {10, 60, 126, 176, 226, 240, 262};
 
 // Every shot id names an item at a place made of the id, so transitions frame
 // between two; id 0 names none.
@@ -66,6 +72,25 @@ void Probe(PTimelineModel& model) {
         (void)model.GetPreviewFrame(time, frame);
 }
 
+// Drags end where the bytes say, Ctrl and Alt taken from them too.
+void Edit(PTimelineModel& model, const uint8_t* data) {
+    model.viewWidth = kViewWidth;
+    for (int y : kPressRows)
+        for (int x = -1; x <= kViewWidth; x += kPressStep) {
+            const PTimelineModel::_HIT hit = model.HitTest(x, y);
+            if (hit.cut && hit.point < 0 && hit.edge == 0) model.AddCurvePoint(hit.cut, x, y);
+            if (hit.kind == PTimelineModel::kHitCut && !hit.cut) model.AddTransitionAt(x);
+            PTimelineModel::_DRAG drag = model.BeginDrag(hit, x);
+            for (size_t i = 0; i < kShiftBytes; i++) {
+                const int move = int(static_cast<int8_t>(data[i])) * kDragScale;
+                model.StepDrag(drag, x + move, y + move / 2, (data[i] & 1) != 0,
+                               (data[i] & 2) != 0);
+            }
+            const PTimelineModel::_HIT after = model.HitTest(x, y);
+            if (after.cut && after.point >= 0) model.RemoveCurvePoint(after.cut, after.point);
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         model.scrollTenths = data[i];
         Probe(model);
     }
+    Edit(model, data);
+    Probe(model);
     model.CloseTimeline();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/text/SString.h"
 #include "graphics/SImage.h"
 #include "project/Forward.h"
+#include "scene/PTimelineModel.h"
 
 // What a timeline model asks of the page that opened it. Every method has a
 // quiet default: no project, no language, no scene items, no display.
@@ -35,4 +36,10 @@ public:
     // The selected script's text shown; null empties the script editors.
     virtual void ShowScript(const SString*) {}
     virtual void SetModified() {}
+    // The shot picker: it relinks the entry, or without one adds a shot at the
+    // time. False from CanPickShots when the program has no picker.
+    virtual bool CanPickShots() { return false; }
+    virtual void PickShot(PTimelineModel::_SHOT*, int) {}
+    // The scene's shot item of the id becomes the selection in scene editing.
+    virtual void SelectShotItem(int) {}
 };

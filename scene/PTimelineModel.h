@@ -49,6 +49,20 @@ public:
     static constexpr int kHitCut = 3;
     static constexpr int kHitScript = 4;
     static constexpr int kHitTitle = 5;
+    // Drags a press starts.
+    static constexpr int kDragNone = 0;
+    static constexpr int kDragRuler = 1;
+    static constexpr int kDragChain = 2;
+    static constexpr int kDragShotLeft = 3;
+    static constexpr int kDragShotRight = 4;
+    static constexpr int kDragJoint = 5;
+    static constexpr int kDragCutLeft = 6;
+    static constexpr int kDragCutRight = 7;
+    static constexpr int kDragPoint = 8;
+    static constexpr int kDragScript = 9;
+    static constexpr int kDragTitle = 10;
+    static constexpr int kDragTitleLeft = 11;
+    static constexpr int kDragTitleRight = 12;
 
     struct _SHOT;
 
@@ -122,6 +136,25 @@ public:
         bool onCurve = false;
     };
 
+    // A drag as the press left it: what it moves, where the pointer grabbed it
+    // (pixels from its start at scroll 0) and the free room around it.
+    struct _DRAG {
+        int kind = kDragNone;
+        int pressX = 0;
+        int pressTime = 0;
+        int64_t pressScroll = 0;
+        int64_t grab = 0;
+        int64_t length = 0;
+        int64_t lo = 0;
+        int64_t hi = 0;
+        _SHOT* shot = nullptr;
+        _CUT* cut = nullptr;
+        int channel = kChannelX;
+        int point = -1;
+        _SCRIPT* script = nullptr;
+        _TITLE* title = nullptr;
+    };
+
     // The camera at a time: one shot's frame rendered alone, or a rectangle of
     // the scene between two shots at a brightness.
     struct _FRAME {
@@ -166,6 +199,20 @@ public:
     bool MoveScript(_SCRIPT* script, int time);
     void MoveChain(_SHOT* first, int start);
     void MoveTitle(_TITLE* title, int time);
+
+    // Editing with the pointer at view pixels. A drag starts from a press's hit
+    // (kind none when the hit starts none) and takes one step per pointer
+    // position; Ctrl shifts the time after the cursor on the ruler, unless Alt is
+    // held too. Steps, points and transitions added refresh the time display and
+    // mark the timeline modified; each answers whether anything changed.
+    _DRAG BeginDrag(const _HIT& hit, int x);
+    bool StepDrag(_DRAG& drag, int x, int y, bool ctrl, bool alt);
+    bool AddCurvePoint(_CUT* cut, int x, int y);
+    bool RemoveCurvePoint(_CUT* cut, int point);
+    bool AddTransitionAt(int x);
+    // The records a menu remembered, while they are still held.
+    bool HoldsShot(const _SHOT* shot) const;
+    bool HoldsTitle(const _TITLE* title) const;
 
     // Queries in time order.
     _SHOT* ShotAtX(int64_t x) const;
@@ -230,4 +277,21 @@ private:
     void HitShotRow(_HIT& hit, int x) const;
     void HitCutRow(_HIT& hit, int x, int y) const;
     void HitTitleRow(_HIT& hit, int x) const;
+    // The fraction of a transition's span and the channel value at a pixel.
+    float CurveXAt(const _CUT& cut, int x) const;
+    static float CurveYAt(int y);
+    int TimeAtPixel(int64_t pixels) const;
+    void StepRuler(int x, bool shift);
+    bool StepChain(_DRAG& drag, int x);
+    bool StepTitle(_DRAG& drag, int x);
+    bool StepShotLeft(_DRAG& drag, int x);
+    bool StepShotRight(_DRAG& drag, int x);
+    bool StepJoint(_DRAG& drag, int x);
+    bool StepCut(_DRAG& drag, int x);
+    bool StepPoint(_DRAG& drag, int x, int y);
+    bool StepScript(_DRAG& drag, int x);
+    bool StepTitleEnd(_DRAG& drag, int x);
+    void ReKeyShot(_SHOT* shot, int time);
+    // The time display follows and the timeline is marked modified.
+    void OnEdited();
 };

@@ -89,7 +89,8 @@ void PTimelineModel::_CUT::LinkCurves() {
 }
 
 bool PTimelineModel::_SHOT::AddTransition(_SHOT* next) {
-    if (cut.exist || !next) return false;
+    // A cut kept without a target gives way to the new one.
+    if (cut.IsLive() || !next) return false;
     cut.Reset();
     cut.exist = true;
     cut.durationA = cut.durationB = kTransitionTenths;

@@ -6,6 +6,7 @@
 #include "core/time/STimer.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
+#include "gui/list/SGuiMenu.h"
 #include "scene/PTimelineHost.h"
 
 namespace {
@@ -98,6 +99,9 @@ PGuiTimeline::~PGuiTimeline() {
 }
 
 void PGuiTimeline::Clear() {
+    menuShot = nullptr;
+    menuCut = nullptr;
+    menuTitle = nullptr;
     StopPlayback();
     CloseTimeline();
     shotImages.clear();
@@ -142,6 +146,7 @@ void PGuiTimeline::Draw(SGpu* gpu, const REC2& view) {
     if (!gpu) return;
     viewWidth = view.w;
     viewHeight = view.h;
+    SyncScrollBar();
     gpu->PushTranslate(view.x, view.y);
     gpu->FillRect(REC2{0, 0, view.w, view.h}, backgroundColor);
     if (IsOpen()) {

@@ -4,6 +4,7 @@
 
 #include "graphics/Forward.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/list/Forward.h"
 #include "scene/PTimelineModel.h"
 
 // The timeline view of the scene page: the open timeline of the scene drawn as
@@ -11,6 +12,12 @@
 // channel curves, script events and sub-titles.
 class PGuiTimeline : public SGuiBase, public PTimelineModel {
 public:
+    // Commands of the view's menus.
+    static constexpr int kCommandRelinkShot = 100;
+    static constexpr int kCommandRemoveShot = 101;
+    static constexpr int kCommandRemoveTransition = 102;
+    static constexpr int kCommandRemoveText = 103;
+
     explicit PGuiTimeline(PTimelineHost* host = nullptr);
     ~PGuiTimeline() override;
 
@@ -20,6 +27,14 @@ public:
     void Draw(SGpu* gpu, const REC2& view) override;
     int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override;
+    // The page the menus report to.
+    void SetPage(SGuiPage* page) override;
+    // A command of the view's menus, which the page hands on.
+    void OnMenuCommand(int command);
+    // The pointer's shape over a point of the view.
+    void UpdateCursor(int x, int y);
+    // The scroll bar over the ten minutes, after each layout.
+    void UpdateViewSize();
 
     // Playback in real time from the current time, on the view's timer.
     void StartPlayback();
@@ -36,6 +51,13 @@ public:
     std::unique_ptr<SImage> GetPreviewImage(int time);
 
     std::map<int, std::unique_ptr<SImage>> shotImages;
+    // The menus, made when first opened, and what they were opened on.
+    std::unique_ptr<SGuiMenu> shotMenu;
+    std::unique_ptr<SGuiMenu> transitionMenu;
+    std::unique_ptr<SGuiMenu> textMenu;
+    _SHOT* menuShot = nullptr;
+    _CUT* menuCut = nullptr;
+    _TITLE* menuTitle = nullptr;
 
 private:
     void OnKey(int key);
@@ -43,6 +65,16 @@ private:
     void OnPlaybackStep();
     void OnLeftDown(int x, int y);
     void OnDoubleClick(int x, int y);
+    void OnRightClick(int x, int y, VEC2 screen);
+    void OnTransitionPress(const _HIT& hit, int x, int y);
+    // Follows the pointer while the left button is held, a step a pass.
+    void RunDrag(_DRAG drag);
+    void RedrawNow();
+    // Scrolls a tenth toward a pointer outside the view, at most once per period.
+    void AutoScroll(int x);
+    void SyncScrollBar();
+    void CreateMenus();
+    void ShowMenu(SGuiMenu& menu, VEC2 screen);
     // The time moved by a step, after removing (Ctrl, step < 0) or inserting
     // (step > 0) that many tenths at the time when shifting.
     void StepTime(int step, bool shift);
@@ -52,6 +84,8 @@ private:
     bool playing = false;
     double playPosition = 0;
     float playClock = 0;
+    float autoScrollClock = 0;
+    SGuiPage* menuPage = nullptr;
     void DrawRuler(SGpu& gpu) const;
     void DrawShots(SGpu& gpu);
     void DrawShotPicture(SGpu& gpu, const _SHOT& shot, const REC2& rect);

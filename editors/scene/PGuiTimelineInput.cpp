@@ -33,6 +33,12 @@ int64_t PGuiTimeline::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPA
     case kCtrlTimer:
         OnPlaybackStep();
         break;
+    case kCtrlLaidOut:
+        UpdateViewSize();
+        break;
+    case kCtrlScrolled:
+        scrollTenths = scroll.x;
+        break;
     default:
         break;
     }
@@ -46,7 +52,13 @@ int64_t PGuiTimeline::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
         OnLeftDown(mouse.x, mouse.y);
     } else if (code == kCtrlLeftDoubleClick) {
         OnDoubleClick(mouse.x, mouse.y);
+    } else if (code == kCtrlRightClick) {
+        OnRightClick(mouse.x, mouse.y, VEC2{mouse.screenX, mouse.screenY});
+    } else if (code == kCtrlMouseMove) {
+        UpdateCursor(mouse.x, mouse.y);
     }
+    // The bar's thumb starts from where the view is.
+    SyncScrollBar();
     return SGuiBase::OnMouse(code, mouse);
 }
 
@@ -147,22 +159,61 @@ void PGuiTimeline::SelectScript(_SCRIPT* script) {
 void PGuiTimeline::OnLeftDown(int x, int y) {
     if (!IsOpen()) return;
     const _HIT hit = HitTest(x, y);
-    if (hit.kind == kHitRuler) {
+    switch (hit.kind) {
+    case kHitRuler:
         SetTime(hit.time);
-    } else if (hit.kind == kHitScript && hit.script) {
-        if (hit.script != selectedScript) SelectScript(hit.script);
-    } else if (hit.kind == kHitScript && hit.time >= 0 && hit.time <= kMaxTime) {
-        SelectScript(AddScript(hit.time, SString()));
-        host->SetModified();
+        RunDrag(BeginDrag(hit, x));
+        break;
+    case kHitShot:
+        if (hit.shot)
+            RunDrag(BeginDrag(hit, x));
+        else
+            host->PickShot(nullptr, hit.time);
+        break;
+    case kHitCut:
+        OnTransitionPress(hit, x, y);
+        break;
+    case kHitScript:
+        if (hit.script) {
+            if (hit.script != selectedScript) SelectScript(hit.script);
+            RunDrag(BeginDrag(hit, x));
+        } else if (hit.time >= 0 && hit.time <= kMaxTime) {
+            SelectScript(AddScript(hit.time, SString()));
+            host->SetModified();
+        }
+        break;
+    case kHitTitle:
+        if (hit.title) RunDrag(BeginDrag(hit, x));
+        break;
+    default:
+        break;
     }
     Invalidate();
+}
+
+// Ends and points drag; the curve takes a new point, dragged at once; off the
+// transitions a press near a joint adds one.
+void PGuiTimeline::OnTransitionPress(const _HIT& hit, int x, int y) {
+    if (!hit.cut) {
+        AddTransitionAt(x);
+        return;
+    }
+    if (hit.edge != 0 || hit.point >= 0) {
+        RunDrag(BeginDrag(hit, x));
+    } else if (hit.onCurve && AddCurvePoint(hit.cut, x, y)) {
+        const _HIT added = HitTest(x, y);
+        if (added.point >= 0) RunDrag(BeginDrag(added, x));
+    }
 }
 
 void PGuiTimeline::OnDoubleClick(int x, int y) {
     if (!IsOpen()) return;
     const _HIT hit = HitTest(x, y);
     if (hit.kind == kHitShot && hit.shot) {
+        host->SelectShotItem(hit.shot->id);
         SetTime(hit.shot->time);
+        // A shot without a picture has lost its item: offer another.
+        if (!HasShotImage(hit.shot->id)) host->PickShot(hit.shot, currentTime);
     } else if (hit.kind == kHitScript && selectedScript) {
         SetTime(selectedScript->time);
     } else if (hit.kind == kHitTitle && hit.title) {

@@ -1,5 +1,6 @@
 #include "core/formats/SJsonObj.h"
 #include "editors/scene/PGuiScene.h"
+#include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/core/GUIWM.h"
@@ -163,6 +164,8 @@ void PPageScene::OnMenuCommand(SGuiMenu* menu, int command) {
             if (view) view->OnCommand(menu, command, 0);
             return;
         } else {
+            // Commands below the view's are the timeline's.
+            if (timeline) timeline->OnMenuCommand(command);
             return;
         }
         break;

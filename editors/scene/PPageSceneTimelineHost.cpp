@@ -6,6 +6,11 @@
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneModelItem.h"
+#include "shell/PShell.h"
+
+namespace {
+constexpr int kShotPickerSheet = 3;
+} // namespace
 
 int PPageScene::_TimelineHost::GetLanguageSlot() {
     const LANGUAGE* language = page.GetTimelineLanguage();
@@ -55,4 +60,21 @@ std::unique_ptr<SImage> PPageScene::_TimelineHost::RenderSceneRect(const REC2& r
 
 void PPageScene::_TimelineHost::ShowTitleText(const SString& text) {
     if (page.timelineTitle) page.timelineTitle->SetText(text.GetText());
+}
+
+bool PPageScene::_TimelineHost::CanPickShots() {
+    return HasApp() && GetApp().GetSheet(kShotPickerSheet);
+}
+
+void PPageScene::_TimelineHost::PickShot(PTimelineModel::_SHOT* entry, int time) {
+    if (!CanPickShots()) return;
+    GetApp().ShowSheet(kShotPickerSheet, reinterpret_cast<WPARAM>(entry), LPARAM(time), nullptr);
+}
+
+void PPageScene::_TimelineHost::SelectShotItem(int id) {
+    PGuiScene* view = page.view;
+    if (!view || view->editMode != PSceneModel::kModeScene) return;
+    view->ClearSelection(/*unmark=*/true);
+    if (PSceneModel::_PItem* item = view->FindShotById(id)) view->SelectItem(item, /*mark=*/true);
+    view->FillPropertySheet();
 }

@@ -19,6 +19,9 @@ public:
     void ShowTitleText(const SString& text) override;
     void ShowScript(const SString* text) override { page.ShowTimelineScript(text); }
     void SetModified() override { page.SetModified(); }
+    bool CanPickShots() override;
+    void PickShot(PTimelineModel::_SHOT* entry, int time) override;
+    void SelectShotItem(int id) override;
 
 private:
     PPageScene& page;
