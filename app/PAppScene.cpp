@@ -7,6 +7,7 @@
 #include "editors/object/PPageObject.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/scene/PSheetSceneManager.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
 #include "project/SceneQueries.h"
@@ -27,6 +28,7 @@ void PApp::BindScenePages() {
         m_sceneRenderers[instance]->instance = instance;
     }
     m_effectScenes = std::make_unique<PEffectSceneRenderer>(*this);
+    BindSheet(PSheetSceneManager::kSheetIndex, std::make_unique<PSheetSceneManager>());
 }
 
 PPageScene* PApp::GetPageScene() const {
