@@ -44,6 +44,10 @@ void PSheetSceneManager::Init() {
     for (int category = 0; category < kEntryCategoryCount; category++)
         lists[size_t(category)] = dynamic_cast<SGuiList*>(find(kListIds[category]));
     targets = dynamic_cast<SGuiList*>(find(kTargetsId));
+    StyleLists();
+}
+
+void PSheetSceneManager::StyleLists() {
     for (SGuiList* list : lists)
         if (list)
             if (SGuiListCol* column = list->GetCol(SGuiList::kRoot))

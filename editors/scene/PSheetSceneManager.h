@@ -32,6 +32,8 @@ public:
     ~PSheetSceneManager() override = default;
 
     void Init() override;
+    // Check boxes on the lists' rows, and the stills' picture column.
+    void StyleLists();
     int64_t OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) override;
     SString GetTitle() override { return "SCENE MANAGER"; }
     void OnShow(WPARAM, LPARAM, XPARAM*) override;
