@@ -7,6 +7,9 @@
 #include "editors/object/PPageObject.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/scene/PSheetObj.h"
+#include "editors/scene/PSheetSceneManager.h"
+#include "editors/scene/PSheetShot.h"
 #include "gui/controls/SGuiButton.h"
 #include "platform/Threads.h"
 #include "project/SceneQueries.h"
@@ -27,6 +30,9 @@ void PApp::BindScenePages() {
         m_sceneRenderers[instance]->instance = instance;
     }
     m_effectScenes = std::make_unique<PEffectSceneRenderer>(*this);
+    BindSheet(PSheetSceneManager::kSheetIndex, std::make_unique<PSheetSceneManager>());
+    BindSheet(PSheetObj::kSheetIndex, std::make_unique<PSheetObj>());
+    BindSheet(PSheetShot::kSheetIndex, std::make_unique<PSheetShot>());
 }
 
 PPageScene* PApp::GetPageScene() const {

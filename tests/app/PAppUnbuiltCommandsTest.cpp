@@ -109,7 +109,7 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
 // The menu items whose sheet or subsystem is missing stay grey with a project open
 // and do nothing when run; the others follow the project.
 TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
-    const uint32_t unbuilt[] = {PApp::kCommandEditScenes, PApp::kCommandImportImages};
+    const uint32_t unbuilt[] = {PApp::kCommandImportImages};
     for (uint32_t command : unbuilt) {
         SCOPED_TRACE(command);
         SGuiMenu* menu = m_app->GetSubmenuOf(command);
@@ -118,8 +118,8 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_EQ(m_app->RunCommand(command, nullptr), 0);
         ExpectNothingStarted();
     }
-    for (uint32_t command :
-         {PApp::kCommandFixProject, PApp::kCommandTerminal, PApp::kCommandCheckConnections})
+    for (uint32_t command : {PApp::kCommandFixProject, PApp::kCommandTerminal,
+                             PApp::kCommandCheckConnections, PApp::kCommandEditScenes})
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
@@ -130,7 +130,7 @@ TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
         int kind;
         char key;
         bool available;
-    } cases[] = {{0, 'R', true}, {1, 'S', true}, {2, 'D', true}, {3, 'O', true},
+    } cases[] = {{0, 'R', true}, {1, 'S', true},  {2, 'D', true}, {3, 'O', true},
                  {4, 'P', true}, {5, 'C', false}, {6, 'E', true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);

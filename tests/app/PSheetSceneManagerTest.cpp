@@ -1,0 +1,188 @@
+#include "editors/scene/PSheetSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/PngFiles.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/io/SMem.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/list/SGuiCombo.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
+#include "platform/FileSystem.h"
+#include "project/PAssetProvider.h"
+#include "tests/app/RecordingApp.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The application with "Are your sure?" answered as told.
+class AnsweringApp : public RecordingApp {
+public:
+    bool AskYesNo(const char* text) override {
+        log.push_back(std::string("ask ") + text);
+        return yes;
+    }
+
+    bool yes = true;
+};
+
+constexpr const char* kHome = "S_HOME";
+constexpr const char* kYard = "S_YARD";
+constexpr int kStillSide = 8;
+
+// The scene manager opened by its command on a new project of two scenes; the
+// home scene has the stills 2 and 3 with their pictures, packed.
+class PSheetSceneManagerTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        m_app.reset();
+        auto made = std::make_unique<AnsweringApp>();
+        app = made.get();
+        m_app = std::move(made);
+        ASSERT_TRUE(Build());
+        ASSERT_TRUE(OpenNewProject());
+        ASSERT_TRUE(Project().CreateAsset(kYard, true, nullptr, nullptr));
+        for (const char* scene : {kHome, kYard})
+            WriteOpaquePng(OsPath(Project().GetAssetLayerFolder(scene) + "BACK.png"), 64, 32);
+        SJsonObj* home = Scene(kHome);
+        home->GetObj("scene")->SetInt("nextID", 20);
+        for (int id : {2, 3}) {
+            SJsonObj* still = home->GetArray("stills")->AddObj(-1);
+            still->SetInt("id", id);
+            still->SetInt("width", kStillSide);
+            still->SetInt("height", kStillSide);
+            WriteOpaquePng(StillPath(kHome, id), kStillSide, kStillSide, 0x1020F0u * uint32_t(id));
+        }
+        Project().GetAssetProvider().PackStills(home, true);
+        ASSERT_TRUE(Builds(kHome));
+        m_app->RunCommand(PApp::kCommandEditScenes, nullptr);
+        sheet = dynamic_cast<PSheetSceneManager*>(m_app->GetSheet(PSheetSceneManager::kSheetIndex));
+        ASSERT_NE(sheet, nullptr);
+        Project().SetModified(false);
+        app->log.clear();
+    }
+    PProjectModel& Project() { return m_app->GetProject(); }
+    SJsonObj* Scene(const char* name) { return Project().FindAsset(name); }
+    static std::string OsPath(const SString& path) { return platform::ToOsPath(path.GetText()); }
+    std::string StillPath(const char* scene, int id) {
+        return OsPath(Project().GetAssetStillFolder(scene, false) + std::to_string(id).c_str() +
+                      ".png");
+    }
+    bool Builds(const char* scene) {
+        SMem item, graphics;
+        return m_app->BuildScene(*Scene(scene), item, graphics, 0x0C);
+    }
+    void ChooseSource(const char* name) {
+        ASSERT_TRUE(sheet->source->SelectText(name));
+        sheet->OnNotify(sheet->source, SGuiCombo::kNotifySelection, 0, 0, nullptr);
+    }
+    static Texts Rows(const SGuiList* list) {
+        Texts texts;
+        for (const auto& row : list->root->children)
+            texts.emplace_back(list->GetSubText(row->id, SGuiList::kRoot).GetText());
+        return texts;
+    }
+    static void Check(SGuiList* list, const char* text) {
+        const ID row = list->FindItemByText(text, SGuiList::kRoot, SGuiList::kRoot, false, true);
+        ASSERT_NE(row, SGuiList::kNone) << text;
+        list->SetSubCheck(row, 1, SGuiList::kRoot);
+    }
+    void Press(uint32_t id) {
+        sheet->OnNotify(Control(id), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    }
+    static Texts StillIds(SJsonObj* scene) {
+        Texts ids;
+        SJsonArray* stills = scene->GetArray("stills");
+        for (int i = 0; i < stills->GetCount(); i++)
+            ids.push_back(std::to_string(stills->GetObjAt(i)->GetInt("id")));
+        return ids;
+    }
+
+    AnsweringApp* app = nullptr;
+    PSheetSceneManager* sheet = nullptr;
+};
+
+} // namespace
+
+TEST_F(PSheetSceneManagerTest, ListsTheScenesAndTheSourceEntriesWithPictures) {
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
+    EXPECT_STREQ(sheet->GetTitle().GetText(), "SCENE MANAGER");
+    EXPECT_EQ(Rows(sheet->targets), (Texts{kHome, kYard}));
+    for (const SGuiList* list : sheet->lists)
+        ASSERT_NE(list, nullptr);
+    ChooseSource(kHome);
+    EXPECT_EQ(Rows(sheet->lists[kEntryStills]), (Texts{"2", "3"}));
+    ASSERT_EQ(sheet->thumbnails.GetCount(), 2);
+    EXPECT_NE(sheet->thumbnails[0], nullptr);
+    for (int category = kEntryObjects; category < kEntryCategoryCount; category++)
+        EXPECT_NE(Scene(kHome)->Get(GetEntryArrayName(category)), nullptr) << category;
+
+    ChooseSource(kYard);
+    EXPECT_TRUE(Rows(sheet->lists[kEntryStills]).empty());
+    EXPECT_EQ(sheet->thumbnails.GetCount(), 0);
+}
+
+// The picture goes with its entry and the stills are packed again, so the scene
+// still builds; No leaves everything.
+TEST_F(PSheetSceneManagerTest, DeletingAStillTakesItsPictureAndTheSceneStillBuilds) {
+    ChooseSource(kHome);
+    Check(sheet->lists[kEntryStills], "3");
+    app->yes = false;
+    Press(PSheetSceneManager::kDeleteIds[kEntryStills]);
+    EXPECT_EQ(StillIds(Scene(kHome)), (Texts{"2", "3"}));
+    EXPECT_FALSE(Project().IsModified());
+
+    app->yes = true;
+    Press(PSheetSceneManager::kDeleteIds[kEntryStills]);
+    EXPECT_EQ(app->log.back(), "ask Are your sure?");
+    EXPECT_EQ(StillIds(Scene(kHome)), (Texts{"2"}));
+    EXPECT_EQ(Rows(sheet->lists[kEntryStills]), (Texts{"2"}));
+    EXPECT_FALSE(std::filesystem::exists(StillPath(kHome, 3)));
+    EXPECT_TRUE(std::filesystem::exists(StillPath(kHome, 2)));
+    EXPECT_TRUE(Project().IsModified());
+    EXPECT_TRUE(Builds(kHome));
+}
+
+TEST_F(PSheetSceneManagerTest, CopiedStillsBuildInTheirTarget) {
+    ChooseSource(kHome);
+    Check(sheet->lists[kEntryStills], "2");
+    Check(sheet->lists[kEntryStills], "3");
+    Check(sheet->targets, kYard);
+    Check(sheet->targets, kHome);
+    Press(PSheetSceneManager::kCopyId);
+    EXPECT_EQ(app->log.back(), "message Alright!");
+    const Texts ids = StillIds(Scene(kYard));
+    ASSERT_EQ(ids.size(), 2u);
+    for (const std::string& id : ids)
+        EXPECT_TRUE(std::filesystem::exists(StillPath(kYard, std::stoi(id)))) << id;
+    EXPECT_EQ(StillIds(Scene(kHome)), (Texts{"2", "3"}));
+    EXPECT_TRUE(Project().IsModified());
+    EXPECT_TRUE(Builds(kYard));
+    EXPECT_TRUE(Builds(kHome));
+}
+
+// The source is never its own target; missing picks are told, then the refusal.
+TEST_F(PSheetSceneManagerTest, RefusalsAreToldAndChangeNothing) {
+    ChooseSource(kHome);
+    const std::string before = Scene(kHome)->ToString(0).GetText();
+    Check(sheet->targets, kHome);
+    Press(PSheetSceneManager::kCopyId);
+    EXPECT_EQ(app->log, (Texts{"ask Are your sure?", "message No selected sources",
+                               "message Operation cancelled"}));
+    app->log.clear();
+    Check(sheet->lists[kEntryStills], "2");
+    Press(PSheetSceneManager::kCopyId);
+    EXPECT_EQ(app->log, (Texts{"ask Are your sure?", "message No selected targets",
+                               "message Operation cancelled"}));
+    EXPECT_EQ(Scene(kHome)->ToString(0).GetText(), before);
+    EXPECT_FALSE(Project().IsModified());
+}
