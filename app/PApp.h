@@ -222,6 +222,9 @@ public:
     bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
         return m_builder->BuildObject(asset, game, graphics, flags);
     }
+    bool BuildPlayer(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
+        return m_builder->BuildPlayer(asset, game, graphics, flags);
+    }
     void AbortBuild() { m_builder->AbortBuild(); }
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
                    SGuiText* console) {

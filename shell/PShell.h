@@ -81,6 +81,7 @@ public:
     // the flag word; without a builder nothing is compiled.
     virtual bool BuildScene(SJsonObj&, SMem&, SMem&, int) { return false; }
     virtual bool BuildObject(SJsonObj&, SMem&, SMem&, int) { return false; }
+    virtual bool BuildPlayer(SJsonObj&, SMem&, SMem&, int) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;
