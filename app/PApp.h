@@ -194,6 +194,9 @@ public:
     bool MakeObjectThumbnail(const char* name, const char* folder) override {
         return m_pipeline->MakeObjectThumbnail(name, folder);
     }
+    bool MakePlayerThumbnail(const char* name, const char* folder) override {
+        return m_pipeline->MakePlayerThumbnail(name, folder);
+    }
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.

@@ -44,9 +44,9 @@ constexpr int kMarkerIcons[] = {621, 615, 617, 622, 616, 618, 619, 620, 614};
 constexpr int kMarkerColumnWidth = 16;
 constexpr int kPropertyLabelWidth = 150;
 constexpr int kPlayIcon = 623;
-// The panels' icons, and the sub-object panel's row: copy, paste, reset.
-constexpr int kFirstPanelIcon = 624;
-constexpr int kPanelIconCount = 8;
+// The panels' icons in their image order: spiral, crop, copy, folder, clipboard,
+// rebuild, undo, stretch; and the sub-object panel's row: copy, paste, reset.
+constexpr int kPanelIcons[] = {624, 627, 626, 625, 628, 629, 630, 631};
 constexpr int kPanelIconSize = 24;
 constexpr uint32_t kPanelColor = 0x464646;
 constexpr int kSubPanelIcons[] = {2, 4, 6};
@@ -332,8 +332,8 @@ void PPageObject::StepFrameByKey(bool forward) {
 
 void PPageObject::MakePanels() {
     panelImages.RemoveAll();
-    for (int i = 0; i < kPanelIconCount; i++)
-        panelImages.Add(GetEditorIcon(kFirstPanelIcon + i));
+    for (int icon : kPanelIcons)
+        panelImages.Add(GetEditorIcon(icon));
     panelSub = MakeIconPanel(kPanelSubId, kSubPanelIcons, kSubPanelTips);
     panelResize = MakeIconPanel(kPanelResizeId, kResizePanelIcons, kResizePanelTips);
     panelFiles = MakeIconPanel(kPanelFilesId, kFilesPanelIcons, kFilesPanelTips);
