@@ -194,6 +194,9 @@ public:
     bool MakeObjectThumbnail(const char* name, const char* folder) override {
         return m_pipeline->MakeObjectThumbnail(name, folder);
     }
+    bool MakePlayerThumbnail(const char* name, const char* folder) override {
+        return m_pipeline->MakePlayerThumbnail(name, folder);
+    }
     void PackStills(SJsonObj* scene, bool) override { m_pipeline->PackStills(scene); }
     // The release build's PNG repair, over the assets of the last fix task or
     // the whole project.
@@ -221,6 +224,9 @@ public:
     }
     bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
         return m_builder->BuildObject(asset, game, graphics, flags);
+    }
+    bool BuildPlayer(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
+        return m_builder->BuildPlayer(asset, game, graphics, flags);
     }
     void AbortBuild() { m_builder->AbortBuild(); }
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,

@@ -84,8 +84,9 @@ public:
     // One scene's body compiled into the two streams on the calling thread, as a
     // worker would with the flag word; the compile context's thread never starts.
     bool BuildScene(SJsonObj& scene, SMem& item, SMem& graphics, int flags);
-    // The same for one object asset.
+    // The same for one object asset, and for one player asset.
     bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags);
+    bool BuildPlayer(SJsonObj& asset, SMem& game, SMem& graphics, int flags);
     // The scenario the run's compilers name boxes by; null for none. Nothing may
     // change it while workers compile.
     const PScenarioBoard* GetScenarioBoard() const { return m_scenario; }

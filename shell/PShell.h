@@ -81,6 +81,7 @@ public:
     // the flag word; without a builder nothing is compiled.
     virtual bool BuildScene(SJsonObj&, SMem&, SMem&, int) { return false; }
     virtual bool BuildObject(SJsonObj&, SMem&, SMem&, int) { return false; }
+    virtual bool BuildPlayer(SJsonObj&, SMem&, SMem&, int) { return false; }
     virtual bool CloseAssetEditors(bool discard) = 0;
     // Saves the open project; a failure is told.
     virtual bool SaveProject() = 0;
@@ -194,8 +195,9 @@ public:
     virtual void RefreshScenePreviews() {}
     virtual bool UpdateObject(const char*) { return false; }
     virtual void OnObjectUpdated(const char*, const char*, int) {}
-    // The object's thumbnail made again in the folder.
+    // The object's or player's thumbnail made again in the folder.
     virtual bool MakeObjectThumbnail(const char*, const char*) { return false; }
+    virtual bool MakePlayerThumbnail(const char*, const char*) { return false; }
     // The scene page, for an object whose anchor moved or whose frames changed:
     // whether it has the scene open; the placed object's item there moved by the
     // offset times its depth scale, written back and shown; the object's pictures

@@ -1,6 +1,5 @@
 #include "builder/compilers/PlayerCompiler.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "builder/BUILD_PARAMS.h"
@@ -12,26 +11,20 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "project/PProjectModel.h"
-
-namespace {
-constexpr int kMaxSmooth = 99;
-
-uint8_t ReadSmooth(const SJsonObj* player, const char* key) {
-    return uint8_t(std::clamp(ReadInt(player, key), 0, kMaxSmooth));
-}
-} // namespace
+#include "project/PlayerDocument.h"
 
 bool BuildPlayer(PBuilder& builder, const SJsonObj& asset, SStream& game, SStream& graphics,
                  const BUILD_PARAMS& params) {
     const SJsonObj* player = ReadObject(&asset, "player");
+    const PLAYER_SETTINGS settings = ReadPlayerSettings(player);
     WriteTags(game, ReadArray(player, "tags"));
-    game.WriteU8(ReadFlag(player, "interaction") ? 1 : 0);
-    game.WriteU8(ReadFlag(player, "noScroll") ? 0 : 1);
-    game.WriteU8(ReadSmooth(player, "scrollSmooth"));
-    game.WriteU8(ReadFlag(player, "noZoom") ? 0 : 1);
-    game.WriteU8(ReadSmooth(player, "zoomSmooth"));
-    game.WriteU8(ReadFlag(player, "showPath") ? 1 : 0);
-    game.WriteU32(uint32_t(player ? player->GetInt("pathColor") : 0));
+    game.WriteU8(settings.interaction ? 1 : 0);
+    game.WriteU8(settings.scroll ? 1 : 0);
+    game.WriteU8(uint8_t(GetBuiltSmooth(settings.scrollSmooth)));
+    game.WriteU8(settings.zoom ? 1 : 0);
+    game.WriteU8(uint8_t(GetBuiltSmooth(settings.zoomSmooth)));
+    game.WriteU8(settings.showPath ? 1 : 0);
+    game.WriteU32(settings.pathColor);
     const SString folder =
         builder.GetProject().GetAssetIconFolder(ReadText(&asset, "uid").GetText());
     return WriteInterfaceIcons(builder, folder, game, graphics, params.flags);

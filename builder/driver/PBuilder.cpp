@@ -69,6 +69,10 @@ bool PBuilder::BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flag
     return BuildOnCaller(kAssetObject, asset, game, graphics, flags);
 }
 
+bool PBuilder::BuildPlayer(SJsonObj& asset, SMem& game, SMem& graphics, int flags) {
+    return BuildOnCaller(kAssetPlayer, asset, game, graphics, flags);
+}
+
 bool PBuilder::BuildOnCaller(int kind, SJsonObj& asset, SMem& game, SMem& graphics, int flags) {
     PThreadBuild context(*this);
     // The solidify jobs belong to the run's workers.

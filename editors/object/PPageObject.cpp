@@ -5,6 +5,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
+#include "editors/object/IconImport.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/EffectShaders.h"
 #include "graphics/GUID.h"
@@ -36,8 +37,6 @@ constexpr const char* kTitle = "O B J E C T S";
 constexpr uint32_t kPanelTitleIds[] = {150, 141, 143, 144, 147, 126, 152, 153};
 constexpr uint32_t kPanelTitleColor = 0x505050;
 constexpr uint32_t kPanelTitleTextColor = 0xC0C0C0;
-// The mask buttons, whose commands are not built yet.
-constexpr uint32_t kUnbuiltCommandIds[] = {432, 433, 434};
 constexpr const char* kStandardAnims[] = {"STOP", "WALK", "TALK"};
 constexpr int kRightDirection = 1;
 // The marker discs of the lists: the eight sub-object colours, then grey.
@@ -45,9 +44,9 @@ constexpr int kMarkerIcons[] = {621, 615, 617, 622, 616, 618, 619, 620, 614};
 constexpr int kMarkerColumnWidth = 16;
 constexpr int kPropertyLabelWidth = 150;
 constexpr int kPlayIcon = 623;
-// The panels' icons, and the sub-object panel's row: copy, paste, reset.
-constexpr int kFirstPanelIcon = 624;
-constexpr int kPanelIconCount = 8;
+// The panels' icons in their image order: spiral, crop, copy, folder, clipboard,
+// rebuild, undo, stretch; and the sub-object panel's row: copy, paste, reset.
+constexpr int kPanelIcons[] = {624, 627, 626, 625, 628, 629, 630, 631};
 constexpr int kPanelIconSize = 24;
 constexpr uint32_t kPanelColor = 0x464646;
 constexpr int kSubPanelIcons[] = {2, 4, 6};
@@ -74,6 +73,7 @@ constexpr WPARAM kKeyBackspace = 8;
 constexpr WPARAM kKeyF2 = 113;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
+constexpr int32_t kLeftClick = GUICLICK::kLeft | GUICLICK::kClick;
 
 // The anchor of the object record: its "x" and "y", 0 when missing.
 void ReadAnchor(const SJsonObj* object, int& x, int& y) {
@@ -122,8 +122,8 @@ void PPageObject::Init() {
     for (size_t d = 0; d < directions.size(); d++)
         directions[d] = dynamic_cast<SGuiButton*>(MakeButton(kDirectionIds[d]));
     timeline = dynamic_cast<SGuiThumbnail*>(MakeThumbnailView(kTimelineId));
-    for (uint32_t command : kUnbuiltCommandIds)
-        if (SGuiBase* button = FindControl(command)) button->Enable(false);
+    // The mask commands wait for a frame to show.
+    EnableMaskCommands(false);
     for (SGuiList* animList : {listDef, listAnims})
         if (animList) animList->AddCol("", kMarkerColumnWidth, 0, SGuiList::kLast);
     if (properties) {
@@ -183,6 +183,8 @@ bool PPageObject::Load(SJsonObj* asset) {
 
 void PPageObject::Close() {
     StopAnimation();
+    maskScene = SString();
+    maskObject = SString();
     dragRect[0] = dragRect[1] = dragRect[2] = dragRect[3] = 0;
     framesChanged = false;
     object = nullptr;
@@ -253,10 +255,8 @@ void PPageObject::FillIcons() {
         SGuiBase* icon = icons[size_t(n)];
         if (!icon) continue;
         SImage picture;
-        const SString folder =
-            HasApp() ? GetApp().GetProject().GetAssetIconFolder(openName.GetText()) : SString();
-        if (!folder.IsEmpty() &&
-            LoadPictureFile((folder + SString().Format("%d.png", n)).GetText(), picture))
+        const SString file = GetAssetIconFile(*this, n);
+        if (!file.IsEmpty() && LoadPictureFile(file.GetText(), picture))
             icon->SetImageCopy(&picture);
         else
             icon->SetSurface(GetEditorIcon(kNoPreviewIcon));
@@ -332,8 +332,8 @@ void PPageObject::StepFrameByKey(bool forward) {
 
 void PPageObject::MakePanels() {
     panelImages.RemoveAll();
-    for (int i = 0; i < kPanelIconCount; i++)
-        panelImages.Add(GetEditorIcon(kFirstPanelIcon + i));
+    for (int icon : kPanelIcons)
+        panelImages.Add(GetEditorIcon(icon));
     panelSub = MakeIconPanel(kPanelSubId, kSubPanelIcons, kSubPanelTips);
     panelResize = MakeIconPanel(kPanelResizeId, kResizePanelIcons, kResizePanelTips);
     panelFiles = MakeIconPanel(kPanelFilesId, kFilesPanelIcons, kFilesPanelTips);
@@ -385,6 +385,8 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         break;
     case kNotifyMouse: {
         const auto* click = reinterpret_cast<const GUICLICK*>(wParam);
+        for (int n = 0; n < kIconCount && click && click->kind == kLeftClick; n++)
+            if (sender && sender == icons[size_t(n)]) ImportIcon(n);
         const bool hasFrame = timeline && timeline->selectedId != SGuiList::kNone;
         if (sender != preview || !click || !hasFrame) break;
         int point[2] = {click->x, click->y};
@@ -408,6 +410,9 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
             EraseSelectedAnims();
         } else if (sender && sender->id == kDeleteId) {
             DeleteSelectedAnims();
+        } else if (sender &&
+                   (sender->id == kMaskId || sender->id == kRepeatId || sender->id == kRevertId)) {
+            OnMaskCommand(sender->id);
         } else if (direction >= 0) {
             SetDirection(direction);
             LoadFrames(GetSelectedAnimName().GetText(), GetSelectedDirection());
@@ -504,4 +509,14 @@ int PPageObject::GetObjectWidth() const {
 
 int PPageObject::GetObjectHeight() const {
     return IsOpen() && object ? object->GetInt("height") : 0;
+}
+
+void PPageObject::ImportIcon(int n) {
+    const SString path = AskIconFile();
+    if (!path.IsEmpty()) ImportIconFile(n, path.GetText());
+}
+
+bool PPageObject::ImportIconFile(int n, const char* path) {
+    if (n < 0 || n >= kIconCount || !IsOpen()) return false;
+    return ReplaceAssetIcon(*this, n, path, icons[size_t(n)]);
 }

@@ -52,6 +52,9 @@ public:
     static constexpr uint32_t kRenameId = 211;
     static constexpr uint32_t kEraseId = 430;
     static constexpr uint32_t kDeleteId = 431;
+    static constexpr uint32_t kMaskId = 432;
+    static constexpr uint32_t kRepeatId = 433;
+    static constexpr uint32_t kRevertId = 434;
     static constexpr std::array<uint32_t, 8> kDirectionIds = {132, 133, 169, 131,
                                                               134, 170, 157, 440};
     static constexpr int kIconCount = 4;
@@ -126,6 +129,15 @@ public:
     static SString GetBackupPath(const SString& framePath);
     // Moves the direction's frames, and their backups, to the trash.
     void DeleteDirectionFrames();
+    // The shown frame made transparent where an object in front of it in a scene
+    // covers it, from its unmasked backup (made by the first mask); repeat takes
+    // the last scene and object chosen again. Revert puts the backup back. Both
+    // end with the object update; false when nothing changed.
+    bool MaskFrame(bool repeat);
+    bool RevertMask();
+    // Icon n asked for, or taken from the picture file.
+    void ImportIcon(int n);
+    bool ImportIconFile(int n, const char* path);
     // The pictures among the files become the direction's frames, cut to what
     // they show, and the object is updated.
     void ReplaceDirectionFrames(const SStringArray& paths);
@@ -211,6 +223,9 @@ public:
     int dragAnchor[2] = {};
     int dragRect[4] = {};
     bool framesChanged = false;
+    // The scene and object of the last mask choice, which Repeat takes again.
+    SString maskScene;
+    SString maskObject;
 
 private:
     // The toggle's direction, or -1.
@@ -259,6 +274,12 @@ private:
     bool RewriteFrames(const std::function<bool(SImage&)>& change);
     void FinishFrameRewrite(int width, int height);
     void ScaleSubFrames(float f);
+    // Masks: the scene and object asked for unless Repeat has them, the object
+    // update after a frame changed, the buttons, and their clicks.
+    bool ChooseMaskSource(bool repeat);
+    void FinishMaskChange();
+    void EnableMaskCommands(bool on);
+    void OnMaskCommand(uint32_t id);
     // The resize panel's icons: stretch, crop; the files panel's: open the
     // folder, update the object, estimate its size.
     void OnResizePanelIcon(int icon);

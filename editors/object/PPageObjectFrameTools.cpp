@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -12,12 +11,12 @@
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
 #include "editors/object/PPageObject.h"
+#include "editors/object/ReleaseSize.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
 #include "platform/AtomicFileWriter.h"
-#include "project/DocumentReads.h"
 #include "project/NameConverters.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
@@ -33,11 +32,6 @@ constexpr int kLargestPercent = 100;
 constexpr float kPercent = 100.0f;
 constexpr const char* kRewriteQuestion =
     "You are about to modify your PNG files and it cannot be reverted.\n\nDo you want to continue?";
-// The release build's flag word: release, and PNGs quantised or in full colour.
-constexpr int kReleaseBuild = 0x04;
-constexpr int kQuantisedPng = 0x08;
-constexpr int kFullColourPng = 0x10;
-constexpr int kKilobyte = 1024;
 constexpr const char* kCropSizes[] = {"16",  "32",   "64",   "128", "256",
                                       "512", "1024", "2048", "4096"};
 
@@ -265,16 +259,8 @@ void PPageObject::OnResizePanelIcon(int icon) {
 
 int PPageObject::EstimateReleaseSize() {
     if (!HasApp() || !IsOpen()) return 0;
-    PShell& app = GetApp();
-    SJsonObj* asset = app.GetProject().FindAsset(openName.GetText());
-    if (!asset) return 0;
-    const SJsonObj* project = ReadObj(&app.GetProject().GetProjectDocument(), "project");
-    const bool fullColour = IsSwitchMember(ReadObj(project, "game"), "noPng256");
-    const int flags = kReleaseBuild | (fullColour ? kFullColourPng : kQuantisedPng);
-    SMem game, graphics;
-    if (!app.BuildObject(*asset, game, graphics, flags)) return 0;
-    const int64_t total = int64_t(game.GetSize()) + int64_t(graphics.GetSize());
-    return int(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+    SJsonObj* asset = GetApp().GetProject().FindAsset(openName.GetText());
+    return asset ? EstimateReleaseBytes(GetApp(), *asset) : 0;
 }
 
 void PPageObject::OnFilesPanelIcon(int icon) {
@@ -286,9 +272,6 @@ void PPageObject::OnFilesPanelIcon(int icon) {
     } else if (icon == kRebuildIcon) {
         RunUpdate("", -1);
     } else if (icon == kEstimateIcon) {
-        const int kilobytes = EstimateReleaseSize() / kKilobyte;
-        const SString text =
-            SString("Size (Release build)\r\n\r\n") + SString::FromIntGrouped(kilobytes) + " KB";
-        app.ShowMessage(text.GetText());
+        app.ShowMessage(FormatReleaseSize(EstimateReleaseSize()).GetText());
     }
 }

@@ -197,6 +197,7 @@ bool PPageObject::LoadFrames(const char* name, int direction) {
 bool PPageObject::ShowFrame(const char* name, int direction, int frame, bool refreshProperties,
                             bool stopPlayback) {
     if (stopPlayback) StopAnimation();
+    EnableMaskCommands(false);
     auto showNothing = [this] {
         if (info) info->SetText("");
         if (preview) preview->SetSurface(nullptr);
@@ -222,6 +223,7 @@ bool PPageObject::ShowFrame(const char* name, int direction, int frame, bool ref
     }
     const int count = timeline ? int(timeline->items.size()) : 0;
     if (info) info->SetText(MakeFrameLine(name, label, frame, count).GetText());
+    EnableMaskCommands(true);
     if (refreshProperties) FillProperties();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPageObjectPreview.h"
 #include "graphics/Pictures.h"
@@ -58,6 +59,16 @@ public:
         return true;
     }
 
+    // The list boxes answer the chosen entries in turn, then cancel; each is remembered
+    // as its title and entries.
+    bool ShowListBox(const char* title, const SStringArray& entries, SString& chosen) override {
+        lists.push_back(std::string(title) + ": " + entries.Join(",").GetText());
+        if (picked.empty()) return false;
+        chosen = picked.front().c_str();
+        picked.erase(picked.begin());
+        return true;
+    }
+
     // The build of an object gives that many bytes of game data, unless it is -1.
     bool BuildObject(SJsonObj& asset, SMem& game, SMem& graphics, int flags) override {
         builtFlags = flags;
@@ -75,6 +86,8 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> typed;
     std::vector<std::string> proposals;
+    std::vector<std::string> lists;
+    std::vector<std::string> picked;
     std::string openScene;
     std::vector<std::string> shifts;
 };

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@
 #include "core/text/SStringArray.h"
 #include "editors/object/PPageObject.h"
 #include "graphics/SImage.h"
+#include "graphics/SSurface.h"
 #include "gui/list/SGuiList.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "tests/app/ObjectPageTest.h"
 #include "tests/common/ImagePixels.h"
+#include "tests/common/ScopedEnvironment.h"
 
 using namespace objectpage;
 
@@ -204,4 +208,34 @@ TEST_F(FrameToolsTest, EstimateTellsTheReleaseSize) {
                                  SString::FromIntGrouped(1500).GetText() + " KB";
     ASSERT_FALSE(App().messages.empty());
     EXPECT_EQ(App().messages.back(), expected);
+}
+
+// A left click on an icon asks for a PNG and makes it that icon: its top-left
+// square at a power-of-two side, shown once written. An icon that cannot be
+// written leaves the view as it was.
+TEST_F(FrameToolsTest, AClickedIconTakesTheChosenPicture) {
+    MakeFolder("in");
+    MakeFile("in/wide.png", MakePng(1024, 768, SImage::kKindAlpha, {0, 0, 768, 768}, kRed));
+    MakeFile("dialog.sh", "#!/bin/sh\necho '" + Os("in/wide.png") + "'\n");
+    chmod(Os("dialog.sh").c_str(), 0755);
+    ScopedEnvironment display("DISPLAY", ":97");
+    platform::SetDialogProgram(Path("dialog.sh").c_str());
+    GUICLICK click{GUICLICK::kLeft | GUICLICK::kClick, 3, 3, 0, 0};
+    page->OnNotify(page->icons[2], kNotifyMouse, WPARAM(&click), 0, nullptr);
+    platform::SetDialogProgram(nullptr);
+    SImage icon;
+    Load("Games/Demo/ASSET/OBJECT/O_HERO/ICON/2.png", icon);
+    EXPECT_EQ(icon.width, 256);
+    EXPECT_EQ(icon.height, 256);
+    EXPECT_EQ(PixelAt(icon, 255, 255), kRed);
+    ASSERT_NE(page->icons[2]->image, nullptr);
+    EXPECT_EQ(page->icons[2]->image->width, 256);
+
+    // With a file where the ICON folder should be, nothing is written or shown.
+    std::filesystem::remove_all(Os("Games/Demo/ASSET/OBJECT/O_HERO/ICON"));
+    MakeFile("Games/Demo/ASSET/OBJECT/O_HERO/ICON", "a file");
+    SSurface* shown = page->icons[1]->image;
+    EXPECT_FALSE(page->ImportIconFile(1, Path("in/wide.png").c_str()));
+    EXPECT_EQ(page->icons[1]->image, shown);
+    EXPECT_FALSE(page->ImportIconFile(4, Path("in/wide.png").c_str()));
 }

@@ -29,10 +29,9 @@ TEST_F(ObjectPagesTest, SelectingAnAssetInTheNavigatorShowsItsThumbnail) {
         int page;
         const char* name;
         const char* picture;
-        bool opens;
     } cases[] = {
-        {kAssetObject, PPage::kObjectPage, "O_HERO", "editor-object-navigator", true},
-        {kAssetPlayer, PPage::kPlayerPage, "P_GUIDE", "editor-player-navigator", false},
+        {kAssetObject, PPage::kObjectPage, "O_HERO", "editor-object-navigator"},
+        {kAssetPlayer, PPage::kPlayerPage, "P_GUIDE", "editor-player-navigator"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,9 +52,8 @@ TEST_F(ObjectPagesTest, SelectingAnAssetInTheNavigatorShowsItsThumbnail) {
         m_app->Paint();
         SavePicture(*ReadAll(m_app->gpu), c.picture);
 
-        // The player page has nothing to edit it with yet: its asset does not open.
-        EXPECT_EQ(m_app->OpenAsset(c.name, nullptr, nullptr, false), c.opens);
-        EXPECT_EQ(page->IsOpen(), c.opens);
+        EXPECT_TRUE(m_app->OpenAsset(c.name, nullptr, nullptr, false));
+        EXPECT_TRUE(page->IsOpen());
     }
 }
 
