@@ -253,8 +253,9 @@ void PPageProject::OnProjectClose() {
 
 void PPageProject::ShowGameSettings() {
     if (!IsOpen()) return;
-    FillAdjustmentModels();
     ShowCredits();
+    LoadGeneralScript();
+    FillAdjustmentModels();
     if (!buildConfig) return;
     buildConfig->Clear();
     SJsonArray* builds = GetApp().GetProject().GetBuilds();

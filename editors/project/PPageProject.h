@@ -186,6 +186,10 @@ public:
     void RefreshAdjustmentPreview();
     void DrawAdjustmentHistogram();
 
+    // The general script: shown as blocks or as text, carried over from the view
+    // that was shown; loaded with the settings; stored from the view typed in.
+    void SwitchScriptView(bool blocks);
+    void LoadGeneralScript();
     void OnScriptEdited();
     void OnBlocksEdited();
 

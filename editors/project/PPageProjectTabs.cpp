@@ -89,7 +89,7 @@ void PPageProject::StoreCredits() {
     WriteLanguageTexts(project, creditsTexts, project.GetCreditsJson(), nullptr);
 }
 
-// The tabs of the script, images, layout, fonts and game settings
+// The tabs of the images, layout, fonts and game settings
 // come with their editors; until then their controls change nothing.
 
 void PPageProject::RemoveImage() {}
@@ -107,5 +107,3 @@ bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
 bool PPageProject::ApplyGameSetting(SGuiListSub*) {
     return false;
 }
-void PPageProject::OnScriptEdited() {}
-void PPageProject::OnBlocksEdited() {}
