@@ -6,6 +6,7 @@
 
 #include "core/base/ID.h"
 #include "core/containers/SArray.h"
+#include "core/io/Forward.h"
 #include "core/text/LanguageStrings.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
@@ -150,9 +151,20 @@ public:
     void ShowCredits();
     void StoreCredits();
 
-    // The other tabs' operations.
-    void RemoveImage();
+    // The interface pictures of the image folder, one thumbnail per name of the
+    // interface list, and the cover. Replace and Remove take the item's file;
+    // ImportImage writes count bytes of the source under the title when it names
+    // one of the pictures, and answers whether it wrote them.
+    void RefreshImages();
     void ReplaceImage(ID image);
+    void RemoveImage();
+    bool ImportImage(const char* title, SStream* source, int count);
+    // The image folder watched, not its sub-folders; a change is taken when the
+    // window next gains the focus.
+    void WatchImageFolder();
+    void RefreshFromDisk() override;
+
+    // The other tabs' operations.
     void GenerateUserFont();
     void RenderAlphabet(int alphabet, bool rebuildPages);
     void SaveFontSettings();
@@ -248,6 +260,10 @@ private:
     std::vector<int> m_creditsSlots;
 
     void BuildChoiceLists();
+    SGuiThumbnail* GetImageThumbnails() const;
+    SString GetImageFolder() const;
+    // The file name of a thumbnail item; null for no item.
+    const SString* GetImageName(ID item) const;
     void BindAdjustmentControls();
     void OpenAdjustments();
     void CloseAdjustments();

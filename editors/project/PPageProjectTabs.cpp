@@ -89,11 +89,9 @@ void PPageProject::StoreCredits() {
     WriteLanguageTexts(project, creditsTexts, project.GetCreditsJson(), nullptr);
 }
 
-// The tabs of the images, layout, fonts and game settings
+// The tabs of the layout, fonts and game settings
 // come with their editors; until then their controls change nothing.
 
-void PPageProject::RemoveImage() {}
-void PPageProject::ReplaceImage(ID) {}
 void PPageProject::GenerateUserFont() {}
 void PPageProject::RenderAlphabet(int, bool) {}
 void PPageProject::SaveFontSettings() {}
