@@ -259,6 +259,7 @@ void PPageProject::ShowGameSettings() {
     if (!IsOpen()) return;
     ShowCredits();
     LoadGeneralScript();
+    FillGameSettings();
     FillAdjustmentModels();
     if (!buildConfig) return;
     buildConfig->Clear();

@@ -19,6 +19,7 @@
 
 class PGuiLayout;
 class PShader;
+struct GAMEKEY;
 
 // Editor page 0: the open project's own settings. The game settings on the left;
 // on the right eight tabs: the build configurations, the interface layout and
@@ -173,6 +174,11 @@ public:
     void ShowFontTexture();
     void FillLayoutSheet();
     bool ApplyLayoutProperty(SGuiListSub* cell);
+
+    // The game settings column, filled from the document; an edited row is
+    // stored at once (always accepted) and an effect or adjustment renders the
+    // previews again.
+    void FillGameSettings();
     bool ApplyGameSetting(SGuiListSub* cell);
 
     // Colour adjustments: a row of the names list edits the adjustment at its
@@ -260,6 +266,9 @@ private:
     std::vector<int> m_creditsSlots;
 
     void BuildChoiceLists();
+    // A row of the settings column under the parent (none: the last title).
+    ID AddSettingRow(const GAMEKEY& key, const SString& value, ID parent,
+                     const SStringArray* choices);
     SGuiThumbnail* GetImageThumbnails() const;
     SString GetImageFolder() const;
     // The file name of a thumbnail item; null for no item.

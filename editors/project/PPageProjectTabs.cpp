@@ -89,7 +89,7 @@ void PPageProject::StoreCredits() {
     WriteLanguageTexts(project, creditsTexts, project.GetCreditsJson(), nullptr);
 }
 
-// The tabs of the layout, fonts and game settings
+// The tabs of the layout and fonts
 // come with their editors; until then their controls change nothing.
 
 void PPageProject::GenerateUserFont() {}
@@ -100,8 +100,5 @@ void PPageProject::ShowGameFontPages() {}
 void PPageProject::ShowFontTexture() {}
 void PPageProject::FillLayoutSheet() {}
 bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
-    return false;
-}
-bool PPageProject::ApplyGameSetting(SGuiListSub*) {
     return false;
 }
