@@ -290,6 +290,7 @@ public:
     void ReloadSceneImages(const char* object) override;
     void ReloadAnimatedItems() override;
     void OnPreviewSwitched(bool on) override;
+    void ReloadEffectPreviews() override;
     void RefreshScenePreviews() override;
     // A hidden scene page (0 thumbnails, 1 effect previews), made ready on first
     // use; null for another number.
@@ -581,6 +582,7 @@ protected:
     void OnProjectClosing() override;
     // Renamed references leave the open editors stale: they close without saving.
     void OnReferencesRenamed() override;
+    void OnGameSettingsChanged() override;
     void OnProjectClosed() override;
     void OnProjectEnded() override;
     // The role page shows the role's new scene.

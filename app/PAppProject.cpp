@@ -77,6 +77,10 @@ void PApp::OnAssetDeleted(int kind) {
     RefreshAssetList(kind, /*refreshKeywords=*/true);
 }
 
+void PApp::OnGameSettingsChanged() {
+    RefreshGameSettings();
+}
+
 // Asset editors.
 
 void PApp::OnReferencesRenamed() {

@@ -1,5 +1,6 @@
 #include "app/PApp.h"
 
+#include "editors/project/PPageProject.h"
 #include "editors/role/PPageRole.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
@@ -40,6 +41,7 @@ void PApp::ListScenarioBoxNames(SStringArray& names, int type) const {
 void PApp::SwitchScriptViews(bool toBlocks) {
     if (PPageScenario* page = GetPageScenario()) page->SwitchCodeView(toBlocks);
     if (PPageRole* page = GetPageRole()) page->SwitchCodeView(toBlocks);
+    if (PPageProject* page = GetPageProject()) page->SwitchScriptView(toBlocks);
 }
 
 void PApp::RefreshScriptKeywords() {

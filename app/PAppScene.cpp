@@ -110,6 +110,11 @@ void PApp::OnPreviewSwitched(bool on) {
     if (PPageObject* page = GetPageObject()) page->ReloadPreview(/*refreshProperties=*/true);
 }
 
+void PApp::ReloadEffectPreviews() {
+    if (PPageScene* page = GetPageScene(); page && !previewOff) page->PrepareRender(false, 1.0f);
+    if (PPageObject* page = GetPageObject()) page->ReloadPreview(/*refreshProperties=*/true);
+}
+
 bool PApp::IsSceneOpen(const char* scene) const {
     const PPageScene* page = GetPageScene();
     return scene && page && page->IsOpen() && page->openName.Equals(scene);

@@ -55,7 +55,6 @@ bool PProjectModel::RenameAsset(const char* oldName, const char* newName, bool q
     m_host.FlushPages();
     m_host.CloseAsset(oldName);
     if (!RenameAssetFolder(oldName, name.GetText())) return false;
-    RenameGameEffectReferences(oldName, name.GetText());
     RenameReferences(oldName, name.GetText());
     SJsonObj* scripts = GetScriptsJson();
     if (SJsonValue* init = SJsonItem::AsValue(scripts->Get("init"));
@@ -68,6 +67,8 @@ bool PProjectModel::RenameAsset(const char* oldName, const char* newName, bool q
     FindAsset(oldName)->SetString("uid", name);
     m_registry.Rekey(SString(oldName), name);
     RenamePreviewPicture(oldName, name.GetText());
+    // After the registry: the settings shown again list the new name.
+    RenameGameEffectReferences(oldName, name.GetText());
     m_host.OnAssetRenamed(kind);
     SetModified(true);
     return true;

@@ -192,6 +192,9 @@ public:
     virtual bool IsBlockViewOn() const { return false; }
     virtual void ReloadAnimatedItems() {}
     virtual void OnPreviewSwitched(bool) {}
+    // The scene and object previews rendered again after the game's effect or
+    // adjustment changed.
+    virtual void ReloadEffectPreviews() {}
     virtual void RefreshScenePreviews() {}
     virtual bool UpdateObject(const char*) { return false; }
     virtual void OnObjectUpdated(const char*, const char*, int) {}

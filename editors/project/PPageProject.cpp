@@ -213,9 +213,11 @@ bool PPageProject::OnProjectOpen() {
     projectJson = project ? project->GetProjectJson() : nullptr;
     adjustmentsJson = projectJson ? project->GetAdjustments() : nullptr;
     OpenAdjustments();
+    RefreshImages();
     FillCreditsLanguages();
     FillPalette();
     ShowGameSettings();
+    WatchImageFolder();
     EnableLibraryButtons();
     return true;
 }
@@ -231,6 +233,8 @@ void PPageProject::EnableLibraryButtons() {
 void PPageProject::OnProjectClose() {
     if (tab) tab->SelectTab(m_tabIds[kConfigsTab], false);
     if (fontTab) fontTab->SelectTab(SGuiList::kFirst, false);
+    changedOnDisk = false;
+    observer.Stop();
     projectJson = nullptr;
     if (settingSheet) settingSheet->Clear(/*notify=*/false);
     if (buildProp) buildProp->Clear(/*notify=*/false);
@@ -253,8 +257,10 @@ void PPageProject::OnProjectClose() {
 
 void PPageProject::ShowGameSettings() {
     if (!IsOpen()) return;
-    FillAdjustmentModels();
     ShowCredits();
+    LoadGeneralScript();
+    FillGameSettings();
+    FillAdjustmentModels();
     if (!buildConfig) return;
     buildConfig->Clear();
     SJsonArray* builds = GetApp().GetProject().GetBuilds();

@@ -6,6 +6,7 @@
 
 #include "core/base/ID.h"
 #include "core/containers/SArray.h"
+#include "core/io/Forward.h"
 #include "core/text/LanguageStrings.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
@@ -18,6 +19,7 @@
 
 class PGuiLayout;
 class PShader;
+struct GAMEKEY;
 
 // Editor page 0: the open project's own settings. The game settings on the left;
 // on the right eight tabs: the build configurations, the interface layout and
@@ -150,9 +152,20 @@ public:
     void ShowCredits();
     void StoreCredits();
 
-    // The other tabs' operations.
-    void RemoveImage();
+    // The interface pictures of the image folder, one thumbnail per name of the
+    // interface list, and the cover. Replace and Remove take the item's file;
+    // ImportImage writes count bytes of the source under the title when it names
+    // one of the pictures, and answers whether it wrote them.
+    void RefreshImages();
     void ReplaceImage(ID image);
+    void RemoveImage();
+    bool ImportImage(const char* title, SStream* source, int count);
+    // The image folder watched, not its sub-folders; a change is taken when the
+    // window next gains the focus.
+    void WatchImageFolder();
+    void RefreshFromDisk() override;
+
+    // The other tabs' operations.
     void GenerateUserFont();
     void RenderAlphabet(int alphabet, bool rebuildPages);
     void SaveFontSettings();
@@ -161,6 +174,11 @@ public:
     void ShowFontTexture();
     void FillLayoutSheet();
     bool ApplyLayoutProperty(SGuiListSub* cell);
+
+    // The game settings column, filled from the document; an edited row is
+    // stored at once (always accepted) and an effect or adjustment renders the
+    // previews again.
+    void FillGameSettings();
     bool ApplyGameSetting(SGuiListSub* cell);
 
     // Colour adjustments: a row of the names list edits the adjustment at its
@@ -186,6 +204,10 @@ public:
     void RefreshAdjustmentPreview();
     void DrawAdjustmentHistogram();
 
+    // The general script: shown as blocks or as text, carried over from the view
+    // that was shown; loaded with the settings; stored from the view typed in.
+    void SwitchScriptView(bool blocks);
+    void LoadGeneralScript();
     void OnScriptEdited();
     void OnBlocksEdited();
 
@@ -244,6 +266,13 @@ private:
     std::vector<int> m_creditsSlots;
 
     void BuildChoiceLists();
+    // A row of the settings column under the parent (none: the last title).
+    ID AddSettingRow(const GAMEKEY& key, const SString& value, ID parent,
+                     const SStringArray* choices);
+    SGuiThumbnail* GetImageThumbnails() const;
+    SString GetImageFolder() const;
+    // The file name of a thumbnail item; null for no item.
+    const SString* GetImageName(ID item) const;
     void BindAdjustmentControls();
     void OpenAdjustments();
     void CloseAdjustments();

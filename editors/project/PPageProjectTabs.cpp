@@ -89,11 +89,9 @@ void PPageProject::StoreCredits() {
     WriteLanguageTexts(project, creditsTexts, project.GetCreditsJson(), nullptr);
 }
 
-// The tabs of the script, images, layout, fonts and game settings
+// The tabs of the layout and fonts
 // come with their editors; until then their controls change nothing.
 
-void PPageProject::RemoveImage() {}
-void PPageProject::ReplaceImage(ID) {}
 void PPageProject::GenerateUserFont() {}
 void PPageProject::RenderAlphabet(int, bool) {}
 void PPageProject::SaveFontSettings() {}
@@ -104,8 +102,3 @@ void PPageProject::FillLayoutSheet() {}
 bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
     return false;
 }
-bool PPageProject::ApplyGameSetting(SGuiListSub*) {
-    return false;
-}
-void PPageProject::OnScriptEdited() {}
-void PPageProject::OnBlocksEdited() {}
