@@ -316,19 +316,26 @@ bool PStore::ArePackagesSound(const SString& folder) {
 
 bool PStore::MoveFilesOver(const SString& from, const SString& to) {
     SDisk disk;
-    if (!disk.CreateFolder(to.GetText())) return false;
     const SString base = GetCanonicalFolder(to.GetText());
-    if (base.IsEmpty()) return false;
     SStringArray files;
     SStringArray relative;
     disk.ListFiles(&files, (from + "*").GetText(), SDisk::kListFiles | SDisk::kListDescend,
                    nullptr, nullptr, &relative, from.GetLength());
+    auto folderOf = [](const SString& path) {
+        return path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
+    };
+    // Every place is checked before the first file moves: the package's folder
+    // may hold links, and no file goes through one or replaces a folder.
+    for (int i = 0; i < relative.GetCount() && !base.IsEmpty(); i++) {
+        const SString& path = relative.GetAt(i);
+        if (!LiesInFolder((to + folderOf(path)).GetText(), base) ||
+            disk.FolderExists((to + path).GetText()))
+            return false;
+    }
+    if (!disk.CreateFolder(to.GetText())) return false;
     for (int i = 0; i < files.GetCount(); i++) {
         const SString& path = relative.GetAt(i);
-        const SString folder = path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
-        // The package's folder may hold links: no file goes through one.
-        if (!CreateZipEntryFolder(to.GetText(), folder.GetText()) ||
-            !LiesInFolder((to + folder).GetText(), base) ||
+        if (!CreateZipEntryFolder(to.GetText(), folderOf(path).GetText()) ||
             !disk.RenameFile(files.GetAt(i).GetText(), (to + path).GetText()))
             return false;
     }

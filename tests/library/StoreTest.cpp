@@ -430,4 +430,28 @@ TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
     EXPECT_EQ(requests, asked);
 }
 
+// The old package's folder may hold links: a package reaching through one, or
+// replacing a folder with a file, is refused before any file moves.
+TEST_F(StoreTest, NoFileGoesThroughALinkOfTheOldFolder) {
+    MakeFolder("outside");
+    MakeFolder("store/Forest/LAYER");
+    MakeFile("store/Forest/LAYER/BACK.png", "old layer");
+    std::filesystem::create_directory_symlink(Os("outside"), Os("store/Forest/OUT"));
+    for (const char* entry : {"OUT/x.txt", "LAYER"}) {
+        SCOPED_TRACE(entry);
+        SMem reply;
+        Put(reply, ZipOf({{"a.txt", "first"}, {entry, "through"}}));
+        EXPECT_FALSE(store->InstallPackage(reply, "Forest"));
+        EXPECT_EQ(OsNames("store/Forest"), (std::vector<std::string>{"LAYER", "OUT"}));
+        EXPECT_EQ(ReadFile("store/Forest/LAYER/BACK.png"), "old layer");
+        EXPECT_EQ(OsNames("outside"), std::vector<std::string>{});
+        EXPECT_EQ(OsNames("store"), std::vector<std::string>{"Forest"});
+    }
+    // A new package's folder is made only once its files are sound.
+    SMem damaged;
+    Put(damaged, ZipOf({{"X.scn.library", "VARNOK.LIBRARY"}}));
+    EXPECT_FALSE(store->InstallPackage(damaged, "Fresh"));
+    EXPECT_EQ(OsNames("store"), std::vector<std::string>{"Forest"});
+}
+
 } // namespace store_test
