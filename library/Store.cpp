@@ -1,5 +1,6 @@
 #include "library/Store.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ constexpr uint64_t kProgressOff = 0;
 constexpr std::string_view kSecureScheme = "https://";
 constexpr std::string_view kLoopback = "http://127.0.0.1";
 constexpr std::string_view kAuthorityEnds = "/?#\\";
+constexpr const char* kForbiddenInNames = "<>:\"|?*";
 
 bool IsIdChar(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -52,6 +54,16 @@ bool IsExtendedLetter(unsigned char c) {
 
 bool IsNameChar(unsigned char c) {
     return IsIdChar(c) || c == ' ' || IsExtendedLetter(c);
+}
+
+// A name Windows could hold too: no control characters, wildcards or the other
+// characters it forbids in a file name, which the file layer may read as patterns.
+bool IsPlainEntryName(const SString& name) {
+    for (int i = 0; i < name.GetLength(); i++) {
+        const unsigned char c = static_cast<unsigned char>(name.GetText()[i]);
+        if (c < ' ' || std::strchr(kForbiddenInNames, c)) return false;
+    }
+    return true;
 }
 
 SString GetStringMember(const SJsonObj& object, const char* key) {
@@ -293,7 +305,9 @@ bool PStore::IsPackageWithinBounds(SMem& reply) {
     int64_t declared = 0;
     for (int i = 0; i < count; i++) {
         // An entry that would climb out is refused, not unpacked elsewhere.
-        if (GetZipEntry(archive->reader.get(), i, &item) != kZipOk || item.cleaned) return false;
+        if (GetZipEntry(archive->reader.get(), i, &item) != kZipOk || item.cleaned ||
+            !IsPlainEntryName(item.name))
+            return false;
         declared += item.uncompressedSize;
         if (declared > kMaxPackageUnpacked) return false;
     }
@@ -326,17 +340,22 @@ bool PStore::MoveFilesOver(const SString& from, const SString& to) {
     };
     // Every place is checked before the first file moves: the package's folder
     // may hold links, and no file goes through one or replaces a folder.
-    for (int i = 0; i < relative.GetCount() && !base.IsEmpty(); i++) {
+    for (int i = 0; i < relative.GetCount(); i++) {
         const SString& path = relative.GetAt(i);
-        if (!LiesInFolder((to + folderOf(path)).GetText(), base) ||
+        if (!disk.FileExists(files.GetAt(i).GetText()) ||
+            (!base.IsEmpty() && !LiesInFolder((to + folderOf(path)).GetText(), base)) ||
             disk.FolderExists((to + path).GetText()))
             return false;
     }
     if (!disk.CreateFolder(to.GetText())) return false;
     for (int i = 0; i < files.GetCount(); i++) {
         const SString& path = relative.GetAt(i);
+        const SString target = to + path;
+        // A file the package had is copied over in one piece; a link is replaced itself.
+        const bool taken = disk.FileExists(target.GetText()) || SDisk::IsLink(target.GetText());
         if (!CreateZipEntryFolder(to.GetText(), folderOf(path).GetText()) ||
-            !disk.RenameFile(files.GetAt(i).GetText(), (to + path).GetText()))
+            !(taken ? disk.CopyFile(files.GetAt(i).GetText(), target.GetText(), false)
+                    : disk.RenameFile(files.GetAt(i).GetText(), target.GetText())))
             return false;
     }
     return true;

@@ -326,7 +326,8 @@ TEST_F(StoreTest, ReadsNothingFromZipsOfOtherShapes) {
 }
 
 // A package unpacks into <library>\<name>\ and the catalogue read again ticks it;
-// downloading again unpacks over the folder, keeping files the new one lacks.
+// downloading again unpacks over the folder, keeping files the new one lacks and
+// replacing a link rather than writing through it.
 TEST_F(StoreTest, DownloadsAPackageIntoItsFolderAndTicksIt) {
     Publish(kCatalog, {"forest", "hero"});
     STORE_RESULT loaded;
@@ -335,6 +336,10 @@ TEST_F(StoreTest, DownloadsAPackageIntoItsFolderAndTicksIt) {
     Serve("forest", ZipOf({{"S_GARDEN.scn.library", package}, {"docs/readme.txt", "hello"}}));
     MakeFolder("store/Forest");
     MakeFile("store/Forest/kept.txt", "kept");
+    MakeFile("store/Forest/S_GARDEN.scn.library", "old package");
+    MakeFile("outside.txt", "outside");
+    MakeFolder("store/Forest/docs");
+    std::filesystem::create_symlink(Os("outside.txt"), Os("store/Forest/docs/readme.txt"));
     STORE_RESULT result;
     ASSERT_TRUE(store->DownloadLibrary(network, "forest", "Forest", result));
     EXPECT_TRUE(result.downloaded);
@@ -342,6 +347,8 @@ TEST_F(StoreTest, DownloadsAPackageIntoItsFolderAndTicksIt) {
     EXPECT_EQ(ReadFile("store/Forest/S_GARDEN.scn.library"), package);
     EXPECT_EQ(ReadFile("store/Forest/docs/readme.txt"), "hello");
     EXPECT_EQ(ReadFile("store/Forest/kept.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::is_symlink(Os("store/Forest/docs/readme.txt")));
+    EXPECT_EQ(ReadFile("outside.txt"), "outside");
     EXPECT_EQ(OsNames("store"), std::vector<std::string>{"Forest"});
     ASSERT_TRUE(result.read);
     const STORE_ITEM* forest = Find(result, "forest");
@@ -405,6 +412,7 @@ TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
         {"not listed", ZipOf({{"X.scn.library", "VARNOK.LIBRARY"}})},
         {"oversized", oversized},
         {"broken zip", "PK\x03\x04 and nothing else"},
+        {"wildcard", ZipOf({{"S_GARDEN.scn.library", package}, {"docs/*.txt", "pattern"}})},
     };
     MakeFolder("store/Forest");
     MakeFile("store/Forest/S_GARDEN.scn.library", "old package");
