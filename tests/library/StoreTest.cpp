@@ -391,8 +391,8 @@ TEST_F(StoreTest, TellsRefusalsAndFailures) {
     EXPECT_STREQ(result.message.GetText(), "Connection failed");
 }
 
-// A climbing entry, a damaged package, one declaring too much, one that is no
-// zip: nothing is shown and the old folder stays as it was, byte for byte.
+// A climbing entry, a damaged package, one declaring too much or too many
+// entries, one that is no zip: nothing is shown and the old folder stays as it was, byte for byte.
 TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
     const std::string package = Package();
     std::string damaged = package;
@@ -403,10 +403,14 @@ TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
     ASSERT_NE(central, std::string::npos);
     for (int i = 0; i < 4; i++)
         oversized[central + 24 + size_t(i)] = char((uint32_t(1) << 30) >> (8 * i));
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i <= PStore::kMaxPackageEntries; i++)
+        many.emplace_back("f" + std::to_string(i), "");
     struct CASE {
         const char* what;
         std::string zip;
     } cases[] = {
+        {"too many entries", ZipOf(many)},
         {"climbing", ZipOf({{"S_GARDEN.scn.library", package}, {"../../escaped.txt", "out"}})},
         {"damaged", ZipOf({{"S_GARDEN.scn.library", damaged}})},
         {"not listed", ZipOf({{"X.scn.library", "VARNOK.LIBRARY"}})},
