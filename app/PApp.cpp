@@ -16,6 +16,7 @@
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibAsset.h"
 #include "editors/library/PSheetLibExporter.h"
+#include "editors/library/PSheetLibStore.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
 #include "editors/project/PPageProject.h"
@@ -87,6 +88,7 @@ PApp::PApp()
     for (const PSheetLibAsset::LIBSHEET* kind :
          {&PSheetLibAsset::kObjectSheet, &PSheetLibAsset::kSceneSheet})
         BindSheet(kind->sheetIndex, std::make_unique<PSheetLibAsset>(*kind));
+    BindSheet(PSheetLibStore::kSheetIndex, std::make_unique<PSheetLibStore>());
 }
 
 PApp::~PApp() {

@@ -25,6 +25,7 @@
 #include "gui/Forward.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
+#include "editors/library/Forward.h"
 #include "library/Forward.h"
 #include "project/PAssetProvider.h"
 #include "project/PLibraryItems.h"
@@ -501,6 +502,12 @@ public:
     bool ExportLibrary(const char* folder, const SJsonObj& bundle) override;
     bool ExportLibraryZip(const char* folder, const SStringArray& names, bool zip) override;
     void FinishLibraryExport() override;
+    // The store: its sheet does the busy tasks' work and takes their results.
+    PSheetLibStore* GetStoreSheet() const;
+    bool IsCatalogLoaded() const override;
+    void LoadCatalog() override;
+    void DownloadLibrary(const char* id, const char* name) override;
+    void TakeCatalog() override;
 
     // The Unity bridge: Unity builds a platform's player ("windows", "ios",
     // "android", "web") from the bridge project, and the player is copied into the

@@ -1,6 +1,7 @@
 #include "app/PApp.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/library/PSheetLibAsset.h"
+#include "editors/library/PSheetLibStore.h"
 #include "graphics/SImage.h"
 #include "library/LIBRARY.h"
 #include "library/LIBRARY_INDEX.h"
@@ -96,4 +97,27 @@ void PApp::FinishLibraryExport() {
              : kind == kAssetObject && LoadLibraryObjectPreview(*m_project, name, picture)))
         SaveLibraryPreview(picture, /*overGrey=*/kind == kAssetObject, m_previewPath.GetText());
     m_previewPath = m_previewName = SString();
+}
+
+PSheetLibStore* PApp::GetStoreSheet() const {
+    return dynamic_cast<PSheetLibStore*>(GetSheet(PSheetLibStore::kSheetIndex));
+}
+
+bool PApp::IsCatalogLoaded() const {
+    const PSheetLibStore* store = GetStoreSheet();
+    return store && store->IsLoaded();
+}
+
+void PApp::LoadCatalog() {
+    if (PSheetLibStore* store = GetStoreSheet()) store->LoadCatalog();
+}
+
+void PApp::DownloadLibrary(const char* id, const char* name) {
+    if (PSheetLibStore* store = GetStoreSheet()) store->DownloadLibrary(id, name);
+}
+
+void PApp::TakeCatalog() {
+    // A new package is listed at the next library sheet, whatever the watcher saw.
+    PSheetLibStore* store = GetStoreSheet();
+    if (store && store->TakeCatalog()) librariesNeedReload = true;
 }

@@ -52,6 +52,14 @@ SString GetTutorialFolder() {
     return GetDocumentsSubfolder("VarnokStudio\\Tutorial\\");
 }
 
+SString GetStoreCacheFolder() {
+    return GetDocumentsSubfolder("VarnokStudio\\Store\\");
+}
+
+SString GetStoreLibraryFolder() {
+    return GetLibraryFolder() + "VarnokStudio\\";
+}
+
 SString UIntToString(uint32_t n) {
     SString text;
     text.Format("%u", n);

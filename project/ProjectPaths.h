@@ -26,6 +26,11 @@ SString GetLibraryFolder();
 SString GetLibraryExportFolder();
 // "VarnokStudio\Tutorial\" in the user's documents folder, the same way.
 SString GetTutorialFolder();
+// "VarnokStudio\Store\" in the user's documents folder, the same way: the store's
+// cached catalogue.
+SString GetStoreCacheFolder();
+// "VarnokStudio\" in the library folder: where the store's packages unpack.
+SString GetStoreLibraryFolder();
 
 // n as decimal text, without a sign.
 SString UIntToString(uint32_t n);

@@ -245,6 +245,7 @@ void PBusy::OnEnd() {
         break;
     case kTaskLoadCatalog:
     case kTaskDownloadLibrary:
+        app.TakeCatalog();
         EndOnSheet(kStoreSheet);
         break;
     default:

@@ -157,6 +157,8 @@ public:
     virtual const LIBRARY_INDEX* GetLibraryIndex() { return nullptr; }
     virtual void LoadCatalog() {}
     virtual void DownloadLibrary(const char*, const char*) {}
+    // On the main thread once task 7 or 8 ended: the store sheet takes its result.
+    virtual void TakeCatalog() {}
     // Export of a library into a folder: the exporter's bundle, or the names
     // (as a zip when asked). The zip's preview is made on the main thread when
     // the task ends, before its folder opens.

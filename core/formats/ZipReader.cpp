@@ -208,6 +208,7 @@ uint32_t DescribeCurrent(ZIP_READER* reader, ZIP_ITEM* item) {
     if (info.flag & Utf8NameFlag) name.FromUtf8();
     item->index = reader->current;
     item->name = CleanZipEntryName(name.GetText());
+    item->cleaned = item->name.Compare(name) != 0;
     if (ClimbsOut(item->name)) return kZipUnsafeName;
     item->isFolder = IsFolderEntry(info.version, info.external_fa);
     item->compressedSize = uint32_t(info.compressed_size);

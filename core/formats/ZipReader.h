@@ -24,6 +24,7 @@ constexpr uint32_t kZipBadData = 0x5000000; // also a CRC-32 or size that disagr
 struct ZIP_ITEM {
     int index = 0; // for the request -1: the number of entries
     SString name;  // cleaned: no drive, no leading separator
+    bool cleaned = false; // the stored name had a drive, leading separator or climb taken off
     bool isFolder = false;
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0;

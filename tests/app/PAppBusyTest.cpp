@@ -49,9 +49,9 @@ TEST_F(AppBusyTest, DuplicatesAndClonesOfAnObjectAreUpdated) {
     }
 }
 
-// The catalogue's task, the library's sheet missing: it ends on the pages by itself,
-// and Escape or the busy page's Cancel leave it at once, running no end. Closing is
-// refused while it shows and allowed after.
+// The catalogue's task, no store address set: it ends on the store's sheet by
+// itself, and Escape or the busy page's Cancel leave it at once for the pages,
+// running no end. Closing is refused while it shows and allowed after.
 TEST_F(AppBusyTest, TheBusyPageAlwaysHasAWayBack) {
     enum class WAY { Waiting, Escape, CancelButton };
     for (WAY way : {WAY::Waiting, WAY::Escape, WAY::CancelButton}) {
@@ -73,6 +73,10 @@ TEST_F(AppBusyTest, TheBusyPageAlwaysHasAWayBack) {
         }
         Finish();
         DispatchWaiting();
+        if (way == WAY::Waiting) {
+            EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
+            m_app->CloseSheet();
+        }
         EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
     }
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), 0);

@@ -73,29 +73,16 @@ protected:
 
 } // namespace
 
-// The library has no sheet yet: its button is grey, still tells what it is, and
-// neither a click nor a key starts anything. The previews and the animation clock
-// act on the object page's preview.
-TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
-    struct CASE {
-        uint32_t command;
-        const char* tip;
-    } cases[] = {{PApp::kCommandLibrary, "Library"}};
-    for (const CASE& c : cases) {
-        SCOPED_TRACE(c.tip);
-        SGuiButton* button = m_app->FindToolbarButton(c.command);
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->enabled);
-        EXPECT_STREQ(button->tip.GetText(), c.tip);
-        m_app->RunCommand(c.command, button);
-        DispatchWaiting();
-        ExpectNothingStarted();
-    }
-    // A build gives the buttons back when it ends, but not these.
+// The toolbar's buttons act once their sheet exists: a build gives them back when
+// it ends. The previews and the animation clock act on the object page's preview.
+TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithTheirSheetOrPageAreOn) {
+    SGuiButton* library = m_app->FindToolbarButton(PApp::kCommandLibrary);
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->enabled);
+    EXPECT_STREQ(library->tip.GetText(), "Library");
     m_app->SetBuilding(true);
     m_app->SetBuilding(false);
-    for (const CASE& c : cases)
-        EXPECT_FALSE(m_app->FindToolbarButton(c.command)->enabled) << c.tip;
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandLibrary)->enabled);
     EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandSettings)->enabled);
     // F8 and Shift+F8 flip the switches.
     EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandPreview)->enabled);

@@ -38,6 +38,14 @@ TEST_F(ProjectPathsTest, LibraryFolderIsInTheDocuments) {
     EXPECT_GT(library.GetLength(), tail.GetLength()) << "in the documents folder";
 }
 
+TEST_F(ProjectPathsTest, StoreFoldersAreInTheDocuments) {
+    EXPECT_STREQ(GetStoreLibraryFolder().GetText(),
+                 (GetLibraryFolder() + "VarnokStudio\\").GetText());
+    const SString cache = GetStoreCacheFolder();
+    EXPECT_STREQ(cache.GetText(), (GetLibraryFolder().Left(GetLibraryFolder().GetLength() - 8) +
+                                   "Store\\").GetText());
+}
+
 TEST_F(ProjectPathsTest, NumbersAreUnsigned) {
     EXPECT_STREQ(UIntToString(0).GetText(), "0");
     EXPECT_STREQ(UIntToString(0xFFFFFFFFu).GetText(), "4294967295");

@@ -141,6 +141,24 @@ TEST_F(ZipReaderTest, NamesThatClimbOutAreRefused) {
     }
 }
 
+// Names that lose a drive, a leading separator or a climb are told apart from
+// names stored as they are read.
+TEST_F(ZipReaderTest, TellsWhichNamesWereCleaned) {
+    const struct {
+        const char* stored;
+        bool cleaned;
+    } cases[] = {{"a/b.txt", false}, {"a\\b.txt", false}, {"..b.txt", false},
+                 {"../../b.txt", true}, {"/b.txt", true}, {"C:b.txt", true}, {"a/../b.txt", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ZIP_READER* reader = Open({RawZipEntry(c.stored, "x")});
+        ZIP_ITEM item;
+        ASSERT_EQ(GetZipEntry(reader, 0, &item), kZipOk);
+        EXPECT_EQ(item.cleaned, c.cleaned);
+        CloseZip(std::move(m_handle));
+    }
+}
+
 // A few kilobytes that unpack to gigabytes: many records sharing one entry's
 // data, or one entry's data quoting the next entry whole.
 TEST_F(ZipReaderTest, EntriesThatShareBytesAreRefused) {
