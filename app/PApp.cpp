@@ -11,6 +11,7 @@
 #include "builder/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
+#include "editors/cinematic/PPageCinematic.h"
 #include "editors/dialog/PPageDialog.h"
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
@@ -77,6 +78,7 @@ PApp::PApp()
     BindScenePages();
     BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
     BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
+    BindPage(PPage::kCinematicPage, std::make_unique<PPageCinematic>());
     BindPage(PPage::kEffectPage, std::make_unique<PPageEffect>(m_project->GetVocabulary()));
     BindPage(PPage::kDialogPage, std::make_unique<PPageDialog>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
@@ -176,6 +178,10 @@ void PApp::GoToDialogBoxId() {
 
 PPagePlayer* PApp::GetPagePlayer() const {
     return dynamic_cast<PPagePlayer*>(m_pages[PPage::kPlayerPage].get());
+}
+
+PPageCinematic* PApp::GetPageCinematic() const {
+    return dynamic_cast<PPageCinematic*>(m_pages[PPage::kCinematicPage].get());
 }
 
 PPageEffect* PApp::GetPageEffect() const {

@@ -123,15 +123,15 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
-// Cinematics go to a page not built yet: their item is grey and its key does
-// nothing. New scenes and objects come from the library sheets.
+// A kind whose page is missing has a grey item whose key does nothing; every
+// kind has its page now. New scenes and objects come from the library sheets.
 TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
     struct CASE {
         int kind;
         char key;
         bool available;
     } cases[] = {{0, 'R', true}, {1, 'S', true}, {2, 'D', true}, {3, 'O', true},
-                 {4, 'P', true}, {5, 'C', false}, {6, 'E', true}};
+                 {4, 'P', true}, {5, 'C', true}, {6, 'E', true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);
         const uint32_t command = PApp::kCommandNewAsset + uint32_t(c.kind);
