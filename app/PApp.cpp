@@ -19,6 +19,7 @@
 #include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
+#include "editors/object/PSheetImportObject.h"
 #include "editors/project/PPageProject.h"
 #include "editors/scenario/PSheetSection.h"
 #include "editors/script/PSheetInstruction.h"
@@ -81,6 +82,7 @@ PApp::PApp()
     BindPage(PPage::kCinematicPage, std::make_unique<PPageCinematic>());
     BindPage(PPage::kEffectPage, std::make_unique<PPageEffect>(m_project->GetVocabulary()));
     BindPage(PPage::kDialogPage, std::make_unique<PPageDialog>());
+    BindSheet(PSheetImportObject::kSheetIndex, std::make_unique<PSheetImportObject>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());

@@ -109,7 +109,7 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithoutTheirSheetOrPageAreGrey) {
 // The menu items whose sheet or subsystem is missing stay grey with a project open
 // and do nothing when run; the others follow the project.
 TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
-    const uint32_t unbuilt[] = {PApp::kCommandEditScenes, PApp::kCommandImportImages};
+    const uint32_t unbuilt[] = {PApp::kCommandEditScenes};
     for (uint32_t command : unbuilt) {
         SCOPED_TRACE(command);
         SGuiMenu* menu = m_app->GetSubmenuOf(command);
@@ -118,8 +118,8 @@ TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
         EXPECT_EQ(m_app->RunCommand(command, nullptr), 0);
         ExpectNothingStarted();
     }
-    for (uint32_t command :
-         {PApp::kCommandFixProject, PApp::kCommandTerminal, PApp::kCommandCheckConnections})
+    for (uint32_t command : {PApp::kCommandFixProject, PApp::kCommandTerminal,
+                             PApp::kCommandCheckConnections, PApp::kCommandImportImages})
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
@@ -147,13 +147,16 @@ TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
     }
 }
 
-// Images picked or dropped for the import sheet, while there is none: no file
-// dialog is asked for and no sheet shows.
-TEST_F(UnbuiltCommandsTest, ImagesWaitForTheImportSheet) {
+// Images for the import sheet: the command asks for files (none picked, no
+// sheet), dropped ones open the sheet at once.
+TEST_F(UnbuiltCommandsTest, ImagesGoToTheImportSheet) {
     m_app->ImportImages(nullptr);
-    ExpectNothingStarted();
+    EXPECT_EQ(m_picking->asked, 1);
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
     SStringArray dropped;
     dropped.Add("yard.png");
     m_app->ImportImages(&dropped);
-    ExpectNothingStarted();
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
+    EXPECT_EQ(StackIndex(PApp::kSheetStackCell), 1);
+    m_app->CancelSheet();
 }
