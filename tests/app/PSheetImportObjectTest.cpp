@@ -280,6 +280,13 @@ TEST_F(ImportSheetTest, ReimportingTheSameLayerPreselectsItsObject) {
     Show({Layer("cup.png", {{300, 300, 339, 319}, {310, 305, 310, 305}})});
     EXPECT_EQ(Objects().currentRow, SGuiList::kNone);
     m_app->CancelSheet();
+    // A clone that sorts first shows the same frames: it is the one chosen.
+    ASSERT_TRUE(m_app->GetProject().CreateAsset("O_ALSO", true, nullptr, nullptr));
+    m_app->GetProject().FindAsset("O_ALSO")->GetObj("object")->SetString("clone", "O_CUP");
+    Show({Layer("cup.png", {{300, 300, 339, 319}})});
+    ASSERT_NE(Objects().currentRow, SGuiList::kNone);
+    EXPECT_STREQ(Objects().GetSubText(Objects().currentRow, SGuiList::kRoot).GetText(), "O_ALSO");
+    m_app->CancelSheet();
 }
 
 // A click on the media view: two composite pixels per view pixel where the
