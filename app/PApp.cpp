@@ -11,6 +11,7 @@
 #include "builder/PPageBuild.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
+#include "editors/cinematic/PPageCinematic.h"
 #include "editors/dialog/PPageDialog.h"
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
@@ -19,6 +20,7 @@
 #include "editors/library/PSheetLibStore.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
+#include "editors/object/PSheetImportObject.h"
 #include "editors/project/PPageProject.h"
 #include "editors/scenario/PSheetSection.h"
 #include "editors/script/PSheetInstruction.h"
@@ -78,8 +80,10 @@ PApp::PApp()
     BindScenePages();
     BindPage(PPage::kObjectPage, std::make_unique<PPageObject>());
     BindPage(PPage::kPlayerPage, std::make_unique<PPagePlayer>());
+    BindPage(PPage::kCinematicPage, std::make_unique<PPageCinematic>());
     BindPage(PPage::kEffectPage, std::make_unique<PPageEffect>(m_project->GetVocabulary()));
     BindPage(PPage::kDialogPage, std::make_unique<PPageDialog>());
+    BindSheet(PSheetImportObject::kSheetIndex, std::make_unique<PSheetImportObject>());
     BindSheet(kSheetInstruction, std::make_unique<PSheetInstruction>());
     BindSheet(kSheetTerminal, std::make_unique<PSheetTerminal>(*this));
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
@@ -178,6 +182,10 @@ void PApp::GoToDialogBoxId() {
 
 PPagePlayer* PApp::GetPagePlayer() const {
     return dynamic_cast<PPagePlayer*>(m_pages[PPage::kPlayerPage].get());
+}
+
+PPageCinematic* PApp::GetPageCinematic() const {
+    return dynamic_cast<PPageCinematic*>(m_pages[PPage::kCinematicPage].get());
 }
 
 PPageEffect* PApp::GetPageEffect() const {

@@ -186,6 +186,9 @@ public:
     bool UpdateObject(SJsonObj* asset, bool force, bool quiet) override {
         return m_pipeline->UpdateObject(asset, force, quiet);
     }
+    void MakeThumbnail(const char* name, const char* folder) override {
+        m_pipeline->MakeThumbnail(name, folder);
+    }
     // Busy tasks 1 and 2: the named object rebuilt from its frames, the busy page
     // showing the progress.
     bool UpdateObject(const char* name) override;
@@ -261,6 +264,7 @@ public:
     void FindNextInDialog() override;
     void GoToDialogBoxId() override;
     PPagePlayer* GetPagePlayer() const override;
+    PPageCinematic* GetPageCinematic() const override;
     PPageEffect* GetPageEffect() const override;
     // The play commands, the builder's.
     void ChooseSceneAndPlay(SGuiBase*) override { m_builder->ChooseSceneAndPlay(); }

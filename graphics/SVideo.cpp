@@ -46,9 +46,16 @@ bool SVideo::GetInfo(const char* path, VIDEO_INFO& info) {
 }
 
 bool SVideo::LoadFrame(const char* path, int index, SImage* image) {
-    VIDEO_INFO info;
-    if (!GetInfo(path, info)) return false;
+    if (!Open(path)) return false;
+    bool read = ReadFrame(image, index);
     Close();
+    return read;
+}
+
+bool SVideo::Open(const char* path) {
+    VIDEO_INFO info;
+    Close();
+    if (!GetInfo(path, info)) return false;
     m_reader = OpenReader(path);
     if (!m_reader || !m_reader->StartDecoding()) {
         Close();
@@ -60,18 +67,19 @@ bool SVideo::LoadFrame(const char* path, int index, SImage* image) {
     m_framesPerSecond = info.framesPerSecond;
     m_path = path;
     m_open = true;
-    bool read = ReadFrame(image, index);
-    Close();
-    return read;
+    return true;
 }
 
 bool SVideo::ReadFrame(SImage* image, int index) {
     if (!m_open || !image || index < 0) return false;
-    if (!m_reader->Rewind()) return false;
-    bool decoded = false;
-    for (int i = 0; i <= index && m_reader->DecodeFrame(); ++i)
-        decoded = true;
-    if (!decoded) return false;
+    if (index <= m_current) {
+        if (!m_reader->Rewind()) return false;
+        m_current = -1;
+    }
+    // Past the end the frame decoded last stays.
+    while (m_current < index && m_reader->DecodeFrame())
+        m_current++;
+    if (m_current < 0) return false;
 
     std::vector<uint8_t> planes(size_t(platform::VideoReader::GetI420Size(m_width, m_height)));
     if (!m_reader->GetFrameI420(planes.data()) || !PrepareImage(*image)) return false;
@@ -87,6 +95,7 @@ void SVideo::Close() {
     m_height = 0;
     m_frameCount = 0;
     m_framesPerSecond = 0;
+    m_current = -1;
 }
 
 bool SVideo::PrepareImage(SImage& image) const {

@@ -16,7 +16,8 @@ struct VIDEO_INFO {
 };
 
 // Reads the description of a video file and single frames of its first video
-// stream as opaque images. Frames are reached by decoding from the start.
+// stream as opaque images. Frames are reached by decoding: on from the frame read
+// last when the index lies past it, else from the start.
 class SVideo {
 public:
     SVideo();
@@ -30,6 +31,8 @@ public:
     // Opens the file, decodes the frame with that index (from 0; past the end,
     // the last frame) into the image and closes the file.
     bool LoadFrame(const char* path, int index, SImage* image);
+    // Keeps the file open for ReadFrame; false, closed, when it cannot be read.
+    bool Open(const char* path);
     // The same on the open video. An image that has the video's size and the
     // opaque kind keeps its pixel buffer.
     bool ReadFrame(SImage* image, int index);
@@ -56,4 +59,6 @@ private:
     int m_height = 0;
     int64_t m_frameCount = 0;
     int m_framesPerSecond = 0;
+    // The index of the frame decoded last since the start; -1 before the first.
+    int m_current = -1;
 };

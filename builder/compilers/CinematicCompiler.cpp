@@ -10,6 +10,7 @@
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "graphics/SVideo.h"
+#include "project/CinematicDocument.h"
 #include "project/PProjectModel.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr const char* kMissingFile = "ERROR: missing file\r\n";
 constexpr const char* kCannotParse = "ERROR: Cannot parse file\r\n";
 constexpr const char* kVideoExtension = ".mp4";
 constexpr int kExtensionLength = 4;
-// Skip modes; any other text delays.
-constexpr uint8_t kSkipNone = 0;
-constexpr uint8_t kSkipClick = 1;
-constexpr uint8_t kSkipDelay = 2;
 
 // Columns of "HH:MM:SS,mmm --> HH:MM:SS,mmm": the digits of minutes, seconds and
 // milliseconds of the start and of the end; the hours are not read.
@@ -34,11 +31,6 @@ constexpr TIME_COLUMNS kEndColumns = {20, 23, 26};
 constexpr int kTimingLength = 29;
 constexpr int kMillisecondsPerMinute = 60000;
 constexpr int kMillisecondsPerSecond = 1000;
-
-// A name holding a separator or ".." would leave the MEDIA\ folder.
-bool IsMediaName(const SString& file) {
-    return file.FindChar('\\') < 0 && file.FindChar('/') < 0 && file.Find("..") < 0;
-}
 
 // The chosen file's full path, or false after the missing-file line.
 bool FindMedia(PBuilder& builder, const char* cinematic, const SString& file, SString& path) {
@@ -104,12 +96,6 @@ uint32_t ReadTime(const SString& line, const TIME_COLUMNS& columns) {
     return uint32_t(DigitsAt(line, columns.minutes, 2) * kMillisecondsPerMinute +
                     DigitsAt(line, columns.seconds, 2) * kMillisecondsPerSecond +
                     DigitsAt(line, columns.milliseconds, 3));
-}
-
-uint8_t GetSkipMode(const SString& skip) {
-    if (skip.Compare("None", /*caseSensitive=*/false) == 0) return kSkipNone;
-    if (skip.Compare("Click", /*caseSensitive=*/false) == 0) return kSkipClick;
-    return kSkipDelay;
 }
 
 // The combined name upper-cased, its last four characters cut.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/PApp.h"
+#include "project/AssetNames.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -61,13 +62,6 @@ protected:
         m_app->GetProject().CloseProject();
         AppTest::TearDown();
     }
-    // Nothing started: the pages show, no task runs, no sheet, no dialog was asked.
-    void ExpectNothingStarted() {
-        EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
-        EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
-        EXPECT_EQ(m_picking->asked, 0);
-    }
-
     PickingApp* m_picking = nullptr;
 };
 
@@ -93,54 +87,30 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithTheirSheetOrPageAreOn) {
     EXPECT_TRUE(m_app->animationOn);
 }
 
-// The menu items whose sheet or subsystem is missing stay grey with a project open
-// and do nothing when run; the others follow the project.
-TEST_F(UnbuiltCommandsTest, MenuItemsWithoutTheirSheetStayGreyAndDoNothing) {
-    const uint32_t unbuilt[] = {PApp::kCommandImportImages};
-    for (uint32_t command : unbuilt) {
-        SCOPED_TRACE(command);
-        SGuiMenu* menu = m_app->GetSubmenuOf(command);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_FALSE(IsItemEnabled(*menu, command));
-        EXPECT_EQ(m_app->RunCommand(command, nullptr), 0);
-        ExpectNothingStarted();
-    }
+// Every menu item's sheet or subsystem exists now: with a project open they are on.
+TEST_F(UnbuiltCommandsTest, MenuItemsWithTheirSheetAreOnWithAProject) {
     for (uint32_t command : {PApp::kCommandFixProject, PApp::kCommandTerminal,
-                             PApp::kCommandCheckConnections, PApp::kCommandEditScenes})
+                             PApp::kCommandCheckConnections, PApp::kCommandEditScenes,
+                             PApp::kCommandImportImages})
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 
-// Cinematics go to a page not built yet: their item is grey and its key does
-// nothing. New scenes and objects come from the library sheets.
-TEST_F(UnbuiltCommandsTest, NewAssetsWithoutTheirPageOrLibraryAreGrey) {
-    struct CASE {
-        int kind;
-        char key;
-        bool available;
-    } cases[] = {{0, 'R', true}, {1, 'S', true},  {2, 'D', true}, {3, 'O', true},
-                 {4, 'P', true}, {5, 'C', false}, {6, 'E', true}};
-    for (const CASE& c : cases) {
-        SCOPED_TRACE(c.key);
-        const uint32_t command = PApp::kCommandNewAsset + uint32_t(c.kind);
-        EXPECT_EQ(IsItemEnabled(m_app->GetNewAssetMenu(), command), c.available);
-        if (c.available) continue;
-        const SString before = m_app->GetProject().GetProjectDocument().ToText(0);
-        EXPECT_FALSE(m_app->RunKey(c.key, kModifierAlt));
-        m_app->RunCommand(command, nullptr);
-        DispatchWaiting();
-        ExpectNothingStarted();
-        EXPECT_STREQ(m_app->GetProject().GetProjectDocument().ToText(0).GetText(),
-                     before.GetText());
-    }
+// Every kind of asset has its page or library sheet: each New item is on.
+TEST_F(UnbuiltCommandsTest, NewAssetsOfEveryKindAreOn) {
+    for (uint32_t kind = 0; kind < uint32_t(kAssetKindCount); kind++)
+        EXPECT_TRUE(IsItemEnabled(m_app->GetNewAssetMenu(), PApp::kCommandNewAsset + kind)) << kind;
 }
 
-// Images picked or dropped for the import sheet, while there is none: no file
-// dialog is asked for and no sheet shows.
-TEST_F(UnbuiltCommandsTest, ImagesWaitForTheImportSheet) {
+// Images for the import sheet: the command asks for files (none picked, no
+// sheet), dropped ones open the sheet at once.
+TEST_F(UnbuiltCommandsTest, ImagesGoToTheImportSheet) {
     m_app->ImportImages(nullptr);
-    ExpectNothingStarted();
+    EXPECT_EQ(m_picking->asked, 1);
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
     SStringArray dropped;
     dropped.Add("yard.png");
     m_app->ImportImages(&dropped);
-    ExpectNothingStarted();
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
+    EXPECT_EQ(StackIndex(PApp::kSheetStackCell), 1);
+    m_app->CancelSheet();
 }

@@ -70,5 +70,5 @@ TEST_F(PageTabsTest, TabsWithoutAPageAreDisabledWithATip) {
                 << tip;
         }
     }
-    EXPECT_STREQ(Tab(PPage::kCinematicPage)->tip.GetText(), "Cinematic: not built yet");
+    EXPECT_STREQ(Tab(PPage::kCinematicPage)->tip.GetText(), "Cinematic");
 }

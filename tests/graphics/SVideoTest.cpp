@@ -212,6 +212,24 @@ TEST_F(SVideoTest, IndexReachesItsFrameAndPastTheEndTheLast) {
     }
 }
 
+// One open video read forward decodes on, read back starts over; each index
+// reaches the same frame as LoadFrame.
+TEST_F(SVideoTest, OpenVideoReadsForwardAndBack) {
+    ASSERT_TRUE(m_video.Open(Media("ramp.mkv").c_str()));
+    EXPECT_EQ(m_video.GetFrameCount(), 10);
+    SImage image;
+    for (int index : {0, 3, 4, 4, 8, 2, 12, 9, 11, 0}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(m_video.ReadFrame(&image, index));
+        const int grey = Grey(RampLuma(index < 9 ? index : 9));
+        ExpectSolid(image, grey, grey, grey, 0);
+    }
+    EXPECT_TRUE(m_video.IsOpen());
+    EXPECT_FALSE(m_video.Open(Media("tone.wav").c_str()));
+    EXPECT_FALSE(m_video.IsOpen());
+    EXPECT_FALSE(m_video.ReadFrame(&image, 0));
+}
+
 TEST_F(SVideoTest, OddSizedFrameTakesChromaPerTwoByTwoPixels) {
     SImage image;
     ASSERT_TRUE(m_video.LoadFrame(Media("pattern.mkv").c_str(), 0, &image));

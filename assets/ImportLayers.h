@@ -1,0 +1,26 @@
+#pragma once
+#include "core/base/REC2.h"
+#include "core/text/SString.h"
+#include "graphics/Forward.h"
+
+// Pictures imported as the frames of an object: layers of one canvas, each as
+// large as the canvas and showing the object where it stands. They are stacked,
+// the rectangle the object covers in any of them found, and each cut to it.
+
+// Reads the file whole and decodes it; an image without pixels when it is missing
+// or does not decode.
+void LoadLayerFile(const char* path, SImage& image);
+// The composite of one layer, file 0: a copy of it, empty without pixels.
+void StartComposite(SImage& composite, const SImage& first);
+// Blends a further layer over the composite at (0, 0), source over; parts outside
+// the composite are dropped, and nothing is added to an empty composite.
+void AddLayer(SImage& composite, const SImage& layer);
+// The box of the pixels whose alpha is not 0; (0, 0, 0, 0) without one.
+REC2 GetVisibleBox(const SImage& image);
+// The picture of the box's size whose pixel (x, y) is the source's (left + x,
+// top + y), transparent outside it. False, the piece empty, for an empty box, a
+// source without pixels or one that misses the box.
+bool CutToBox(const SImage& source, const REC2& box, SImage& piece);
+// The MD5 of the PNG that SImage::SavePng writes of the picture, as 32 lowercase
+// hexadecimal digits; empty when it cannot be encoded.
+SString GetPngMd5(const SImage& picture);
