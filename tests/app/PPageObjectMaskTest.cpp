@@ -164,7 +164,9 @@ TEST_F(MaskTest, FailuresWriteNothing) {
         EXPECT_EQ(ReadFile(Frame("RIGHT_000.png")), original);
         EXPECT_FALSE(OsExists(Frame("RIGHT_000.sav")));
         EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle) << "no update";
-        if (c.lists < 2) EXPECT_STREQ(page->maskScene.GetText(), "S_OLD");
+        if (c.lists < 2) {
+            EXPECT_STREQ(page->maskScene.GetText(), "S_OLD");
+        }
     }
     App().messages.clear();
     Show("JUMP", kRight);

@@ -9,6 +9,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "graphics/Pictures.h"
+#include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiCombo.h"

@@ -354,7 +354,9 @@ TEST_F(PPageSceneListsTest, DroppedFilesGoWhereTheFirstOneSays) {
         EXPECT_EQ(app->folders, c.folders);
         const bool added = c.still && c.answer != 0;
         EXPECT_EQ(page->GetItemArray(PSceneModel::kKindStill)->GetCount(), stills + (added ? 1 : 0));
-        if (added) EXPECT_EQ(view->ViewToScene(at).x, view->focusItem->x);
+        if (added) {
+            EXPECT_EQ(view->ViewToScene(at).x, view->focusItem->x);
+        }
     }
     app->folderImports = false;
     SStringArray folder;
