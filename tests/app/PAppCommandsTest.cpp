@@ -43,11 +43,9 @@ bool IsItemEnabled(SGuiMenu& menu, uint32_t command) {
 
 class CommandTest : public RecordingAppTest {
 protected:
-    // The menu items that need a project, and those that need a sheet or a subsystem
-    // the program does not have yet.
+    // The menu items that need a project.
     static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1024, 1026, 1027,
-                                                 1028, 1029, 1030, 1031, 1032, 1035};
-    static constexpr uint32_t kUnbuiltItems[] = {1036};
+                                                 1028, 1029, 1030, 1031, 1032, 1035, 1036};
     static constexpr uint32_t kAlwaysItems[] = {1025, 1033, 1034};
 
     void ExpectProjectItems(bool enabled) {
@@ -57,8 +55,6 @@ protected:
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(IsItemEnabled(*menu, command), enabled);
         }
-        for (uint32_t command : kUnbuiltItems)
-            EXPECT_FALSE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
         for (uint32_t command : kAlwaysItems)
             EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
     }
