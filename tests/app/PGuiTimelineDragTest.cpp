@@ -14,6 +14,7 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "scene/PSceneModelItem.h"
+#include "shell/PSheet.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -37,6 +38,20 @@ constexpr const char* kDragTimelineText =
         {"id": 3, "time": 30, "duration": 10},
         {"id": 4, "time": 60, "duration": 20}],
        "titles": [{"time": 0, "duration": 10}]})";
+
+// A shot picker that keeps what it was opened with.
+class RecordingShotSheet : public PSheet {
+public:
+    void OnShow(WPARAM entry, LPARAM time, XPARAM*) override {
+        shown++;
+        shownEntry = reinterpret_cast<PTimelineModel::_SHOT*>(entry);
+        shownTime = int(time);
+    }
+
+    int shown = 0;
+    PTimelineModel::_SHOT* shownEntry = nullptr;
+    int shownTime = -1;
+};
 
 // The shown scene page with the timeline open in its view; the pointer and
 // the keys arrive as the display sends them.
@@ -296,4 +311,24 @@ TEST_F(PGuiTimelineDragTest, ADragPastTheEdgeScrollsTheView) {
     EXPECT_GT(timeline->scrollTenths, 0);
     EXPECT_GT(timeline->currentTime, timeline->viewWidth / PTimelineModel::kTenthPixels);
     EXPECT_EQ(timeline->scroll.x, timeline->scrollTenths);
+}
+
+// The shot row opens the picker: a press on an empty place with its time, a
+// double click on a shot without a picture and "Relink shot" with the shot.
+TEST_F(PGuiTimelineDragTest, TheShotRowOpensThePicker) {
+    auto made = std::make_unique<RecordingShotSheet>();
+    RecordingShotSheet* sheet = made.get();
+    m_app->BindSheet(3, std::move(made));
+    Drag({505, kShotY}, {});
+    EXPECT_EQ(sheet->shown, 1);
+    EXPECT_EQ(sheet->shownEntry, nullptr);
+    EXPECT_EQ(sheet->shownTime, 51);
+    timeline->OnMouse(kCtrlLeftDoubleClick, GUIMOUSE{350, kShotY});
+    EXPECT_EQ(sheet->shown, 2);
+    EXPECT_EQ(sheet->shownEntry, Shot(2));
+    timeline->menuShot = Shot(3);
+    timeline->OnMenuCommand(PGuiTimeline::kCommandRelinkShot);
+    EXPECT_EQ(sheet->shown, 3);
+    EXPECT_EQ(sheet->shownEntry, Shot(3));
+    m_app->CloseSheet();
 }
