@@ -16,7 +16,6 @@
 #include "FuzzObjectPage.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
-#include "core/formats/SJsonArray.h"
 #include "core/text/SStringArray.h"
 #include "editors/object/PPageObject.h"
 #include "graphics/SImage.h"
@@ -39,29 +38,28 @@ constexpr const char* kObjectDocument =
 
 constexpr const char* kOccluder = "O_LAMP";
 constexpr const char* kScene = "S_FUZZ";
-constexpr const char* kOccluderDocument =
-    R"({"uid": "O_LAMP", "object": {"width": 8, "height": 8, "x": 4, "y": 8},
-        "anims": [{"name": "STOP", "dirs": [{"name": "RIGHT", "count": 1, "frames": [{}]}]}]})";
-constexpr const char* kSceneObjects =
-    R"([{"uid": "O_FUZZ", "x": 100, "y": 100}, {"uid": "O_LAMP", "x": 98, "y": 95}])";
+// The fixture's project again with an 8 x 8 occluder and a scene that places it in
+// front of the fixture object.
+constexpr const char* kProjectWithOccluder =
+    R"({"general": {"version": "15"},
+        "objects": [{"uid": "O_FUZZ", "sid": 1},
+            {"uid": "O_LAMP", "sid": 2, "object": {"width": 8, "height": 8, "x": 4, "y": 8},
+             "anims": [{"name": "STOP",
+                        "dirs": [{"name": "RIGHT", "count": 1, "frames": [{}]}]}]}],
+        "scenes": [{"uid": "S_FUZZ", "sid": 3, "objects": [
+            {"uid": "O_FUZZ", "x": 100, "y": 100}, {"uid": "O_LAMP", "x": 98, "y": 95}]}]})";
 constexpr int kOccluderSide = 8;
 
 std::filesystem::path GetTrashHome(const FuzzObjectPage& setup) {
     return setup.state.GetFolder() / "data";
 }
 
-// A scene holding the fixture object and, in front of it, an 8 x 8 occluder whose
-// pixels have every alpha from 0 up.
+// The project opened again with the occluder, whose pixels have every alpha
+// from 0 up.
 void MakeOccluder(FuzzObjectPage& setup) {
-    PProjectModel& project = setup.shell.project;
-    if (!project.CreateAsset(kOccluder, true, nullptr, nullptr) ||
-        !project.CreateAsset(kScene, true, nullptr, nullptr))
-        std::abort();
-    SJsonObj* occluder = project.FindAsset(kOccluder);
-    SJsonObj* scene = project.FindAsset(kScene);
-    occluder->Clear();
-    if (!occluder->Parse(kOccluderDocument, nullptr) ||
-        !scene->GetArray("objects")->Parse(kSceneObjects, nullptr))
+    const auto project = setup.state.GetFolder() / "Fuzz" / "Fuzz.varnok";
+    std::ofstream(project) << kProjectWithOccluder;
+    if (!setup.shell.project.OpenProject(platform::ToInternalPath(project.c_str()).c_str(), false))
         std::abort();
     SImage frame;
     if (!frame.Create(kOccluderSide, kOccluderSide, SImage::kKindAlpha)) std::abort();
@@ -137,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.openName = kFuzzObject;
     if (!page.Load(asset)) std::abort();
     page.SelectAnimRow("RUN");
+    // Without a window the lists tell the page nothing: the default row is let go here.
+    page.listDef->SelectItem(SGuiList::kNone, /*show=*/false, /*user=*/false, /*notify=*/false);
     page.SetDirection(1);
     page.LoadFrames("RUN", 1);
 

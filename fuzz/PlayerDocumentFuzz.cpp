@@ -17,8 +17,8 @@
 namespace {
 
 constexpr size_t kLargestInput = 1 << 16;
-constexpr const char* kKeys[] = {"interaction", "scroll",    "scrollSmooth", "zoom",
-                                 "zoomSmooth",  "showPath",  "pathColor",    "TAGS:1",
+constexpr const char* kKeys[] = {"interaction", "scroll",      "scrollSmooth", "zoom",
+                                 "zoomSmooth",  "showPath",    "pathColor",    "TAGS:1",
                                  "noScroll",    "ScrollSmooth"};
 
 bool IsOn(const SString& text) {
