@@ -93,10 +93,11 @@ protected:
 } // namespace
 
 // The first mask keeps the untouched frame as its backup and clears what the lamp
-// covers; a later mask starts again from the backup, which stays as it was.
+// covers (Repeat with nothing remembered asks as Mask does); a later mask starts
+// again from the backup, which stays as it was.
 TEST_F(MaskTest, MaskKeepsABackupAndClearsTheCoveredPixels) {
     App().picked = {"S_HOME", "O_LAMP"};
-    ASSERT_TRUE(page->MaskFrame(/*repeat=*/false));
+    ASSERT_TRUE(page->MaskFrame(/*repeat=*/true));
     Finish();
     EXPECT_EQ(App().lists,
               (std::vector<std::string>{"Scene: S_EMPTY,S_HOME", "Object: O_HERO,O_LAMP"}));

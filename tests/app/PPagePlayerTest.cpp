@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,14 +14,17 @@
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
+#include "gui/core/GUIWM.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
+#include "platform/FileDialogs.h"
 #include "project/AssetNames.h"
 #include "tests/app/AppTest.h"
 #include "tests/common/ImagePixels.h"
+#include "tests/common/ScopedEnvironment.h"
 
 namespace {
 
@@ -194,6 +199,27 @@ TEST_F(PlayerPageTest, IconsFollowTheIconFolder) {
     EXPECT_FALSE(page->changedOnDisk);
     ASSERT_NE(page->icons[0]->image, nullptr);
     EXPECT_EQ(page->icons[0]->image->width, 32);
+}
+
+// A left click on an icon asks for a PNG (the dialog's answer read from a stand-in
+// program) and imports it; another button's click asks nothing.
+TEST_F(PlayerPageTest, AClickedIconAsksForAPicture) {
+    WriteIcon("in.png", 100, 0xFFFF0000);
+    MakeFile("dialog.sh",
+             "#!/bin/sh\necho x >>'" + Os("asked") + "'\necho '" + Os("in.png") + "'\n");
+    chmod(Os("dialog.sh").c_str(), 0755);
+    ScopedEnvironment display("DISPLAY", ":97");
+    platform::SetDialogProgram(Path("dialog.sh").c_str());
+    GUICLICK right{GUICLICK::kRight | GUICLICK::kClick, 3, 3, 0, 0};
+    page->OnNotify(page->icons[3], kNotifyMouse, WPARAM(&right), 0, nullptr);
+    EXPECT_FALSE(OsExists("asked"));
+    GUICLICK left{GUICLICK::kLeft | GUICLICK::kClick, 3, 3, 0, 0};
+    page->OnNotify(page->icons[3], kNotifyMouse, WPARAM(&left), 0, nullptr);
+    platform::SetDialogProgram(nullptr);
+    EXPECT_EQ(ReadFile("asked"), "x\n");
+    ASSERT_NE(page->icons[3]->image, nullptr);
+    EXPECT_EQ(page->icons[3]->image->width, 128);
+    EXPECT_TRUE(OsExists(std::string(kHeroIcons) + "3.png"));
 }
 
 // An icon whose PNG cannot be written leaves the view as it was.
