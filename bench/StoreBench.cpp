@@ -47,7 +47,9 @@ struct BenchCatalog {
             const std::string id = "pack" + std::to_string(i);
             catalog += std::string(i ? ", " : "") + "{\"id\": \"" + id + "\", \"name\": \"Pack " +
                        std::to_string(i) + "\", \"type\": \"" +
-                       (i % 3 == 0 ? "scene" : i % 3 == 1 ? "object" : "interface") +
+                       (i % 3 == 0   ? "scene"
+                        : i % 3 == 1 ? "object"
+                                     : "interface") +
                        "\", \"free\": " + (i % 2 ? "true" : "false") + "}";
             owned.push_back(std::make_unique<SMem>());
             cover.SaveJpeg(owned.back().get(), nullptr);
