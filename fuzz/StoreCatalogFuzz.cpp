@@ -41,7 +41,8 @@ struct FOLDERS {
             (platform::ToInternalPath((root + "/store").c_str()) + "\\").c_str());
         SImage free;
         SImage tick;
-        FuzzCheck(free.Create(48, 48, SImage::kKindAlpha) && tick.Create(32, 32, SImage::kKindAlpha),
+        FuzzCheck(free.Create(48, 48, SImage::kKindAlpha) &&
+                      tick.Create(32, 32, SImage::kKindAlpha),
                   "the badges are made");
         store->SetBadges(&free, &tick);
         SImage cover;

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 // Every entry below the folder, links not followed: its kind and bytes.
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
     std::map<std::string, std::string> entries;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
-         ++it) {
+    for (auto it = fs::recursive_directory_iterator(folder);
+         it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& path = it->path();
         const std::string key = path.lexically_relative(folder).string();
         if (it->is_symlink())
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool installed = folders->store->InstallPackage(reply, "Old");
     FuzzCheck(Snapshot(folders->root + "/outside") == outside, "nothing outside changes");
     if (!installed)
-        FuzzCheck(Snapshot(folders->root + "/store/Old") == old, "a refused package changes nothing");
+        FuzzCheck(Snapshot(folders->root + "/store/Old") == old,
+                  "a refused package changes nothing");
     for (const auto& entry : fs::directory_iterator(folders->root + "/store"))
         FuzzCheck(entry.path().filename() == "Old", "the store library holds the package alone");
     return 0;

@@ -171,8 +171,8 @@ PStore::~PStore() = default;
 void PStore::SetBadges(const SImage* free, const SImage* tick) {
     auto copy = [](const SImage* source) {
         auto image = std::make_unique<SImage>();
-        if (source && source->pixels && image->Create(source->width, source->height,
-                                                      SImage::kKindAlpha))
+        if (source && source->pixels &&
+            image->Create(source->width, source->height, SImage::kKindAlpha))
             image->Blit(0, 0, source, 0, 0, -1, -1);
         return image;
     };
@@ -181,8 +181,7 @@ void PStore::SetBadges(const SImage* free, const SImage* tick) {
 }
 
 bool PStore::LoadCachedZip(SMem& zip) const {
-    if (zip.LoadFile((m_cacheFolder + kCatalogZip).GetText()) &&
-        zip.GetSize() <= kMaxCatalogBytes)
+    if (zip.LoadFile((m_cacheFolder + kCatalogZip).GetText()) && zip.GetSize() <= kMaxCatalogBytes)
         return true;
     zip.SetSize(0);
     return false;
@@ -198,8 +197,7 @@ void PStore::LoadCatalog(SNetwork& network, STORE_RESULT& result) {
 bool PStore::UpdateCatalog(SNetwork& network, SMem& zip) {
     zip.SetSize(0);
     SMem version;
-    if (!Fetch(network, version, m_addresses.version, kMaxVersionBytes, kProgressOff))
-        return false;
+    if (!Fetch(network, version, m_addresses.version, kMaxVersionBytes, kProgressOff)) return false;
     SJsonObj digests;
     if (!digests.Parse(TextOf(version).GetText(), nullptr)) return false;
     const SString jsn = GetStringMember(digests, "jsn");
@@ -230,8 +228,7 @@ bool PStore::ReadCatalog(SMem& zip, bool fresh, STORE_RESULT& result) {
             continue;
         }
         const int keyLength = name.GetLength() - kCoverExtensionLength;
-        covers.emplace(keyLength > 0 ? std::string(name.GetText(), size_t(keyLength)) : "",
-                       entry);
+        covers.emplace(keyLength > 0 ? std::string(name.GetText(), size_t(keyLength)) : "", entry);
     }
     const SJsonArray* libs = SJsonItem::AsArray(catalog.Get("libs"));
     for (int i = 0; libs && i < libs->GetCount(); i++) {
@@ -249,8 +246,8 @@ bool PStore::ReadCatalog(SMem& zip, bool fresh, STORE_RESULT& result) {
     return true;
 }
 
-void PStore::AddItem(const SString& id, const SString& name, int tab, bool free,
-                     SMem& coverBytes, STORE_RESULT& result) const {
+void PStore::AddItem(const SString& id, const SString& name, int tab, bool free, SMem& coverBytes,
+                     STORE_RESULT& result) const {
     auto cover = std::make_unique<SImage>();
     if (!cover->LoadFromMemory(coverBytes.GetBuffer(), coverBytes.GetSize())) return;
     if (free && m_freeBadge && m_freeBadge->pixels)
@@ -259,8 +256,8 @@ void PStore::AddItem(const SString& id, const SString& name, int tab, bool free,
     if (m_tickBadge && m_tickBadge->pixels &&
         SDisk().FolderExists((m_libraryFolder + name + "\\").GetText()))
         cover->AlphaBlit(cover->width - m_tickBadge->width - kBadgeMargin,
-                         cover->height - m_tickBadge->height - kBadgeMargin, m_tickBadge.get(),
-                         0, 0, -1, -1);
+                         cover->height - m_tickBadge->height - kBadgeMargin, m_tickBadge.get(), 0,
+                         0, -1, -1);
     result.items.push_back(STORE_ITEM{id, name, tab, std::move(cover)});
 }
 
@@ -333,8 +330,8 @@ bool PStore::MoveFilesOver(const SString& from, const SString& to) {
     const SString base = GetCanonicalFolder(to.GetText());
     SStringArray files;
     SStringArray relative;
-    disk.ListFiles(&files, (from + "*").GetText(), SDisk::kListFiles | SDisk::kListDescend,
-                   nullptr, nullptr, &relative, from.GetLength());
+    disk.ListFiles(&files, (from + "*").GetText(), SDisk::kListFiles | SDisk::kListDescend, nullptr,
+                   nullptr, &relative, from.GetLength());
     auto folderOf = [](const SString& path) {
         return path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
     };
@@ -371,8 +368,7 @@ bool PStore::InstallPackage(SMem& reply, const char* name) {
     disk.DeleteFolder(partial.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
     reply.Rewind();
     const bool installed = disk.CreateFolder(partial.GetText()) &&
-                           UnzipToFolder(reply, partial.GetText()) &&
-                           ArePackagesSound(partial) &&
+                           UnzipToFolder(reply, partial.GetText()) && ArePackagesSound(partial) &&
                            MoveFilesOver(partial, m_libraryFolder + packageName + "\\");
     disk.DeleteFolder(partial.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
     return installed;

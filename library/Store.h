@@ -79,8 +79,7 @@ public:
     // Busy task 8: the package of the id unpacked into <library folder><name>\,
     // then the cached catalogue read again (its tick drawn). A failure to tell
     // is left in the result's message.
-    bool DownloadLibrary(SNetwork& network, const char* id, const char* name,
-                         STORE_RESULT& result);
+    bool DownloadLibrary(SNetwork& network, const char* id, const char* name, STORE_RESULT& result);
     // Checks a package reply and moves its files over <library folder><name>\;
     // on any failure nothing there changes.
     bool InstallPackage(SMem& reply, const char* name);

@@ -22,8 +22,8 @@ constexpr uint32_t kZipBadData = 0x5000000; // also a CRC-32 or size that disagr
 
 // One entry of an archive, as GetZipEntry describes it.
 struct ZIP_ITEM {
-    int index = 0; // for the request -1: the number of entries
-    SString name;  // cleaned: no drive, no leading separator
+    int index = 0;        // for the request -1: the number of entries
+    SString name;         // cleaned: no drive, no leading separator
     bool cleaned = false; // the stored name had a drive, leading separator or climb taken off
     bool isFolder = false;
     uint32_t compressedSize = 0;

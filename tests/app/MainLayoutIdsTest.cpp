@@ -70,12 +70,12 @@ TEST(MainLayoutIds, EveryControlIdAndPagesCellIsThereOnce) {
                         PPageProject::kVisualId,          PPageProject::kCreditsLangId,
                         PPageProject::kCreditsTextId})
         EXPECT_EQ(counts.controls[int(id)], 1) << "project page control " << id;
-    for (uint32_t id : {PSheetLibStore::kTabId, PSheetLibStore::kDownloadId,
-                        PSheetLibStore::kFolderId, PSheetLibStore::kScenesId,
-                        PSheetLibStore::kObjectsId, PSheetLibStore::kInterfacesId})
+    for (uint32_t id :
+         {PSheetLibStore::kTabId, PSheetLibStore::kDownloadId, PSheetLibStore::kFolderId,
+          PSheetLibStore::kScenesId, PSheetLibStore::kObjectsId, PSheetLibStore::kInterfacesId})
         EXPECT_EQ(counts.controls[int(id)], 1) << "store control " << id;
-    for (int cell : {PPageProject::kTabPagesCell, PPageProject::kFontPagesCell,
-                     PPageProject::kScriptCell, PPageHelp::kHelpPagesCell,
-                     PSheetLibStore::kPagesCell})
+    for (int cell :
+         {PPageProject::kTabPagesCell, PPageProject::kFontPagesCell, PPageProject::kScriptCell,
+          PPageHelp::kHelpPagesCell, PSheetLibStore::kPagesCell})
         EXPECT_EQ(counts.cells[cell], 1) << "cell " << cell;
 }

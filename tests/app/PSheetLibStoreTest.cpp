@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,26 @@ std::vector<std::string> Titles(const SGuiThumbnail* list) {
     return titles;
 }
 
+// The application with the busy page's progress texts kept, from any thread.
+class ProgressApp : public RecordingApp {
+public:
+    void SetProgressText(const char* text) override {
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_texts.push_back(text ? text : "");
+        }
+        RecordingApp::SetProgressText(text);
+    }
+    std::vector<std::string> TakeTexts() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return std::move(m_texts);
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_texts;
+};
+
 } // namespace
 
 // The real application with a new project, and a store site served over the
@@ -51,6 +72,11 @@ class PSheetLibStoreTest : public RecordingAppTest {
 protected:
     void SetUp() override {
         RecordingAppTest::SetUp();
+        m_app.reset();
+        auto made = std::make_unique<ProgressApp>();
+        m_progress = made.get();
+        m_recording = made.get();
+        m_app = std::move(made);
         App().runBusyTasks = true;
         ASSERT_TRUE(Build(/*headless=*/true));
         ASSERT_TRUE(OpenNewProject());
@@ -120,6 +146,7 @@ protected:
     }
 
     std::string site;
+    ProgressApp* m_progress = nullptr;
 
 private:
     std::unique_ptr<ServerThread> m_server;
@@ -175,7 +202,21 @@ TEST_F(PSheetLibStoreTest, ADownloadedPackageMakesAnObject) {
     ASSERT_TRUE(Sheet().GetSelectedLibrary(id, name));
     EXPECT_STREQ(id.GetText(), "lamp");
     EXPECT_STREQ(name.GetText(), "Lamps");
+    m_progress->TakeTexts();
     Download();
+    // The percentages of the package's pieces as they arrive, rising, then the wait.
+    const std::vector<std::string> texts = m_progress->TakeTexts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.back(), "Please wait\x85");
+    int last = 0;
+    for (size_t i = 0; i + 1 < texts.size(); i++) {
+        SCOPED_TRACE(texts[i]);
+        ASSERT_EQ(texts[i].substr(texts[i].size() - 2), " %");
+        const int percent = std::stoi(texts[i]);
+        EXPECT_GT(percent, last);
+        EXPECT_LE(percent, 100);
+        last = percent;
+    }
     ASSERT_FALSE(App().log.empty());
     EXPECT_EQ(App().log.front().rfind("busy 8 ", 0), 0u);
     EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);

@@ -144,8 +144,8 @@ TEST(StoreRules, DownloadPercentages) {
         int64_t total;
         int64_t done;
         int percent;
-    } cases[] = {{0, 0, -1}, {1, 0, -1}, {2, 0, 0}, {2, 1, 100}, {101, 50, 50}, {3, 1, 50},
-                 {1000, 999, 100}, {300, 1, 0}};
+    } cases[] = {{0, 0, -1},    {1, 0, -1}, {2, 0, 0},        {2, 1, 100},
+                 {101, 50, 50}, {3, 1, 50}, {1000, 999, 100}, {300, 1, 0}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(GetDownloadPercent(c.total, c.done), c.percent) << c.done;
@@ -185,7 +185,8 @@ protected:
         MakeFolder("publish/covers");
         MakeFile("publish/catalog.jsn", catalog);
         for (const std::string& id : covers)
-            MakeFile("publish/covers/" + id + ".jpg", PngOf(kCoverWidth, kCoverHeight, kCoverColor));
+            MakeFile("publish/covers/" + id + ".jpg",
+                     PngOf(kCoverWidth, kCoverHeight, kCoverColor));
         ASSERT_TRUE(MakeLibraryCatalog(Path("publish\\").c_str(), Path("site\\version.jsn").c_str(),
                                        Path("site\\catalog.zip").c_str()));
     }
@@ -285,8 +286,8 @@ TEST_F(StoreTest, CachesTheCatalogueAndFetchesItOnlyWhenItChanged) {
     EXPECT_EQ(std::filesystem::last_write_time(Os("cache/catalog.jsn")), written);
 
     // A version file that is no JSON, or larger than 64 KiB, counts as none.
-    for (const std::string& version : {std::string("not json"),
-                                       "{\"jsn\": \"" + std::string(70000, 'a') + "\"}"}) {
+    for (const std::string& version :
+         {std::string("not json"), "{\"jsn\": \"" + std::string(70000, 'a') + "\"}"}) {
         MakeFile("site/version.jsn", version);
         STORE_RESULT cached;
         store->LoadCatalog(network, cached);
@@ -311,9 +312,14 @@ TEST_F(StoreTest, ReadsNothingFromZipsOfOtherShapes) {
         {"no zip", "PK\x03\x04 broken", false},
         {"empty", "", false},
         {"no catalogue", ZipOf({{"forest.jpg", cover}}), true},
-        {"libs no array", ZipOf({{"catalog.jsn", R"({"libs": {"id": "forest"}})"}, {"forest.jpg", cover}}), true},
-        {"array root", ZipOf({{"catalog.jsn", R"([{"id": "forest"}])"}, {"forest.jpg", cover}}), true},
-        {"cover no picture", ZipOf({{"catalog.jsn", R"({"libs": [{"id": "forest", "name": "F", "type": "scene"}]})"}, {"forest.jpg", "text"}}), true},
+        {"libs no array",
+         ZipOf({{"catalog.jsn", R"({"libs": {"id": "forest"}})"}, {"forest.jpg", cover}}), true},
+        {"array root", ZipOf({{"catalog.jsn", R"([{"id": "forest"}])"}, {"forest.jpg", cover}}),
+         true},
+        {"cover no picture",
+         ZipOf({{"catalog.jsn", R"({"libs": [{"id": "forest", "name": "F", "type": "scene"}]})"},
+                {"forest.jpg", "text"}}),
+         true},
     };
     for (CASE& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,8 +42,9 @@ TEST_F(ProjectPathsTest, StoreFoldersAreInTheDocuments) {
     EXPECT_STREQ(GetStoreLibraryFolder().GetText(),
                  (GetLibraryFolder() + "VarnokStudio\\").GetText());
     const SString cache = GetStoreCacheFolder();
-    EXPECT_STREQ(cache.GetText(), (GetLibraryFolder().Left(GetLibraryFolder().GetLength() - 8) +
-                                   "Store\\").GetText());
+    EXPECT_STREQ(
+        cache.GetText(),
+        (GetLibraryFolder().Left(GetLibraryFolder().GetLength() - 8) + "Store\\").GetText());
 }
 
 TEST_F(ProjectPathsTest, NumbersAreUnsigned) {

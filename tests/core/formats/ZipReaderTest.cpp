@@ -147,8 +147,9 @@ TEST_F(ZipReaderTest, TellsWhichNamesWereCleaned) {
     const struct {
         const char* stored;
         bool cleaned;
-    } cases[] = {{"a/b.txt", false}, {"a\\b.txt", false}, {"..b.txt", false},
-                 {"../../b.txt", true}, {"/b.txt", true}, {"C:b.txt", true}, {"a/../b.txt", true}};
+    } cases[] = {{"a/b.txt", false},    {"a\\b.txt", false}, {"..b.txt", false},
+                 {"../../b.txt", true}, {"/b.txt", true},    {"C:b.txt", true},
+                 {"a/../b.txt", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ZIP_READER* reader = Open({RawZipEntry(c.stored, "x")});
