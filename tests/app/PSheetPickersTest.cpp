@@ -11,7 +11,9 @@
 #include "editors/scene/PPageScene.h"
 #include "editors/scene/PSheetObj.h"
 #include "editors/scene/PSheetShot.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "platform/FileSystem.h"
@@ -19,11 +21,14 @@
 #include "shell/EditorIcons.h"
 #include "shell/PPageAsset.h"
 #include "tests/app/AppTest.h"
+#include "tests/app/SheetPictures.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-constexpr const char* kScene = "S_HOME";
+constexpr const char* kPickerScene = "S_HOME";
+constexpr uint32_t kBackColor = 0x3080C0;
+constexpr uint32_t kPreviewColor = 0x00FF00;
 
 // The scene page with S_HOME open over an 800 x 300 background, in a project that
 // also has the objects given to Open.
@@ -35,20 +40,20 @@ protected:
         ASSERT_TRUE(OpenNewProject());
         page = m_app->GetPageScene();
         ASSERT_NE(page, nullptr);
-        WriteOpaquePng(
-            platform::ToOsPath((Project().GetAssetLayerFolder(kScene) + "BACK.png").GetText()), 800,
-            300);
+        WriteOpaquePng(platform::ToOsPath(
+                           (Project().GetAssetLayerFolder(kPickerScene) + "BACK.png").GetText()),
+                       800, 300);
     }
     void TearDown() override {
         Project().CloseProject();
         AppTest::TearDown();
     }
     PProjectModel& Project() { return m_app->GetProject(); }
-    SJsonObj* Asset() { return Project().FindAsset(kScene); }
+    SJsonObj* Asset() { return Project().FindAsset(kPickerScene); }
     void Open(const Texts& objects) {
         for (const std::string& name : objects)
             ASSERT_TRUE(Project().CreateAsset(name.c_str(), true, nullptr, nullptr)) << name;
-        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+        ASSERT_TRUE(m_app->OpenAsset(kPickerScene, nullptr, nullptr, false));
         view = page->GetView();
         ASSERT_NE(view, nullptr);
         Project().SetModified(false);
@@ -57,6 +62,15 @@ protected:
     bool SheetShows(int sheet) const {
         return StackIndex(PApp::kMainStackCell) == PApp::kMainSheet &&
                StackIndex(PApp::kSheetStackCell) == sheet;
+    }
+
+    // The window painted, saved with VARNOK_PICTURES, and the pixels of the
+    // control's rectangle near the colour counted.
+    int PaintAndCount(const char* picture, const SGuiBase* control, uint32_t color) {
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        SavePicture(*image, picture);
+        return control && control->cell ? CountNearColor(*image, control->cell->rect, color) : 0;
     }
 
     PPageScene* page = nullptr;
@@ -113,6 +127,12 @@ protected:
         first = view->AddShot();
         second = view->AddShot();
         ASSERT_TRUE(first && second);
+        // Both cameras see the background only.
+        for (PSceneModel::_PItem* shot : {first, second}) {
+            shot->x = 400;
+            shot->y = 150;
+            shot->width = 400;
+        }
         SJsonObj* object = page->NewTimeline()->json;
         SJsonObj* entry = object->GetArray("shots")->AddObj(-1);
         entry->SetInt("id", first->id);
@@ -193,7 +213,7 @@ TEST_F(ObjectPickerTest, AddsEverySelectedObjectAndSelectsThem) {
 TEST_F(ObjectPickerTest, PreviewsOneObjectAndADoubleClickAddsIt) {
     Open({"O_LAMP", "O_KEY"});
     WriteOpaquePng(platform::ToOsPath((Project().GetProjectTempFolder() + "O_KEY.png").GetText()),
-                   40, 20, 0x00FF00);
+                   40, 20, kPreviewColor);
     Show();
     Select({"O_KEY"});
     EXPECT_NE(sheet->preview->image, nullptr);
@@ -276,4 +296,29 @@ TEST_F(ShotPickerTest, AnEntryGoneWhileTheSheetShowsChangesNothing) {
     EXPECT_FALSE(SheetShows(PSheetShot::kSheetIndex));
     EXPECT_EQ(Asset()->ToString(0).GetText(), before);
     EXPECT_FALSE(Project().IsModified());
+}
+
+// Not only a check: the pickers saved with VARNOK_PICTURES, to be looked at.
+TEST_F(ObjectPickerTest, ThePreviewShowsTheObjectsPicture) {
+    Open({"O_LAMP", "O_KEY"});
+    WriteOpaquePng(platform::ToOsPath((Project().GetProjectTempFolder() + "O_KEY.png").GetText()),
+                   40, 20, kPreviewColor);
+    Show();
+    Select({"O_KEY"});
+    EXPECT_GT(PaintAndCount("ObjectPicker", sheet->preview, kPreviewColor), 100);
+}
+
+// Each thumbnail holds its camera's picture, 90 pixels high, and shows it with
+// its "name : id" label.
+TEST_F(ShotPickerTest, TheThumbnailsShowWhatTheCamerasSee) {
+    Open({});
+    OpenTimeline();
+    Show(timeline->shots[0].get(), 0);
+    ASSERT_EQ(sheet->shotList->items.size(), 2u);
+    for (const auto& item : sheet->shotList->items) {
+        EXPECT_NE(item->surface, nullptr) << item->title.GetText();
+        EXPECT_GT(item->imageRect.w, item->imageRect.h) << "the camera's frame is wide";
+    }
+    // Saved to be looked at.
+    PaintAndCount("ShotPicker", sheet->shotList, kBackColor);
 }
