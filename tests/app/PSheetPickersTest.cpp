@@ -28,6 +28,8 @@ namespace {
 using Texts = std::vector<std::string>;
 constexpr const char* kPickerScene = "S_HOME";
 constexpr uint32_t kBackColor = 0x3080C0;
+constexpr int kGameWidth = 1920;
+constexpr int kGameHeight = 1080;
 constexpr uint32_t kPreviewColor = 0x00FF00;
 
 // The scene page with S_HOME open over an 800 x 300 background, in a project that
@@ -311,6 +313,10 @@ TEST_F(ObjectPickerTest, ThePreviewShowsTheObjectsPicture) {
 // Each thumbnail holds its camera's picture, 90 pixels high, and shows it with
 // its "name : id" label.
 TEST_F(ShotPickerTest, TheThumbnailsShowWhatTheCamerasSee) {
+    // A background as large as the game, which the scene draws.
+    WriteOpaquePng(
+        platform::ToOsPath((Project().GetAssetLayerFolder(kPickerScene) + "BACK.png").GetText()),
+        kGameWidth, kGameHeight, kBackColor);
     Open({});
     OpenTimeline();
     Show(timeline->shots[0].get(), 0);
@@ -319,6 +325,5 @@ TEST_F(ShotPickerTest, TheThumbnailsShowWhatTheCamerasSee) {
         EXPECT_NE(item->surface, nullptr) << item->title.GetText();
         EXPECT_GT(item->imageRect.w, item->imageRect.h) << "the camera's frame is wide";
     }
-    // Saved to be looked at.
-    PaintAndCount("ShotPicker", sheet->shotList, kBackColor);
+    EXPECT_GT(PaintAndCount("ShotPicker", sheet->shotList, kBackColor), 2 * 100);
 }
