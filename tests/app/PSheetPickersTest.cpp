@@ -176,13 +176,17 @@ protected:
 
 } // namespace
 
-// An object the scene holds is never offered.
+// An object the scene holds is never offered, whatever the case of its name.
 TEST_F(ObjectPickerTest, OffersOnlyTheObjectsTheSceneLacks) {
     SJsonObj* placed = Asset()->GetArray("objects")->AddObj(-1);
     placed->SetString("uid", "O_LAMP");
     placed->SetInt("id", 50);
     Asset()->GetObj("scene")->SetInt("nextID", 51);
     Open({"O_LAMP", "O_KEY", "O_BOX"});
+    // The letter case of the placed object's name does not matter.
+    PSceneModel::_PItem* lamp = view->FindObject("O_LAMP");
+    ASSERT_NE(lamp, nullptr);
+    lamp->name = "o_lamp";
     Show();
     EXPECT_TRUE(SheetShows(PSheetObj::kSheetIndex));
     EXPECT_STREQ(sheet->GetTitle().GetText(), "SELECT OBJECT");
