@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,8 +208,16 @@ TEST_F(ObjectPickerTest, AddsEverySelectedObjectAndSelectsThem) {
     EXPECT_TRUE(ShowsPlaceholder());
     ASSERT_TRUE(m_app->OkSheet(/*fromKeyboard=*/false));
     EXPECT_FALSE(SheetShows(PSheetObj::kSheetIndex));
-    EXPECT_EQ(SelectedObjects(), (Texts{"O_BOX", "O_KEY", "O_LAMP"}));
-    EXPECT_EQ(Asset()->GetArray("objects")->GetCount(), placed + 3);
+    // The view keeps its selection in its own order; the document shows the
+    // order of adding.
+    Texts selected = SelectedObjects();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (Texts{"O_BOX", "O_KEY", "O_LAMP"}));
+    SJsonArray* objects = Asset()->GetArray("objects");
+    ASSERT_EQ(objects->GetCount(), placed + 3);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(std::string(objects->GetObjAt(placed + i)->GetString("uid").GetText()),
+                  (Texts{"O_BOX", "O_KEY", "O_LAMP"})[size_t(i)]);
     EXPECT_TRUE(Project().IsModified());
     Show();
     EXPECT_TRUE(Rows().empty());
