@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kObjectItem = 0;
-
 bool ReadPicture(const SString& path, SImage& image) {
     SMem bytes;
     return bytes.LoadFile(path.GetText()) &&
@@ -52,7 +50,7 @@ void PSheetObj::OnShow(WPARAM, LPARAM, XPARAM*) {
     if (PGuiScene* view = GetView())
         for (int i = 0; i < view->items.GetCount(); i++) {
             const PSceneModel::_PItem* item = view->items[i];
-            if (item->kind != kObjectItem) continue;
+            if (item->kind != PSceneModel::kKindObject) continue;
             for (int n = names.GetCount() - 1; n >= 0; n--)
                 if (names.GetAt(n).Compare(item->name.GetText(), /*caseSensitive=*/false) == 0)
                     names.DeleteAt(n);
@@ -60,7 +58,8 @@ void PSheetObj::OnShow(WPARAM, LPARAM, XPARAM*) {
     if (!objectList) return;
     objectList->Clear(/*notify=*/false);
     objectList->AddTextItems(&names, SGuiList::kRoot, SGuiList::kLast, SGuiList::kRoot);
-    ShowPreview();
+    // No row is selected yet.
+    if (preview) preview->SetSurface(GetEditorIcon(PPageAsset::kNoPreviewIcon));
 }
 
 int64_t PSheetObj::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {

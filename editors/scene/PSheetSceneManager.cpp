@@ -133,15 +133,18 @@ void PSheetSceneManager::FillCategory(SJsonObj* scene, int category) {
         category == kEntryStills
             ? GetApp().GetProject().GetAssetStillFolder(GetAssetUid(scene).GetText(), false)
             : SString();
+    SGuiListCol* column = list->GetCol(SGuiList::kRoot);
+    if (!column) return;
+    // Laid out once at the end: a scene may have hundreds of entries.
     for (int i = 0; i < entries->GetCount(); i++) {
         const SJsonObj* entry = SJsonItem::AsObj(entries->GetItemAt(i));
-        const SString text = GetEntryText(entry, category);
-        const ID row =
-            list->AddTextItem(text.GetText(), SGuiList::kRoot, SGuiList::kLast, SGuiList::kRoot);
-        list->SetSubData(row, i, SGuiList::kRoot);
+        SGuiListItem source(list);
+        source.AddSub(column, GetEntryText(entry, category).GetText())->intData = i;
+        const ID row = list->AddItem(source, SGuiList::kRoot, SGuiList::kLast, /*update=*/false);
         if (category == kEntryStills && !folder.IsEmpty())
             AddStillPicture(folder, entry ? entry->GetInt("id") : 0, row);
     }
+    list->UpdateLayout();
 }
 
 void PSheetSceneManager::AddStillPicture(const SString& folder, int id, ID row) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/Numbers.h"
 #include "core/containers/SHash32.h"
 #include "core/text/SStringArray.h"
 #include "editors/scene/PGuiTimeline.h"
@@ -20,11 +21,12 @@ constexpr uint32_t kLastReservedId = 30;
 constexpr ID kLastPlace{4};
 constexpr ID kEveryItem{5};
 
-// The number after the first ":" of a "name : id" line; 0 without one.
+// The number after the first ":" of a "name : id" line, blanks skipped; 0
+// without one. A name may hold a colon and digits of any length.
 int ReadShotId(const SString& line) {
     const char* text = line.GetText();
     const char* colon = text ? std::strchr(text, ':') : nullptr;
-    return colon ? std::atoi(colon + 1) : 0;
+    return colon ? SaturateToInt(std::strtoll(colon + 1, nullptr, 10)) : 0;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "editors/scene/PPageScene.h"
 #include "editors/scene/PSheetObj.h"
 #include "editors/scene/PSheetShot.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "platform/FileSystem.h"
@@ -19,11 +22,16 @@
 #include "shell/EditorIcons.h"
 #include "shell/PPageAsset.h"
 #include "tests/app/AppTest.h"
+#include "tests/app/SheetPictures.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-constexpr const char* kScene = "S_HOME";
+constexpr const char* kPickerScene = "S_HOME";
+constexpr uint32_t kBackColor = 0x3080C0;
+constexpr int kGameWidth = 1920;
+constexpr int kGameHeight = 1080;
+constexpr uint32_t kPreviewColor = 0x00FF00;
 
 // The scene page with S_HOME open over an 800 x 300 background, in a project that
 // also has the objects given to Open.
@@ -35,20 +43,20 @@ protected:
         ASSERT_TRUE(OpenNewProject());
         page = m_app->GetPageScene();
         ASSERT_NE(page, nullptr);
-        WriteOpaquePng(
-            platform::ToOsPath((Project().GetAssetLayerFolder(kScene) + "BACK.png").GetText()), 800,
-            300);
+        WriteOpaquePng(platform::ToOsPath(
+                           (Project().GetAssetLayerFolder(kPickerScene) + "BACK.png").GetText()),
+                       800, 300);
     }
     void TearDown() override {
         Project().CloseProject();
         AppTest::TearDown();
     }
     PProjectModel& Project() { return m_app->GetProject(); }
-    SJsonObj* Asset() { return Project().FindAsset(kScene); }
+    SJsonObj* Asset() { return Project().FindAsset(kPickerScene); }
     void Open(const Texts& objects) {
         for (const std::string& name : objects)
             ASSERT_TRUE(Project().CreateAsset(name.c_str(), true, nullptr, nullptr)) << name;
-        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+        ASSERT_TRUE(m_app->OpenAsset(kPickerScene, nullptr, nullptr, false));
         view = page->GetView();
         ASSERT_NE(view, nullptr);
         Project().SetModified(false);
@@ -57,6 +65,15 @@ protected:
     bool SheetShows(int sheet) const {
         return StackIndex(PApp::kMainStackCell) == PApp::kMainSheet &&
                StackIndex(PApp::kSheetStackCell) == sheet;
+    }
+
+    // The window painted, saved with VARNOK_PICTURES, and the pixels of the
+    // control's rectangle near the colour counted.
+    int PaintAndCount(const char* picture, const SGuiBase* control, uint32_t color) {
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        SavePicture(*image, picture);
+        return control && control->cell ? CountNearColor(*image, control->cell->rect, color) : 0;
     }
 
     PPageScene* page = nullptr;
@@ -113,6 +130,12 @@ protected:
         first = view->AddShot();
         second = view->AddShot();
         ASSERT_TRUE(first && second);
+        // Both cameras see the background only.
+        for (PSceneModel::_PItem* shot : {first, second}) {
+            shot->x = 400;
+            shot->y = 150;
+            shot->width = 400;
+        }
         SJsonObj* object = page->NewTimeline()->json;
         SJsonObj* entry = object->GetArray("shots")->AddObj(-1);
         entry->SetInt("id", first->id);
@@ -154,13 +177,17 @@ protected:
 
 } // namespace
 
-// An object the scene holds is never offered.
+// An object the scene holds is never offered, whatever the case of its name.
 TEST_F(ObjectPickerTest, OffersOnlyTheObjectsTheSceneLacks) {
     SJsonObj* placed = Asset()->GetArray("objects")->AddObj(-1);
     placed->SetString("uid", "O_LAMP");
     placed->SetInt("id", 50);
     Asset()->GetObj("scene")->SetInt("nextID", 51);
     Open({"O_LAMP", "O_KEY", "O_BOX"});
+    // The letter case of the placed object's name does not matter.
+    PSceneModel::_PItem* lamp = view->FindObject("O_LAMP");
+    ASSERT_NE(lamp, nullptr);
+    lamp->name = "o_lamp";
     Show();
     EXPECT_TRUE(SheetShows(PSheetObj::kSheetIndex));
     EXPECT_STREQ(sheet->GetTitle().GetText(), "SELECT OBJECT");
@@ -181,8 +208,16 @@ TEST_F(ObjectPickerTest, AddsEverySelectedObjectAndSelectsThem) {
     EXPECT_TRUE(ShowsPlaceholder());
     ASSERT_TRUE(m_app->OkSheet(/*fromKeyboard=*/false));
     EXPECT_FALSE(SheetShows(PSheetObj::kSheetIndex));
-    EXPECT_EQ(SelectedObjects(), (Texts{"O_BOX", "O_KEY", "O_LAMP"}));
-    EXPECT_EQ(Asset()->GetArray("objects")->GetCount(), placed + 3);
+    // The view keeps its selection in its own order; the document shows the
+    // order of adding.
+    Texts selected = SelectedObjects();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (Texts{"O_BOX", "O_KEY", "O_LAMP"}));
+    SJsonArray* objects = Asset()->GetArray("objects");
+    ASSERT_EQ(objects->GetCount(), placed + 3);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(std::string(objects->GetObjAt(placed + i)->GetString("uid").GetText()),
+                  (Texts{"O_BOX", "O_KEY", "O_LAMP"})[size_t(i)]);
     EXPECT_TRUE(Project().IsModified());
     Show();
     EXPECT_TRUE(Rows().empty());
@@ -193,7 +228,7 @@ TEST_F(ObjectPickerTest, AddsEverySelectedObjectAndSelectsThem) {
 TEST_F(ObjectPickerTest, PreviewsOneObjectAndADoubleClickAddsIt) {
     Open({"O_LAMP", "O_KEY"});
     WriteOpaquePng(platform::ToOsPath((Project().GetProjectTempFolder() + "O_KEY.png").GetText()),
-                   40, 20, 0x00FF00);
+                   40, 20, kPreviewColor);
     Show();
     Select({"O_KEY"});
     EXPECT_NE(sheet->preview->image, nullptr);
@@ -276,4 +311,32 @@ TEST_F(ShotPickerTest, AnEntryGoneWhileTheSheetShowsChangesNothing) {
     EXPECT_FALSE(SheetShows(PSheetShot::kSheetIndex));
     EXPECT_EQ(Asset()->ToString(0).GetText(), before);
     EXPECT_FALSE(Project().IsModified());
+}
+
+// Not only a check: the pickers saved with VARNOK_PICTURES, to be looked at.
+TEST_F(ObjectPickerTest, ThePreviewShowsTheObjectsPicture) {
+    Open({"O_LAMP", "O_KEY"});
+    WriteOpaquePng(platform::ToOsPath((Project().GetProjectTempFolder() + "O_KEY.png").GetText()),
+                   40, 20, kPreviewColor);
+    Show();
+    Select({"O_KEY"});
+    EXPECT_GT(PaintAndCount("ObjectPicker", sheet->preview, kPreviewColor), 100);
+}
+
+// Each thumbnail holds its camera's picture, 90 pixels high, and shows it with
+// its "name : id" label.
+TEST_F(ShotPickerTest, TheThumbnailsShowWhatTheCamerasSee) {
+    // A background as large as the game, which the scene draws.
+    WriteOpaquePng(
+        platform::ToOsPath((Project().GetAssetLayerFolder(kPickerScene) + "BACK.png").GetText()),
+        kGameWidth, kGameHeight, kBackColor);
+    Open({});
+    OpenTimeline();
+    Show(timeline->shots[0].get(), 0);
+    ASSERT_EQ(sheet->shotList->items.size(), 2u);
+    for (const auto& item : sheet->shotList->items) {
+        EXPECT_NE(item->surface, nullptr) << item->title.GetText();
+        EXPECT_GT(item->imageRect.w, item->imageRect.h) << "the camera's frame is wide";
+    }
+    EXPECT_GT(PaintAndCount("ShotPicker", sheet->shotList, kBackColor), 2 * 100);
 }

@@ -10,7 +10,9 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -18,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "project/PAssetProvider.h"
 #include "tests/app/RecordingApp.h"
+#include "tests/app/SheetPictures.h"
 
 namespace {
 
@@ -34,9 +37,13 @@ public:
     bool yes = true;
 };
 
-constexpr const char* kHome = "S_HOME";
-constexpr const char* kYard = "S_YARD";
+constexpr const char* kManagerHome = "S_HOME";
+constexpr const char* kManagerYard = "S_YARD";
 constexpr int kStillSide = 8;
+// Each still's picture is of one colour (0xBBGGRR).
+constexpr uint32_t StillColor(int id) {
+    return 0x1020F0u * uint32_t(id);
+}
 
 // The scene manager opened by its command on a new project of two scenes; the
 // home scene has the stills 2 and 3 with their pictures, packed.
@@ -50,20 +57,20 @@ protected:
         m_app = std::move(made);
         ASSERT_TRUE(Build());
         ASSERT_TRUE(OpenNewProject());
-        ASSERT_TRUE(Project().CreateAsset(kYard, true, nullptr, nullptr));
-        for (const char* scene : {kHome, kYard})
+        ASSERT_TRUE(Project().CreateAsset(kManagerYard, true, nullptr, nullptr));
+        for (const char* scene : {kManagerHome, kManagerYard})
             WriteOpaquePng(OsPath(Project().GetAssetLayerFolder(scene) + "BACK.png"), 64, 32);
-        SJsonObj* home = Scene(kHome);
+        SJsonObj* home = Scene(kManagerHome);
         home->GetObj("scene")->SetInt("nextID", 20);
         for (int id : {2, 3}) {
             SJsonObj* still = home->GetArray("stills")->AddObj(-1);
             still->SetInt("id", id);
             still->SetInt("width", kStillSide);
             still->SetInt("height", kStillSide);
-            WriteOpaquePng(StillPath(kHome, id), kStillSide, kStillSide, 0x1020F0u * uint32_t(id));
+            WriteOpaquePng(StillPath(kManagerHome, id), kStillSide, kStillSide, StillColor(id));
         }
         Project().GetAssetProvider().PackStills(home, true);
-        ASSERT_TRUE(Builds(kHome));
+        ASSERT_TRUE(Builds(kManagerHome));
         m_app->RunCommand(PApp::kCommandEditScenes, nullptr);
         sheet = dynamic_cast<PSheetSceneManager*>(m_app->GetSheet(PSheetSceneManager::kSheetIndex));
         ASSERT_NE(sheet, nullptr);
@@ -116,17 +123,17 @@ protected:
 TEST_F(PSheetSceneManagerTest, ListsTheScenesAndTheSourceEntriesWithPictures) {
     EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
     EXPECT_STREQ(sheet->GetTitle().GetText(), "SCENE MANAGER");
-    EXPECT_EQ(Rows(sheet->targets), (Texts{kHome, kYard}));
+    EXPECT_EQ(Rows(sheet->targets), (Texts{kManagerHome, kManagerYard}));
     for (const SGuiList* list : sheet->lists)
         ASSERT_NE(list, nullptr);
-    ChooseSource(kHome);
+    ChooseSource(kManagerHome);
     EXPECT_EQ(Rows(sheet->lists[kEntryStills]), (Texts{"2", "3"}));
     ASSERT_EQ(sheet->thumbnails.GetCount(), 2);
     EXPECT_NE(sheet->thumbnails[0], nullptr);
     for (int category = kEntryObjects; category < kEntryCategoryCount; category++)
-        EXPECT_NE(Scene(kHome)->Get(GetEntryArrayName(category)), nullptr) << category;
+        EXPECT_NE(Scene(kManagerHome)->Get(GetEntryArrayName(category)), nullptr) << category;
 
-    ChooseSource(kYard);
+    ChooseSource(kManagerYard);
     EXPECT_TRUE(Rows(sheet->lists[kEntryStills]).empty());
     EXPECT_EQ(sheet->thumbnails.GetCount(), 0);
 }
@@ -134,47 +141,47 @@ TEST_F(PSheetSceneManagerTest, ListsTheScenesAndTheSourceEntriesWithPictures) {
 // The picture goes with its entry and the stills are packed again, so the scene
 // still builds; No leaves everything.
 TEST_F(PSheetSceneManagerTest, DeletingAStillTakesItsPictureAndTheSceneStillBuilds) {
-    ChooseSource(kHome);
+    ChooseSource(kManagerHome);
     Check(sheet->lists[kEntryStills], "3");
     app->yes = false;
     Press(PSheetSceneManager::kDeleteIds[kEntryStills]);
-    EXPECT_EQ(StillIds(Scene(kHome)), (Texts{"2", "3"}));
+    EXPECT_EQ(StillIds(Scene(kManagerHome)), (Texts{"2", "3"}));
     EXPECT_FALSE(Project().IsModified());
 
     app->yes = true;
     Press(PSheetSceneManager::kDeleteIds[kEntryStills]);
     EXPECT_EQ(app->log.back(), "ask Are your sure?");
-    EXPECT_EQ(StillIds(Scene(kHome)), (Texts{"2"}));
+    EXPECT_EQ(StillIds(Scene(kManagerHome)), (Texts{"2"}));
     EXPECT_EQ(Rows(sheet->lists[kEntryStills]), (Texts{"2"}));
-    EXPECT_FALSE(std::filesystem::exists(StillPath(kHome, 3)));
-    EXPECT_TRUE(std::filesystem::exists(StillPath(kHome, 2)));
+    EXPECT_FALSE(std::filesystem::exists(StillPath(kManagerHome, 3)));
+    EXPECT_TRUE(std::filesystem::exists(StillPath(kManagerHome, 2)));
     EXPECT_TRUE(Project().IsModified());
-    EXPECT_TRUE(Builds(kHome));
+    EXPECT_TRUE(Builds(kManagerHome));
 }
 
 TEST_F(PSheetSceneManagerTest, CopiedStillsBuildInTheirTarget) {
-    ChooseSource(kHome);
+    ChooseSource(kManagerHome);
     Check(sheet->lists[kEntryStills], "2");
     Check(sheet->lists[kEntryStills], "3");
-    Check(sheet->targets, kYard);
-    Check(sheet->targets, kHome);
+    Check(sheet->targets, kManagerYard);
+    Check(sheet->targets, kManagerHome);
     Press(PSheetSceneManager::kCopyId);
     EXPECT_EQ(app->log.back(), "message Alright!");
-    const Texts ids = StillIds(Scene(kYard));
+    const Texts ids = StillIds(Scene(kManagerYard));
     ASSERT_EQ(ids.size(), 2u);
     for (const std::string& id : ids)
-        EXPECT_TRUE(std::filesystem::exists(StillPath(kYard, std::stoi(id)))) << id;
-    EXPECT_EQ(StillIds(Scene(kHome)), (Texts{"2", "3"}));
+        EXPECT_TRUE(std::filesystem::exists(StillPath(kManagerYard, std::stoi(id)))) << id;
+    EXPECT_EQ(StillIds(Scene(kManagerHome)), (Texts{"2", "3"}));
     EXPECT_TRUE(Project().IsModified());
-    EXPECT_TRUE(Builds(kYard));
-    EXPECT_TRUE(Builds(kHome));
+    EXPECT_TRUE(Builds(kManagerYard));
+    EXPECT_TRUE(Builds(kManagerHome));
 }
 
 // The source is never its own target; missing picks are told, then the refusal.
 TEST_F(PSheetSceneManagerTest, RefusalsAreToldAndChangeNothing) {
-    ChooseSource(kHome);
-    const std::string before = Scene(kHome)->ToString(0).GetText();
-    Check(sheet->targets, kHome);
+    ChooseSource(kManagerHome);
+    const std::string before = Scene(kManagerHome)->ToString(0).GetText();
+    Check(sheet->targets, kManagerHome);
     Press(PSheetSceneManager::kCopyId);
     EXPECT_EQ(app->log, (Texts{"ask Are your sure?", "message No selected sources",
                                "message Operation cancelled"}));
@@ -183,6 +190,22 @@ TEST_F(PSheetSceneManagerTest, RefusalsAreToldAndChangeNothing) {
     Press(PSheetSceneManager::kCopyId);
     EXPECT_EQ(app->log, (Texts{"ask Are your sure?", "message No selected targets",
                                "message Operation cancelled"}));
-    EXPECT_EQ(Scene(kHome)->ToString(0).GetText(), before);
+    EXPECT_EQ(Scene(kManagerHome)->ToString(0).GetText(), before);
     EXPECT_FALSE(Project().IsModified());
+}
+
+// Not only a check: the sheet saved with VARNOK_PICTURES, to be looked at. Each
+// still's row shows its picture.
+TEST_F(PSheetSceneManagerTest, TheStillsShowTheirPictures) {
+    ChooseSource(kManagerHome);
+    Check(sheet->lists[kEntryStills], "3");
+    Check(sheet->targets, kManagerYard);
+    m_app->Paint();
+    const auto image = ReadAll(m_app->gpu);
+    SavePicture(*image, "SceneManager");
+    const SGuiCell* cell = sheet->lists[kEntryStills]->cell;
+    ASSERT_NE(cell, nullptr);
+    for (int id : {2, 3})
+        EXPECT_GE(CountNearColor(*image, cell->rect, StillColor(id)), kStillSide * kStillSide)
+            << id;
 }
