@@ -76,9 +76,9 @@ struct INTERFACEFUZZ {
         SJsonObj layout;
         if (!layout.Read(&text, -1) || !shell.main.CreateFromJson(&layout, nullptr, 0, false))
             std::abort();
-        const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                           ("varnok-fuzz-LibraryInterface-" +
-                                            std::to_string(getpid()));
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() /
+            ("varnok-fuzz-LibraryInterface-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "Library" / "Menus");
         library = platform::ToInternalPath((root / "Library").c_str()) + "\\";
         packagePath = (root / "Library" / "Menus" / "P.library").string();
@@ -87,7 +87,8 @@ struct INTERFACEFUZZ {
             std::abort();
         page.OnProjectOpen();
         imageFolder = std::filesystem::path(
-            platform::ToOsPath(shell.answering.GetProjectFolder().GetText())) / "IMAGE";
+                          platform::ToOsPath(shell.answering.GetProjectFolder().GetText())) /
+                      "IMAGE";
     }
     SheetShell shell;
     SheetWindow& main = shell.main;

@@ -201,8 +201,7 @@ bool PSheetLibInterface::OnOk(uint32_t) {
         if (!item) continue;
         const SString& data = item->dataText;
         const int comma = data.FindChar(',');
-        const int64_t position =
-            ClampPosition(std::strtoll(data.GetText(), nullptr, 10), fileSize);
+        const int64_t position = ClampPosition(std::strtoll(data.GetText(), nullptr, 10), fileSize);
         int64_t count = comma < 0 ? 0 : std::strtoll(data.GetText() + comma + 1, nullptr, 10);
         if (count == kWholeRest) count = fileSize - position;
         file.Seek(int(position));
