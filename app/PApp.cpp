@@ -17,6 +17,7 @@
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibAsset.h"
 #include "editors/library/PSheetLibExporter.h"
+#include "editors/library/PSheetLibInterface.h"
 #include "editors/library/PSheetLibStore.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
@@ -89,6 +90,7 @@ PApp::PApp()
     BindSheet(PSheetSection::kSheetIndex, std::make_unique<PSheetSection>());
     BindSheet(kSheetSettings, std::make_unique<PSheetIde>(*this));
     BindSheet(PSheetLibExporter::kSheetIndex, std::make_unique<PSheetLibExporter>());
+    BindSheet(PSheetLibInterface::kSheetIndex, std::make_unique<PSheetLibInterface>());
     for (const PSheetLibAsset::LIBSHEET* kind :
          {&PSheetLibAsset::kObjectSheet, &PSheetLibAsset::kSceneSheet})
         BindSheet(kind->sheetIndex, std::make_unique<PSheetLibAsset>(*kind));

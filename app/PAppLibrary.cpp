@@ -1,6 +1,7 @@
 #include "app/PApp.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/library/PSheetLibAsset.h"
+#include "editors/library/PSheetLibInterface.h"
 #include "editors/library/PSheetLibStore.h"
 #include "graphics/SImage.h"
 #include "library/LIBRARY.h"
@@ -42,6 +43,8 @@ void PApp::TakeLibraries() {
     // The sheets hold records of the old index: they list again at their next showing.
     for (const int sheet : {PProjectModel::kSheetLibObject, PProjectModel::kSheetLibScene})
         if (auto* view = dynamic_cast<PSheetLibAsset*>(GetSheet(sheet))) view->Reset();
+    if (auto* view = dynamic_cast<PSheetLibInterface*>(GetSheet(PSheetLibInterface::kSheetIndex)))
+        view->Reset();
 }
 
 const LIBRARY_INDEX* PApp::GetLibraryIndex() {

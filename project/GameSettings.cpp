@@ -33,26 +33,48 @@ constexpr const char* kSavegameGroup = "Savegame";
 // Windows-1252: the dashes are byte 0x97.
 constexpr const char* kPostBuild = "Post-build \x97 Release build";
 
+// A row of the game object, of no choices, range or flags.
+constexpr GAMEKEY Row(const char* key, const char* group, const char* label, GameRow kind,
+                      const char* shown) {
+    GAMEKEY row{};
+    row.key = key;
+    row.member = key;
+    row.group = group;
+    row.label = label;
+    row.row = kind;
+    row.shownDefault = shown;
+    return row;
+}
+
 constexpr GAMEKEY TextRow(const char* key, const char* group, const char* label,
                           const char* shown = "", uint8_t flags = 0) {
-    return {key, key, nullptr, group, label, GameRow::kText, shown, 0, 0, GameChoices::kNone, flags};
+    GAMEKEY row = Row(key, group, label, GameRow::kText, shown);
+    row.flags = flags;
+    return row;
 }
 
 constexpr GAMEKEY SwitchRow(const char* key, const char* member, const char* group,
                             const char* label, bool shownOn, uint8_t flags = 0) {
-    return {key,    member, nullptr, group, label, GameRow::kSwitch, shownOn ? "1" : "0",
-            0,      0,      GameChoices::kNone, flags};
+    GAMEKEY row = Row(key, group, label, GameRow::kSwitch, shownOn ? "1" : "0");
+    row.member = member;
+    row.flags = flags;
+    return row;
 }
 
 constexpr GAMEKEY IntegerRow(const char* key, const char* group, const char* label,
                              const char* shown, int minimum, int maximum, uint8_t flags = 0) {
-    return {key,     key,     nullptr, group, label, GameRow::kInteger, shown,
-            minimum, maximum, GameChoices::kNone, flags};
+    GAMEKEY row = Row(key, group, label, GameRow::kInteger, shown);
+    row.minimum = minimum;
+    row.maximum = maximum;
+    row.flags = flags;
+    return row;
 }
 
 constexpr GAMEKEY ChoiceRow(const char* key, const char* group, const char* label,
                             const char* shown, GameChoices choices) {
-    return {key, key, nullptr, group, label, GameRow::kChoice, shown, 0, 0, choices, 0};
+    GAMEKEY row = Row(key, group, label, GameRow::kChoice, shown);
+    row.choices = choices;
+    return row;
 }
 
 // A row of a sub-object of game.
@@ -88,7 +110,7 @@ const SJsonObj* GetHolder(const SJsonObj* game, const GAMEKEY& key) {
 SJsonObj* GetHolder(PProjectModel& project, const GAMEKEY& key) {
     if (!key.object) return project.GetGameJson();
     return std::strcmp(key.object, kSavegame) == 0 ? project.GetSavegameJson()
-                                                    : project.GetLanguagesJson();
+                                                   : project.GetLanguagesJson();
 }
 
 } // namespace
@@ -126,10 +148,8 @@ const std::array<GAMEKEY, kGameKeyCount> kGameKeys = {{
                kGameJsonInteger),
     ChoiceRow("customMenu", kMenu, "Custom menu", "", GameChoices::kScenes),
     ChoiceRow("menuEffect", kMenu, "Effect", "", GameChoices::kEffects),
-    IntegerRow("splashDuration1", kMenu, "Splash duration 1", "0", 0, kMaxSplash,
-               kGameNormalised),
-    IntegerRow("splashDuration2", kMenu, "Splash duration 2", "0", 0, kMaxSplash,
-               kGameNormalised),
+    IntegerRow("splashDuration1", kMenu, "Splash duration 1", "0", 0, kMaxSplash, kGameNormalised),
+    IntegerRow("splashDuration2", kMenu, "Splash duration 2", "0", 0, kMaxSplash, kGameNormalised),
     SwitchRow("options", "noOptions", kMenu, "Options menu", true, kGameInverted),
     SwitchRow("noLowQuality", "noLowQuality", kMenu, "Quality menu", true, kGameInverted),
     SwitchRow("mergeAudioText", "mergeAudioText", kMenu, "Merge Audio/Text menu", true),
@@ -160,8 +180,7 @@ const std::array<GAMEKEY, kGameKeyCount> kGameKeys = {{
     ChoiceRow("fontColorMenu3", kText, "Font color (Menu/Values)", "", GameChoices::kColors),
     ChoiceRow("fontColorCredits", kText, "Font color (Credits)", "", GameChoices::kColors),
     ChoiceRow("fontColorCredits2", kText, "Font color (Credits/Title)", "", GameChoices::kColors),
-    {"fontColorBack", "fontColorBack", nullptr, kText, "Back color", GameRow::kColor, "0", 0, 0,
-     GameChoices::kNone, 0},
+    Row("fontColorBack", kText, "Back color", GameRow::kColor, "0"),
     ChoiceRow("subtitleSpeed", kText, "Default subtitles speed", "Fast",
               GameChoices::kSubtitleSpeeds),
     IntegerRow("subtitleMargin", kText, "Subtitles margin", "24", 0, kMaxMargin),

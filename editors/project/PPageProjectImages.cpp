@@ -25,15 +25,14 @@ constexpr const char* kDeletedWhat = "the PNG file";
 constexpr const char* kPngExtension = ".png";
 // The application event the folder observer posts: a page's files changed.
 constexpr uint64_t kTaskPageFilesChanged = 4;
+// The read-only bit of GetPathAttributes.
+constexpr int kAttributeReadOnly = 1;
 
 // The file name without its extension: the text before the last ".".
 SString GetImageTitle(const SString& name) {
     const int dot = name.ReverseFindChars(-1, {'.'});
     return dot < 0 ? name : name.Left(dot);
 }
-
-// The read-only bit of GetPathAttributes.
-constexpr int kAttributeReadOnly = 1;
 
 // Written through a temporary file that replaces the target only once complete,
 // read-only or not; a failed write leaves the target as it was.

@@ -55,8 +55,8 @@ ID PPageProject::AddSettingRow(const GAMEKEY& key, const SString& value, ID pare
         return row;
     }
     case GameRow::kChoice:
-        return grid.AddPropertyCombo(key.key, key.label, value.GetText(), key.shownDefault,
-                                     choices, 0, parent);
+        return grid.AddPropertyCombo(key.key, key.label, value.GetText(), key.shownDefault, choices,
+                                     0, parent);
     case GameRow::kColor:
         return grid.AddPropertyColorAlpha(key.key, key.label, HexRGBAToColor(value.GetText()), 0,
                                           parent);
@@ -99,16 +99,16 @@ void PPageProject::FillGameSettings() {
             settingSheet->AddPropertyTitle(group);
         }
         const ID parent = (key.flags & kGameChild) ? groupSwitch : SGuiList::kNone;
-        const ID row = AddSettingRow(key, GetGameRowValue(game, key), parent,
-                                     offered[size_t(key.choices)]);
+        const ID row =
+            AddSettingRow(key, GetGameRowValue(game, key), parent, offered[size_t(key.choices)]);
         if (key.flags & kGameGroupRow) groupSwitch = row;
         const bool lastOfGroup =
             i + 1 == kGameKeys.size() || std::strcmp(kGameKeys[i + 1].group, key.group) != 0;
         if (lastOfGroup && std::strcmp(key.group, kGameLanguagesGroup) == 0)
             for (const GAMELANGUAGEROW& language : ListGameLanguageRows(project))
                 settingSheet->AddPropertyBool(language.key.GetText(), language.label.GetText(),
-                                              language.on, /*defaultValue=*/false,
-                                              SGuiList::kNone, /*expand=*/true);
+                                              language.on, /*defaultValue=*/false, SGuiList::kNone,
+                                              /*expand=*/true);
     }
     settingSheet->UpdateLayout();
 }

@@ -80,7 +80,9 @@ protected:
     void AnswerNext(bool yes) {
         platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(yes ? VK_RETURN : VK_ESCAPE), 0);
     }
-    void Select(int index) { thumbs->SelectItem(Item(index)->id, /*byUser=*/true, /*notify=*/true); }
+    void Select(int index) {
+        thumbs->SelectItem(Item(index)->id, /*byUser=*/true, /*notify=*/true);
+    }
 
     std::optional<ScopedEnvironment> m_display;
     PPageProject* page = nullptr;
@@ -198,12 +200,9 @@ TEST_F(ProjectImagesTest, ImportsWriteOnlyTheInterfaceNamesWhole) {
         const char* title;
         int count;
         bool written;
-    } cases[] = {{"..\\..\\X", int(png.size()), false},
-                 {"cover", int(png.size()), false},
-                 {"COVER.png", int(png.size()), false},
-                 {"", int(png.size()), false},
-                 {"COVER", int(png.size()) + 1, false},
-                 {"COVER", 0, false},
+    } cases[] = {{"..\\..\\X", int(png.size()), false}, {"cover", int(png.size()), false},
+                 {"COVER.png", int(png.size()), false}, {"", int(png.size()), false},
+                 {"COVER", int(png.size()) + 1, false}, {"COVER", 0, false},
                  {"COVER", int(png.size()), true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.title);

@@ -70,9 +70,7 @@ protected:
         cell->text = text;
         return page->OnNotify(&Grid(), SGuiList::kNotifyValueChanged, WPARAM(cell), 0, nullptr);
     }
-    std::string Game() const {
-        return m_app->GetProject().GetGameJson()->ToString(0).GetText();
-    }
+    std::string Game() const { return m_app->GetProject().GetGameJson()->ToString(0).GetText(); }
     std::string Titles() const {
         std::string titles;
         const SArray<ID> all = Grid().GetAllItems();

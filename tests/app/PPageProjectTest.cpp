@@ -411,20 +411,31 @@ TEST_F(ProjectPageTest, TheConfigsTabDrawsTheChosenConfiguration) {
 }
 
 TEST_F(ProjectPageTest, LibraryButtonsLoadStaleLibrariesBehindTheBusyPageFirst) {
-    for (uint32_t button : {PPageProject::kFontLibraryId, PPageProject::kImageLibraryId}) {
-        SCOPED_TRACE(button);
-        EXPECT_FALSE(Control(button)->enabled) << "no library sheet of fonts or images yet";
+    struct CASE {
+        uint32_t button;
+        int sheet;
+        bool built; // the program has the sheet
+    } cases[] = {{PPageProject::kFontLibraryId, PPageProject::kSheetFontLibrary, false},
+                 {PPageProject::kImageLibraryId, PPageProject::kSheetInterfaceLibrary, true}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(Control(c.button)->enabled, c.built);
         m_app->librariesNeedReload = true;
-        Click(button);
+        Click(c.button);
         EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kTaskLoadLibraries);
         ASSERT_TRUE(WaitForIdleBusy(std::chrono::seconds(30)));
         EXPECT_FALSE(m_app->AreLibrariesStale());
-        // Fresh lists: the sheet at once, which the program does not have yet.
-        Click(button);
+        if (c.built) {
+            EXPECT_EQ(StackIndex(PApp::kSheetStackCell), c.sheet) << "shown after the load";
+            m_app->CancelSheet();
+        }
+        // Fresh lists: the sheet at once, when the program has it.
+        Click(c.button);
         EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
-        EXPECT_EQ(m_app->GetSheet(button == PPageProject::kFontLibraryId
-                                      ? PPageProject::kSheetFontLibrary
-                                      : PPageProject::kSheetInterfaceLibrary),
-                  nullptr);
+        EXPECT_EQ(m_app->GetSheet(c.sheet) != nullptr, c.built);
+        if (c.built) {
+            EXPECT_EQ(StackIndex(PApp::kSheetStackCell), c.sheet);
+            m_app->CancelSheet();
+        }
     }
 }

@@ -56,13 +56,26 @@ TEST_F(GameSettingRows, AnEmptyGameShowsTheStoredFormsAndInvertedSwitchesOn) {
         const char* key;
         const char* shown;
     } cases[] = {
-        {"name", ""},          {"portrait", "0"},      {"noPng256", "1"},
-        {"noResizePack", "1"}, {"options", "1"},       {"noLowQuality", "1"},
-        {"mergeAudioText", "0"}, {"fontSizeOption", "1"}, {"subtitleOption", "1"},
-        {"width", "0"},        {"lightAmbient", "0"},  {"bokehShapeWidth", "0"},
-        {"ratioLess", ""},     {"font", ""},           {"fontColorBack", "00000000"},
-        {"savegame_disabled", "1"}, {"savegame_version", "0"}, {"lang_os", "0"},
-        {"lang_native", ""},   {"zip", "0"},
+        {"name", ""},
+        {"portrait", "0"},
+        {"noPng256", "1"},
+        {"noResizePack", "1"},
+        {"options", "1"},
+        {"noLowQuality", "1"},
+        {"mergeAudioText", "0"},
+        {"fontSizeOption", "1"},
+        {"subtitleOption", "1"},
+        {"width", "0"},
+        {"lightAmbient", "0"},
+        {"bokehShapeWidth", "0"},
+        {"ratioLess", ""},
+        {"font", ""},
+        {"fontColorBack", "00000000"},
+        {"savegame_disabled", "1"},
+        {"savegame_version", "0"},
+        {"lang_os", "0"},
+        {"lang_native", ""},
+        {"zip", "0"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.key);
@@ -80,10 +93,17 @@ TEST_F(GameSettingRows, MembersOfAnyTypeReadAsEmptyOffOrZero) {
         const char* key;
         const char* shown;
     } cases[] = {
-        {"noPng256", "0"},          {"portrait", "0"},          {"width", "12"},
-        {"height", "0"},            {"bokehShapeWidth", "0"},   {"bokehShapeHeight", "7"},
-        {"fontColorBack", "FF000080"}, {"savegame_disabled", "0"}, {"title", ""},
-        {"lightBlur", "-3"},        {"savegame_server", "http://s"},
+        {"noPng256", "0"},
+        {"portrait", "0"},
+        {"width", "12"},
+        {"height", "0"},
+        {"bokehShapeWidth", "0"},
+        {"bokehShapeHeight", "7"},
+        {"fontColorBack", "FF000080"},
+        {"savegame_disabled", "0"},
+        {"title", ""},
+        {"lightBlur", "-3"},
+        {"savegame_server", "http://s"},
         {"savegame_serverGame", "g1"},
     };
     for (const CASE& c : cases) {
@@ -176,7 +196,7 @@ TEST(GameSettingsClosed, NothingIsStoredWithoutAProject) {
 
 TEST(GameSettingsPreview, OnlyTheEffectAndTheAdjustmentRenderAgain) {
     for (const GAMEKEY& key : kGameKeys)
-        EXPECT_EQ(IsPreviewGameSetting(key.key), std::string(key.key) == "effect" ||
-                                                     std::string(key.key) == "adjustment")
+        EXPECT_EQ(IsPreviewGameSetting(key.key),
+                  std::string(key.key) == "effect" || std::string(key.key) == "adjustment")
             << key.key;
 }
