@@ -189,6 +189,7 @@ void PPageScene::OnItemListKey(int kind, int key) {
                 doomed.Add(item);
         for (int i = 0; i < doomed.GetCount(); i++)
             view->DeleteItem(doomed[i]);
+        UpdateUpDownButtons();
         if (kind != PSceneModel::kKindDoor) RefreshShotPreviews();
         SetModified();
     } else if (key == 'K' || (key == 'V' && kind == PSceneModel::kKindObject)) {
