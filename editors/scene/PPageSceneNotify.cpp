@@ -2,6 +2,7 @@
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiSlider.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
@@ -91,6 +92,9 @@ int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
             OnPanelIcon(dynamic_cast<SGuiList*>(sender), int(uint64_t(lParam) & kPartMask),
                         int(uint64_t(lParam) >> kPartButtonShift));
         }
+        break;
+    case SGuiThumbnail::kNotifyPressed:
+        if (sender && sender == thumbStrip) OnGridObjectPressed(ID(uint32_t(wParam)), WPARAM(lParam));
         break;
     case kNotifyFilesDropped:
         if (wParam) {

@@ -13,11 +13,13 @@
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
 #include "platform/WindowPosition.h"
+#include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
 #include "tests/app/AppTest.h"
 
@@ -407,4 +409,39 @@ TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
         EXPECT_GE(page->properties->cell->rect.h, kSheetRows * page->properties->GetRowPitch());
         EXPECT_NE(page->timelinePreview->backgroundColor, 0u);
     }
+}
+
+// The strip holds the objects with grid cells or path spots, refreshed at each
+// change of edit mode; a press on one edits its grid, or its path with another
+// button; an object whose last cell went leaves the strip.
+TEST_F(PPageSceneListsTest, TheStripListsObjectsWithGridsAndEditsThem) {
+    auto* strip = dynamic_cast<SGuiThumbnail*>(page->thumbStrip);
+    ASSERT_NE(strip, nullptr);
+    PSceneModel::_PItem* hero = view->FindObject("O_HERO");
+    if (!hero) hero = view->AddObject("O_HERO");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(strip->items.empty());
+    view->EnterGridEditing(hero);
+    PSceneModel::_PCell* cell = view->AddCell(hero, 2, 2);
+    ASSERT_NE(cell, nullptr);
+    view->EnterSceneEditing();
+    ASSERT_EQ(strip->items.size(), 1u);
+    EXPECT_STREQ(strip->items[0]->dataText.GetText(), "O_HERO");
+    EXPECT_STREQ(strip->items[0]->hint.GetText(), "O_HERO");
+    const ID item = strip->items[0]->id;
+    struct CASE {
+        WPARAM button;
+        int mode;
+    } cases[] = {{1, PSceneModel::kModeGrid}, {4, PSceneModel::kModePath}};
+    for (const CASE& c : cases) {
+        view->EnterSceneEditing();
+        page->OnNotify(strip, SGuiThumbnail::kNotifyPressed, item.value, LPARAM(c.button), nullptr);
+        EXPECT_EQ(view->editMode, c.mode);
+        EXPECT_EQ(view->focusItem, hero);
+    }
+    view->EnterGridEditing(hero);
+    view->RemoveCell(cell, /*markModified=*/true);
+    EXPECT_EQ(strip->items.size(), 1u) << "until the mode changes";
+    view->EnterSceneEditing();
+    EXPECT_TRUE(strip->items.empty());
 }
