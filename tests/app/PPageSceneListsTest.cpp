@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/PngFiles.h"
 #include "common/TestPaths.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/scene/PGuiScene.h"
+#include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
@@ -18,6 +20,7 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
+#include "platform/FileSystem.h"
 #include "platform/WindowPosition.h"
 #include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
@@ -444,4 +447,24 @@ TEST_F(PPageSceneListsTest, TheStripListsObjectsWithGridsAndEditsThem) {
     EXPECT_EQ(strip->items.size(), 1u) << "until the mode changes";
     view->EnterSceneEditing();
     EXPECT_TRUE(strip->items.empty());
+}
+
+// What the view's edits ask of their host renders the open timeline's shots
+// again.
+TEST_F(PPageSceneListsTest, EditsRenderTheOpenTimelinesShotsAgain) {
+    WriteOpaquePng(platform::ToOsPath(
+                       (m_app->GetProject().GetAssetLayerFolder(kListsScene) + "BACK.png").GetText()),
+                   800, 300);
+    ASSERT_TRUE(m_app->OpenAsset(kListsScene, nullptr, nullptr, false));
+    page->ReloadImages(nullptr);
+    PSceneModel::_PItem* shot = view->AddShot();
+    ASSERT_NE(shot, nullptr);
+    SJsonObj* entry = page->NewTimeline()->json->GetArray("shots")->AddObj(-1);
+    entry->SetInt("id", shot->id);
+    entry->SetInt("duration", 30);
+    page->timelineNames->SelectItem(page->timelineNames->root->children[0]->id, true, true, true);
+    ASSERT_TRUE(page->timeline->IsOpen());
+    page->timeline->shotImages.clear();
+    static_cast<PSceneHost&>(*page).RefreshShotPreviews();
+    EXPECT_TRUE(page->timeline->HasShotImage(shot->id));
 }
