@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,13 +295,20 @@ TEST_F(PPageSceneListsTest, TheScenePanelRunsItsCommands) {
 // what the picture's state allows; the pen's opens the pen sizes.
 TEST_F(PPageSceneListsTest, PanelMenusOpenForTheLayersAndThePen) {
     ASSERT_NE(page->backMenu, nullptr);
-    PanelIcon(page->layerPanel, PPageScene::kBackPart, kRightButton);
-    EXPECT_TRUE(page->backMenu->IsOpen());
-    bool hasBack = false, shown = false;
-    page->GetLayerState(PPageScene::kBackPart, hasBack, shown);
-    EXPECT_EQ(page->backMenu->IsItemEnabled(306), hasBack && !shown);
-    EXPECT_EQ(page->backMenu->IsItemEnabled(307), hasBack && shown);
-    page->backMenu->Close(true, true);
+    const SString back = m_app->GetProject().GetAssetLayerFolder(kListsScene) + "BACK.png";
+    for (bool withBack : {true, false}) {
+        SCOPED_TRACE(withBack);
+        if (!withBack) {
+            std::remove(platform::ToOsPath(back.GetText()).c_str());
+            page->ReloadImages(nullptr);
+        }
+        PanelIcon(page->layerPanel, PPageScene::kBackPart, kRightButton);
+        EXPECT_TRUE(page->backMenu->IsOpen());
+        EXPECT_FALSE(page->backMenu->IsItemEnabled(306)) << "shown, or missing";
+        EXPECT_EQ(page->backMenu->IsItemEnabled(307), withBack);
+        EXPECT_TRUE(page->backMenu->IsItemEnabled(301));
+        page->backMenu->Close(true, true);
+    }
     PanelIcon(page->layerPanel, 7, kRightButton);
     EXPECT_TRUE(page->layerMenu->IsOpen());
     EXPECT_EQ(page->menuLayer, 7);
