@@ -84,6 +84,8 @@ public:
     bool DragSelectBand(VEC2 scenePoint);
     void DragOverview(VEC2 point, bool thumb);
     bool DragMoveItems(VEC2 scenePoint);
+    // The outlines of the selected items moved by a scene offset, as a move shows them.
+    void RebuildGhosts(VEC2 offset);
     bool DragWallEnd(VEC2 scenePoint, int end);
     bool DragResizeItem(VEC2 scenePoint);
     bool DragSpots(VEC2 scenePoint);

@@ -220,6 +220,18 @@ void PGuiScene::DragOverview(VEC2 point, bool thumb) {
     Repaint();
 }
 
+void PGuiScene::RebuildGhosts(VEC2 offset) {
+    ghostRects.RemoveAll();
+    for (int i = 0; i < selection.GetCount(); i++) {
+        const _PItem* item = selection[i];
+        const float f = item->hud ? sceneScale : GetViewScale();
+        REC2 ghost = item->GetBounds();
+        ghost.x = SaturateToInt(int64_t(ghost.x) + TruncateToInt(float(offset.x) * f));
+        ghost.y = SaturateToInt(int64_t(ghost.y) + TruncateToInt(float(offset.y) * f));
+        ghostRects.Add(ghost);
+    }
+}
+
 bool PGuiScene::DragMoveItems(VEC2 scenePoint) {
     if (selection.GetCount() == 0) return false;
     ghostRects.RemoveAll();
@@ -234,15 +246,7 @@ bool PGuiScene::DragMoveItems(VEC2 scenePoint) {
         started = started || HasMovedPastThreshold(scenePoint, now);
         if (started) {
             d = Offset(scenePoint, now);
-            ghostRects.RemoveAll();
-            for (int i = 0; i < selection.GetCount(); i++) {
-                const _PItem* item = selection[i];
-                const float f = item->hud ? sceneScale : GetViewScale();
-                REC2 ghost = item->GetBounds();
-                ghost.x = SaturateToInt(int64_t(ghost.x) + TruncateToInt(float(d.x) * f));
-                ghost.y = SaturateToInt(int64_t(ghost.y) + TruncateToInt(float(d.y) * f));
-                ghostRects.Add(ghost);
-            }
+            RebuildGhosts(d);
         }
         RedrawNow();
         if (escape) break;

@@ -21,6 +21,7 @@
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiSlider.h"
 #include "gui/controls/SGuiTab.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiCombo.h"
@@ -218,6 +219,8 @@ void PPageScene::InitCaptions() {
     }
     thumbStrip = MakeThumbnailView(kThumbId);
     if (thumbStrip) thumbStrip->backgroundColor = kThumbBackground;
+    // A press on an object edits it; the strip keeps no selection.
+    if (thumbStrip) thumbStrip->option |= SGuiThumbnail::kOptionNoSelect;
 }
 
 void PPageScene::InitPanels() {
@@ -431,6 +434,8 @@ void PPageScene::ClearLists() {
         if (items) items->Clear(/*notify=*/false);
     if (properties) properties->Clear(/*notify=*/false);
     if (timelineNames) timelineNames->Clear(/*notify=*/false);
+    gridObjectNames.DeleteAll();
+    if (thumbStrip) thumbStrip->Clear();
 }
 
 void PPageScene::WatchSceneFolder() {
@@ -453,7 +458,6 @@ void PPageScene::Close() {
     }
     ClearTimelines();
     ClearLists();
-    gridObjectNames.DeleteAll();
     PPageAsset::Close();
 }
 

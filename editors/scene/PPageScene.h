@@ -174,6 +174,9 @@ public:
     void FilterItemLists();
     // The current entry of the shown list swapped with its previous or next one.
     void MoveCurrentEntry(bool up);
+    // The thumbnail strip holds, in name order, the objects owning a grid cell or
+    // a path spot; a press on one edits it.
+    void RefreshGridObjectList();
 
     // New items and stills (PPageScenePanels.cpp); each returns the new item, or
     // null when none was made.
@@ -348,6 +351,8 @@ private:
     void OnLayerPanelIcon(int part, bool rightButton);
     void OnItemPanelIcon(int part);
     int64_t OnFilesDropped(const SStringArray& paths, const VEC2* point);
+    void OnGridObjectPressed(ID item, WPARAM button);
+    void RemoveGridObjectThumbnail(const SString& name);
     // Adds an item as the only selected one, marked in its list.
     PSceneModel::_PItem* SelectNewItem(PSceneModel::_PItem* item);
     // The background, layer and pen menus of the visible page.

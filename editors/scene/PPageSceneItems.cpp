@@ -87,14 +87,11 @@ void PPageScene::ShowMode(int mode, const char* title, const char* number) {
     SetModeTitle(title);
     SetModeNumber(number);
     ShowItemLists(mode == PSceneModel::kModeScene);
+    RefreshGridObjectList();
 }
 
 void PPageScene::SetModeNumber(const char* number) {
     if (modeNumber) modeNumber->SetText(number);
-}
-
-void PPageScene::RemoveGridObject(const SString& name) {
-    gridObjectNames.Remove(name.GetText());
 }
 
 void PPageScene::SetModified() {

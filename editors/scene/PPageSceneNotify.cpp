@@ -3,6 +3,7 @@
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiSlider.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
@@ -92,6 +93,9 @@ int64_t PPageScene::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
             OnPanelIcon(dynamic_cast<SGuiList*>(sender), int(uint64_t(lParam) & kPartMask),
                         int(uint64_t(lParam) >> kPartButtonShift));
         }
+        break;
+    case SGuiThumbnail::kNotifyPressed:
+        if (sender && sender == thumbStrip) OnGridObjectPressed(ID(uint32_t(wParam)), WPARAM(lParam));
         break;
     case kNotifyFilesDropped:
         if (wParam) {
@@ -192,6 +196,7 @@ void PPageScene::OnItemListKey(int kind, int key) {
                 doomed.Add(item);
         for (int i = 0; i < doomed.GetCount(); i++)
             view->DeleteItem(doomed[i]);
+        UpdateUpDownButtons();
         if (kind != PSceneModel::kKindDoor) RefreshShotPreviews();
         SetModified();
     } else if (key == 'K' || (key == 'V' && kind == PSceneModel::kKindObject)) {

@@ -1,15 +1,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <cstring>
 #include <memory>
 
 #include "core/desktop/FileDialogs.h"
 #include "core/disk/SDisk.h"
+#include "assets/FrameFiles.h"
 #include "core/text/SPath.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
@@ -32,7 +35,7 @@ constexpr int kStillPart = 1;
 constexpr int kLinkedRolePart = 2;
 constexpr int kSnapshotPart = 3;
 constexpr int kEstimatePart = 4;
-// The item panel's parts, in the order of the item kinds after the objects.
+// The item panel's parts: the object picker, then the other kinds in order.
 constexpr int kObjectPickerPart = 0;
 constexpr int kSheetObjectPicker = 2;
 // The pen menu opens this far up and left of the pointer.
@@ -43,6 +46,16 @@ constexpr int64_t kDropTaken = -1;
 constexpr int kMaxStills = 512;
 constexpr const char* kStillFilter = "PNG files|*.png";
 constexpr const char* kFolderFailed = "Cannot import folder";
+constexpr WPARAM kLeftPress = 1;
+constexpr ID kAppend{4};
+
+bool OwnsGridOrPath(const PSceneModel::_PItem& object) {
+    for (int i = 0; i < PSceneModel::kGridCount; i++)
+        if (object.grids[size_t(i)].GetCount() > 0) return true;
+    for (int i = 0; i < PSceneModel::kPathCount; i++)
+        if (object.paths[size_t(i)].GetCount() > 0) return true;
+    return false;
+}
 
 struct MENUENTRY {
     int command;
@@ -176,14 +189,28 @@ void PPageScene::OnLayerPanelIcon(int part, bool rightButton) {
 }
 
 void PPageScene::OnItemPanelIcon(int part) {
-    if (part == kObjectPickerPart) {
+    switch (part) {
+    case kObjectPickerPart:
         OpenObjectPicker();
-        return;
+        break;
+    case PSceneModel::kKindLabel:
+        NewLabel();
+        break;
+    case PSceneModel::kKindDoor:
+        NewDoor();
+        break;
+    case PSceneModel::kKindShot:
+        NewShot();
+        break;
+    case PSceneModel::kKindWall:
+        NewWall();
+        break;
+    case PSceneModel::kKindBokeh:
+        NewBokeh();
+        break;
+    default:
+        break;
     }
-    using Make = PSceneModel::_PItem* (PPageScene::*)();
-    constexpr Make kMakers[] = {&PPageScene::NewLabel, &PPageScene::NewDoor, &PPageScene::NewShot,
-                                &PPageScene::NewWall, &PPageScene::NewBokeh};
-    if (part > 0 && part <= int(std::size(kMakers))) (this->*kMakers[part - 1])();
 }
 
 // The picker is a sheet of its own; without it the icon does nothing.
@@ -291,4 +318,53 @@ int64_t PPageScene::OnFilesDropped(const SStringArray& paths, const VEC2* point)
         return kDropTaken;
     }
     return 0;
+}
+
+void PPageScene::RefreshGridObjectList() {
+    auto* strip = dynamic_cast<SGuiThumbnail*>(thumbStrip);
+    if (!strip || !view || !HasApp()) return;
+    for (int i = 0; i < view->items.GetCount(); i++) {
+        const PSceneModel::_PItem& object = *view->items[i];
+        if (object.kind != PSceneModel::kKindObject) continue;
+        const bool listed = gridObjectNames.FindSorted(object.name.GetText()) >= 0;
+        const bool owns = OwnsGridOrPath(object);
+        if (owns && !listed) {
+            SImage icon;
+            const bool loaded =
+                LoadAssetThumbnail(GetApp().GetProject(), object.name.GetText(), icon);
+            const int place = gridObjectNames.AddSorted(object.name.GetText());
+            const ID before =
+                size_t(place) < strip->items.size() ? strip->items[size_t(place)]->id : kAppend;
+            const ID made = strip->AddItem(loaded ? &icon : nullptr, "", before, /*fill=*/false);
+            strip->SetItemData(made, object.name.GetText());
+            strip->SetItemTip(made, object.name.GetText());
+        } else if (!owns && listed) {
+            RemoveGridObject(object.name);
+        }
+    }
+    strip->UpdateLayout();
+    strip->Invalidate();
+}
+
+void PPageScene::RemoveGridObject(const SString& name) {
+    gridObjectNames.Remove(name.GetText());
+    auto* strip = dynamic_cast<SGuiThumbnail*>(thumbStrip);
+    if (!strip) return;
+    for (const auto& item : strip->items)
+        if (strcmp(item->dataText.GetText(), name.GetText()) == 0) {
+            strip->RemoveItem(item->id);
+            break;
+        }
+}
+
+// Any button but the left one edits the object's other kind of walk.
+void PPageScene::OnGridObjectPressed(ID item, WPARAM button) {
+    auto* strip = dynamic_cast<SGuiThumbnail*>(thumbStrip);
+    const SGuiThumbnail::_SItem* pressed = strip ? strip->FindItem(item) : nullptr;
+    PSceneModel::_PItem* object =
+        pressed && view ? view->FindObject(pressed->dataText.GetText()) : nullptr;
+    if (!object) return;
+    view->SetFocus();
+    view->EditItem(object, /*alternate=*/button != kLeftPress);
+    view->Invalidate();
 }

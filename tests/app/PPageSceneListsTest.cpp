@@ -1,23 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/PngFiles.h"
 #include "common/TestPaths.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/scene/PGuiScene.h"
+#include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
+#include "gui/controls/SGuiThumbnail.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
+#include "platform/FileSystem.h"
 #include "platform/WindowPosition.h"
+#include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
 #include "tests/app/AppTest.h"
 
@@ -289,13 +295,20 @@ TEST_F(PPageSceneListsTest, TheScenePanelRunsItsCommands) {
 // what the picture's state allows; the pen's opens the pen sizes.
 TEST_F(PPageSceneListsTest, PanelMenusOpenForTheLayersAndThePen) {
     ASSERT_NE(page->backMenu, nullptr);
-    PanelIcon(page->layerPanel, PPageScene::kBackPart, kRightButton);
-    EXPECT_TRUE(page->backMenu->IsOpen());
-    bool hasBack = false, shown = false;
-    page->GetLayerState(PPageScene::kBackPart, hasBack, shown);
-    EXPECT_EQ(page->backMenu->IsItemEnabled(306), hasBack && !shown);
-    EXPECT_EQ(page->backMenu->IsItemEnabled(307), hasBack && shown);
-    page->backMenu->Close(true, true);
+    const SString back = m_app->GetProject().GetAssetLayerFolder(kListsScene) + "BACK.png";
+    for (bool withBack : {true, false}) {
+        SCOPED_TRACE(withBack);
+        if (!withBack) {
+            std::remove(platform::ToOsPath(back.GetText()).c_str());
+            page->ReloadImages(nullptr);
+        }
+        PanelIcon(page->layerPanel, PPageScene::kBackPart, kRightButton);
+        EXPECT_TRUE(page->backMenu->IsOpen());
+        EXPECT_FALSE(page->backMenu->IsItemEnabled(306)) << "shown, or missing";
+        EXPECT_EQ(page->backMenu->IsItemEnabled(307), withBack);
+        EXPECT_TRUE(page->backMenu->IsItemEnabled(301));
+        page->backMenu->Close(true, true);
+    }
     PanelIcon(page->layerPanel, 7, kRightButton);
     EXPECT_TRUE(page->layerMenu->IsOpen());
     EXPECT_EQ(page->menuLayer, 7);
@@ -409,4 +422,59 @@ TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
         EXPECT_GE(page->properties->cell->rect.h, kSheetRows * page->properties->GetRowPitch());
         EXPECT_NE(page->timelinePreview->backgroundColor, 0u);
     }
+}
+
+// The strip holds the objects with grid cells or path spots, refreshed at each
+// change of edit mode; a press on one edits its grid, or its path with another
+// button; an object whose last cell went leaves the strip.
+TEST_F(PPageSceneListsTest, TheStripListsObjectsWithGridsAndEditsThem) {
+    auto* strip = dynamic_cast<SGuiThumbnail*>(page->thumbStrip);
+    ASSERT_NE(strip, nullptr);
+    PSceneModel::_PItem* hero = view->FindObject("O_HERO");
+    if (!hero) hero = view->AddObject("O_HERO");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(strip->items.empty());
+    view->EnterGridEditing(hero);
+    PSceneModel::_PCell* cell = view->AddCell(hero, 2, 2);
+    ASSERT_NE(cell, nullptr);
+    view->EnterSceneEditing();
+    ASSERT_EQ(strip->items.size(), 1u);
+    EXPECT_STREQ(strip->items[0]->dataText.GetText(), "O_HERO");
+    EXPECT_STREQ(strip->items[0]->hint.GetText(), "O_HERO");
+    const ID item = strip->items[0]->id;
+    struct CASE {
+        WPARAM button;
+        int mode;
+    } cases[] = {{1, PSceneModel::kModeGrid}, {4, PSceneModel::kModePath}};
+    for (const CASE& c : cases) {
+        view->EnterSceneEditing();
+        page->OnNotify(strip, SGuiThumbnail::kNotifyPressed, item.value, LPARAM(c.button), nullptr);
+        EXPECT_EQ(view->editMode, c.mode);
+        EXPECT_EQ(view->focusItem, hero);
+    }
+    view->EnterGridEditing(hero);
+    view->RemoveCell(cell, /*markModified=*/true);
+    EXPECT_EQ(strip->items.size(), 1u) << "until the mode changes";
+    view->EnterSceneEditing();
+    EXPECT_TRUE(strip->items.empty());
+}
+
+// What the view's edits ask of their host renders the open timeline's shots
+// again.
+TEST_F(PPageSceneListsTest, EditsRenderTheOpenTimelinesShotsAgain) {
+    WriteOpaquePng(platform::ToOsPath(
+                       (m_app->GetProject().GetAssetLayerFolder(kListsScene) + "BACK.png").GetText()),
+                   800, 300);
+    ASSERT_TRUE(m_app->OpenAsset(kListsScene, nullptr, nullptr, false));
+    page->ReloadImages(nullptr);
+    PSceneModel::_PItem* shot = view->AddShot();
+    ASSERT_NE(shot, nullptr);
+    SJsonObj* entry = page->NewTimeline()->json->GetArray("shots")->AddObj(-1);
+    entry->SetInt("id", shot->id);
+    entry->SetInt("duration", 30);
+    page->timelineNames->SelectItem(page->timelineNames->root->children[0]->id, true, true, true);
+    ASSERT_TRUE(page->timeline->IsOpen());
+    page->timeline->shotImages.clear();
+    static_cast<PSceneHost&>(*page).RefreshShotPreviews();
+    EXPECT_TRUE(page->timeline->HasShotImage(shot->id));
 }

@@ -152,6 +152,19 @@ TEST_F(SGuiMenuTest, ItemTextsKeepTheirShortcutAndMarker) {
     EXPECT_TRUE(m_menu->GetPopupList()->GetItem(ID(33))->flags & SGuiListItem::kFlagSeparator);
 }
 
+// Check marks are set and read by command, a submenu's row included; a command
+// the menu lacks reads unchecked.
+TEST_F(SGuiMenuTest, ChecksFollowTheirCommands) {
+    EXPECT_TRUE(m_menu->IsItemChecked(kCopy));
+    EXPECT_FALSE(m_menu->IsItemChecked(kExport));
+    m_menu->CheckItem(kExport, true);
+    m_menu->CheckItem(kCopy, false);
+    EXPECT_TRUE(m_menu->IsItemChecked(kExport));
+    EXPECT_FALSE(m_menu->IsItemChecked(kCopy));
+    m_menu->CheckItem(99, true);
+    EXPECT_FALSE(m_menu->IsItemChecked(99));
+}
+
 TEST_F(SGuiMenuTest, AnEmptyPopupIsSeventyWideAndNoneHigh) {
     auto empty = MakeMenu(0);
     empty->ShowAt(200, 200, nullptr);
