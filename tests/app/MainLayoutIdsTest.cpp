@@ -6,7 +6,9 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "editors/cinematic/PPageCinematic.h"
 #include "editors/help/PPageHelp.h"
+#include "editors/object/PSheetImportObject.h"
 #include "editors/project/PPageProject.h"
 
 namespace {
@@ -69,6 +71,17 @@ TEST(MainLayoutIds, EveryControlIdAndPagesCellIsThereOnce) {
                         PPageProject::kVisualId,          PPageProject::kCreditsLangId,
                         PPageProject::kCreditsTextId})
         EXPECT_EQ(counts.controls[int(id)], 1) << "project page control " << id;
+    for (uint32_t id :
+         {PPageCinematic::kNavInputId, PPageCinematic::kNavigatorId, PPageCinematic::kNavPreviewId,
+          PPageCinematic::kLabelFileId, PPageCinematic::kPropertyId, PPageCinematic::kLanguageId,
+          PPageCinematic::kSliderId, PPageCinematic::kPreviewId})
+        EXPECT_EQ(counts.controls[int(id)], 1) << "cinematic page control " << id;
+    for (uint32_t id :
+         {PSheetImportObject::kScenesId, PSheetImportObject::kObjectsId,
+          PSheetImportObject::kLockedId, PSheetImportObject::kFileNameId,
+          PSheetImportObject::kPreviewId, PSheetImportObject::kScenePreviewId,
+          PSheetImportObject::kMediaId, PSheetImportObject::kNewId, PSheetImportObject::kNewNameId})
+        EXPECT_EQ(counts.controls[int(id)], 1) << "import sheet control " << id;
     for (int cell : {PPageProject::kTabPagesCell, PPageProject::kFontPagesCell,
                      PPageProject::kScriptCell, PPageHelp::kHelpPagesCell})
         EXPECT_EQ(counts.cells[cell], 1) << "cell " << cell;

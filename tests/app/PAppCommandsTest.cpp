@@ -45,9 +45,9 @@ class CommandTest : public RecordingAppTest {
 protected:
     // The menu items that need a project, and those that need a sheet or a subsystem
     // the program does not have yet.
-    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1024, 1026,
-                                                 1027, 1028, 1029, 1030, 1031, 1032};
-    static constexpr uint32_t kUnbuiltItems[] = {1035, 1036};
+    static constexpr uint32_t kProjectItems[] = {1020, 1021, 1022, 1023, 1024, 1026, 1027,
+                                                 1028, 1029, 1030, 1031, 1032, 1036};
+    static constexpr uint32_t kUnbuiltItems[] = {1035};
     static constexpr uint32_t kAlwaysItems[] = {1025, 1033, 1034};
 
     void ExpectProjectItems(bool enabled) {
