@@ -1,6 +1,9 @@
 #include "editors/cinematic/PPageCinematic.h"
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/ImagePixels.h"
 #include "core/disk/SDisk.h"
