@@ -1,6 +1,8 @@
 #include "assets/ImportLayers.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/formats/Checksum.h"
 #include "core/io/SMem.h"
@@ -12,6 +14,41 @@ constexpr int kWhole = -1;
 constexpr int kBytesPerPixel = 4;
 constexpr int kAlpha = 3;
 constexpr uint8_t kOpaque = 255;
+// The alpha bytes of two pixels read as a little-endian 64-bit word.
+constexpr uint64_t kAlphaMask = 0xFF000000FF000000;
+
+// Whether a row holds a pixel of alpha other than 0: one pass of words that the
+// compiler widens, as most rows of a layer are empty.
+bool HasVisiblePixel(const uint8_t* row, int width) {
+    uint64_t seen = 0;
+    const int pairs = width / 2;
+    for (int k = 0; k < pairs; k++) {
+        uint64_t word;
+        std::memcpy(&word, row + sizeof(word) * size_t(k), sizeof(word));
+        seen |= word;
+    }
+    if (width % 2) seen |= uint64_t(row[size_t(width - 1) * kBytesPerPixel + kAlpha]) << 24;
+    return (seen & kAlphaMask) != 0;
+}
+
+// The visible box of the part of the image inside the area.
+REC2 ScanVisibleBox(const SImage& image, const REC2& area) {
+    int left = area.x + area.w, right = area.x, top = area.y + area.h, bottom = area.y;
+    for (int y = area.y; y < area.y + area.h; y++) {
+        const uint8_t* pixel =
+            image.pixels.get() + int64_t(y) * image.stride + int64_t(area.x) * kBytesPerPixel;
+        if (!HasVisiblePixel(pixel, area.w)) continue;
+        for (int x = area.x; x < area.x + area.w; x++, pixel += kBytesPerPixel) {
+            if (pixel[kAlpha] == 0) continue;
+            if (x < left) left = x;
+            if (x + 1 > right) right = x + 1;
+            if (y < top) top = y;
+            bottom = y + 1;
+        }
+    }
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
 
 } // namespace
 
@@ -27,26 +64,35 @@ void StartComposite(SImage& composite, const SImage& first) {
         composite.Blit(0, 0, &first, 0, 0, kWhole, kWhole);
 }
 
-void AddLayer(SImage& composite, const SImage& layer) {
-    if (composite.pixels && layer.pixels)
-        composite.AlphaBlit(0, 0, &layer, 0, 0, kWhole, kWhole);
+REC2 AddLayer(SImage& composite, const SImage& layer) {
+    if (!composite.pixels || !layer.pixels) return {};
+    // Pixels of alpha 0 leave the composite as it is: only the layer's box blends.
+    const REC2 box = GetVisibleBox(layer);
+    if (box.w > 0 && box.h > 0)
+        composite.AlphaBlit(box.x, box.y, &layer, box.x, box.y, box.w, box.h);
+    return box;
 }
 
 REC2 GetVisibleBox(const SImage& image) {
+    return GetVisibleBox(image, {0, 0, image.width, image.height});
+}
+
+REC2 GetVisibleBox(const SImage& image, const REC2& area) {
     if (!image.pixels) return {};
-    if (image.kind == SImage::kKindOpaque) return {0, 0, image.width, image.height};
-    int left = image.width, right = 0, top = image.height, bottom = 0;
-    for (int y = 0; y < image.height; y++) {
-        const uint8_t* pixel = image.pixels.get() + int64_t(y) * image.stride;
-        for (int x = 0; x < image.width; x++, pixel += kBytesPerPixel) {
-            if (pixel[kAlpha] == 0) continue;
-            if (x < left) left = x;
-            if (x + 1 > right) right = x + 1;
-            if (y < top) top = y;
-            bottom = y + 1;
-        }
-    }
-    if (right <= left || bottom <= top) return {};
+    const int64_t x0 = std::max<int64_t>(area.x, 0), y0 = std::max<int64_t>(area.y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(area.x) + area.w, image.width);
+    const int64_t y1 = std::min<int64_t>(int64_t(area.y) + area.h, image.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    const REC2 inside{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return image.kind == SImage::kKindOpaque ? inside : ScanVisibleBox(image, inside);
+}
+
+REC2 UniteBoxes(const REC2& a, const REC2& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = int(std::max<int64_t>(int64_t(a.x) + a.w, int64_t(b.x) + b.w));
+    const int bottom = int(std::max<int64_t>(int64_t(a.y) + a.h, int64_t(b.y) + b.h));
     return {left, top, right - left, bottom - top};
 }
 
@@ -54,14 +100,14 @@ bool CutToBox(const SImage& source, const REC2& box, SImage& piece) {
     piece.Free();
     if (!source.pixels || box.w <= 0 || box.h <= 0) return false;
     const int64_t right = int64_t(box.x) + box.w, bottom = int64_t(box.y) + box.h;
-    if (right <= 0 || bottom <= 0 || box.x >= source.width || box.y >= source.height)
-        return false;
+    if (right <= 0 || bottom <= 0 || box.x >= source.width || box.y >= source.height) return false;
     if (!piece.Create(box.w, box.h, SImage::kKindAlpha)) return false;
     const int x0 = box.x < 0 ? 0 : box.x, y0 = box.y < 0 ? 0 : box.y;
     const int x1 = right > source.width ? source.width : int(right);
     const int y1 = bottom > source.height ? source.height : int(bottom);
     for (int y = y0; y < y1; y++) {
-        const uint8_t* from = source.pixels.get() + int64_t(y) * source.stride + int64_t(x0) * kBytesPerPixel;
+        const uint8_t* from =
+            source.pixels.get() + int64_t(y) * source.stride + int64_t(x0) * kBytesPerPixel;
         uint8_t* to = piece.pixels.get() + int64_t(y - box.y) * piece.stride +
                       int64_t(x0 - box.x) * kBytesPerPixel;
         for (int x = x0; x < x1; x++, from += kBytesPerPixel, to += kBytesPerPixel) {

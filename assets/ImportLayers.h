@@ -13,10 +13,15 @@ void LoadLayerFile(const char* path, SImage& image);
 // The composite of one layer, file 0: a copy of it, empty without pixels.
 void StartComposite(SImage& composite, const SImage& first);
 // Blends a further layer over the composite at (0, 0), source over; parts outside
-// the composite are dropped, and nothing is added to an empty composite.
-void AddLayer(SImage& composite, const SImage& layer);
-// The box of the pixels whose alpha is not 0; (0, 0, 0, 0) without one.
+// the composite are dropped, and nothing is added to an empty composite. Answers
+// the layer's visible box, where alone the composite can have changed.
+REC2 AddLayer(SImage& composite, const SImage& layer);
+// The box of the pixels whose alpha is not 0; (0, 0, 0, 0) without one. With an
+// area, only the pixels inside it count.
 REC2 GetVisibleBox(const SImage& image);
+REC2 GetVisibleBox(const SImage& image, const REC2& area);
+// The smallest box holding both; an empty box adds nothing.
+REC2 UniteBoxes(const REC2& a, const REC2& b);
 // The picture of the box's size whose pixel (x, y) is the source's (left + x,
 // top + y), transparent outside it. False, the piece empty, for an empty box, a
 // source without pixels or one that misses the box.

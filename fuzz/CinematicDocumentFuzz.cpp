@@ -75,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           "an entry of a kind without files is as it was");
         }
     }
-    for (const char* key : {"skip", "effect", "English-mp4", "English-ogg", "French-srt",
-                            "german-mp4", "nohyphen"}) {
+    for (const char* key :
+         {"skip", "effect", "English-mp4", "English-ogg", "French-srt", "german-mp4", "nohyphen"}) {
         const bool written = ApplyCinematicProperty(asset, setup.languages, key, "V.mp4");
-        FuzzCheck(written == (SString(key).FindChar('-') < 0 ? SString(key).Equals("skip") ||
-                                                                   SString(key).Equals("effect")
-                                                             : !SString(key).Equals("german-mp4")),
+        FuzzCheck(written == (SString(key).FindChar('-') < 0
+                                  ? SString(key).Equals("skip") || SString(key).Equals("effect")
+                                  : !SString(key).Equals("german-mp4")),
                   "a row key writes exactly when it names a member");
     }
     FuzzCheck(GetCinematicObject(asset, kMediaSubtitle)->GetString("fr").Equals("V.mp4"),

@@ -1,7 +1,7 @@
 // One to three pictures of any bytes imported as an object's frames: the first byte
 // tells how many, u32 lengths (little-endian) cut all but the last. The visible
-// box lies in the composite, every cut piece has the box's size and its PNG's MD5
-// is 32 lowercase hexadecimal digits.
+// box lies in the composite and is found within the layers' boxes alone, every
+// cut piece has the box's size and its PNG's MD5 is 32 lowercase hexadecimal digits.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SImage composite;
     StartComposite(composite, layers[0]);
+    REC2 reach = GetVisibleBox(composite);
     for (int i = 1; i < count; i++)
-        AddLayer(composite, layers[i]);
+        reach = UniteBoxes(reach, AddLayer(composite, layers[i]));
     const REC2 box = GetVisibleBox(composite);
+    FuzzCheck(GetVisibleBox(composite, reach) == box, "the layers' boxes hold the composite's");
     FuzzCheck(box.w >= 0 && box.h >= 0, "a box of no negative size");
     FuzzCheck(box.x >= 0 && box.y >= 0 && int64_t(box.x) + box.w <= composite.width &&
                   int64_t(box.y) + box.h <= composite.height,

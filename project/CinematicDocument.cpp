@@ -14,8 +14,8 @@ constexpr char kKindSeparator = '-';
 SStringArray ListUpperNames(const SString& mediaFolder, const char* extension) {
     SStringArray names;
     SDisk disk;
-    disk.ListFiles(nullptr, (mediaFolder + "*." + extension).GetText(), SDisk::kListFiles,
-                   nullptr, nullptr, &names, mediaFolder.GetLength(), /*sorted=*/true);
+    disk.ListFiles(nullptr, (mediaFolder + "*." + extension).GetText(), SDisk::kListFiles, nullptr,
+                   nullptr, &names, mediaFolder.GetLength(), /*sorted=*/true);
     SStringArray shown;
     for (int i = 0; i < names.GetCount(); i++)
         if (IsMediaName(names.GetAt(i))) shown.Add(names.GetAt(i).Upper().GetText());
@@ -36,7 +36,8 @@ bool IsMediaName(const SString& file) {
 
 SString GetMediaNormalName(const SString& file, const char* extension) {
     const SString upper = file.Upper();
-    const int kept = upper.GetLength() > kExtensionLength ? upper.GetLength() - kExtensionLength : 0;
+    const int kept =
+        upper.GetLength() > kExtensionLength ? upper.GetLength() - kExtensionLength : 0;
     return upper.Left(kept) + extension;
 }
 
@@ -77,17 +78,18 @@ bool RepairCinematicLanguage(SJsonObj& asset, const LANGUAGE& language,
         if (files.GetCount() == 0 || files.Find(entry.GetText()) >= 0) continue;
         const SString named = language.key + "." + kMediaKeys[kind];
         SDisk disk;
-        const SString repair = IsMediaName(named) && disk.FileExists((mediaFolder + named).GetText())
-                                   ? language.keyUpper + "." + kMediaKeys[kind]
-                                   : files.GetFirst();
+        const SString repair =
+            IsMediaName(named) && disk.FileExists((mediaFolder + named).GetText())
+                ? language.keyUpper + "." + kMediaKeys[kind]
+                : files.GetFirst();
         GetCinematicObject(asset, kind)->SetString(language.id.GetText(), repair);
         repaired = true;
     }
     return repaired;
 }
 
-bool ApplyCinematicProperty(SJsonObj& asset, const SArray<LANGUAGE*>& languages,
-                            const SString& key, const SString& value) {
+bool ApplyCinematicProperty(SJsonObj& asset, const SArray<LANGUAGE*>& languages, const SString& key,
+                            const SString& value) {
     if (key.Compare("skip", /*caseSensitive=*/false) == 0 ||
         key.Compare("effect", /*caseSensitive=*/false) == 0) {
         GetCinematicProperties(asset)->SetString(key.Lower().GetText(), value);

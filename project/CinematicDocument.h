@@ -51,5 +51,5 @@ SString GetCinematicEntry(SJsonObj& asset, const LANGUAGE& language, int kind);
 
 // Writes an edited row: "skip", "effect", or "<language name>-<kind>" for every
 // project language of that name. False when nothing was written.
-bool ApplyCinematicProperty(SJsonObj& asset, const SArray<LANGUAGE*>& languages,
-                            const SString& key, const SString& value);
+bool ApplyCinematicProperty(SJsonObj& asset, const SArray<LANGUAGE*>& languages, const SString& key,
+                            const SString& value);

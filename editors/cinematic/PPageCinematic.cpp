@@ -81,8 +81,8 @@ void PPageCinematic::FillProperties() {
     project.ListAssets(effects, "E", /*unique=*/false);
     effects.Add("", 0);
     properties->AddPropertyTitle("General");
-    properties->AddPropertyCombo("skip", "Skip", settings->GetString("skip").GetText(), kDefaultSkip,
-                                 &skipChoices, 0, SGuiList::kNone);
+    properties->AddPropertyCombo("skip", "Skip", settings->GetString("skip").GetText(),
+                                 kDefaultSkip, &skipChoices, 0, SGuiList::kNone);
     properties->AddPropertyCombo("effect", "Effect", settings->GetString("effect").GetText(),
                                  kDefaultEffect, &effects, 0, SGuiList::kNone);
     const SArray<LANGUAGE*>& languages = project.GetProjectLanguages();

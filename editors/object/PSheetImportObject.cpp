@@ -78,16 +78,18 @@ SString PSheetImportObject::GetFramePath(const char* name, int frame) {
     return folder + "STOP\\RIGHT_" + number + ".png";
 }
 
-void PSheetImportObject::ComposeFrames(SImage& composite) const {
+REC2 PSheetImportObject::ComposeFrames(SImage& composite) const {
     composite.Free();
+    if (files.GetCount() == 0) return {};
+    LoadLayerFile(files.GetAt(0).GetText(), composite);
+    // Only where some layer shows can the composite show.
+    REC2 reach = GetVisibleBox(composite);
     SImage layer;
-    for (int i = 0; i < files.GetCount(); i++) {
+    for (int i = 1; i < files.GetCount(); i++) {
         LoadLayerFile(files.GetAt(i).GetText(), layer);
-        if (i == 0)
-            StartComposite(composite, layer);
-        else
-            AddLayer(composite, layer);
+        reach = UniteBoxes(reach, AddLayer(composite, layer));
     }
+    return GetVisibleBox(composite, reach);
 }
 
 SString PSheetImportObject::GetSingleFrameMd5() const {
@@ -208,8 +210,8 @@ void PSheetImportObject::ShowObjectPreview() {
 void PSheetImportObject::ShowScenePreview() {
     ShowPlaceholder(scenePreview);
     scenePreviewShown = false;
-    const bool single = scenes && scenes->currentRow != SGuiList::kNone &&
-                        scenes->extraSelection.GetCount() == 0;
+    const bool single =
+        scenes && scenes->currentRow != SGuiList::kNone && scenes->extraSelection.GetCount() == 0;
     if (single && HasApp()) {
         SImage thumbnail;
         const SString path = GetApp().GetProject().GetProjectTempFolder() +
@@ -253,8 +255,8 @@ REC2 PSheetImportObject::GetShownBox(const REC2& view, int width, int height) {
     return box;
 }
 
-void PSheetImportObject::DrawCross(SGpu* gpu, const REC2& view, int pictureWidth,
-                                   int pictureHeight, int x, int y) const {
+void PSheetImportObject::DrawCross(SGpu* gpu, const REC2& view, int pictureWidth, int pictureHeight,
+                                   int x, int y) const {
     SSurface* cross = GetEditorIcon(kCrossIcon);
     if (!gpu || !cross || pictureWidth <= 0 || pictureHeight <= 0) return;
     const REC2 box = GetShownBox(view, pictureWidth, pictureHeight);
@@ -303,8 +305,7 @@ int64_t PSheetImportObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wPa
         DrawCross(reinterpret_cast<SGpu*>(wParam), *reinterpret_cast<const REC2*>(lParam),
                   mediaWidth, mediaHeight, originX, originY);
     } else if (code == SGuiText::kNotifyBackground && sender == media && lParam && x) {
-        DrawMediaBackground(reinterpret_cast<SGpu*>(wParam),
-                            *reinterpret_cast<const REC2*>(lParam),
+        DrawMediaBackground(reinterpret_cast<SGpu*>(wParam), *reinterpret_cast<const REC2*>(lParam),
                             uint32_t(reinterpret_cast<uintptr_t>(x->item[0])));
     }
     return 0;
@@ -377,8 +378,7 @@ bool PSheetImportObject::OnOk(uint32_t) {
     const SString name = TakeTargetName();
     if (name.IsEmpty()) return false;
     SImage composite;
-    ComposeFrames(composite);
-    const REC2 box = GetVisibleBox(composite);
+    const REC2 box = ComposeFrames(composite);
     if (box.w <= 0 || box.h <= 0) {
         app.ShowMessage(kNoVisiblePixel);
         return false;

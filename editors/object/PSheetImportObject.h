@@ -45,8 +45,9 @@ public:
     void OnShow(WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     bool OnOk(uint32_t button) override;
 
-    // The layers stacked in list order; empty when file 0 does not load.
-    void ComposeFrames(SImage& composite) const;
+    // The layers stacked in list order; empty when file 0 does not load. Answers
+    // the composite's visible box.
+    REC2 ComposeFrames(SImage& composite) const;
     void ShowObjectPreview();
     void ShowScenePreview();
     // The frame file n of the object's STOP/RIGHT frames.

@@ -6,8 +6,10 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "editors/cinematic/PPageCinematic.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibStore.h"
+#include "editors/object/PSheetImportObject.h"
 #include "editors/project/PPageProject.h"
 
 namespace {
@@ -70,6 +72,17 @@ TEST(MainLayoutIds, EveryControlIdAndPagesCellIsThereOnce) {
                         PPageProject::kVisualId,          PPageProject::kCreditsLangId,
                         PPageProject::kCreditsTextId})
         EXPECT_EQ(counts.controls[int(id)], 1) << "project page control " << id;
+    for (uint32_t id :
+         {PPageCinematic::kNavInputId, PPageCinematic::kNavigatorId, PPageCinematic::kNavPreviewId,
+          PPageCinematic::kLabelFileId, PPageCinematic::kPropertyId, PPageCinematic::kLanguageId,
+          PPageCinematic::kSliderId, PPageCinematic::kPreviewId})
+        EXPECT_EQ(counts.controls[int(id)], 1) << "cinematic page control " << id;
+    for (uint32_t id :
+         {PSheetImportObject::kScenesId, PSheetImportObject::kObjectsId,
+          PSheetImportObject::kLockedId, PSheetImportObject::kFileNameId,
+          PSheetImportObject::kPreviewId, PSheetImportObject::kScenePreviewId,
+          PSheetImportObject::kMediaId, PSheetImportObject::kNewId, PSheetImportObject::kNewNameId})
+        EXPECT_EQ(counts.controls[int(id)], 1) << "import sheet control " << id;
     for (uint32_t id :
          {PSheetLibStore::kTabId, PSheetLibStore::kDownloadId, PSheetLibStore::kFolderId,
           PSheetLibStore::kScenesId, PSheetLibStore::kObjectsId, PSheetLibStore::kInterfacesId})

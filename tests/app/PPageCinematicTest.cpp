@@ -1,6 +1,9 @@
 #include "editors/cinematic/PPageCinematic.h"
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/ImagePixels.h"
 #include "core/disk/SDisk.h"
@@ -100,8 +103,8 @@ TEST_F(CinematicPageTest, OpeningRepairsTheEntriesAndShowsTheFirstVideo) {
     std::string rows;
     const SArray<ID> all = m_page->properties->GetAllItems();
     for (int i = 0; i < all.GetCount(); i++)
-        rows += std::string(m_page->properties->GetSubText(all[i], SGuiList::kRoot).GetText()) +
-                ",";
+        rows +=
+            std::string(m_page->properties->GetSubText(all[i], SGuiList::kRoot).GetText()) + ",";
     EXPECT_EQ(rows, "General,Skip,Effect,English,Video,Audio,Sub-Title,");
     EXPECT_EQ(Shown("skip"), "Delay") << "true is no skip mode";
     EXPECT_EQ(Shown("English-mp4"), "ENGLISH.mp4");
@@ -123,8 +126,8 @@ TEST_F(CinematicPageTest, ALowerCaseMediaFileIsFoundThroughItsNormalName) {
     EXPECT_EQ(Member("mp4", "en"), "ENGLISH.mp4");
     EXPECT_GT(m_page->slider->maximum, 5);
     EXPECT_NE(m_page->preview->image, nullptr);
-    const std::string thumbnail = m_app->GetProject().GetProjectTempFolder().GetText() +
-                                  std::string("C_INTRO.png");
+    const std::string thumbnail =
+        m_app->GetProject().GetProjectTempFolder().GetText() + std::string("C_INTRO.png");
     std::remove(platform::ToOsPath(thumbnail.c_str()).c_str());
     m_page->Save();
     EXPECT_TRUE(SDisk().FileExists(thumbnail.c_str()));

@@ -40,7 +40,8 @@ protected:
         ASSERT_TRUE(Build());
         ASSERT_TRUE(OpenNewProject());
         ASSERT_TRUE(m_app->GetProject().CreateAsset("S12_KITCHEN", true, nullptr, nullptr));
-        m_sheet = dynamic_cast<PSheetImportObject*>(m_app->GetSheet(PSheetImportObject::kSheetIndex));
+        m_sheet =
+            dynamic_cast<PSheetImportObject*>(m_app->GetSheet(PSheetImportObject::kSheetIndex));
         ASSERT_NE(m_sheet, nullptr);
     }
     void TearDown() override {
