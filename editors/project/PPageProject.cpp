@@ -130,6 +130,7 @@ void PPageProject::Init() {
         tabIcons.Add(GetEditorIcon(icon));
     PrepareGrid(settingSheet, kSettingLabelWidth);
     AddTabs();
+    FillFontControls();
     for (uint32_t reset : {kAdjustResetHueId, kAdjustResetSatId, kAdjustResetLumId})
         if (SGuiBase* button = FindControl(reset)) button->SetSurface(GetEditorIcon(kResetIcon));
     PrepareGrid(buildProp, kBuildLabelWidth);
@@ -215,6 +216,7 @@ bool PPageProject::OnProjectOpen() {
     OpenAdjustments();
     FillCreditsLanguages();
     FillPalette();
+    RefreshFontTab();
     ShowGameSettings();
     EnableLibraryButtons();
     return true;
@@ -248,6 +250,7 @@ void PPageProject::OnProjectClose() {
     }
     m_creditsSlots.clear();
     if (palette) palette->Clear(/*notify=*/false);
+    ClearFontPages();
     CloseAdjustments();
 }
 

@@ -13,6 +13,8 @@
 #include "graphics/Forward.h"
 #include "graphics/SImage.h"
 #include "gui/Forward.h"
+#include "project/FontPages.h"
+#include "project/FontSettings.h"
 #include "project/Forward.h"
 #include "shell/PPage.h"
 
@@ -99,15 +101,7 @@ public:
         "Are you sure to erase the current user font?";
 
     // A user-font alphabet's settings.
-    struct ALPHABET {
-        bool included = true;
-        SString face = "Arial";
-        int size = 40;
-        int stroke = 4;
-        bool bold = false;
-        int offset = 0;
-        bool allCaps = false;
-    };
+    using ALPHABET = FONT_ALPHABET;
 
     explicit PPageProject(const VOCABULARY& vocabulary);
     ~PPageProject() override;
@@ -153,12 +147,21 @@ public:
     // The other tabs' operations.
     void RemoveImage();
     void ReplaceImage(ID image);
-    void GenerateUserFont();
-    void RenderAlphabet(int alphabet, bool rebuildPages);
+
+    // The Fonts tab: the game fonts' pages and the user font's design.
+    void RefreshFontTab();
+    void ReadFontSettings();
     void SaveFontSettings();
     void ShowAlphabet(int alphabet);
+    bool RenderAlphabet(int alphabet, bool rebuildPages);
+    // Pages of the included alphabets, shown; with a path also written there.
+    // Position -1 keeps the selected page.
+    bool BuildFontPages(const char* path, int position);
     void ShowGameFontPages();
+    void GenerateUserFont();
     void ShowFontTexture();
+    FONT_SETTINGS GetFontSettings() const;
+
     void FillLayoutSheet();
     bool ApplyLayoutProperty(SGuiListSub* cell);
     bool ApplyGameSetting(SGuiListSub* cell);
@@ -196,6 +199,9 @@ public:
     int fontSpacing = 0;
     int fontLineSpacing = 0;
     std::array<ALPHABET, kAlphabetCount> alphabetFonts;
+    // Each alphabet's glyph strip, and the pages last generated or loaded.
+    std::array<SImage, kAlphabetCount> alphabetStrips;
+    FontPageList fontPages;
     SArray<SSurface*> tabIcons;
     SGuiTab* tab = nullptr;
     SGuiTab* fontTab = nullptr;
@@ -244,6 +250,11 @@ private:
     std::vector<int> m_creditsSlots;
 
     void BuildChoiceLists();
+    void FillFontControls();
+    // Empties the texture strip, the preview and the pages.
+    void ClearFontPages();
+    // The face's row of the face list selected and shown, the author's choice untold.
+    void SelectFaceRow(const SString& face);
     void BindAdjustmentControls();
     void OpenAdjustments();
     void CloseAdjustments();

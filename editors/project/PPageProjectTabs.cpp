@@ -94,12 +94,6 @@ void PPageProject::StoreCredits() {
 
 void PPageProject::RemoveImage() {}
 void PPageProject::ReplaceImage(ID) {}
-void PPageProject::GenerateUserFont() {}
-void PPageProject::RenderAlphabet(int, bool) {}
-void PPageProject::SaveFontSettings() {}
-void PPageProject::ShowAlphabet(int) {}
-void PPageProject::ShowGameFontPages() {}
-void PPageProject::ShowFontTexture() {}
 void PPageProject::FillLayoutSheet() {}
 bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
     return false;
