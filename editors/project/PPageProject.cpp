@@ -131,6 +131,7 @@ void PPageProject::Init() {
     PrepareGrid(settingSheet, kSettingLabelWidth);
     AddTabs();
     FillFontControls();
+    PrepareLayoutTab();
     for (uint32_t reset : {kAdjustResetHueId, kAdjustResetSatId, kAdjustResetLumId})
         if (SGuiBase* button = FindControl(reset)) button->SetSurface(GetEditorIcon(kResetIcon));
     PrepareGrid(buildProp, kBuildLabelWidth);
@@ -217,6 +218,7 @@ bool PPageProject::OnProjectOpen() {
     FillCreditsLanguages();
     FillPalette();
     RefreshFontTab();
+    OpenLayout();
     ShowGameSettings();
     EnableLibraryButtons();
     return true;
@@ -251,6 +253,7 @@ void PPageProject::OnProjectClose() {
     m_creditsSlots.clear();
     if (palette) palette->Clear(/*notify=*/false);
     ClearFontPages();
+    CloseLayout();
     CloseAdjustments();
 }
 

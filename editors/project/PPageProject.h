@@ -251,6 +251,10 @@ private:
 
     void BuildChoiceLists();
     void FillFontControls();
+    // The Layout tab: the item list filled once; the view bound to the project.
+    void PrepareLayoutTab();
+    void OpenLayout();
+    void CloseLayout();
     // Empties the texture strip, the preview and the pages.
     void ClearFontPages();
     // The face's row of the face list selected and shown, the author's choice untold.

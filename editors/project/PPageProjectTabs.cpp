@@ -94,10 +94,6 @@ void PPageProject::StoreCredits() {
 
 void PPageProject::RemoveImage() {}
 void PPageProject::ReplaceImage(ID) {}
-void PPageProject::FillLayoutSheet() {}
-bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
-    return false;
-}
 bool PPageProject::ApplyGameSetting(SGuiListSub*) {
     return false;
 }
