@@ -130,6 +130,8 @@ void PPageProject::Init() {
         tabIcons.Add(GetEditorIcon(icon));
     PrepareGrid(settingSheet, kSettingLabelWidth);
     AddTabs();
+    FillFontControls();
+    PrepareLayoutTab();
     for (uint32_t reset : {kAdjustResetHueId, kAdjustResetSatId, kAdjustResetLumId})
         if (SGuiBase* button = FindControl(reset)) button->SetSurface(GetEditorIcon(kResetIcon));
     PrepareGrid(buildProp, kBuildLabelWidth);
@@ -216,6 +218,8 @@ bool PPageProject::OnProjectOpen() {
     RefreshImages();
     FillCreditsLanguages();
     FillPalette();
+    RefreshFontTab();
+    OpenLayout();
     ShowGameSettings();
     WatchImageFolder();
     EnableLibraryButtons();
@@ -252,6 +256,8 @@ void PPageProject::OnProjectClose() {
     }
     m_creditsSlots.clear();
     if (palette) palette->Clear(/*notify=*/false);
+    ClearFontPages();
+    CloseLayout();
     CloseAdjustments();
 }
 

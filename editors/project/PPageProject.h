@@ -14,6 +14,8 @@
 #include "graphics/Forward.h"
 #include "graphics/SImage.h"
 #include "gui/Forward.h"
+#include "project/FontPages.h"
+#include "project/FontSettings.h"
 #include "project/Forward.h"
 #include "shell/PPage.h"
 
@@ -101,15 +103,7 @@ public:
         "Are you sure to erase the current user font?";
 
     // A user-font alphabet's settings.
-    struct ALPHABET {
-        bool included = true;
-        SString face = "Arial";
-        int size = 40;
-        int stroke = 4;
-        bool bold = false;
-        int offset = 0;
-        bool allCaps = false;
-    };
+    using ALPHABET = FONT_ALPHABET;
 
     explicit PPageProject(const VOCABULARY& vocabulary);
     ~PPageProject() override;
@@ -165,13 +159,20 @@ public:
     void WatchImageFolder();
     void RefreshFromDisk() override;
 
-    // The other tabs' operations.
-    void GenerateUserFont();
-    void RenderAlphabet(int alphabet, bool rebuildPages);
+    // The Fonts tab: the game fonts' pages and the user font's design.
+    void RefreshFontTab();
+    void ReadFontSettings();
     void SaveFontSettings();
     void ShowAlphabet(int alphabet);
+    bool RenderAlphabet(int alphabet, bool rebuildPages);
+    // Pages of the included alphabets, shown; with a path also written there.
+    // Position -1 keeps the selected page.
+    bool BuildFontPages(const char* path, int position);
     void ShowGameFontPages();
+    void GenerateUserFont();
     void ShowFontTexture();
+    FONT_SETTINGS GetFontSettings() const;
+
     void FillLayoutSheet();
     bool ApplyLayoutProperty(SGuiListSub* cell);
 
@@ -218,6 +219,9 @@ public:
     int fontSpacing = 0;
     int fontLineSpacing = 0;
     std::array<ALPHABET, kAlphabetCount> alphabetFonts;
+    // Each alphabet's glyph strip, and the pages last generated or loaded.
+    std::array<SImage, kAlphabetCount> alphabetStrips;
+    FontPageList fontPages;
     SArray<SSurface*> tabIcons;
     SGuiTab* tab = nullptr;
     SGuiTab* fontTab = nullptr;
@@ -273,6 +277,15 @@ private:
     SString GetImageFolder() const;
     // The file name of a thumbnail item; null for no item.
     const SString* GetImageName(ID item) const;
+    void FillFontControls();
+    // The Layout tab: the item list filled once; the view bound to the project.
+    void PrepareLayoutTab();
+    void OpenLayout();
+    void CloseLayout();
+    // Empties the texture strip, the preview and the pages.
+    void ClearFontPages();
+    // The face's row of the face list selected and shown, the author's choice untold.
+    void SelectFaceRow(const SString& face);
     void BindAdjustmentControls();
     void OpenAdjustments();
     void CloseAdjustments();

@@ -4,6 +4,7 @@
 #include "core/io/SStream.h"
 #include "core/text/SStringArray.h"
 #include "editors/project/PPageProject.h"
+#include "editors/project/PGuiLayout.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
@@ -167,4 +168,5 @@ void PPageProject::WatchImageFolder() {
 
 void PPageProject::RefreshFromDisk() {
     RefreshImages();
+    if (layoutView) layoutView->LoadImages();
 }

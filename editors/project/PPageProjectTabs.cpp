@@ -88,17 +88,3 @@ void PPageProject::StoreCredits() {
     PProjectModel& project = GetApp().GetProject();
     WriteLanguageTexts(project, creditsTexts, project.GetCreditsJson(), nullptr);
 }
-
-// The tabs of the layout and fonts
-// come with their editors; until then their controls change nothing.
-
-void PPageProject::GenerateUserFont() {}
-void PPageProject::RenderAlphabet(int, bool) {}
-void PPageProject::SaveFontSettings() {}
-void PPageProject::ShowAlphabet(int) {}
-void PPageProject::ShowGameFontPages() {}
-void PPageProject::ShowFontTexture() {}
-void PPageProject::FillLayoutSheet() {}
-bool PPageProject::ApplyLayoutProperty(SGuiListSub*) {
-    return false;
-}
