@@ -13,6 +13,7 @@
 #include "editors/project/PPageProject.h"
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
+#include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "platform/FileDialogs.h"
