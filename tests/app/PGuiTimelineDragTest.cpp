@@ -9,12 +9,12 @@
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/scene/PSheetShot.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "scene/PSceneModelItem.h"
-#include "shell/PSheet.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -38,20 +38,6 @@ constexpr const char* kDragTimelineText =
         {"id": 3, "time": 30, "duration": 10},
         {"id": 4, "time": 60, "duration": 20}],
        "titles": [{"time": 0, "duration": 10}]})";
-
-// A shot picker that keeps what it was opened with.
-class RecordingShotSheet : public PSheet {
-public:
-    void OnShow(WPARAM entry, LPARAM time, XPARAM*) override {
-        shown++;
-        shownEntry = reinterpret_cast<PTimelineModel::_SHOT*>(entry);
-        shownTime = int(time);
-    }
-
-    int shown = 0;
-    PTimelineModel::_SHOT* shownEntry = nullptr;
-    int shownTime = -1;
-};
 
 // The shown scene page with the timeline open in its view; the pointer and
 // the keys arrive as the display sends them.
@@ -316,19 +302,20 @@ TEST_F(PGuiTimelineDragTest, ADragPastTheEdgeScrollsTheView) {
 // The shot row opens the picker: a press on an empty place with its time, a
 // double click on a shot without a picture and "Relink shot" with the shot.
 TEST_F(PGuiTimelineDragTest, TheShotRowOpensThePicker) {
-    auto made = std::make_unique<RecordingShotSheet>();
-    RecordingShotSheet* sheet = made.get();
-    m_app->BindSheet(3, std::move(made));
+    auto* sheet = dynamic_cast<PSheetShot*>(m_app->GetSheet(PSheetShot::kSheetIndex));
+    ASSERT_NE(sheet, nullptr);
     Drag({505, kShotY}, {});
-    EXPECT_EQ(sheet->shown, 1);
-    EXPECT_EQ(sheet->shownEntry, nullptr);
-    EXPECT_EQ(sheet->shownTime, 51);
+    EXPECT_EQ(StackIndex(PApp::kSheetStackCell), PSheetShot::kSheetIndex);
+    EXPECT_FALSE(sheet->hasEntry);
+    EXPECT_EQ(sheet->time, 51);
+    m_app->CancelSheet();
     timeline->OnMouse(kCtrlLeftDoubleClick, GUIMOUSE{350, kShotY});
-    EXPECT_EQ(sheet->shown, 2);
-    EXPECT_EQ(sheet->shownEntry, Shot(2));
+    EXPECT_TRUE(sheet->hasEntry);
+    EXPECT_EQ(sheet->entryTime, Shot(2)->time);
+    m_app->CancelSheet();
     timeline->menuShot = Shot(3);
     timeline->OnMenuCommand(PGuiTimeline::kCommandRelinkShot);
-    EXPECT_EQ(sheet->shown, 3);
-    EXPECT_EQ(sheet->shownEntry, Shot(3));
-    m_app->CloseSheet();
+    EXPECT_TRUE(sheet->hasEntry);
+    EXPECT_EQ(sheet->entryTime, Shot(3)->time);
+    m_app->CancelSheet();
 }
