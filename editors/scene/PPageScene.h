@@ -353,8 +353,8 @@ private:
     int64_t OnFilesDropped(const SStringArray& paths, const VEC2* point);
     void OnGridObjectPressed(ID item, WPARAM button);
     void RemoveGridObjectThumbnail(const SString& name);
-    // Adds an item as the only selected one, marked in its list.
-    PSceneModel::_PItem* SelectNewItem(PSceneModel::_PItem* item);
+    // A new item of a kind but objects and stills, the only one selected.
+    PSceneModel::_PItem* NewItemOfKind(int kind);
     // The background, layer and pen menus of the visible page.
     void CreatePanelMenus();
     void OpenPanelMenu(SGuiMenu* menu, int offset);

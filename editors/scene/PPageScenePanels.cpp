@@ -35,7 +35,7 @@ constexpr int kStillPart = 1;
 constexpr int kLinkedRolePart = 2;
 constexpr int kSnapshotPart = 3;
 constexpr int kEstimatePart = 4;
-// The item panel's parts: the object picker, then the other kinds in order.
+// The item panel's parts: the object picker, then the other kinds by their number.
 constexpr int kObjectPickerPart = 0;
 constexpr int kSheetObjectPicker = 2;
 // The pen menu opens this far up and left of the pointer.
@@ -189,28 +189,10 @@ void PPageScene::OnLayerPanelIcon(int part, bool rightButton) {
 }
 
 void PPageScene::OnItemPanelIcon(int part) {
-    switch (part) {
-    case kObjectPickerPart:
+    if (part == kObjectPickerPart)
         OpenObjectPicker();
-        break;
-    case PSceneModel::kKindLabel:
-        NewLabel();
-        break;
-    case PSceneModel::kKindDoor:
-        NewDoor();
-        break;
-    case PSceneModel::kKindShot:
-        NewShot();
-        break;
-    case PSceneModel::kKindWall:
-        NewWall();
-        break;
-    case PSceneModel::kKindBokeh:
-        NewBokeh();
-        break;
-    default:
-        break;
-    }
+    else
+        NewItemOfKind(part);
 }
 
 // The picker is a sheet of its own; without it the icon does nothing.
@@ -220,47 +202,55 @@ void PPageScene::OpenObjectPicker() {
 }
 
 // New items live in scene editing: another mode is left first.
-PSceneModel::_PItem* PPageScene::SelectNewItem(PSceneModel::_PItem* item) {
+PSceneModel::_PItem* PPageScene::NewItemOfKind(int kind) {
+    if (!view || !IsOpen()) return nullptr;
+    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
+    view->ClearSelection(/*unmark=*/true);
+    PSceneModel::_PItem* item = nullptr;
+    switch (kind) {
+    case PSceneModel::kKindLabel:
+        item = view->AddLabel();
+        break;
+    case PSceneModel::kKindDoor:
+        item = view->AddDoor();
+        break;
+    case PSceneModel::kKindShot:
+        item = view->AddShot();
+        break;
+    case PSceneModel::kKindWall:
+        item = view->AddWall();
+        break;
+    case PSceneModel::kKindBokeh:
+        item = view->AddBokeh();
+        break;
+    default:
+        return nullptr;
+    }
     if (item) view->SelectItem(item, /*mark=*/true);
-    if (IsOpen()) FillPropertySheet();
+    FillPropertySheet();
     SetModified();
     view->Invalidate();
     return item;
 }
 
 PSceneModel::_PItem* PPageScene::NewLabel() {
-    if (!view || !IsOpen()) return nullptr;
-    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
-    view->ClearSelection(/*unmark=*/true);
-    return SelectNewItem(view->AddLabel());
+    return NewItemOfKind(PSceneModel::kKindLabel);
 }
 
 PSceneModel::_PItem* PPageScene::NewDoor() {
-    if (!view || !IsOpen()) return nullptr;
-    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
-    view->ClearSelection(/*unmark=*/true);
-    return SelectNewItem(view->AddDoor());
+    return NewItemOfKind(PSceneModel::kKindDoor);
 }
 
 PSceneModel::_PItem* PPageScene::NewShot() {
-    if (!view || !IsOpen()) return nullptr;
-    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
-    view->ClearSelection(/*unmark=*/true);
-    return SelectNewItem(view->AddShot());
+    return NewItemOfKind(PSceneModel::kKindShot);
 }
 
 PSceneModel::_PItem* PPageScene::NewWall() {
-    if (!view || !IsOpen()) return nullptr;
-    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
-    view->ClearSelection(/*unmark=*/true);
-    return SelectNewItem(view->AddWall());
+    return NewItemOfKind(PSceneModel::kKindWall);
 }
 
 PSceneModel::_PItem* PPageScene::NewBokeh() {
-    if (!view || !IsOpen()) return nullptr;
-    if (view->editMode != PSceneModel::kModeScene) view->EnterSceneEditing();
-    view->ClearSelection(/*unmark=*/true);
-    return SelectNewItem(view->AddBokeh());
+    return NewItemOfKind(PSceneModel::kKindBokeh);
 }
 
 // The view refreshes the shot pictures itself when stills were added.
