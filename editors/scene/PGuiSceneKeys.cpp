@@ -3,6 +3,7 @@
 #include "core/base/Numbers.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/scene/PSheetObj.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
 #include "scene/PSceneHost.h"
@@ -18,7 +19,6 @@ constexpr int kKeyF4 = VK_F1 + 3;
 constexpr int kLastNumpadGrid = VK_NUMPAD0 + PSceneModel::kGridCount - 1;
 // A new wall's second end lies this far right and down of the pointer.
 constexpr int kNewWallSpan = 100;
-constexpr int kObjectPickerSheet = 2;
 constexpr const char* kEmptiedSpotName = "SPOT";
 
 bool IsSceneOrStill(int mode) {
@@ -375,7 +375,7 @@ void PGuiScene::OnKeyDown(int key) {
             repaint = false;
         break;
     case 'O':
-        if (plain && HasApp()) GetApp().ShowSheet(kObjectPickerSheet, 0, 0, nullptr);
+        if (plain && HasApp()) GetApp().ShowSheet(PSheetObj::kSheetIndex, 0, 0, nullptr);
         repaint = false;
         break;
     case 'R':

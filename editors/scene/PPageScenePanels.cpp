@@ -10,6 +10,7 @@
 #include "core/text/SPath.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/scene/PSheetObj.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiThumbnail.h"
@@ -37,7 +38,6 @@ constexpr int kSnapshotPart = 3;
 constexpr int kEstimatePart = 4;
 // The item panel's parts: the object picker, then the other kinds by their number.
 constexpr int kObjectPickerPart = 0;
-constexpr int kSheetObjectPicker = 2;
 // The pen menu opens this far up and left of the pointer.
 constexpr int kPenMenuOffset = 4;
 constexpr float kRenderTime = 1.0f;
@@ -197,8 +197,8 @@ void PPageScene::OnItemPanelIcon(int part) {
 
 // The picker is a sheet of its own; without it the icon does nothing.
 void PPageScene::OpenObjectPicker() {
-    if (HasApp() && IsOpen() && GetApp().GetSheet(kSheetObjectPicker))
-        GetApp().ShowSheet(kSheetObjectPicker, 0, 0, nullptr);
+    if (HasApp() && IsOpen() && GetApp().GetSheet(PSheetObj::kSheetIndex))
+        GetApp().ShowSheet(PSheetObj::kSheetIndex, 0, 0, nullptr);
 }
 
 // New items live in scene editing: another mode is left first.

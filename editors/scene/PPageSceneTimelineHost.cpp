@@ -2,6 +2,7 @@
 
 #include "core/containers/SHash32.h"
 #include "editors/scene/PGuiScene.h"
+#include "editors/scene/PSheetShot.h"
 #include "graphics/SImage.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
@@ -9,7 +10,6 @@
 #include "shell/PShell.h"
 
 namespace {
-constexpr int kShotPickerSheet = 3;
 } // namespace
 
 int PPageScene::_TimelineHost::GetLanguageSlot() {
@@ -63,12 +63,12 @@ void PPageScene::_TimelineHost::ShowTitleText(const SString& text) {
 }
 
 bool PPageScene::_TimelineHost::CanPickShots() {
-    return HasApp() && GetApp().GetSheet(kShotPickerSheet);
+    return HasApp() && GetApp().GetSheet(PSheetShot::kSheetIndex);
 }
 
 void PPageScene::_TimelineHost::PickShot(PTimelineModel::_SHOT* entry, int time) {
     if (!CanPickShots()) return;
-    GetApp().ShowSheet(kShotPickerSheet, reinterpret_cast<WPARAM>(entry), LPARAM(time), nullptr);
+    GetApp().ShowSheet(PSheetShot::kSheetIndex, reinterpret_cast<WPARAM>(entry), LPARAM(time), nullptr);
 }
 
 void PPageScene::_TimelineHost::SelectShotItem(int id) {

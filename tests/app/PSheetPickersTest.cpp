@@ -14,6 +14,7 @@
 #include "editors/scene/PSheetShot.h"
 #include "graphics/Pictures.h"
 #include "gui/controls/SGuiThumbnail.h"
+#include "gui/core/GUIWM.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -188,8 +189,10 @@ TEST_F(ObjectPickerTest, OffersOnlyTheObjectsTheSceneLacks) {
     PSceneModel::_PItem* lamp = view->FindObject("O_LAMP");
     ASSERT_NE(lamp, nullptr);
     lamp->name = "o_lamp";
-    Show();
+    // The O key of the scene view opens the picker.
+    view->OnMessage(kCtrlKeyDown, 'O', 0, nullptr);
     EXPECT_TRUE(SheetShows(PSheetObj::kSheetIndex));
+    Show();
     EXPECT_STREQ(sheet->GetTitle().GetText(), "SELECT OBJECT");
     EXPECT_EQ(Rows(), (Texts{"O_BOX", "O_KEY"}));
     EXPECT_FALSE(OkEnabled());
