@@ -7,6 +7,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "core/text/SPath.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
@@ -33,19 +34,6 @@ SString GetText(const SGuiBase* control) {
     SString text;
     if (control) control->GetText(text);
     return text;
-}
-
-// The file name of a path: the text after its last separator.
-SString GetFileNameOf(const SString& path) {
-    const int slash = std::max(path.ReverseFindChars(-1, {'\\'}), path.ReverseFindChars(-1, {'/'}));
-    return slash < 0 ? path : path.Mid(slash + 1);
-}
-
-// The name without folder and extension.
-SString GetTitleOf(const SString& path) {
-    const SString file = GetFileNameOf(path);
-    const int dot = file.ReverseFindChars(-1, {'.'});
-    return dot < 0 ? file : file.Left(dot);
 }
 
 SString GetRowText(const SGuiList* list, ID row) {
@@ -127,8 +115,9 @@ void PSheetImportObject::OnShow(WPARAM, LPARAM lParam, XPARAM*) {
                 chosen = GetAssetUid(sorted[i]);
     }
     const SString first = files.GetCount() > 0 ? files.GetAt(0) : SString();
-    defaultName = GetTitleOf(first);
-    if (fileCaption) fileCaption->SetText(GetFileNameOf(first).GetText());
+    const SPath path(first.GetText());
+    defaultName = path.GetTitle();
+    if (fileCaption) fileCaption->SetText(path.GetFileName().GetText());
     SImage composite;
     ComposeFrames(composite);
     mediaWidth = composite.width;
