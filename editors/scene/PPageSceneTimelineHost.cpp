@@ -9,9 +9,6 @@
 #include "scene/PSceneModelItem.h"
 #include "shell/PShell.h"
 
-namespace {
-} // namespace
-
 int PPageScene::_TimelineHost::GetLanguageSlot() {
     const LANGUAGE* language = page.GetTimelineLanguage();
     return language ? language->index : 0;
