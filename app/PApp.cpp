@@ -15,6 +15,7 @@
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibAsset.h"
+#include "editors/library/PSheetLibFont.h"
 #include "editors/library/PSheetLibExporter.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
@@ -87,6 +88,7 @@ PApp::PApp()
     for (const PSheetLibAsset::LIBSHEET* kind :
          {&PSheetLibAsset::kObjectSheet, &PSheetLibAsset::kSceneSheet})
         BindSheet(kind->sheetIndex, std::make_unique<PSheetLibAsset>(*kind));
+    BindSheet(PSheetLibFont::kSheetIndex, std::make_unique<PSheetLibFont>());
 }
 
 PApp::~PApp() {

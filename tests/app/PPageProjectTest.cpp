@@ -412,18 +412,18 @@ TEST_F(ProjectPageTest, TheConfigsTabDrawsTheChosenConfiguration) {
 TEST_F(ProjectPageTest, LibraryButtonsLoadStaleLibrariesBehindTheBusyPageFirst) {
     for (uint32_t button : {PPageProject::kFontLibraryId, PPageProject::kImageLibraryId}) {
         SCOPED_TRACE(button);
-        EXPECT_FALSE(Control(button)->enabled) << "no library sheet of fonts or images yet";
+        const bool built = button == PPageProject::kFontLibraryId;
+        EXPECT_EQ(Control(button)->enabled, built) << "no library sheet of images yet";
         m_app->librariesNeedReload = true;
         Click(button);
         EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kTaskLoadLibraries);
         ASSERT_TRUE(WaitForIdleBusy(std::chrono::seconds(30)));
         EXPECT_FALSE(m_app->AreLibrariesStale());
-        // Fresh lists: the sheet at once, which the program does not have yet.
+        // Fresh lists: the sheet at once, where the program has it.
         Click(button);
         EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
-        EXPECT_EQ(m_app->GetSheet(button == PPageProject::kFontLibraryId
-                                      ? PPageProject::kSheetFontLibrary
-                                      : PPageProject::kSheetInterfaceLibrary),
-                  nullptr);
+        EXPECT_EQ(m_app->GetSheet(built ? PPageProject::kSheetFontLibrary
+                                        : PPageProject::kSheetInterfaceLibrary) != nullptr,
+                  built);
     }
 }

@@ -219,3 +219,28 @@ TEST_F(FontSettingsRender, PackageLoadsAsTheGameFontAndAFailedWriteKeepsTheOldOn
     std::ifstream kept(Os("Game/TEXT/FONT.zip"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
 }
+
+TEST_F(FontSettingsRender, OnlyAWholeFontPackageReplacesTheUserFont) {
+    FONT_SETTINGS settings;
+    settings.alphabets[1].included = settings.alphabets[2].included = false;
+    SImage latin;
+    ASSERT_TRUE(RenderAlphabetStrip(latin, settings.alphabets[0], 0));
+    SJsonObj description;
+    FontPageList pages;
+    ASSERT_TRUE(MakeFontPages(settings, {&latin, nullptr, nullptr}, description, pages, true));
+    SMem whole;
+    ASSERT_TRUE(SaveFontFiles(whole, &description, pages));
+    MakeFolder("TEXT");
+    const std::string path = Path("TEXT\\FONT.zip");
+    SMem garbage;
+    constexpr char kGarbage[] = "PK\x03\x04 not a zip";
+    garbage.WriteData(kGarbage, int(sizeof kGarbage) - 1);
+    SMem cut;
+    cut.WriteData(whole.GetBuffer(), whole.GetSize() / 2);
+    for (SMem* damaged : {&garbage, &cut}) {
+        EXPECT_FALSE(ReplaceFontPackage(path.c_str(), *damaged));
+        EXPECT_FALSE(OsExists("TEXT/FONT.zip"));
+    }
+    EXPECT_TRUE(ReplaceFontPackage(path.c_str(), whole));
+    EXPECT_TRUE(OsExists("TEXT/FONT.zip"));
+}
