@@ -111,8 +111,8 @@ PGuiLayout::_PItem* PGuiLayout::FindItem(const char* name) const {
 
 void PGuiLayout::GetGameSize(int& width, int& height) const {
     const bool open = owner && HasApp();
-    width = open ? GetApp().GetProject().GetGameWidth() : 1;
-    height = open ? GetApp().GetProject().GetGameHeight() : 1;
+    width = open ? GetApp().GetProject().GetGameWidth() : gameWidth;
+    height = open ? GetApp().GetProject().GetGameHeight() : gameHeight;
 }
 
 REC2 PGuiLayout::GetLayoutRect() const {

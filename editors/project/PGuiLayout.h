@@ -27,6 +27,8 @@ public:
     static constexpr uint32_t kLegendColor = 0xF8F8F8;
     static constexpr uint32_t kSelectedColor = 0x91603D;
     static constexpr uint32_t kLineColor = 0xA0A0A0;
+    static constexpr int kDefaultGameWidth = 1820;
+    static constexpr int kDefaultGameHeight = 1024;
 
     class _PItem : public LAYOUT_ITEM {
     public:
@@ -66,6 +68,9 @@ public:
     std::map<std::string, _PItem*> itemsByName;
     std::vector<SSurface*> images;
     SJsonObj* layoutJson = nullptr;
+    // The game's size while the view has no project.
+    int gameWidth = kDefaultGameWidth;
+    int gameHeight = kDefaultGameHeight;
 
 private:
     // The selected row's kind, or -1.

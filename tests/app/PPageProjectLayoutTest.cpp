@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -179,4 +180,30 @@ TEST_F(ProjectLayoutTest, TheViewDrawsHatchingPicturesAndTheSelectedFrame) {
     EXPECT_NEAR(right - left + 1, bag.w, 2);
     EXPECT_NEAR(bottom - top + 1, bag.h, 2);
     EXPECT_GT(screen.w, 0);
+}
+
+TEST_F(ProjectLayoutTest, BarsMillionsOfPixelsLongPaintOnlyWhatIsInView) {
+    WritePicture("LAYOUT_OBJECT.png", 0x00FF00);
+    WritePicture("LAYOUT_PLAYER.png", 0xFF0000);
+    view->LoadImages();
+    Select("ITEMS");
+    Edit("width", "4000000");
+    Edit("grid", "1");
+    Select("PLAYERS");
+    Edit("active", "1");
+    Edit("x", "0");
+    Edit("y", "-1000000");
+    Edit("width", "2");
+    Edit("height", "3000000");
+    page->tab->SelectTab(page->tab->tabs[size_t(kLayoutTab)]->id, /*byUser=*/true);
+    const auto start = std::chrono::steady_clock::now();
+    m_app->Paint();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const auto image = ReadAll(m_app->gpu);
+    std::set<uint32_t> colours;
+    const REC2 area = view->cell->rect;
+    for (int y = area.y; y < area.y + area.h; y++)
+        for (int x = area.x; x < area.x + area.w; x++)
+            colours.insert(PixelAt(*image, x, y) & 0xFFFFFF);
+    EXPECT_EQ(colours.count(0x00FF00u), 1u) << "the bar's cells";
 }
