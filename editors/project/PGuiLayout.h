@@ -9,6 +9,7 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
+#include "graphics/SImage.h"
 #include "gui/core/SGuiBase.h"
 #include "project/LayoutSection.h"
 
@@ -67,6 +68,9 @@ public:
     std::vector<std::unique_ptr<_PItem>> items;
     std::map<std::string, _PItem*> itemsByName;
     std::vector<SSurface*> images;
+    // The same pictures decoded, for bars of many small cells; null where the
+    // surface is.
+    std::vector<std::unique_ptr<SImage>> pictures;
     SJsonObj* layoutJson = nullptr;
     // The game's size while the view has no project.
     int gameWidth = kDefaultGameWidth;
@@ -82,6 +86,9 @@ private:
     void DrawItem(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area);
     void DrawItemCells(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area);
     void DrawStrip(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area);
+    // The picture stretched to each cell; many cells are copied into one
+    // picture drawn once.
+    void DrawCells(SGpu* gpu, int picture, const std::vector<REC2>& cells);
     // After an edit: the sheet refilled, the project modified, the view repainted.
     void FinishEdit();
 };
