@@ -1,13 +1,15 @@
 #include "editors/library/PSheetLibFont.h"
 
+#include <algorithm>
 #include <string>
 
-#include "common/GraphicsDevice.h"
+#include "common/ImagePixels.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "editors/project/PPageProject.h"
+#include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "platform/MessageLoop.h"
@@ -104,6 +106,17 @@ TEST_F(LibraryFontTest, ThePackagesWithAFontAreListedAndOkWaitsForAChoice) {
     EXPECT_FALSE(OkEnabled());
     SelectFirst();
     EXPECT_TRUE(OkEnabled());
+    m_app->Paint();
+    const auto image = ReadAll(m_app->gpu);
+    SavePicture(*image, "LibraryFont");
+    // The preview is the font's first page: white glyphs among the dark cells.
+    const REC2& cell = items_->cell->rect;
+    int light = 0;
+    for (int y = cell.y; y < cell.y + std::min(cell.h, 260); y++)
+        for (int x = cell.x; x < cell.x + std::min(cell.w, 260); x++)
+            light += (PixelAt(*image, m_app->contentOrigin.x + x, m_app->contentOrigin.y + y) &
+                      0xFF) > 0xC0;
+    EXPECT_GT(light, 100);
     // The list stays until the libraries are loaded again.
     EXPECT_EQ(sheet->ListFonts(), 0);
     m_app->LoadLibraries();
