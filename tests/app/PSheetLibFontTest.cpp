@@ -87,6 +87,10 @@ protected:
         items_->SelectItem(items_->items.front()->id, /*byUser=*/true, /*notify=*/false);
         sheet->OnNotify(items_, SGuiThumbnail::kNotifySelected, 1, 0, nullptr);
     }
+    bool SheetShown() const {
+        return StackIndex(PApp::kMainStackCell) == PApp::kMainSheet &&
+               StackIndex(PApp::kSheetStackCell) == PSheetLibFont::kSheetIndex;
+    }
     bool OkEnabled() const { return Control(PShell::kSheetOkId)->enabled; }
     std::string UserFont() const { return ReadData(Os("Games/Demo/TEXT/FONT.zip")); }
 
@@ -136,4 +140,17 @@ TEST_F(LibraryFontTest, OkAsksThenCopiesTheFontThatTheFontsTabThenShows) {
     EXPECT_EQ(UserFont(), ReadData(Os("Games/Demo/LIBRARY/Fancy/FONT.zip")));
     PPageProject* page = m_app->GetPageProject();
     EXPECT_EQ(int(page->fontPages.size()), fontPages) << "the Viewer shows the user font";
+}
+
+TEST_F(LibraryFontTest, ADoubleClickAsksAsOkDoesAndClosesAfterTheCopy) {
+    m_app->ShowSheet(PSheetLibFont::kSheetIndex);
+    SelectFirst();
+    Answer(false);
+    sheet->OnNotify(items_, SGuiThumbnail::kNotifyDoubleClick, 0, 0, nullptr);
+    EXPECT_FALSE(OsExists("Games/Demo/TEXT/FONT.zip"));
+    EXPECT_TRUE(SheetShown()) << "No keeps the sheet open";
+    Answer(true);
+    sheet->OnNotify(items_, SGuiThumbnail::kNotifyDoubleClick, 0, 0, nullptr);
+    EXPECT_EQ(UserFont(), ReadData(Os("Games/Demo/LIBRARY/Fancy/FONT.zip")));
+    EXPECT_FALSE(SheetShown());
 }
