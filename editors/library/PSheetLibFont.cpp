@@ -55,7 +55,8 @@ int PSheetLibFont::ListFonts() {
     for (const std::unique_ptr<LIBRARY>& record : index->libraryInterfaces) {
         if (record->manifestFont == -1) continue;
         SImage preview;
-        if (!record->LoadEntryImage(&preview, record->thumbnailFiles.GetItemAt(record->manifestFont)))
+        if (!record->LoadEntryImage(&preview,
+                                    record->thumbnailFiles.GetItemAt(record->manifestFont)))
             continue;
         const ID item =
             m_items->AddItem(&preview, record->name.GetText(), SGuiList::kLast, /*fill=*/false);

@@ -183,8 +183,8 @@ void PGuiLayout::Draw(SGpu* gpu, const REC2& view) {
     const int selected = GetSelectedKind();
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
         if (!(*item)->active) continue;
-        const REC2 rect = LayoutToView(
-            REC2{(*item)->x, (*item)->y, std::max((*item)->width, 0), std::max((*item)->height, 0)});
+        const REC2 rect = LayoutToView(REC2{(*item)->x, (*item)->y, std::max((*item)->width, 0),
+                                            std::max((*item)->height, 0)});
         DrawItem(gpu, **item, rect, view);
         // A frame far larger than the area is drawn as far as it shows.
         const REC2 frame = ClipFrame(rect, view);
@@ -272,7 +272,8 @@ void PGuiLayout::DrawCells(SGpu* gpu, int index, const std::vector<REC2>& cells)
         right = std::max<int64_t>(right, int64_t(cell.x) + cell.w);
         bottom = std::max<int64_t>(bottom, int64_t(cell.y) + cell.h);
     }
-    const REC2 bounds{int(left), int(top), SaturateToInt(right - left), SaturateToInt(bottom - top)};
+    const REC2 bounds{int(left), int(top), SaturateToInt(right - left),
+                      SaturateToInt(bottom - top)};
     const bool batched = picture && cells.size() > kDirectCells &&
                          int64_t(bounds.w) * bounds.h <= kMostBatchedPixels;
     if (!batched) {
@@ -327,9 +328,13 @@ int64_t PGuiLayout::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     return SGuiBase::OnMouse(code, mouse);
 }
 
+SGuiList* PGuiLayout::GetItemList() const {
+    return owner ? dynamic_cast<SGuiList*>(owner->FindControl(PPageProject::kLayoutItemId))
+                 : nullptr;
+}
+
 int PGuiLayout::GetSelectedKind() const {
-    auto* list = owner ? dynamic_cast<SGuiList*>(owner->FindControl(PPageProject::kLayoutItemId))
-                       : nullptr;
+    SGuiList* list = GetItemList();
     if (!list || list->currentRow == SGuiList::kNone) return -1;
     return list->GetRowIndex(list->currentRow, /*expandedOnly=*/false);
 }
@@ -340,9 +345,7 @@ PGuiLayout::_PItem* PGuiLayout::GetSelectedItem() const {
 }
 
 void PGuiLayout::SelectKind(int kind) {
-    if (auto* list = owner ? dynamic_cast<SGuiList*>(owner->FindControl(PPageProject::kLayoutItemId))
-                           : nullptr)
-        list->SelectRow(kind, /*notify=*/true);
+    if (SGuiList* list = GetItemList()) list->SelectRow(kind, /*notify=*/true);
 }
 
 int PGuiLayout::GetNextItemSize(int width) {

@@ -11,6 +11,7 @@
 #include "graphics/Forward.h"
 #include "graphics/SImage.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/list/Forward.h"
 #include "project/LayoutSection.h"
 
 class PPageProject;
@@ -77,6 +78,8 @@ public:
     int gameHeight = kDefaultGameHeight;
 
 private:
+    // The page's item list, whose selected row is the selected item.
+    SGuiList* GetItemList() const;
     // The selected row's kind, or -1.
     int GetSelectedKind() const;
     _PItem* GetSelectedItem() const;

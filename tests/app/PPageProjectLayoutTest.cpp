@@ -70,7 +70,8 @@ protected:
             const SGuiListItem* row = sheet->GetItem(all[i]);
             const SGuiListSub* value = sheet->GetValueCell(all[i]);
             if (sheet->IsTitleRow(row))
-                text += "[" + std::string(sheet->GetSubText(all[i], SGuiList::kFirst).GetText()) + "]";
+                text +=
+                    "[" + std::string(sheet->GetSubText(all[i], SGuiList::kFirst).GetText()) + "]";
             else if (value)
                 text += std::string(value->key.GetText()) + "=" + value->text.GetText() + " ";
         }

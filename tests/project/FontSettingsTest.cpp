@@ -133,16 +133,16 @@ TEST(FontSettingsStrip, IncludedStripsStandSideBySideInSlotOrder) {
     settings.alphabets[2].included = false;
     SImage combined;
     std::vector<char16_t> characters, capitals;
-    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined,
-                                   characters, capitals));
+    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined, characters,
+                                   capitals));
     EXPECT_EQ(combined.width, 1 + 256);
     EXPECT_EQ(combined.height, 64);
     EXPECT_EQ(characters, GetAlphabetCharacters(0));
     EXPECT_TRUE(capitals.empty());
 
     settings.alphabets[1].included = true;
-    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined,
-                                   characters, capitals));
+    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined, characters,
+                                   capitals));
     EXPECT_EQ(combined.width, 1 + 256 + 384);
     EXPECT_EQ(RedAt(combined, 1, 10), 10);
     EXPECT_EQ(RedAt(combined, 256, 10), 10);
@@ -153,8 +153,8 @@ TEST(FontSettingsStrip, IncludedStripsStandSideBySideInSlotOrder) {
     // A strip of another height stays out; its characters are still listed.
     SImage tall;
     ASSERT_TRUE(tall.Create(128, 128, SImage::kKindAlpha));
-    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &tall, nullptr}, combined, characters,
-                                   capitals));
+    ASSERT_TRUE(
+        BuildCombinedStrip(settings, {&latin, &tall, nullptr}, combined, characters, capitals));
     EXPECT_EQ(combined.width, 1 + 256);
 }
 
