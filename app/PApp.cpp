@@ -16,6 +16,7 @@
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibAsset.h"
+#include "editors/library/PSheetLibFont.h"
 #include "editors/library/PSheetLibExporter.h"
 #include "editors/library/PSheetLibInterface.h"
 #include "editors/library/PSheetLibStore.h"
@@ -95,6 +96,7 @@ PApp::PApp()
          {&PSheetLibAsset::kObjectSheet, &PSheetLibAsset::kSceneSheet})
         BindSheet(kind->sheetIndex, std::make_unique<PSheetLibAsset>(*kind));
     BindSheet(PSheetLibStore::kSheetIndex, std::make_unique<PSheetLibStore>());
+    BindSheet(PSheetLibFont::kSheetIndex, std::make_unique<PSheetLibFont>());
 }
 
 PApp::~PApp() {

@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t split = input.find('\0');
     const std::string tail = split == std::string::npos ? "" : input.substr(split + 1);
     RunCells(tail);
-    const std::string document = R"({"general": {"version": "15"}, "project": {"layout": )" +
-                                 input.substr(0, split) + "}}";
+    const std::string document =
+        R"({"general": {"version": "15"}, "project": {"layout": )" + input.substr(0, split) + "}}";
     PProjectModel& project = fuzz->shell.answering;
     PPageProject& page = fuzz->page;
     if (!fuzz->file.Open(project, reinterpret_cast<const uint8_t*>(document.data()),

@@ -3,6 +3,7 @@
 #include "core/containers/SMap.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SStreamZip.h"
 #include "core/io/SMem.h"
 #include "core/text/STextState.h"
 #include "graphics/SFont.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kStripHeight = 64;
+constexpr int64_t kMaxPackageBytes = int64_t(64) << 20;
+constexpr const char* kDescriptionEntry = "desc.jsn";
 
 const SArray<char16_t>* FindTable(int alphabet) {
     if (!TextState) return nullptr;
@@ -144,4 +147,18 @@ bool MakeFontPages(const FONT_SETTINGS& settings,
 bool SaveFontPackage(const char* path, const SJsonObj& description, const FontPageList& pages) {
     SMem package;
     return path && SaveFontFiles(package, &description, pages) && package.SaveFile(path);
+}
+
+bool ReplaceFontPackage(const char* path, SMem& package) {
+    SArray<SMem*> entries;
+    package.Rewind();
+    const bool unpacked = UnzipToArray(package, &entries, kMaxPackageBytes);
+    bool described = false, paged = false;
+    for (int i = 0; i < entries.GetCount(); i++) {
+        const SString& name = entries[i]->GetName();
+        described = described || name.Equals(kDescriptionEntry);
+        paged = paged || (name.GetFirstChar() >= '0' && name.GetFirstChar() <= '9');
+        delete entries[i];
+    }
+    return path && unpacked && described && paged && package.SaveFile(path);
 }

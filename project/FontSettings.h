@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/formats/Forward.h"
+#include "core/io/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
 #include "project/FontPages.h"
@@ -63,3 +64,6 @@ bool MakeFontPages(const FONT_SETTINGS& settings,
 // Writes the package of the description and pages to the path; a failed write
 // leaves the file there as it was.
 bool SaveFontPackage(const char* path, const SJsonObj& description, const FontPageList& pages);
+// Writes a user-font package taken from elsewhere to the path only when it
+// unpacks within 64 MiB with "desc.jsn" and a page; the old file stays otherwise.
+bool ReplaceFontPackage(const char* path, SMem& package);

@@ -54,7 +54,6 @@ std::vector<const LAYOUT_ROW*> GetInteractionRows(int kind) {
     }
 }
 
-
 } // namespace
 
 SString GetLayoutItemKey(const SString& name) {

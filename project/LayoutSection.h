@@ -46,7 +46,7 @@ struct LAYOUT_ROW {
     const char* key;
     const char* label;
     Type type;
-    const char* defaultValue;      // "1"/"0" for kBool, decimal for kInt
+    const char* defaultValue; // "1"/"0" for kBool, decimal for kInt
     std::span<const char* const> choices;
     bool ranged = false;
     int minimum = 0;

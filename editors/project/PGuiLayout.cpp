@@ -40,6 +40,24 @@ constexpr int kLargestSize = 256;
 constexpr int kSizeStep = 16;
 constexpr int kAnchorSize = 3;
 constexpr int kFullOpacity = 255;
+// Up to this many cells are drawn one by one; more are copied into one picture
+// of at most this many pixels.
+constexpr size_t kDirectCells = 64;
+constexpr int kFrameMargin = 2;
+constexpr int64_t kMostBatchedPixels = int64_t(4096) * 4096;
+
+// The rectangle's part within a margin around the area; negative sizes when it
+// lies outside.
+REC2 ClipFrame(const REC2& rect, const REC2& area) {
+    const int64_t left = std::max<int64_t>(rect.x, int64_t(area.x) - kFrameMargin);
+    const int64_t top = std::max<int64_t>(rect.y, int64_t(area.y) - kFrameMargin);
+    const int64_t right =
+        std::min<int64_t>(int64_t(rect.x) + rect.w, int64_t(area.x) + area.w + kFrameMargin);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t(rect.y) + rect.h, int64_t(area.y) + area.h + kFrameMargin);
+    return REC2{SaturateToInt(left), SaturateToInt(top), SaturateToInt(right - left),
+                SaturateToInt(bottom - top)};
+}
 
 } // namespace
 
@@ -69,8 +87,14 @@ void PGuiLayout::LoadImages() {
             continue;
         SMem file;
         SSurface* surface = nullptr;
-        if (gpu && file.LoadFile((folder + name).GetText())) surface = gpu->LoadSurface(&file);
+        auto picture = std::make_unique<SImage>();
+        if (gpu && file.LoadFile((folder + name).GetText())) {
+            if (!picture->Load(&file, file.GetSize())) picture.reset();
+            file.Rewind();
+            surface = gpu->LoadSurface(&file);
+        }
         images.push_back(surface);
+        pictures.push_back(surface ? std::move(picture) : nullptr);
     }
 }
 
@@ -79,6 +103,7 @@ void PGuiLayout::FreeImages() {
     for (SSurface* surface : images)
         if (gpu && surface) gpu->ReleaseSurface(surface);
     images.clear();
+    pictures.clear();
 }
 
 void PGuiLayout::LoadItems() {
@@ -111,8 +136,8 @@ PGuiLayout::_PItem* PGuiLayout::FindItem(const char* name) const {
 
 void PGuiLayout::GetGameSize(int& width, int& height) const {
     const bool open = owner && HasApp();
-    width = open ? GetApp().GetProject().GetGameWidth() : 1;
-    height = open ? GetApp().GetProject().GetGameHeight() : 1;
+    width = open ? GetApp().GetProject().GetGameWidth() : gameWidth;
+    height = open ? GetApp().GetProject().GetGameHeight() : gameHeight;
 }
 
 REC2 PGuiLayout::GetLayoutRect() const {
@@ -158,13 +183,16 @@ void PGuiLayout::Draw(SGpu* gpu, const REC2& view) {
     const int selected = GetSelectedKind();
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
         if (!(*item)->active) continue;
-        const REC2 rect = LayoutToView(
-            REC2{(*item)->x, (*item)->y, std::max((*item)->width, 0), std::max((*item)->height, 0)});
+        const REC2 rect = LayoutToView(REC2{(*item)->x, (*item)->y, std::max((*item)->width, 0),
+                                            std::max((*item)->height, 0)});
         DrawItem(gpu, **item, rect, view);
+        // A frame far larger than the area is drawn as far as it shows.
+        const REC2 frame = ClipFrame(rect, view);
+        if (frame.w < 0 || frame.h < 0) continue;
         if ((*item)->kind == selected)
-            gpu->DrawRect(rect, kSelectedColor, 1);
+            gpu->DrawRect(frame, kSelectedColor, 1);
         else
-            gpu->DrawDottedRect(rect, kLineColor, 1);
+            gpu->DrawDottedRect(frame, kLineColor, 1);
     }
 }
 
@@ -206,15 +234,19 @@ void PGuiLayout::DrawStrip(SGpu* gpu, const _PItem& item, const REC2& rect, cons
     if (!prev) prev = GetImage(players ? kObjectPrevPicture : kPlayerPrevPicture);
     SSurface* next = players ? GetImage(kPlayerNextPicture) : GetImage(kObjectNextPicture);
     if (!next) next = GetImage(players ? kObjectNextPicture : kPlayerNextPicture);
-    SSurface* middle = GetImage(players ? kPlayerPicture : kObjectPicture);
+    std::vector<REC2> middle;
     ForEachStripCell(rect, strip, area, [&](int64_t index, const REC2& cell) {
-        SSurface* surface = middle;
-        if (ends && index == 0) surface = prev;
-        if (ends && index == strip.count - 1) surface = next;
-        if (surface)
-            gpu->DrawSurface(surface, &cell, SGpu::kPlaceStretch, nullptr, kFullOpacity, false, 0,
+        SSurface* end = nullptr;
+        if (ends && index == 0) end = prev;
+        if (ends && index == strip.count - 1) end = next;
+        if (!(ends && (index == 0 || index == strip.count - 1))) {
+            middle.push_back(cell);
+        } else if (end) {
+            gpu->DrawSurface(end, &cell, SGpu::kPlaceStretch, nullptr, kFullOpacity, false, 0,
                              nullptr, nullptr, 0);
+        }
     });
+    DrawCells(gpu, players ? kPlayerPicture : kObjectPicture, middle);
 }
 
 void PGuiLayout::DrawItemCells(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area) {
@@ -223,12 +255,45 @@ void PGuiLayout::DrawItemCells(SGpu* gpu, const _PItem& item, const REC2& rect, 
         return;
     }
     const int side = std::max(LayoutToView(REC2{0, 0, item.grid, item.grid}).w, 1);
-    SSurface* surface = GetImage(kObjectPicture);
-    ForEachGridCell(rect, GetGridCells(rect, side, item.dynamic), area, [&](const REC2& cell) {
-        if (surface)
+    std::vector<REC2> cells;
+    ForEachGridCell(rect, GetGridCells(rect, side, item.dynamic), area,
+                    [&](const REC2& cell) { cells.push_back(cell); });
+    DrawCells(gpu, kObjectPicture, cells);
+}
+
+void PGuiLayout::DrawCells(SGpu* gpu, int index, const std::vector<REC2>& cells) {
+    SSurface* surface = GetImage(index);
+    if (!surface || cells.empty()) return;
+    SImage* picture = index < int(pictures.size()) ? pictures[size_t(index)].get() : nullptr;
+    int64_t left = cells.front().x, top = cells.front().y, right = left, bottom = top;
+    for (const REC2& cell : cells) {
+        left = std::min<int64_t>(left, cell.x);
+        top = std::min<int64_t>(top, cell.y);
+        right = std::max<int64_t>(right, int64_t(cell.x) + cell.w);
+        bottom = std::max<int64_t>(bottom, int64_t(cell.y) + cell.h);
+    }
+    const REC2 bounds{int(left), int(top), SaturateToInt(right - left),
+                      SaturateToInt(bottom - top)};
+    const bool batched = picture && cells.size() > kDirectCells &&
+                         int64_t(bounds.w) * bounds.h <= kMostBatchedPixels;
+    if (!batched) {
+        for (const REC2& cell : cells)
             gpu->DrawSurface(surface, &cell, SGpu::kPlaceStretch, nullptr, kFullOpacity, false, 0,
                              nullptr, nullptr, 0);
-    });
+        return;
+    }
+    const REC2& first = cells.front();
+    SImage tile, canvas;
+    if (!picture->Resize(first.w, first.h, &tile, SImage::kFilterBilinear) ||
+        !canvas.Create(bounds.w, bounds.h, SImage::kKindAlpha))
+        return;
+    for (const REC2& cell : cells)
+        canvas.Blit(cell.x - bounds.x, cell.y - bounds.y, &tile, 0, 0, cell.w, cell.h);
+    if (SSurface* batch = gpu->CreateSurface(&canvas)) {
+        gpu->DrawSurface(batch, &bounds, SGpu::kPlaceStretch, nullptr, kFullOpacity, false, 0,
+                         nullptr, nullptr, 0);
+        gpu->ReleaseSurface(batch);
+    }
 }
 
 // Input.
@@ -263,9 +328,13 @@ int64_t PGuiLayout::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
     return SGuiBase::OnMouse(code, mouse);
 }
 
+SGuiList* PGuiLayout::GetItemList() const {
+    return owner ? dynamic_cast<SGuiList*>(owner->FindControl(PPageProject::kLayoutItemId))
+                 : nullptr;
+}
+
 int PGuiLayout::GetSelectedKind() const {
-    auto* list = owner ? dynamic_cast<SGuiList*>(owner->FindControl(PPageProject::kLayoutItemId))
-                       : nullptr;
+    SGuiList* list = GetItemList();
     if (!list || list->currentRow == SGuiList::kNone) return -1;
     return list->GetRowIndex(list->currentRow, /*expandedOnly=*/false);
 }
@@ -276,9 +345,7 @@ PGuiLayout::_PItem* PGuiLayout::GetSelectedItem() const {
 }
 
 void PGuiLayout::SelectKind(int kind) {
-    if (auto* list = owner ? dynamic_cast<SGuiList*>(owner->FindControl(PPageProject::kLayoutItemId))
-                           : nullptr)
-        list->SelectRow(kind, /*notify=*/true);
+    if (SGuiList* list = GetItemList()) list->SelectRow(kind, /*notify=*/true);
 }
 
 int PGuiLayout::GetNextItemSize(int width) {

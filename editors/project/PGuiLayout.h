@@ -9,7 +9,9 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
+#include "graphics/SImage.h"
 #include "gui/core/SGuiBase.h"
+#include "gui/list/Forward.h"
 #include "project/LayoutSection.h"
 
 class PPageProject;
@@ -27,6 +29,8 @@ public:
     static constexpr uint32_t kLegendColor = 0xF8F8F8;
     static constexpr uint32_t kSelectedColor = 0x91603D;
     static constexpr uint32_t kLineColor = 0xA0A0A0;
+    static constexpr int kDefaultGameWidth = 1820;
+    static constexpr int kDefaultGameHeight = 1024;
 
     class _PItem : public LAYOUT_ITEM {
     public:
@@ -65,9 +69,17 @@ public:
     std::vector<std::unique_ptr<_PItem>> items;
     std::map<std::string, _PItem*> itemsByName;
     std::vector<SSurface*> images;
+    // The same pictures decoded, for bars of many small cells; null where the
+    // surface is.
+    std::vector<std::unique_ptr<SImage>> pictures;
     SJsonObj* layoutJson = nullptr;
+    // The game's size while the view has no project.
+    int gameWidth = kDefaultGameWidth;
+    int gameHeight = kDefaultGameHeight;
 
 private:
+    // The page's item list, whose selected row is the selected item.
+    SGuiList* GetItemList() const;
     // The selected row's kind, or -1.
     int GetSelectedKind() const;
     _PItem* GetSelectedItem() const;
@@ -77,6 +89,9 @@ private:
     void DrawItem(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area);
     void DrawItemCells(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area);
     void DrawStrip(SGpu* gpu, const _PItem& item, const REC2& rect, const REC2& area);
+    // The picture stretched to each cell; many cells are copied into one
+    // picture drawn once.
+    void DrawCells(SGpu* gpu, int picture, const std::vector<REC2>& cells);
     // After an edit: the sheet refilled, the project modified, the view repainted.
     void FinishEdit();
 };

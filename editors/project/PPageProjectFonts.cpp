@@ -28,12 +28,14 @@ constexpr int kShownPageSide = 512;
 } // namespace
 
 void PPageProject::FillFontControls() {
-    if (auto* list = dynamic_cast<SGuiList*>(FindControl(kFontListId)); list && !list->GetItem(SGuiList::kFirst)) {
+    if (auto* list = dynamic_cast<SGuiList*>(FindControl(kFontListId));
+        list && !list->GetItem(SGuiList::kFirst)) {
         list->AddTextItems(&m_vocabulary.gameFontNames, SGuiList::kRoot, SGuiList::kLast,
                            SGuiList::kRoot);
         list->SelectItem(SGuiList::kFirst, /*show=*/true, /*user=*/false, /*notify=*/true);
     }
-    if (auto* faces = dynamic_cast<SGuiList*>(FindControl(kFontFaceId)); faces && !faces->GetItem(SGuiList::kFirst)) {
+    if (auto* faces = dynamic_cast<SGuiList*>(FindControl(kFontFaceId));
+        faces && !faces->GetItem(SGuiList::kFirst)) {
         SStringArray families;
         GetFontFamilies(families);
         faces->AddTextItems(&families, SGuiList::kRoot, SGuiList::kLast, SGuiList::kRoot);
@@ -74,8 +76,9 @@ void PPageProject::SaveFontSettings() {
 void PPageProject::RefreshFontTab() {
     ReadFontSettings();
     SelectFaceRow(alphabetFonts[0].face);
-    const std::pair<uint32_t, int> numbers[] = {
-        {kFontSpaceId, fontSpace}, {kFontSpacingId, fontSpacing}, {kFontLineSpacingId, fontLineSpacing}};
+    const std::pair<uint32_t, int> numbers[] = {{kFontSpaceId, fontSpace},
+                                                {kFontSpacingId, fontSpacing},
+                                                {kFontLineSpacingId, fontLineSpacing}};
     for (const auto& [id, value] : numbers)
         if (SGuiBase* edit = FindControl(id)) edit->SetText(SString(value).GetText());
     // The controls show Latin: so does the combo.

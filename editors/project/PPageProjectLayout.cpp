@@ -33,7 +33,8 @@ SString GetSelectedName(const SGuiList* items) {
 } // namespace
 
 void PPageProject::PrepareLayoutTab() {
-    if (SGuiList* items = FindList(*this, kLayoutItemId); items && !items->GetItem(SGuiList::kFirst)) {
+    if (SGuiList* items = FindList(*this, kLayoutItemId);
+        items && !items->GetItem(SGuiList::kFirst)) {
         items->AddTextItems(&m_vocabulary.layoutButtons, SGuiList::kRoot, SGuiList::kLast,
                             SGuiList::kRoot);
         items->UpdateLayout();

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 
 #include "common/ImagePixels.h"
+#include "common/LoopInput.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "editors/project/LayoutGeometry.h"
 #include "editors/project/PGuiLayout.h"
 #include "editors/project/PPageProject.h"
 #include "graphics/Pictures.h"
@@ -67,7 +70,8 @@ protected:
             const SGuiListItem* row = sheet->GetItem(all[i]);
             const SGuiListSub* value = sheet->GetValueCell(all[i]);
             if (sheet->IsTitleRow(row))
-                text += "[" + std::string(sheet->GetSubText(all[i], SGuiList::kFirst).GetText()) + "]";
+                text +=
+                    "[" + std::string(sheet->GetSubText(all[i], SGuiList::kFirst).GetText()) + "]";
             else if (value)
                 text += std::string(value->key.GetText()) + "=" + value->text.GetText() + " ";
         }
@@ -179,4 +183,58 @@ TEST_F(ProjectLayoutTest, TheViewDrawsHatchingPicturesAndTheSelectedFrame) {
     EXPECT_NEAR(right - left + 1, bag.w, 2);
     EXPECT_NEAR(bottom - top + 1, bag.h, 2);
     EXPECT_GT(screen.w, 0);
+}
+
+TEST_F(ProjectLayoutTest, BarsMillionsOfPixelsLongPaintOnlyWhatIsInView) {
+    WritePicture("LAYOUT_OBJECT.png", 0x00FF00);
+    WritePicture("LAYOUT_PLAYER.png", 0xFF0000);
+    view->LoadImages();
+    Select("ITEMS");
+    Edit("width", "4000000");
+    Edit("grid", "1");
+    Select("PLAYERS");
+    Edit("active", "1");
+    Edit("x", "0");
+    Edit("y", "-1000000");
+    Edit("width", "2");
+    Edit("height", "3000000");
+    page->tab->SelectTab(page->tab->tabs[size_t(kLayoutTab)]->id, /*byUser=*/true);
+    const auto start = std::chrono::steady_clock::now();
+    m_app->Paint();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const auto image = ReadAll(m_app->gpu);
+    std::set<uint32_t> colours;
+    const REC2 area = view->cell->rect;
+    for (int y = area.y; y < area.y + area.h; y++)
+        for (int x = area.x; x < area.x + area.w; x++)
+            colours.insert(PixelAt(*image, x, y) & 0xFFFFFF);
+    EXPECT_EQ(colours.count(0x00FF00u), 1u) << "the bar's cells";
+}
+
+TEST_F(ProjectLayoutTest, DraggingSelectsTheItemAndSnapsItToTheGrid) {
+    page->tab->SelectTab(page->tab->tabs[size_t(kLayoutTab)]->id, /*byUser=*/true);
+    m_app->Paint();
+    const REC2 bag = view->LayoutToView(REC2{1688, 0, 128, 128});
+    const VEC2 from{bag.x + bag.w / 2, bag.y + bag.h / 2};
+    const VEC2 to{from.x - 7, from.y + 20};
+    const auto screen = [&](VEC2 p) {
+        return VEC2{m_app->contentOrigin.x + view->cell->rect.x + p.x,
+                    m_app->contentOrigin.y + view->cell->rect.y + p.y};
+    };
+    const VEC2 grip = view->ViewToLayout(from), drop = view->ViewToLayout(to);
+    const VEC2 a = screen(from), b = screen(to);
+    HWND window = m_app->handle;
+    LoopInput::Run(
+        [&] {
+            PushMotion(window, a.x, a.y);
+            PushButton(window, SDL_BUTTON_LEFT, true, a.x, a.y);
+        },
+        {[window, b] { PushMotion(window, b.x, b.y); },
+         [window, b] { PushButton(window, SDL_BUTTON_LEFT, false, b.x, b.y); }});
+    EXPECT_EQ(items->GetRowIndex(items->currentRow, false), kLayoutBag) << "the bag is selected";
+    EXPECT_EQ(Item("bag")->GetInt("x"), SnapLayoutValue(int64_t(drop.x) - grip.x + 1688));
+    EXPECT_EQ(Item("bag")->GetInt("y"), SnapLayoutValue(int64_t(drop.y) - grip.y));
+    EXPECT_EQ(Item("bag")->GetInt("x") % 8, 0);
+    EXPECT_NE(Sheet().find("x=" + std::to_string(Item("bag")->GetInt("x"))), std::string::npos);
+    EXPECT_TRUE(m_app->IsModified());
 }

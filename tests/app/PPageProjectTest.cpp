@@ -415,7 +415,7 @@ TEST_F(ProjectPageTest, LibraryButtonsLoadStaleLibrariesBehindTheBusyPageFirst) 
         uint32_t button;
         int sheet;
         bool built; // the program has the sheet
-    } cases[] = {{PPageProject::kFontLibraryId, PPageProject::kSheetFontLibrary, false},
+    } cases[] = {{PPageProject::kFontLibraryId, PPageProject::kSheetFontLibrary, true},
                  {PPageProject::kImageLibraryId, PPageProject::kSheetInterfaceLibrary, true}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.button);

@@ -133,16 +133,16 @@ TEST(FontSettingsStrip, IncludedStripsStandSideBySideInSlotOrder) {
     settings.alphabets[2].included = false;
     SImage combined;
     std::vector<char16_t> characters, capitals;
-    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined,
-                                   characters, capitals));
+    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined, characters,
+                                   capitals));
     EXPECT_EQ(combined.width, 1 + 256);
     EXPECT_EQ(combined.height, 64);
     EXPECT_EQ(characters, GetAlphabetCharacters(0));
     EXPECT_TRUE(capitals.empty());
 
     settings.alphabets[1].included = true;
-    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined,
-                                   characters, capitals));
+    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &cyrillic, &vietnamese}, combined, characters,
+                                   capitals));
     EXPECT_EQ(combined.width, 1 + 256 + 384);
     EXPECT_EQ(RedAt(combined, 1, 10), 10);
     EXPECT_EQ(RedAt(combined, 256, 10), 10);
@@ -153,8 +153,8 @@ TEST(FontSettingsStrip, IncludedStripsStandSideBySideInSlotOrder) {
     // A strip of another height stays out; its characters are still listed.
     SImage tall;
     ASSERT_TRUE(tall.Create(128, 128, SImage::kKindAlpha));
-    ASSERT_TRUE(BuildCombinedStrip(settings, {&latin, &tall, nullptr}, combined, characters,
-                                   capitals));
+    ASSERT_TRUE(
+        BuildCombinedStrip(settings, {&latin, &tall, nullptr}, combined, characters, capitals));
     EXPECT_EQ(combined.width, 1 + 256);
 }
 
@@ -218,4 +218,29 @@ TEST_F(FontSettingsRender, PackageLoadsAsTheGameFontAndAFailedWriteKeepsTheOldOn
     chmod(Os("Game/TEXT").c_str(), 0700);
     std::ifstream kept(Os("Game/TEXT/FONT.zip"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+}
+
+TEST_F(FontSettingsRender, OnlyAWholeFontPackageReplacesTheUserFont) {
+    FONT_SETTINGS settings;
+    settings.alphabets[1].included = settings.alphabets[2].included = false;
+    SImage latin;
+    ASSERT_TRUE(RenderAlphabetStrip(latin, settings.alphabets[0], 0));
+    SJsonObj description;
+    FontPageList pages;
+    ASSERT_TRUE(MakeFontPages(settings, {&latin, nullptr, nullptr}, description, pages, true));
+    SMem whole;
+    ASSERT_TRUE(SaveFontFiles(whole, &description, pages));
+    MakeFolder("TEXT");
+    const std::string path = Path("TEXT\\FONT.zip");
+    SMem garbage;
+    constexpr char kGarbage[] = "PK\x03\x04 not a zip";
+    garbage.WriteData(kGarbage, int(sizeof kGarbage) - 1);
+    SMem cut;
+    cut.WriteData(whole.GetBuffer(), whole.GetSize() / 2);
+    for (SMem* damaged : {&garbage, &cut}) {
+        EXPECT_FALSE(ReplaceFontPackage(path.c_str(), *damaged));
+        EXPECT_FALSE(OsExists("TEXT/FONT.zip"));
+    }
+    EXPECT_TRUE(ReplaceFontPackage(path.c_str(), whole));
+    EXPECT_TRUE(OsExists("TEXT/FONT.zip"));
 }

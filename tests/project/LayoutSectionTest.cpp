@@ -31,8 +31,8 @@ SJsonObj Parse(const char* text) {
 TEST_F(LayoutSectionTest, ANewProjectsItemsReadBackAsTabled) {
     const SString path = project.NewProject(m_root.c_str(), "Demo");
     ASSERT_TRUE(project.OpenProject(path.GetText(), false));
-    SJsonObj* layout = BindLayoutSection(*project.GetProjectJson(),
-                                         project.GetVocabulary().layoutButtons);
+    SJsonObj* layout =
+        BindLayoutSection(*project.GetProjectJson(), project.GetVocabulary().layoutButtons);
     ASSERT_EQ(layout->GetCount(), kLayoutItemCount);
     struct CASE {
         const char* key;
@@ -73,8 +73,7 @@ TEST_F(LayoutSectionTest, ANewProjectsItemsReadBackAsTabled) {
 }
 
 TEST(LayoutSectionLines, EachKindShowsItsGroups) {
-    const std::string placement =
-        "[Placement]Active;X;Y;Width;Height;Horizontal;Vertical;";
+    const std::string placement = "[Placement]Active;X;Y;Width;Height;Horizontal;Vertical;";
     struct CASE {
         int kind;
         std::string rest;

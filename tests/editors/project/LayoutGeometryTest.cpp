@@ -23,12 +23,9 @@ TEST(LayoutGeometry, TheGameScreenIsTheLargestCentredRectangleOfItsProportions) 
         int viewW, viewH, gameW, gameH;
         const char* expected;
     } cases[] = {
-        {910, 1024, 1820, 1024, "0,256 910x512"},
-        {1000, 500, 1820, 1024, "56,0 888x500"},
-        {910, 512, 1820, 1024, "0,0 910x512"},
-        {0, 0, 1820, 1024, "0,0 0x0"},
-        {-5, 300, 1820, 1024, "0,150 0x0"},
-        {400, 400, 0, 0, "0,0 400x400"},
+        {910, 1024, 1820, 1024, "0,256 910x512"}, {1000, 500, 1820, 1024, "56,0 888x500"},
+        {910, 512, 1820, 1024, "0,0 910x512"},    {0, 0, 1820, 1024, "0,0 0x0"},
+        {-5, 300, 1820, 1024, "0,150 0x0"},       {400, 400, 0, 0, "0,0 400x400"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(c.viewW) + "x" + std::to_string(c.viewH));
@@ -54,7 +51,8 @@ TEST(LayoutGeometry, SpaceStepsTheSizeAndDragsSnapTowardZero) {
     const int sizes[][2] = {{100, 128}, {250, 256}, {256, 128}, {128, 144}, {240, 256}, {-4, 128}};
     for (const auto& size : sizes)
         EXPECT_EQ(PGuiLayout::GetNextItemSize(size[0]), size[1]) << size[0];
-    const int64_t snaps[][2] = {{-13, -8}, {13, 8}, {16, 16}, {-7, 0}, {0, 0}, {int64_t(1) << 40, 2147483647}};
+    const int64_t snaps[][2] = {{-13, -8}, {13, 8}, {16, 16},
+                                {-7, 0},   {0, 0},  {int64_t(1) << 40, 2147483647}};
     for (const auto& snap : snaps)
         EXPECT_EQ(SnapLayoutValue(snap[0]), snap[1]) << snap[0];
 }
