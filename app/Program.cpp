@@ -117,7 +117,7 @@ int RunObfuscate() {
     return FailJob("obfuscate failed");
 }
 
-// A one-shot job; those of subsystems still to come say so and fail.
+// A one-shot job by its index in the switch table.
 int RunOneShotJob(PApp& app, int job) {
     const SString name(kOneShotSwitches[job]);
     if (name.Equals("-clean")) return RunClean(app.GetProject());
@@ -133,7 +133,7 @@ int RunOneShotJob(PApp& app, int job) {
         return ExitCodeOf(MakeLibraryCatalog(GetCommandLineArg(1).GetText(),
                                              GetCommandLineArg(2).GetText(),
                                              GetCommandLineArg(3).GetText()));
-    std::fprintf(stderr, "%s: not built yet\n", name.GetText());
+    std::fprintf(stderr, "%s: no such job\n", name.GetText());
     return kExitFailure;
 }
 

@@ -43,8 +43,7 @@ std::vector<std::string> ListSubFolders(const std::string& osPath) {
 
 } // namespace
 
-FolderWatch::FolderWatch()
-    : m_inotify(OpenInotify()), m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+FolderWatch::FolderWatch() : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 FolderWatch::~FolderWatch() {
     if (m_inotify >= 0) close(m_inotify);
@@ -55,7 +54,11 @@ int FolderWatch::Add(const char* path, bool subtree) {
     std::string os = ToOsPath(path);
     while (os.size() > 1 && os.back() == '/')
         os.pop_back();
-    if (m_inotify < 0 || os.empty()) return -1;
+    if (os.empty()) return -1;
+    // Opened with the first folder: the system allows each user few instances,
+    // and a program holds many watches that stay idle.
+    if (m_inotify < 0) m_inotify = OpenInotify();
+    if (m_inotify < 0) return -1;
     int index = int(m_subtree.size());
     m_subtree.push_back(subtree);
     m_changed.push_back(false);
@@ -94,9 +97,9 @@ std::vector<int> FolderWatch::GetSubtreeIndexes(const std::vector<int>& indexes)
 void FolderWatch::Clear() {
     std::uint64_t count;
     [[maybe_unused]] ssize_t got = read(m_wakeFd, &count, sizeof count);
+    // Closing also drops the events already queued; the next Add opens anew.
     if (m_inotify >= 0) close(m_inotify);
-    // A fresh instance also drops the events already queued.
-    m_inotify = OpenInotify();
+    m_inotify = -1;
     m_subtree.clear();
     m_changed.clear();
     m_folders.clear();

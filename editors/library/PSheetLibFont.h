@@ -11,7 +11,7 @@
 class PSheetLibFont : public PSheet {
 public:
     static constexpr int kSheetIndex = 5;
-    static constexpr uint32_t kItemId = 593;
+    static constexpr uint32_t kItemId = 594;
     static constexpr const char* kTitle = "LIBRARY \x95 FONT";
     static constexpr const char* kEraseQuestion = "Are you sure to erase the current user font?";
 

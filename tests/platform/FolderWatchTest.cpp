@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "common/TempTree.h"
 
@@ -36,6 +38,17 @@ protected:
 };
 
 using Indexes = std::vector<int>;
+
+// The inotify instances this process holds.
+int CountInotifyInstances() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target == "anon_inode:inotify") count++;
+    }
+    return count;
+}
 
 TEST_F(FolderWatchTest, OnlyFoldersAreWatched) {
     EXPECT_EQ(m_watch.Add(Path("a").c_str(), false), 0);
@@ -115,6 +128,26 @@ TEST_F(FolderWatchTest, ClearForgetsFoldersChangesAndWakes) {
     EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     MakeFile("b/z.txt", "z");
     EXPECT_EQ(waited.get(), 0);
+}
+
+// The system allows a user about a hundred instances: a program with many idle
+// watches must not spend one on each.
+TEST_F(FolderWatchTest, OnlyWatchesWithFoldersHoldAnInstance) {
+    constexpr int kWatches = 200;
+    const int before = CountInotifyInstances();
+    std::vector<std::unique_ptr<FolderWatch>> watches;
+    for (int i = 0; i < kWatches; i++)
+        watches.push_back(std::make_unique<FolderWatch>());
+    EXPECT_EQ(CountInotifyInstances(), before);
+    ASSERT_EQ(watches[0]->Add(Path("a").c_str(), false), 0);
+    ASSERT_EQ(watches[1]->Add(Path("b").c_str(), true), 0);
+    EXPECT_EQ(CountInotifyInstances(), before + 2);
+    watches[0]->Clear();
+    watches[1]->Clear();
+    EXPECT_EQ(CountInotifyInstances(), before);
+    ASSERT_EQ(watches[0]->Add(Path("a").c_str(), false), 0);
+    MakeFile("a/new.txt", "new");
+    EXPECT_EQ(watches[0]->Wait(), 0);
 }
 
 TEST_F(FolderWatchTest, AWatchedFolderThatGoesIsReportedOnce) {
