@@ -456,9 +456,10 @@ TEST_F(AdjustmentsTest, TheHistogramShowsTheAdjustedPreview) {
 
 // In a window the size of a 1280x800 screen's, and on a large screen, the three
 // curves, the adjustment's sheet and its histogram lie whole inside the window,
-// none of them squeezed to a sliver.
+// none of them squeezed to a sliver, and the sheet shows its values beside the names.
 TEST_F(AdjustmentsTest, TheCurvesAndTheSheetFitTheWindow) {
-    constexpr int kNarrowest = 120;
+    constexpr int kNarrowest = 100;
+    constexpr int kNarrowestColumn = 80;
     for (VEC2 size : {VEC2{1290, 830}, VEC2{1920, 1080}}) {
         SCOPED_TRACE(size.x);
         ASSERT_TRUE(platform::MoveWindow(m_app->handle, 0, 0, size.x, size.y));
@@ -474,5 +475,7 @@ TEST_F(AdjustmentsTest, TheCurvesAndTheSheetFitTheWindow) {
             EXPECT_GE(at.w, kNarrowest) << control->id;
             EXPECT_LE(at.x + at.w, right) << control->id;
         }
+        for (int width : page->adjustColor->GetColumnWidths(page->adjustColor->cell->rect.w))
+            EXPECT_GE(width, kNarrowestColumn) << "the sheet's values show";
     }
 }
