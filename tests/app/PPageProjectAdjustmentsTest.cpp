@@ -17,6 +17,7 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "platform/MessageLoop.h"
+#include "platform/WindowPosition.h"
 #include "project/PProjectModel.h"
 #include "shell/PQuestion.h"
 #include "tests/app/AppTest.h"
@@ -451,4 +452,30 @@ TEST_F(AdjustmentsTest, TheHistogramShowsTheAdjustedPreview) {
     EXPECT_NE(PixelAt(*before, view.x + view.w / 2, view.y + view.h / 2) & 0xFFFFFF, 0u);
     EXPECT_EQ(PixelAt(*after, view.x + view.w / 2, view.y + view.h / 2) & 0xFFFFFF, 0u);
     EXPECT_NEAR(DrawnMiddleRow(lum), lum->plotHeight, 2) << "drawn along the bottom";
+}
+
+// In a window the size of a 1280x800 screen's, and on a large screen, the three
+// curves, the adjustment's sheet and its histogram lie whole inside the window,
+// none of them squeezed to a sliver, and the sheet shows its values beside the names.
+TEST_F(AdjustmentsTest, TheCurvesAndTheSheetFitTheWindow) {
+    constexpr int kNarrowest = 100;
+    constexpr int kNarrowestColumn = 80;
+    for (VEC2 size : {VEC2{1290, 830}, VEC2{1920, 1080}}) {
+        SCOPED_TRACE(size.x);
+        ASSERT_TRUE(platform::MoveWindow(m_app->handle, 0, 0, size.x, size.y));
+        DispatchWaiting();
+        page->tab->SelectTab(page->tab->tabs[size_t(kAdjustmentsTab)]->id, /*byUser=*/true);
+        m_app->LayoutCells(nullptr, /*recompute=*/true);
+        const int right = m_app->rootCell.rect.x + m_app->rootCell.rect.w;
+        std::vector<SGuiBase*> shown{page->adjustColor, page->adjustHistogram};
+        shown.insert(shown.end(), page->adjustCurves.begin(), page->adjustCurves.end());
+        for (SGuiBase* control : shown) {
+            ASSERT_NE(control, nullptr);
+            const REC2 at = control->cell->rect;
+            EXPECT_GE(at.w, kNarrowest) << control->id;
+            EXPECT_LE(at.x + at.w, right) << control->id;
+        }
+        for (int width : page->adjustColor->GetColumnWidths(page->adjustColor->cell->rect.w))
+            EXPECT_GE(width, kNarrowestColumn) << "the sheet's values show";
+    }
 }
