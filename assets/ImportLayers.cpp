@@ -31,23 +31,81 @@ bool HasVisiblePixel(const uint8_t* row, int width) {
     return (seen & kAlphaMask) != 0;
 }
 
+// The first pixel of alpha other than 0 in a row that has one: words of two
+// pixels first, as such rows are mostly empty too.
+int FindFirstVisible(const uint8_t* row, int width) {
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        uint64_t word;
+        std::memcpy(&word, row + size_t(x) * kBytesPerPixel, sizeof(word));
+        if (word & kAlphaMask) break;
+    }
+    while (row[size_t(x) * kBytesPerPixel + kAlpha] == 0)
+        x++;
+    return x;
+}
+
+// One past the last pixel of alpha other than 0 in a row that has one.
+int FindVisibleEnd(const uint8_t* row, int width) {
+    int end = width;
+    for (; end >= 2; end -= 2) {
+        uint64_t word;
+        std::memcpy(&word, row + size_t(end - 2) * kBytesPerPixel, sizeof(word));
+        if (word & kAlphaMask) break;
+    }
+    while (row[size_t(end - 1) * kBytesPerPixel + kAlpha] == 0)
+        end--;
+    return end;
+}
+
+// Grows the box, kept as its edges, by the pixels [left, right) of row y.
+struct EDGES {
+    int left, top, right, bottom;
+    void Add(int y, int first, int end) {
+        left = std::min(left, first);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    REC2 ToBox() const {
+        if (right <= left || bottom <= top) return {};
+        return {left, top, right - left, bottom - top};
+    }
+};
+
 // The visible box of the part of the image inside the area.
 REC2 ScanVisibleBox(const SImage& image, const REC2& area) {
-    int left = area.x + area.w, right = area.x, top = area.y + area.h, bottom = area.y;
+    EDGES edges{area.x + area.w, area.y + area.h, area.x, area.y};
     for (int y = area.y; y < area.y + area.h; y++) {
-        const uint8_t* pixel =
+        const uint8_t* row =
             image.pixels.get() + int64_t(y) * image.stride + int64_t(area.x) * kBytesPerPixel;
-        if (!HasVisiblePixel(pixel, area.w)) continue;
-        for (int x = area.x; x < area.x + area.w; x++, pixel += kBytesPerPixel) {
-            if (pixel[kAlpha] == 0) continue;
-            if (x < left) left = x;
-            if (x + 1 > right) right = x + 1;
-            if (y < top) top = y;
-            bottom = y + 1;
-        }
+        if (HasVisiblePixel(row, area.w))
+            edges.Add(y, area.x + FindFirstVisible(row, area.w),
+                      area.x + FindVisibleEnd(row, area.w));
     }
-    if (right <= left || bottom <= top) return {};
-    return {left, top, right - left, bottom - top};
+    return edges.ToBox();
+}
+
+// Source over of the pixels [first, end) of the layer's row y onto the same
+// pixels of the composite. Opaque runs are plain copies, which is what blending
+// them gives; the rest goes through SImage's own blending.
+void BlendRowSpan(SImage& composite, const SImage& layer, int y, int first, int end) {
+    const uint8_t* from = layer.pixels.get() + int64_t(y) * layer.stride;
+    uint8_t* to = composite.pixels.get() + int64_t(y) * composite.stride;
+    auto alphaAt = [from](int x) { return from[size_t(x) * kBytesPerPixel + kAlpha]; };
+    for (int x = first; x < end;) {
+        const uint8_t alpha = alphaAt(x);
+        int run = x + 1;
+        while (run < end && (alphaAt(run) == kOpaque) == (alpha == kOpaque) &&
+               (alphaAt(run) == 0) == (alpha == 0))
+            run++;
+        if (alpha == kOpaque)
+            std::memcpy(to + size_t(x) * kBytesPerPixel, from + size_t(x) * kBytesPerPixel,
+                        size_t(run - x) * kBytesPerPixel);
+        else if (alpha != 0)
+            composite.AlphaBlit(x, y, &layer, x, y, run - x, 1);
+        x = run;
+    }
 }
 
 } // namespace
@@ -66,11 +124,20 @@ void StartComposite(SImage& composite, const SImage& first) {
 
 REC2 AddLayer(SImage& composite, const SImage& layer) {
     if (!composite.pixels || !layer.pixels) return {};
-    // Pixels of alpha 0 leave the composite as it is: only the layer's box blends.
-    const REC2 box = GetVisibleBox(layer);
-    if (box.w > 0 && box.h > 0)
-        composite.AlphaBlit(box.x, box.y, &layer, box.x, box.y, box.w, box.h);
-    return box;
+    // Each row blends while the scan for the box has it in cache; pixels of
+    // alpha 0 leave the composite as it is, so only visible spans blend.
+    const bool opaque = layer.kind == SImage::kKindOpaque;
+    EDGES edges{layer.width, layer.height, 0, 0};
+    for (int y = 0; y < layer.height; y++) {
+        const uint8_t* row = layer.pixels.get() + int64_t(y) * layer.stride;
+        if (!opaque && !HasVisiblePixel(row, layer.width)) continue;
+        const int first = opaque ? 0 : FindFirstVisible(row, layer.width);
+        const int end = opaque ? layer.width : FindVisibleEnd(row, layer.width);
+        edges.Add(y, first, end);
+        if (y < composite.height && first < composite.width)
+            BlendRowSpan(composite, layer, y, first, std::min(end, composite.width));
+    }
+    return edges.ToBox();
 }
 
 REC2 GetVisibleBox(const SImage& image) {

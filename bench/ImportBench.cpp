@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BenchScratch.h"
+#include "HeapKeptWhole.h"
 #include "RatioReporter.h"
 #include "assets/ImportLayers.h"
 #include "core/io/SMem.h"
@@ -57,9 +58,14 @@ LAYERS& Layers() {
     return layers;
 }
 
+// Both sides keep freed memory in the heap: decoding alone holds two canvases
+// at a time, the stack three, and with the program's trim threshold between the
+// two, the stack's would go back to the system after each run and be faulted in
+// again, so that the row would measure the heap's policy rather than the code.
 void Compose(benchmark::State& state) {
     LAYERS& layers = Layers();
     if (!layers.ok) return state.SkipWithError("the layers could not be written");
+    HeapKeptWhole kept;
     for (auto _ : state) {
         SImage composite;
         benchmark::DoNotOptimize(layers.sheet.ComposeFrames(composite));
@@ -70,6 +76,7 @@ void Compose(benchmark::State& state) {
 void DecodeAlone(benchmark::State& state) {
     LAYERS& layers = Layers();
     if (!layers.ok) return state.SkipWithError("the layers could not be written");
+    HeapKeptWhole kept;
     for (auto _ : state)
         for (int i = 0; i < layers.sheet.files.GetCount(); i++) {
             SImage layer;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
 #include "graphics/SImage.h"
 
 namespace {
@@ -59,4 +64,100 @@ TEST(ImportLayers, CutsTakeTheBoxAndAreTransparentOutsideTheSource) {
     EXPECT_STREQ(md5.GetText(), md5.Lower().GetText());
     piece.pixels[0] ^= 1;
     EXPECT_STRNE(GetPngMd5(piece).GetText(), md5.GetText());
+}
+
+namespace {
+
+// A picture of the kind, transparent (or as Create leaves an opaque one), with
+// a scatter of pixels in the rectangle: alpha 0, 255 and in between, in runs,
+// so that every kind of span meets every other.
+void Scatter(SImage& image, int width, int height, int kind, const REC2& drawn, uint32_t seed) {
+    ASSERT_TRUE(image.Create(width, height, kind));
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    constexpr uint8_t kAlphas[] = {0, 255, 1, 128, 254};
+    for (int y = drawn.y; y < drawn.y + drawn.h; y++)
+        for (int x = drawn.x; x < drawn.x + drawn.w;) {
+            const uint8_t alpha = kAlphas[next() % std::size(kAlphas)];
+            for (int run = int(next() % 5) + 1; run > 0 && x < drawn.x + drawn.w; run--, x++) {
+                uint8_t* pixel = &image.pixels[size_t(y) * image.stride + size_t(x) * 4];
+                pixel[0] = uint8_t(next());
+                pixel[1] = uint8_t(next());
+                pixel[2] = uint8_t(next());
+                if (kind == SImage::kKindAlpha) pixel[3] = alpha;
+            }
+        }
+}
+
+// The box of the pixels of alpha other than 0 inside the area, pixel by pixel.
+REC2 VisibleBoxByPixels(const SImage& image, const REC2& area) {
+    if (image.kind == SImage::kKindOpaque) return area;
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    for (int y = area.y; y < area.y + area.h; y++)
+        for (int x = area.x; x < area.x + area.w; x++)
+            if (image.pixels[size_t(y) * image.stride + size_t(x) * 4 + 3] != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right < 0 ? REC2{} : REC2{left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+// Stacking skips what cannot change the picture; the result must still be that
+// of blending every pixel of the layer.
+TEST(ImportLayers, AddingALayerGivesTheBytesOfBlendingAllOfIt) {
+    struct CASE {
+        const char* name;
+        int width, height, kind; // the composite
+        int layerWidth, layerHeight, layerKind;
+        REC2 drawn; // where the layer has pixels
+    };
+    constexpr int alpha = SImage::kKindAlpha, opaque = SImage::kKindOpaque;
+    const CASE cases[] = {
+        {"same size", 64, 40, alpha, 64, 40, alpha, {5, 3, 50, 30}},
+        {"odd width, last column", 33, 9, alpha, 33, 9, alpha, {20, 0, 13, 9}},
+        {"first column only", 17, 5, alpha, 17, 5, alpha, {0, 1, 1, 3}},
+        {"one pixel wide", 1, 7, alpha, 1, 7, alpha, {0, 0, 1, 7}},
+        {"layer larger", 30, 20, alpha, 47, 31, alpha, {10, 8, 37, 23}},
+        {"layer only outside", 30, 20, alpha, 47, 31, alpha, {31, 21, 16, 10}},
+        {"layer smaller", 50, 50, alpha, 21, 13, alpha, {0, 0, 21, 13}},
+        {"opaque composite", 40, 12, opaque, 40, 12, alpha, {3, 2, 35, 9}},
+        {"opaque layer", 40, 12, alpha, 45, 10, opaque, {3, 2, 35, 7}},
+        {"empty layer", 40, 12, alpha, 40, 12, alpha, {0, 0, 0, 0}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t seed = 1; seed <= 4; seed++) {
+            SImage layer, fast, blended;
+            Scatter(layer, c.layerWidth, c.layerHeight, c.layerKind, c.drawn, seed);
+            Scatter(fast, c.width, c.height, c.kind, {0, 0, c.width, c.height}, seed + 100);
+            StartComposite(blended, fast);
+            ASSERT_TRUE(blended.AlphaBlit(0, 0, &layer, 0, 0, -1, -1));
+            const REC2 box = AddLayer(fast, layer);
+            EXPECT_EQ(box, VisibleBoxByPixels(layer, {0, 0, layer.width, layer.height}));
+            ASSERT_EQ(fast.byteSize, blended.byteSize);
+            EXPECT_EQ(std::memcmp(fast.pixels.get(), blended.pixels.get(), size_t(fast.byteSize)),
+                      0)
+                << "seed " << seed;
+        }
+    }
+}
+
+TEST(ImportLayers, TheVisibleBoxOfAnAreaCountsOnlyItsPixels) {
+    SImage image;
+    Scatter(image, 45, 30, SImage::kKindAlpha, {4, 6, 33, 19}, 7);
+    const REC2 areas[] = {{0, 0, 45, 30}, {5, 7, 1, 1},   {4, 6, 33, 19}, {9, 3, 17, 25},
+                          {36, 0, 9, 30}, {0, 24, 45, 6}, {37, 25, 8, 5}, {3, 10, 2, 9}};
+    for (const REC2& area : areas) {
+        SCOPED_TRACE(testing::Message()
+                     << area.x << "," << area.y << " " << area.w << "x" << area.h);
+        EXPECT_EQ(GetVisibleBox(image, area), VisibleBoxByPixels(image, area));
+    }
+    EXPECT_EQ(GetVisibleBox(image, {-5, -5, 8, 8}), (REC2{})) << "clipped to the picture first";
 }
