@@ -206,6 +206,9 @@ TEST_F(ProjectImagesTest, APlaceholderHasNothingToRemove) {
     page->OnNotify(thumbs, kNotifyKeyDown, VK_DELETE, 0, nullptr);
     page->OnNotify(remove, SGuiButton::kNotifyClicked, 0, 0, nullptr);
     EXPECT_FALSE(m_app->IsMessageShown()) << "no question about a file that is not there";
+    page->tab->SelectTab(page->tab->tabs[2]->id, /*byUser=*/true);
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "ProjectImagesPlaceholder");
 
     Select(kCover);
     EXPECT_TRUE(remove->enabled);
