@@ -293,7 +293,7 @@ void PPageProject::OpenLibrarySheet(int sheet) {
 
 // Notifications.
 
-int64_t PPageProject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM* x) {
+int64_t PPageProject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
     const uint32_t id = sender ? sender->id : 0;
     switch (code) {
     case kNotifyKeyDown:
@@ -347,11 +347,7 @@ int64_t PPageProject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, L
         break;
     case SGuiThumbnail::kNotifySelected:
         if (id == kFontTextureId) ShowFontTexture();
-        if (id == kImageThumbId) {
-            const bool selected = x && x->item[1] != nullptr;
-            for (SGuiButton* button : {imageReplace, imageRemove})
-                if (button) button->Enable(selected);
-        }
+        if (id == kImageThumbId) UpdateImageButtons();
         break;
     case PGuiVisual::kNotifyBlocksChanged:
         if (id == kVisualId) OnBlocksEdited();

@@ -277,6 +277,10 @@ private:
     SString GetImageFolder() const;
     // The file name of a thumbnail item; null for no item.
     const SString* GetImageName(ID item) const;
+    // Whether a picture file stands behind the item: a placeholder has none to remove.
+    bool HasImageFile(ID item);
+    // Replace while a thumbnail is selected, Remove only while it has a file.
+    void UpdateImageButtons();
     void FillFontControls();
     // The Layout tab: the item list filled once; the view bound to the project.
     void PrepareLayoutTab();

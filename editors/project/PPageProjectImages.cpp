@@ -6,6 +6,7 @@
 #include "editors/project/PGuiLayout.h"
 #include "editors/project/PPageProject.h"
 #include "graphics/SImage.h"
+#include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
@@ -72,6 +73,19 @@ const SString* PPageProject::GetImageName(ID item) const {
     return &names.GetAt(found->value);
 }
 
+bool PPageProject::HasImageFile(ID item) {
+    const SString* name = GetImageName(item);
+    const SString folder = GetImageFolder();
+    return name && !folder.IsEmpty() && disk.FileExists((folder + *name).GetText());
+}
+
+void PPageProject::UpdateImageButtons() {
+    SGuiThumbnail* thumbs = GetImageThumbnails();
+    const ID item = thumbs ? thumbs->selectedId : ID();
+    if (imageReplace) imageReplace->Enable(GetImageName(item) != nullptr);
+    if (imageRemove) imageRemove->Enable(HasImageFile(item));
+}
+
 void PPageProject::RefreshImages() {
     SGuiThumbnail* thumbs = GetImageThumbnails();
     if (thumbs) {
@@ -98,6 +112,7 @@ void PPageProject::RefreshImages() {
         if (!folder.IsEmpty()) ReadPicture(folder + kCoverName, picture);
         cover->SetImage(picture.pixels ? &picture : nullptr);
     }
+    UpdateImageButtons();
 }
 
 // The chosen file is read whole before it replaces the picture, so a file that
@@ -118,6 +133,7 @@ void PPageProject::ReplaceImage(ID image) {
     SImage picture;
     ReadPicture(target, picture);
     if (SGuiThumbnail* thumbs = GetImageThumbnails()) thumbs->SetItemImage(image, &picture);
+    UpdateImageButtons();
     Unlock();
 }
 
@@ -125,12 +141,14 @@ void PPageProject::RemoveImage() {
     SGuiThumbnail* thumbs = GetImageThumbnails();
     const ID item = thumbs ? thumbs->selectedId : ID();
     const SString* name = GetImageName(item);
-    if (!name || !HasApp() || !GetApp().ConfirmDelete(kDeletedWhat, nullptr)) return;
+    if (!HasImageFile(item) || !HasApp() || !GetApp().ConfirmDelete(kDeletedWhat, nullptr))
+        return;
     Lock();
     DeleteFileForce((GetImageFolder() + *name).GetText());
     SImage placeholder;
     placeholder.LoadResource(kPlaceholderPicture);
     thumbs->SetItemImage(item, &placeholder);
+    UpdateImageButtons();
     Unlock();
 }
 
@@ -154,6 +172,7 @@ bool PPageProject::ImportImage(const char* title, SStream* source, int count) {
         thumbs->SetItemImage(thumbs->items[i]->id, &picture);
         break;
     }
+    UpdateImageButtons();
     return true;
 }
 

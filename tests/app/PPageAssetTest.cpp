@@ -12,6 +12,7 @@
 #include "project/AssetNames.h"
 #include "shell/EditorIcons.h"
 #include "tests/app/AppTest.h"
+#include "tests/common/ImagePixels.h"
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -293,5 +294,75 @@ TEST_F(AssetPreviewTest, RolesAndScenesOffTheMainThreadLoseTheirOldPicture) {
         worker.join();
         EXPECT_FALSE(made);
         EXPECT_FALSE(SMem().LoadFile(file.GetText()));
+    }
+}
+
+namespace {
+
+// A picture much taller than the navigator's preview box: red on top, blue at
+// the bottom, green between.
+void MakeTallThumbnail(SMem& png) {
+    constexpr int kWidth = 60, kHeight = 400, kBand = 20;
+    constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000;
+    SImage image;
+    EXPECT_TRUE(image.Create(kWidth, kHeight, SImage::kKindOpaque));
+    for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++)
+            SetPixel(image, x, y, y < kBand ? kRed : y >= kHeight - kBand ? kBlue : kGreen);
+    EXPECT_TRUE(image.SavePng(&png, nullptr, false));
+}
+
+bool IsTallTop(uint32_t pixel) {
+    return (pixel & 0xFF) > 0xC0 && (pixel >> 8 & 0xFF) < 0x40 && (pixel >> 16 & 0xFF) < 0x40;
+}
+bool IsTallBottom(uint32_t pixel) {
+    return (pixel & 0xFF) < 0x40 && (pixel >> 8 & 0xFF) < 0x40 && (pixel >> 16 & 0xFF) > 0xC0;
+}
+
+} // namespace
+
+// The navigator's preview box is smaller than a thumbnail: the whole picture is
+// fitted into it, so its top and bottom rows both show.
+TEST_F(AppTest, TheNavigatorPreviewFitsATallThumbnailIntoItsBox) {
+    ASSERT_TRUE(Build());
+    ASSERT_TRUE(OpenNewProject());
+    PProjectModel& project = m_app->GetProject();
+    SMem png;
+    MakeTallThumbnail(png);
+    struct CASE {
+        int kind;
+        const char* name;
+        uint32_t previewId;
+    } cases[] = {{kAssetRole, "R_TALL", 229},   {kAssetScene, "S_TALL", 361},
+                 {kAssetObject, "O_TALL", 280}, {kAssetPlayer, "P_TALL", 255},
+                 {kAssetCinematic, "C_TALL", 355}, {kAssetEffect, "E_TALL", 359}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(project.CreateAsset(c.name, true, nullptr, nullptr));
+        ASSERT_TRUE(png.SaveFile((project.GetProjectTempFolder() + c.name + ".png").GetText()));
+        m_app->RefreshAssetList(c.kind, false);
+        SGuiList* list = m_app->GetAssetListControl(c.kind);
+        ASSERT_NE(list, nullptr);
+        const ID row = list->FindItemByText(c.name, SGuiList::kRoot, SGuiList::kRoot, false, true);
+        ASSERT_NE(row, SGuiList::kNone);
+        list->SelectItem(row, false, /*user=*/true, /*notify=*/true);
+        m_app->SelectPage(PPage::kRolePage + c.kind);
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        if (c.kind == kAssetPlayer) SavePicture(*image, "editor-navigator-preview");
+        const SGuiBase* preview = Control(c.previewId);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->image, nullptr) << "the thumbnail is shown";
+        const REC2& box = preview->cell->rect;
+        int red = 0, blue = 0;
+        for (int y = box.y; y < box.y + box.h; y++)
+            for (int x = box.x; x < box.x + box.w; x++) {
+                const uint32_t pixel =
+                    PixelAt(*image, m_app->contentOrigin.x + x, m_app->contentOrigin.y + y);
+                red += IsTallTop(pixel);
+                blue += IsTallBottom(pixel);
+            }
+        EXPECT_GT(red, 0) << "the top rows";
+        EXPECT_GT(blue, 0) << "the bottom rows";
     }
 }

@@ -128,13 +128,14 @@ TEST_F(ProjectImagesTest, PicturesOfTheFolderAreShownAndTheCoverLarge) {
 TEST_F(ProjectImagesTest, ReplacingWritesTheChosenFileAndShowsItAtOnce) {
     Select(kCover);
     EXPECT_TRUE(Control(PPageProject::kImageReplaceId)->enabled);
-    EXPECT_TRUE(Control(PPageProject::kImageRemoveId)->enabled);
+    EXPECT_FALSE(Control(PPageProject::kImageRemoveId)->enabled) << "no file yet";
     const std::string chosen = MakePng("chosen.png", 40, 30, 0xFF0000FF);
     MakeFile("answer.txt", Os("chosen.png") + "\n");
     page->OnNotify(Control(PPageProject::kImageReplaceId), SGuiButton::kNotifyClicked, 0, 0,
                    nullptr);
     EXPECT_EQ(ReadFile("Game/IMAGE/COVER.png"), chosen);
     EXPECT_EQ(FittedHeight(kCover), 30);
+    EXPECT_TRUE(Control(PPageProject::kImageRemoveId)->enabled) << "now it has one";
 
     // A replaced read-only picture is replaced all the same.
     chmod(Os("Game/IMAGE/COVER.png").c_str(), 0444);
@@ -189,6 +190,34 @@ TEST_F(ProjectImagesTest, RemovingAsksThenDeletesEvenAReadOnlyPicture) {
                    nullptr);
     EXPECT_FALSE(OsExists("Game/IMAGE/COVER.png"));
     EXPECT_EQ(FittedHeight(kCover), 72) << "the 160 x 90 placeholder";
+}
+
+// A placeholder stands for no file: there is nothing to remove, so Remove is
+// greyed and Delete asks nothing, before and after a removal.
+TEST_F(ProjectImagesTest, APlaceholderHasNothingToRemove) {
+    MakeFolder("Game/IMAGE");
+    MakePng("Game/IMAGE/COVER.png", 40, 30, 0xFF0000FF);
+    m_app->GetProject().CloseProject();
+    Open();
+    SGuiBase* remove = Control(PPageProject::kImageRemoveId);
+    Select(kChoice);
+    EXPECT_TRUE(Control(PPageProject::kImageReplaceId)->enabled);
+    EXPECT_FALSE(remove->enabled);
+    page->OnNotify(thumbs, kNotifyKeyDown, VK_DELETE, 0, nullptr);
+    page->OnNotify(remove, SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    EXPECT_FALSE(m_app->IsMessageShown()) << "no question about a file that is not there";
+    page->tab->SelectTab(page->tab->tabs[2]->id, /*byUser=*/true);
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "ProjectImagesPlaceholder");
+
+    Select(kCover);
+    EXPECT_TRUE(remove->enabled);
+    AnswerNext(true);
+    page->OnNotify(thumbs, kNotifyKeyDown, VK_DELETE, 0, nullptr);
+    ASSERT_FALSE(OsExists("Game/IMAGE/COVER.png"));
+    EXPECT_FALSE(remove->enabled) << "the placeholder is back";
+    page->OnNotify(thumbs, kNotifyKeyDown, VK_DELETE, 0, nullptr);
+    EXPECT_FALSE(m_app->IsMessageShown());
 }
 
 // Titles come from library packages: only the interface's own names are written,
