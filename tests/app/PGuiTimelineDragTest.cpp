@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DragTimeline.h"
 #include "core/formats/SJsonArray.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
@@ -21,20 +22,9 @@ constexpr int kShotY = 60;
 constexpr int kCutY = 200;
 constexpr int kTitleY = 262;
 
-// Shots 0-10 and 10-20 (ids 1, 2) joined by a transition over tenths 6 to 16
-// whose X curve has points at 0, 0.5 and 1; shots 30-40 and 60-80 alone; a
-// title 0-10.
-constexpr const char* kDragTimelineText =
-    R"({"id": 3, "name": "CUT", "shots": [
-        {"id": 1, "time": 0, "duration": 10, "cut": {"exist": true, "durationA": 4, "durationB": 6,
-         "splines": [{"pts": [{"x": 0.0, "y": 0.0}, {"x": 0.5, "y": 0.5}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 0.0}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 0.0}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 1.0}, {"x": 1.0, "y": 1.0}]}]}},
-        {"id": 2, "time": 10, "duration": 10},
-        {"id": 3, "time": 30, "duration": 10},
-        {"id": 4, "time": 60, "duration": 20}],
-       "titles": [{"time": 0, "duration": 10}]})";
+// The drag timeline with a title 0-10.
+const std::string kDragTimelineText =
+    MakeDragTimeline(R"([{"time": 0, "duration": 10}])", R"("id": 3, "name": "CUT", )");
 
 // A shot picker that keeps what it was opened with.
 class RecordingShotSheet : public PSheet {
@@ -57,7 +47,7 @@ protected:
         SceneViewTest::SetUp();
         if (HasFatalFailure()) return;
         SJsonObj parsed;
-        ASSERT_TRUE(parsed.Parse(kDragTimelineText, nullptr));
+        ASSERT_TRUE(parsed.Parse(kDragTimelineText.c_str(), nullptr));
         m_app->GetProject()
             .FindAsset(kScene)
             ->GetArray("timelines")
