@@ -68,12 +68,9 @@ void SelectRow(PPageProject& page, int row) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ADJUSTMENTSFUZZ* fuzz = new ADJUSTMENTSFUZZ;
-    if (size > kFuzzMostPageInput) return 0;
-    const FUZZPAGEINPUT input = SplitPageInput(data, size);
-    const SString tail(input.tail.c_str());
-    PProjectModel& project = fuzz->shell.answering;
+    SString tail;
+    if (!fuzz->OpenInput(data, size, tail)) return 0;
     PPageProject& page = fuzz->page;
-    if (!fuzz->Open(input.document)) return 0;
     FuzzCheck(page.adjustNames && page.adjustColor, "the tab's controls are bound");
     page.adjustRenderer->SetSource(&fuzz->source);
     FuzzCheck(RowsFollowTheDocument(page), "the opened rows name the adjustments");
@@ -105,10 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     page.RemoveAdjustment();
     FuzzCheck(RowsFollowTheDocument(page), "a removal keeps the rows in step");
-    SJsonObj again;
-    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
-              "the document reads again");
-    page.OnProjectClose();
-    project.CloseProject();
+    fuzz->CheckDocumentReads();
+    fuzz->Close();
     return 0;
 }

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzFramework.h"
 #include "FuzzProjectFile.h"
 #include "common/QuietShell.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
+#include "core/text/SString.h"
 #include "editors/project/PPageProject.h"
 #include "gui/core/SGuiCell.h"
 #include "project/PProjectHost.h"
@@ -45,8 +47,7 @@ public:
 };
 
 // The application as the page sees it: the host answers the page's questions.
-template <class Host = PProjectHost>
-class FuzzProjectShell : public QuietShell {
+template <class Host = PProjectHost> class FuzzProjectShell : public QuietShell {
 public:
     PProjectModel& GetProject() override { return answering; }
     SGui& GetMainWindow() override { return main; }
@@ -58,8 +59,7 @@ public:
     bool confirmDeletes = false;
 };
 
-template <class Host = PProjectHost>
-class FuzzProjectPage {
+template <class Host = PProjectHost> class FuzzProjectPage {
 public:
     static constexpr int kMainLayout = 200;
 
@@ -80,6 +80,23 @@ public:
             return false;
         page.OnProjectOpen();
         return true;
+    }
+    // The input's document opened on the page, and its tail up to a zero as the
+    // text of the edits; false where the input is too large or does not open.
+    bool OpenInput(const uint8_t* data, size_t size, SString& tail) {
+        if (size > kFuzzMostPageInput) return false;
+        const FUZZPAGEINPUT input = SplitPageInput(data, size);
+        tail = input.tail.c_str();
+        return Open(input.document);
+    }
+    void CheckDocumentReads() {
+        SJsonObj again;
+        FuzzCheck(again.Parse(shell.answering.GetProjectDocument().ToString(0).GetText(), nullptr),
+                  "the document reads again");
+    }
+    void Close() {
+        page.OnProjectClose();
+        shell.answering.CloseProject();
     }
 
     FuzzProjectShell<Host> shell;

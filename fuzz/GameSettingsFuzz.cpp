@@ -39,12 +39,10 @@ bool ShowsEveryRow(const std::string& keys) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto* fuzz = new FuzzProjectPage<>("GameSettings");
-    if (size > kFuzzMostPageInput) return 0;
-    const FUZZPAGEINPUT input = SplitPageInput(data, size);
-    const SString tail(input.tail.c_str());
+    SString tail;
+    if (!fuzz->OpenInput(data, size, tail)) return 0;
     PProjectModel& project = fuzz->shell.answering;
     PPageProject& page = fuzz->page;
-    if (!fuzz->Open(input.document)) return 0;
     FuzzCheck(page.settingSheet != nullptr, "the column is bound");
     SGuiList& grid = *page.settingSheet;
     const std::string keys = RowKeys(grid);
@@ -62,10 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyGameSetting(project, (SString(kGameLanguagePrefix) + tail).GetText(), tail);
     page.ShowGameSettings();
     FuzzCheck(RowKeys(grid) == keys, "a refill shows the same rows");
-    SJsonObj again;
-    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
-              "the document reads again");
-    page.OnProjectClose();
-    project.CloseProject();
+    fuzz->CheckDocumentReads();
+    fuzz->Close();
     return 0;
 }

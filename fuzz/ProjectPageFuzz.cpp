@@ -72,12 +72,10 @@ bool EditEveryRow(PPageProject& page, SGuiList* grid, const SString& tail) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static PROJECTPAGEFUZZ* fuzz = new PROJECTPAGEFUZZ;
-    if (size > kFuzzMostPageInput) return 0;
-    const FUZZPAGEINPUT input = SplitPageInput(data, size);
-    const SString tail(input.tail.c_str());
+    SString tail;
+    if (!fuzz->OpenInput(data, size, tail)) return 0;
     PProjectModel& project = fuzz->shell.answering;
     PPageProject& page = fuzz->page;
-    if (!fuzz->Open(input.document)) return 0;
     FuzzCheck(page.IsOpen(), "an open project binds the page");
 
     const int count = page.buildConfig->GetList()->GetAllItems().GetCount();
@@ -106,13 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         page.creditsText->SetText(tail.GetText());
         page.OnNotify(page.creditsText, SGuiText::kNotifyChanged, 0, 0, nullptr);
     }
-    SJsonObj again;
-    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
-              "the document reads again");
+    fuzz->CheckDocumentReads();
 
     const SString path = project.GetProjectFilePath().GetFullPath();
-    page.OnProjectClose();
-    project.CloseProject();
+    fuzz->Close();
     if (project.OpenProject(path.GetText(), false)) {
         page.OnProjectOpen();
         page.OnProjectClose();
