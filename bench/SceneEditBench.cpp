@@ -1,15 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchSceneProject.h"
 #include "BenchScratch.h"
 #include "RatioReporter.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/scene/PGuiScene.h"
 #include "graphics/SGpu.h"
-#include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "scene/PSceneHost.h"
 #include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
 
@@ -23,30 +21,15 @@ constexpr int kViewSide = 160;
 constexpr int kFarCells = 7900;
 constexpr int kCellsPerRow = 100;
 constexpr int kCellSide = 16;
-constexpr const char* kScene = "S_BENCH";
-
-class BenchEditHost : public PSceneHost {
-public:
-    PProjectModel* GetProject() override { return &project; }
-    SJsonObj* GetSceneAsset() override { return project.FindAsset(kScene); }
-    VEC2 GetViewSize() override { return VEC2{kViewSide, kViewSide}; }
-    SGpu* GetGpu() override { return gpu; }
-
-    PProjectModel project;
-    SGpu* gpu = nullptr;
-};
 
 // A project of one object in a scene; the view's model over it.
 struct EDIT_BENCH {
     EDIT_BENCH() {
-        scratch.Write(
-            "Bench.varnok",
+        host.viewSize = VEC2{kViewSide, kViewSide};
+        ok = host.Open(
+            scratch,
             R"({"general":{"version":"15"},"objects":[{"uid":"O_BENCH","sid":1}],)"
             R"("scenes":[{"uid":"S_BENCH","sid":2,"objects":[{"uid":"O_BENCH","id":1}]}]})");
-        host.project.LoadBuiltInLanguages();
-        const std::string file =
-            platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
-        ok = host.project.OpenProject(file.c_str(), false);
         view.SetHost(&host);
         view.LoadItems(/*imagesOnly=*/false);
         ok = ok && view.items.GetCount() == 1;
@@ -61,7 +44,7 @@ struct EDIT_BENCH {
     }
 
     SCRATCH scratch{"sceneedit"};
-    BenchEditHost host;
+    BenchSceneProject host;
     PGuiScene view;
     bool ok = false;
 };

@@ -1,13 +1,11 @@
 #include <random>
 #include <string>
 
+#include "BenchSceneProject.h"
 #include "BenchScratch.h"
 #include "RatioReporter.h"
 #include "editors/scene/PGuiScene.h"
 #include "graphics/SGpu.h"
-#include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "scene/PSceneHost.h"
 #include "scene/PSceneModelItem.h"
 
 // The pointer over many items: a hit test against the bounds of every item
@@ -25,29 +23,13 @@ constexpr int kItemHeight = 40;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 450;
 constexpr unsigned kSeed = 71;
-constexpr const char* kScene = "S_BENCH";
-
-class BenchInputHost : public PSceneHost {
-public:
-    PProjectModel* GetProject() override { return &project; }
-    SJsonObj* GetSceneAsset() override { return project.FindAsset(kScene); }
-    VEC2 GetViewSize() override { return VEC2{kViewWidth, kViewHeight}; }
-    SGpu* GetGpu() override { return gpu; }
-
-    PProjectModel project;
-    SGpu* gpu = nullptr;
-};
 
 // A scene of labels spread over it, at zoom 1, in the view's model.
 struct INPUT_BENCH {
     INPUT_BENCH() {
-        scratch.Write("Bench.varnok",
-                      R"({"general":{"version":"15"},)"
-                      R"("scenes":[{"uid":"S_BENCH","sid":1}]})");
-        host.project.LoadBuiltInLanguages();
-        const std::string file =
-            platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
-        ok = host.project.OpenProject(file.c_str(), false);
+        host.viewSize = VEC2{kViewWidth, kViewHeight};
+        ok = host.Open(scratch, R"({"general":{"version":"15"},)"
+                                R"("scenes":[{"uid":"S_BENCH","sid":1}]})");
         view.SetHost(&host);
         view.LoadItems(/*imagesOnly=*/false);
         view.sceneWidth = kSceneWidth;
@@ -69,7 +51,7 @@ struct INPUT_BENCH {
     }
 
     SCRATCH scratch{"sceneinput"};
-    BenchInputHost host;
+    BenchSceneProject host;
     PGuiScene view;
     std::vector<VEC2> points;
     bool ok = false;

@@ -1,12 +1,10 @@
 #include <string>
 
+#include "BenchSceneProject.h"
 #include "BenchScratch.h"
 #include "RatioReporter.h"
 #include "editors/scene/PGuiScene.h"
 #include "gui/list/SGuiList.h"
-#include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "scene/PSceneHost.h"
 #include "scene/PSceneModelItem.h"
 
 // The scene's Properties sheet with a thousand labels selected: filled in update
@@ -18,24 +16,11 @@ constexpr int kLabels = 1000;
 constexpr int kColumnWidth = 100;
 constexpr uint64_t kUpdateSheet = 0x108030;
 constexpr uint64_t kPlainSheet = kUpdateSheet & ~SGuiList::kStyleMultiProperty;
-constexpr const char* kScene = "S_BENCH";
-
-class BenchSheetHost : public PSceneHost {
-public:
-    PProjectModel* GetProject() override { return &project; }
-    SJsonObj* GetSceneAsset() override { return project.FindAsset(kScene); }
-
-    PProjectModel project;
-};
 
 struct SHEET_BENCH {
     SHEET_BENCH() {
-        scratch.Write("Bench.varnok", R"({"general":{"version":"15"},)"
-                                      R"("scenes":[{"uid":"S_BENCH","sid":2}]})");
-        host.project.LoadBuiltInLanguages();
-        const std::string file =
-            platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
-        ok = host.project.OpenProject(file.c_str(), false);
+        ok = host.Open(scratch, R"({"general":{"version":"15"},)"
+                                R"("scenes":[{"uid":"S_BENCH","sid":2}]})");
         view.SetHost(&host);
         for (int i = 0; ok && i < kLabels; i++) {
             PSceneModel::_PItem* label = view.AddLabel();
@@ -53,7 +38,7 @@ struct SHEET_BENCH {
     }
 
     SCRATCH scratch{"sceneproperties"};
-    BenchSheetHost host;
+    BenchSceneProject host;
     PGuiScene view;
     SGuiList merged;
     SGuiList plain;

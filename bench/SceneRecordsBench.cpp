@@ -1,12 +1,10 @@
 #include <memory>
 #include <string>
 
+#include "BenchSceneProject.h"
 #include "BenchScratch.h"
 #include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
-#include "platform/FileSystem.h"
-#include "project/PProjectModel.h"
-#include "scene/PSceneHost.h"
 #include "scene/PSceneModel.h"
 #include "scene/PSceneModelItem.h"
 
@@ -19,7 +17,6 @@ constexpr int kObjects = 40;
 constexpr int kGrids = 8;
 constexpr int kCellsPerGrid = 1000;
 constexpr int kCellsPerRow = 40;
-constexpr const char* kScene = "S_BENCH";
 
 // Grids of cells in rows, each bridged to the one on its right (the last of a
 // row to the first).
@@ -49,26 +46,14 @@ std::string MakeSceneText() {
     return R"({"uid":"S_BENCH","sid":2,"objects":[)" + objects + "]}";
 }
 
-class BenchSceneHost : public PSceneHost {
-public:
-    PProjectModel* GetProject() override { return &project; }
-    SJsonObj* GetSceneAsset() override { return project.FindAsset(kScene); }
-
-    PProjectModel project;
-};
-
 // The scene opened and written back once, so that it stands as the editor keeps
 // it, every key of every cell written; the reference parses its text as it then
 // stands.
 struct SCENE_BENCH {
     SCENE_BENCH() {
-        scratch.Write("Bench.varnok", R"({"general":{"version":"15"},"objects":[{"uid":"O_BENCH",)"
-                                      R"("sid":1}],"scenes":[)" +
-                                          MakeSceneText() + "]}");
-        host.project.LoadBuiltInLanguages();
-        const std::string file =
-            platform::ToInternalPath((scratch.folder / "Bench.varnok").c_str());
-        ok = host.project.OpenProject(file.c_str(), false);
+        ok = host.Open(scratch, R"({"general":{"version":"15"},"objects":[{"uid":"O_BENCH",)"
+                                R"("sid":1}],"scenes":[)" +
+                                    MakeSceneText() + "]}");
         model.LoadItems(/*imagesOnly=*/false);
         ok = ok && model.items.GetCount() == kObjects;
         for (int i = 0; i < model.items.GetCount(); i++)
@@ -77,7 +62,7 @@ struct SCENE_BENCH {
     }
 
     SCRATCH scratch{"scene"};
-    BenchSceneHost host;
+    BenchSceneProject host;
     PSceneModel model{&host};
     std::string text;
     bool ok = false;

@@ -6,76 +6,42 @@
 // in document order throughout, and the document must read again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "FuzzCheck.h"
-#include "FuzzFramework.h"
-#include "FuzzProjectFile.h"
-#include "common/QuietShell.h"
+#include "FuzzProjectPage.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
-#include "core/io/SMem.h"
 #include "editors/project/PPageProject.h"
 #include "effects/PShader.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiCurve.h"
-#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
 
 namespace {
 
-constexpr int kMainLayout = 200;
-constexpr int kPageStackCell = 1;
 // The preview's source: the renders are not what is fuzzed, so a small one.
 constexpr int kSourceWidth = 16;
 constexpr int kSourceHeight = 9;
 
-// The main window with the project page in its page stack.
-class AdjustmentsWindow : public SGui {
+// Every rename types the text given.
+class TypingHost : public PProjectHost {
 public:
-    PPageProject* page = nullptr;
-    SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex) override {
-        return pagesCell && pagesCell->id == kPageStackCell && pageIndex == 0 ? page : nullptr;
+    bool ShowInputBox(const char*, SString& text, int, uint32_t) override {
+        text = typed;
+        return true;
     }
+    SString typed;
 };
 
-// The application as the page sees it: every delete is confirmed, every
-// rename types the tail.
-class AdjustmentsShell : public QuietShell {
-public:
-    class _Host : public PProjectHost {
-    public:
-        bool ShowInputBox(const char*, SString& text, int, uint32_t) override {
-            text = typed;
-            return true;
-        }
-        SString typed;
-    };
-
-    PProjectModel& GetProject() override { return answering; }
-    SGui& GetMainWindow() override { return main; }
-    bool ConfirmDelete(const char*, const char*) override { return true; }
-
-    _Host answeringHost;
-    PProjectModel answering{answeringHost};
-    AdjustmentsWindow main;
-};
-
-struct ADJUSTMENTSFUZZ {
-    ADJUSTMENTSFUZZ() {
-        StartFuzzFramework();
-        main.page = &page;
-        SMem text("BINARY", kMainLayout);
-        SJsonObj layout;
-        if (!layout.Read(&text, -1) || !shell.main.CreateFromJson(&layout, nullptr, 0, false) ||
-            !source.Create(kSourceWidth, kSourceHeight, SImage::kKindOpaque))
-            std::abort();
+// The project page, every delete confirmed, and the preview's source.
+struct ADJUSTMENTSFUZZ : FuzzProjectPage<TypingHost> {
+    ADJUSTMENTSFUZZ() : FuzzProjectPage("Adjustments") {
+        shell.confirmDeletes = true;
+        if (!source.Create(kSourceWidth, kSourceHeight, SImage::kKindOpaque)) std::abort();
     }
-    AdjustmentsShell shell;
-    AdjustmentsWindow& main = shell.main;
-    PPageProject page{shell.answering.GetVocabulary()};
-    FuzzProjectFile file{"Adjustments"};
     SImage source;
 };
 
@@ -102,17 +68,9 @@ void SelectRow(PPageProject& page, int row) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ADJUSTMENTSFUZZ* fuzz = new ADJUSTMENTSFUZZ;
-    if (size > 1 << 14) return 0;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t split = input.find('\0');
-    const std::string document = input.substr(0, split);
-    const SString tail(split == std::string::npos ? "" : input.substr(split + 1).c_str());
-    PProjectModel& project = fuzz->shell.answering;
+    SString tail;
+    if (!fuzz->OpenInput(data, size, tail)) return 0;
     PPageProject& page = fuzz->page;
-    if (!fuzz->file.Open(project, reinterpret_cast<const uint8_t*>(document.data()),
-                         document.size()))
-        return 0;
-    page.OnProjectOpen();
     FuzzCheck(page.adjustNames && page.adjustColor, "the tab's controls are bound");
     page.adjustRenderer->SetSource(&fuzz->source);
     FuzzCheck(RowsFollowTheDocument(page), "the opened rows name the adjustments");
@@ -144,10 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     page.RemoveAdjustment();
     FuzzCheck(RowsFollowTheDocument(page), "a removal keeps the rows in step");
-    SJsonObj again;
-    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
-              "the document reads again");
-    page.OnProjectClose();
-    project.CloseProject();
+    fuzz->CheckDocumentReads();
+    fuzz->Close();
     return 0;
 }

@@ -9,55 +9,14 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "FuzzFramework.h"
-#include "FuzzProjectFile.h"
-#include "common/QuietShell.h"
+#include "FuzzProjectPage.h"
 #include "core/formats/SJsonObj.h"
-#include "core/io/SMem.h"
 #include "editors/project/PPageProject.h"
-#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
 #include "project/GameSettings.h"
 
 namespace {
-
-constexpr int kMainLayout = 200;
-constexpr int kPageStackCell = 1;
-
-// The main window with the project page in its page stack.
-class SettingsWindow : public SGui {
-public:
-    PPageProject* page = nullptr;
-    SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex) override {
-        return pagesCell && pagesCell->id == kPageStackCell && pageIndex == 0 ? page : nullptr;
-    }
-};
-
-class SettingsShell : public QuietShell {
-public:
-    PProjectModel& GetProject() override { return project; }
-    SGui& GetMainWindow() override { return main; }
-
-    PProjectHost host;
-    PProjectModel project{host};
-    SettingsWindow main;
-};
-
-struct GAMESETTINGSFUZZ {
-    GAMESETTINGSFUZZ() {
-        StartFuzzFramework();
-        main.page = &page;
-        SMem text("BINARY", kMainLayout);
-        SJsonObj layout;
-        if (!layout.Read(&text, -1) || !shell.main.CreateFromJson(&layout, nullptr, 0, false))
-            std::abort();
-    }
-    SettingsShell shell;
-    SettingsWindow& main = shell.main;
-    PPageProject page{shell.project.GetVocabulary()};
-    FuzzProjectFile file{"GameSettings"};
-};
 
 // The keys of the column's rows, in order, each after a blank.
 std::string RowKeys(const SGuiList& grid) {
@@ -79,18 +38,11 @@ bool ShowsEveryRow(const std::string& keys) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static GAMESETTINGSFUZZ* fuzz = new GAMESETTINGSFUZZ;
-    if (size > 1 << 14) return 0;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t split = input.find('\0');
-    const std::string document = input.substr(0, split);
-    const SString tail(split == std::string::npos ? "" : input.substr(split + 1).c_str());
-    PProjectModel& project = fuzz->shell.project;
+    static auto* fuzz = new FuzzProjectPage<>("GameSettings");
+    SString tail;
+    if (!fuzz->OpenInput(data, size, tail)) return 0;
+    PProjectModel& project = fuzz->shell.answering;
     PPageProject& page = fuzz->page;
-    if (!fuzz->file.Open(project, reinterpret_cast<const uint8_t*>(document.data()),
-                         document.size()))
-        return 0;
-    page.OnProjectOpen();
     FuzzCheck(page.settingSheet != nullptr, "the column is bound");
     SGuiList& grid = *page.settingSheet;
     const std::string keys = RowKeys(grid);
@@ -108,10 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyGameSetting(project, (SString(kGameLanguagePrefix) + tail).GetText(), tail);
     page.ShowGameSettings();
     FuzzCheck(RowKeys(grid) == keys, "a refill shows the same rows");
-    SJsonObj again;
-    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
-              "the document reads again");
-    page.OnProjectClose();
-    project.CloseProject();
+    fuzz->CheckDocumentReads();
+    fuzz->Close();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "FuzzCheck.h"
+#include "FuzzOutside.h"
 #include "FuzzCoreRecords.h"
 #include "core/net/SHttpServer.h"
 #include "platform/FileSystem.h"
@@ -31,9 +32,7 @@ void MakeFile(const std::string& path, const std::string& content) {
 // it, and a connection whose server end takes the answers.
 struct SITE {
     SITE() {
-        char folder[] = "/dev/shm/varnok-http-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        std::string root = folder;
+        const std::string root = MakeFuzzFolder("http");
         mkdir((root + "/site").c_str(), 0700);
         mkdir((root + "/site/sub").c_str(), 0700);
         mkdir((root + "/other").c_str(), 0700);

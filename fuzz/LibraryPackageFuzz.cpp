@@ -13,6 +13,7 @@
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
+#include "FuzzOutside.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kVictim = "victim";
 constexpr size_t kMaxInput = 1 << 20;
 
 void PutU32(SMem& mem, int at, uint32_t value) {
@@ -32,35 +32,14 @@ void PutU32(SMem& mem, int at, uint32_t value) {
     mem.WriteU32(value);
 }
 
-struct FOLDERS {
-    FOLDERS() {
-        char folder[] = "/dev/shm/varnok-library-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        root = folder;
-        std::filesystem::create_directory(root + "/outside");
-        std::ofstream(root + "/outside/victim.txt") << kVictim;
-        package = platform::ToInternalPath((root + "/P.scn.library").c_str());
-        target = platform::ToInternalPath((root + "/target").c_str()) + "\\";
-    }
+struct FOLDERS : FuzzOutside {
+    FOLDERS() : FuzzOutside("library") {}
+    void MakeTarget() const { MakeTrap("target", "LAYER"); }
+    // The outside folder, the package and the target.
+    bool OutsideIsUntouched() const { return IsUntouched(3); }
 
-    void MakeTarget() const {
-        std::filesystem::remove_all(root + "/target");
-        std::filesystem::create_directory(root + "/target");
-        std::filesystem::create_symlink(root + "/outside/victim.txt", root + "/target/evil.txt");
-        std::filesystem::create_directory_symlink(root + "/outside", root + "/target/LAYER");
-    }
-
-    bool OutsideIsUntouched() const {
-        std::ifstream victim(root + "/outside/victim.txt");
-        std::string content{std::istreambuf_iterator<char>(victim), {}};
-        auto entries = std::distance(std::filesystem::directory_iterator(root + "/outside"), {});
-        auto beside = std::distance(std::filesystem::directory_iterator(root), {});
-        return content == kVictim && entries == 1 && beside == 3;
-    }
-
-    std::string root;
-    std::string package;
-    std::string target;
+    const std::string package = platform::ToInternalPath((root + "/P.scn.library").c_str());
+    const std::string target = platform::ToInternalPath((root + "/target").c_str()) + "\\";
 };
 
 } // namespace

@@ -10,13 +10,9 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "FuzzFramework.h"
-#include "FuzzProjectFile.h"
-#include "common/QuietShell.h"
+#include "FuzzProjectPage.h"
 #include "core/formats/SJsonObj.h"
-#include "core/io/SMem.h"
 #include "editors/project/PPageProject.h"
-#include "gui/core/SGuiCell.h"
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
@@ -26,53 +22,19 @@
 
 namespace {
 
-constexpr int kMainLayout = 200;
-constexpr int kPageStackCell = 1;
-
-// The main window with the project page in its page stack.
-class ProjectPageWindow : public SGui {
+// The platform list answers with the text given.
+class ChoosingHost : public PProjectHost {
 public:
-    PPageProject* page = nullptr;
-    SGuiPage* GetPage(SGuiCell* pagesCell, int pageIndex) override {
-        return pagesCell && pagesCell->id == kPageStackCell && pageIndex == 0 ? page : nullptr;
+    bool ShowListBox(const char*, const SStringArray&, SString& chosen) override {
+        chosen = answer;
+        return true;
     }
+    SString answer;
 };
 
-// The application as the page sees it: the platform list answers with the text
-// given and every delete is confirmed.
-class ProjectPageShell : public QuietShell {
-public:
-    class _Host : public PProjectHost {
-    public:
-        bool ShowListBox(const char*, const SStringArray&, SString& chosen) override {
-            chosen = answer;
-            return true;
-        }
-        SString answer;
-    };
-
-    PProjectModel& GetProject() override { return answering; }
-    SGui& GetMainWindow() override { return main; }
-    bool ConfirmDelete(const char*, const char*) override { return true; }
-
-    _Host answeringHost;
-    PProjectModel answering{answeringHost};
-    ProjectPageWindow main;
-};
-
-struct PROJECTPAGEFUZZ {
-    PROJECTPAGEFUZZ() {
-        StartFuzzFramework();
-        main.page = &page;
-        SMem text("BINARY", kMainLayout);
-        SJsonObj layout;
-        if (!layout.Read(&text, -1) || !shell.main.CreateFromJson(&layout, nullptr, 0, false))
-            std::abort();
-    }
-    ProjectPageShell shell;
-    ProjectPageWindow& main = shell.main;
-    PPageProject page{shell.answering.GetVocabulary()};
-    FuzzProjectFile file{"ProjectPage"};
+// The project page with every delete confirmed.
+struct PROJECTPAGEFUZZ : FuzzProjectPage<ChoosingHost> {
+    PROJECTPAGEFUZZ() : FuzzProjectPage("ProjectPage") { shell.confirmDeletes = true; }
 };
 
 // Whether the name is the only one of its letters, in any case, among the chooser's.
@@ -110,17 +72,10 @@ bool EditEveryRow(PPageProject& page, SGuiList* grid, const SString& tail) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static PROJECTPAGEFUZZ* fuzz = new PROJECTPAGEFUZZ;
-    if (size > 1 << 14) return 0;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t split = input.find('\0');
-    const std::string document = input.substr(0, split);
-    const SString tail(split == std::string::npos ? "" : input.substr(split + 1).c_str());
+    SString tail;
+    if (!fuzz->OpenInput(data, size, tail)) return 0;
     PProjectModel& project = fuzz->shell.answering;
     PPageProject& page = fuzz->page;
-    if (!fuzz->file.Open(project, reinterpret_cast<const uint8_t*>(document.data()),
-                         document.size()))
-        return 0;
-    page.OnProjectOpen();
     FuzzCheck(page.IsOpen(), "an open project binds the page");
 
     const int count = page.buildConfig->GetList()->GetAllItems().GetCount();
@@ -149,13 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         page.creditsText->SetText(tail.GetText());
         page.OnNotify(page.creditsText, SGuiText::kNotifyChanged, 0, 0, nullptr);
     }
-    SJsonObj again;
-    FuzzCheck(again.Parse(project.GetProjectDocument().ToString(0).GetText(), nullptr),
-              "the document reads again");
+    fuzz->CheckDocumentReads();
 
     const SString path = project.GetProjectFilePath().GetFullPath();
-    page.OnProjectClose();
-    project.CloseProject();
+    fuzz->Close();
     if (project.OpenProject(path.GetText(), false)) {
         page.OnProjectOpen();
         page.OnProjectClose();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "FuzzOutside.h"
 #include "FuzzCoreRecords.h"
 #include "jobs/SourceRenaming.h"
 #include "platform/FileSystem.h"
@@ -21,11 +22,7 @@ constexpr size_t kMaxInput = 1 << 15;
 constexpr std::string_view kOutside = "public void Outside()\r\n";
 
 struct TREE {
-    TREE() {
-        char folder[] = "/dev/shm/varnok-renaming-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        os = folder;
-    }
+    TREE() : os(MakeFuzzFolder("renaming")) {}
     ~TREE() { std::filesystem::remove_all(os); }
     static TREE& Get() {
         static TREE tree;

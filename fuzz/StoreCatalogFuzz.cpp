@@ -12,6 +12,7 @@
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
+#include "FuzzOutside.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -30,9 +31,6 @@ constexpr int kCoverSide = 8;
 
 struct FOLDERS {
     FOLDERS() {
-        char folder[] = "/dev/shm/varnok-store-catalog-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        root = folder;
         std::filesystem::create_directory(root + "/cache");
         std::filesystem::create_directory(root + "/store");
         std::filesystem::create_directory(root + "/store/Forest");
@@ -63,7 +61,7 @@ struct FOLDERS {
                   "the store library is not written");
     }
 
-    std::string root;
+    const std::string root = MakeFuzzFolder("store-catalog");
     std::unique_ptr<PStore> store;
     SMem coverPng;
 };

@@ -14,13 +14,13 @@
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
+#include "FuzzOutside.h"
 #include "core/io/SMem.h"
 #include "library/Store.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
-constexpr const char* kVictim = "victim";
 constexpr size_t kMaxInput = 4 << 20;
 namespace fs = std::filesystem;
 
@@ -43,13 +43,8 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     return entries;
 }
 
-struct FOLDERS {
-    FOLDERS() {
-        char folder[] = "/dev/shm/varnok-store-download-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        root = folder;
-        fs::create_directory(root + "/outside");
-        std::ofstream(root + "/outside/victim.txt") << kVictim;
+struct FOLDERS : FuzzOutside {
+    FOLDERS() : FuzzOutside("store-download") {
         store = std::make_unique<PStore>(
             (platform::ToInternalPath((root + "/cache").c_str()) + "\\").c_str(),
             (platform::ToInternalPath((root + "/store").c_str()) + "\\").c_str());
@@ -64,7 +59,6 @@ struct FOLDERS {
         fs::create_directory_symlink(root + "/outside", root + "/store/Old/OUT");
     }
 
-    std::string root;
     std::unique_ptr<PStore> store;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzOutside.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
 #include "core/formats/SJsonObj.h"
@@ -30,11 +31,7 @@ constexpr const char* kEntry = "2.0.21";
 
 // The folder the tools work in, made once for the run.
 struct FOLDER {
-    FOLDER() {
-        char folder[] = "/dev/shm/varnok-tools-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        os = folder;
-    }
+    FOLDER() : os(MakeFuzzFolder("tools")) {}
     ~FOLDER() { std::filesystem::remove_all(os); }
     static FOLDER& Get() {
         static FOLDER folder;

@@ -12,6 +12,7 @@
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
+#include "FuzzOutside.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SStreamZip.h"
 #include "core/io/SMem.h"
@@ -20,37 +21,16 @@
 namespace {
 
 constexpr int64_t kLimit = 16 << 20;
-constexpr const char* kVictim = "victim";
 
 // A folder to unpack into, made anew for each input, beside a folder that must
 // stay as it is.
-struct FOLDERS {
-    FOLDERS() {
-        char folder[] = "/dev/shm/varnok-zip-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(folder) != nullptr, "a folder can be made");
-        root = folder;
-        std::filesystem::create_directory(root + "/outside");
-        std::ofstream(root + "/outside/victim.txt") << kVictim;
-        target = platform::ToInternalPath((root + "/target").c_str());
-    }
+struct FOLDERS : FuzzOutside {
+    FOLDERS() : FuzzOutside("zip") {}
+    void MakeTarget() const { MakeTrap("target", "sub"); }
+    // The outside folder and the target.
+    bool OutsideIsUntouched() const { return IsUntouched(2); }
 
-    void MakeTarget() const {
-        std::filesystem::remove_all(root + "/target");
-        std::filesystem::create_directory(root + "/target");
-        std::filesystem::create_symlink(root + "/outside/victim.txt", root + "/target/evil.txt");
-        std::filesystem::create_directory_symlink(root + "/outside", root + "/target/sub");
-    }
-
-    bool OutsideIsUntouched() const {
-        std::ifstream victim(root + "/outside/victim.txt");
-        std::string content{std::istreambuf_iterator<char>(victim), {}};
-        auto entries = std::distance(std::filesystem::directory_iterator(root + "/outside"), {});
-        auto beside = std::distance(std::filesystem::directory_iterator(root), {});
-        return content == kVictim && entries == 1 && beside == 2;
-    }
-
-    std::string root;
-    std::string target;
+    const std::string target = platform::ToInternalPath((root + "/target").c_str());
 };
 
 } // namespace

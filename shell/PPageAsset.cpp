@@ -316,6 +316,14 @@ void PPageAsset::MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previ
     thumbnail = MakeText(previewId);
 }
 
+void PPageAsset::MakeNavigatorHead(const NAVIGATOR& ids, const char* caption) {
+    if (SGuiBase* text = MakeColoredText(ids.captionId, kCaptionColor, kCaptionTextColor))
+        text->SetText(caption);
+    MakeNavigator(ids.listId, ids.inputId, ids.previewId);
+    clearFilter = dynamic_cast<SGuiButton*>(MakeButton(ids.clearId));
+    title = MakeText(ids.titleId);
+}
+
 SGuiBase* PPageAsset::MakeButton(uint32_t controlId) {
     return Make<SGuiButton>(controlId);
 }

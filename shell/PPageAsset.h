@@ -38,6 +38,19 @@ public:
     static constexpr uint32_t kPreviewColor = 0x282828;
     static constexpr uint32_t kTitleColor = 0x573127;
     static constexpr uint32_t kTitleTextColor = 0xE0E0E0;
+    // The caption over the navigator: the asset kind's name in the list's colours.
+    static constexpr uint32_t kCaptionColor = 0x282757;
+    static constexpr uint32_t kCaptionTextColor = 0xE0E0E0;
+
+    // The ids of the navigator's controls and of the open asset's title.
+    struct NAVIGATOR {
+        uint32_t captionId;
+        uint32_t listId;
+        uint32_t inputId;
+        uint32_t previewId;
+        uint32_t clearId;
+        uint32_t titleId;
+    };
 
     // What the context menu enables for a selection of count items whose current
     // item is of an asset kind, on a page of a kind.
@@ -89,6 +102,8 @@ public:
     SGuiList* MakePropertyGrid(uint32_t controlId, int labelWidth);
     // The navigator's list, filter input and thumbnail of those ids.
     void MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previewId);
+    // The caption with the text given, the navigator, its clear button and the title.
+    void MakeNavigatorHead(const NAVIGATOR& ids, const char* caption);
     // The same rule for a control class of a library above the shell.
     SGuiBase* MakeControl(uint32_t controlId,
                           const std::function<std::unique_ptr<SGuiBase>()>& make);

@@ -27,14 +27,9 @@ constexpr const char* kRowLabels[kMediaKinds] = {"Video", "Audio", "Sub-Title"};
 } // namespace
 
 void PPageCinematic::Init() {
-    if (SGuiBase* assets = MakeText(kAssetsId)) {
-        assets->backgroundColor = kAssetsBackground;
-        assets->textColor = kAssetsText;
-        assets->SetText(kAssetsTitle);
-    }
-    MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
-    clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
-    title = MakeText(kLabelFileId);
+    MakeNavigatorHead(
+        {kAssetsId, kNavigatorId, kNavInputId, kNavPreviewId, kNavClearId, kLabelFileId},
+        kAssetsTitle);
     properties = MakePropertyGrid(kPropertyId, kPropertyLabelWidth);
     if (properties) {
         if (SGuiListCol* first = properties->GetCol(SGuiList::kFirst)) first->title = "Name";

@@ -24,8 +24,6 @@ public:
     static constexpr uint32_t kSliderId = 278;
     static constexpr uint32_t kPreviewId = 190;
     static constexpr int kPropertyLabelWidth = 150;
-    static constexpr uint32_t kAssetsBackground = 0x282757;
-    static constexpr uint32_t kAssetsText = 0xE0E0E0;
     static constexpr const char* kAssetsTitle = "C I N E M A T I C S";
 
     int GetPageKind() const override { return kCinematicPage; }

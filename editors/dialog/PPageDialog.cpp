@@ -103,11 +103,9 @@ std::unique_ptr<SGuiBase> PPageDialog::CreateControl(uint32_t type, uint32_t id,
 }
 
 void PPageDialog::Init() {
-    if (SGuiBase* assets = MakeColoredText(kAssetsId, kAssetsBackground, kLabelText))
-        assets->SetText(kAssetsTitle);
-    MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
-    clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
-    title = MakeText(kLabelFileId);
+    MakeNavigatorHead(
+        {kAssetsId, kNavigatorId, kNavInputId, kNavPreviewId, kNavClearId, kLabelFileId},
+        kAssetsTitle);
     InitCaptions();
     m_view = dynamic_cast<PGuiDialog*>(
         MakeControl(kViewId, [] { return std::make_unique<PGuiDialog>(GetApp().GetProject()); }));

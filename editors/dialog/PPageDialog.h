@@ -58,7 +58,6 @@ public:
     static constexpr int kToolRowHeight = 24;
     static constexpr int kPropertyLabelWidth = 130;
     // Colours, 0xBBGGRR.
-    static constexpr uint32_t kAssetsBackground = 0x282757;
     static constexpr uint32_t kLabelText = 0xE0E0E0;
     static constexpr uint32_t kAiLabelBackground = 0x273F57;
     static constexpr uint32_t kCaptionBackground = 0x505050;

@@ -24,8 +24,6 @@
 namespace {
 
 constexpr const char* kAssetsTitle = "E F F E C T S";
-constexpr uint32_t kAssetsBackground = 0x282757;
-constexpr uint32_t kAssetsText = 0xE0E0E0;
 constexpr int kOutputLabelWidth = 130;
 constexpr int kPropertyLabelWidth = 120;
 constexpr int kDeleteIcon = 570;
@@ -61,14 +59,9 @@ PPageEffect::~PPageEffect() {
 }
 
 void PPageEffect::Init() {
-    if (SGuiBase* assets = MakeText(kAssetsId)) {
-        assets->backgroundColor = kAssetsBackground;
-        assets->textColor = kAssetsText;
-        assets->SetText(kAssetsTitle);
-    }
-    MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
-    clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
-    title = MakeText(kLabelFileId);
+    MakeNavigatorHead(
+        {kAssetsId, kNavigatorId, kNavInputId, kNavPreviewId, kNavClearId, kLabelFileId},
+        kAssetsTitle);
     builtIn = dynamic_cast<SGuiList*>(MakeList(kBuiltInId));
     add = dynamic_cast<SGuiButton*>(MakeButton(kAddId));
     itemList = dynamic_cast<SGuiList*>(MakeList(kItemsId));

@@ -7,12 +7,11 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/text/SPath.h"
+#include "editors/library/LibraryFolders.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
-#include "gui/list/SGuiListItem.h"
-#include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
 #include "library/LIBRARY.h"
 #include "library/LIBRARY_INDEX.h"
@@ -24,8 +23,6 @@
 namespace {
 
 constexpr int kFolderIcon = 512;
-constexpr int kFolderImage = 0;
-constexpr int kFirstPart = 0;
 constexpr int kExtensionLength = 4;
 constexpr const char* kPreviewTitle = "PREVIEW";
 constexpr const char* kFrameNumber = "%03d";
@@ -112,55 +109,18 @@ void PSheetLibAsset::OnShow(WPARAM, LPARAM, XPARAM*) {
 
 int PSheetLibAsset::ListItems(const SJsonArray* nodes, ID parent) {
     if (!m_folders) return 0;
-    if (!nodes) {
-        if (!m_folderIndex.empty() || !HasApp()) return 0;
-        const LIBRARY_INDEX* index = GetApp().GetLibraryIndex();
-        if (!index) return 0;
-        Reset();
-        const int count = ListItems(&index->libraryTree, SGuiList::kRoot);
-        // Folders with no package of the kind anywhere below them go.
-        SArray<ID> rows;
-        m_folders->GetChildren(&rows, SGuiList::kRoot, /*recursive=*/true);
-        for (int i = 0; i < rows.GetCount(); i++) {
-            const SGuiListItem* row = m_folders->GetItem(rows[i]);
-            const SGuiListSub* first = row ? row->GetSub(SGuiList::kRoot) : nullptr;
-            if (row && (!first || first->intData == 0))
-                m_folders->RemoveItem(rows[i], /*notify=*/false, nullptr);
-        }
-        m_folders->ExpandItem(SGuiList::kAll, true, /*withChildren=*/true, false, false);
-        m_folders->UpdateLayout();
-        LoadPreview();
-        return count;
-    }
-    int count = 0;
     const LIBRARY_INDEX* index = HasApp() ? GetApp().GetLibraryIndex() : nullptr;
-    for (int i = 0; i < nodes->GetCount(); i++) {
-        const SJsonObj* node = SJsonItem::AsObj(nodes->GetItemAt(i));
-        if (!node) continue;
-        const SJsonValue* dir = SJsonItem::AsValue(node->Get("dir"));
-        if (dir && dir->IsTrue()) {
-            const ID row = m_folders->AddTextItem(GetStringOf(*node, "name").GetText(), parent,
-                                                  SGuiList::kLast, SGuiList::kRoot);
-            m_folders->SetSubPartImage(row, kFolderImage, SGuiList::kRoot, kFirstPart);
-            const SJsonArray* sub = GetArrayOf(*node, "sub");
-            if (sub && sub->GetCount() > 0) {
-                const int found = ListItems(sub, row);
-                m_folders->SetSubData(row, found, SGuiList::kRoot);
-                count += found;
-            }
-            continue;
-        }
-        const SJsonValue* kind = SJsonItem::AsValue(node->Get("cat"));
-        const SJsonValue* serial = SJsonItem::AsValue(node->Get("lib"));
-        if (!kind || kind->GetType() != SJsonValue::TypeInt ||
-            kind->GetInt64() != m_kind.libraryKind)
-            continue;
-        const LIBRARY* record =
-            index && serial ? index->FindBySerial(uint64_t(serial->GetInt64())) : nullptr;
-        if (!record) continue;
-        m_folderIndex[parent].push_back(record);
-        count++;
-    }
+    if (nodes)
+        return AddLibraryFolders(*m_folders, *nodes, parent, m_kind.libraryKind, index,
+                                 [this](const LIBRARY& record, const SJsonObj&, ID folder) {
+                                     m_folderIndex[folder].push_back(&record);
+                                 });
+    if (!m_folderIndex.empty() || !index) return 0;
+    Reset();
+    const int count = ListItems(&index->libraryTree, SGuiList::kRoot);
+    // Folders with no package of the kind anywhere below them go.
+    PruneLibraryFolders(*m_folders, [](ID) { return false; });
+    LoadPreview();
     return count;
 }
 

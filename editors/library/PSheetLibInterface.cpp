@@ -7,14 +7,13 @@
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SFile.h"
+#include "editors/library/LibraryFolders.h"
 #include "editors/project/PPageProject.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
-#include "gui/list/SGuiListItem.h"
-#include "gui/list/SGuiListSub.h"
 #include "library/LIBRARY.h"
 #include "library/LIBRARY_INDEX.h"
 #include "shell/EditorIcons.h"
@@ -25,7 +24,6 @@ namespace {
 // The row icons: folders, then interface packages.
 constexpr int kFolderIcon = 545;
 constexpr int kInterfaceIcon = 544;
-constexpr int kFolderImage = 0;
 constexpr int kInterfaceImage = 1;
 constexpr int kFirstPart = 0;
 constexpr int kExtensionLength = 4;
@@ -79,52 +77,21 @@ void PSheetLibInterface::OnShow(WPARAM, LPARAM, XPARAM*) {
 
 int PSheetLibInterface::ListInterfaces(const SJsonArray* nodes, ID parent) {
     if (!m_tree) return 0;
-    if (!nodes) {
-        if (!m_rows.empty() || !HasApp()) return 0;
-        const LIBRARY_INDEX* index = GetApp().GetLibraryIndex();
-        if (!index) return 0;
-        Reset();
-        const int count = ListInterfaces(&index->libraryTree, SGuiList::kRoot);
-        // Folders without an interface package below them go with what they hold.
-        SArray<ID> rows;
-        m_tree->GetChildren(&rows, SGuiList::kRoot, /*recursive=*/true);
-        for (int i = 0; i < rows.GetCount(); i++) {
-            const SGuiListItem* row = m_tree->GetItem(rows[i]);
-            const SGuiListSub* first = row ? row->GetSub(SGuiList::kRoot) : nullptr;
-            if (row && !m_rows.count(rows[i]) && (!first || first->intData == 0))
-                m_tree->RemoveItem(rows[i], /*notify=*/false, nullptr);
-        }
-        m_tree->ExpandItem(SGuiList::kAll, true, /*withChildren=*/true, false, false);
-        m_tree->UpdateLayout();
-        return count;
-    }
     const LIBRARY_INDEX* index = HasApp() ? GetApp().GetLibraryIndex() : nullptr;
-    int count = 0;
-    for (int i = 0; i < nodes->GetCount(); i++) {
-        const SJsonObj* node = SJsonItem::AsObj(nodes->GetItemAt(i));
-        if (!node) continue;
-        const SJsonValue* dir = SJsonItem::AsValue(node->Get("dir"));
-        if (dir && dir->IsTrue()) {
-            const ID row = m_tree->AddTextItem(GetStringOf(*node, "name").GetText(), parent,
-                                               SGuiList::kLast, SGuiList::kRoot);
-            m_tree->SetSubPartImage(row, kFolderImage, SGuiList::kRoot, kFirstPart);
-            const SJsonArray* sub = SJsonItem::AsArray(node->Get("sub"));
-            if (sub && sub->GetCount() > 0) {
-                const int found = ListInterfaces(sub, row);
-                m_tree->SetSubData(row, found, SGuiList::kRoot);
-                count += found;
-            }
-            continue;
-        }
-        const LIBRARY* record =
-            index ? index->FindBySerial(uint64_t(GetNumberOf(*node, "lib"))) : nullptr;
-        if (GetNumberOf(*node, "cat") != LIBRARY::kKindInterface || !record) continue;
-        const ID row = m_tree->AddTextItem(GetStringOf(*node, "name").GetText(), parent,
-                                           SGuiList::kLast, SGuiList::kRoot);
-        m_tree->SetSubPartImage(row, kInterfaceImage, SGuiList::kRoot, kFirstPart);
-        m_rows[row] = record->serial;
-        count++;
-    }
+    if (nodes)
+        return AddLibraryFolders(
+            *m_tree, *nodes, parent, LIBRARY::kKindInterface, index,
+            [this](const LIBRARY& record, const SJsonObj& node, ID folder) {
+                const ID row = m_tree->AddTextItem(GetStringOf(node, "name").GetText(), folder,
+                                                   SGuiList::kLast, SGuiList::kRoot);
+                m_tree->SetSubPartImage(row, kInterfaceImage, SGuiList::kRoot, kFirstPart);
+                m_rows[row] = record.serial;
+            });
+    if (!m_rows.empty() || !index) return 0;
+    Reset();
+    const int count = ListInterfaces(&index->libraryTree, SGuiList::kRoot);
+    // Folders without an interface package below them go with what they hold.
+    PruneLibraryFolders(*m_tree, [this](ID row) { return m_rows.count(row) > 0; });
     return count;
 }
 

@@ -99,11 +99,9 @@ void PPageRole::Init() {
         if (view) view->grid = kRoleGrid;
         return;
     }
-    if (SGuiBase* assets = MakeColoredText(kAssetsId, kAssetsBackground, kLabelText))
-        assets->SetText(kAssetsTitle);
-    MakeNavigator(kNavigatorId, kNavInputId, kNavPreviewId);
-    clearFilter = dynamic_cast<SGuiButton*>(MakeButton(kNavClearId));
-    title = MakeText(kLabelFileId);
+    MakeNavigatorHead(
+        {kAssetsId, kNavigatorId, kNavInputId, kNavPreviewId, kNavClearId, kLabelFileId},
+        kAssetsTitle);
     paletteIcons.RemoveAll();
     for (int i = 0; i < kPaletteIconCount; i++)
         paletteIcons.Add(GetEditorIcon(kFirstEditorIcon + kFirstPaletteIcon + i));

@@ -60,7 +60,6 @@ public:
     static constexpr int kFirstPaletteIcon = 141;
     static constexpr int kNoSceneIcon = 22;
     // Colours.
-    static constexpr uint32_t kAssetsBackground = 0x282757;
     static constexpr uint32_t kLabelText = 0xE0E0E0;
     static constexpr uint32_t kScriptLabelBackground = 0x273F57;
     static constexpr uint32_t kCaptionBackground = 0x505050;

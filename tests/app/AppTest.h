@@ -49,6 +49,16 @@ protected:
         UserFoldersTree::TearDown();
     }
 
+    // Replaces the application object with one of the test's own class, the
+    // old one gone first as the application is one per process; answers it.
+    template <class APP> APP* UseApp() {
+        m_app.reset();
+        auto made = std::make_unique<APP>();
+        APP* app = made.get();
+        m_app = std::move(made);
+        return app;
+    }
+
     // Waits for the busy page's worker, dispatching what it posts, at most the time
     // given; true once the busy page is idle.
     bool WaitForIdleBusy(std::chrono::milliseconds limit) {

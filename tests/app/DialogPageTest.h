@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,10 +69,7 @@ class DialogPageTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<DialogApp>();
-        app = made.get();
-        m_app = std::move(made);
+        app = UseApp<DialogApp>();
         ASSERT_TRUE(Build());
         MakeFolder("Talk");
         MakeFile("Talk/Talk.varnok", ReadData(TestDataPath("dialog/Talk.varnok")));

@@ -33,10 +33,7 @@ class AppTextsTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<TextsApp>();
-        m_texts = made.get();
-        m_app = std::move(made);
+        m_texts = UseApp<TextsApp>();
         ASSERT_TRUE(Build());
         platform::SetOpenerProgram("true");
         MakeFolder("Games/Texts/TEXT");

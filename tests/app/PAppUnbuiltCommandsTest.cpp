@@ -51,10 +51,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         // One application object at a time: GetApp answers the first.
-        m_app.reset();
-        auto made = std::make_unique<PickingApp>();
-        m_picking = made.get();
-        m_app = std::move(made);
+        m_picking = UseApp<PickingApp>();
         ASSERT_TRUE(Build());
         ASSERT_TRUE(OpenNewProject());
     }

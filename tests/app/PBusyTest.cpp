@@ -56,11 +56,8 @@ class BusyTest : public RecordingAppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<BusyApp>();
-        m_busyApp = made.get();
-        m_recording = made.get();
-        m_app = std::move(made);
+        m_busyApp = UseApp<BusyApp>();
+        m_recording = m_busyApp;
         App().runBusyTasks = true;
         for (int sheet : {1, 7, 8, 10})
             m_app->BindSheet(sheet, std::make_unique<PSheet>());

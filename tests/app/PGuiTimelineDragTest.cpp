@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "common/LoopInput.h"
+#include "common/DragTimeline.h"
 #include "core/formats/SJsonArray.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
@@ -15,49 +14,32 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiMenu.h"
 #include "scene/PSceneModelItem.h"
-#include "tests/app/AppTest.h"
+#include "tests/app/SceneViewTest.h"
 
 namespace {
 
-constexpr const char* kDragScene = "S_HOME";
 constexpr int kShotY = 60;
 constexpr int kCutY = 200;
 constexpr int kTitleY = 262;
 
-// Shots 0-10 and 10-20 (ids 1, 2) joined by a transition over tenths 6 to 16
-// whose X curve has points at 0, 0.5 and 1; shots 30-40 and 60-80 alone; a
-// title 0-10.
-constexpr const char* kDragTimelineText =
-    R"({"id": 3, "name": "CUT", "shots": [
-        {"id": 1, "time": 0, "duration": 10, "cut": {"exist": true, "durationA": 4, "durationB": 6,
-         "splines": [{"pts": [{"x": 0.0, "y": 0.0}, {"x": 0.5, "y": 0.5}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 0.0}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 0.0}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 1.0}, {"x": 1.0, "y": 1.0}]}]}},
-        {"id": 2, "time": 10, "duration": 10},
-        {"id": 3, "time": 30, "duration": 10},
-        {"id": 4, "time": 60, "duration": 20}],
-       "titles": [{"time": 0, "duration": 10}]})";
+// The drag timeline with a title 0-10.
+const std::string kDragTimelineText =
+    MakeDragTimeline(R"([{"time": 0, "duration": 10}])", R"("id": 3, "name": "CUT", )");
 
-// The shown scene page with the timeline open in its view; the pointer and
-// the keys arrive as the display sends them.
-class PGuiTimelineDragTest : public AppTest {
+// The timeline open in the scene page's view.
+class PGuiTimelineDragTest : public SceneViewTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(Build());
-        m_app->Show(true);
-        ASSERT_TRUE(OpenNewProject());
-        page = m_app->GetPageScene();
-        ASSERT_NE(page, nullptr);
+        SceneViewTest::SetUp();
+        if (HasFatalFailure()) return;
         SJsonObj parsed;
-        ASSERT_TRUE(parsed.Parse(kDragTimelineText, nullptr));
+        ASSERT_TRUE(parsed.Parse(kDragTimelineText.c_str(), nullptr));
         m_app->GetProject()
-            .FindAsset(kDragScene)
+            .FindAsset(kScene)
             ->GetArray("timelines")
             ->AddObj(-1)
             ->CopyFrom(parsed);
-        ASSERT_TRUE(m_app->OpenAsset(kDragScene, nullptr, nullptr, false));
+        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
         timeline = page->timeline;
         ASSERT_NE(timeline, nullptr);
         SGuiList* names = page->timelineNames;
@@ -70,50 +52,10 @@ protected:
         ASSERT_GT(timeline->viewWidth, 500);
         ASSERT_GT(timeline->viewHeight, kTitleY);
     }
-    void TearDown() override {
-        m_app->GetProject().CloseProject();
-        AppTest::TearDown();
-    }
-    VEC2 Screen(VEC2 at) const {
-        return VEC2{m_app->contentOrigin.x + timeline->cell->rect.x + at.x,
-                    m_app->contentOrigin.y + timeline->cell->rect.y + at.y};
-    }
-    void Hold(std::initializer_list<SDL_Keycode> keys, bool down) {
-        for (SDL_Keycode key : keys)
-            PushKey(key, down);
-        DispatchWaiting();
-    }
-    // A press at the first point, the moves and the release at the last one,
-    // each taken by the view's loop in a pass of its own.
-    void Drag(VEC2 from, std::vector<VEC2> moves, std::initializer_list<SDL_Keycode> held = {},
-              uint8_t button = SDL_BUTTON_LEFT) {
-        Hold(held, true);
-        HWND window = m_app->handle;
-        const VEC2 press = Screen(from);
-        std::vector<LoopInput::STEP> steps;
-        VEC2 last = press;
-        for (VEC2 move : moves) {
-            last = Screen(move);
-            steps.push_back([window, last] { PushMotion(window, last.x, last.y); });
-        }
-        const uint32_t time = clock += kPressInterval;
-        steps.push_back([window, last, button, time] {
-            PushButton(window, button, false, last.x, last.y, time + 1);
-        });
-        LoopInput::Run(
-            [&] {
-                PushMotion(window, press.x, press.y);
-                PushButton(window, button, true, press.x, press.y, time);
-            },
-            steps);
-        Hold(held, false);
-    }
+    const SGuiCell& GetInputCell() const override { return *timeline->cell; }
     PTimelineModel::_SHOT* Shot(int index) { return timeline->shots[size_t(index)].get(); }
     bool Modified() { return m_app->GetProject().IsModified(); }
 
-    static constexpr uint32_t kPressInterval = 1000;
-    uint32_t clock = SDL_GetTicks();
-    PPageScene* page = nullptr;
     PGuiTimeline* timeline = nullptr;
 };
 

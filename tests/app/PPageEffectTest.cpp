@@ -47,10 +47,7 @@ class EffectPageTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<EffectApp>();
-        m_effectApp = made.get();
-        m_app = std::move(made);
+        m_effectApp = UseApp<EffectApp>();
         ASSERT_TRUE(Build());
         ASSERT_TRUE(OpenNewProject());
         ASSERT_TRUE(m_app->GetProject().CreateAsset("E_GLOW", true, nullptr, nullptr));

@@ -51,10 +51,7 @@ class AdjustmentsTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<AdjustmentsApp>();
-        app = made.get();
-        m_app = std::move(made);
+        app = UseApp<AdjustmentsApp>();
         ASSERT_TRUE(Build());
         m_app->Show(true);
         const std::string path = CopyProject("ProjectPage.varnok", "Game");

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "app/AppTest.h"
 #include "core/formats/SJsonArray.h"
@@ -32,10 +30,7 @@ class ProjectSettingsTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<SettingsApp>();
-        app = made.get();
-        m_app = std::move(made);
+        app = UseApp<SettingsApp>();
         ASSERT_TRUE(Build());
         m_app->Show(true);
         page = m_app->GetPageProject();

@@ -1,6 +1,5 @@
 #include "editors/project/PPageProject.h"
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,10 +47,7 @@ class ProjectPageTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<ProjectPageApp>();
-        app = made.get();
-        m_app = std::move(made);
+        app = UseApp<ProjectPageApp>();
         ASSERT_TRUE(Build());
         m_app->Show(true);
         path = CopyProject("ProjectPage.varnok", "Game");

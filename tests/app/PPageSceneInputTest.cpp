@@ -20,24 +20,18 @@
 #include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
 #include "scene/PSceneModelSpot.h"
-#include "tests/app/AppTest.h"
+#include "tests/app/SceneViewTest.h"
 
 namespace {
 
-constexpr const char* kInputScene = "S_HOME";
-
-// The shown scene page of the application with S_HOME open at zoom 100 and no
-// pan, so that view pixels are scene pixels; input arrives as the display sends it.
-class PPageSceneInputTest : public AppTest {
+// The scene page with S_HOME open at zoom 100 and no pan, so that view pixels
+// are scene pixels.
+class PPageSceneInputTest : public SceneViewTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(Build());
-        m_app->Show(true);
-        ASSERT_TRUE(OpenNewProject());
-        page = m_app->GetPageScene();
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(m_app->OpenAsset(kInputScene, nullptr, nullptr, false));
+        SceneViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
         view = page->GetView();
         ASSERT_NE(view, nullptr);
         DispatchWaiting();
@@ -45,51 +39,12 @@ protected:
         ASSERT_GT(view->cell->rect.w, 400);
         ASSERT_GT(view->cell->rect.h, 250);
     }
-    void TearDown() override {
-        m_app->GetProject().CloseProject();
-        AppTest::TearDown();
-    }
+    const SGuiCell& GetInputCell() const override { return *view->cell; }
     void ResetFrame() {
         page->SetZoom(100, nullptr);
         view->SetZoomStep(0);
         view->panX = view->panY = 0;
         view->overviewShown = false;
-    }
-    // A point of the view on the display.
-    VEC2 Screen(VEC2 at) const {
-        return VEC2{m_app->contentOrigin.x + view->cell->rect.x + at.x,
-                    m_app->contentOrigin.y + view->cell->rect.y + at.y};
-    }
-    void Hold(std::initializer_list<SDL_Keycode> keys, bool down) {
-        for (SDL_Keycode key : keys)
-            PushKey(key, down);
-        DispatchWaiting();
-    }
-    // A press of the button at the point, the moves and the release at the last
-    // one, each taken by the view's loop in a pass of its own.
-    void Drag(VEC2 from, std::vector<VEC2> moves, std::initializer_list<SDL_Keycode> held = {},
-              uint8_t button = SDL_BUTTON_LEFT) {
-        Hold(held, true);
-        HWND window = m_app->handle;
-        const VEC2 press = Screen(from);
-        std::vector<LoopInput::STEP> steps;
-        VEC2 last = press;
-        for (VEC2 move : moves) {
-            last = Screen(move);
-            steps.push_back([window, last] { PushMotion(window, last.x, last.y); });
-        }
-        // Presses a second apart make no double-click.
-        const uint32_t time = m_clock += kPressInterval;
-        steps.push_back([window, last, button, time] {
-            PushButton(window, button, false, last.x, last.y, time + 1);
-        });
-        LoopInput::Run(
-            [&] {
-                PushMotion(window, press.x, press.y);
-                PushButton(window, button, true, press.x, press.y, time);
-            },
-            steps);
-        Hold(held, false);
     }
     void Click(VEC2 at, std::initializer_list<SDL_Keycode> held = {}) { Drag(at, {}, held); }
     // Keypad keys with Num Lock on, as digits.
@@ -126,10 +81,7 @@ protected:
         return hero ? hero : view->AddObject("O_HERO");
     }
 
-    static constexpr uint32_t kPressInterval = 1000;
-    PPageScene* page = nullptr;
     PGuiScene* view = nullptr;
-    uint32_t m_clock = SDL_GetTicks();
 };
 
 } // namespace
@@ -242,7 +194,7 @@ TEST_F(PPageSceneInputTest, PanEndsOutsideTheWindowAndIsStored) {
     Drag({200, 200}, {{150, 160}, outside}, {}, SDL_BUTTON_MIDDLE);
     EXPECT_EQ(view->panX, 200 - outside.x);
     EXPECT_EQ(view->panY, 200 - outside.y);
-    SJsonObj* scene = m_app->GetProject().FindAsset(kInputScene)->GetObj("scene");
+    SJsonObj* scene = m_app->GetProject().FindAsset(kScene)->GetObj("scene");
     EXPECT_EQ(scene->GetInt("x"), view->panX);
     EXPECT_EQ(scene->GetInt("y"), view->panY);
 }
@@ -540,7 +492,7 @@ TEST_F(PPageSceneInputTest, TheWheelZoomsOrScalesByItsModifiers) {
                  {50, 1, {SDLK_LSHIFT}, 50},
                  {50, -1, {SDLK_LCTRL}, 50}};
     const VEC2 at = Screen({200, 150});
-    SJsonObj* scene = m_app->GetProject().FindAsset(kInputScene)->GetObj("scene");
+    SJsonObj* scene = m_app->GetProject().FindAsset(kScene)->GetObj("scene");
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(c.zoom) + " " + std::to_string(c.turn));
         page->SetZoom(c.zoom, nullptr);
@@ -648,7 +600,7 @@ TEST_F(PPageSceneInputTest, RoleEventsAddBoxesForTheSelection) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(m_app->OpenAsset(kInputScene, nullptr, nullptr, false));
+        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
         view->EnterSceneEditing();
         view->ClearSelection(true);
         for (int p = 0; p < PSceneModel::kPathCount; p++)

@@ -33,10 +33,7 @@ class ImportSheetTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<RecordingApp>();
-        m_recording = made.get();
-        m_app = std::move(made);
+        m_recording = UseApp<RecordingApp>();
         ASSERT_TRUE(Build());
         ASSERT_TRUE(OpenNewProject());
         ASSERT_TRUE(m_app->GetProject().CreateAsset("S12_KITCHEN", true, nullptr, nullptr));

@@ -72,11 +72,8 @@ class PSheetLibStoreTest : public RecordingAppTest {
 protected:
     void SetUp() override {
         RecordingAppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<ProgressApp>();
-        m_progress = made.get();
-        m_recording = made.get();
-        m_app = std::move(made);
+        m_progress = UseApp<ProgressApp>();
+        m_recording = m_progress;
         App().runBusyTasks = true;
         ASSERT_TRUE(Build(/*headless=*/true));
         ASSERT_TRUE(OpenNewProject());

@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,10 +99,7 @@ class RecordingAppTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        m_app.reset();
-        auto made = std::make_unique<RecordingApp>();
-        m_recording = made.get();
-        m_app = std::move(made);
+        m_recording = UseApp<RecordingApp>();
     }
     RecordingApp& App() { return *m_recording; }
 

@@ -1,25 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "TimelineFixture.h"
+#include "common/DragTimeline.h"
 
 namespace {
 
-// Shots 0-10 and 10-20 (ids 1, 2) joined by a transition over tenths 6 to 16
-// whose X curve has points at 0, 0.5 and 1; shots 30-40 (id 3) and 60-80 (id 4)
-// alone; titles 0-10 and 20-30.
-constexpr const char* kDragTimeline =
-    R"({"shots": [
-        {"id": 1, "time": 0, "duration": 10, "cut": {"exist": true, "durationA": 4, "durationB": 6,
-         "splines": [{"pts": [{"x": 0.0, "y": 0.0}, {"x": 0.5, "y": 0.5}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 0.0}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 0.0}, {"x": 1.0, "y": 1.0}]},
-                     {"pts": [{"x": 0.0, "y": 1.0}, {"x": 1.0, "y": 1.0}]}]}},
-        {"id": 2, "time": 10, "duration": 10},
-        {"id": 3, "time": 30, "duration": 10},
-        {"id": 4, "time": 60, "duration": 20}],
-       "titles": [{"time": 0, "duration": 10}, {"time": 20, "duration": 10}]})";
+// The drag timeline with titles 0-10 and 20-30.
+const std::string kDragTimeline =
+    MakeDragTimeline(R"([{"time": 0, "duration": 10}, {"time": 20, "duration": 10}])");
 
 constexpr int kShotRowY = 60;
 constexpr int kTitleRowY = 260;
