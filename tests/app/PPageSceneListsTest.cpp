@@ -401,7 +401,8 @@ TEST_F(PPageSceneListsTest, TheAnimsGroupPlayingIsChecked) {
 }
 
 // In a window as wide as the screen tests', the icon strip, the six tabs and the
-// timeline's tool icons are whole, the Properties sheet shows several rows and
+// timeline's tool icons are whole, the timeline's rows, tools and title row end
+// inside the page (above the bar below it), the Properties sheet shows several rows and
 // the timeline preview is grey while no timeline is open.
 TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
     constexpr int kTabWidth = 55;
@@ -419,6 +420,18 @@ TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
         }
         EXPECT_GE(page->tabs->cell->rect.w, kTabWidth * 6);
         EXPECT_GT(Control(PPageScene::kTimelineTextIconId)->cell->rect.h, 0);
+        const SGuiCell* top = view->cell;
+        while (top->parent && top->parent->page == view->cell->page) top = top->parent;
+        const REC2 pageArea = top->rect;
+        for (uint32_t id : {PPageScene::kTimelineRuleId, PPageScene::kTimelineScriptIconId,
+                            PPageScene::kTimelineTextIconId, PPageScene::kTimelineTitleId,
+                            PPageScene::kTimelineViewId}) {
+            SCOPED_TRACE(id);
+            const REC2 at = Control(id)->cell->rect;
+            EXPECT_GT(at.h, 0);
+            EXPECT_LE(at.y + at.h, pageArea.y + pageArea.h);
+        }
+        EXPECT_GE(page->timeline->cell->rect.h, PTimelineModel::kContentHeight);
         EXPECT_GE(page->properties->cell->rect.h, kSheetRows * page->properties->GetRowPitch());
         EXPECT_NE(page->timelinePreview->backgroundColor, 0u);
     }
