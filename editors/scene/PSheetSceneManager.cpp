@@ -6,6 +6,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
+#include "editors/scene/PPageScene.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
@@ -70,6 +71,9 @@ void PSheetSceneManager::OnShow(WPARAM, LPARAM, XPARAM*) {
     if (source) {
         source->Clear();
         source->AddItems(&names);
+        // The scene being edited is the likeliest source.
+        const PPageScene* scenes = HasApp() ? GetApp().GetPageScene() : nullptr;
+        if (scenes && scenes->IsOpen()) source->SelectText(scenes->openName.GetText());
     }
     Empty(targets);
     if (targets) targets->AddTextItems(&names, SGuiList::kRoot, SGuiList::kLast, SGuiList::kRoot);

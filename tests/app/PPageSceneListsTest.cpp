@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ImagePixels.h"
 #include "common/PngFiles.h"
 #include "common/TestPaths.h"
 #include "core/formats/SJsonArray.h"
@@ -13,6 +14,7 @@
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
+#include "graphics/SGpu.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
@@ -401,7 +403,8 @@ TEST_F(PPageSceneListsTest, TheAnimsGroupPlayingIsChecked) {
 }
 
 // In a window as wide as the screen tests', the icon strip, the six tabs and the
-// timeline's tool icons are whole, the Properties sheet shows several rows and
+// timeline's tool icons are whole, the timeline's rows, tools and title row end
+// inside the page (above the bar below it), the Properties sheet shows several rows and
 // the timeline preview is grey while no timeline is open.
 TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
     constexpr int kTabWidth = 55;
@@ -419,8 +422,57 @@ TEST_F(PPageSceneListsTest, ThePageFitsAMiddleSizedWindow) {
         }
         EXPECT_GE(page->tabs->cell->rect.w, kTabWidth * 6);
         EXPECT_GT(Control(PPageScene::kTimelineTextIconId)->cell->rect.h, 0);
+        const SGuiCell* top = view->cell;
+        while (top->parent && top->parent->page == view->cell->page) top = top->parent;
+        const REC2 pageArea = top->rect;
+        for (uint32_t id : {PPageScene::kTimelineRuleId, PPageScene::kTimelineScriptIconId,
+                            PPageScene::kTimelineTextIconId, PPageScene::kTimelineTitleId,
+                            PPageScene::kTimelineViewId}) {
+            SCOPED_TRACE(id);
+            const REC2 at = Control(id)->cell->rect;
+            EXPECT_GT(at.h, 0);
+            EXPECT_LE(at.y + at.h, pageArea.y + pageArea.h);
+        }
+        EXPECT_GE(page->timeline->cell->rect.h, PTimelineModel::kContentHeight);
         EXPECT_GE(page->properties->cell->rect.h, kSheetRows * page->properties->GetRowPitch());
         EXPECT_NE(page->timelinePreview->backgroundColor, 0u);
+    }
+}
+
+// At both window sizes each edit mode's caption is drawn whole: its ink keeps
+// clear of both ends of its cell, where a clipped caption would touch them.
+TEST_F(PPageSceneListsTest, TheModeCaptionIsWholeInAMiddleSizedWindow) {
+    for (VEC2 size : {VEC2{1290, 830}, VEC2{1600, 900}}) {
+        ASSERT_TRUE(platform::MoveWindow(m_app->handle, 0, 0, size.x, size.y));
+        DispatchWaiting();
+        m_app->LayoutCells(nullptr, /*recompute=*/true);
+        const REC2 at = page->modeCaption->cell->rect;
+        ASSERT_GT(at.w, 2);
+        ASSERT_GT(at.h, 0);
+        for (int mode = PSceneModel::kModeScene; mode <= PSceneModel::kModeStill; mode++) {
+            page->ShowMode(mode, "", "");
+            SString caption;
+            page->modeCaption->GetText(caption);
+            SCOPED_TRACE(std::to_string(size.x) + " " + caption.GetText());
+            SGpu gpu;
+            ASSERT_TRUE(gpu.InitOffscreen(at.w, at.h));
+            ASSERT_TRUE(gpu.BeginDraw());
+            page->modeCaption->Draw(&gpu, {0, 0, at.w, at.h});
+            SImage image;
+            ASSERT_TRUE(gpu.ReadPixels(&image, nullptr));
+            gpu.EndDraw();
+            const uint32_t fill = PixelAt(image, at.w - 1, at.h - 1);
+            int left = at.w, right = -1;
+            for (int y = 0; y < at.h; y++)
+                for (int x = 0; x < at.w; x++)
+                    if (PixelAt(image, x, y) != fill) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0) << "no caption drawn";
+            EXPECT_GT(left, 0);
+            EXPECT_LT(right, at.w - 1) << "ink from x " << left << " to " << right;
+        }
     }
 }
 

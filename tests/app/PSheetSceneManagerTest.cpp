@@ -138,6 +138,22 @@ TEST_F(PSheetSceneManagerTest, ListsTheScenesAndTheSourceEntriesWithPictures) {
     EXPECT_EQ(sheet->thumbnails.GetCount(), 0);
 }
 
+// Shown while a scene is open on the scene page, the sheet takes that scene as
+// its source; with none open the source stays unchosen.
+TEST_F(PSheetSceneManagerTest, TheSceneOpenOnTheScenePageIsTheSource) {
+    SString text;
+    sheet->source->GetText(text);
+    EXPECT_STREQ(text.GetText(), "");
+    EXPECT_TRUE(Rows(sheet->lists[kEntryStills]).empty());
+
+    ASSERT_TRUE(m_app->OpenAsset(kManagerHome, nullptr, nullptr, false));
+    m_app->RunCommand(PApp::kCommandEditScenes, nullptr);
+    ASSERT_EQ(m_app->GetSheet(PSheetSceneManager::kSheetIndex), sheet);
+    sheet->source->GetText(text);
+    EXPECT_STREQ(text.GetText(), kManagerHome);
+    EXPECT_EQ(Rows(sheet->lists[kEntryStills]), (Texts{"2", "3"}));
+}
+
 // The picture goes with its entry and the stills are packed again, so the scene
 // still builds; No leaves everything.
 TEST_F(PSheetSceneManagerTest, DeletingAStillTakesItsPictureAndTheSceneStillBuilds) {
