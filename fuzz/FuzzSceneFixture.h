@@ -3,6 +3,7 @@
 // of the scene document gives the records a model holds: what the scene fuzz
 // targets edit.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +97,25 @@ inline void CheckReloadsEqual(const FuzzHost& host, const PSceneModel& model) {
     for (int kind = 0; kind < PSceneModel::kKindCount; kind++)
         FuzzCheck(Records(fresh, kind) == Records(model, kind),
                   "a fresh load gives the model's records");
+}
+
+// Enters the edit mode of the byte (its value modulo four), walks in grid or
+// path editing belonging to the object.
+inline void EnterEditMode(PSceneModel& model, uint8_t mode, PSceneModel::_PItem* object) {
+    switch (mode % 4) {
+    case PSceneModel::kModeGrid:
+        model.EnterGridEditing(object);
+        break;
+    case PSceneModel::kModePath:
+        model.EnterPathEditing(object);
+        break;
+    case PSceneModel::kModeStill:
+        model.EnterStillEditing();
+        break;
+    default:
+        model.EnterSceneEditing();
+        break;
+    }
 }
 
 } // namespace fuzzscene

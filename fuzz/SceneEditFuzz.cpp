@@ -68,22 +68,9 @@ PSceneModel::_PSpot* PickSpot(PSceneModel& model, uint8_t pick) {
 }
 
 void EnterMode(PSceneModel& model, uint8_t a, uint8_t b) {
-    switch (a % 4) {
-    case PSceneModel::kModeScene:
-        model.EnterSceneEditing();
-        break;
-    case PSceneModel::kModeGrid:
-        model.EnterGridEditing(PickObject(model, b));
-        model.SelectGrid(b % PSceneModel::kGridCount);
-        break;
-    case PSceneModel::kModePath:
-        model.EnterPathEditing(PickObject(model, b));
-        model.SelectPath(b % PSceneModel::kPathCount);
-        break;
-    default:
-        model.EnterStillEditing();
-        break;
-    }
+    fuzzscene::EnterEditMode(model, a, PickObject(model, b));
+    if (a % 4 == PSceneModel::kModeGrid) model.SelectGrid(b % PSceneModel::kGridCount);
+    if (a % 4 == PSceneModel::kModePath) model.SelectPath(b % PSceneModel::kPathCount);
 }
 
 // Cells are added only on free places, as every caller does.

@@ -85,24 +85,6 @@ void HoldModifiers(uint8_t mask) {
     TakeWaiting();
 }
 
-void EnterMode(PGuiScene& view, uint8_t pick) {
-    PSceneModel::_PItem* object = view.FindObject("O_HERO");
-    switch (pick % 4) {
-    case PSceneModel::kModeGrid:
-        view.EnterGridEditing(object);
-        break;
-    case PSceneModel::kModePath:
-        view.EnterPathEditing(object);
-        break;
-    case PSceneModel::kModeStill:
-        view.EnterStillEditing();
-        break;
-    default:
-        view.EnterSceneEditing();
-        break;
-    }
-}
-
 void RunStep(PGuiScene& view, const uint8_t* step) {
     const VEC2 point{int8_t(step[2]) * 4, int8_t(step[3]) * 4};
     HoldModifiers(step[1] >> 5);
@@ -130,7 +112,7 @@ void RunStep(PGuiScene& view, const uint8_t* step) {
         view.DragPaintCells(point, (step[1] & 1) != 0);
         break;
     default:
-        EnterMode(view, step[2]);
+        fuzzscene::EnterEditMode(view, step[2], view.FindObject("O_HERO"));
         break;
     }
 }

@@ -45,22 +45,8 @@ FuzzSetup& GetSetup() {
 // Modes 0 to 3; bit 2 selects everything the mode selects, bit 3 leaves the
 // selection as it is.
 void EnterMode(PGuiScene& view, uint8_t pick) {
-    PSceneModel::_PItem* object = view.FindObject("O_HERO");
     if (pick & 8) return;
-    switch (pick % 4) {
-    case PSceneModel::kModeGrid:
-        view.EnterGridEditing(object);
-        break;
-    case PSceneModel::kModePath:
-        view.EnterPathEditing(object);
-        break;
-    case PSceneModel::kModeStill:
-        view.EnterStillEditing();
-        break;
-    default:
-        view.EnterSceneEditing();
-        break;
-    }
+    fuzzscene::EnterEditMode(view, pick, view.FindObject("O_HERO"));
     if (!(pick & 4)) return;
     const bool stills = view.editMode == PSceneModel::kModeStill;
     for (int i = 0; i < view.items.GetCount(); i++)
