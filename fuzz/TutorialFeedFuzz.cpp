@@ -8,6 +8,7 @@
 #include "FuzzCoreRecords.h"
 #include "FuzzMem.h"
 #include "core/io/SMem.h"
+#include "core/net/SNetwork.h"
 #include "editors/help/TUTORIAL.h"
 
 namespace {

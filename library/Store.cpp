@@ -35,9 +35,7 @@ constexpr int kMaxIdLength = 64;
 constexpr int kMaxNameLength = 64;
 constexpr int kPercent = 100;
 constexpr uint64_t kProgressOff = 0;
-constexpr std::string_view kSecureScheme = "https://";
 constexpr std::string_view kLoopback = "http://127.0.0.1";
-constexpr std::string_view kAuthorityEnds = "/?#\\";
 constexpr const char* kForbiddenInNames = "<>:\"|?*";
 
 bool IsIdChar(unsigned char c) {
@@ -133,14 +131,8 @@ bool IsStoreName(const SString& name) {
 }
 
 bool IsStoreAddress(const SString& address) {
+    if (IsSecureAddress(address)) return true;
     const std::string_view text(address.GetText(), size_t(address.GetLength()));
-    if (text.starts_with(kSecureScheme)) {
-        std::string_view authority = text.substr(kSecureScheme.size());
-        authority = authority.substr(0, authority.find_first_of(kAuthorityEnds));
-        const size_t user = authority.rfind('@');
-        if (user != std::string_view::npos) authority.remove_prefix(user + 1);
-        return !authority.empty() && authority.front() != ':';
-    }
     if (!text.starts_with(kLoopback)) return false;
     // Only a port may follow the loopback host before the path.
     std::string_view rest = text.substr(kLoopback.size());

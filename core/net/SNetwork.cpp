@@ -1,6 +1,7 @@
 #include "core/net/SNetwork.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/io/SFile.h"
 #include "platform/HttpDownload.h"
@@ -83,4 +84,17 @@ int SNetwork::GetWait() const {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
     return int(std::clamp<int64_t>(left.count(), 0, m_timeout));
+}
+
+bool IsSecureAddress(const SString& address) {
+    constexpr std::string_view kSecureScheme = "https://";
+    constexpr std::string_view kAuthorityEnds = "/?#\\";
+    const std::string_view text(address.GetText(), size_t(address.GetLength()));
+    if (!text.starts_with(kSecureScheme)) return false;
+    // The host: the authority without its user part and port.
+    std::string_view authority = text.substr(kSecureScheme.size());
+    authority = authority.substr(0, authority.find_first_of(kAuthorityEnds));
+    const size_t user = authority.rfind('@');
+    if (user != std::string_view::npos) authority.remove_prefix(user + 1);
+    return !authority.empty() && authority.front() != ':';
 }

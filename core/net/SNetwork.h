@@ -80,3 +80,6 @@ private:
     int m_totalTimeout = 0;
     std::chrono::steady_clock::time_point m_deadline; // of the download running
 };
+
+// An address fetched only over an encrypted connection: "https://" and a host.
+bool IsSecureAddress(const SString& address);

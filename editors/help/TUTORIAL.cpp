@@ -4,12 +4,11 @@
 
 #include "core/formats/XML_DOCUMENT.h"
 #include "core/io/SStream.h"
+#include "core/net/SNetwork.h"
 
 namespace {
 
 constexpr int kMaxVideoIdLength = 64;
-constexpr const char* kSecureScheme = "https://";
-constexpr const char* kAuthorityEnds = "/?#\\";
 constexpr const char* kShortMark = "~short";
 constexpr const char* kShortKind = "short";
 
@@ -47,17 +46,6 @@ bool IsSafeVideoId(const SString& id) {
     for (int i = 0; i < id.GetLength(); i++)
         if (!IsVideoIdChar(id.GetText()[i])) return false;
     return true;
-}
-
-bool IsSecureAddress(const SString& address) {
-    const std::string_view text(address.GetText(), size_t(address.GetLength()));
-    if (!text.starts_with(kSecureScheme)) return false;
-    // The host: the authority without its user part and port.
-    std::string_view authority = text.substr(std::string_view(kSecureScheme).size());
-    authority = authority.substr(0, authority.find_first_of(kAuthorityEnds));
-    const size_t user = authority.rfind('@');
-    if (user != std::string_view::npos) authority.remove_prefix(user + 1);
-    return !authority.empty() && authority.front() != ':';
 }
 
 bool ReadTutorialFeed(SStream* feed, const char* watchPrefix, TUTORIAL_MAP& tutorials) {

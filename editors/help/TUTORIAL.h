@@ -23,5 +23,3 @@ bool ReadTutorialFeed(SStream* feed, const char* watchPrefix, TUTORIAL_MAP& tuto
 
 // A video id may name a cache file and end an address: 1 to 64 of [A-Za-z0-9_-].
 bool IsSafeVideoId(const SString& id);
-// An address the thumbnails are fetched from: "https://" and a host.
-bool IsSecureAddress(const SString& address);

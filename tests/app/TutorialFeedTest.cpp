@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/io/SMem.h"
+#include "core/net/SNetwork.h"
 #include "editors/help/TUTORIAL.h"
 
 namespace {
