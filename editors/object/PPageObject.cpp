@@ -19,6 +19,7 @@
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/text/SGuiText.h"
 #include "platform/Messages.h"
 #include "project/AssetNames.h"
@@ -71,6 +72,7 @@ constexpr WPARAM kKeyRight = 39;
 constexpr WPARAM kKeyDelete = 46;
 constexpr WPARAM kKeyBackspace = 8;
 constexpr WPARAM kKeyF2 = 113;
+constexpr WPARAM kKeyF4 = 115;
 constexpr int32_t kLeftDoubleClick = GUICLICK::kLeft | GUICLICK::kDoubleClick;
 constexpr int32_t kRightPress = GUICLICK::kRight | GUICLICK::kDown;
 constexpr int32_t kLeftClick = GUICLICK::kLeft | GUICLICK::kClick;
@@ -382,6 +384,7 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
             EraseSelectedAnims();
         if (wParam == kKeySpace && play && play->enabled) play->Toggle();
         if (wParam == kKeyLeft || wParam == kKeyRight) StepFrameByKey(wParam == kKeyRight);
+        if (wParam == kKeyF4 && sender == properties && properties) OpenPropertyAsset();
         break;
     case kNotifyMouse: {
         const auto* click = reinterpret_cast<const GUICLICK*>(wParam);
@@ -473,6 +476,14 @@ int64_t PPageObject::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LP
         break;
     }
     return PPageAsset::OnNotify(sender, code, wParam, lParam, x);
+}
+
+void PPageObject::OpenPropertyAsset() {
+    const SGuiListSub* cell = properties->GetValueCell(properties->currentRow);
+    const SString value = cell ? cell->text : SString();
+    if (!HasApp() || !IsAssetName(value.GetText())) return;
+    GetApp().OpenAsset(value.GetText());
+    if (window) window->Invalidate();
 }
 
 void PPageObject::ShiftScenePlacements() {

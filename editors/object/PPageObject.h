@@ -91,6 +91,8 @@ public:
     void ShowDefaultAnimation();
     // The object's placements in the scenes follow a moved anchor.
     void ShiftScenePlacements();
+    // F4 on a property row: the asset its value names opens.
+    void OpenPropertyAsset();
     SString GetAnimFolder(const char* anim) const;
     int GetObjectWidth() const;
     int GetObjectHeight() const;

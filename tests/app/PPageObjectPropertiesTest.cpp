@@ -5,6 +5,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/object/PPageObject.h"
+#include "editors/scene/PPageScene.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/list/SGuiCombo.h"
@@ -246,4 +247,30 @@ TEST_F(ObjectSheetTest, EditsOfASelectionThatWentAwayChangeNothing) {
     cell.text = "9";
     EXPECT_TRUE(page->ApplyProperty(&cell));
     EXPECT_EQ(Member(Record(RECORD::kAnim), "fps"), "5");
+}
+
+// F4 on a row whose value names an asset opens that asset; on another value
+// nothing opens.
+TEST_F(ObjectSheetTest, F4OnARowNamingAnAssetOpensIt) {
+    SJsonObj* jump = Record(RECORD::kAnim);
+    jump->SetInt("groupType", 1);
+    jump->SetString("groupScene", "S_HOME");
+    jump->SetInt("loopCount", 12);
+    page->FillProperties();
+    const struct {
+        const char* key;
+        bool opens;
+    } cases[] = {{"anim_loopCount", false}, {"anim_groupScene", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const ID row = FindRow(c.key);
+        ASSERT_NE(row, SGuiList::kNone);
+        page->properties->SelectItem(row, /*show=*/true, /*user=*/true, /*notify=*/true);
+        page->properties->SetFocus();
+        PressKey(SDLK_F4);
+        PPageScene* scenes = m_app->GetPageScene();
+        ASSERT_NE(scenes, nullptr);
+        EXPECT_EQ(scenes->IsOpen() && scenes->openName.Equals("S_HOME"), c.opens);
+        EXPECT_EQ(m_app->currentPage == PPage::kScenePage, c.opens);
+    }
 }
