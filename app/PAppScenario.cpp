@@ -4,6 +4,7 @@
 #include "editors/role/PPageRole.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
+#include "editors/scene/PPageScene.h"
 #include "graph/SGraphBoard.h"
 #include "roles/PBox.h"
 
@@ -42,10 +43,12 @@ void PApp::SwitchScriptViews(bool toBlocks) {
     if (PPageScenario* page = GetPageScenario()) page->SwitchCodeView(toBlocks);
     if (PPageRole* page = GetPageRole()) page->SwitchCodeView(toBlocks);
     if (PPageProject* page = GetPageProject()) page->SwitchScriptView(toBlocks);
+    if (PPageScene* page = GetPageScene()) page->SwitchCodeView(toBlocks);
 }
 
 void PApp::RefreshScriptKeywords() {
     if (PPageScenario* page = GetPageScenario()) page->UpdateKeywords();
+    if (PPageScene* page = GetPageScene()) page->UpdateKeywords();
 }
 
 // The scenario's commands.

@@ -105,8 +105,11 @@ void PApp::ReloadAnimatedItems() {
 }
 
 void PApp::OnPreviewSwitched(bool on) {
-    if (PPageScene* page = GetPageScene(); page && on) page->PrepareRender(false, 1.0f);
-    if (PPageScene* page = GetPageScene(); page && page->GetView()) page->GetView()->Invalidate();
+    if (PPageScene* page = GetPageScene()) {
+        if (on) page->PrepareRender(false, 1.0f);
+        page->RefreshTimelineShots();
+        if (page->GetView()) page->GetView()->Invalidate();
+    }
     if (PPageObject* page = GetPageObject()) page->ReloadPreview(/*refreshProperties=*/true);
 }
 

@@ -58,6 +58,8 @@ public:
     PGuiScene();
     ~PGuiScene() override;
 
+    // The shown page's view makes the font of its warnings here.
+    void SetPage(SGuiPage* page) override;
     void Draw(SGpu* gpu, const REC2& view) override;
     // What a paint shows for the state of the keys, pointer and switches.
     SCENE_DRAW_PARAMS GetDrawParams() const;
@@ -166,6 +168,8 @@ private:
     void ResetCameraAndFit(bool fit);
     void SelectAllItems(bool withLocked);
     void SelectOnlySpot(_PSpot* spot);
+    // A new label, door, shot, wall or bokeh, made by the page when there is one.
+    _PItem* NewItemOfKind(int kind);
     void PlaceNewItem(_PItem* item, bool wall);
     void OnBackspace();
     void CopyCellsOrSpots();
@@ -220,7 +224,7 @@ private:
     bool ApplyName(SString& name, SGuiListSub& cell, const char* defaultName) const;
     void RenameItemRow(const _PItem& item);
 
-    // The font of the view's warnings, made at the first one.
+    // The font of the view's warnings.
     std::unique_ptr<SFont> labelFont;
     // The walking preview's clock reading in seconds and distance along the path.
     float previewTime = 0;

@@ -110,6 +110,7 @@ void PGuiScene::OnMouseMove(VEC2 point) {
         }
         if (!overviewShown && overviewTab.Contains(point.x, point.y)) {
             overviewShown = true;
+            RenderOverview();
             Repaint();
             return;
         }

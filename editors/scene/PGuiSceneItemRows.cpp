@@ -4,6 +4,7 @@
 #include "core/geometry/Color.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiSceneProperties.h"
+#include "editors/scene/PPageScene.h"
 #include "gui/list/PropertyText.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
@@ -80,12 +81,10 @@ void PGuiScene::FillGridLists(_SHEETLISTS& lists) const {
     for (SStringArray* list : {&lists.linkableObjects, &lists.labels, &lists.doors,
                                &lists.animations, &lists.walkAnimations})
         list->Add("");
-    for (int i = 0; i < items.GetCount(); i++) {
-        const _PItem& item = *items[i];
-        if (item.kind == kKindObject && !item.name.Equals(gridItem->name.GetText()))
-            lists.linkableObjects.Add(item.name.GetText());
-        if (item.kind == kKindLabel) lists.labels.Add(item.name.GetText());
-        if (item.kind == kKindDoor) lists.doors.Add(item.name.GetText());
+    if (const auto* page = dynamic_cast<const PPageScene*>(&GetHost())) {
+        page->ListObjectNames(lists.linkableObjects, gridItem->name.GetText());
+        page->ListLabelNames(lists.labels);
+        page->ListDoorNames(lists.doors);
     }
     SStringArray names;
     PProjectModel* project = GetHost().GetProject();

@@ -57,6 +57,25 @@ void PGuiScene::SelectAllItems(bool withLocked) {
     FillSheet();
 }
 
+// The page makes new items; a view without a page adds them itself.
+PGuiScene::_PItem* PGuiScene::NewItemOfKind(int kind) {
+    auto* page = dynamic_cast<PPageScene*>(&GetHost());
+    switch (kind) {
+    case kKindLabel:
+        return page ? page->NewLabel() : AddLabel();
+    case kKindDoor:
+        return page ? page->NewDoor() : AddDoor();
+    case kKindShot:
+        return page ? page->NewShot() : AddShot();
+    case kKindWall:
+        return page ? page->NewWall() : AddWall();
+    case kKindBokeh:
+        return page ? page->NewBokeh() : AddBokeh();
+    default:
+        return nullptr;
+    }
+}
+
 // The page makes the item selected alone; the pointer, when it is over the
 // view, places it.
 void PGuiScene::PlaceNewItem(_PItem* item, bool wall) {
@@ -317,7 +336,7 @@ void PGuiScene::OnKeyDown(int key) {
         break;
     case 'B':
         if (plain && editMode == kModeScene)
-            PlaceNewItem(AddBokeh(), false);
+            PlaceNewItem(NewItemOfKind(kKindBokeh), false);
         else if (plain && editMode == kModeGrid)
             OnCellBridgeKey();
         else if (shift && editMode == kModeGrid)
@@ -340,10 +359,10 @@ void PGuiScene::OnKeyDown(int key) {
             repaint = false;
             break;
         }
-        PlaceNewItem(key == 'D'   ? AddDoor()
-                     : key == 'L' ? AddLabel()
-                     : key == 'S' ? AddShot()
-                                  : AddWall(),
+        PlaceNewItem(NewItemOfKind(key == 'D'   ? kKindDoor
+                                   : key == 'L' ? kKindLabel
+                                   : key == 'S' ? kKindShot
+                                                : kKindWall),
                      key == 'W');
         break;
     case 'F':

@@ -16,6 +16,7 @@
 #include "scene/PSceneModelCell.h"
 #include "scene/PSceneModelItem.h"
 #include "scene/PSceneModelSpot.h"
+#include "shell/PPageAsset.h"
 
 // The editor's marks over a drawn scene: what the author edits and the game
 // does not draw.
@@ -74,8 +75,8 @@ constexpr float kNoZoom = 1e-7f;
 constexpr float kPi = 3.14159265f;
 constexpr int kLargestDigit = 9;
 constexpr const char* kPlainSpotName = "SPOT";
-constexpr const char* kLabelFontName = "Arial";
-constexpr float kLabelFontSize = 24.0f;
+constexpr const char* kLabelFontName = "Segoe UI";
+constexpr float kLabelFontSize = 80.0f;
 constexpr const char* kTooSmall = "THE BACKGROUND IMAGE IS TOO SMALL";
 
 void FillCircle(SGpu& gpu, int x, int y, int radius, uint32_t color) {
@@ -129,15 +130,20 @@ void PGuiScene::DrawMarks(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
     if (editMode == kModeScene && !params.offscreen) DrawOverviewPanel(gpu);
     if (editMode == kModeStill && stills == 0 && !params.offscreen) DrawStillsHint(gpu);
     if (!params.offscreen && (sceneWidth < gameWidth || sceneHeight < gameHeight)) {
-        if (!labelFont) {
-            labelFont = std::make_unique<SFont>();
-            labelFont->Create(kLabelFontName, kLabelFontSize, 0);
-        }
         SFont* previous = gpu.font;
-        gpu.font = labelFont.get();
+        if (labelFont) gpu.font = labelFont.get();
         gpu.DrawText(kTooSmall, REC2{0, 0, area.x, area.y}, kWarningColor, kWarningFlags, -1);
         gpu.font = previous;
     }
+}
+
+// The hidden rendering pages never show the warning: only the shown view makes its font.
+void PGuiScene::SetPage(SGuiPage* page) {
+    SGuiBase::SetPage(page);
+    const auto* asset = dynamic_cast<const PPageAsset*>(page);
+    if (labelFont || (asset && asset->instance != PPageAsset::kShownInstance)) return;
+    labelFont = std::make_unique<SFont>();
+    labelFont->Create(kLabelFontName, kLabelFontSize, 0);
 }
 
 // Steps 1 and 2: outlines of objects and stills, then doors, walls, bokehs and

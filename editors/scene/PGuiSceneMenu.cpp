@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "core/text/SMapString.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
 #include "editors/role/PGuiRole.h"
@@ -170,10 +170,10 @@ void PGuiScene::FillEventMenu() {
     PPageRole* rolePage = HasApp() ? GetApp().GetPageRole() : nullptr;
     PGuiRole* roleView = rolePage ? rolePage->GetView() : nullptr;
     if (!roleView) return;
-    std::map<std::string, int> titles;
+    SMapString<int> titles;
     auto collect = [&](const auto& entries) {
         for (const EVENT_ENTRY& entry : entries)
-            titles.emplace(roleView->GetBoxTitle(entry.type).GetText(), entry.command);
+            titles.Add(roleView->GetBoxTitle(entry.type), entry.command);
     };
     for (int i = 0; i < selection.GetCount(); i++) {
         const int kind = selection[i]->kind;
@@ -181,8 +181,9 @@ void PGuiScene::FillEventMenu() {
         if (kind == kKindLabel) collect(kLabelEvents);
         if (kind == kKindDoor) collect(kDoorEvents);
     }
-    for (const auto& [title, command] : titles)
-        eventMenu->AddItem(command, title.c_str(), false, -1);
+    titles.Begin();
+    while (titles.Next())
+        eventMenu->AddItem(*titles.GetValue(), titles.GetKey()->GetText(), false, -1);
 }
 
 void PGuiScene::FillAnimMenu() {

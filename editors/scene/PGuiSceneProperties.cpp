@@ -200,9 +200,11 @@ void PGuiScene::FillPropertySheet() {
     project->ListAssets(lists.effects, "E", /*unique=*/true);
     lists.parents.Add("");
     lists.parents.Add("CURSOR");
-    for (int kind : {kKindObject, kKindLabel, kKindBokeh})
-        for (int i = 0; i < items.GetCount(); i++)
-            if (items[i]->kind == kind) lists.parents.Add(items[i]->name.GetText());
+    if (const auto* page = dynamic_cast<const PPageScene*>(&GetHost())) {
+        page->ListObjectNames(lists.parents, nullptr);
+        page->ListLabelNames(lists.parents);
+        page->ListBokehNames(lists.parents);
+    }
     if (sceneGroups) {
         lists.roles.Add("");
         project->ListAssets(lists.roles, "R", /*unique=*/true);

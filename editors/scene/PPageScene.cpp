@@ -393,9 +393,9 @@ bool PPageScene::Load(SJsonObj* json) {
     view->LoadLayers();
     view->EnterSceneEditing();
     if (!IsShown()) return true;
+    FillSongs();
+    UpdateKeywords();
     LoadTimelines();
-    if (code) code->Clear();
-    if (visual) visual->Clear();
     if (HasApp() && GetApp().IsPreviewOn()) PrepareRender(/*force=*/false, 1.0f);
     if (HasApp()) {
         if (PPageObject* objects = GetApp().GetPageObject())
@@ -476,14 +476,29 @@ void PPageScene::RefreshFromDisk() {
     ReloadImages(nullptr);
 }
 
+// The panel holds a script while a script event of the open timeline is selected.
 void PPageScene::SwitchCodeView(bool toBlocks) {
+    const bool holdsScript = timeline && timeline->IsOpen() && timeline->selectedScript;
     if (toBlocks && visual) {
+        SString text;
+        if (code) code->GetText(text);
         visual->Clear();
+        visual->shown = holdsScript;
+        if (holdsScript) visual->SetCode(text.GetText(), /*clearUndo=*/true);
     } else if (!toBlocks && code) {
-        code->Clear();
+        if (holdsScript && visual)
+            code->SetCode(visual->GetCode(/*selectedOnly=*/false).GetText());
+        else
+            code->Clear();
     }
     SGuiCell* pages = window ? window->FindCell(kScriptPanelCell) : nullptr;
     if (pages && pages->kind == SGuiCell::kPages) pages->SetPage(toBlocks ? 1 : 0);
+}
+
+void PPageScene::UpdateKeywords() {
+    if (!code) return;
+    code->UpdateKeywords();
+    code->Invalidate();
 }
 
 // Services of the view.

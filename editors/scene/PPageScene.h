@@ -135,8 +135,10 @@ public:
                      XPARAM* x) override;
     // A hit in a timeline script selects it there.
     void ShowFindResult(const FINDCODE_RESULT* result) override;
-    // The timeline's script in blocks or as text.
+    // The timeline's script in blocks or as text, handed over from the view left.
     void SwitchCodeView(bool toBlocks);
+    // The code editor's colouring of keywords, functions and asset names made again.
+    void UpdateKeywords();
 
     // The open scene's document; null (empty for the role) while closed.
     SJsonObj* GetSceneJson();
@@ -174,6 +176,12 @@ public:
     void FilterItemLists();
     // The current entry of the shown list swapped with its previous or next one.
     void MoveCurrentEntry(bool up);
+    // The names the rows of a kind's list show, appended sorted and each once;
+    // they feed the Properties sheet's choices.
+    void ListObjectNames(SStringArray& names, const char* leaveOut) const;
+    void ListLabelNames(SStringArray& names) const;
+    void ListDoorNames(SStringArray& names) const;
+    void ListBokehNames(SStringArray& names) const;
     // The thumbnail strip holds, in name order, the objects owning a grid cell or
     // a path spot; a press on one edits it.
     void RefreshGridObjectList();
@@ -341,6 +349,7 @@ private:
     bool OnItemListsNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, XPARAM* x);
     void OnItemListSelection(int kind, const XPARAM& change);
     void ShowItemListOfTab();
+    void ListRowNames(int kind, SStringArray& names, const char* leaveOut) const;
     // The item a row of a kind's list stands for, or null.
     PSceneModel::_PItem* GetRowItem(int kind, ID row) const;
     // The kind of the selected tab's list, or -1.
@@ -391,6 +400,12 @@ private:
     SGuiButton* GetTimelineButton(uint32_t id) const;
     void EnableTimelineControls(bool on);
     void FillTimelineLanguages();
+    // The project's songs after an empty entry, the combo disabled.
+    void FillSongs();
+    // The open timeline's song of the current language, else the empty entry.
+    void SelectTimelineSong();
+    // The code editor and the block view emptied, holding no script.
+    void ClearScriptViews();
     void OnTimelineSelection();
     void OnTimelineTitleChanged();
     void OnTimelineCodeChanged();

@@ -161,6 +161,7 @@ void PPageScene::SetLayerColor(int part, uint32_t color) {
 
 void PPageScene::RefreshAfterLayerChange() {
     view->Invalidate();
+    RefreshTimelineShots();
     if (HasApp()) GetApp().SetModified(true);
 }
 
@@ -176,5 +177,6 @@ bool PPageScene::CloneStillAsObject(const PSceneModel::_PItem* still) {
     if (!disk.CopyFile(source.GetText(), target.GetText(), /*makeFolder=*/true)) return false;
     // The new object by its name: the object page shows it when it is the one open.
     PBusy::RunObjectUpdate(GetApp(), name.GetText(), "", kNoDirection);
+    RefreshTimelineShots();
     return true;
 }

@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "core/text/SStringArray.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiButton.h"
@@ -121,8 +124,8 @@ void PPageScene::MoveCurrentEntry(bool up) {
     bool swapped = false;
     switch (kind) {
     case PSceneModel::kKindObject:
-        swapped = moved && passed &&
-                  view->SwapObjects(moved->name.GetText(), passed->name.GetText());
+        swapped =
+            moved && passed && view->SwapObjects(moved->name.GetText(), passed->name.GetText());
         break;
     case PSceneModel::kKindLabel:
         swapped = view->SwapLabels(moved, passed);
@@ -185,4 +188,31 @@ void PPageScene::ShowItemListOfTab() {
     }
     UpdateUpDownButtons();
     if (window) window->Invalidate();
+}
+
+void PPageScene::ListRowNames(int kind, SStringArray& names, const char* leaveOut) const {
+    const SGuiList* list = GetItemList(kind);
+    if (!list || !list->root) return;
+    const int start = names.GetCount();
+    for (const auto& row : list->root->children) {
+        const SString text = list->GetSubText(row->id, SGuiList::kFirst);
+        if (!leaveOut || strcmp(text.GetText(), leaveOut) != 0)
+            names.AddSortedUnique(text.GetText(), start);
+    }
+}
+
+void PPageScene::ListObjectNames(SStringArray& names, const char* leaveOut) const {
+    ListRowNames(PSceneModel::kKindObject, names, leaveOut);
+}
+
+void PPageScene::ListLabelNames(SStringArray& names) const {
+    ListRowNames(PSceneModel::kKindLabel, names, nullptr);
+}
+
+void PPageScene::ListDoorNames(SStringArray& names) const {
+    ListRowNames(PSceneModel::kKindDoor, names, nullptr);
+}
+
+void PPageScene::ListBokehNames(SStringArray& names) const {
+    ListRowNames(PSceneModel::kKindBokeh, names, nullptr);
 }

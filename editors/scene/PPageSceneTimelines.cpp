@@ -22,6 +22,7 @@
 #include "project/DocumentReads.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
+#include "script/CompletionList.h"
 #include "script/FINDCODE.h"
 #include "shell/PShell.h"
 #include "shell/TextPlace.h"
@@ -217,6 +218,7 @@ bool PPageScene::OpenTimeline(ID row) {
     if (!record || !timeline || !timeline->Load(record->json)) return false;
     EnableTimelineControls(true);
     FillTimelineLanguages();
+    SelectTimelineSong();
     if (SGuiButton* skip = GetTimelineButton(kTimelineSkipId))
         skip->SetChecked(ReadBool(record->json, "noskip"), /*notify=*/false);
     RefreshTimelineShots();
@@ -240,6 +242,24 @@ void PPageScene::FillTimelineLanguages() {
     languageCombo->Enable(true);
 }
 
+void PPageScene::FillSongs() {
+    if (!songCombo) return;
+    songCombo->Clear();
+    SStringArray songs;
+    if (const PProjectModel* project = GetProject()) GetProjectOggFiles(*project, songs);
+    songCombo->AddItems(&songs);
+    songCombo->AddItem("", 0);
+    songCombo->Enable(false);
+    if (timelineTitle) timelineTitle->Enable(false);
+}
+
+void PPageScene::SelectTimelineSong() {
+    if (!songCombo || !timeline || !timeline->IsOpen()) return;
+    const LANGUAGE* language = GetTimelineLanguage();
+    const SString& song = timeline->song[size_t(language ? language->index : 0)];
+    if (!songCombo->SelectText(song.GetText())) songCombo->SetSelection(0);
+}
+
 void PPageScene::CloseTimeline() {
     for (uint32_t id : {kTimelineRuleId, kTimelineSkipId})
         if (SGuiButton* button = GetTimelineButton(id)) button->Enable(false);
@@ -253,8 +273,15 @@ void PPageScene::CloseTimeline() {
     if (songCombo) songCombo->Enable(false);
     if (languageCombo) languageCombo->Enable(false);
     UpdateTimelineTime();
+    ClearScriptViews();
+}
+
+void PPageScene::ClearScriptViews() {
     if (code) code->Clear();
-    if (visual) visual->Clear();
+    if (!visual) return;
+    visual->Clear();
+    visual->shown = false;
+    visual->Invalidate();
 }
 
 void PPageScene::UpdateTimelineTime() {
@@ -300,8 +327,7 @@ void PPageScene::RefreshTimelineShots() {
 
 void PPageScene::ShowTimelineScript(const SString* text) {
     if (!text) {
-        if (code) code->Clear();
-        if (visual) visual->Clear();
+        ClearScriptViews();
         return;
     }
     if (HasApp() && GetApp().IsBlockViewOn()) {
@@ -339,7 +365,8 @@ const LANGUAGE* PPageScene::GetTimelineLanguage() const {
     if (languageCombo) languageCombo->GetText(shown);
     const SArray<LANGUAGE*>& languages = project->GetProjectLanguages();
     for (int i = 0; i < languages.GetCount(); i++)
-        if (!shown.IsEmpty() && languages[i]->displayName.Equals(shown.GetText()))
+        if (!shown.IsEmpty() &&
+            languages[i]->displayName.Compare(shown, /*caseSensitive=*/false) == 0)
             return languages[i];
     return project->GetNativeLanguage();
 }
@@ -464,10 +491,7 @@ bool PPageScene::OnTimelineNotify(SGuiBase* sender, uint32_t notification, WPARA
     if (notification == SGuiCombo::kNotifySelection && sender == languageCombo) {
         if (!timeline) return true;
         timeline->SetTime(timeline->currentTime);
-        if (timeline->IsOpen() && songCombo) {
-            const LANGUAGE* language = GetTimelineLanguage();
-            songCombo->SelectText(timeline->song[size_t(language ? language->index : 0)].GetText());
-        }
+        SelectTimelineSong();
         return true;
     }
     if (notification == SGuiCombo::kNotifySelection && sender == songCombo) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ImagePixels.h"
 #include "common/PngFiles.h"
 #include "common/SavedPicture.h"
 #include "common/ScopedEnvironment.h"
@@ -20,6 +21,7 @@
 #include "editors/object/PPageObject.h"
 #include "editors/role/PPageRole.h"
 #include "editors/scene/PGuiScene.h"
+#include "editors/scene/PGuiTimeline.h"
 #include "effects/PSceneRenderer.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
@@ -476,26 +478,38 @@ TEST_F(PPageSceneTest, EffectPreviewsDrawScenesOnTheEffectPage) {
 }
 
 namespace {
-using PPageSceneCloneTest = BoxTestOn<PPageSceneTest>;
+// The scene with a 12 x 8 still of id 5, whose PNG the fixture keeps.
+class PPageSceneCloneTest : public BoxTestOn<PPageSceneTest> {
+protected:
+    void AddStill() {
+        SImage still;
+        ASSERT_TRUE(still.Create(12, 8, SImage::kKindOpaque));
+        ASSERT_TRUE(still.SavePng(&png, nullptr, false));
+        const SString stillFolder = m_app->GetProject().GetAssetStillFolder(kScene, true);
+        ASSERT_TRUE(png.SaveFile((stillFolder + "5.png").GetText()));
+        ASSERT_TRUE(Asset()->GetArray("stills")->Parse(
+            R"([{"id": 5, "x": 10, "y": 10, "width": 12, "height": 8}])", nullptr));
+    }
+    // The open scene's still, or null.
+    const PSceneModel::_PItem* FindStill() const {
+        const PSceneModel::_PItem* item = nullptr;
+        for (int i = 0; i < page->GetView()->items.GetCount(); i++)
+            if (page->GetView()->items[i]->kind == PSceneModel::kKindStill)
+                item = page->GetView()->items[i];
+        return item;
+    }
+
+    SMem png;
+};
 } // namespace
 
 // A still becomes the first frame of a new object the author names; the object
 // page, which opened the new object, shows it once the update ends. Cancelled,
 // nothing is made.
 TEST_F(PPageSceneCloneTest, AStillIsClonedAsANewObject) {
-    SImage still;
-    ASSERT_TRUE(still.Create(12, 8, SImage::kKindOpaque));
-    SMem png;
-    ASSERT_TRUE(still.SavePng(&png, nullptr, false));
-    const SString stillFolder = m_app->GetProject().GetAssetStillFolder(kScene, true);
-    ASSERT_TRUE(png.SaveFile((stillFolder + "5.png").GetText()));
-    ASSERT_TRUE(Asset()->GetArray("stills")->Parse(
-        R"([{"id": 5, "x": 10, "y": 10, "width": 12, "height": 8}])", nullptr));
+    AddStill();
     ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
-    const PSceneModel::_PItem* item = nullptr;
-    for (int i = 0; i < page->GetView()->items.GetCount(); i++)
-        if (page->GetView()->items[i]->kind == PSceneModel::kKindStill)
-            item = page->GetView()->items[i];
+    const PSceneModel::_PItem* item = FindStill();
     ASSERT_NE(item, nullptr);
     struct CASE {
         SDL_Keycode key;
@@ -524,4 +538,39 @@ TEST_F(PPageSceneCloneTest, AStillIsClonedAsANewObject) {
         ASSERT_NE(anims, nullptr);
         EXPECT_NE(anims->FindObj("name", "STOP"), nullptr);
     }
+}
+
+// A clone ends with the open timeline's shot pictures rendered again.
+TEST_F(PPageSceneCloneTest, CloningRendersTheShotsAgain) {
+    AddStill();
+    ASSERT_TRUE(Asset()->GetArray("shots")->Parse(
+        R"([{"name": "WIDE", "id": 6, "x": 400, "y": 150, "width": 400}])", nullptr));
+    ASSERT_TRUE(
+        Asset()
+            ->GetArray("timelines")
+            ->Parse(R"([{"id": 7, "name": "A", "shots": [{"id": 6, "time": 0, "duration": 30}]}])",
+                    nullptr));
+    Asset()->GetObj("scene")->SetInt("nextID", 10);
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    SGuiList* names = page->timelineNames;
+    names->SelectItem(names->root->children.front()->id, true, true, /*notify=*/true);
+    PGuiTimeline* timeline = page->timeline;
+    ASSERT_TRUE(timeline->IsOpen());
+    ASSERT_TRUE(timeline->HasShotImage(6));
+    // A picture no render gives: what a stale one would show.
+    SImage& shot = *timeline->shotImages[6];
+    constexpr uint32_t kStain = 0xFF00FF00;
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++)
+            SetPixel(shot, x, y, kStain);
+    const PSceneModel::_PItem* item = FindStill();
+    ASSERT_NE(item, nullptr);
+    DuringRun([](SGui&) {
+        PushText("_TREE");
+        PushPress(SDLK_RETURN);
+    });
+    ASSERT_TRUE(page->CloneStillAsObject(item));
+    ASSERT_TRUE(WaitForIdleBusy(kCloneUpdateLimit));
+    const SImage& again = *timeline->shotImages[6];
+    EXPECT_NE(PixelAt(again, again.width / 2, again.height / 2), kStain);
 }

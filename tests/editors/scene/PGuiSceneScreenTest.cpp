@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ImagePixels.h"
+#include "common/PushEvents.h"
 #include "common/SavedPicture.h"
 #include "common/XScreen.h"
 #include "core/formats/SJsonObj.h"
@@ -189,13 +190,25 @@ TEST_F(SceneScreen, TheCameraFrameIsShadedAtZoomTwo) {
     EXPECT_TRUE(Shows(kScreenRed)) << "the frame";
 }
 
+// The pointer moved onto the zoom tab opens the panel with the scene drawn in it.
 TEST_F(SceneScreen, TheOverviewPanelShowsTheScene) {
     Open(kScreenItems);
-    view->overviewShown = true;
-    view->RenderOverview();
+    const REC2 tab = view->overviewTab;
+    PushMotion(window.handle, tab.x + tab.w / 2, tab.y + tab.h / 2);
+    PumpFor(200);
+    ASSERT_TRUE(view->overviewShown);
     EXPECT_NE(view->overviewSurface, nullptr);
     Shoot("SceneScreenOverview");
     EXPECT_TRUE(Shows(kScreenPanel));
+    // Inside its frame the picture covers the panel's own grey.
+    constexpr int kFrame = 3;
+    const REC2 image = view->overviewImage;
+    int drawn = 0;
+    for (int y = image.y + kFrame; y < image.y + image.h - kFrame; y++)
+        for (int x = image.x + kFrame; x < image.x + image.w - kFrame; x++)
+            drawn += (PixelAt(shot, x, y) & 0xFFFFFF) != kScreenPanel;
+    EXPECT_GT(drawn, (image.w - 2 * kFrame) * (image.h - 2 * kFrame) / 2)
+        << "the scene in the panel";
 }
 
 } // namespace
