@@ -45,6 +45,7 @@ void PApp::SwitchScriptViews(bool toBlocks) {
 }
 
 void PApp::RefreshScriptKeywords() {
+    if (PPageProject* page = GetPageProject()) page->UpdateKeywords();
     if (PPageScenario* page = GetPageScenario()) page->UpdateKeywords();
 }
 
