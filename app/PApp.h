@@ -440,8 +440,7 @@ public:
     void ExpandScenarioScript() override;
     void ClearScenarioSelection() override;
     void SwitchScriptViews(bool toBlocks) override;
-    // The scenario's two script editors colour the asset names again.
-    // FIXME: the project page's script editor too, once the project page is built.
+    // The project's script editor and the scenario's two colour the asset names again.
     void RefreshScriptKeywords() override;
     void ListScenarioBoxNames(SStringArray& names, int type) const override;
     // Find in code. Fill answers the hits of the search text, listed anew; a
@@ -584,8 +583,8 @@ protected:
     // The desktop's dialogs the commands open: a parent folder, project or CSV files.
     virtual SString AskFolder();
     virtual SStringArray AskFiles(const char* filter);
-    // The project's moments: its menu items, toolbar, navigators and start page.
-    // FIXME: the moments reach the pages too, once the pages are built.
+    // The project's moments: its menu items, toolbar, navigators and start page, and
+    // the pages that show the project.
     // The open pages write into the document; a project's scenario goes into its page.
     void FlushPages() override;
     void OnProjectOpened(SJsonObj& scenario) override;

@@ -40,6 +40,7 @@ void PApp::OnProjectShown() {
 }
 
 void PApp::OnProjectClosing() {
+    if (PPageBuild* page = GetPageBuild()) page->OnProjectClose();
     CloseAllAssets();
     if (PPageProject* page = GetPageProject()) page->OnProjectClose();
     ClearScenarioView();

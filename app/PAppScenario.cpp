@@ -47,6 +47,7 @@ void PApp::SwitchScriptViews(bool toBlocks) {
 }
 
 void PApp::RefreshScriptKeywords() {
+    if (PPageProject* page = GetPageProject()) page->UpdateKeywords();
     if (PPageScenario* page = GetPageScenario()) page->UpdateKeywords();
     if (PPageScene* page = GetPageScene()) page->UpdateKeywords();
 }

@@ -225,6 +225,11 @@ void PPageBuild::OnBuildEnded() {
     GetApp().GetMainWindow().Invalidate();
 }
 
+void PPageBuild::OnProjectClose() {
+    if (m_webServer) m_webServer->Stop();
+    if (m_console) m_console->SetText("");
+}
+
 bool PPageBuild::StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug) {
     if (!job || IsBuilding()) return false;
     if (m_console) m_console->SetText("");

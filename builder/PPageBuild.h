@@ -62,6 +62,8 @@ public:
 
     // The switches of an opened project onto the check boxes, without notifying.
     void LoadSwitches();
+    // A closing project leaves no log in the console and no web build served.
+    void OnProjectClose();
     // Starts the build of a button (a platform's or the checked ones').
     void OnBuildButton(uint32_t controlId);
     // Appends the project's build definitions of the platform, the play builds left out.

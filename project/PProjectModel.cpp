@@ -107,6 +107,13 @@ void PProjectModel::LoadPalette() {
         m_palette.Add(palette ? palette->GetInt(names.GetAt(i).GetText()) : 0);
 }
 
+int PProjectModel::GetNamedColor(int index) const {
+    if (index < 0) return 0;
+    if (index < m_palette.GetCount()) return m_palette[index];
+    const SArray<int>& defaults = m_vocabulary.colorValues;
+    return index < defaults.GetCount() ? defaults[index] : 0;
+}
+
 bool PProjectModel::SetPaletteColor(int index, int color) {
     const SStringArray& names = m_vocabulary.colorNames;
     SJsonObj* project = GetProjectJson();

@@ -185,6 +185,10 @@ public:
 
     // The value of each named colour of the vocabulary, from the open project's palette.
     const SArray<int>& GetPalette() const { return m_palette; }
+    // The current colour (0x00BBGGRR) of the named colour at the index, which every
+    // view and the build use: the last opened project's palette, the vocabulary's
+    // default before any project opened; 0 for an index outside the names.
+    int GetNamedColor(int index) const;
     // The named colour at the index takes the colour, in the project's "palette"
     // (made when missing or of another type) and in the current colours; false
     // without a project or for an index outside the names.

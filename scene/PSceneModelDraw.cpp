@@ -109,11 +109,8 @@ SString GetLabelText(const PSceneModel::_PItem& label, const PProjectModel* proj
 
 uint32_t GetNamedColor(const PProjectModel* project, const SString& name) {
     if (!project) return kDefaultTextColor;
-    const VOCABULARY& vocabulary = project->GetVocabulary();
-    const int index = vocabulary.colorNames.Find(name.GetText());
-    return index >= 0 && index < vocabulary.colorValues.GetCount()
-               ? uint32_t(vocabulary.colorValues[index])
-               : kDefaultTextColor;
+    const int index = project->GetVocabulary().colorNames.Find(name.GetText());
+    return index >= 0 ? uint32_t(project->GetNamedColor(index)) : kDefaultTextColor;
 }
 
 } // namespace

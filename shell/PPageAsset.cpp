@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t kLastReservedRow = 30;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyDelete = 46;
+constexpr int kKeyRename = 113;   // F2
 constexpr int kKeyFindCode = 114; // F3
 // A right button press, as a list tells its clicks.
 constexpr int32_t kRightClick = GUICLICK::kRight | GUICLICK::kDown;
@@ -202,12 +203,22 @@ void PPageAsset::DeleteSelected(const char* what) {
     if (deleted > 0) project.SaveProject();
 }
 
+void PPageAsset::RenameCurrent() {
+    if (!HasApp()) return;
+    PProjectModel& project = GetApp().GetProject();
+    if (project.RenameAsset(GetSelectedNames().GetFirst().GetText(), nullptr, /*quiet=*/false))
+        project.SaveProject();
+    GetApp().GetMainWindow().Invalidate();
+}
+
 int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
     if (sender && sender == list) {
         if (code == kNotifyKeyDown && int(wParam) == kKeyEnter) {
             OpenSelected();
         } else if (code == kNotifyKeyDown && int(wParam) == kKeyDelete) {
             DeleteSelected("all selected assets");
+        } else if (code == kNotifyKeyDown && int(wParam) == kKeyRename) {
+            RenameCurrent();
         } else if (code == kNotifyKeyDown && int(wParam) == kKeyFindCode) {
             if (GetCurrentAsset() != SGuiList::kNone)
                 GetApp().FindCode(GetSelectedNames().GetFirst().GetText());
@@ -267,8 +278,10 @@ void PPageAsset::OnMenuCommand(int command) {
     case kCommandExplore:
         disk.OpenFolder(GetApp().GetProject().GetAssetFolder(current.GetText()).GetText());
         break;
+    case kCommandRename:
+        RenameCurrent();
+        break;
     default:
-        // FIXME: Rename once the rename box is built.
         break;
     }
     GetApp().GetMainWindow().Invalidate();

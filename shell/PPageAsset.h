@@ -132,5 +132,7 @@ private:
     // Closes the open assets and repairs the selected ones behind the busy page.
     void FixSelected();
     void DeleteSelected(const char* what);
+    // Renames the current asset with the name the author gives; a new name is saved.
+    void RenameCurrent();
     void OnMenuCommand(int command);
 };

@@ -24,7 +24,6 @@
 #include "project/LanguageTexts.h"
 #include "project/PProjectModel.h"
 #include "project/ProjectPaths.h"
-#include "project/VOCABULARY.h"
 
 namespace {
 constexpr int kMinSubtitleMargin = 1;
@@ -85,9 +84,9 @@ void WriteText(SStream& stream, const SString& text) {
 }
 
 void WriteNamedColours(PBuilder& builder, SStream& game) {
-    const SArray<int>& values = builder.GetProject().GetVocabulary().colorValues;
+    const PProjectModel& project = builder.GetProject();
     for (int i = 0; i < kNamedColourCount; i++) {
-        const uint32_t value = i < values.GetCount() ? uint32_t(values[i]) : 0;
+        const uint32_t value = uint32_t(project.GetNamedColor(i));
         game.WriteU8(uint8_t(value));
         game.WriteU8(uint8_t(value >> 8));
         game.WriteU8(uint8_t(value >> 16));

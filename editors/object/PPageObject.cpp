@@ -261,7 +261,7 @@ void PPageObject::FillIcons() {
         if (!file.IsEmpty() && LoadPictureFile(file.GetText(), picture))
             icon->SetImageCopy(&picture);
         else
-            icon->SetSurface(GetEditorIcon(kNoPreviewIcon));
+            icon->SetImageResource(kNoIconPicture);
     }
 }
 

@@ -58,6 +58,8 @@ public:
     static constexpr std::array<uint32_t, 8> kDirectionIds = {132, 133, 169, 131,
                                                               134, 170, 157, 440};
     static constexpr int kIconCount = 4;
+    // The built-in 48 x 48 "no" sign an icon shows when its file does not decode.
+    static constexpr int kNoIconPicture = 304;
     // The frame line's separator: three blanks, a bullet and three blanks.
     static constexpr const char* kInfoSeparator = "   \x95   ";
     // Direction toggles: text colour of a mirrored direction with frames, else.

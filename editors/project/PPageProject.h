@@ -208,6 +208,8 @@ public:
     // The general script: shown as blocks or as text, carried over from the view
     // that was shown; loaded with the settings; stored from the view typed in.
     void SwitchScriptView(bool blocks);
+    // The text view colours the language's words and the project's asset names anew.
+    void UpdateKeywords();
     void LoadGeneralScript();
     void OnScriptEdited();
     void OnBlocksEdited();

@@ -31,6 +31,12 @@ void PPageProject::SwitchScriptView(bool blocks) {
     if (scriptCell) scriptCell->SetPage(blocks ? kBlockPage : kTextPage);
 }
 
+void PPageProject::UpdateKeywords() {
+    if (!codeView) return;
+    codeView->UpdateKeywords();
+    codeView->Invalidate();
+}
+
 void PPageProject::LoadGeneralScript() {
     SJsonObj* scripts = IsOpen() ? GetScripts() : nullptr;
     if (!scripts) return;

@@ -24,12 +24,12 @@ void PPageProject::FillPalette() {
     if (!palette) return;
     palette->Clear(/*notify=*/false);
     if (IsOpen()) {
-        const SArray<int>& current = GetApp().GetProject().GetPalette();
+        const PProjectModel& project = GetApp().GetProject();
         const SStringArray& names = m_vocabulary.colorNames;
         palette->AddPropertyTitle(kPaletteTitle);
         for (int i = 0; i < names.GetCount(); i++) {
             const char* name = names.GetAt(i).GetText();
-            const int color = i < current.GetCount() ? current[i] : 0;
+            const int color = project.GetNamedColor(i);
             const int defaultColor =
                 i < m_vocabulary.colorValues.GetCount() ? m_vocabulary.colorValues[i] : 0;
             palette->AddPropertyColor(name, name, uint32_t(color), uint32_t(defaultColor),

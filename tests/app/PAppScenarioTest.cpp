@@ -5,6 +5,7 @@
 #include "app/AppTest.h"
 #include "common/ImagePixels.h"
 #include "core/formats/SJsonArray.h"
+#include "editors/project/PPageProject.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
 #include "editors/script/PGuiCode.h"
@@ -239,7 +240,8 @@ TEST_F(PAppScenarioTest, ThePageDrawsTheGraphAboveTheScripts) {
     EXPECT_TRUE(bodySeen);
 }
 
-// Both script editors colour the project's asset names, and a new asset's name too.
+// The scenario's two script editors and the project's colour the project's asset
+// names, and a new asset's name too.
 TEST_F(PAppScenarioTest, TheScriptEditorsColourTheAssetNames) {
     MakeFolder("Game");
     MakeFile("Game/Game.varnok", R"({"general":{"version":"15"},"roles":[{"uid":"R_GUARD"}],)"
@@ -247,7 +249,8 @@ TEST_F(PAppScenarioTest, TheScriptEditorsColourTheAssetNames) {
                                      std::string(kBoard) + "}}");
     ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Game\\Game.varnok").c_str(), false));
     ASSERT_TRUE(m_app->GetProject().CreateAsset("R_THIEF", /*quiet=*/true, nullptr, nullptr));
-    for (uint32_t id : {PPageScenario::kEnterCodeId, PPageScenario::kExitCodeId}) {
+    for (uint32_t id :
+         {PPageScenario::kEnterCodeId, PPageScenario::kExitCodeId, PPageProject::kCodeId}) {
         SCOPED_TRACE(id);
         auto* code = dynamic_cast<PGuiCode*>(Control(id));
         ASSERT_NE(code, nullptr);

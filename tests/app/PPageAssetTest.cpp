@@ -1,6 +1,8 @@
 #include "shell/PPageAsset.h"
 
 #include "core/disk/SDisk.h"
+#include "core/formats/SJsonArray.h"
+#include "editors/object/PPageObject.h"
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
@@ -13,7 +15,10 @@
 #include "shell/EditorIcons.h"
 #include "tests/app/AppTest.h"
 #include "tests/common/ImagePixels.h"
+#include "tests/gui/boxes/BoxTest.h"
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -333,8 +338,8 @@ TEST_F(AppTest, TheNavigatorPreviewFitsATallThumbnailIntoItsBox) {
         int kind;
         const char* name;
         uint32_t previewId;
-    } cases[] = {{kAssetRole, "R_TALL", 229},   {kAssetScene, "S_TALL", 361},
-                 {kAssetObject, "O_TALL", 280}, {kAssetPlayer, "P_TALL", 255},
+    } cases[] = {{kAssetRole, "R_TALL", 229},      {kAssetScene, "S_TALL", 361},
+                 {kAssetObject, "O_TALL", 280},    {kAssetPlayer, "P_TALL", 255},
                  {kAssetCinematic, "C_TALL", 355}, {kAssetEffect, "E_TALL", 359}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,5 +369,138 @@ TEST_F(AppTest, TheNavigatorPreviewFitsATallThumbnailIntoItsBox) {
             }
         EXPECT_GT(red, 0) << "the top rows";
         EXPECT_GT(blue, 0) << "the bottom rows";
+    }
+}
+
+namespace {
+
+// The object page's navigator in the shown main window over a new project; the
+// author's clicks and keys as the display sends them, and the name box that a
+// rename opens answered as the author answers it.
+class AssetRenameTest : public BoxTestOn<AppTest> {
+protected:
+    // Presses a second apart make no double-click.
+    static constexpr uint32_t kPressInterval = 1000;
+    static constexpr int kInset = 20;
+    static constexpr WPARAM kF2 = 113;
+
+    void SetUp() override {
+        BoxTestOn<AppTest>::SetUp();
+        ASSERT_TRUE(Build());
+        m_app->Show(true);
+        ASSERT_TRUE(OpenNewProject());
+        m_app->SelectPage(PPage::kObjectPage);
+        page = m_app->GetPageObject();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->list, nullptr);
+        DispatchWaiting();
+    }
+    void TearDown() override {
+        m_app->GetProject().CloseProject();
+        BoxTestOn<AppTest>::TearDown();
+    }
+    // The point of the navigator's first row in the main window.
+    VEC2 FirstRow() const {
+        const REC2& rect = page->list->cell->rect;
+        return {m_app->contentOrigin.x + rect.x + kInset, m_app->contentOrigin.y + rect.y + kInset};
+    }
+    void Click(HWND window, uint8_t button, VEC2 at) {
+        const uint32_t time = m_clock += kPressInterval;
+        PushMotion(window, at.x, at.y);
+        PushButton(window, button, true, at.x, at.y, time);
+        PushButton(window, button, false, at.x, at.y, time + 10);
+    }
+    // The right button at the point: a press, or the release of the last press.
+    void PushRight(VEC2 at, bool down) {
+        if (down) {
+            m_clock += kPressInterval;
+            PushMotion(m_app->handle, at.x, at.y);
+        }
+        PushButton(m_app->handle, SDL_BUTTON_RIGHT, down, at.x, at.y, down ? m_clock : m_clock + 1);
+    }
+    // Dispatches what waits; the message that opens the name box has the typed text
+    // and Enter queued as it is taken, so that they reach the box, not the window.
+    void DispatchAnswering(const std::function<bool(const MSG&)>& opensBox, const char* typed) {
+        MSG msg;
+        while (platform::PeekMessage(msg)) {
+            if (opensBox(msg))
+                DuringRun([typed](SGui&) {
+                    PushText(typed);
+                    PushPress(SDLK_RETURN);
+                });
+            platform::DispatchMessage(msg);
+        }
+    }
+    std::string Rows() const {
+        std::string rows;
+        const SArray<ID> all = page->list->GetAllItems();
+        for (int i = 0; i < all.GetCount(); i++)
+            rows += std::string(i > 0 ? " " : "") +
+                    page->list->GetSubText(all[i], SGuiList::kRoot).GetText();
+        return rows;
+    }
+    std::string SavedProject() const {
+        return ReadData(
+            platform::ToOsPath(m_app->GetProject().GetProjectFilePath().GetFullPath().GetText()));
+    }
+
+    PPageAsset* page = nullptr;
+
+private:
+    uint32_t m_clock = SDL_GetTicks();
+};
+
+} // namespace
+
+// F2 and the context menu's "Rename" rename the current asset to the name typed:
+// the navigator, the folder, the scene that places it and the saved project follow.
+TEST_F(AssetRenameTest, F2AndTheMenuRenameTheCurrentAsset) {
+    const struct {
+        bool menu;
+        const char* typed;
+        const char* oldName;
+        const char* newName;
+    } steps[] = {{false, "_MAN", "O_HERO", "O_MAN"}, {true, "_BOY", "O_MAN", "O_BOY"}};
+    PProjectModel& project = m_app->GetProject();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.newName);
+        Click(m_app->handle, SDL_BUTTON_LEFT, FirstRow());
+        DispatchWaiting();
+        if (!step.menu) {
+            PushKey(SDLK_F2, true);
+            PushKey(SDLK_F2, false);
+            DispatchAnswering(
+                [](const MSG& msg) { return msg.message == WM_KEYDOWN && msg.wParam == kF2; },
+                step.typed);
+        } else {
+            // The menu opens on the press; the item is clicked before the release,
+            // whose focus change would close it.
+            const VEC2 at = FirstRow();
+            PushRight(at, /*down=*/true);
+            DispatchWaiting();
+            ASSERT_TRUE(page->menu.IsOpen());
+            HWND popup = page->menu.GetPopupWindow()->handle;
+            const int pitch = page->menu.GetPopupList()->GetRowsHeight(1);
+            const int row = page->menu.GetItemIndex(PPageAsset::kCommandRename);
+            Click(popup, SDL_BUTTON_LEFT, {kInset, 1 + row * pitch + pitch / 2});
+            DispatchAnswering(
+                [popup](const MSG& msg) {
+                    return msg.message == WM_LBUTTONUP && msg.hwnd == popup;
+                },
+                step.typed);
+            PushRight(at, /*down=*/false);
+            DispatchWaiting();
+        }
+        EXPECT_EQ(Rows(), step.newName);
+        EXPECT_EQ(project.FindAsset(step.oldName), nullptr);
+        EXPECT_NE(project.FindAsset(step.newName), nullptr);
+        EXPECT_TRUE(SDisk().Exists(project.GetAssetFolder(step.newName).GetText()));
+        EXPECT_FALSE(SDisk().Exists(project.GetAssetFolder(step.oldName).GetText()));
+        const SJsonObj* placed = project.FindAsset("S_HOME")->GetArray("objects")->GetObjAt(0);
+        EXPECT_STREQ(placed->GetString("uid").GetText(), step.newName);
+        EXPECT_FALSE(m_app->IsModified()) << "saved";
+        const std::string saved = SavedProject();
+        EXPECT_NE(saved.find(step.newName), std::string::npos);
+        EXPECT_EQ(saved.find(step.oldName), std::string::npos);
     }
 }

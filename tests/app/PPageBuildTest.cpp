@@ -419,6 +419,27 @@ TEST_F(PPageBuildTest, TheWebPreviewServesTheBuildFolderAlone) {
     }
 }
 
+// Closing the project empties the console and ends the web preview of its build.
+TEST_F(PPageBuildTest, ClosingTheProjectEmptiesTheConsoleAndEndsTheWebPreview) {
+    UseOpenerStandIn();
+    PPageBuild& page = OpenBuildProject("", "Tiny", kPlayBuilds);
+    MakeFolder("Tiny/BINARIES/play_web");
+    MakeFile("Tiny/BINARIES/play_web/index.html", "<p>game</p>");
+    const int port = page.ServeWebBuild(*m_app->GetProject().GetPlayWebBuild());
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(Get(port, "/").substr(0, 12), "HTTP/1.0 200");
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    console->SetText("ALRIGHT!");
+    m_app->SetModified(false);
+    m_app->RunCommand(PApp::kCommandCloseProject, nullptr);
+    ASSERT_FALSE(m_app->GetProject().IsProjectOpen());
+    EXPECT_EQ(Get(port, "/"), "");
+    SString text;
+    console->GetText(text);
+    EXPECT_STREQ(text.GetText(), "");
+}
+
 TEST_F(PPageBuildTest, WebPlayServesTheBuiltPage) {
     UseOpenerStandIn();
     PPageBuild& page = OpenBuildProject("", "WebPlay", kPlayBuilds);

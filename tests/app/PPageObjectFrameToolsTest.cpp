@@ -239,3 +239,41 @@ TEST_F(FrameToolsTest, AClickedIconTakesTheChosenPicture) {
     EXPECT_EQ(page->icons[1]->image, shown);
     EXPECT_FALSE(page->ImportIconFile(4, Path("in/wide.png").c_str()));
 }
+
+// An icon whose file is missing or does not decode shows the built-in 48 x 48 "no"
+// sign, drawn in its red; an icon that decodes shows itself.
+TEST_F(FrameToolsTest, IconsThatDoNotDecodeShowTheNoSign) {
+    constexpr uint32_t kSignRed = 0x343AD8;
+    const std::string folder = "Games/Demo/ASSET/OBJECT/O_HERO/ICON/";
+    MakeFolder(folder);
+    MakeFile(folder + "0.png", MakePng(64, 64, SImage::kKindOpaque, {0, 0, 64, 64}, kGreen));
+    MakeFile(folder + "1.png", "not a picture");
+    std::filesystem::remove(Os(folder + "2.png"));
+    std::filesystem::remove(Os(folder + "3.png"));
+    ASSERT_TRUE(m_app->OpenAsset("O_HERO", nullptr, nullptr, /*force=*/true));
+    m_app->Paint();
+    const auto image = ReadAll(m_app->gpu);
+    SavePicture(*image, "ObjectIconsNoSign");
+    const auto shows = [&](int n, uint32_t color) {
+        const REC2& rect = page->icons[size_t(n)]->cell->rect;
+        const VEC2 origin = m_app->contentOrigin;
+        for (int y = rect.y; y < rect.y + rect.h; y++)
+            for (int x = rect.x; x < rect.x + rect.w; x++)
+                if ((PixelAt(*image, origin.x + x, origin.y + y) & 0xFFFFFF) == color) return true;
+        return false;
+    };
+    const struct {
+        int icon;
+        int side;
+        bool sign;
+    } cases[] = {{0, 64, false}, {1, 48, true}, {2, 48, true}, {3, 48, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        const SSurface* shown = page->icons[size_t(c.icon)]->image;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->width, c.side);
+        EXPECT_EQ(shown->height, c.side);
+        EXPECT_EQ(shows(c.icon, kSignRed), c.sign);
+        EXPECT_EQ(shows(c.icon, kGreen & 0xFFFFFF), !c.sign);
+    }
+}

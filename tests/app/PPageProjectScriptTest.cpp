@@ -128,6 +128,36 @@ TEST_F(ProjectScriptTest, ABlockEditIsStoredAndAsksToSaveOnClose) {
     EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "Do you want to save your project?");
 }
 
+// The script is coloured as every script editor colours it: the language's words,
+// the project's assets, prefixed names and comments.
+TEST_F(ProjectScriptTest, TheTextViewColoursTheScript) {
+    const PGuiCode& code = *page->codeView;
+    const struct {
+        const char* word;
+        uint32_t color;
+    } cases[] = {{"if", code.colors[SGuiText::kColorWord]},
+                 {"show", PGuiCode::kFunctionColor},
+                 {"S_HOME", PGuiCode::kAssetColor},
+                 {"O_HERO", PGuiCode::kAssetColor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const int at = code.words.Find(c.word);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(code.wordColors[at], c.color);
+    }
+    const struct {
+        char prefix;
+        uint32_t color;
+    } prefixes[] = {{'#', PGuiCode::kBoxColor}, {'$', PGuiCode::kVariableColor}};
+    for (const auto& p : prefixes) {
+        SCOPED_TRACE(p.prefix);
+        const int at = code.prefixCharacters.Find(p.prefix);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(code.prefixColors[at], p.color);
+    }
+    EXPECT_NE(code.option & SGuiText::kOptionComments, 0u);
+}
+
 TEST_F(ProjectScriptTest, TheFocusFollowsTheViewOnlyFromInsideTheCell) {
     m_app->SetFocusControl(page->codeView, /*notify=*/true);
     SetBlockMode(true);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "effects/PSceneRenderer.h"
+#include "graphics/Pictures.h"
 #include "graphics/SClipboard.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
@@ -251,6 +253,42 @@ TEST_F(PPageSceneTest, TheClockAnimatesTheScenePage) {
     m_app->SelectPage(PPage::kRolePage);
     m_app->StepClock(m_app->clockTick + 100);
     EXPECT_EQ(item->animFrame, 1);
+}
+
+// A label is drawn in its named colour as the project's palette holds it now: an
+// edit of the palette shows at the next paint.
+TEST_F(PPageSceneTest, ALabelIsDrawnInThePalettesColour) {
+    constexpr uint32_t kDefaultBlue = 0xFF8000;
+    constexpr uint32_t kNewBlue = 0x5A28C8;
+    Asset()->GetObj("scene")->SetInt("zoom", 100);
+    SJsonObj* label = Asset()->GetArray("labels")->AddObj(-1);
+    ASSERT_TRUE(label->Parse(R"({"name":"SIGN","id":9,"x":20,"y":20,"width":600,"height":200,)"
+                             R"("size":120,"color":"Blue","text":{"en":"MMM"}})",
+                             nullptr));
+    m_app->Show(true);
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    m_app->SelectPage(PPage::kScenePage);
+    const auto painted = [&](const char* picture) {
+        m_app->Paint();
+        const auto image = ReadAll(m_app->gpu);
+        SavePicture(*image, picture);
+        std::set<uint32_t> colours;
+        const REC2& rect = page->GetView()->cell->rect;
+        for (int y = rect.y; y < rect.y + rect.h && y < image->height; y++)
+            for (int x = rect.x; x < rect.x + rect.w && x < image->width; x++)
+                colours.insert(PixelAt(*image, x, y) & 0xFFFFFF);
+        return colours;
+    };
+    std::set<uint32_t> colours = painted("SceneLabelDefaultBlue");
+    EXPECT_EQ(colours.count(kDefaultBlue), 1u);
+    EXPECT_EQ(colours.count(kNewBlue), 0u);
+
+    PProjectModel& project = m_app->GetProject();
+    ASSERT_TRUE(
+        project.SetPaletteColor(project.GetVocabulary().colorNames.Find("Blue"), int(kNewBlue)));
+    colours = painted("SceneLabelPaletteBlue");
+    EXPECT_EQ(colours.count(kNewBlue), 1u);
+    EXPECT_EQ(colours.count(kDefaultBlue), 0u);
 }
 
 namespace {

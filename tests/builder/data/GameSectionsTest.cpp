@@ -56,6 +56,27 @@ protected:
                             const std::string& scenario = Scenario()) {
         return GameProject(game, R"({"name":"Tiny","platform":"WINDOWS"})", kOneEffect, scenario);
     }
+    // The document with the palette object's members, given as JSON text.
+    static std::string WithPalette(std::string document, const std::string& members) {
+        const std::string project = R"("project":{)";
+        const size_t at = document.find(project);
+        if (at != std::string::npos)
+            document.insert(at + project.size(), R"("palette":{)" + members + "},");
+        return document;
+    }
+    // The 48 bytes of the named colours that WriteSettingsSections gives the open project.
+    std::string NamedColourBytes() {
+        GAME_DATA data;
+        BUILD_PARAMS params;
+        if (!WriteSettingsSections(builder, params, data)) return "";
+        DataReader game(BytesOf(data.game));
+        game.Text();
+        std::string bytes;
+        for (int i = 0; i < kNamedColourBytes; i++)
+            bytes += char(game.U8());
+        return bytes;
+    }
+    static constexpr int kNamedColourBytes = 48;
 
 private:
     std::unique_ptr<DATA_FILES> m_data;
@@ -148,15 +169,23 @@ TEST_F(GameSectionsTest, SettingsOfOtherTypesReadAsDefaults) {
     }
 }
 
+// A new project's palette: the default colours.
 TEST_F(GameSectionsTest, NamedColoursAndAProjectWithoutCjk) {
-    ASSERT_TRUE(Open(Bare()));
-    ASSERT_TRUE(Build());
-    GameSections& sections = Walk();
+    const char* names[16] = {"Blue",  "Brown",   "Cyan",   "DarkGreen", "Gold", "Gray",
+                             "Green", "Magenta", "Maroon", "Orange",    "Pink", "Purple",
+                             "Red",   "Silver",  "Yellow", "White"};
     const uint8_t colours[16][3] = {
         {0, 128, 255},  {160, 96, 32},   {72, 242, 232},  {0, 128, 0},
         {224, 160, 32}, {173, 170, 158}, {87, 230, 87},   {222, 85, 234},
         {160, 0, 0},    {255, 128, 0},   {255, 192, 192}, {138, 65, 145},
         {220, 20, 60},  {192, 192, 192}, {255, 255, 96},  {255, 255, 255}};
+    std::string palette;
+    for (int i = 0; i < 16; i++)
+        palette += std::string(i > 0 ? "," : "") + "\"" + names[i] +
+                   "\":" + std::to_string(colours[i][0] | colours[i][1] << 8 | colours[i][2] << 16);
+    ASSERT_TRUE(Open(WithPalette(Bare(), palette)));
+    ASSERT_TRUE(Build());
+    GameSections& sections = Walk();
     Bytes expected;
     expected.Text("");
     for (const auto& colour : colours)
@@ -175,6 +204,34 @@ TEST_F(GameSectionsTest, NamedColoursAndAProjectWithoutCjk) {
     EXPECT_NE(sections.images[4], 0u);
     EXPECT_NE(sections.images[5], 0u);
     EXPECT_EQ(sections.images[6], 0u);
+}
+
+// The game gets the colours the author gave the palette; a colour the palette lacks,
+// or holds as other than a number, is black.
+TEST_F(GameSectionsTest, NamedColoursAreTheProjectsPalette) {
+    struct CASE {
+        const char* name;
+        const char* palette; // members, or none for a project without palette
+        std::string blue, gray, red;
+    };
+    const std::string black(3, '\0');
+    const CASE cases[] = {
+        {"Blue set to (1, 2, 3)", R"("Blue":197121,"Gray":"12","Red":255)",
+         std::string("\x01\x02\x03", 3), black, std::string("\xFF\0\0", 3)},
+        {"no palette", nullptr, black, black, black},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open(c.palette ? WithPalette(Bare(), c.palette) : Bare()));
+        const std::string bytes = NamedColourBytes();
+        ASSERT_EQ(bytes.size(), size_t(kNamedColourBytes));
+        EXPECT_EQ(bytes.substr(0, 3), c.blue);
+        EXPECT_EQ(bytes.substr(5 * 3, 3), c.gray);
+        EXPECT_EQ(bytes.substr(12 * 3, 3), c.red);
+        for (int colour : {1, 4, 15})
+            EXPECT_EQ(bytes.substr(size_t(colour) * 3, 3), black) << colour;
+        project.CloseProject();
+    }
 }
 
 TEST_F(GameSectionsTest, ScenarioBoxesWithTheirLinks) {
