@@ -221,6 +221,7 @@ TEST_F(ProjectRepair, IllTypedCountersAndIdsEndConsistent) {
 
 TEST_F(ProjectRepair, AssetUpdateCountsWhatWasUpdated) {
     OpenRepairFixture();
+    project.assetsChange = true;
     const std::string temp = Path("Demo\\TEMP\\");
     struct CASE {
         int flags;
@@ -275,7 +276,6 @@ TEST_F(ProjectRepair, AssetUpdateCountsWhatWasUpdated) {
 // reports nothing fixed, and a file of other bytes below the asset's folder counts.
 TEST_F(ProjectRepair, OnlyAssetsWhoseBytesChangedCountAsFixed) {
     OpenRepairFixture();
-    project.assetsChange = false;
     MakeFolder("Demo/ASSET/SCENE/S_HALL/PACK");
     struct CASE {
         const char* packed; // what packing S_HALL writes into its PACK folder, or null
@@ -320,6 +320,7 @@ TEST_F(ProjectRepair, BusyTaskStartsOnlyWithAProjectAndNames) {
 // The run step on a worker, the end step back on this thread, as the busy page runs them.
 TEST_F(ProjectRepair, FixTaskRunsOnAWorkerThenCleansAndSaves) {
     OpenRepairFixture();
+    project.assetsChange = true;
     project.SetModified(true);
     project.calls.clear();
     std::thread worker([&] { project.FixProject(kAllFlags, nullptr); });

@@ -36,7 +36,7 @@ public:
     bool objectsUpdate = true;
     // Whether packing stills and updating objects change the asset's member, as a
     // repair that mends something does; the count of a run goes up at each change.
-    bool assetsChange = true;
+    bool assetsChange = false;
     int assetChanges = 0;
     // Runs as the stills of the named scene are packed, as a packer writing files would.
     std::function<void(const std::string&)> whilePacking;
