@@ -9,6 +9,7 @@
 #include "app/PSheetIde.h"
 #include "app/PSheetTerminal.h"
 #include "builder/PPageBuild.h"
+#include "core/desktop/FileDialogs.h"
 #include "core/desktop/FontFamilies.h"
 #include "core/text/SStringParser.h"
 #include "editors/cinematic/PPageCinematic.h"
@@ -16,8 +17,8 @@
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
 #include "editors/library/PSheetLibAsset.h"
-#include "editors/library/PSheetLibFont.h"
 #include "editors/library/PSheetLibExporter.h"
+#include "editors/library/PSheetLibFont.h"
 #include "editors/library/PSheetLibInterface.h"
 #include "editors/library/PSheetLibStore.h"
 #include "editors/object/PPageObject.h"
@@ -97,9 +98,11 @@ PApp::PApp()
         BindSheet(kind->sheetIndex, std::make_unique<PSheetLibAsset>(*kind));
     BindSheet(PSheetLibStore::kSheetIndex, std::make_unique<PSheetLibStore>());
     BindSheet(PSheetLibFont::kSheetIndex, std::make_unique<PSheetLibFont>());
+    SetFileDialogNotice([this](const char* text) { ShowMessage(text); });
 }
 
 PApp::~PApp() {
+    SetFileDialogNotice(nullptr);
     libraryWatcher.Stop();
     // The loader fills an index of its own; it ends before the application goes.
     m_libraryLoader.Wait();

@@ -4,6 +4,7 @@
 
 #include "app/PApp.h"
 #include "builder/PBuilder.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "gui/controls/SGuiButton.h"
@@ -56,6 +57,11 @@ SString GetSettingOr(const char* name, const char* fallback) {
     return value.IsEmpty() ? SString(fallback) : value;
 }
 
+// A path setting as the desktop writes it.
+SString GetShownPathSetting(const char* name, const SString& fallback) {
+    return ShownPath(GetSettingOr(name, fallback.GetText()));
+}
+
 } // namespace
 
 SString FormatBuildDate(const char* compilerDate) {
@@ -94,7 +100,7 @@ void PSheetIde::OnShow(WPARAM, LPARAM, XPARAM*) {
 
 void PSheetIde::FillProperties() {
     if (!properties) return;
-    const SString unityDefault = SString(platform::GetHomeFolder()) + kUnityHubEditors;
+    const SString unityDefault = ShownPath(SString(platform::GetHomeFolder()) + kUnityHubEditors);
     properties->AddPropertyTitle("IDE");
     properties->AddPropertyBool("mt", "Multi-Threading",
                                 !IsSwitchOn(GetSetting("no_mt", /*compressed=*/false)),
@@ -110,13 +116,13 @@ void PSheetIde::FillProperties() {
                             nullptr, 0, SGuiList::kRoot, /*expand=*/false);
     properties->AddPropertyTitle("Unity");
     properties->AddProperty(SGuiListSub::kKindText, "unity_exe", "Folder or executable",
-                            GetSettingOr("unity_exe", unityDefault.GetText()).GetText(),
+                            GetShownPathSetting("unity_exe", unityDefault).GetText(),
                             unityDefault.GetText(), nullptr, 0, SGuiList::kRoot,
                             /*expand=*/false);
     // Where the build takes the runtime players from.
-    const SString runtimeDefault = PBuilder::GetDefaultRuntimeFolder();
+    const SString runtimeDefault = ShownPath(PBuilder::GetDefaultRuntimeFolder());
     properties->AddProperty(SGuiListSub::kKindText, "runtime_folder", "Runtime folder",
-                            GetSettingOr("runtime_folder", runtimeDefault.GetText()).GetText(),
+                            GetShownPathSetting("runtime_folder", runtimeDefault).GetText(),
                             runtimeDefault.GetText(), nullptr, 0, SGuiList::kRoot,
                             /*expand=*/false);
 }

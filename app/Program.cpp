@@ -8,6 +8,8 @@
 #include "app/RunMode.h"
 #include "builder/PPageBuild.h"
 #include "core/desktop/SRegistry.h"
+#include "core/disk/PathTexts.h"
+#include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
@@ -37,6 +39,9 @@ constexpr int kMainLayout = 200;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr const char* kJobCaption = "Library Message Box";
+constexpr const char* kNoUnityEditor =
+    "no Unity editor found: set \"Folder or executable\" in the settings' Unity section, or "
+    "install one with the Unity Hub under ~/Unity/Hub/Editor/";
 
 // The picture of every window.
 void SetProgramIcon() {
@@ -58,24 +63,47 @@ int RunExtension(bool display) {
     return done ? 0 : kExitFailure;
 }
 
+// A one-shot switch's failure: one line on standard error, the switch, then what
+// failed and what to do.
+int FailSwitch(const char* name, const SString& text) {
+    std::fprintf(stderr, "%s %s: %s\n", PApp::kProductName, name, text.GetText());
+    return kExitFailure;
+}
+
 // -clean <folder>: resets the build outputs of the projects in the folder.
 int RunClean(const PProjectModel& project) {
-    SString folder = GetCommandLineArg(1);
-    char last = folder.IsEmpty() ? 0 : folder.GetText()[folder.GetLength() - 1];
-    if (!folder.IsEmpty() && last != '\\' && last != '/') folder += "\\";
+    const SString given = GetCommandLineArg(1);
+    const SString folder = WithFinalSeparator(given);
+    if (folder.IsEmpty())
+        return FailSwitch("-clean", "no folder was named: give the folder that holds the projects");
+    if (!SDisk().FolderExists(folder.GetText()))
+        return FailSwitch("-clean", ShownPath(given) + " is no folder: name an existing one");
     CleanBinaries(project, folder.GetText(), /*recursive=*/true);
     return 0;
 }
 
-int ExitCodeOf(bool done) {
-    return done ? 0 : kExitFailure;
-}
-
 // -unityBuild <project folder> <output root> <target>.
 int RunUnityBuild(PApp& app) {
-    return ExitCodeOf(app.RunUnityBuild(GetCommandLineArg(1).GetText(),
-                                        GetCommandLineArg(2).GetText(),
-                                        GetCommandLineArg(3).GetText()));
+    const char* name = "-unityBuild";
+    const SString project = GetCommandLineArg(1), output = GetCommandLineArg(2),
+                  target = GetCommandLineArg(3);
+    if (project.IsEmpty() || output.IsEmpty() || target.IsEmpty())
+        return FailSwitch(name, "needs the Unity project folder, the output folder and "
+                                "windows, ios, android or web");
+    const SString editor = app.GetUnityExePath();
+    if (editor.IsEmpty()) return FailSwitch(name, kNoUnityEditor);
+    if (app.RunUnityBuild(project.GetText(), output.GetText(), target.GetText())) return 0;
+    return FailSwitch(name, "the Unity editor " + ShownPath(editor) + " did not build the " +
+                                target + " player: see its log");
+}
+
+// -unityRun: the Unity editor, started and left running.
+int RunUnityRun(PApp& app) {
+    const SString editor = app.GetUnityExePath();
+    if (editor.IsEmpty()) return FailSwitch("-unityRun", kNoUnityEditor);
+    if (app.RunUnityEditor()) return 0;
+    return FailSwitch("-unityRun", "cannot start " + ShownPath(editor) +
+                                       ": check that it is a program you may run");
 }
 
 // -unityImport: every player the builds folder holds; what is missing is passed over.
@@ -117,22 +145,36 @@ int RunObfuscate() {
     return FailJob("obfuscate failed");
 }
 
+// A tool of the command line that reads its own arguments and tells why it failed.
+using ARGUMENT_TOOL = bool (*)(const SStringArray&, SString*);
+
+int RunArgumentTool(const char* name, ARGUMENT_TOOL tool) {
+    SString failure;
+    return tool(ReadJobArguments(), &failure) ? 0 : FailSwitch(name, failure);
+}
+
+// -makeLibraryCatalog <folder> <version file> <zip>.
+int RunMakeLibraryCatalog() {
+    SString failure;
+    if (MakeLibraryCatalog(GetCommandLineArg(1).GetText(), GetCommandLineArg(2).GetText(),
+                           GetCommandLineArg(3).GetText(), &failure))
+        return 0;
+    return FailSwitch("-makeLibraryCatalog", failure);
+}
+
 // A one-shot job by its index in the switch table.
 int RunOneShotJob(PApp& app, int job) {
     const SString name(kOneShotSwitches[job]);
     if (name.Equals("-clean")) return RunClean(app.GetProject());
     if (name.Equals("-unityBuild")) return RunUnityBuild(app);
     if (name.Equals("-unityImport")) return RunUnityImport(app);
-    if (name.Equals("-unityRun")) return ExitCodeOf(app.RunUnityEditor());
+    if (name.Equals("-unityRun")) return RunUnityRun(app);
     if (name.Equals("-unityVersion")) return RunUnityVersion(app);
-    if (name.Equals("-replace")) return ExitCodeOf(ReplaceInFile(ReadJobArguments()));
-    if (name.Equals("-json")) return ExitCodeOf(SetJsonValues(ReadJobArguments()));
-    if (name.Equals("-updateVersion")) return ExitCodeOf(UpdateVersionFiles(ReadJobArguments()));
+    if (name.Equals("-replace")) return RunArgumentTool("-replace", ReplaceInFile);
+    if (name.Equals("-json")) return RunArgumentTool("-json", SetJsonValues);
+    if (name.Equals("-updateVersion")) return RunArgumentTool("-updateVersion", UpdateVersionFiles);
     if (name.Equals("-obfuscate")) return RunObfuscate();
-    if (name.Equals("-makeLibraryCatalog"))
-        return ExitCodeOf(MakeLibraryCatalog(GetCommandLineArg(1).GetText(),
-                                             GetCommandLineArg(2).GetText(),
-                                             GetCommandLineArg(3).GetText()));
+    if (name.Equals("-makeLibraryCatalog")) return RunMakeLibraryCatalog();
     std::fprintf(stderr, "%s: no such job\n", name.GetText());
     return kExitFailure;
 }
@@ -188,6 +230,12 @@ int RunWithApplication(const RUNMODE& mode) {
     return code;
 }
 
+// An argument that looks like a switch and is none where it stands.
+int RefuseSwitch(const char* argument) {
+    std::fprintf(stderr, "%s: unknown switch %s (see --help)\n", PApp::kProductName, argument);
+    return kExitUsage;
+}
+
 // --help, --version or an unknown "--" switch: answered and the end (its exit
 // code); -1 for any other first argument.
 int AnswerInfoSwitch(const char* first) {
@@ -199,8 +247,7 @@ int AnswerInfoSwitch(const char* first) {
         std::printf("%s %s\n", PApp::kProductName, PApp::kVersion);
         return 0;
     case InfoSwitch::Unknown:
-        std::fprintf(stderr, "VarnokStudio: unknown switch %s (see --help)\n", first);
-        return kExitUsage;
+        return RefuseSwitch(first);
     case InfoSwitch::None:
         break;
     }
@@ -221,6 +268,7 @@ int RunProgram(int argc, char** argv) {
     const char* second = argc > 2 ? argv[2] : "";
     if (const int code = AnswerInfoSwitch(first); code >= 0) return code;
     const RUNMODE mode = ReadRunMode(first, second);
+    if (mode.kind == RunKind::Refused) return RefuseSwitch(mode.refused);
     const bool windowless = mode.kind == RunKind::OneShot || mode.kind == RunKind::HeadlessBuild;
     if (windowless) platform::SelectOffscreenDisplay();
     const bool display = !windowless && platform::IsDisplayVisible();

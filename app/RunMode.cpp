@@ -8,6 +8,10 @@ bool Is(const char* argument, const char* name) {
     return argument && std::strcmp(argument, name) == 0;
 }
 
+bool IsSwitchLike(const char* argument) {
+    return argument && argument[0] == '-';
+}
+
 } // namespace
 
 const char* const kUsageText =
@@ -39,6 +43,8 @@ RUNMODE ReadRunMode(const char* first, const char* second) {
     if (Is(first, "-extension")) return {RunKind::Extension, -1};
     for (int job = 0; job < kOneShotCount; job++)
         if (Is(first, kOneShotSwitches[job])) return {RunKind::OneShot, job};
+    if (IsSwitchLike(first)) return {RunKind::Refused, -1, first};
     if (Is(second, "-build")) return {RunKind::HeadlessBuild, -1};
+    if (IsSwitchLike(second)) return {RunKind::Refused, -1, second};
     return {RunKind::Editor, -1};
 }

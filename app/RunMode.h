@@ -14,11 +14,13 @@ enum class RunKind {
     Extension,     // "-extension": the file association, then the end
     OneShot,       // a one-shot job, then the end
     HeadlessBuild, // a project, then "-build": the build without a window
+    Refused,       // an argument that begins with '-' and is no switch in its place
 };
 
 struct RUNMODE {
     RunKind kind = RunKind::Editor;
-    int job = -1; // the one-shot switch's index
+    int job = -1;                  // the one-shot switch's index
+    const char* refused = nullptr; // the refused argument
 };
 
 // Missing arguments are empty texts (null counts as empty).

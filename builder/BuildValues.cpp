@@ -1,12 +1,10 @@
 #include "builder/BuildValues.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
-#include "platform/FileSystem.h"
 
 namespace {
 constexpr char kEllipsis = '\x85';
@@ -49,13 +47,11 @@ bool IsSafeBuildName(const SString& name) {
            name.FindChar(':') < 0 && name.Find("..") < 0;
 }
 
-SString ShownPath(const SString& path) {
-    if (path.IsEmpty()) return path;
-    std::string shown = platform::ToInternalPath(platform::ToOsPath(path.GetText()).c_str());
-    std::replace(shown.begin(), shown.end(), '\\', '/');
-    const char last = path.GetText()[path.GetLength() - 1];
-    if ((last == '\\' || last == '/') && (shown.empty() || shown.back() != '/')) shown += '/';
-    return SString(std::move(shown));
+bool IsAnyPlatformTicked(const SJsonObj& document) {
+    const SJsonObj* build = ReadObject(ReadObject(&document, "project"), "build");
+    for (const char* key : kPlatformSwitchKeys)
+        if (ReadDecimal(ReadText(build, key)) != 0) return true;
+    return false;
 }
 
 SString StageLine(const char* words) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstring>
 
+#include "core/disk/PathTexts.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 
@@ -24,9 +25,11 @@ int ReadDecimal(const SString& text);
 // drive or "..".
 bool IsSafeBuildName(const SString& name);
 
-// A path as the log shows it: as the file system spells it, with '/' between the
-// folders; a folder keeps its closing '/'.
-SString ShownPath(const SString& path);
+// The platforms' switches of the build page, members of "project"."build" in switch
+// order; "1" ticks one.
+inline constexpr const char* kPlatformSwitchKeys[] = {"windows", "ios", "android", "web"};
+// Whether the project document ticks a platform.
+bool IsAnyPlatformTicked(const SJsonObj& document);
 
 // A log line that announces a stage: the words and the ellipsis byte.
 SString StageLine(const char* words);

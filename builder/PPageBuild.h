@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "builder/BuildValues.h"
 #include "builder/Forward.h"
 #include "core/formats/Forward.h"
 #include "core/net/Forward.h"
@@ -42,7 +44,8 @@ public:
     // members of "project"."build".
     static constexpr int kPlatformCount = 4;
     static constexpr const char* kPlatforms[kPlatformCount] = {"WINDOWS", "IOS", "ANDROID", "WEB"};
-    static constexpr const char* kSwitchKeys[kPlatformCount] = {"windows", "ios", "android", "web"};
+    static constexpr const auto& kSwitchKeys = kPlatformSwitchKeys;
+    static_assert(std::size(kPlatformSwitchKeys) == kPlatformCount);
     // Build definitions the build buttons leave to the play commands.
     static constexpr const char* kPlayWindows = "play_windows";
     static constexpr const char* kPlayWeb = "play_web";

@@ -1,5 +1,6 @@
 #include "jobs/TextTools.h"
 
+#include "core/disk/PathTexts.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
@@ -11,27 +12,34 @@ namespace {
 constexpr int kFileArgument = 1;
 // The JSON writer's form with one TAB per level.
 constexpr int kJsonIndent = 1;
+
 } // namespace
 
-bool ReplaceInFile(const SStringArray& arguments) {
+bool ReplaceInFile(const SStringArray& arguments, SString* failure) {
     const auto pairs = ReadArgumentPairs(arguments);
     if (pairs.empty()) return true;
     const SString path = GetArgument(arguments, kFileArgument);
     SMem text;
-    if (!text.LoadFile(path.GetText())) return false;
+    if (!text.LoadFile(path.GetText()))
+        return TellFailure(failure, DescribeUnreadable(path.GetText()));
     for (const auto& [find, replacement] : pairs)
         ReplaceEvery(text, {find.GetText(), size_t(find.GetLength())},
                      {replacement.GetText(), size_t(replacement.GetLength())});
-    return text.SaveFile(path.GetText());
+    return text.SaveFile(path.GetText()) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText()));
 }
 
-bool SetJsonValues(const SStringArray& arguments) {
+bool SetJsonValues(const SStringArray& arguments, SString* failure) {
     const auto pairs = ReadArgumentPairs(arguments);
     if (pairs.empty()) return true;
     const SString path = GetArgument(arguments, kFileArgument);
     SMem file;
     SJsonObj document;
-    if (!file.LoadFile(path.GetText()) || !document.Read(&file, -1)) return false;
+    if (!file.LoadFile(path.GetText()))
+        return TellFailure(failure, DescribeUnreadable(path.GetText()));
+    if (!document.Read(&file, -1))
+        return TellFailure(failure, "cannot read " + ShownPath(path) +
+                                        ": it holds no JSON object; mend it or name another file");
     bool changed = false;
     for (const auto& [valuePath, text] : pairs) {
         if (SJsonValue* value = document.FindValueByPath(valuePath.GetText())) {
@@ -41,5 +49,6 @@ bool SetJsonValues(const SStringArray& arguments) {
     }
     if (!changed) return true;
     SMem written;
-    return document.Write(&written, kJsonIndent, 0) && written.SaveFile(path.GetText());
+    return (document.Write(&written, kJsonIndent, 0) && written.SaveFile(path.GetText())) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText()));
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/disk/PathTexts.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
 #include "jobs/CommandArguments.h"
@@ -70,19 +71,23 @@ void WriteVersionLines(std::string& script, const SString& version) {
 
 } // namespace
 
-bool UpdateVersionFiles(const SStringArray& arguments) {
+bool UpdateVersionFiles(const SStringArray& arguments, SString* failure) {
+    const SString headerPath = GetArgument(arguments, kHeaderArgument);
     SMem header;
-    if (!header.LoadFile(GetArgument(arguments, kHeaderArgument).GetText())) return false;
+    if (!header.LoadFile(headerPath.GetText()))
+        return TellFailure(failure, DescribeUnreadable(headerPath.GetText()));
     const SString version = ReadHeaderVersion(header);
     if (version.IsEmpty()) return true;
     const SString path = GetArgument(arguments, kScriptArgument);
     SMem script;
-    if (!script.LoadFile(path.GetText())) return false;
+    if (!script.LoadFile(path.GetText()))
+        return TellFailure(failure, DescribeUnreadable(path.GetText()));
     std::string text(reinterpret_cast<const char*>(script.GetBuffer()), size_t(script.GetSize()));
     WriteVersionLines(text, version);
     SMem written;
     written.WriteData(text.data(), int(text.size()));
-    return written.SaveFile(path.GetText());
+    return written.SaveFile(path.GetText()) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText()));
 }
 
 SString GetUnityVersionName(const char* editorPath) {

@@ -9,8 +9,9 @@
 // "#define APPVERSION" (key and value split at the line's first TAB) goes into every
 // FILEVERSION and PRODUCTVERSION line of the script, as "FILEVERSION 2,0,21,0". False
 // when the header, or the script of a version found, cannot be read, or the script
-// cannot be written; a header without the version leaves the script untouched.
-bool UpdateVersionFiles(const SStringArray& arguments);
+// cannot be written, telling why in failure when given; a header without the version
+// leaves the script untouched.
+bool UpdateVersionFiles(const SStringArray& arguments, SString* failure = nullptr);
 
 // -unityVersion: the changelog's first line, when its entry (after three bytes, up to a
 // space) is entryVersion, becomes TAB, bullet, space, the entry, " (Unity ", the editor's

@@ -1,5 +1,6 @@
 #include "library/StoreCatalog.h"
 
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonObj.h"
@@ -14,6 +15,7 @@ constexpr const char* kCatalogName = "catalog.jsn";
 constexpr const char* kCoversFolder = "covers\\";
 constexpr const char* kCoverPattern = "*.jpg";
 constexpr int kVersionIndent = 1;
+constexpr const char* kUsage = "needs a folder, a version file and a zip file";
 
 // The MD5 of a file's bytes; empty when it is missing, unreadable or empty.
 SString GetFileMD5(const SString& path) {
@@ -24,12 +26,16 @@ SString GetFileMD5(const SString& path) {
 
 } // namespace
 
-bool MakeLibraryCatalog(const char* folder, const char* versionFile, const char* zipFile) {
-    if (!folder || !*folder || !versionFile || !*versionFile || !zipFile || !*zipFile) return false;
-    const SString base(folder);
+bool MakeLibraryCatalog(const char* folder, const char* versionFile, const char* zipFile,
+                        SString* failure) {
+    if (!folder || !*folder || !versionFile || !*versionFile || !zipFile || !*zipFile)
+        return TellFailure(failure, kUsage);
+    const SString base = WithFinalSeparator(folder);
     const SString catalog = base + kCatalogName;
     const SString catalogDigest = GetFileMD5(catalog);
-    if (catalogDigest.IsEmpty()) return false;
+    if (catalogDigest.IsEmpty())
+        return TellFailure(failure,
+                           DescribeUnreadable(catalog.GetText(), /*emptyIsUnreadable=*/true));
     SStringArray paths;
     SStringArray names;
     paths.Add(catalog.GetText());
@@ -46,12 +52,14 @@ bool MakeLibraryCatalog(const char* folder, const char* versionFile, const char*
     SMem archive;
     if (WriteZip(archive, &paths, &names, nullptr, nullptr, /*storeOnly=*/false) == 0 ||
         !archive.SaveFile(zipFile))
-        return false;
+        return TellFailure(failure, DescribeUnwritable(zipFile));
     const SString zipDigest = GetFileMD5(zipFile);
-    if (zipDigest.IsEmpty()) return false;
+    if (zipDigest.IsEmpty())
+        return TellFailure(failure, DescribeUnreadable(zipFile, /*emptyIsUnreadable=*/true));
     SJsonObj version;
     version.SetString("jsn", catalogDigest);
     version.SetString("zip", zipDigest);
     SMem text;
-    return version.Write(&text, kVersionIndent, 0) && text.SaveFile(versionFile);
+    return (version.Write(&text, kVersionIndent, 0) && text.SaveFile(versionFile)) ||
+           TellFailure(failure, DescribeUnwritable(versionFile));
 }

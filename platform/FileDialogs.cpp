@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -15,14 +16,6 @@ constexpr const char* kDefaultProgram = "zenity";
 
 std::mutex ProgramLock;
 std::string DialogProgram = kDefaultProgram;
-
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* display = std::getenv(name);
-        if (display && *display) return true;
-    }
-    return false;
-}
 
 // A Windows mask as a pattern of the dialog: letters match either case, "*.*"
 // matches every name, and the characters that the pattern syntax or zenity's
@@ -70,7 +63,7 @@ std::string ToFilterArgument(const FileFilter& filter) {
 // line, or none when it was cancelled or failed.
 std::vector<std::string> RunFileSelection(const std::vector<std::string>& osOptions) {
     std::vector<std::string> paths;
-    if (!HasDisplay()) return paths;
+    if (!HasDialogDisplay()) return paths;
     std::vector<std::string> arguments = ToOsArguments({GetDialogProgram()});
     arguments.push_back("--file-selection");
     arguments.insert(arguments.end(), osOptions.begin(), osOptions.end());
@@ -108,6 +101,21 @@ void SetDialogProgram(const char* program) {
 std::string GetDialogProgram() {
     std::lock_guard<std::mutex> lock(ProgramLock);
     return DialogProgram;
+}
+
+bool IsDialogProgramInstalled() {
+    const std::string program = GetDialogProgram();
+    if (program.find('\\') == std::string::npos && program.find('/') == std::string::npos)
+        return !FindProgramInPath(program.c_str()).empty();
+    return access(ToOsPath(program.c_str()).c_str(), X_OK) == 0;
+}
+
+bool HasDialogDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* display = std::getenv(name);
+        if (display && *display) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> ChooseFilesToOpen(const std::vector<FileFilter>& filters, bool multiple) {

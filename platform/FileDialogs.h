@@ -13,6 +13,11 @@ namespace platform {
 // unless set, null or "" sets it back.
 void SetDialogProgram(const char* program);
 std::string GetDialogProgram();
+// Whether the dialog program is there to run: a path names an executable file, a
+// name one found in PATH.
+bool IsDialogProgramInstalled();
+// Whether a dialog can be shown at all: DISPLAY or WAYLAND_DISPLAY is set.
+bool HasDialogDisplay();
 
 // One entry of a dialog's file type list; the first one is selected.
 struct FileFilter {

@@ -1,6 +1,7 @@
 #include "project/FontSettings.h"
 
 #include "core/containers/SMap.h"
+#include "core/disk/PathTexts.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SStreamZip.h"
@@ -149,7 +150,7 @@ bool SaveFontPackage(const char* path, const SJsonObj& description, const FontPa
     return path && SaveFontFiles(package, &description, pages) && package.SaveFile(path);
 }
 
-bool ReplaceFontPackage(const char* path, SMem& package) {
+bool ReplaceFontPackage(const char* path, SMem& package, SString* failure) {
     SArray<SMem*> entries;
     package.Rewind();
     const bool unpacked = UnzipToArray(package, &entries, kMaxPackageBytes);
@@ -160,5 +161,7 @@ bool ReplaceFontPackage(const char* path, SMem& package) {
         paged = paged || (name.GetFirstChar() >= '0' && name.GetFirstChar() <= '9');
         delete entries[i];
     }
-    return path && unpacked && described && paged && package.SaveFile(path);
+    if (!unpacked || !described || !paged)
+        return TellFailure(failure, "the package's FONT.zip holds no game font");
+    return (path && package.SaveFile(path)) || TellFailure(failure, DescribeUnwritable(path));
 }

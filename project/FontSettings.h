@@ -65,5 +65,6 @@ bool MakeFontPages(const FONT_SETTINGS& settings,
 // leaves the file there as it was.
 bool SaveFontPackage(const char* path, const SJsonObj& description, const FontPageList& pages);
 // Writes a user-font package taken from elsewhere to the path only when it
-// unpacks within 64 MiB with "desc.jsn" and a page; the old file stays otherwise.
-bool ReplaceFontPackage(const char* path, SMem& package);
+// unpacks within 64 MiB with "desc.jsn" and a page; the old file stays otherwise,
+// and failure, when given, tells why.
+bool ReplaceFontPackage(const char* path, SMem& package, SString* failure = nullptr);

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/disk/SDisk.h"
+#include "core/formats/Checksum.h"
 #include "core/formats/SJsonValue.h"
+#include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
 #include "project/CleanBinaries.h"
 #include "project/DocumentReads.h"
 #include "project/PAssetProvider.h"
@@ -128,6 +132,30 @@ void RenameTimelineShots(SJsonArray* timelines, const std::map<int64_t, int>& mo
     }
 }
 
+// An asset's bytes: its member of the project document as the project file holds it
+// (empty members left out) and every file below its folder with a digest of its
+// content. Two equal states mean the repair changed nothing.
+struct ASSET_STATE {
+    std::string document;
+    std::map<std::string, std::string> files;
+    bool operator==(const ASSET_STATE&) const = default;
+};
+
+ASSET_STATE ReadAssetState(const SJsonObj* asset, const SString& folder, uint32_t fileFlags) {
+    ASSET_STATE state;
+    if (asset) state.document = asset->ToString(fileFlags).GetText();
+    if (folder.IsEmpty()) return state;
+    SStringArray files;
+    SDisk().ListFiles(&files, (folder + "*").GetText(), SDisk::kListFiles | SDisk::kListDescend);
+    for (int i = 0; i < files.GetCount(); i++) {
+        SMem bytes;
+        const SString& path = files.GetAt(i);
+        state.files[path.GetText()] =
+            bytes.LoadFile(path.GetText()) ? GetMD5Mem(&bytes).GetText() : "";
+    }
+    return state;
+}
+
 SString FormatFixedCount(int count) {
     SString text;
     text.Format("%d asset%s fixed", count, count >= 2 ? "s" : "");
@@ -228,16 +256,23 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
         m_host.SetProgressText((SString(kFixingText) + name).GetText());
         SJsonObj* asset = FindAsset(name);
         if (!asset) continue;
+        // A scene or an object counts only when a byte of it changed.
+        const SString folder = GetAssetFolder(name);
         switch (GetAssetKindOfName(name)) {
-        case kAssetScene:
+        case kAssetScene: {
+            const ASSET_STATE before = ReadAssetState(asset, folder, kProjectFileFlags);
             GetAssetProvider().PackStills(asset, /*flag=*/true);
-            count++;
+            if (ReadAssetState(FindAsset(name), folder, kProjectFileFlags) != before) count++;
             if (previews) GetAssetProvider().MakeThumbnail(name, temp.GetText());
             break;
-        case kAssetObject:
-            if (GetAssetProvider().UpdateObject(asset, /*force=*/previews, /*silent=*/true))
+        }
+        case kAssetObject: {
+            const ASSET_STATE before = ReadAssetState(asset, folder, kProjectFileFlags);
+            if (GetAssetProvider().UpdateObject(asset, /*force=*/previews, /*silent=*/true) &&
+                ReadAssetState(FindAsset(name), folder, kProjectFileFlags) != before)
                 count++;
             break;
+        }
         case kAssetRole:
         case kAssetPlayer:
         case kAssetCinematic:

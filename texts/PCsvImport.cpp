@@ -26,6 +26,8 @@ constexpr const char* kMissingLine = "!MISSING!";
 constexpr const char* kPaddedBlankLine = ",,,,";
 constexpr const char* kContinuationSub = "|";
 constexpr const char* kBreak = "\r\n";
+constexpr int kQuotedLength = 200;
+constexpr const char* kEllipsis = "\x85";
 constexpr int kNameField = 0;
 constexpr int kIdField = 1;
 constexpr int kSubField = 2;
@@ -81,6 +83,13 @@ void AppendDecoded(std::string& text, const SString& field) {
 
 SString Numbered(int error) {
     return SString("Error #") + SString(error);
+}
+
+// What a message quotes of the file: at most what a message box shows, cut with an
+// ellipsis.
+SString Quoted(const SString& text) {
+    if (text.GetLength() <= kQuotedLength) return text;
+    return text.Left(kQuotedLength) + kEllipsis;
 }
 
 // The first object of the array whose integer member of the key is the value.
@@ -289,7 +298,7 @@ bool PCsvImport::OpenItem(SECTION& section, std::string_view name, KIND kind) {
                        : kind == KIND::Dialogs ? kAssetDialog
                                                : kAssetScene;
     if (!asset || GetAssetKindOfName(name.data()) != wanted)
-        return Fail((Numbered(4) + kBreak + kBreak + name.data()).GetText());
+        return Fail((Numbered(4) + kBreak + kBreak + Quoted(name.data())).GetText());
     section = SECTION();
     section.item = asset;
     section.name = name.data();
@@ -321,8 +330,9 @@ bool PCsvImport::ReadObjectRecord(bool write, SECTION& section, const RECORD& re
         SetLanguageText(sub, "title", text, write);
         return true;
     }
-    return Fail((Numbered(6) + kBreak + kBreak + subName.data() + " not found in " + section.name)
-                    .GetText());
+    return Fail(
+        (Numbered(6) + kBreak + kBreak + Quoted(subName.data()) + " not found in " + section.name)
+            .GetText());
 }
 
 bool PCsvImport::ReadSceneRecord(bool write, SECTION& section, const RECORD& record, int a, int b,
@@ -444,6 +454,6 @@ bool PCsvImport::Fail(const char* text) {
 }
 
 bool PCsvImport::FailAtLine(int number, const SString& line) {
-    return Fail(
-        (Numbered(number) + " at Line #" + SString(m_line) + kBreak + kBreak + line).GetText());
+    return Fail((Numbered(number) + " at Line #" + SString(m_line) + kBreak + kBreak + Quoted(line))
+                    .GetText());
 }

@@ -24,6 +24,11 @@
 
 namespace {
 constexpr float kMillisecondsPerSecond = 1000.0f;
+constexpr const char* kNothingTicked =
+    "Nothing to build. No platform is ticked on the build page: tick one and build again.";
+constexpr const char* kNoBuildOfTicked =
+    "Nothing to build. The chosen platforms have no build but the play builds: add one on the "
+    "Configs tab of the project page.";
 
 SString ElapsedSince(float start) {
     return FormatDuration(int((GetTime() - start) * kMillisecondsPerSecond));
@@ -97,7 +102,8 @@ bool PBuilder::BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const ch
 bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
                         bool saveFailed) {
     if (jobs.empty()) {
-        Log("Nothing to build.");
+        Log(IsAnyPlatformTicked(m_project.GetProjectDocument()) ? kNoBuildOfTicked
+                                                                : kNothingTicked);
         return false;
     }
     if (!CheckBuildNames(jobs)) return false;

@@ -1,14 +1,30 @@
 #include "core/desktop/FileDialogs.h"
 
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FileDialogs.h"
 
-// FIXME: without the dialog program the dialogs answer as cancelled; the
-// toolkit's path-entry box is to stand in for it.
-
 namespace {
+
+std::mutex NoticeLock;
+FileDialogNotice Notice;
+bool Told = false;
+
+// False, after telling the author once, when no dialog program can run.
+bool IsDialogProgramReady() {
+    if (!platform::HasDialogDisplay() || platform::IsDialogProgramInstalled()) return true;
+    FileDialogNotice tell;
+    {
+        std::lock_guard<std::mutex> lock(NoticeLock);
+        if (!Told) tell = Notice;
+        Told = true;
+    }
+    if (tell) tell(kDialogProgramMissing);
+    return false;
+}
 
 std::vector<platform::FileFilter> ToFileFilters(const SStringArray* filters) {
     std::vector<platform::FileFilter> result;
@@ -25,7 +41,14 @@ std::vector<platform::FileFilter> ToFileFilters(const SStringArray* filters) {
 
 } // namespace
 
+void SetFileDialogNotice(FileDialogNotice notice) {
+    std::lock_guard<std::mutex> lock(NoticeLock);
+    Notice = std::move(notice);
+    Told = false;
+}
+
 SString BrowseForFolder(HWND /*owner*/, const char* title, const char* startFolder) {
+    if (!IsDialogProgramReady()) return SString();
     SString folder(platform::ChooseFolder(title, startFolder).c_str());
     if (!folder.IsEmpty() && folder.GetText()[folder.GetLength() - 1] != '\\') folder += "\\";
     return folder;
@@ -33,6 +56,7 @@ SString BrowseForFolder(HWND /*owner*/, const char* title, const char* startFold
 
 SStringArray OpenFileDialog(HWND /*owner*/, const SStringArray* filters, uint32_t flags) {
     SStringArray paths;
+    if (!IsDialogProgramReady()) return paths;
     bool multiple = (flags & kOpenMultipleFiles) != 0;
     for (const std::string& path : platform::ChooseFilesToOpen(ToFileFilters(filters), multiple))
         paths.Add(path.c_str());
@@ -40,5 +64,6 @@ SStringArray OpenFileDialog(HWND /*owner*/, const SStringArray* filters, uint32_
 }
 
 SString SaveFileDialog(HWND /*owner*/, const SStringArray* filters) {
+    if (!IsDialogProgramReady()) return SString();
     return SString(platform::ChooseFileToSave(ToFileFilters(filters)).c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
@@ -10,6 +11,16 @@
 // later ones stay in the pattern, a text without one has no pattern; the first
 // filter is selected. A cancel and every failure give an empty answer. The owner
 // is taken and not used: the dialog is another program's window.
+
+// Told once, after it is set, when a dialog cannot show because the dialog program
+// is missing: the text says which Debian package brings it. The dialog then answers
+// as cancelled. Null stops the telling.
+using FileDialogNotice = std::function<void(const char* text)>;
+void SetFileDialogNotice(FileDialogNotice notice);
+// The text of that notice.
+inline constexpr const char* kDialogProgramMissing =
+    "Files and folders are chosen with the program zenity, which is missing: install the "
+    "Debian package zenity, then choose again.";
 
 // The extra flag of OpenFileDialog that allows choosing several files.
 constexpr uint32_t kOpenMultipleFiles = 0x200;

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr const char* kFontFile = "FONT.zip";
+constexpr const char* kNotReplaced = "The user font was not replaced: ";
 constexpr int kDecimal = 10;
 
 } // namespace
@@ -89,9 +90,18 @@ bool PSheetLibFont::OnOk(uint32_t) {
     PShell& app = GetApp();
     if (!app.AskYesNo(kEraseQuestion)) return false;
     SMem package;
-    if (!record->ReadFile(&package, kFontFile)) return false;
+    if (!record->ReadFile(&package, kFontFile)) {
+        app.ShowMessage((kNotReplaced + SString("the FONT.zip of the package ") + record->name +
+                         " cannot be read; it may be damaged: take the package again")
+                            .GetText());
+        return false;
+    }
     const SString path = app.GetProject().GetProjectTextFolder() + kFontFile;
-    if (!ReplaceFontPackage(path.GetText(), package)) return false;
+    SString failure;
+    if (!ReplaceFontPackage(path.GetText(), package, &failure)) {
+        app.ShowMessage((kNotReplaced + failure).GetText());
+        return false;
+    }
     if (PPageProject* page = app.GetPageProject()) page->RefreshFontTab();
     return true;
 }

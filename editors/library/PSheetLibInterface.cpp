@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdlib>
 
+#include "core/disk/PathTexts.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
@@ -29,6 +30,8 @@ constexpr int kFirstPart = 0;
 constexpr int kExtensionLength = 4;
 // A table entry's size that reads to the end of the file.
 constexpr int kWholeRest = -1;
+constexpr const char* kNoneCopied = "No picture was copied: ";
+constexpr const char* kSomeRefused = "Not every picture was copied: ";
 
 SString GetStringOf(const SJsonObj& node, const char* key) {
     const SJsonValue* value = SJsonItem::AsValue(node.Get(key));
@@ -158,10 +161,14 @@ bool PSheetLibInterface::OnOk(uint32_t) {
     if (chosen.GetCount() == 0) return false;
     SFile file;
     if (!file.Open(record->path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
-                   /*shared=*/true))
+                   /*shared=*/true)) {
+        GetApp().ShowMessage(
+            (SString(kNoneCopied) + DescribeUnreadable(record->path.GetText())).GetText());
         return false;
+    }
     const int64_t fileSize = file.GetSize64();
-    bool written = true;
+    int written = 0;
+    SString refused;
     page->Lock();
     for (int i = 0; i < chosen.GetCount(); i++) {
         const SGuiThumbnail::_SItem* item = m_images->FindItem(chosen[i]);
@@ -172,9 +179,18 @@ bool PSheetLibInterface::OnOk(uint32_t) {
         int64_t count = comma < 0 ? 0 : std::strtoll(data.GetText() + comma + 1, nullptr, 10);
         if (count == kWholeRest) count = fileSize - position;
         file.Seek(int(position));
-        written &= page->ImportImage(item->title.GetText(), &file,
-                                     count > 0 && count <= fileSize ? int(count) : 0);
+        SString failure;
+        if (page->ImportImage(item->title.GetText(), &file,
+                              count > 0 && count <= fileSize ? int(count) : 0, &failure))
+            written++;
+        else
+            refused += "\n" + item->title + ": " + failure;
     }
     page->Unlock();
-    return written;
+    // The pictures written stay; the sheet closes once one was, naming those refused.
+    if (!refused.IsEmpty())
+        GetApp().ShowMessage((SString(written > 0 ? kSomeRefused : kNoneCopied) +
+                              "these pictures were refused:" + refused)
+                                 .GetText());
+    return written > 0;
 }

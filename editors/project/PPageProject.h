@@ -149,11 +149,12 @@ public:
     // The interface pictures of the image folder, one thumbnail per name of the
     // interface list, and the cover. Replace and Remove take the item's file;
     // ImportImage writes count bytes of the source under the title when it names
-    // one of the pictures, and answers whether it wrote them.
+    // one of the pictures, and answers whether it wrote them, telling why not in
+    // failure when given. A Replace that fails says why.
     void RefreshImages();
     void ReplaceImage(ID image);
     void RemoveImage();
-    bool ImportImage(const char* title, SStream* source, int count);
+    bool ImportImage(const char* title, SStream* source, int count, SString* failure = nullptr);
     // The image folder watched, not its sub-folders; a change is taken when the
     // window next gains the focus.
     void WatchImageFolder();

@@ -1,4 +1,5 @@
 #include "core/desktop/FileDialogs.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "core/io/SStream.h"
@@ -25,6 +26,9 @@ constexpr const char* kCoverName = "COVER.png";
 constexpr const char* kPngFilter = "PNG files|*.png";
 constexpr const char* kDeletedWhat = "the PNG file";
 constexpr const char* kPngExtension = ".png";
+constexpr const char* kNotReplaced = "The picture was not replaced: ";
+constexpr const char* kShortPackage =
+    "the package holds less than its table says; it may be damaged: take it again";
 // The application event the folder observer posts: a page's files changed.
 constexpr uint64_t kTaskPageFilesChanged = 4;
 // The read-only bit of GetPathAttributes.
@@ -125,11 +129,19 @@ void PPageProject::ReplaceImage(ID image) {
     const SStringArray chosen = ::OpenFileDialog(GetApp().GetMainWindow().handle, &filters, 0);
     if (chosen.GetCount() == 0) return;
     SMem bytes;
-    if (!bytes.LoadFile(chosen.GetAt(0).GetText())) return;
+    if (!bytes.LoadFile(chosen.GetAt(0).GetText())) {
+        GetApp().ShowMessage(
+            (kNotReplaced + DescribeUnreadable(chosen.GetAt(0).GetText())).GetText());
+        return;
+    }
     Lock();
     const SString target = GetImageFolder() + *name;
     disk.CreateFolder(GetImageFolder().GetText());
-    WriteReplacing(bytes, target);
+    if (!WriteReplacing(bytes, target)) {
+        Unlock();
+        GetApp().ShowMessage((kNotReplaced + DescribeUnwritable(target.GetText())).GetText());
+        return;
+    }
     SImage picture;
     ReadPicture(target, picture);
     if (SGuiThumbnail* thumbs = GetImageThumbnails()) thumbs->SetItemImage(image, &picture);
@@ -141,8 +153,7 @@ void PPageProject::RemoveImage() {
     SGuiThumbnail* thumbs = GetImageThumbnails();
     const ID item = thumbs ? thumbs->selectedId : ID();
     const SString* name = GetImageName(item);
-    if (!HasImageFile(item) || !HasApp() || !GetApp().ConfirmDelete(kDeletedWhat, nullptr))
-        return;
+    if (!HasImageFile(item) || !HasApp() || !GetApp().ConfirmDelete(kDeletedWhat, nullptr)) return;
     Lock();
     DeleteFileForce((GetImageFolder() + *name).GetText());
     SImage placeholder;
@@ -153,17 +164,20 @@ void PPageProject::RemoveImage() {
 }
 
 // Only the interface's own names are written, whatever title a package gives.
-bool PPageProject::ImportImage(const char* title, SStream* source, int count) {
-    if (!source || !title || count <= 0 || !IsOpen()) return false;
-    if (source->GetSize() - source->Tell() < count) return false;
+bool PPageProject::ImportImage(const char* title, SStream* source, int count, SString* failure) {
+    if (!source || !title || !IsOpen()) return TellFailure(failure, "no project is open");
     const SString name = SString(title) + kPngExtension;
-    if (m_vocabulary.interfaceImages.Find(name.GetText()) < 0) return false;
+    if (m_vocabulary.interfaceImages.Find(name.GetText()) < 0)
+        return TellFailure(failure, "no interface picture has that name");
+    if (count <= 0 || source->GetSize() - source->Tell() < count)
+        return TellFailure(failure, kShortPackage);
     SMem bytes;
     bytes.Alloc(count);
-    if (source->Read(bytes.GetBuffer(), count) != count) return false;
+    if (source->Read(bytes.GetBuffer(), count) != count) return TellFailure(failure, kShortPackage);
     const SString path = GetImageFolder() + name;
     disk.CreateFolder(GetImageFolder().GetText());
-    if (!WriteReplacing(bytes, path)) return false;
+    if (!WriteReplacing(bytes, path))
+        return TellFailure(failure, DescribeUnwritable(path.GetText()));
     SGuiThumbnail* thumbs = GetImageThumbnails();
     for (size_t i = 0; thumbs && i < thumbs->items.size(); i++) {
         if (!thumbs->items[i]->title.Equals(title)) continue;

@@ -88,6 +88,17 @@ protected:
         return project.OpenProject(path.GetText(), false);
     }
 
+    // A left click in the middle of the control, as a person clicks it, and what it
+    // sets off dispatched.
+    void ClickControl(const SGuiBase* control) {
+        const REC2& rect = control->cell->rect;
+        const int x = m_app->contentOrigin.x + rect.x + rect.w / 2;
+        const int y = m_app->contentOrigin.y + rect.y + rect.h / 2;
+        PushMotion(m_app->handle, x, y);
+        PushButton(m_app->handle, SDL_BUTTON_LEFT, true, x, y);
+        PushButton(m_app->handle, SDL_BUTTON_LEFT, false, x, y);
+        DispatchWaiting();
+    }
     SGuiBase* Control(uint32_t id) const {
         SGuiBase* found = nullptr;
         m_app->controlsById.Find(ID(id), found);

@@ -216,19 +216,25 @@ TEST_F(PPageBuildTest, HeadlessBuildSucceedsOnlyWhenTheDriverDoes) {
     struct CASE {
         const char* folder;
         const char* switches;
+        const char* builds;
         bool compilers;
         bool built;
         const char* line;
     };
     const CASE cases[] = {
         // The compilers stay with the application once given.
-        {"Bare", R"("windows":"1")", false, false, "ERROR: R_HOME is not valid"},
-        {"None", "", true, false, "Nothing to build."},
-        {"Built", R"("windows":"1")", true, true, "ALRIGHT!"},
+        {"Bare", R"("windows":"1")", kBuilds, false, false, "ERROR: R_HOME is not valid"},
+        {"None", "", kBuilds, true, false,
+         "Nothing to build. No platform is ticked on the build page: tick one and build again."},
+        {"Play", R"("windows":"1")", R"([{"name":"play_windows","platform":"WINDOWS"}])", true,
+         false,
+         "Nothing to build. The chosen platforms have no build but the play builds: add one on "
+         "the Configs tab of the project page."},
+        {"Built", R"("windows":"1")", kBuilds, true, true, "ALRIGHT!"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.folder);
-        PPageBuild& page = OpenBuildProject(c.switches, c.folder);
+        PPageBuild& page = OpenBuildProject(c.switches, c.folder, c.builds);
         if (c.compilers) GiveCompilers();
         auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
         ASSERT_NE(console, nullptr);

@@ -5,8 +5,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
-#include "app/AppTest.h"
+#include "app/RecordingApp.h"
 #include "common/ImagePixels.h"
 #include "common/ScopedEnvironment.h"
 #include "core/io/SMem.h"
@@ -32,6 +33,8 @@ class ProjectImagesTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        app = UseApp<RecordingApp>();
+        app->runBusyTasks = true;
         m_display.emplace("DISPLAY", ":97");
         MakeFile("zenity.sh", "#!/bin/sh\necho run >> '" + Os("runs.txt") + "'\ncat '" +
                                   Os("answer.txt") + "' 2>/dev/null\n");
@@ -85,6 +88,15 @@ protected:
         thumbs->SelectItem(Item(index)->id, /*byUser=*/true, /*notify=*/true);
     }
 
+    // The Images tab shown and the picture chosen, then its Replace button clicked.
+    void ClickReplace(int index) {
+        page->tab->SelectTab(page->tab->tabs[2]->id, /*byUser=*/true);
+        Select(index);
+        m_app->Paint();
+        ClickControl(Control(PPageProject::kImageReplaceId));
+    }
+
+    RecordingApp* app = nullptr;
     std::optional<ScopedEnvironment> m_display;
     PPageProject* page = nullptr;
     SGuiThumbnail* thumbs = nullptr;
@@ -167,6 +179,52 @@ TEST_F(ProjectImagesTest, AChoiceThatCannotBeReadOrIsCancelledLeavesThePicture) 
         page->ReplaceImage(id);
     EXPECT_EQ(DialogRuns(), runs) << "an id of no item asks nothing";
     EXPECT_FALSE(OsExists("Game/IMAGE/BALLOON.png"));
+}
+
+// Replace says why the picture stays: the chosen file cannot be read, or the picture
+// cannot be written.
+TEST_F(ProjectImagesTest, AReplaceThatFailsSaysWhy) {
+    MakeFolder("Game/IMAGE/CHOICE.png");
+    MakeFolder("folder.png");
+    MakePng("chosen.png", 20, 20, 0xFF0000FF);
+    struct CASE {
+        const char* what;
+        int picture;
+        std::string answer;
+        std::string message;
+    } cases[] = {
+        {"a folder chosen", kCover, Os("folder.png"),
+         "The picture was not replaced: cannot read " + Os("folder.png") +
+             ": it is a folder, not a file"},
+        {"a missing file chosen", kCover, Os("gone.png"),
+         "The picture was not replaced: cannot read " + Os("gone.png") + ": there is no such file"},
+        {"a folder in the picture's way", kChoice, Os("chosen.png"),
+         "The picture was not replaced: cannot write " + Os("Game/IMAGE/CHOICE.png") +
+             ": a folder of that name is in the way; move it"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile("answer.txt", c.answer + "\n");
+        app->TakeMessages();
+        ClickReplace(c.picture);
+        EXPECT_EQ(app->TakeMessages(), std::vector<std::string>{c.message});
+    }
+    EXPECT_FALSE(OsExists("Game/IMAGE/COVER.png"));
+}
+
+// Without the dialog program the author is told once what to install; the picture stays.
+TEST_F(ProjectImagesTest, AMissingDialogProgramIsToldOnce) {
+    platform::SetDialogProgram(Path("missing\\zenity").c_str());
+    const std::vector<std::string> told = {
+        "Files and folders are chosen with the program zenity, which is missing: install the "
+        "Debian package zenity, then choose again."};
+    app->TakeMessages();
+    ClickReplace(kCover);
+    EXPECT_EQ(app->TakeMessages(), told);
+    ClickReplace(kCover);
+    EXPECT_TRUE(app->TakeMessages().empty()) << "told once";
+    EXPECT_FALSE(OsExists("Game/IMAGE/COVER.png"));
+    EXPECT_EQ(DialogRuns(), 0);
 }
 
 TEST_F(ProjectImagesTest, RemovingAsksThenDeletesEvenAReadOnlyPicture) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -127,6 +128,26 @@ TEST_F(SettingsSheetTest, TheGuideIsWrappedToItsControl) {
     }
 }
 
+// The guide tells what the program ships as the README does: no players at all.
+TEST_F(SettingsSheetTest, TheGuideSaysNoRuntimeComesWithTheProgram) {
+    Open(/*headless=*/false);
+    m_app->ShowSheet(PApp::kSheetSettings, 0, 0, nullptr);
+    std::string guide = TextOf(PSheetIde::kUnityHelpId).GetText();
+    std::replace(guide.begin(), guide.end(), '\r', ' ');
+    std::replace(guide.begin(), guide.end(), '\n', ' ');
+    for (const char* claim : {"prebuilt", "ships a"})
+        EXPECT_EQ(guide.find(claim), std::string::npos) << claim;
+    for (const char* words :
+         {"No runtime players come with", "Windows build holds the game data only",
+          "iOS, Android and web builds stop"}) {
+        std::string spaced = guide;
+        // The wrap may break a line anywhere between words.
+        for (size_t at = spaced.find("  "); at != std::string::npos; at = spaced.find("  "))
+            spaced.erase(at, 1);
+        EXPECT_NE(spaced.find(words), std::string::npos) << words;
+    }
+}
+
 TEST_F(SettingsSheetTest, PlatformsAreRewrittenInTheFixedOrder) {
     SetSetting("unity_project", "+web+win", /*compressed=*/false);
     Open(/*headless=*/true);
@@ -146,11 +167,12 @@ TEST_F(SettingsSheetTest, EditsAreWrittenAtOnce) {
     ASSERT_NE(ValueOf("mt"), nullptr);
     EXPECT_TRUE(IsSwitchOn(ValueOf("mt")->text)) << "no no_mt: multi-threading on";
     EXPECT_STREQ(ValueOf("openai_model")->text.GetText(), "gpt-4o-mini");
+    // Paths show as the desktop writes them.
     EXPECT_EQ(std::string(ValueOf("unity_exe")->text.GetText()),
-              Path("home\\Unity\\Hub\\Editor\\"));
+              Slashed(Path("home\\Unity\\Hub\\Editor\\")));
     ASSERT_NE(ValueOf("runtime_folder"), nullptr);
-    EXPECT_STREQ(ValueOf("runtime_folder")->text.GetText(),
-                 (GetExeFolder() + "RUNTIME\\").GetText())
+    EXPECT_EQ(std::string(ValueOf("runtime_folder")->text.GetText()),
+              Slashed((GetExeFolder() + "RUNTIME\\").GetText()))
         << "the players beside the program";
     EXPECT_TRUE(m_app->switches.IsGpuAllowed());
     m_app->switches.GetThreadCount();

@@ -1,7 +1,11 @@
 #include "editors/library/PSheetLibFont.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/ImagePixels.h"
 #include "core/disk/SDisk.h"
@@ -16,9 +20,19 @@
 #include "project/FontSettings.h"
 #include "project/PProjectModel.h"
 #include "project/ProjectPaths.h"
-#include "tests/app/AppTest.h"
+#include "tests/app/RecordingApp.h"
 
 namespace {
+
+// The application with its messages written to the log; questions are answered as
+// told, or shown when nothing is told.
+class FontApp : public RecordingApp {
+public:
+    bool AskYesNo(const char* text) override {
+        return answer ? *answer : RecordingApp::AskYesNo(text);
+    }
+    std::optional<bool> answer;
+};
 
 // Two interface packages in the library folder, "Fancy" with a user font and
 // "Plain" with a picture only, and the font library sheet of the real program.
@@ -26,6 +40,8 @@ class LibraryFontTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        app = UseApp<FontApp>();
+        app->runBusyTasks = true;
         ASSERT_TRUE(Build());
         m_app->Show(true);
         ASSERT_TRUE(OpenNewProject());
@@ -94,6 +110,7 @@ protected:
     bool OkEnabled() const { return Control(PShell::kSheetOkId)->enabled; }
     std::string UserFont() const { return ReadData(Os("Games/Demo/TEXT/FONT.zip")); }
 
+    FontApp* app = nullptr;
     PSheetLibFont* sheet = nullptr;
     SGuiThumbnail* items_ = nullptr;
     int fontPages = 0;
@@ -153,4 +170,41 @@ TEST_F(LibraryFontTest, ADoubleClickAsksAsOkDoesAndClosesAfterTheCopy) {
     sheet->OnNotify(items_, SGuiThumbnail::kNotifyDoubleClick, 0, 0, nullptr);
     EXPECT_EQ(UserFont(), ReadData(Os("Games/Demo/LIBRARY/Fancy/FONT.zip")));
     EXPECT_FALSE(SheetShown());
+}
+
+// OK on a font that cannot be taken says why, leaves the user font and keeps the sheet
+// open for another choice.
+TEST_F(LibraryFontTest, AFontThatCannotBeTakenIsToldAndTheSheetStays) {
+    const std::string userFont = "Games/Demo/TEXT/FONT.zip";
+    const std::string packages = OsOf(GetLibraryFolder() + "Interfaces");
+    struct CASE {
+        const char* what;
+        std::function<void()> spoil;
+        std::string message;
+    };
+    const CASE cases[] = {
+        {"a folder in the way of the user font", [&] { MakeFolder(userFont); },
+         "The user font was not replaced: cannot write " + Os(userFont) +
+             ": a folder of that name is in the way; move it"},
+        {"the package gone",
+         [&] {
+             std::filesystem::remove_all(Os(userFont));
+             for (const auto& entry : std::filesystem::directory_iterator(Os(packages)))
+                 std::filesystem::remove(entry.path());
+         },
+         "The user font was not replaced: the FONT.zip of the package Uifancy cannot be read; "
+         "it may be damaged: take the package again"},
+    };
+    app->answer = true;
+    m_app->ShowSheet(PSheetLibFont::kSheetIndex);
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        SelectFirst();
+        app->TakeMessages();
+        ClickControl(Control(PShell::kSheetOkId));
+        EXPECT_EQ(app->TakeMessages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(SheetShown());
+        EXPECT_FALSE(std::filesystem::is_regular_file(Os(userFont)));
+    }
 }

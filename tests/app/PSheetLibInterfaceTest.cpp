@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppTest.h"
+#include "app/RecordingApp.h"
 #include "common/ImagePixels.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
@@ -50,6 +50,8 @@ class PSheetLibInterfaceTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        app = UseApp<RecordingApp>();
+        app->runBusyTasks = true;
         ASSERT_TRUE(Build());
         m_app->Show(true);
         ASSERT_TRUE(OpenNewProject());
@@ -120,6 +122,7 @@ protected:
                            size_t(bytes.GetSize()));
     }
 
+    RecordingApp* app = nullptr;
     PSheetLibInterface* sheet = nullptr;
     SGuiList* tree = nullptr;
     SGuiThumbnail* thumbs = nullptr;
@@ -174,16 +177,34 @@ TEST_F(PSheetLibInterfaceTest, OkImportsTheSelectedPicturesUnderTheirNames) {
     EXPECT_EQ(pictures->items[6]->imageRect.h, 40) << "the Images tab shows the new cover";
 }
 
-TEST_F(PSheetLibInterfaceTest, SelectAllWritesTheInterfaceNamesButStaysForTheOthers) {
+// OK writes what it can, closes, and names each picture refused with the reason.
+TEST_F(PSheetLibInterfaceTest, OkWritesWhatItCanAndNamesThePicturesRefused) {
+    SDisk().CreateFolder((imageFolder + "BALLOON.png\\").GetText());
     OpenSheet();
     Choose("Menus\\UI1");
     Click(PSheetLibInterface::kSelectId);
     EXPECT_EQ(thumbs->GetSelection().GetCount(), 3);
-    EXPECT_FALSE(m_app->OkSheet(false)) << "NOTES is no interface picture";
-    EXPECT_TRUE(IsSheetShown());
-    EXPECT_EQ(ReadProjectImage("BALLOON.png"), balloon);
+    app->TakeMessages();
+    ClickControl(Control(PShell::kSheetOkId));
+    EXPECT_EQ(
+        app->TakeMessages(),
+        std::vector<std::string>{"Not every picture was copied: these pictures were refused:\n"
+                                 "BALLOON: cannot write " +
+                                 Slashed(std::string(imageFolder.GetText())) +
+                                 "BALLOON.png: a folder of that name is in the way; move it\n"
+                                 "NOTES: no interface picture has that name"});
+    EXPECT_FALSE(IsSheetShown()) << "COVER was written";
     EXPECT_EQ(ReadProjectImage("COVER.png"), cover);
     EXPECT_EQ(ReadProjectImage("NOTES.png"), "");
+
+    // When none is written the sheet stays for another choice.
+    OpenSheet();
+    SelectTitles({"NOTES"});
+    ClickControl(Control(PShell::kSheetOkId));
+    EXPECT_EQ(app->TakeMessages(),
+              std::vector<std::string>{"No picture was copied: these pictures were refused:\n"
+                                       "NOTES: no interface picture has that name"});
+    EXPECT_TRUE(IsSheetShown());
     Click(PSheetLibInterface::kDeselectId);
     EXPECT_EQ(thumbs->GetSelection().GetCount(), 0);
 }

@@ -21,15 +21,6 @@ protected:
     SGuiButton* Tab(int kind) const {
         return dynamic_cast<SGuiButton*>(Control(PApp::kTabIds[kind]));
     }
-    void Click(const SGuiBase* control) {
-        const REC2& rect = control->cell->rect;
-        const int x = m_app->contentOrigin.x + rect.x + rect.w / 2;
-        const int y = m_app->contentOrigin.y + rect.y + rect.h / 2;
-        PushMotion(m_app->handle, x, y);
-        PushButton(m_app->handle, SDL_BUTTON_LEFT, true, x, y);
-        PushButton(m_app->handle, SDL_BUTTON_LEFT, false, x, y);
-        DispatchWaiting();
-    }
     // The kinds whose tabs are lit, as one text.
     std::string Lit() const {
         std::string lit;
@@ -49,7 +40,7 @@ TEST_F(PageTabsTest, OnlyTheShownPagesTabIsLit) {
         SCOPED_TRACE(kind);
         const int shownBefore = m_app->currentPage;
         ASSERT_NE(Tab(kind), nullptr);
-        Click(Tab(kind));
+        ClickControl(Tab(kind));
         const int shown = m_app->GetPageOfKind(kind) ? kind : shownBefore;
         EXPECT_EQ(m_app->currentPage, shown);
         EXPECT_EQ(StackIndex(PApp::kPageStackCell), shown);

@@ -60,6 +60,15 @@ public:
     void ShowMessage(const char* text) override { log.push_back(std::string("message ") + text); }
     SString AskFolder() override { return SString(folder.c_str()); }
 
+    // The messages shown since the last call; the log is emptied.
+    std::vector<std::string> TakeMessages() {
+        std::vector<std::string> messages;
+        for (const std::string& line : log)
+            if (line.rfind("message ", 0) == 0) messages.push_back(line.substr(8));
+        log.clear();
+        return messages;
+    }
+
     std::vector<std::string> log;
     std::map<std::string, int> boxNames;
     std::vector<int> boxIds;

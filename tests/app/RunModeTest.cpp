@@ -16,11 +16,14 @@ TEST(RunMode, FirstTwoArgumentsChooseWhatRuns) {
         {"Quest.varnok", "", RunKind::Editor, nullptr},
         {"Quest.varnok", "-build", RunKind::HeadlessBuild, nullptr},
         {"", "-build", RunKind::HeadlessBuild, nullptr},
-        // Switches compare exactly and count only in their place.
-        {"Quest.varnok", "-BUILD", RunKind::Editor, nullptr},
-        {"-build", "", RunKind::Editor, nullptr},
-        {"-Clean", "folder", RunKind::Editor, nullptr},
-        {"Quest.varnok", "-clean", RunKind::Editor, nullptr},
+        // Switches compare exactly and count only in their place; anything else that
+        // looks like a switch is refused.
+        {"Quest.varnok", "-BUILD", RunKind::Refused, nullptr},
+        {"-build", "", RunKind::Refused, nullptr},
+        {"-Clean", "folder", RunKind::Refused, nullptr},
+        {"Quest.varnok", "-clean", RunKind::Refused, nullptr},
+        {"-", "", RunKind::Refused, nullptr},
+        {"-Quest", "-build", RunKind::Refused, nullptr},
         {"-extension", "", RunKind::Extension, nullptr},
         {"-extension", "-build", RunKind::Extension, nullptr},
         {"-clean", "-build", RunKind::OneShot, "-clean"},
@@ -33,12 +36,16 @@ TEST(RunMode, FirstTwoArgumentsChooseWhatRuns) {
         {"-json", "", RunKind::OneShot, "-json"},
         {"-updateVersion", "", RunKind::OneShot, "-updateVersion"},
         {"-makeLibraryCatalog", "", RunKind::OneShot, "-makeLibraryCatalog"},
-        {"-unity", "", RunKind::Editor, nullptr},
+        {"-unity", "", RunKind::Refused, nullptr},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string(c.first ? c.first : "(null)") + " " + (c.second ? c.second : ""));
         const RUNMODE mode = ReadRunMode(c.first, c.second);
         EXPECT_EQ(mode.kind, c.kind);
+        if (c.kind == RunKind::Refused) {
+            const bool firstRefused = c.first && c.first[0] == '-';
+            EXPECT_STREQ(mode.refused, firstRefused ? c.first : c.second);
+        }
         if (c.job) {
             ASSERT_GE(mode.job, 0);
             EXPECT_STREQ(kOneShotSwitches[mode.job], c.job);

@@ -3,13 +3,12 @@
 #include <set>
 #include <string>
 
+#include "platform/MessageLoop.h"
 #include "shell/PBusy.h"
 #include "tests/app/AppTest.h"
 
 namespace {
 constexpr const char* kSamples[] = {"Gadabout", "Fable"};
-// Every flag of the repair, as Project > Fix project gives them.
-constexpr int kFixWholeProject = 63;
 constexpr auto kSampleFixLimit = std::chrono::seconds(60);
 
 // The files below a folder, relative to it, but those of the project's temporary
@@ -25,10 +24,12 @@ std::set<std::string> FilesBelow(const std::string& folder) {
 }
 } // namespace
 
-// A fresh copy of each sample, opened in the editor and fixed as Project > Fix project
-// fixes it, is what was shipped, byte for byte: a sample has nothing to fix.
+// A fresh copy of each sample, opened in the editor and fixed with Project > Fix project,
+// is what was shipped, byte for byte, and the status line says so: a sample has nothing
+// to fix.
 TEST_F(AppTest, FixingAFreshSampleChangesNothing) {
     ASSERT_TRUE(Build());
+    m_app->Show(true);
     PProjectModel& project = m_app->GetProject();
     for (const char* name : kSamples) {
         SCOPED_TRACE(name);
@@ -39,8 +40,12 @@ TEST_F(AppTest, FixingAFreshSampleChangesNothing) {
         ASSERT_TRUE(project.OpenProject(
             Path("Games\\" + std::string(name) + "\\" + name + ".varnok").c_str(), false));
         EXPECT_FALSE(project.IsModified()) << "opening changed the sample";
-        ASSERT_TRUE(m_app->RunFixProject(kFixWholeProject, nullptr));
+        m_app->SetStatusText("");
+        // Yes to "Are you sure to fix the project?".
+        platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+        m_app->RunCommand(PApp::kCommandFixProject, nullptr);
         ASSERT_TRUE(WaitForIdleBusy(kSampleFixLimit));
+        EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "0 asset fixed");
         project.CloseProject();
         const std::set<std::string> files = FilesBelow(shipped);
         EXPECT_EQ(FilesBelow(Os(copy)), files);

@@ -42,7 +42,9 @@ std::map<std::string, std::string> Snapshot(const std::string& os) {
 TEST_F(BuildFixture, NoJobsIsNothingToBuild) {
     ASSERT_TRUE(Open(GameProject("", "")));
     EXPECT_FALSE(Build());
-    EXPECT_EQ(host.lines, std::vector<std::string>{"Nothing to build."});
+    EXPECT_EQ(host.lines,
+              std::vector<std::string>{"Nothing to build. No platform is ticked on the build page: "
+                                       "tick one and build again."});
 }
 
 TEST_F(BuildFixture, InvalidBuildNamesTouchNothing) {

@@ -221,6 +221,7 @@ TEST_F(ProjectRepair, IllTypedCountersAndIdsEndConsistent) {
 
 TEST_F(ProjectRepair, AssetUpdateCountsWhatWasUpdated) {
     OpenRepairFixture();
+    project.assetsChange = true;
     const std::string temp = Path("Demo\\TEMP\\");
     struct CASE {
         int flags;
@@ -271,6 +272,39 @@ TEST_F(ProjectRepair, AssetUpdateCountsWhatWasUpdated) {
     }
 }
 
+// A repair that changes no byte of an asset does not count it: a project in order
+// reports nothing fixed, and a file of other bytes below the asset's folder counts.
+TEST_F(ProjectRepair, OnlyAssetsWhoseBytesChangedCountAsFixed) {
+    OpenRepairFixture();
+    MakeFolder("Demo/ASSET/SCENE/S_HALL/PACK");
+    struct CASE {
+        const char* packed; // what packing S_HALL writes into its PACK folder, or null
+        bool emptyMember;   // packing adds members the project file leaves out
+        const char* status;
+    } cases[] = {
+        {nullptr, false, "SetStatusText 0 asset fixed"},
+        {nullptr, true, "SetStatusText 0 asset fixed"},
+        {"page one", false, "SetStatusText 1 asset fixed"},
+        {"page one", false, "SetStatusText 0 asset fixed"}, // the same bytes again
+        {"page two", false, "SetStatusText 1 asset fixed"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.packed ? c.packed : c.emptyMember ? "empty members" : "nothing");
+        project.whilePacking = [this, &c](const std::string& name) {
+            if (name != "S_HALL") return;
+            if (c.packed) MakeFile("Demo/ASSET/SCENE/S_HALL/PACK/0.png", c.packed);
+            if (c.emptyMember) {
+                SJsonObj* scene = project.FindAsset("S_HALL");
+                scene->GetArray("packed");
+                scene->SetInt("packCount", 0);
+            }
+        };
+        project.calls.clear();
+        project.FixProject(PProjectModel::kFixAssets | PProjectModel::kFixReport, nullptr);
+        EXPECT_EQ(project.CallsOf("SetStatusText"), Calls{c.status});
+    }
+}
+
 TEST_F(ProjectRepair, BusyTaskStartsOnlyWithAProjectAndNames) {
     SStringArray empty;
     SStringArray names;
@@ -286,6 +320,7 @@ TEST_F(ProjectRepair, BusyTaskStartsOnlyWithAProjectAndNames) {
 // The run step on a worker, the end step back on this thread, as the busy page runs them.
 TEST_F(ProjectRepair, FixTaskRunsOnAWorkerThenCleansAndSaves) {
     OpenRepairFixture();
+    project.assetsChange = true;
     project.SetModified(true);
     project.calls.clear();
     std::thread worker([&] { project.FixProject(kAllFlags, nullptr); });

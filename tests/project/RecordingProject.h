@@ -34,6 +34,12 @@ public:
     // What the scenario page answers for its box scripts, and the object rebuild.
     bool boxScriptsChange = false;
     bool objectsUpdate = true;
+    // Whether packing stills and updating objects change the asset's member, as a
+    // repair that mends something does; the count of a run goes up at each change.
+    bool assetsChange = false;
+    int assetChanges = 0;
+    // Runs as the stills of the named scene are packed, as a packer writing files would.
+    std::function<void(const std::string&)> whilePacking;
     // What the boxes answer, in turn: a typed text (none: Cancel) and a button.
     // Without an answer left the name box is cancelled and the other box closed.
     std::deque<std::optional<std::string>> inputAnswers;
@@ -127,10 +133,13 @@ public:
     void SetStatusText(const char* text) override { Record("SetStatusText", text); }
     void PackStills(SJsonObj* scene, bool flag) override {
         Record("PackStills", GetAssetUid(scene).GetText() + std::string(flag ? " 1" : " 0"));
+        if (assetsChange) scene->SetInt("repaired", ++assetChanges);
+        if (whilePacking) whilePacking(GetAssetUid(scene).GetText());
     }
     bool UpdateObject(SJsonObj* object, bool force, bool silent) override {
         Record("UpdateObject", GetAssetUid(object).GetText() + std::string(force ? " force" : "") +
                                    (silent ? " silent" : ""));
+        if (assetsChange) object->SetInt("repaired", ++assetChanges);
         return objectsUpdate;
     }
     void MakeThumbnail(const char* name, const char* folder) override {

@@ -195,6 +195,34 @@ TEST_F(CsvImportTest, EveryErrorIsToldWithItsLineAndChangesNothing) {
     }
 }
 
+// A message box shows a few lines: what a message quotes of the file is cut to 200
+// characters and an ellipsis, its number and line kept.
+TEST_F(CsvImportTest, ALongOffendingLineIsQuotedInPart) {
+    struct CASE {
+        std::string file;
+        std::string message;
+    };
+    const std::string lamp = "O_LAMP,\"0,0,0\",,\"Lampe!\",\"Lamp\"\r\n";
+    const std::string header = std::string(kBom) + "Name,ID,Sub,\"French\",Reference\r\n\r\n";
+    const std::string longText(300000, 'x');
+    const std::string shown = std::string(200, 'x') + "\x85";
+    const CASE cases[] = {
+        {header + "__OBJECTS__\r\n" + longText + "\r\n", "Error #3 at Line #3\r\n\r\n" + shown},
+        {header + "__OBJECTS__\r\n" + std::string(200, 'x') + "\r\n",
+         "Error #3 at Line #3\r\n\r\n" + std::string(200, 'x')},
+        {File(lamp + "O_" + longText + "\r\n", "", "", ""),
+         "Error #4\r\n\r\nO_" + std::string(198, 'x') + "\x85"},
+        {File(lamp + ",\"1,0,0\",\"" + longText + "\",\"x\",\"y\"\r\n", "", "", ""),
+         "Error #6\r\n\r\n" + shown + " not found in O_LAMP"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 30));
+        host.messages.clear();
+        EXPECT_FALSE(Import(c.file));
+        EXPECT_EQ(Message(), c.message);
+    }
+}
+
 TEST_F(CsvImportTest, WhatIsStoredFollowsTheTextFieldsOnly) {
     struct CASE {
         std::string dialogs;

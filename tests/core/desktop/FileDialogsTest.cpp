@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "common/ScopedEnvironment.h"
 #include "common/StandInDialog.h"
 
 namespace {
@@ -86,6 +88,34 @@ TEST_F(FileDialogsTest, AFolderPickerCanStartInAFolder) {
     BrowseForFolder(nullptr, "", Path("games\\").c_str());
     EXPECT_EQ(Arguments(),
               "[--file-selection]\n[--directory]\n[--filename=" + Os("Games") + "/]\n");
+}
+
+// Without the dialog program each dialog answers as cancelled and the author is told
+// once what to install; with a program, or with no display to show one on, nothing is
+// told.
+TEST_F(FileDialogsTest, AMissingProgramIsToldOnceWhatToInstall) {
+    std::vector<std::string> told;
+    SetFileDialogNotice([&told](const char* text) { told.emplace_back(text); });
+    Answer("/x/a\n");
+    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, 0).GetCount(), 1);
+    platform::SetDialogProgram(Path("missing\\zenity").c_str());
+    {
+        ScopedEnvironment noDisplay("DISPLAY", nullptr);
+        EXPECT_EQ(OpenFileDialog(nullptr, nullptr, 0).GetCount(), 0);
+    }
+    EXPECT_TRUE(told.empty()) << "no display: no dialog could show";
+    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, 0).GetCount(), 0);
+    EXPECT_EQ(SaveFileDialog(nullptr, nullptr).GetText(), std::string());
+    EXPECT_EQ(BrowseForFolder(nullptr, "").GetText(), std::string());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              "Files and folders are chosen with the program zenity, which is missing: install "
+              "the Debian package zenity, then choose again.");
+    platform::SetDialogProgram("no-such-dialog-program");
+    SetFileDialogNotice([&told](const char* text) { told.emplace_back(text); });
+    EXPECT_EQ(SaveFileDialog(nullptr, nullptr).GetText(), std::string());
+    EXPECT_EQ(told.size(), 2u) << "a name not found in PATH is missing too";
+    SetFileDialogNotice(nullptr);
 }
 
 } // namespace

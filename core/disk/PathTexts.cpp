@@ -1,0 +1,57 @@
+#include "core/disk/PathTexts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/disk/SDisk.h"
+#include "core/io/SMem.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+bool EndsWithSeparator(const SString& path) {
+    const char last = path.IsEmpty() ? 0 : path.GetText()[path.GetLength() - 1];
+    return last == '\\' || last == '/';
+}
+
+} // namespace
+
+SString ShownPath(const SString& path) {
+    if (path.IsEmpty()) return path;
+    std::string shown = platform::ToInternalPath(platform::ToOsPath(path.GetText()).c_str());
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    if (EndsWithSeparator(path) && (shown.empty() || shown.back() != '/')) shown += '/';
+    return SString(std::move(shown));
+}
+
+SString WithFinalSeparator(SString folder) {
+    if (!folder.IsEmpty() && !EndsWithSeparator(folder)) folder += "\\";
+    return folder;
+}
+
+SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
+    const SString file(path ? path : "");
+    SString text = "cannot read " + ShownPath(file) + ": ";
+    SDisk disk;
+    SMem bytes;
+    if (file.IsEmpty()) return "no file was named";
+    if (disk.FolderExists(file.GetText())) return text + "it is a folder, not a file";
+    if (!disk.FileExists(file.GetText())) return text + "there is no such file";
+    if (!bytes.LoadFile(file.GetText())) return text + "check that you may read it";
+    if (emptyIsUnreadable && bytes.GetSize() == 0) return text + "the file is empty";
+    return text + "the file could not be read whole";
+}
+
+SString DescribeUnwritable(const char* path) {
+    const SString file(path ? path : "");
+    if (file.IsEmpty()) return "no file was named";
+    const SString text = "cannot write " + ShownPath(file) + ": ";
+    if (SDisk().FolderExists(file.GetText()))
+        return text + "a folder of that name is in the way; move it";
+    return text + "check that its folder exists and that you may write there";
+}
+
+bool TellFailure(SString* failure, const SString& text) {
+    if (failure) *failure = text;
+    return false;
+}

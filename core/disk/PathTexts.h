@@ -1,0 +1,18 @@
+#pragma once
+#include "core/text/SString.h"
+
+// Paths as a person reads them, and the one-line reasons a file could not be used.
+
+// A path as the file system spells it, with '/' between the folders; a folder keeps
+// its closing '/'.
+SString ShownPath(const SString& path);
+// The folder with a closing separator; empty stays empty.
+SString WithFinalSeparator(SString folder);
+
+// "cannot read <path>: " and why: the file is missing, is a folder, is empty (when
+// that counts as unreadable) or may not be read.
+SString DescribeUnreadable(const char* path, bool emptyIsUnreadable = false);
+// "cannot write <path>: " and what to check.
+SString DescribeUnwritable(const char* path);
+// Puts the text in failure when one is asked for; answers false, for "return Fail...".
+bool TellFailure(SString* failure, const SString& text);
