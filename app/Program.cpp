@@ -24,6 +24,7 @@
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
+#include "platform/XdgFolders.h"
 #include "project/CleanBinaries.h"
 #include "project/Preferences.h"
 #include "script/PInterpreter.h"
@@ -221,6 +222,7 @@ int RunProgram(int argc, char** argv) {
     const char* second = argc > 2 ? argv[2] : "";
     if (const int code = AnswerInfoSwitch(first); code >= 0) return code;
     const RUNMODE mode = ReadRunMode(first, second);
+    platform::ProvideRuntimeFolder();
     const bool windowless = mode.kind == RunKind::OneShot || mode.kind == RunKind::HeadlessBuild;
     if (windowless) platform::SelectOffscreenDisplay();
     const bool display = !windowless && platform::IsDisplayVisible();
