@@ -10,6 +10,7 @@
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "platform/MessageLoop.h"
+#include "platform/WindowPosition.h"
 #include "project/Preferences.h"
 #include "project/ProjectPaths.h"
 
@@ -47,6 +48,18 @@ void SetColors(SGuiBase* control, uint32_t background, uint32_t text) {
     if (!control) return;
     control->backgroundColor = background;
     if (text != SGuiBase::kNoColor) control->textColor = text;
+}
+
+// A first window, which no saved placement fits, moves and shrinks as far as it
+// takes to lie inside the work area of its display.
+void FitInWorkArea(SGui& window) {
+    WINDOWRECT own;
+    if (!window.handle || !platform::GetWindowRect(window.handle, own)) return;
+    const REC2 fitted =
+        FitSavedRect(own.x, own.y, int64_t(own.x) + own.width, int64_t(own.y) + own.height,
+                     window.GetMonitorWorkArea(), window.GetMinTrackSize());
+    if (fitted.x != own.x || fitted.y != own.y || fitted.w != own.width || fitted.h != own.height)
+        platform::SetWindowPlacement(window.handle, {fitted.x, fitted.y, fitted.w, fitted.h});
 }
 
 } // namespace
@@ -154,7 +167,8 @@ void PApp::OnPostCreate(PStartup* startup) {
     const SString project = GetCommandLineArg(0);
     if (!project.IsEmpty())
         m_project->OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
-    if (startup) LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName);
+    if (startup && !LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName))
+        FitInWorkArea(*this);
     ShowCell(kFindPanelCell, false);
 }
 

@@ -59,6 +59,8 @@ void PApp::RefreshFindResults() {
 void PApp::ClearFindResults() {
     findCode.Clear();
     findRows.clear();
+    searchText = "";
+    if (SGuiBase* input = FindFrameControl(kSearchInputId)) input->SetText("");
     if (auto* list = dynamic_cast<SGuiList*>(FindFrameControl(kSearchListId)))
         list->Clear(/*notify=*/false);
     if (SGuiBase* count = FindFrameControl(kSearchResultId)) count->SetText("");

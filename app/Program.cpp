@@ -26,6 +26,7 @@
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
+#include "platform/XdgFolders.h"
 #include "project/CleanBinaries.h"
 #include "project/Preferences.h"
 #include "script/PInterpreter.h"
@@ -269,6 +270,7 @@ int RunProgram(int argc, char** argv) {
     if (const int code = AnswerInfoSwitch(first); code >= 0) return code;
     const RUNMODE mode = ReadRunMode(first, second);
     if (mode.kind == RunKind::Refused) return RefuseSwitch(mode.refused);
+    platform::ProvideRuntimeFolder();
     const bool windowless = mode.kind == RunKind::OneShot || mode.kind == RunKind::HeadlessBuild;
     if (windowless) platform::SelectOffscreenDisplay();
     const bool display = !windowless && platform::IsDisplayVisible();

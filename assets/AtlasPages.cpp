@@ -113,6 +113,26 @@ void WritePackFrames(const RECT_PACK& page, bool withFlipped, SJsonArray& frames
     }
 }
 
+// The build's PNG repair fills the colour under transparent pixels: a page it
+// repaired still shows the same picture.
+bool ShowSamePicture(const SString& first, const SString& second) {
+    SMem firstFile, secondFile;
+    SImage one, two;
+    if (!firstFile.LoadFile(first.GetText()) || !secondFile.LoadFile(second.GetText()) ||
+        !one.LoadFromMemory(firstFile.GetBuffer(), firstFile.GetSize()) ||
+        !two.LoadFromMemory(secondFile.GetBuffer(), secondFile.GetSize()))
+        return false;
+    if (one.width != two.width || one.height != two.height || one.kind != SImage::kKindAlpha ||
+        two.kind != SImage::kKindAlpha)
+        return false;
+    for (int i = 0; i < one.pixelCount; i++) {
+        const uint8_t* a = one.pixels.get() + 4 * i;
+        const uint8_t* b = two.pixels.get() + 4 * i;
+        if (a[3] != b[3] || (a[3] != 0 && std::memcmp(a, b, 3) != 0)) return false;
+    }
+    return true;
+}
+
 bool WritePageFile(const RECT_PACK& page, int number, const SString& folder, int maxSide,
                    bool trimmed, SImage& image) {
     SMem png;
@@ -125,6 +145,11 @@ bool CommitPageFiles(const SString& folder, int count) {
     SDisk disk;
     for (int page = 0; page < count; page++) {
         SString target = folder + GetPageFileName(page);
+        const SString made = folder + GetTemporaryName(page);
+        if (disk.FileExists(target.GetText()) && ShowSamePicture(target, made)) {
+            DeleteFileForce(made.GetText());
+            continue;
+        }
         if (disk.FileExists(target.GetText()) && !DeleteFileForce(target.GetText())) return false;
         if (!disk.RenameFile((folder + GetTemporaryName(page)).GetText(), target.GetText()))
             return false;

@@ -32,8 +32,12 @@ void WritePackFrames(const RECT_PACK& page, bool withFlipped, SJsonArray& frames
 // the folder.
 bool WritePageFile(const RECT_PACK& page, int number, const SString& folder, int maxSide,
                    bool trimmed, SImage& image);
+// True when both PNG files show the same picture: one size, alpha equal everywhere,
+// colour equal wherever alpha is not 0.
+bool ShowSamePicture(const SString& first, const SString& second);
 // Puts the temporary files of pages 0..count-1 in place of the page files and
-// deletes every other PNG of the folder.
+// deletes every other PNG of the folder. A page file that shows the same picture
+// as its new page stays, byte for byte.
 bool CommitPageFiles(const SString& folder, int count);
 // Deletes the temporary files of pages 0..count-1.
 void DiscardPageFiles(const SString& folder, int count);

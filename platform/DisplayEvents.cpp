@@ -231,6 +231,7 @@ void DisplayEventSource::Wake() {
     if (m_wakePending.exchange(true)) return;
     SDL_Event event{};
     event.type = m_wakeType;
+    std::lock_guard lock(GetDisplayWakeLock());
     if (SDL_PushEvent(&event) != 1) m_wakePending = false;
 }
 
@@ -453,6 +454,11 @@ void DisplayEventSource::TakeDrop(const SDL_DropEvent& event) {
 }
 
 } // namespace
+
+std::recursive_mutex& GetDisplayWakeLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 bool StartDisplayEvents() {
     if (!InitVideo()) return false;

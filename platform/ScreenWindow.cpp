@@ -189,6 +189,7 @@ SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWi
 }
 
 SCREENWINDOW::~SCREENWINDOW() {
+    std::lock_guard lock(GetDisplayWakeLock());
     SDL_DestroyWindow(window);
     screenWindowCount--;
 }

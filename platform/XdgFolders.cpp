@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +23,31 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
+constexpr const char* kRuntimeFolderPrefix = "/VarnokStudio-runtime-";
+constexpr mode_t kPrivateMode = 0700;
+
+// A folder of this user that no one else reaches; never a link.
+bool MakeOwnPrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), kPrivateMode) != 0 && errno != EEXIST) return false;
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid())
+        return false;
+    return (status.st_mode & 0777) == kPrivateMode || chmod(path.c_str(), kPrivateMode) == 0;
+}
+
 } // namespace
+
+std::string ProvideRuntimeFolder() {
+    const char* value = std::getenv(kRuntimeVariable);
+    if (value && value[0] == '/') return value;
+    const char* temp = std::getenv("TMPDIR");
+    std::string folder = std::string(temp && temp[0] == '/' ? temp : "/tmp") +
+                         kRuntimeFolderPrefix + std::to_string(getuid());
+    if (!MakeOwnPrivateFolder(folder) || setenv(kRuntimeVariable, folder.c_str(), 1) != 0)
+        return {};
+    return folder;
+}
 
 std::string GetOsHomeFolder() {
     const char* home = std::getenv("HOME");

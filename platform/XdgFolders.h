@@ -14,4 +14,11 @@ std::string GetDataHome();     // $XDG_DATA_HOME, else ~/.local/share
 // the folder exists afterwards.
 bool MakePrivateFolders(const std::string& folder);
 
+// Without a desktop session XDG_RUNTIME_DIR is missing, and the display and sound
+// libraries complain on standard error: when it is unset, empty or relative, it is
+// set to a folder of the program's own in the temporary folder, made with mode 0700
+// (an existing one must be a folder of this user, not a link). Call before any
+// thread starts. Returns the folder the variable names, or "" when none could be made.
+std::string ProvideRuntimeFolder();
+
 } // namespace platform

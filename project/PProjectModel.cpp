@@ -55,8 +55,10 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     m_projectPath.Set("");
     m_host.UpdateTitle();
     if (!ReadProjectFile(path)) {
-        m_host.ShowMessage(
-            (SString("The project file cannot be read:\r\n") + (path ? path : "")).GetText());
+        // The author sees the path as the desktop writes it.
+        SString shown(path ? path : "");
+        shown.ReplaceChar('\\', '/');
+        m_host.ShowMessage((SString("The project file cannot be read:\r\n") + shown).GetText());
         m_document.Clear();
         return false;
     }

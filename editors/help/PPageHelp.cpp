@@ -58,14 +58,18 @@ constexpr std::array kAssetWords = {"ASSET",  "CINEMATIC",     "DIALOG",     "EF
                                     "OBJECT", "TARGET_OBJECT", "OLD_OBJECT", "NEW_OBJECT", "PLAYER",
                                     "SCENE",  "PLAYER_SRC",    "PLAYER_TRG"};
 
-// The manuals beside the program. The product has no web site: the other link
-// buttons have no address and open nothing.
+// The manuals beside the program, when they are there. The product has no web site:
+// the other link buttons have no address.
 struct LINK {
     uint32_t controlId;
     const char* manual;
 };
 constexpr std::array kLinks = {LINK{PPageHelp::kPdfEnglishId, "english.pdf"},
                                LINK{PPageHelp::kPdfFrenchId, "french.pdf"}};
+
+SString GetManualPath(const LINK& link) {
+    return (AppState ? AppState->applicationFolder : SString()) + link.manual;
+}
 
 SString MakeBulletLine(const HELP_BULLET& bullet) {
     return SString(HELP_BULLET::kBullet) + " " + bullet.syntax;
@@ -109,8 +113,12 @@ void PPageHelp::Init() {
         m_tutorialView->labelHeight = kTutorialLabelHeight;
         m_tutorialView->space = kTutorialSpace;
     }
-    for (uint32_t id : {kLibraryButtonId, kGameJamButtonId})
+    // Buttons of services and pages that have no address here do nothing: disabled.
+    for (uint32_t id : {kLibraryButtonId, kGameJamButtonId, kSocialButtonId, kSupportButtonId})
         if (SGuiBase* button = FindControl(id)) button->Enable(false);
+    for (const LINK& link : kLinks)
+        if (SGuiBase* button = FindControl(link.controlId))
+            button->Enable(SDisk().FileExists(GetManualPath(link).GetText()));
 
     SJsonObj document;
     LoadScriptHelp(document);
@@ -358,9 +366,8 @@ void PPageHelp::OpenTutorial(ID item) const {
 void PPageHelp::OpenLink(uint32_t controlId) const {
     for (const LINK& link : kLinks) {
         if (link.controlId != controlId) continue;
-        const SString path = (AppState ? AppState->applicationFolder : SString()) + link.manual;
-        SDisk::ShellRun(path.GetText(), nullptr, /*wait=*/false, /*startInFolder=*/false,
-                        kShowNormal, "open");
+        SDisk::ShellRun(GetManualPath(link).GetText(), nullptr, /*wait=*/false,
+                        /*startInFolder=*/false, kShowNormal, "open");
     }
 }
 

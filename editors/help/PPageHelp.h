@@ -31,6 +31,7 @@ public:
     static constexpr uint32_t kPdfFrenchId = 401;
     static constexpr uint32_t kLibraryButtonId = 341;
     static constexpr uint32_t kGameJamButtonId = 88;
+    static constexpr uint32_t kSupportButtonId = 400;
     static constexpr uint32_t kApiTreeId = 411;
     static constexpr uint32_t kApiTextId = 220;
     static constexpr uint32_t kTutorialViewId = 403;

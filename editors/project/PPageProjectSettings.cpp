@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 #include "core/formats/SJsonObj.h"
 #include "core/geometry/Color.h"
 #include "editors/project/PPageProject.h"
+#include "graphics/SFont.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListSub.h"
 #include "project/GameSettings.h"
 #include "project/LANGUAGE.h"
@@ -66,6 +69,25 @@ ID PPageProject::AddSettingRow(const GAMEKEY& key, const SString& value, ID pare
     }
 }
 
+namespace {
+
+// The room beside a label's text: the expand box, a child row's indent, the margins.
+constexpr int kLabelRoom = 44;
+
+// The label column grows to hold the longest row name whole.
+void FitLabelColumn(SGuiList& grid) {
+    SGuiListCol* labels = grid.GetCol(SGuiList::kFirst);
+    if (!labels || !grid.font) return;
+    const SArray<ID> rows = grid.GetAllItems();
+    for (int i = 0; i < rows.GetCount(); i++) {
+        const SString label = grid.GetSubText(rows[i], SGuiList::kFirst);
+        labels->width =
+            std::max(labels->width, grid.font->MeasureText(label.GetText(), -1).x + kLabelRoom);
+    }
+}
+
+} // namespace
+
 void PPageProject::FillGameSettings() {
     if (!settingSheet) return;
     settingSheet->Clear(/*notify=*/false);
@@ -110,6 +132,7 @@ void PPageProject::FillGameSettings() {
                                               language.on, /*defaultValue=*/false, SGuiList::kNone,
                                               /*expand=*/true);
     }
+    FitLabelColumn(*settingSheet);
     settingSheet->UpdateLayout();
 }
 

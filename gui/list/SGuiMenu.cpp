@@ -60,6 +60,12 @@ public:
     explicit _SList(SGuiMenu* ownerMenu) : menu(ownerMenu) {}
 
     int64_t OnMouse(uint32_t code, const GUIMOUSE& mouse) override {
+        if (code == kCtrlMouseMove && pointerStill) {
+            int x = 0, y = 0;
+            platform::GetCursorPos(x, y);
+            if (x == pointerAtOpen.x && y == pointerAtOpen.y) return -1;
+            pointerStill = false;
+        }
         if (code == kCtrlMouseMove) menu->OnListMove({mouse.x, mouse.y});
         if (code == kCtrlLeftClick) {
             // Choosing may delete the menu with this list: nothing is touched after.
@@ -69,7 +75,17 @@ public:
         return SGuiList::OnMouse(code, mouse);
     }
 
+    // Where the pointer was on the screen when the popup opened; while it stays
+    // there the popup takes no motion, so a menu opened under the pointer lights no
+    // row and opens no submenu until the pointer moves.
+    void NotePointer() {
+        platform::GetCursorPos(pointerAtOpen.x, pointerAtOpen.y);
+        pointerStill = true;
+    }
+
     SGuiMenu* menu;
+    VEC2 pointerAtOpen;
+    bool pointerStill = false;
 };
 
 SGuiMenu::SGuiMenu() {
@@ -337,6 +353,7 @@ void SGuiMenu::ShowAt(int x, int y, SGuiMenu* parent) {
                                platform::SWP_NOACTIVATE);
     parentMenu = parent;
     openChild = nullptr;
+    popupList->NotePointer();
     window.LayoutCells(nullptr, /*recompute=*/true);
     window.Show(true);
     if (!parent) platform::SetForegroundWindow(window.handle);

@@ -111,8 +111,8 @@ TEST_F(FindTest, ReservedAndUnknownRowsOpenNothing) {
     EXPECT_EQ(App().log, Log{});
 }
 
-// Closing leaves nothing of the project on screen: no hits, no count, and no status
-// line, neither shown nor still on its way from a worker.
+// Closing leaves nothing of the project on screen: no text in the find box, no hits,
+// no count, and no status line, neither shown nor still on its way from a worker.
 TEST_F(FindTest, ClosingTheProjectClearsTheHitsAndTheStatusLine) {
     for (const bool handedOver : {true, false}) {
         SCOPED_TRACE(handedOver ? "status shown" : "status on its way");
@@ -129,6 +129,7 @@ TEST_F(FindTest, ClosingTheProjectClearsTheHitsAndTheStatusLine) {
         m_app->GetProject().CloseProject();
         DispatchWaiting();
         EXPECT_TRUE(Rows().empty());
+        EXPECT_STREQ(TextOf(PApp::kSearchInputId).GetText(), "");
         EXPECT_STREQ(TextOf(PApp::kSearchResultId).GetText(), "");
         EXPECT_STREQ(TextOf(PApp::kStatusId).GetText(), "");
     }

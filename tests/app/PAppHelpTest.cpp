@@ -62,8 +62,25 @@ TEST_F(HelpPageTest, StartsOnTheApiTabShowingBasicSyntaxUnchanged) {
     EXPECT_TRUE(static_cast<SGuiButton*>(Control(PPageHelp::kApiButtonId))->checked);
     EXPECT_FALSE(static_cast<SGuiButton*>(Control(PPageHelp::kTutorialButtonId))->checked);
     EXPECT_EQ(StackIndex(PPageHelp::kHelpPagesCell), PPageHelp::kApiTab);
-    EXPECT_FALSE(Control(PPageHelp::kLibraryButtonId)->enabled);
-    EXPECT_FALSE(Control(PPageHelp::kGameJamButtonId)->enabled);
+}
+
+// A button with nowhere to go is disabled, not a button that does nothing: the
+// services and social pages have no address, and no manual is beside the tests.
+TEST_F(HelpPageTest, LinkButtonsWithoutAnAddressAreDisabled) {
+    const struct {
+        const char* name;
+        uint32_t id;
+    } cases[] = {
+        {"Library", PPageHelp::kLibraryButtonId},        {"Game Jam", PPageHelp::kGameJamButtonId},
+        {"Social Networks", PPageHelp::kSocialButtonId}, {"support", PPageHelp::kSupportButtonId},
+        {"English", PPageHelp::kPdfEnglishId},           {"Francais", PPageHelp::kPdfFrenchId}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Control(c.id), nullptr);
+        EXPECT_FALSE(Control(c.id)->enabled);
+    }
+    EXPECT_TRUE(Control(PPageHelp::kApiButtonId)->enabled);
+    EXPECT_TRUE(Control(PPageHelp::kTutorialButtonId)->enabled);
 }
 
 TEST_F(HelpPageTest, FunctionsShowsEveryFunctionAndTerminalCommandSorted) {

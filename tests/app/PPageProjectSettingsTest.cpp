@@ -7,7 +7,9 @@
 #include "core/formats/SJsonObj.h"
 #include "editors/project/PPageProject.h"
 #include "graphics/Pictures.h"
+#include "graphics/SFont.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "project/PProjectModel.h"
@@ -214,4 +216,21 @@ TEST_F(ProjectSettingsTest, TheColumnIsDrawnWithItsGroupsAndLanguages) {
     SavePicture(*ReadAll(m_app->gpu), "ProjectSettingsLanguages");
     m_app->GetProject().CloseProject();
     EXPECT_EQ(Grid().GetAllItems().GetCount(), 0) << "closing empties the column";
+}
+
+// The label column holds every row name whole, the longest ones ("Width (e.g. 1820,
+// 2048, 2436)", a child row's "only if RAM (MB) less than") included.
+TEST_F(ProjectSettingsTest, TheLabelColumnHoldsEveryRowName) {
+    Open("{}");
+    ASSERT_NE(Grid().font, nullptr);
+    const int column = Grid().GetCol(SGuiList::kFirst)->width;
+    const SArray<ID> all = Grid().GetAllItems();
+    ASSERT_GT(all.GetCount(), 10);
+    for (int i = 0; i < all.GetCount(); i++) {
+        const SString label = Grid().GetSubText(all[i], SGuiList::kFirst);
+        SCOPED_TRACE(label.GetText());
+        EXPECT_LT(Grid().font->MeasureText(label.GetText(), -1).x, column);
+    }
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "project-settings-column");
 }

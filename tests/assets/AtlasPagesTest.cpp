@@ -156,3 +156,42 @@ TEST_F(ComposedPage, OneWorkerCountsThePagesInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A page that shows what the new one shows stays byte for byte: the build's PNG
+// repair fills the colour under transparent pixels, and a fix after a build must
+// not undo it. Any change that shows replaces it.
+TEST_F(ComposedPage, APageShowingTheSamePictureIsKept) {
+    struct CASE {
+        const char* name;
+        int side;
+        uint32_t pixel; // 0xAABBGGRR of pixel (0, 0); the others stay transparent black
+        bool kept;
+    } cases[] = {{"colour under a transparent pixel", 1, 0x00FF8040u, true},
+                 {"a pixel that shows", 1, 0xFF000000u, false},
+                 {"another size", 2, 0u, false}};
+    MakeFolder("pack");
+    const SString folder = SString(Path("pack\\").c_str());
+    const std::string page = Path("pack\\0000.png");
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SImage old;
+        ASSERT_TRUE(old.Create(c.side, c.side, SImage::kKindAlpha));
+        SetPixel(old, 0, 0, c.pixel);
+        SavePicture(old, page);
+        const std::string before = ReadFile("pack/0000.png");
+        // An empty page: one transparent black pixel.
+        RECT_PACK empty;
+        SImage image;
+        ASSERT_TRUE(WritePageFile(empty, 0, folder, 2048, true, image));
+        EXPECT_EQ(ShowSamePicture(SString(page.c_str()), folder + "0000.part"), c.kept);
+        ASSERT_TRUE(CommitPageFiles(folder, 1));
+        EXPECT_EQ(ReadFile("pack/0000.png") == before, c.kept);
+        SImage now;
+        ASSERT_TRUE(LoadPictureFile(page.c_str(), now));
+        EXPECT_EQ(now.width, c.kept ? c.side : 1);
+    }
+}
+
+} // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdlib.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestWindows.h"
+#include "platform/DisplayEvents.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
 #include "platform/WindowPosition.h"
@@ -106,6 +109,39 @@ TEST_F(ScreenWindowTest, OnlyTheOwningThreadMakesTheScreenWindowAndItGoesWithThe
     EXPECT_FALSE(platform::HasScreenWindow(window));
     int x = 0, y = 0;
     EXPECT_FALSE(platform::ClientToScreen(window, x, y));
+}
+
+// The display wakes its wait through its newest window; on X a wake that reaches a
+// window already gone ends the program. Windows come and go here while another
+// thread posts as fast as it can.
+TEST_F(ScreenWindowTest, WindowsGoWhileAnotherThreadWakesTheDisplay) {
+    constexpr int kRounds = 300;
+    ASSERT_TRUE(platform::StartDisplayEvents());
+    int before = platform::GetScreenWindowCount();
+    HWND target = Make();
+    std::atomic<bool> done{false};
+    std::thread poster([&] {
+        while (!done) {
+            platform::PostMessage(target, WM_USER, 0, 0);
+            std::this_thread::yield();
+        }
+    });
+    bool made = true;
+    for (int round = 0; round < kRounds && made; round++) {
+        HWND window = platform::CreateWindow(kClass, "test", 0, nullptr);
+        made = platform::CreateScreenWindow(window);
+        platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
+        platform::WaitForEvents(1);
+        platform::DestroyWindow(window);
+        MSG msg;
+        while (platform::PeekMessage(msg)) {
+        }
+    }
+    done = true;
+    poster.join();
+    platform::StopDisplayEvents();
+    EXPECT_TRUE(made);
+    EXPECT_EQ(platform::GetScreenWindowCount(), before);
 }
 
 TEST(ScreenWindow, DisplayDpiIsKnownOrTheStandard) {

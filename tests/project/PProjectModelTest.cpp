@@ -148,9 +148,9 @@ TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
         SCOPED_TRACE(c.name);
         std::string path = WriteProject(c.bytes);
         EXPECT_FALSE(project.OpenProject(path.c_str(), true));
-        EXPECT_EQ(
-            project.TakeCalls(),
-            (Calls{"UpdateTitle", "ShowMessage The project file cannot be read:\r\n" + path}));
+        EXPECT_EQ(project.TakeCalls(),
+                  (Calls{"UpdateTitle",
+                         "ShowMessage The project file cannot be read:\r\n" + Slashed(path)}));
         EXPECT_FALSE(project.IsProjectOpen());
         EXPECT_EQ(project.GetProjectDocument().GetCount(), 0);
         EXPECT_EQ(ReadFile(ProjectFile("Demo")), c.bytes) << "the file is left as it was";
@@ -158,7 +158,7 @@ TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
     std::string missing = Path("Nowhere\\Nowhere.varnok");
     EXPECT_FALSE(project.OpenProject(missing.c_str(), true));
     EXPECT_EQ(project.CallsOf("ShowMessage"),
-              Calls{"ShowMessage The project file cannot be read:\r\n" + missing});
+              Calls{"ShowMessage The project file cannot be read:\r\n" + Slashed(missing)});
 }
 
 TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {

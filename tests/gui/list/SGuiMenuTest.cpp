@@ -220,6 +220,30 @@ TEST_F(SGuiMenuTest, HoveringASubmenuRowOpensItBesideTheRow) {
     EXPECT_FALSE(m_submenu->IsOpen());
 }
 
+// A context menu opens under the pointer, over its first row, and the display
+// reports the pointer there once the popup shows: that lights nothing and opens no
+// submenu; the first real move does.
+TEST_F(SGuiMenuTest, AMenuOpenedUnderThePointerWaitsForItToMove) {
+    auto menu = MakeMenu(0);
+    ASSERT_TRUE(menu->AddSubMenu(kExport, m_submenu.get(), "Export"));
+    ASSERT_TRUE(menu->AddItem(kCut, "Cut", false, -1));
+    PushMotion(m_owner.handle, 150, 80);
+    DispatchWaiting();
+    menu->ShowAtCursor();
+    const auto firstRowLit = [&] {
+        menu->GetPopupWindow()->Paint();
+        const auto image = ReadAll(menu->GetPopupWindow()->gpu);
+        return (PixelAt(*image, 30, 1 + 3) & 0xFFFFFF) == SGuiMenu::kHoverFill;
+    };
+    // The popup's point (4, 4) is where the pointer stands.
+    MoveOver(*menu, {4, 4});
+    EXPECT_FALSE(m_submenu->IsOpen());
+    EXPECT_FALSE(firstRowLit());
+    MoveOver(*menu, {5, 4});
+    EXPECT_TRUE(m_submenu->IsOpen());
+    EXPECT_TRUE(firstRowLit());
+}
+
 TEST_F(SGuiMenuTest, ChoosingClosesTheChainAndTellsTheOwnerFirst) {
     AnsweringPage page;
     RecordingControl listener;
