@@ -92,6 +92,10 @@ public:
     // The object's placements in the scenes follow a moved anchor.
     void ShiftScenePlacements();
     SString GetAnimFolder(const char* anim) const;
+    // Whether a frame command may change the file or folder: it lies in the
+    // project's own folders, reached through no link; else, with tell, the
+    // author is told.
+    bool IsOwnFramePlace(const SString& path, bool tell) const;
     int GetObjectWidth() const;
     int GetObjectHeight() const;
 
@@ -123,7 +127,8 @@ public:
     bool EraseAnimFrames(const char* name);
 
     // Frame files of the selected animation and direction (-1: the current
-    // thumbnail's), and a frame's backup; empty when there is none.
+    // thumbnail's), and a frame's backup; empty when there is none, or when
+    // the place is reached through a link.
     SString GetFramePrefix() const;
     SString GetFramePath(int frame) const;
     static SString GetBackupPath(const SString& framePath);
