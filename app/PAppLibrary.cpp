@@ -112,11 +112,13 @@ bool PApp::IsCatalogLoaded() const {
 }
 
 void PApp::LoadCatalog() {
-    if (PSheetLibStore* store = GetStoreSheet()) store->LoadCatalog();
+    if (PSheetLibStore* store = GetStoreSheet())
+        store->LoadCatalog([this] { return m_busy && m_busy->IsStopRequested(); });
 }
 
 void PApp::DownloadLibrary(const char* id, const char* name) {
-    if (PSheetLibStore* store = GetStoreSheet()) store->DownloadLibrary(id, name);
+    if (PSheetLibStore* store = GetStoreSheet())
+        store->DownloadLibrary(id, name, [this] { return m_busy && m_busy->IsStopRequested(); });
 }
 
 void PApp::TakeCatalog() {

@@ -9,10 +9,10 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
 #include "core/io/SMem.h"
-#include "core/text/SPath.h"
 #include "graphics/SImage.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
+#include "project/ProjectFolders.h"
 
 PThreadFixPng::PThreadFixPng(JOBS& jobs, int index) : m_jobs(jobs), m_index(index) {}
 
@@ -76,12 +76,5 @@ PThreadFixPng::DONE PThreadFixPng::Report(PAssetHost& host, const PNG_FILE& file
 bool PThreadFixPng::MayRewrite(const SString& path) const {
     int attributes = GetPathAttributes(path.GetText());
     if (attributes < 0 || (attributes & platform::kAttributeReadOnly)) return false;
-    SString folder = path;
-    while (folder.GetLength() > m_jobs.projectFolder.GetLength()) {
-        if (SDisk::IsLink(folder.GetText())) return false;
-        SString parent = SPath(folder.GetText()).GetParentFolder();
-        if (parent.GetLength() >= folder.GetLength()) break;
-        folder = parent;
-    }
-    return true;
+    return IsOwnPath(path, m_jobs.projectFolder);
 }

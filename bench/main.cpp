@@ -10,6 +10,7 @@
 #include "BlockViewMemory.h"
 #include "JsonMemory.h"
 #include "RatioReporter.h"
+#include "SceneMemory.h"
 #include "gui/RegisterToolkit.h"
 #include "gui/core/SFramework.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         return MeasureJsonMemory(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], BlockMemoryOption) == 0)
         return MeasureBlockMemory(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], SceneMemoryOption) == 0)
+        return MeasureSceneMemory(argv[2]);
 
     int turns = DefaultTurns;
     const char* only = "";

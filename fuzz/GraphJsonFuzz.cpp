@@ -1,10 +1,13 @@
 // Loads arbitrary bytes as a graph document and as a diagram document, resolves
 // their links, saves them, loads what was saved and saves again: the two saved
-// texts must be the same. The structure checksum reads the input as well.
+// texts must be the same, for a graph where every box and plug has its own id
+// (a link stored by an id two plugs share may find the other one). The
+// structure checksum reads the input as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "FuzzBoardIds.h"
 #include "FuzzCheck.h"
 #include "FuzzSaveReload.h"
 #include "GraphMeasureFixed.h"
@@ -20,11 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SString before = document.ToString(0);
     GetGraphStructureCrc(&document);
     GraphMeasureFixed measure;
+    auto loadGraph = [](SGuiGraph& view, const SJsonObj& object) {
+        return view.Load(object, nullptr);
+    };
     SGuiGraph graph;
     graph.SetMeasure(&measure);
-    SaveReloadSave(graph, document, [](SGuiGraph& view, const SJsonObj& object) {
-        return view.Load(object, nullptr);
-    });
+    if (loadGraph(graph, document))
+        SaveReloadSave(graph, document, loadGraph, HasDistinctIds(*graph.GetBoard()));
     SGuiDiagram diagram;
     diagram.SetMeasure(&measure);
     SaveReloadSave(diagram, document,

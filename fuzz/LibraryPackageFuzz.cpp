@@ -1,12 +1,14 @@
 // Library packages from any bytes, listed and imported as the editor imports them:
 // into a folder that holds links to a folder beside it. Nothing outside the folder
 // is written, and nothing is read past the input. The length and CRC fields are
-// made right first, so that the bytes reach the import.
+// made right first, so that the bytes reach the import. A table that names one path
+// twice, whatever its case, is refused.
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
@@ -59,13 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LIBRARY record;
     folders->MakeTarget();
     if (ReadLibraryPackage(folders->package.c_str(), record)) {
-        for (const SJsonArray* table : {&record.thumbnailFiles, &record.contentFiles})
+        for (const SJsonArray* table : {&record.thumbnailFiles, &record.contentFiles}) {
+            std::set<std::string> paths;
             for (int i = 0; i < table->GetCount(); i++) {
                 const SJsonObj* entry = SJsonItem::AsObj(table->GetItemAt(i));
                 FuzzCheck(entry && int64_t(entry->GetInt("pos")) + entry->GetInt("size") <=
                                        bytes.GetSize(),
                           "every listed file lies in the package");
+                FuzzCheck(paths.insert(entry->GetString("path").Lower().GetText()).second,
+                          "a table names each path once, whatever its case");
             }
+        }
         SJsonObj target;
         record.LoadItemJson(target);
         record.ExtractAll(folders->target.c_str());

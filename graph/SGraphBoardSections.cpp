@@ -42,7 +42,8 @@ void SGraphBoard::KeepBoxesBelowHeader() {
         for (int i = 0; i < boxes.GetCount(); i++) {
             SGraphBox* box = boxes[i];
             box->x = RoundToGrid(box->x, grid);
-            box->y = RoundToGrid(box->y + drop, grid);
+            // Kept within what a document holds, so that a save loads back the same.
+            box->y = RoundToGrid(std::min(box->y + drop, kMaxGraphCoordinate), grid);
             box->UpdateLayout();
         }
     }

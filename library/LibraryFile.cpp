@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_set>
 
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
@@ -108,15 +110,19 @@ int GetKindOfText(const SString& text) {
 }
 
 // A table into entries {"path", "size", "pos"}; every entry's bytes lie in the file.
+// A table naming one path twice, ignoring case, is refused: the sheet would show
+// the first of them and the extraction keep the last.
 bool ReadTable(HeadReader& reader, uint32_t blobOffset, int64_t fileSize, SJsonArray& entries) {
     const uint32_t count = reader.ReadU32();
     if (!reader.IsGood() || count > uint32_t(reader.GetRemaining() / kMinEntrySize)) return false;
+    std::unordered_set<std::string> seen;
     for (uint32_t i = 0; i < count; i++) {
         const SString path = reader.ReadStringZ();
         const uint32_t size = reader.ReadU32();
         const uint32_t offset = reader.ReadU32();
         const int64_t pos = int64_t(blobOffset) + offset;
-        if (!reader.IsGood() || !IsSafeLibraryPath(path.GetText()) || pos + size > fileSize)
+        if (!reader.IsGood() || !IsSafeLibraryPath(path.GetText()) || pos + size > fileSize ||
+            !seen.insert(path.Lower().GetText()).second)
             return false;
         SJsonObj* entry = entries.AddObj(-1);
         entry->SetString("path", path);

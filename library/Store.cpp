@@ -35,7 +35,6 @@ constexpr int kMaxIdLength = 64;
 constexpr int kMaxNameLength = 64;
 constexpr int kPercent = 100;
 constexpr uint64_t kProgressOff = 0;
-constexpr std::string_view kLoopback = "http://127.0.0.1";
 constexpr const char* kForbiddenInNames = "<>:\"|?*";
 
 bool IsIdChar(unsigned char c) {
@@ -101,12 +100,15 @@ bool IsPackageSound(const SString& path) {
     return ReadLibraryHeader(bytes, bytes.GetSize(), record);
 }
 
-// The result of a download that went through, or an empty stream.
+// The result of a download that went through, or an empty stream. Every hop
+// keeps to the store's addresses, and the whole request to its time.
 bool Fetch(SNetwork& network, SMem& target, const SString& address, int64_t maxBytes,
-           uint64_t userValue) {
+           int totalMilliseconds, uint64_t userValue) {
     target.SetSize(0);
     if (!IsStoreAddress(address)) return false;
+    network.SetSecureOnly(true);
     network.SetSizeLimit(maxBytes);
+    network.SetTotalTimeout(totalMilliseconds);
     if (network.Download(&target, address.GetText(), userValue) && target.GetSize() > 0)
         return true;
     target.SetSize(0);
@@ -131,16 +133,7 @@ bool IsStoreName(const SString& name) {
 }
 
 bool IsStoreAddress(const SString& address) {
-    if (IsSecureAddress(address)) return true;
-    const std::string_view text(address.GetText(), size_t(address.GetLength()));
-    if (!text.starts_with(kLoopback)) return false;
-    // Only a port may follow the loopback host before the path.
-    std::string_view rest = text.substr(kLoopback.size());
-    if (rest.empty() || rest.front() == '/') return true;
-    if (rest.front() != ':') return false;
-    rest.remove_prefix(1);
-    const std::string_view port = rest.substr(0, rest.find('/'));
-    return !port.empty() && port.find_first_not_of("0123456789") == std::string_view::npos;
+    return IsSecureOrLoopbackAddress(address);
 }
 
 int GetDownloadPercent(int64_t total, int64_t done) {
@@ -182,14 +175,17 @@ bool PStore::LoadCachedZip(SMem& zip) const {
 void PStore::LoadCatalog(SNetwork& network, STORE_RESULT& result) {
     SMem zip;
     const bool fresh = UpdateCatalog(network, zip);
-    if (!fresh && !LoadCachedZip(zip)) return;
-    result.read = ReadCatalog(zip, fresh, result);
+    if (fresh || LoadCachedZip(zip)) result.read = ReadCatalog(zip, fresh, result);
+    if (!result.read && (m_addresses.version.IsEmpty() || m_addresses.catalog.IsEmpty()))
+        result.message = kNoStore;
 }
 
 bool PStore::UpdateCatalog(SNetwork& network, SMem& zip) {
     zip.SetSize(0);
     SMem version;
-    if (!Fetch(network, version, m_addresses.version, kMaxVersionBytes, kProgressOff)) return false;
+    if (!Fetch(network, version, m_addresses.version, kMaxVersionBytes, m_timeLimits.version,
+               kProgressOff))
+        return false;
     SJsonObj digests;
     if (!digests.Parse(TextOf(version).GetText(), nullptr)) return false;
     const SString jsn = GetStringMember(digests, "jsn");
@@ -197,7 +193,9 @@ bool PStore::UpdateCatalog(SNetwork& network, SMem& zip) {
     if (jsn.Compare(GetMD5OfFile(m_cacheFolder + kCatalogEntry, kMaxCatalogBytes)) == 0 &&
         zipDigest.Compare(GetMD5OfFile(m_cacheFolder + kCatalogZip, kMaxCatalogBytes)) == 0)
         return false;
-    if (!Fetch(network, zip, m_addresses.catalog, kMaxCatalogBytes, kProgressOff)) return false;
+    if (!Fetch(network, zip, m_addresses.catalog, kMaxCatalogBytes, m_timeLimits.catalog,
+               kProgressOff))
+        return false;
     SDisk().CreateFolder(m_cacheFolder.GetText());
     return zip.SaveFile((m_cacheFolder + kCatalogZip).GetText());
 }
@@ -260,13 +258,13 @@ bool PStore::DownloadLibrary(SNetwork& network, const char* id, const char* name
     if (!IsStoreId(packageId) || !IsStoreName(packageName)) return false;
     SMem reply;
     if (!Fetch(network, reply, m_addresses.store + kDownloadPath + packageId, kMaxPackageBytes,
-               kProgressOn)) {
+               m_timeLimits.package, kProgressOn)) {
         result.message = kConnectionFailed;
         return false;
     }
     const uint8_t* bytes = reply.GetBuffer();
     if (reply.GetSize() >= 2 && bytes[0] == 'P' && bytes[1] == 'K') {
-        if (!InstallPackage(reply, packageName.GetText())) return false;
+        if (!InstallPackage(reply, packageName.GetText(), &result.message)) return false;
         result.downloaded = true;
         SMem zip;
         if (LoadCachedZip(zip)) result.read = ReadCatalog(zip, /*fresh=*/false, result);
@@ -350,18 +348,28 @@ bool PStore::MoveFilesOver(const SString& from, const SString& to) {
     return true;
 }
 
-bool PStore::InstallPackage(SMem& reply, const char* name) {
+bool PStore::InstallPackage(SMem& reply, const char* name, SString* failure) {
     const SString packageName(name ? name : "");
-    if (!IsStoreName(packageName) || reply.GetSize() > kMaxPackageBytes ||
-        !IsPackageWithinBounds(reply))
+    auto fail = [&](const char* why) {
+        if (failure) *failure = "Download of " + packageName + " refused: " + why;
         return false;
+    };
+    if (!IsStoreName(packageName)) return fail("its name cannot be a folder name");
+    if (reply.GetSize() > kMaxPackageBytes || !IsPackageWithinBounds(reply))
+        return fail("it is damaged, too large or names a file outside its folder; tell the store");
     SDisk disk;
     const SString partial = m_libraryFolder + kPartialFolder;
     disk.DeleteFolder(partial.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
     reply.Rewind();
-    const bool installed = disk.CreateFolder(partial.GetText()) &&
-                           UnzipToFolder(reply, partial.GetText()) && ArePackagesSound(partial) &&
-                           MoveFilesOver(partial, m_libraryFolder + packageName + "\\");
+    const char* why = nullptr;
+    if (!disk.CreateFolder(partial.GetText()))
+        why = "the library folder cannot be written; check its rights and the free space";
+    else if (!UnzipToFolder(reply, partial.GetText()))
+        why = "it does not unpack; download it again";
+    else if (!ArePackagesSound(partial))
+        why = "a .library file in it is damaged; download it again";
+    else if (!MoveFilesOver(partial, m_libraryFolder + packageName + "\\"))
+        why = "its folder in the library cannot take it; remove that folder and download again";
     disk.DeleteFolder(partial.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
-    return installed;
+    return why ? fail(why) : true;
 }

@@ -35,6 +35,14 @@ struct STORE_ADDRESSES {
     SString store;
 };
 
+// How long each request to the store may take in all, in milliseconds, however
+// slowly the server answers.
+struct STORE_TIME_LIMITS {
+    int version = 30'000;
+    int catalog = 300'000;
+    int package = 1'800'000;
+};
+
 // The library store's work, free of windows: the cached catalogue, its update
 // from the version file, reading it into covers with badges, and downloading a
 // package into the store library folder. Each operation runs on one thread at
@@ -55,6 +63,9 @@ public:
     static constexpr int64_t kMaxPackageUnpacked = int64_t(1) << 30;
     static constexpr int kMaxMessageLength = 1000;
     static constexpr const char* kConnectionFailed = "Connection failed";
+    static constexpr const char* kNoStore =
+        "No store is set: give the preferences store_version_url, store_catalog_url and "
+        "store_url the store's addresses";
 
     // The cache folder (catalog.jsn, catalog.zip) and the store library folder,
     // each ending with a separator.
@@ -64,6 +75,7 @@ public:
     PStore& operator=(const PStore&) = delete;
 
     void SetAddresses(const STORE_ADDRESSES& addresses) { m_addresses = addresses; }
+    void SetTimeLimits(const STORE_TIME_LIMITS& limits) { m_timeLimits = limits; }
     // The FREE and tick badges drawn on covers; copied.
     void SetBadges(const SImage* free, const SImage* tick);
 
@@ -81,8 +93,8 @@ public:
     // is left in the result's message.
     bool DownloadLibrary(SNetwork& network, const char* id, const char* name, STORE_RESULT& result);
     // Checks a package reply and moves its files over <library folder><name>\;
-    // on any failure nothing there changes.
-    bool InstallPackage(SMem& reply, const char* name);
+    // on any failure nothing there changes, and failure (when given) says why.
+    bool InstallPackage(SMem& reply, const char* name, SString* failure = nullptr);
 
     const SString& GetCacheFolder() const { return m_cacheFolder; }
     const SString& GetLibraryFolder() const { return m_libraryFolder; }
@@ -100,6 +112,7 @@ private:
     SString m_cacheFolder;
     SString m_libraryFolder;
     STORE_ADDRESSES m_addresses;
+    STORE_TIME_LIMITS m_timeLimits;
     std::unique_ptr<SImage> m_freeBadge;
     std::unique_ptr<SImage> m_tickBadge;
 };
@@ -109,7 +122,7 @@ bool IsStoreId(const SString& id);
 // A package name, which becomes a folder: 1 to 64 letters, digits, blanks, '_'
 // or '-', not starting with a blank.
 bool IsStoreName(const SString& name);
-// "https://" and a host, or "http://127.0.0.1" (tests serve over the loopback).
+// An address the store asks: IsSecureOrLoopbackAddress.
 bool IsStoreAddress(const SString& address);
 // The percentage of a download shown after done bytes of total announced ones;
 // -1 when the announced length gives none (below 2).

@@ -71,6 +71,9 @@ public:
 
     bool IsReady() const { return m_easy && m_multi; }
 
+    void SetAddressCheck(std::function<bool(const char*)> check) { m_check = std::move(check); }
+    void SetStopCheck(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
+
     bool Open(const char* url, const char* userAgent, int timeout) {
         if (!IsReady() || m_started || !url) return false;
         m_started = true;
@@ -118,25 +121,44 @@ private:
             Set(CURLOPT_SSL_VERIFYPEER, 1L) && Set(CURLOPT_SSL_VERIFYHOST, 2L) &&
             Set(CURLOPT_NOSIGNAL, 1L) && Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
             Set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) && Set(CURLOPT_HEADERDATA, this) &&
-            Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody) && Set(CURLOPT_WRITEDATA, this);
+            Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody) && Set(CURLOPT_WRITEDATA, this) &&
+            (!m_check ||
+             (Set(CURLOPT_PREREQFUNCTION, &Transfer::OnRequest) && Set(CURLOPT_PREREQDATA, this)));
         if (!set || curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) return false;
         m_attached = true;
         return true;
     }
 
     // Runs the transfer until done() holds or the transfer ends, waiting at
-    // most timeout ms.
+    // most timeout ms; a stop request ends it as failed.
     void RunUntil(const std::function<bool()>& done, int timeout) {
         Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
         for (;;) {
+            if (m_stopped && m_stopped()) {
+                m_finished = true;
+                m_succeeded = false;
+                return;
+            }
             int running = 0;
             if (curl_multi_perform(m_multi, &running) != CURLM_OK) m_finished = true;
             TakeResult();
             if (done() || m_finished) return;
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return;
-            curl_multi_poll(m_multi, nullptr, 0, int(left.count()), nullptr);
+            const int64_t wait =
+                m_stopped ? std::min<int64_t>(left.count(), kStopPollMs) : int64_t(left.count());
+            curl_multi_poll(m_multi, nullptr, 0, int(wait), nullptr);
         }
+    }
+
+    // Before each request, the first and every redirect, once connected.
+    static int OnRequest(void* user, char*, char*, int, int) {
+        auto* transfer = static_cast<Transfer*>(user);
+        const char* url = nullptr;
+        if (curl_easy_getinfo(transfer->m_easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url ||
+            !transfer->m_check(url))
+            return CURL_PREREQFUNC_ABORT;
+        return CURL_PREREQFUNC_OK;
     }
 
     int Take(void* buffer, int size) {
@@ -191,6 +213,8 @@ private:
         return size * count;
     }
 
+    std::function<bool(const char*)> m_check;
+    std::function<bool()> m_stopped;
     CURL* m_easy = nullptr;
     CURLM* m_multi = nullptr;
     curl_slist* m_headers = nullptr;
@@ -212,6 +236,14 @@ HttpDownload::~HttpDownload() = default;
 
 bool HttpDownload::IsReady() const {
     return m_transfer->IsReady();
+}
+
+void HttpDownload::SetAddressCheck(std::function<bool(const char* url)> check) {
+    m_transfer->SetAddressCheck(std::move(check));
+}
+
+void HttpDownload::SetStopCheck(std::function<bool()> stopped) {
+    m_transfer->SetStopCheck(std::move(stopped));
 }
 
 bool HttpDownload::Open(const char* url, const char* userAgent, int timeout) {

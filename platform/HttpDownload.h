@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // One GET over HTTP or HTTPS: opened first, then read in blocks as the body
@@ -22,6 +23,15 @@ public:
 
     // False when the transfer library could not be set up; Open fails then.
     bool IsReady() const;
+
+    // Set before Open. Every address asked, the first and each redirect, is
+    // given to the check before its request is sent; one refused fails the
+    // transfer.
+    void SetAddressCheck(std::function<bool(const char* url)> check);
+    // Asked every kStopPollMs while Open or Read waits: once it answers true
+    // the transfer fails at once, as one cut short does.
+    void SetStopCheck(std::function<bool()> stopped);
+    static constexpr int kStopPollMs = 50;
 
     // Sends the request for a UTF-8 address beginning "http://" or "https://" in
     // any case (spaces and bytes above 127 are percent-encoded) and waits up to

@@ -6,7 +6,9 @@
 
 void ReadLanguageTexts(const PProjectModel& model, LanguageStrings& texts, const SJsonObj* object,
                        const char* key) {
-    ClearLanguageStrings(texts);
+    // A slot that holds no buffer keeps none: a scene's many labels fill few languages.
+    for (SString& text : texts)
+        if (text.GetCapacity() > 0) text = SString();
     const SJsonObj* source = object && key ? SJsonItem::AsObj(object->Get(key)) : object;
     if (!source) return;
     for (int p = 0; p < source->GetCount(); p++) {

@@ -45,3 +45,17 @@ bool MakeOwnFolder(const SString& folder) {
 bool ResetOwnFolder(const SString& folder) {
     return ReplaceFolderLink(folder) && SDisk().ResetFolder(folder.GetText());
 }
+
+bool IsOwnPath(const SString& path, const SString& base) {
+    if (base.IsEmpty() || path.GetLength() < base.GetLength() ||
+        path.Left(base.GetLength()).Compare(base, /*caseSensitive=*/false) != 0)
+        return false;
+    SString place = WithoutSeparator(path);
+    while (place.GetLength() > base.GetLength()) {
+        if (SString(LastPart(place)).Equals("..") || SDisk::IsLink(place.GetText())) return false;
+        const int separator = place.ReverseFindChars(place.GetLength() - 1, {'\\'});
+        if (separator < 0) break;
+        place.SetLength(separator);
+    }
+    return true;
+}

@@ -5,6 +5,7 @@
 #include "core/formats/SJsonArray.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneHost.h"
 #include "scene/PSceneModelCell.h"
@@ -111,11 +112,24 @@ SString PSceneModel::GetSceneName() const {
 }
 
 // Kinds in order; an object element that is not an object stays as it is.
-void PSceneModel::LoadItems(bool imagesOnly) {
+bool PSceneModel::LoadItems(bool imagesOnly) {
     if (imagesOnly) {
         for (int i = 0; i < items.GetCount(); i++)
             items[i]->LoadImages();
-        return;
+        return true;
+    }
+    int64_t count = 0;
+    for (int kind = 0; kind < kKindCount; kind++)
+        if (const SJsonArray* array = m_host->GetItemArray(kind)) count += array->GetCount();
+    if (count > kMaxItems) {
+        if (PProjectModel* project = m_host->GetProject()) {
+            SString message;
+            message.Format("Scene %s not loaded: it holds %lld items and a scene holds at most "
+                           "%d; split it into smaller scenes",
+                           GetSceneName().GetText(), static_cast<long long>(count), kMaxItems);
+            project->GetHost().ShowMessage(message.GetText());
+        }
+        return false;
     }
     for (int kind = 0; kind < kKindCount; kind++) {
         SJsonArray* array = m_host->GetItemArray(kind);
@@ -124,6 +138,7 @@ void PSceneModel::LoadItems(bool imagesOnly) {
             AddItemFromJson(array->GetObjAt(i), kind, /*copy=*/false);
         }
     }
+    return true;
 }
 
 // An object whose asset is gone gets no record; its element stays as it was.

@@ -133,8 +133,10 @@ public:
     void LoadMaskLayerImage(int layer);
 
     // Items. LoadItems makes a record for every item of the open scene, kind by
-    // kind in array order; with imagesOnly it only loads their images again.
-    void LoadItems(bool imagesOnly);
+    // kind in array order; with imagesOnly it only loads their images again. A
+    // scene of more than kMaxItems items is refused whole, the author told: false.
+    static constexpr int kMaxItems = 100'000;
+    bool LoadItems(bool imagesOnly);
     // The record of one element of the kind's array, or of a copy of an item
     // pasted into it; null for an object whose asset does not exist.
     _PItem* AddItemFromJson(SJsonObj* json, int kind, bool copy);

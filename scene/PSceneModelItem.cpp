@@ -58,6 +58,11 @@ PSceneModel::_PItem::_PItem(PSceneModel* view, const char* name, SJsonObj* json,
       lightDist(kNewLightDistance), depthCurve(view, json ? json->GetArray("depths") : nullptr) {
     const PProjectModel* project = view->GetHost().GetProject();
     if (project) clone = GetObjectClone(project->FindObject(name));
+    if (kind != kKindObject) return;
+    grids.MakeArrays();
+    paths.MakeArrays();
+    pathInfo.MakeArrays();
+    linedPlaces.MakeArrays();
 }
 
 PSceneModel::_PItem::~_PItem() {

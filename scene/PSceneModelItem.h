@@ -12,12 +12,14 @@
 #include "graphics/Forward.h"
 #include "graphics/SSpline.h"
 #include "project/Forward.h"
+#include "scene/KindArrays.h"
 #include "scene/PSceneModel.h"
 #include "scene/PSceneModelDepth.h"
 
 // One item of the open scene, bound to its object in the scene array of its kind,
 // which it reads and writes in place. An object item owns its eight walk grids of
-// cells, its eight paths of spots and its depth curve.
+// cells, its eight paths of spots and its depth curve; the other kinds hold no
+// grids or paths.
 class PSceneModel::_PItem {
 public:
     // Construction: the values of a new item, its "depths" bound; the cells and
@@ -135,9 +137,9 @@ public:
     int32_t lightDist = 0;
     int32_t lightAttn = 0;
     _PDepth depthCurve;
-    std::array<SArray<_PCell*>, kGridCount> grids; // owned
-    std::array<SArray<_PSpot*>, kPathCount> paths; // owned
-    std::array<_PATHINFO, kPathCount> pathInfo;
+    KindArrays<SArray<_PCell*>, kGridCount> grids; // owned
+    KindArrays<SArray<_PSpot*>, kPathCount> paths; // owned
+    KindArrays<_PATHINFO, kPathCount> pathInfo;
     SSpline pathSpline;
     REC2 frameTrim;
     SShader* effect = nullptr;   // of the view's drawing context
@@ -154,7 +156,7 @@ public:
     int32_t currentPath = 0;
 
 private:
-    std::array<std::vector<VEC2>, kGridCount> linedPlaces;
+    KindArrays<std::vector<VEC2>, kGridCount> linedPlaces;
     std::array<bool, kGridCount> linedStale{true, true, true, true, true, true, true, true};
 
     void LoadObject();

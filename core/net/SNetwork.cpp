@@ -28,12 +28,17 @@ bool SNetwork::Download(SStream* target, const char* address, uint64_t userValue
 
 int SNetwork::Fetch(SStream* target, const char* address, uint64_t userValue) {
     if (!target || !address || !*address) return kStatusBadArguments;
+    if (m_secureOnly && !IsSecureOrLoopbackAddress(SString(address))) return kStatusNotFound;
     platform::HttpDownload http;
     if (!http.IsReady()) return kStatusNoSession;
+    if (m_secureOnly)
+        http.SetAddressCheck(
+            [](const char* url) { return IsSecureOrLoopbackAddress(SString(url)); });
+    if (m_stopped) http.SetStopCheck(m_stopped);
     SString url(address);
     url.ToUtf8();
     if (!http.Open(url.GetText(), m_userAgent.GetText(), GetWait()))
-        return CopyLocalFile(target, address);
+        return m_secureOnly || IsStopped() ? kStatusNotFound : CopyLocalFile(target, address);
     return Transfer(http, target, userValue);
 }
 
@@ -48,7 +53,7 @@ int SNetwork::Transfer(platform::HttpDownload& http, SStream* target, uint64_t u
     for (;;) {
         int length = 0;
         const int wait = GetWait();
-        if (wait <= 0) return kStatusFailed;
+        if (wait <= 0 || IsStopped()) return kStatusFailed;
         if (!http.Read(block, kBlockSize, &length, wait)) {
             if (++failuresInRow == kMaxFailuresInRow) return kStatusFailed;
             continue;
@@ -86,6 +91,10 @@ int SNetwork::GetWait() const {
     return int(std::clamp<int64_t>(left.count(), 0, m_timeout));
 }
 
+bool SNetwork::IsStopped() const {
+    return m_stopped && m_stopped();
+}
+
 bool IsSecureAddress(const SString& address) {
     constexpr std::string_view kSecureScheme = "https://";
     constexpr std::string_view kAuthorityEnds = "/?#\\";
@@ -97,4 +106,18 @@ bool IsSecureAddress(const SString& address) {
     const size_t user = authority.rfind('@');
     if (user != std::string_view::npos) authority.remove_prefix(user + 1);
     return !authority.empty() && authority.front() != ':';
+}
+
+bool IsSecureOrLoopbackAddress(const SString& address) {
+    constexpr std::string_view kLoopback = "http://127.0.0.1";
+    if (IsSecureAddress(address)) return true;
+    const std::string_view text(address.GetText(), size_t(address.GetLength()));
+    if (!text.starts_with(kLoopback)) return false;
+    // Only a port may follow the loopback host before the path.
+    std::string_view rest = text.substr(kLoopback.size());
+    if (rest.empty() || rest.front() == '/') return true;
+    if (rest.front() != ':') return false;
+    rest.remove_prefix(1);
+    const std::string_view port = rest.substr(0, rest.find('/'));
+    return !port.empty() && port.find_first_not_of("0123456789") == std::string_view::npos;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "core/disk/SDisk.h"
 #include "core/io/Forward.h"
@@ -60,6 +61,14 @@ public:
     // it has taken milliseconds in all, however the server trickles it.
     void SetSizeLimit(int64_t maxBytes) { m_sizeLimit = maxBytes; }
     void SetTotalTimeout(int milliseconds) { m_totalTimeout = milliseconds; }
+    // With secureOnly, every address a download asks, the first and each
+    // redirect, is one IsSecureOrLoopbackAddress allows: any other fails the
+    // download before its request is sent (kStatusNotFound), and no local file
+    // is copied in its place.
+    void SetSecureOnly(bool secureOnly) { m_secureOnly = secureOnly; }
+    // Asked while a download waits, a few times a second: once it answers true
+    // the download fails (kStatusFailed) without waiting for the server.
+    void SetStopCheck(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
 
 private:
     // The status of a download from the address.
@@ -71,6 +80,7 @@ private:
     // How long the next wait may take: the time-out, cut to what is left of the
     // total time-out; 0 once that has passed.
     int GetWait() const;
+    bool IsStopped() const;
     bool PassesSizeLimit(int64_t size) const { return m_sizeLimit > 0 && size > m_sizeLimit; }
 
     SDisk m_disk;
@@ -78,8 +88,13 @@ private:
     int m_timeout = kDefaultTimeout;
     int64_t m_sizeLimit = 0;
     int m_totalTimeout = 0;
+    bool m_secureOnly = false;
+    std::function<bool()> m_stopped;
     std::chrono::steady_clock::time_point m_deadline; // of the download running
 };
 
 // An address fetched only over an encrypted connection: "https://" and a host.
 bool IsSecureAddress(const SString& address);
+// A secure address, or plain http to the loopback only: "http://127.0.0.1",
+// a port or not, then a path or nothing (tests serve over the loopback).
+bool IsSecureOrLoopbackAddress(const SString& address);

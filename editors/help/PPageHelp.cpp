@@ -260,6 +260,7 @@ bool PPageHelp::DownloadTutorials() {
     network.SetTimeout(kFeedTimeout);
     network.SetTotalTimeout(kFeedTimeout);
     network.SetSizeLimit(kMaxFeedBytes);
+    network.SetSecureOnly(true);
     m_feedWorker.SetCallback(
         [this, feedAddress, watchPrefix] { ReadFeed(feedAddress, watchPrefix); });
     m_readingFeed = m_feedWorker.Start();

@@ -26,7 +26,8 @@ SString ReadChildText(const SXmlItem* item, const char* name) {
 bool ReadEntry(const SXmlItem& entry, const char* watchPrefix, TUTORIAL& record) {
     record.videoId = ReadChildText(&entry, "yt:videoId");
     if (!IsSafeVideoId(record.videoId)) return false;
-    record.title = ReadChildText(&entry, "title");
+    // A title is a text: it ends at a zero byte, as the map's keys and the view read it.
+    record.title = ReadChildText(&entry, "title").GetText();
     record.title.FromUtf8();
     const SXmlItem* group = entry.FindChild("media:group");
     if (!group) return false;

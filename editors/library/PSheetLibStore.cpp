@@ -98,16 +98,19 @@ void PSheetLibStore::ReadAddresses() {
                            GetSetting(kStoreSetting, /*compressed=*/false)});
 }
 
-void PSheetLibStore::LoadCatalog() {
+void PSheetLibStore::LoadCatalog(const std::function<bool()>& stopped) {
     ReadAddresses();
+    m_network->SetStopCheck(stopped);
     STORE_RESULT result;
     m_store->LoadCatalog(*m_network, result);
     const std::lock_guard<std::mutex> guard(m_resultLock);
     m_result = std::move(result);
 }
 
-void PSheetLibStore::DownloadLibrary(const char* id, const char* name) {
+void PSheetLibStore::DownloadLibrary(const char* id, const char* name,
+                                     const std::function<bool()>& stopped) {
     ReadAddresses();
+    m_network->SetStopCheck(stopped);
     STORE_RESULT result;
     m_store->DownloadLibrary(*m_network, id, name, result);
     const std::lock_guard<std::mutex> guard(m_resultLock);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -48,9 +49,11 @@ public:
     SString GetTitle() override;
     void OnShow(WPARAM, LPARAM, XPARAM*) override;
 
-    // Busy tasks 7 and 8, on the worker: the result waits for TakeCatalog.
-    void LoadCatalog();
-    void DownloadLibrary(const char* id, const char* name);
+    // Busy tasks 7 and 8, on the worker: the result waits for TakeCatalog. The
+    // requests end early once stopped answers true (the busy page's Cancel).
+    void LoadCatalog(const std::function<bool()>& stopped = {});
+    void DownloadLibrary(const char* id, const char* name,
+                         const std::function<bool()>& stopped = {});
     // On the main thread once the task ended: a catalogue read replaces the
     // covers, a message is told. True when a package was downloaded.
     bool TakeCatalog();

@@ -24,6 +24,7 @@
 #include "platform/Messages.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
+#include "project/ProjectFolders.h"
 #include "project/SceneQueries.h"
 #include "shell/EditorIcons.h"
 #include "shell/PBusy.h"
@@ -512,6 +513,15 @@ void PPageObject::ShiftScenePlacements() {
 SString PPageObject::GetAnimFolder(const char* anim) const {
     if (!HasApp()) return SString();
     return GetApp().GetProject().GetAssetAnimFolder(openName.GetText()) + anim + "\\";
+}
+
+bool PPageObject::IsOwnFramePlace(const SString& path, bool tell) const {
+    if (!HasApp()) return false;
+    if (IsOwnPath(path, GetApp().GetProject().GetProjectFolder())) return true;
+    if (tell)
+        GetApp().ShowMessage("Frames left as they are: a folder or frame of the object is a link "
+                             "to another place; put a real folder or file in its place");
+    return false;
 }
 
 int PPageObject::GetObjectWidth() const {

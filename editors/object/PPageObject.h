@@ -96,6 +96,10 @@ public:
     // F4 on a property row: the asset its value names opens.
     void OpenPropertyAsset();
     SString GetAnimFolder(const char* anim) const;
+    // Whether a frame command may change the file or folder: it lies in the
+    // project's own folders, reached through no link; else, with tell, the
+    // author is told.
+    bool IsOwnFramePlace(const SString& path, bool tell) const;
     int GetObjectWidth() const;
     int GetObjectHeight() const;
 
@@ -127,7 +131,8 @@ public:
     bool EraseAnimFrames(const char* name);
 
     // Frame files of the selected animation and direction (-1: the current
-    // thumbnail's), and a frame's backup; empty when there is none.
+    // thumbnail's), and a frame's backup; empty when there is none, or when
+    // the place is reached through a link.
     SString GetFramePrefix() const;
     SString GetFramePath(int frame) const;
     static SString GetBackupPath(const SString& framePath);

@@ -115,6 +115,7 @@ void PPageObject::EnableAnimCommands(const char* shown) {
 bool PPageObject::ReindexAnimFrames(const char* name) {
     if (!IsListedAnim(name) || !IsSafeAnimName(name)) return false;
     const SString folder = GetAnimFolder(name);
+    if (!IsOwnFramePlace(folder, /*tell=*/true)) return false;
     SDisk disk;
     for (const char* direction : kDirectionNames) {
         const SString prefix = folder + direction + "_";
@@ -122,7 +123,8 @@ bool PPageObject::ReindexAnimFrames(const char* name) {
         for (size_t i = 0; i < files.size(); i++) {
             const SString target = prefix + SString(int(i), kFrameDigits) + kFrameExtension;
             const SString& path = files[i].path;
-            if (target.Compare(path, /*caseSensitive=*/false) == 0) continue;
+            if (target.Compare(path, /*caseSensitive=*/false) == 0 || SDisk::IsLink(path.GetText()))
+                continue;
             // A target that exists refuses the rename: the file keeps its name.
             if (!disk.RenameFile(path.GetText(), target.GetText())) continue;
             // A masked frame's backup follows it.
@@ -136,6 +138,7 @@ bool PPageObject::ReindexAnimFrames(const char* name) {
 bool PPageObject::EraseAnimFrames(const char* name) {
     if (!IsListedAnim(name) || !IsSafeAnimName(name)) return false;
     const SString folder = GetAnimFolder(name);
+    if (!IsOwnFramePlace(folder, /*tell=*/true)) return false;
     SDisk disk;
     if (disk.FolderExists(folder.GetText()))
         disk.DeleteFolder(folder.GetText(), /*deleteContents=*/true, /*removeFolder=*/false);
@@ -193,7 +196,9 @@ void PPageObject::DeleteSelectedAnims() {
     SDisk disk;
     for (int i = 0; i < names.GetCount(); i++) {
         const char* name = names.GetAt(i).GetText();
-        if (IsStandardAnim(name) || !IsSafeAnimName(name)) continue;
+        if (IsStandardAnim(name) || !IsSafeAnimName(name) ||
+            !IsOwnFramePlace(GetAnimFolder(name), /*tell=*/true))
+            continue;
         SJsonObj* anim = FindAnim(name);
         if (!anim) continue;
         anims->Remove(anim);
@@ -245,6 +250,10 @@ bool PPageObject::RenameAnim(const char* name) {
     if (oldName.IsEmpty() || !anim || !IsSafeAnimName(oldName.GetText()) ||
         !disk.FolderExists(oldFolder.GetText())) {
         app.ShowMessage("Anim not found");
+        Unlock();
+        return false;
+    }
+    if (!IsOwnFramePlace(oldFolder, /*tell=*/true)) {
         Unlock();
         return false;
     }

@@ -60,7 +60,8 @@ SString PPageObject::GetFramePrefix() const {
     const SString anim = GetSelectedAnimName();
     const int direction = GetSelectedDirection();
     const SString directionName = GetDirectionName(direction, /*mirrored=*/false);
-    if (anim.IsEmpty() || !IsSafeAnimName(anim.GetText()) || directionName.IsEmpty())
+    if (anim.IsEmpty() || !IsSafeAnimName(anim.GetText()) || directionName.IsEmpty() ||
+        !IsOwnFramePlace(GetAnimFolder(anim.GetText()), /*tell=*/false))
         return SString();
     return GetAnimFolder(anim.GetText()) + directionName + "_";
 }
@@ -69,7 +70,8 @@ SString PPageObject::GetFramePath(int frame) const {
     const SString prefix = GetFramePrefix();
     if (frame == -1) frame = GetCurrentFrame();
     if (prefix.IsEmpty() || frame < 0) return SString();
-    return prefix + SString(frame, kFrameDigits) + ".png";
+    const SString path = prefix + SString(frame, kFrameDigits) + ".png";
+    return IsOwnFramePlace(path, /*tell=*/false) ? path : SString();
 }
 
 SString PPageObject::GetBackupPath(const SString& framePath) {
@@ -95,7 +97,10 @@ void PPageObject::DeleteDirectionFrames() {
 void PPageObject::ReplaceDirectionFrames(const SStringArray& paths) {
     const SString anim = GetSelectedAnimName();
     const int direction = GetSelectedDirection();
-    if (!HasApp() || GetFramePrefix().IsEmpty()) return;
+    if (!HasApp() || anim.IsEmpty() || !IsSafeAnimName(anim.GetText()) ||
+        !IsOwnFramePlace(GetAnimFolder(anim.GetText()), /*tell=*/true) ||
+        GetFramePrefix().IsEmpty())
+        return;
     PShell& app = GetApp();
     const SString question =
         SString("Are you sure to replace frames\nof the following direction?\n\n") + openName +
@@ -137,6 +142,8 @@ bool PPageObject::RewriteFrames(const std::function<bool(SImage&)>& change) {
     // Every new frame is written beside its file before any replaces one: a frame
     // that cannot be written leaves every file as it was.
     const SStringArray frames = ListObjectFrames();
+    for (int i = 0; i < frames.GetCount(); i++)
+        if (!IsOwnFramePlace(frames.GetAt(i), /*tell=*/true)) return false;
     std::vector<std::unique_ptr<platform::AtomicFileWriter>> writers;
     for (int i = 0; i < frames.GetCount(); i++) {
         SImage picture;

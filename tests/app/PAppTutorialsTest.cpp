@@ -154,6 +154,26 @@ TEST_F(TutorialsTest, AFeedThatGaveNothingIsReadAgainAtTheNextVisit) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Delta"}));
 }
 
+// The feed is held to the same addresses hop by hop: a redirect from the
+// loopback to another host, or a feed that names a local file, reads nothing.
+TEST_F(TutorialsTest, TheFeedKeepsToSecureAddressesHopByHop) {
+    ServeFeed(Feed(Entry("foxtrot", "Foxtrot", kNoServer, "~short")));
+    const std::string elsewhere =
+        "http://localhost:" + std::to_string(m_server->GetPort()) + "/feed.xml";
+    LoopbackServer moved([&](LoopbackServer& server) {
+        server.Send("HTTP/1.1 302 Found\r\nLocation: " + elsewhere +
+                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    for (const std::string& address : {moved.Url("/feed.xml"), Path("site\\feed.xml")}) {
+        SCOPED_TRACE(address);
+        SetSetting(PPageHelp::kFeedSetting, address.c_str(), /*compressed=*/false);
+        ShowTutorials();
+        EXPECT_TRUE(Titles().empty());
+        EXPECT_FALSE(m_page->tutorialsLoaded);
+    }
+    EXPECT_EQ(moved.GetRequestCount(), 1);
+}
+
 // The feed comes from outside: it is read on a worker, within 4 MB and 10 s in
 // all, while the window goes on answering; an endless, a huge or a trickling
 // answer gives no tutorials, and the next visit reads again.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -174,6 +175,69 @@ TEST_F(AnimCommandsTest, NamesThatLeadOutOfTheObjectAreSkipped) {
     Finish();
     EXPECT_EQ(ReadFile(outside + "marker.txt"), "keep");
     EXPECT_FALSE(page->RenameAnim(name));
+}
+
+// A frame folder, or a frame, that is a link to a folder outside the project is
+// never acted through: every command leaves the outside files as they were and
+// tells the author why.
+TEST_F(AnimCommandsTest, LinksToFoldersOutsideAreNeverActedThrough) {
+    const std::string outside = "outside/";
+    const std::vector<std::string> outsideFiles = {"RIGHT_003.png", "RIGHT_005.png"};
+    auto resetOutside = [&] {
+        ResetTestFolder(outside);
+        for (const std::string& file : outsideFiles)
+            MakeFile(outside + file, ReadFile(std::string(kAnimFolder) + "JUMP/FRONT_000.png"));
+    };
+    const std::string run = std::string(kAnimFolder) + "RUN";
+    struct CASE {
+        const char* what;
+        std::function<void()> command;
+        bool told; // the whole object's tools pass over a linked folder
+    };
+    const CASE cases[] = {
+        {"reindex", [&] { EXPECT_FALSE(page->ReindexAnimFrames("RUN")); }, true},
+        {"erase", [&] { EXPECT_FALSE(page->EraseAnimFrames("RUN")); }, true},
+        {"delete",
+         [&] {
+             SelectRows({"RUN"});
+             page->DeleteSelectedAnims();
+             Finish();
+             EXPECT_TRUE(Listed("RUN"));
+         },
+         true},
+        {"rename",
+         [&] {
+             App().typed = {"SPRINT"};
+             EXPECT_FALSE(page->RenameAnim("RUN"));
+         },
+         true},
+        {"crop", [&] { page->CropFrames(16); }, false},
+        {"stretch", [&] { page->ScaleFrames(50); }, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetOutside();
+        std::filesystem::remove_all(Os(run));
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(Os(outside)), Os(run));
+        App().messages.clear();
+        App().answerYes = true;
+        c.command();
+        EXPECT_EQ(OsNames(outside), outsideFiles);
+        EXPECT_TRUE(std::filesystem::is_symlink(Os(run)));
+        if (!c.told) continue;
+        ASSERT_EQ(App().messages.size(), 1u);
+        EXPECT_EQ(App().messages[0].find("Frames left as they are: "), 0u) << App().messages[0];
+    }
+    // A frame that is itself a link: a crop leaves its target whole.
+    std::filesystem::remove(Os(run));
+    resetOutside();
+    const std::string frame = std::string(kAnimFolder) + "JUMP/FRONT_001.png";
+    std::filesystem::remove(Os(frame));
+    std::filesystem::create_symlink(std::filesystem::absolute(Os(outside + "RIGHT_003.png")),
+                                    Os(frame));
+    const std::string before = ReadFile(outside + "RIGHT_003.png");
+    EXPECT_FALSE(page->CropFrames(16));
+    EXPECT_EQ(ReadFile(outside + "RIGHT_003.png"), before);
 }
 
 // The rename box asks again after each refusal, with the refused text.

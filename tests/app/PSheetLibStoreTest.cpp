@@ -8,10 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/LoopbackServer.h"
 #include "common/ServerThread.h"
 #include "core/disk/SDisk.h"
+#include "core/formats/SStreamZip.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
 #include "editors/library/PSheetLibAsset.h"
@@ -149,8 +152,8 @@ private:
     std::unique_ptr<ServerThread> m_server;
 };
 
-// Offline without a cache: three empty tabs, the Download button starts nothing,
-// and the next click tries again.
+// Offline without a cache: the sheet says which preferences name the store, the
+// Download button starts nothing, and the next click tries again.
 TEST_F(PSheetLibStoreTest, WithoutAStoreTheTabsStayEmptyAndTheNextClickTriesAgain) {
     ClickLibrary();
     EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainSheet);
@@ -158,6 +161,8 @@ TEST_F(PSheetLibStoreTest, WithoutAStoreTheTabsStayEmptyAndTheNextClickTriesAgai
     for (int tab = 0; tab < PSheetLibStore::kTabCount; tab++)
         EXPECT_TRUE(List(tab)->items.empty()) << tab;
     EXPECT_FALSE(m_app->IsCatalogLoaded());
+    EXPECT_TRUE(HasLogged("message No store is set: give the preferences store_version_url, "
+                          "store_catalog_url and store_url the store's addresses"));
     App().log.clear();
     Download();
     EXPECT_TRUE(App().log.empty());
@@ -257,6 +262,54 @@ TEST_F(PSheetLibStoreTest, ARefusalIsToldOnTheMainThread) {
     EXPECT_TRUE(HasLogged("message Sign in to download"));
     EXPECT_EQ(Titles(List(1)), std::vector<std::string>{"Lamps"});
     EXPECT_FALSE(SDisk().FolderExists((GetStoreLibraryFolder() + "Lamps\\").GetText()));
+}
+
+// A package refused once downloaded says why on the sheet, and nothing is kept.
+TEST_F(PSheetLibStoreTest, ARefusedPackageSaysWhy) {
+    Publish(R"({"libs": [{"id": "lamp", "name": "Lamps", "type": "object"}]})", {"lamp"});
+    // A package file whose length and CRC do not check.
+    SStringArray names;
+    names.Add("O_LAMP.obj.library");
+    SMem damaged;
+    damaged.WriteData("VARNOK.LIBRARY", 15);
+    damaged.Rewind();
+    SArray<SMem*> sources;
+    sources.Add(&damaged);
+    SMem zip;
+    ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, /*storeOnly=*/true), 0);
+    ASSERT_TRUE(zip.SaveFile(Path("site\\library\\download\\lamp").c_str()));
+    ClickLibrary();
+    SelectTab(1);
+    List(1)->selectedId = List(1)->items[0]->id;
+    Download();
+    EXPECT_TRUE(HasLogged("message Download of Lamps refused: a .library file in it is damaged; "
+                          "download it again"));
+    EXPECT_FALSE(SDisk().FolderExists((GetStoreLibraryFolder() + "Lamps\\").GetText()));
+}
+
+// The busy page's Cancel ends a request that a store keeps trickling at once.
+TEST_F(PSheetLibStoreTest, CancelEndsATricklingRequest) {
+    constexpr int kTrickleRounds = 100; // 10 s at most
+    LoopbackServer trickle([&](LoopbackServer& server) {
+        if (!server.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+        for (int i = 0; i < kTrickleRounds && server.Pause(100) && server.Send(" "); i++) {
+        }
+    });
+    SetSetting(PSheetLibStore::kVersionSetting, trickle.Url("/version.jsn").c_str(), false);
+    SetSetting(PSheetLibStore::kCatalogSetting, (site + "/catalog.zip").c_str(), false);
+    SetSetting(PSheetLibStore::kStoreSetting, site.c_str(), false);
+    m_app->RunCommand(PApp::kCommandLibrary, m_app->FindToolbarButton(PApp::kCommandLibrary));
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainBusy);
+    while (trickle.GetRequestCount() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SGuiBase* cancel = Control(PBusy::kCancelId);
+    ASSERT_NE(cancel, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    cancel->NotifyOwner(SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(m_app->GetBusy().GetTask(), PBusy::kIdle);
+    DispatchWaiting();
+    EXPECT_EQ(StackIndex(PApp::kMainStackCell), PApp::kMainPages);
 }
 
 } // namespace store_sheet_test

@@ -73,6 +73,30 @@ TEST(TutorialFeed, KeepsOnlySafeShortsInTitleOrder) {
     EXPECT_EQ(ReadTitles(MakeFeed(entries)), (std::vector<std::string>{"Alpha", "Zeta", "zeta"}));
 }
 
+// A title is a text: a zero byte ends it, and the record is kept under that text.
+TEST(TutorialFeed, ATitleEndsAtAZeroByte) {
+    const std::string feed =
+        MakeFeed({{"cut", "Cut", "https://i.example.test/hq.jpg", "~short"}});
+    for (const std::string& title : {std::string(1, '\0'), std::string("Ab\0cd", 5)}) {
+        SCOPED_TRACE(title.size());
+        std::string withZero = feed;
+        withZero.replace(withZero.find("<title>Cut</title>") + 7, 3, title);
+        SMem stream;
+        stream.Write(withZero.data(), int(withZero.size()));
+        stream.Rewind();
+        TUTORIAL_MAP tutorials;
+        ReadTutorialFeed(&stream, kWatchPrefix, tutorials);
+        int kept = 0;
+        tutorials.ForEach([&](const SString& key, const TUTORIAL& record) {
+            EXPECT_TRUE(record.title.Equals(key.GetText()));
+            EXPECT_EQ(record.title.GetLength(), int(std::string(title.c_str()).size()));
+            kept++;
+            return true;
+        });
+        EXPECT_EQ(kept, 1);
+    }
+}
+
 TEST(TutorialFeed, BadBytesGiveNoTutorials) {
     for (const char* feed : {"", "not xml", "<feed><entry>", "\xff\xfe<\x00"}) {
         SCOPED_TRACE(feed);

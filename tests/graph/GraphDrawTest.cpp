@@ -6,6 +6,7 @@
 
 #include "GraphFixture.h"
 #include "graph/SGraphSection.h"
+#include "graph/base/GraphJson.h"
 #include "graphics/Pictures.h"
 #include "gui/core/SGuiCell.h"
 
@@ -389,6 +390,18 @@ TEST_F(GraphSectionsTest, BoxesAreKeptBelowTheHeaderBand) {
     EXPECT_EQ(box->y, 48);
     EXPECT_EQ(box->nodeRect.y, 48);
     EXPECT_EQ(box->x, 16);
+}
+
+// A box dropped below the band stays within the coordinates a document holds:
+// beyond them, what is saved would load back elsewhere.
+TEST_F(GraphSectionsTest, BoxesKeptBelowTheHeaderStayWithinTheDocumentsCoordinates) {
+    AddSection(256);
+    SGraphBox* far = AddBox("far", 20, kMaxGraphCoordinate);
+    SGraphBox* top = AddBox("top", 20, 0);
+    view.board->KeepBoxesBelowHeader();
+    EXPECT_EQ(top->y, 48);
+    EXPECT_LE(far->y, kMaxGraphCoordinate);
+    EXPECT_GT(far->y, kMaxGraphCoordinate - view.board->grid);
 }
 
 TEST_F(GraphDrawTest, CenterOnPointBringsThePointToTheClientCentre) {

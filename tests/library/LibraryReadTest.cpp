@@ -136,6 +136,32 @@ TEST_F(LibraryRead, RefusesOffsetsCountsAndPathsOutsideTheRules) {
     }
 }
 
+// A content table naming one path twice, or two paths equal but for case, is
+// refused: the sheet would preview one file and the import write another.
+TEST_F(LibraryRead, RefusesATableThatNamesOnePathTwice) {
+    project.FindAsset("S_GARDEN")->GetArray("stills")->AddObj(-1)->SetString("name", "B");
+    WriteBytes(AssetPath("S_GARDEN", "STILL\\B.png"), "other");
+    const std::string good = Package("S_GARDEN", "scene");
+    const size_t second = good.find("STILL\\B.png");
+    ASSERT_NE(second, std::string::npos);
+    struct CASE {
+        const char* path;
+        bool listed;
+    };
+    const CASE cases[] = {
+        {"STILL\\C.png", true},
+        {"STILL\\A.png", false},
+        {"still\\a.PNG", false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = good;
+        bytes.replace(second, 11, c.path);
+        LIBRARY record;
+        EXPECT_EQ(List(bytes, record), c.listed);
+    }
+}
+
 // Most heads come in one read; a longer one is read on to its content offset.
 TEST_F(LibraryRead, ListsHeadsOfAnyLength) {
     constexpr int kLongTable = 200;

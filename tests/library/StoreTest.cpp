@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/LoopbackServer.h"
 #include "common/ServerThread.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SStreamZip.h"
@@ -412,17 +414,25 @@ TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
     std::vector<std::pair<std::string, std::string>> many;
     for (int i = 0; i <= PStore::kMaxPackageEntries; i++)
         many.emplace_back("f" + std::to_string(i), "");
+    const std::string unsound =
+        "Download of Forest refused: it is damaged, too large or names a file outside its "
+        "folder; tell the store";
+    const std::string damagedFile =
+        "Download of Forest refused: a .library file in it is damaged; download it again";
     struct CASE {
         const char* what;
         std::string zip;
+        std::string message;
     } cases[] = {
-        {"too many entries", ZipOf(many)},
-        {"climbing", ZipOf({{"S_GARDEN.scn.library", package}, {"../../escaped.txt", "out"}})},
-        {"damaged", ZipOf({{"S_GARDEN.scn.library", damaged}})},
-        {"not listed", ZipOf({{"X.scn.library", "VARNOK.LIBRARY"}})},
-        {"oversized", oversized},
-        {"broken zip", "PK\x03\x04 and nothing else"},
-        {"wildcard", ZipOf({{"S_GARDEN.scn.library", package}, {"docs/*.txt", "pattern"}})},
+        {"too many entries", ZipOf(many), unsound},
+        {"climbing", ZipOf({{"S_GARDEN.scn.library", package}, {"../../escaped.txt", "out"}}),
+         unsound},
+        {"damaged", ZipOf({{"S_GARDEN.scn.library", damaged}}), damagedFile},
+        {"not listed", ZipOf({{"X.scn.library", "VARNOK.LIBRARY"}}), damagedFile},
+        {"oversized", oversized, unsound},
+        {"broken zip", "PK\x03\x04 and nothing else", unsound},
+        {"wildcard", ZipOf({{"S_GARDEN.scn.library", package}, {"docs/*.txt", "pattern"}}),
+         unsound},
     };
     MakeFolder("store/Forest");
     MakeFile("store/Forest/S_GARDEN.scn.library", "old package");
@@ -431,7 +441,7 @@ TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
         Serve("forest", c.zip);
         STORE_RESULT result;
         EXPECT_FALSE(store->DownloadLibrary(network, "forest", "Forest", result));
-        EXPECT_TRUE(result.message.IsEmpty());
+        EXPECT_EQ(result.message.GetText(), c.message);
         EXPECT_FALSE(result.read);
         EXPECT_EQ(OsNames("store"), std::vector<std::string>{"Forest"});
         EXPECT_EQ(OsNames("store/Forest"), std::vector<std::string>{"S_GARDEN.scn.library"});
@@ -448,6 +458,76 @@ TEST_F(StoreTest, UnsoundPackagesLeaveTheOldFolderAsItWas) {
     EXPECT_EQ(requests, asked);
 }
 
+// Every request keeps to the store's addresses hop by hop: a redirect from the
+// loopback to another host is not followed, and no request reaches it.
+TEST_F(StoreTest, RedirectsKeepToTheStoreAddresses) {
+    Publish(kCatalog, {"forest"});
+    const std::string site = addresses.store.GetText();
+    const std::string elsewhere = "http://localhost" + site.substr(site.rfind(':'));
+    for (const std::string& target :
+         {elsewhere + "/version.jsn", std::string("file:///etc/hostname")}) {
+        SCOPED_TRACE(target);
+        LoopbackServer moved([&](LoopbackServer& server) {
+            server.Send("HTTP/1.1 302 Found\r\nLocation: " + target +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        });
+        store->SetAddresses(
+            {moved.Url("/version.jsn").c_str(), addresses.catalog, addresses.store});
+        STORE_RESULT result;
+        store->LoadCatalog(network, result);
+        EXPECT_FALSE(result.read);
+        EXPECT_EQ(requests, 0);
+        EXPECT_EQ(moved.GetRequestCount(), 1);
+    }
+    // The same hop within the loopback is followed.
+    LoopbackServer moved([&](LoopbackServer& server) {
+        server.Send("HTTP/1.1 302 Found\r\nLocation: " + site +
+                    "/version.jsn\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    store->SetAddresses({moved.Url("/version.jsn").c_str(), addresses.catalog, addresses.store});
+    STORE_RESULT result;
+    store->LoadCatalog(network, result);
+    EXPECT_TRUE(result.read);
+}
+
+// A server that trickles its answer ends at the request's total time; with no
+// address set the result says which preferences to set.
+TEST_F(StoreTest, RequestsEndAtTheirTotalTimeAndNoStoreIsTold) {
+    LoopbackServer trickle([&](LoopbackServer& server) {
+        if (!server.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+        while (server.Pause(100) && server.Send(" ")) {
+        }
+    });
+    constexpr int kLimit = 500;
+    store->SetTimeLimits({kLimit, kLimit, kLimit});
+    struct CASE {
+        const char* what;
+        STORE_ADDRESSES addresses;
+    } cases[] = {
+        {"version", {trickle.Url("/v").c_str(), addresses.catalog, addresses.store}},
+        {"package", {addresses.version, addresses.catalog, trickle.Url("").c_str()}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->SetAddresses(c.addresses);
+        STORE_RESULT result;
+        const auto start = std::chrono::steady_clock::now();
+        if (c.addresses.version.Compare(addresses.version) != 0)
+            store->LoadCatalog(network, result);
+        else
+            EXPECT_FALSE(store->DownloadLibrary(network, "forest", "Forest", result));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(kLimit));
+        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_FALSE(result.read);
+    }
+    store->SetAddresses({});
+    STORE_RESULT result;
+    store->LoadCatalog(network, result);
+    EXPECT_FALSE(result.read);
+    EXPECT_STREQ(result.message.GetText(), PStore::kNoStore);
+}
+
 // The old package's folder may hold links: a package reaching through one, or
 // replacing a folder with a file, is refused before any file moves.
 TEST_F(StoreTest, NoFileGoesThroughALinkOfTheOldFolder) {
@@ -459,7 +539,11 @@ TEST_F(StoreTest, NoFileGoesThroughALinkOfTheOldFolder) {
         SCOPED_TRACE(entry);
         SMem reply;
         Put(reply, ZipOf({{"a.txt", "first"}, {entry, "through"}}));
-        EXPECT_FALSE(store->InstallPackage(reply, "Forest"));
+        SString failure;
+        EXPECT_FALSE(store->InstallPackage(reply, "Forest", &failure));
+        EXPECT_STREQ(failure.GetText(),
+                     "Download of Forest refused: its folder in the library cannot take it; "
+                     "remove that folder and download again");
         EXPECT_EQ(OsNames("store/Forest"), (std::vector<std::string>{"LAYER", "OUT"}));
         EXPECT_EQ(ReadFile("store/Forest/LAYER/BACK.png"), "old layer");
         EXPECT_EQ(OsNames("outside"), std::vector<std::string>{});

@@ -333,6 +333,43 @@ TEST_F(SceneDocument, LoadingAddsTheContainersOfEveryItem) {
         EXPECT_TRUE(host.asset->Get(array)->IsArray()) << array;
 }
 
+// Grids and paths are an object's: the other kinds hold none, read as empty.
+TEST_F(SceneDocument, OnlyObjectsHoldGridsAndPaths) {
+    LoadFixture();
+    for (int i = 0; i < model.items.GetCount(); i++) {
+        const Item* item = model.items[i];
+        SCOPED_TRACE(item->name.GetText());
+        const bool object = item->kind == PSceneModel::kKindObject;
+        EXPECT_EQ(item->grids.IsMade(), object);
+        EXPECT_EQ(item->paths.IsMade(), object);
+        EXPECT_EQ(item->pathInfo.IsMade(), object);
+        EXPECT_EQ(item->grids.begin() == item->grids.end(), !object);
+        if (object) continue;
+        EXPECT_EQ(item->grids[PSceneModel::kGridCount - 1].GetCount(), 0);
+        EXPECT_EQ(item->pathInfo[0].speed, 0);
+    }
+}
+
+// A scene of more items than a scene may hold is refused whole: no record is
+// made and no element changes.
+TEST_F(SceneDocument, ASceneOfTooManyItemsIsRefusedWhole) {
+    const int half = PSceneModel::kMaxItems / 2;
+    std::string labels;
+    std::string stills;
+    for (int i = 0; i < half; i++) {
+        labels += i ? ",{}" : "{}";
+        stills += i ? ",{}" : "{}";
+    }
+    SetScene(R"({"objects":[{"uid":"O_HERO"}],"labels":[)" + labels + R"(],"stills":[)" + stills +
+             "]}");
+    EXPECT_FALSE(model.LoadItems(/*imagesOnly=*/false));
+    EXPECT_EQ(model.items.GetCount(), 0);
+    EXPECT_TRUE(host.rows.empty());
+    // A record would have bound its element's containers.
+    EXPECT_EQ(Element("objects", 0)->GetCount(), 1);
+    EXPECT_EQ(Element("labels", 0)->GetCount(), 0);
+}
+
 TEST_F(SceneDocument, ANewObjectCarriesItsDefaultsAndAMissingKeyReadsZero) {
     SJsonObj* element = Array("objects")->AddObj(-1);
     element->SetString("uid", "O_HERO");

@@ -560,6 +560,76 @@ TEST_F(SNetworkTest, LimitsBoundTheSizeAndTheTotalTimeOfADownload) {
     }
 }
 
+// Secure only, every address asked keeps to the rule, redirects included: plain
+// http goes to the loopback alone, and no local file stands in for an address.
+TEST_F(SNetworkTest, SecureOnlyHoldsEveryHopToTheRule) {
+    const std::string port = std::to_string(s_server->GetPort());
+    const std::string elsewhere = "http://localhost:" + port + "/data%3Fn%3D10";
+    MakeFile("local.bin", Body(10));
+    struct CASE {
+        std::string address;
+        int status;     // secure only
+        int statusOpen; // without the rule
+        std::string content;
+    } cases[] = {
+        {Url("/data?n=10"), 0, 0, Body(10)},
+        {Url("/redirect?to=/data%3Fn%3D10"), 0, 0, Body(10)},
+        {Url("/redirect?to=http://127.0.0.1:" + port + "/data%3Fn%3D10"), 0, 0, Body(10)},
+        {Url("/loop?left=3"), 0, 0, "arrived"},
+        {Url("/redirect?to=" + elsewhere), 4, 0, Body(10)},
+        {Url("/redirect?code=307&to=" + elsewhere), 4, 0, Body(10)},
+        {"http://localhost:" + port + "/data?n=10", 4, 0, Body(10)},
+        {Path("local.bin"), 4, 0, Body(10)},
+    };
+    for (const CASE& c : cases) {
+        for (bool secureOnly : {true, false}) {
+            SCOPED_TRACE(c.address + (secureOnly ? " secure only" : " open"));
+            SMem stream;
+            RecordingNetwork network;
+            network.SetSecureOnly(secureOnly);
+            const int status = secureOnly ? c.status : c.statusOpen;
+            EXPECT_EQ(network.Fetch(&stream, c.address), status == 0);
+            EXPECT_EQ(network.m_status, status);
+            EXPECT_EQ(BytesOf(stream), status == 0 ? c.content : std::string());
+            network.ExpectFramedEvents();
+        }
+    }
+}
+
+// A stop request ends a download that waits for a silent or trickling server
+// within moments, long before any time-out.
+TEST_F(SNetworkTest, AStopRequestEndsAWaitingDownload) {
+    const std::string header = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    LoopbackServer trickle([&](LoopbackServer& server) {
+        if (!server.Send(header + "\r\n")) return;
+        while (server.Pause(100) && server.Send("t")) {
+        }
+    });
+    LoopbackServer silent([&](LoopbackServer& server) { server.Pause(10000); });
+    constexpr auto kStopAfter = std::chrono::milliseconds(300);
+    struct CASE {
+        const char* name;
+        std::string address;
+        int status;
+    } cases[] = {
+        {"trickling", trickle.Url("/feed"), 5},
+        {"silent", silent.Url("/feed"), 4},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SMem stream;
+        RecordingNetwork network;
+        const auto start = std::chrono::steady_clock::now();
+        network.SetStopCheck([&] { return std::chrono::steady_clock::now() - start > kStopAfter; });
+        EXPECT_FALSE(network.Fetch(&stream, c.address));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(network.m_status, c.status);
+        EXPECT_GE(took, kStopAfter);
+        EXPECT_LT(took, std::chrono::seconds(2));
+        network.ExpectFramedEvents();
+    }
+}
+
 TEST_F(SNetworkTest, CertificatesAreVerified) {
     if (s_server->GetSecurePort() == 0) GTEST_SKIP() << "no openssl to make a certificate";
     std::string secure = "://127.0.0.1:" + std::to_string(s_server->GetSecurePort());
