@@ -18,6 +18,8 @@ constexpr int ReadBufferSize = 16384;
 constexpr uint32_t EncryptedFlag = 0x1;
 constexpr uint32_t Utf8NameFlag = 0x800;
 constexpr uLong Stored = 0;
+// Room for the names of almost every entry in one read of its central record.
+constexpr uLong kShortNameSize = 256;
 
 // The archive bytes as minizip sees them through its I/O hooks.
 struct MemorySource {
@@ -131,9 +133,14 @@ struct ZIP_READER {
     unzFile archive = nullptr;
     int count = 0;
     int current = 0; // the archive's current entry; -1 when unknown
+    // The entry whose data the check of its local header left open for
+    // unpacking, with its central record; -1 when none is open.
+    int openEntry = -1;
+    unz_file_info64 openInfo{};
     ZIP_ITEM cachedItem;
     int cachedIndex = -1;
     std::unique_ptr<uint8_t[]> readBuffer;
+    std::vector<char> nameBuffer;
     SString baseFolder = "\\";
     SString canonicalBase; // the base folder with every link resolved, once known
     int64_t memoryLeft = SStream::kDefaultUnpackLimit; // what unpacking to memory may still make
@@ -142,8 +149,15 @@ struct ZIP_READER {
 
 namespace {
 
+void CloseOpenEntry(ZIP_READER* reader) {
+    if (reader->openEntry < 0) return;
+    unzCloseCurrentFile(reader->archive);
+    reader->openEntry = -1;
+}
+
 // Steps the archive's current entry to the index.
 uint32_t GoToEntry(ZIP_READER* reader, int index) {
+    if (index != reader->current) CloseOpenEntry(reader);
     if (reader->current < 0 || index < reader->current) {
         reader->current = -1;
         if (unzGoToFirstFile(reader->archive) != UNZ_OK) return kZipBadLocalHeader;
@@ -161,18 +175,23 @@ uint32_t GoToEntry(ZIP_READER* reader, int index) {
 
 // The local header must agree with the central directory, and its extra field
 // must lie inside the archive. dataStart receives where the entry's data begins.
-uint32_t CheckLocalHeader(unzFile archive, uint64_t& dataStart) {
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return kZipBadLocalHeader;
-    dataStart = unzGetCurrentFileZStreamPos64(archive);
-    uint32_t result = kZipOk;
-    int extraSize = unzGetLocalExtrafield(archive, nullptr, 0);
+// A sound entry stays open, so that unpacking it next opens it only once.
+uint32_t CheckLocalHeader(ZIP_READER* reader, const unz_file_info64& info, uint64_t& dataStart) {
+    CloseOpenEntry(reader);
+    if (unzOpenCurrentFile(reader->archive) != UNZ_OK) return kZipBadLocalHeader;
+    reader->openEntry = reader->current;
+    reader->openInfo = info;
+    dataStart = unzGetCurrentFileZStreamPos64(reader->archive);
+    int extraSize = unzGetLocalExtrafield(reader->archive, nullptr, 0);
     if (extraSize > 0) {
         std::vector<uint8_t> extra(size_t(extraSize), 0);
-        if (unzGetLocalExtrafield(archive, extra.data(), unsigned(extraSize)) != extraSize)
-            result = kZipBadExtraField;
+        if (unzGetLocalExtrafield(reader->archive, extra.data(), unsigned(extraSize)) !=
+            extraSize) {
+            CloseOpenEntry(reader);
+            return kZipBadExtraField;
+        }
     }
-    unzCloseCurrentFile(archive);
-    return result;
+    return kZipOk;
 }
 
 // True when the entry's data overlaps another entry's: a few records pointing
@@ -191,18 +210,32 @@ bool SharesBytes(ZIP_READER* reader, uint64_t start, uint64_t size) {
     return false;
 }
 
+// The current entry's central record and stored name; most names fit the
+// first read.
+bool ReadCurrentRecord(ZIP_READER* reader, unz_file_info64& info, std::vector<char>& name) {
+    name.assign(kShortNameSize, 0);
+    if (unzGetCurrentFileInfo64(reader->archive, &info, name.data(), kShortNameSize - 1, nullptr, 0,
+                                nullptr, 0) != UNZ_OK)
+        return false;
+    if (info.size_filename < kShortNameSize) {
+        name[info.size_filename] = 0;
+        return true;
+    }
+    name.assign(info.size_filename + 1, 0);
+    return unzGetCurrentFileInfo64(reader->archive, &info, name.data(), info.size_filename, nullptr,
+                                   0, nullptr, 0) == UNZ_OK;
+}
+
 uint32_t DescribeCurrent(ZIP_READER* reader, ZIP_ITEM* item) {
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(reader->archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
-        return kZipBadLocalHeader;
-    std::vector<char> stored(info.size_filename + 1, 0);
-    if (unzGetCurrentFileInfo64(reader->archive, &info, stored.data(), info.size_filename, nullptr,
-                                0, nullptr, 0) != UNZ_OK)
-        return kZipBadLocalHeader;
+    std::vector<char>& stored = reader->nameBuffer;
+    if (!ReadCurrentRecord(reader, info, stored)) return kZipBadLocalHeader;
     uint64_t dataStart = 0;
-    if (uint32_t result = CheckLocalHeader(reader->archive, dataStart)) return result;
-    if (SharesBytes(reader, dataStart, info.compressed_size)) return kZipBadLocalHeader;
+    if (uint32_t result = CheckLocalHeader(reader, info, dataStart)) return result;
+    if (SharesBytes(reader, dataStart, info.compressed_size)) {
+        CloseOpenEntry(reader);
+        return kZipBadLocalHeader;
+    }
 
     SString name(stored.data());
     if (info.flag & Utf8NameFlag) name.FromUtf8();
@@ -241,13 +274,17 @@ bool LiesInBase(ZIP_READER* reader, const SString& folder) {
 // its size and CRC-32.
 template <class Write> uint32_t UnpackCurrent(ZIP_READER* reader, Write write) {
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(reader->archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+    const bool open = reader->openEntry == reader->current;
+    if (open)
+        info = reader->openInfo;
+    else if (unzGetCurrentFileInfo64(reader->archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+             UNZ_OK)
         return kZipBadLocalHeader;
     if (info.flag & EncryptedFlag) return kZipEncrypted;
     if (info.compression_method != Stored && info.compression_method != Z_DEFLATED)
         return kZipBadData;
-    if (unzOpenCurrentFile(reader->archive) != UNZ_OK) return kZipBadLocalHeader;
+    if (!open && unzOpenCurrentFile(reader->archive) != UNZ_OK) return kZipBadLocalHeader;
+    reader->openEntry = -1;
     if (!reader->readBuffer) reader->readBuffer = std::make_unique<uint8_t[]>(ReadBufferSize);
 
     uint32_t result = kZipOk;

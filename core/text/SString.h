@@ -180,7 +180,11 @@ private:
     void AppendInPlace(const char* text, int n) {
         char* buffer = m_text;
         unsigned length = unsigned(m_length);
-        if (n > 0) std::memcpy(buffer + length, text, size_t(n));
+        // One char, the commonest append, is a store rather than a call.
+        if (n == 1)
+            buffer[length] = *text;
+        else if (n > 0)
+            std::memcpy(buffer + length, text, size_t(n));
         buffer[length + unsigned(n)] = 0;
         m_length = int(length + unsigned(n));
     }

@@ -279,6 +279,33 @@ TEST_F(ZipReaderTest, UnpacksToNamedMemoryStreams) {
     streams.DeleteItems();
 }
 
+// An entry described is kept open for its unpacking: whatever the order of the
+// calls, each unpacks whole, and a name too long for the first read is read whole.
+TEST_F(ZipReaderTest, EntriesUnpackWhateverWasDescribedBefore) {
+    const std::string longName = std::string(300, 'n') + ".txt";
+    ZIP_READER* reader =
+        Open({RawZipEntry("a.txt", "first").Deflated(), RawZipEntry("b.txt", "second"),
+              RawZipEntry(longName.c_str(), "third").Deflated()});
+    ASSERT_NE(reader, nullptr);
+    const struct {
+        int described;
+        int unpacked;
+        const char* content;
+    } steps[] = {{0, 1, "second"}, {1, 0, "first"},  {0, 0, "first"}, {0, 0, "first"},
+                 {2, 2, "third"},  {2, 1, "second"}, {1, 2, "third"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.described << " then " << step.unpacked);
+        ZIP_ITEM item;
+        ASSERT_EQ(GetZipEntry(reader, step.described, &item), kZipOk);
+        if (step.described == 2) EXPECT_STREQ(item.name.GetText(), longName.c_str());
+        SArray<SMem*> streams;
+        ASSERT_EQ(UnzipEntryToMemory(reader, step.unpacked, "entry", &streams), kZipOk);
+        ASSERT_EQ(streams.GetCount(), 1);
+        EXPECT_STREQ(streams[0]->ReadString(-1).GetText(), step.content);
+        streams.DeleteItems();
+    }
+}
+
 // Entries are unpacked into memory only up to what the handle allows, and no
 // entry beyond the size it declares.
 TEST_F(ZipReaderTest, UnpackingToMemoryIsBounded) {
