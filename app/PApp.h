@@ -145,6 +145,9 @@ public:
     static constexpr int kToolbarShown = 0;
     static constexpr int kToolbarHidden = 1;
     static constexpr const char* kSaveFailedText = "The project could not be saved.";
+    // Follows the file a command could not write.
+    static constexpr const char* kNotWrittenText =
+        " could not be written; check that its folder can be written and the disk has room.";
     // Sheets and pages.
     static constexpr int kSheetCount = 14;
     static constexpr int kSheetInstruction = 4;
@@ -303,8 +306,6 @@ public:
     // For the script aids: the role page's linked scene, while the page is current
     // with a role open that has one.
     bool GetCurrentRoleScene(SString& scene) const override;
-    // The open role's board into the document.
-    void FlushRolePage();
     void SetBuilding(bool building) override;
     // The build's questions: the runtimes this version built, the PNG repair.
     bool IsRuntimeCurrent(int runtime) override;
@@ -465,8 +466,8 @@ public:
     void CloseAllAssets() override;
     // Localisation, by the texts library over the project and this host.
     bool ExportGameDesignDocument() override;
-    bool ExportDialogsHtml(const LANGUAGE& language, SFile* file) override;
-    bool ExportTextsCsv(const LANGUAGE& language, SFile* file) override;
+    bool ExportDialogsHtml(const LANGUAGE& language, SStream* stream) override;
+    bool ExportTextsCsv(const LANGUAGE& language, SStream* stream) override;
     void ImportTextsCsv(const char* path) override;
     bool PurgeUnusedLanguages() override;
     void ClearAssetLists();
@@ -585,7 +586,8 @@ protected:
     virtual SStringArray AskFiles(const char* filter);
     // The project's moments: its menu items, toolbar, navigators and start page, and
     // the pages that show the project.
-    // The open pages write into the document; a project's scenario goes into its page.
+    // Every open page writes into the document (PPage::Save), on the main thread
+    // only; a project's scenario goes into its page.
     void FlushPages() override;
     void OnProjectOpened(SJsonObj& scenario) override;
     void OnProjectShown() override;
@@ -633,7 +635,9 @@ private:
     void OnButton(uint32_t controlId);
     void OnToggle(uint32_t controlId, bool checked);
     void OpenSelectedRecentProject();
-    // Each project language's dialogs as HTML, or its texts as CSV, into TEXT\.
+    // Each project language's dialogs as HTML, or its texts as CSV, into the
+    // project's TEXT folder (made when missing), each file whole or as it was;
+    // the first failure is told and ends the loop.
     void ExportLanguages(bool html);
     // Ctrl+F: the dialog page's search, or the find panel's input.
     void FindFromKeyboard();
@@ -662,10 +666,9 @@ private:
     void EnableTabs(bool on);
     void CloseOpenAsset(int kind, PPageAsset& page);
     void SetAssetStack(int kind, int index);
-    // The scenario page: bound with its scripts registered, written into the
-    // document's "scenario", emptied when the project closes.
+    // The scenario page: bound with its scripts registered, emptied when the
+    // project closes.
     void BindScenarioPage();
-    void FlushScenarioPage();
     void ClearScenarioView();
 
     bool m_headless = true;

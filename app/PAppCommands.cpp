@@ -3,9 +3,10 @@
 
 #include "app/ClipboardText.h"
 #include "app/PApp.h"
+#include "builder/BuildValues.h"
 #include "core/base/Characters.h"
 #include "core/desktop/FileDialogs.h"
-#include "core/io/SFile.h"
+#include "core/io/SMem.h"
 #include "core/text/SStringParser.h"
 #include "editors/effect/PPageEffect.h"
 #include "gui/controls/SGuiButton.h"
@@ -149,6 +150,10 @@ constexpr const char* kFixQuestion = "Are you sure to fix the project?";
 constexpr const char* kPurgeQuestion =
     "Are you sure to erase all text of disabled languages from project settings?";
 constexpr const char* kDocumentFailed = "Cannot generate document";
+constexpr const char* kTextsNotGathered =
+    "the dialog texts could not be gathered; run PROJECT > Fix project and try again.";
+constexpr const char* kUnsafeLanguageName =
+    "\" cannot name a file; rename the language in TEXT/LOCALIZATION.jsn.";
 // Fix flags of the menu's repair and of a new project.
 constexpr int kFixWholeProject = 63;
 constexpr int kFixNewProject = 15;
@@ -592,22 +597,26 @@ bool PApp::AskSaveFile(const char* filter, SString& path) {
 void PApp::ExportLanguages(bool html) {
     PProjectModel& project = GetProject();
     const SString folder = project.GetProjectTextFolder();
+    // A project that travelled without its empty folders lacks this one.
+    disk.CreateFolder(folder.GetText());
     const SArray<LANGUAGE*>& languages = project.GetProjectLanguages();
     for (int i = 0; i < languages.GetCount(); i++) {
         const LANGUAGE& language = *languages[i];
         const SString& name = language.keyUpper;
+        const SString path = folder + "DIALOGS_" + name + (html ? ".htm" : ".csv");
         // A name that is not a plain word could reach outside the folder.
         const bool safe = IsIdentifier(name.GetText(), 0);
-        const SString path = folder + "DIALOGS_" + name + (html ? ".htm" : ".csv");
-        SFile file;
-        SFile* opened = safe && file.Open(path.GetText(), /*write=*/true, /*truncate=*/true,
-                                          /*read=*/false, /*shared=*/false)
-                            ? &file
-                            : nullptr;
-        const bool written =
-            html ? ExportDialogsHtml(language, opened) : ExportTextsCsv(language, opened);
-        if (!written) {
-            ShowMessage(kDocumentFailed);
+        SMem text;
+        SMem* stream = safe ? &text : nullptr;
+        if (!(html ? ExportDialogsHtml(language, stream) : ExportTextsCsv(language, stream))) {
+            const SString reason = safe ? SString(kTextsNotGathered)
+                                        : "the language name \"" + name + kUnsafeLanguageName;
+            ShowMessage((SString(kDocumentFailed) + ": " + reason).GetText());
+            break;
+        }
+        if (!text.SaveFile(path.GetText())) {
+            ShowMessage(
+                (SString(kDocumentFailed) + ": " + ShownPath(path) + kNotWrittenText).GetText());
             break;
         }
     }

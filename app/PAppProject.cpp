@@ -1,6 +1,8 @@
 #include "app/PApp.h"
+
+#include <iterator>
+
 #include "builder/PPageBuild.h"
-#include "editors/dialog/PPageDialog.h"
 #include "editors/object/PPageObject.h"
 #include "editors/project/PPageProject.h"
 #include "gui/controls/SGuiButton.h"
@@ -9,6 +11,15 @@
 #include "shell/PPageAsset.h"
 
 namespace {
+
+// The order in which the open pages write into the document: the scenario, then
+// the asset pages as the project file's readers expect them, then the others.
+// Every page kind stands here once, so that a new kind cannot be left unsaved.
+constexpr int kFlushOrder[] = {PPage::kScenarioPage, PPage::kScenePage,  PPage::kDialogPage,
+                               PPage::kObjectPage,   PPage::kPlayerPage, PPage::kCinematicPage,
+                               PPage::kEffectPage,   PPage::kRolePage,   PPage::kProjectPage,
+                               PPage::kBuildPage,    PPage::kHelpPage};
+static_assert(std::size(kFlushOrder) == PPage::kPageKindCount);
 
 // The order in which the asset editors close and show their previews again.
 constexpr int kEditorOrder[] = {kAssetCinematic, kAssetDialog, kAssetEffect, kAssetObject,
@@ -22,9 +33,13 @@ void PApp::FlushPages() {
     // The pages are the main thread's: a save on another thread writes the document
     // as it stands, and a build saves before its worker starts.
     if (threadId != 0 && GetCurrentThreadId() != threadId) return;
-    FlushScenarioPage();
-    FlushRolePage();
-    if (PPageDialog* page = GetPageDialog(); page && page->IsOpen()) page->Save();
+    if (!m_project->IsProjectOpen()) return;
+    const bool busy = m_busy->GetTask() != PBusy::kIdle;
+    for (int kind : kFlushOrder)
+        if (PPage* page = GetPageOfKind(kind); page && page->IsOpen()) page->Save();
+    // The object page's save may start the object's update: the document is read
+    // or written only once the update is in it.
+    if (!busy && m_busy->GetTask() != PBusy::kIdle) m_busy->OnEnd();
 }
 
 void PApp::OnProjectShown() {

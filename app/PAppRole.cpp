@@ -28,13 +28,10 @@ bool PApp::GetCurrentRoleScene(SString& scene) const {
     return true;
 }
 
-void PApp::FlushRolePage() {
-    if (PPageRole* page = GetPageRole(); page && page->IsOpen()) page->WriteBoard();
-}
-
 void PApp::OnSceneRoleChanged(const char* role) {
     PPageRole* page = GetPageRole();
-    if (page && page->IsOpen() && role && page->openName.Compare(role, /*caseSensitive=*/false) == 0)
+    if (page && page->IsOpen() && role &&
+        page->openName.Compare(role, /*caseSensitive=*/false) == 0)
         page->ShowLinkedScene();
 }
 

@@ -24,13 +24,6 @@ void PApp::OnProjectOpened(SJsonObj& scenario) {
     if (PPageScenario* page = GetPageScenario()) page->LoadScenario(scenario);
 }
 
-void PApp::FlushScenarioPage() {
-    PPageScenario* page = GetPageScenario();
-    if (!page || !m_project->IsProjectOpen()) return;
-    // The member changes only when the whole board saved.
-    page->SaveScenario(*m_project->GetProjectDocument().GetObj("scenario"));
-}
-
 void PApp::ClearScenarioView() {
     if (PPageScenario* page = GetPageScenario()) page->ClearScenario();
 }

@@ -26,6 +26,11 @@ bool PDialogTree::Load(SJsonObj* asset) {
     m_assetName = ReadString(asset, "uid");
     m_nextId = std::max(m_dialog->GetInt("nextID"), 1);
     m_root = m_dialog->GetObj("sentence");
+    // A counter missing, not a number or stale would hand out ids boxes hold.
+    WalkBoxes(m_root, [this](SJsonObj* box, const BOX_PLACE&) {
+        if (const int id = GetBoxId(box); id >= m_nextId) m_nextId = id < INT_MAX ? id + 1 : id;
+        return true;
+    });
     PruneRecentSpeakers();
     return true;
 }

@@ -30,7 +30,8 @@ public:
 
     // Life of a dialog. Load takes the asset's "dialog" and its root "sentence"
     // (each made when missing or of another kind), the counter from "nextID" (at
-    // least 1) and prunes the recent speakers; false without an asset. Save writes
+    // least 1, and above every box id of the tree) and prunes the recent speakers;
+    // false without an asset. Save writes
     // the counter back. Reset forgets the tree: counter 1, no root, no selection;
     // the recent speakers stay.
     bool Load(SJsonObj* asset);
@@ -71,7 +72,7 @@ public:
 
     // The clipboard record of the box, alone or with its branch, as indented text
     // without empty members; empty for null. Paste appends the record's box to the
-    // target's children (the root's for null) with fresh ids; false, changing
+    // target's children (the root's for null), every box with a fresh id; false, changing
     // nothing, for text that is no record.
     static SString MakeClipboardRecord(const SJsonObj* box, bool branch);
     bool Paste(SJsonObj* target, const char* text);

@@ -3,9 +3,11 @@
 #include <climits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "dialog/BoxWalk.h"
 #include "dialog/DialogBox.h"
 #include "project/DocumentReads.h"
 
@@ -44,6 +46,17 @@ void RenumberIds(SJsonItem& item, int& nextId) {
     }
 }
 
+// The box and the boxes below it that hold no member "id".
+std::vector<SJsonObj*> FindBoxesWithoutId(SJsonObj& box) {
+    std::vector<SJsonObj*> found;
+    if (box.FindKey("id") < 0) found.push_back(&box);
+    WalkBoxes(&box, [&found](SJsonObj* below, const BOX_PLACE&) {
+        if (below->FindKey("id") < 0) found.push_back(below);
+        return true;
+    });
+    return found;
+}
+
 // The record's "sentence" taken out of it, or a new empty box when it holds none.
 std::unique_ptr<SJsonItem> TakeSentence(SJsonObj& record) {
     const int position = record.FindKey("sentence");
@@ -72,10 +85,14 @@ bool PDialogTree::Paste(SJsonObj* target, const char* text) {
         return false;
     // The copy is made whole before it joins the tree, so a refusal changes nothing.
     std::unique_ptr<SJsonItem> copy = TakeSentence(record);
-    const SJsonObj& box = *SJsonItem::AsObj(copy.get());
+    SJsonObj& box = *SJsonItem::AsObj(copy.get());
     if (level + GetBranchLevels(box, /*withChildren=*/true) > kMaxBoxLevel) return false;
-    if (CountIds(box) > INT_MAX - m_nextId) return false;
+    // A box copied without an id (id 0 is left out of the record) gets one too.
+    const std::vector<SJsonObj*> withoutId = FindBoxesWithoutId(box);
+    if (CountIds(box) > INT_MAX - m_nextId - int(withoutId.size())) return false;
     RenumberIds(*copy, m_nextId);
+    for (SJsonObj* unnumbered : withoutId)
+        unnumbered->SetInt("id", m_nextId++);
     holder->GetArray("sentences")->Add(std::move(copy));
     ClearSelectionAndMarkModified();
     return true;

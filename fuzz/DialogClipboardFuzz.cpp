@@ -1,7 +1,8 @@
 // Pastes arbitrary bytes as clipboard text into a dialog, under its root and
 // under a box one level above the deepest, then copies the box pasted under the
 // root and pastes it again. A refused paste changes nothing, no box goes below
-// the deepest level, and the dialog saves and reads back the same.
+// the deepest level, every pasted box has an id below the counter, and the
+// dialog saves and reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,11 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(deep && DeepestBoxLevel(tree) == kMaxBoxLevel - 1,
               "a chain reaches the level above the deepest");
     if (PasteOrNothing(tree, asset, nullptr, text.c_str())) {
+        CheckPastedIds(LastTopBox(tree));
         const SString record = PDialogTree::MakeClipboardRecord(LastTopBox(tree), /*branch=*/true);
         FuzzCheck(tree.Paste(nullptr, record.GetText()), "a pasted box copies and pastes again");
     }
     PasteOrNothing(tree, asset, deep, text.c_str());
     FuzzCheck(DeepestBoxLevel(tree) <= kMaxBoxLevel, "no box goes below the deepest level");
+    CheckIdsBelowCounter(tree);
     CheckSavesAndReloads(tree, asset, project);
     return 0;
 }

@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!asset.Read(&mem, -1)) return 0;
     PDialogTree tree(project);
     FuzzCheck(tree.Load(&asset), "an asset loads");
+    CheckIdsBelowCounter(tree);
     // Loaded boxes may lie deeper than edits may place them.
     const int deepest = std::max(DeepestBoxLevel(tree), kMaxBoxLevel);
     tree.SelectAll();
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tree.NewBox(pick.Box(tree.GetSelection()), pick.Flag());
     CheckSelection(tree);
     FuzzCheck(DeepestBoxLevel(tree) <= deepest, "no new box lies below the deepest level");
+    CheckIdsBelowCounter(tree);
     CheckSavesAndReloads(tree, asset, project);
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <algorithm>
+#include <climits>
 
 #include "FuzzCheck.h"
 #include "core/formats/SJsonObj.h"
 #include "dialog/BoxWalk.h"
+#include "dialog/DialogBox.h"
 #include "dialog/PDialogTree.h"
 
 // The level of the deepest box of the tree.
@@ -14,6 +16,25 @@ inline int DeepestBoxLevel(const PDialogTree& tree) {
         return true;
     });
     return deepest;
+}
+
+// Every box id lies below the counter (at its end none is handed out), so that
+// no new or pasted box takes an id a box holds.
+inline void CheckIdsBelowCounter(const PDialogTree& tree) {
+    WalkBoxes(tree.GetRoot(), [&](SJsonObj* box, const BOX_PLACE&) {
+        FuzzCheck(GetBoxId(box) < tree.GetNextId() || tree.GetNextId() == INT_MAX,
+                  "every box id lies below the counter");
+        return true;
+    });
+}
+
+// The box and every box below it hold an id of their own, above zero.
+inline void CheckPastedIds(SJsonObj* box) {
+    FuzzCheck(GetBoxId(box) > 0, "a pasted box has an id");
+    WalkBoxes(box, [](SJsonObj* below, const BOX_PLACE&) {
+        FuzzCheck(GetBoxId(below) > 0, "a pasted box has an id");
+        return true;
+    });
 }
 
 // The selection holds boxes of the tree only, in document order, the main box

@@ -34,6 +34,10 @@ public:
     virtual bool IsOpen() const { return true; }
     // Takes again what changed on disk while the editor was in the background.
     virtual void RefreshFromDisk() {}
+    // Writes what the open page holds and the project document lacks into the
+    // document. The application calls it on every open page before the document
+    // is saved, built from, changed by an asset operation or closed.
+    virtual void Save() {}
 
     // The file observer stops reporting around the page's own writes.
     void Lock();

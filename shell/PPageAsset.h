@@ -71,7 +71,6 @@ public:
     virtual bool Load(SJsonObj* json);
     virtual void Reload() {}
     virtual void Close();
-    virtual void Save() {}
     // After the open asset showed: the place of a find result (its box, its text),
     // or a place text of the page's own (a dialog's node id).
     virtual void ShowFindResult(const FINDCODE_RESULT*) {}

@@ -168,12 +168,12 @@ public:
     // The asset lists' "Export library" (as a zip when asked) of the selected
     // names; false when none is a scene or an object.
     virtual bool StartLibraryExport(const SStringArray&, bool) { return false; }
-    // Localisation: the design document, one language's dialogs as HTML or its texts
-    // as CSV into a file (null: fails), the import of a CSV file, the purge of the
-    // disabled languages (true when it changed something).
+    // Localisation: the design document (a failure told), one language's dialogs as
+    // HTML or its texts as CSV into a stream (null: fails), the import of a CSV
+    // file, the purge of the disabled languages (true when it changed something).
     virtual bool ExportGameDesignDocument() { return false; }
-    virtual bool ExportDialogsHtml(const LANGUAGE&, SFile*) { return false; }
-    virtual bool ExportTextsCsv(const LANGUAGE&, SFile*) { return false; }
+    virtual bool ExportDialogsHtml(const LANGUAGE&, SStream*) { return false; }
+    virtual bool ExportTextsCsv(const LANGUAGE&, SStream*) { return false; }
     virtual void ImportTextsCsv(const char*) {}
     virtual bool PurgeUnusedLanguages() { return false; }
     // Scenes and objects: image import (null asks for files), the script panels in

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/io/SFile.h"
+#include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
 #include "graph/SGraphBoard.h"
@@ -27,25 +27,30 @@ PDesignDocument::PDesignDocument(const PProjectModel& project, SGraphBoard& boar
     : m_project(project), m_board(board) {}
 
 bool PDesignDocument::ExportGameDesignDocument(const char* folder) {
+    m_failedFile = SString();
     if (!m_project.IsProjectOpen()) return false;
     const SString base(folder);
+    // A project that travelled without its empty folders lacks this one.
+    SDisk disk;
+    disk.CreateFolder(base.GetText());
     if (!WritePicture(base + "GDD.png")) return false;
     const SString page = MakePage();
-    SFile file;
-    if (!file.Open((base + "GDD.htm").GetText(), /*write=*/true, /*truncate=*/true, /*read=*/true,
-                   /*shared=*/false))
-        return false;
-    const bool written = file.WriteString(page.GetText(), page.GetLength()) == page.GetLength();
-    file.Close();
-    return written;
+    SMem bytes;
+    bytes.WriteData(page.GetText(), page.GetLength());
+    return WriteWhole(base + "GDD.htm", bytes);
 }
 
 bool PDesignDocument::WritePicture(const SString& path) {
     SImage image;
-    if (!m_board.RenderImage(image, kBoardBackground)) return false;
     SMem png;
-    if (!image.SavePng(&png, nullptr, /*grey=*/false)) return false;
-    return png.SaveFile(path.GetText());
+    return m_board.RenderImage(image, kBoardBackground) &&
+           image.SavePng(&png, nullptr, /*grey=*/false) && WriteWhole(path, png);
+}
+
+bool PDesignDocument::WriteWhole(const SString& path, const SMem& bytes) {
+    if (bytes.SaveFile(path.GetText())) return true;
+    m_failedFile = path;
+    return false;
 }
 
 SString PDesignDocument::MakePage() const {

@@ -15,6 +15,7 @@
 #include "core/time/Random.h"
 #include "effects/EffectAdjustments.h"
 #include "project/DocumentReads.h"
+#include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
 #include "project/Preferences.h"
 #include "project/ProjectFolders.h"
@@ -81,7 +82,13 @@ void PBuilder::ConfirmAfterBuildCommands(const char* projectFile) {
 }
 
 void PBuilder::PrepareRun() {
-    m_saveFailed = m_project.IsModified() && !m_project.SaveProject();
+    // The worker reads the document: what the open pages hold goes into it first,
+    // by the save when the project is modified.
+    m_saveFailed = false;
+    if (m_project.IsModified())
+        m_saveFailed = !m_project.SaveProject();
+    else
+        m_project.GetHost().FlushPages();
     // Adjustments gain their "items" here, so that the workers' reads change
     // nothing; after the save, which keeps the file as the author left it.
     RepairAdjustments(m_project);

@@ -22,6 +22,12 @@ namespace {
 constexpr const char* kAlphabetNames[] = {"Latin", "Cyrillic", "Vietnamese"};
 static_assert(std::size(kAlphabetNames) == PPageProject::kAlphabetCount);
 constexpr const char* kUserFontFile = "FONT.zip";
+constexpr const char* kFontPagesFailed =
+    "The user font could not be made from the alphabets' settings; check each included "
+    "alphabet's face, size and stroke.";
+constexpr const char* kFontWriteFailed =
+    "The user font could not be written to TEXT/FONT.zip; check that the project folder can be "
+    "written and the disk has room. The old font is unchanged.";
 // Game font pages are shown at this size.
 constexpr int kShownPageSide = 512;
 
@@ -209,7 +215,13 @@ void PPageProject::ShowFontTexture() {
 
 void PPageProject::GenerateUserFont() {
     if (!IsOpen()) return;
-    const SString path = GetApp().GetProject().GetProjectTextFolder() + kUserFontFile;
-    BuildFontPages(path.GetText(), -1);
+    const SString folder = GetApp().GetProject().GetProjectTextFolder();
+    // A project that travelled without its empty folders lacks this one.
+    disk.CreateFolder(folder.GetText());
+    if (!BuildFontPages((folder + kUserFontFile).GetText(), -1)) {
+        // The Editor stays, so that the author can change what failed.
+        GetApp().ShowMessage(fontPages.empty() ? kFontPagesFailed : kFontWriteFailed);
+        return;
+    }
     if (fontTab) fontTab->SelectTab(SGuiList::kFirst, /*byUser=*/true);
 }

@@ -159,6 +159,11 @@ bool PPageScenario::SaveScenario(SJsonObj& scenario) const {
     return scenario.Add("board", std::move(board));
 }
 
+void PPageScenario::Save() {
+    if (!HasApp() || !GetApp().GetProject().IsProjectOpen()) return;
+    SaveScenario(*GetApp().GetProject().GetProjectDocument().GetObj("scenario"));
+}
+
 void PPageScenario::ClearScenario() {
     ShowBox(nullptr);
     if (!m_view) return;
@@ -473,9 +478,8 @@ bool PPageScenario::AskNewNames(const SStringArray& names, SStringArray& newName
         return board->FindBox(0, name, nullptr, nullptr) != nullptr;
     });
     SGui* parent = HasApp() ? &GetApp().GetMainWindow() : nullptr;
-    if (!dialog.Open(parent) ||
-        dialog.DoModal(PDlgRenameBox::kChapterId, nullptr, nullptr, /*disableAll=*/true) !=
-            PDlgRenameBox::kResultOk)
+    if (!dialog.Open(parent) || dialog.DoModal(PDlgRenameBox::kChapterId, nullptr, nullptr,
+                                               /*disableAll=*/true) != PDlgRenameBox::kResultOk)
         return false;
     newNames.Assign(dialog.GetNewNames());
     return true;

@@ -58,6 +58,8 @@ public:
     std::unique_ptr<SGuiBase> CreateControl(uint32_t type, uint32_t id,
                                             SJsonObj* description) override;
     int GetPageKind() const override { return kScenarioPage; }
+    // The board into the open project's "scenario" member.
+    void Save() override;
 
     // The view the page works on: the layout's, or one given where there is no
     // layout.

@@ -1,6 +1,7 @@
 #include "editors/scene/PPageScene.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "core/formats/SJsonArray.h"
@@ -463,8 +464,14 @@ void PPageScene::Close() {
 
 void PPageScene::Save() {
     if (!openJson) return;
-    if (timeline) timeline->Save();
+    // A timeline stored with a stale counter keeps its id: the counter passes it.
+    for (const auto& record : timelineRecords)
+        if (const int id = ReadInt(record->json, "id"); id >= nextId && id < INT_MAX)
+            nextId = id + 1;
     GetSceneJson()->SetInt("nextID", nextId);
+    if (timeline) timeline->Save();
+    for (const auto& record : timelineRecords)
+        if (record->json) record->json->SetString("name", record->name);
     if (!HasApp() || !view) return;
     PrepareRender(/*force=*/true, 1.0f);
     const SString folder = GetApp().GetProject().GetProjectTempFolder();

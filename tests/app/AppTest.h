@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "gui/core/SFramework.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiMenu.h"
 
 // The application object with the hooks the tests call directly.
 class TestApp : public PApp {
@@ -34,6 +36,12 @@ public:
 class AppTest : public UserFoldersTree {
 protected:
     static constexpr int kMainLayout = 200;
+    // Presses this close make a double-click; presses this far apart never do.
+    static constexpr uint32_t kDoubleClickGap = 50;
+    static constexpr uint32_t kPressGap = 1000;
+    // The rows of a drop-down menu: 22 pixels and the line under each.
+    static constexpr int kMenuPitch = 23;
+    static constexpr int kMenuRowX = 30;
 
     void SetUp() override {
         UserFoldersTree::SetUp();
@@ -113,6 +121,48 @@ protected:
         const SGuiCell* cell = m_app->FindCell(cellId);
         return cell ? cell->currentPage : -1;
     }
+    // Presses of the left button at a point of the main window's content; two
+    // make a double-click. The window must be shown.
+    void ClickAt(VEC2 at, int clicks = 1) {
+        const int x = m_app->contentOrigin.x + at.x;
+        const int y = m_app->contentOrigin.y + at.y;
+        PushMotion(m_app->handle, x, y);
+        for (int i = 0; i < clicks; i++) {
+            const uint32_t time = m_pressClock + uint32_t(i) * kDoubleClickGap;
+            PushButton(m_app->handle, SDL_BUTTON_LEFT, true, x, y, time);
+            PushButton(m_app->handle, SDL_BUTTON_LEFT, false, x, y, time + 1);
+        }
+        m_pressClock += kPressGap;
+        DispatchWaiting();
+    }
+    // The menu bar's title of the command clicked, then the command's row, as a
+    // person chooses a menu item, and the keys pressed after, which answer what the
+    // command asks. The window must be shown.
+    void ChooseMenu(uint32_t command, std::initializer_list<SDL_Keycode> answers = {}) {
+        auto* bar = dynamic_cast<SGuiMenu*>(Control(PApp::kMenuBarId));
+        SGuiMenu* menu = m_app->GetSubmenuOf(command);
+        ASSERT_TRUE(bar && menu);
+        int title = -1;
+        for (int i = 0; i < bar->barSubmenus.GetCount(); i++)
+            if (bar->barSubmenus[i] == menu) title = i;
+        ASSERT_GE(title, 0);
+        m_app->Redraw(/*force=*/true);
+        const REC2& rect = bar->barRects[title];
+        ClickAt({bar->cell->rect.x + rect.x + rect.w / 2, bar->cell->rect.y + rect.y + rect.h / 2});
+        ASSERT_TRUE(menu->IsOpen());
+        HWND popup = menu->GetPopupWindow()->handle;
+        const int y = 1 + menu->GetItemIndex(int(command)) * kMenuPitch + kMenuPitch / 2;
+        PushMotion(popup, kMenuRowX, y);
+        PushButton(popup, SDL_BUTTON_LEFT, true, kMenuRowX, y, m_pressClock);
+        PushButton(popup, SDL_BUTTON_LEFT, false, kMenuRowX, y, m_pressClock + 1);
+        for (SDL_Keycode key : answers) {
+            PushKey(key, true);
+            PushKey(key, false);
+        }
+        m_pressClock += kPressGap;
+        DispatchWaiting();
+    }
+
     // A copy of a project of the test data in the tree; its internal path.
     std::string CopyProject(const std::string& name, const std::string& folder) {
         MakeFolder(folder);
@@ -127,4 +177,5 @@ protected:
     std::unique_ptr<SFramework> m_framework;
     std::unique_ptr<TestApp> m_app;
     PStartup m_startup;
+    uint32_t m_pressClock = SDL_GetTicks() + kPressGap;
 };

@@ -333,8 +333,10 @@ TEST_F(CommandTest, ExportsStopAtALanguageWhoseNameIsNoPlainWord) {
     ASSERT_TRUE(m_app->GetProject().OpenProject(Path("Games\\Quest\\Quest.varnok").c_str(), false));
     App().log.clear();
     m_app->RunCommand(PApp::kCommandExportHtml, nullptr);
-    EXPECT_EQ(App().log, (Log{"html ENGLISH", "html ALPHA", "html ..\\EVIL none",
-                              "message Cannot generate document"}));
+    EXPECT_EQ(App().log,
+              (Log{"html ENGLISH", "html ALPHA", "html ..\\EVIL none",
+                   "message Cannot generate document: the language name \"..\\EVIL\" cannot "
+                   "name a file; rename the language in TEXT/LOCALIZATION.jsn."}));
     EXPECT_EQ(ReadFile("Games/Quest/TEXT/DIALOGS_ALPHA.htm"), "<html>");
     EXPECT_FALSE(OsExists("Games/Quest/EVIL.htm"));
     EXPECT_FALSE(OsExists("Games/Quest/TEXT/DIALOGS_GAMMA.htm")) << "the loop stopped";

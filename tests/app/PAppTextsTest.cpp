@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/PApp.h"
+#include "common/WritesFail.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
@@ -122,6 +124,56 @@ TEST_F(AppTextsTest, ExportScenarioWritesTheDesignDocumentOfTheScenarioPage) {
     const std::string page = ReadFile("Games/Texts/SCENARIO/GDD.htm");
     EXPECT_EQ(page.substr(0, 8), "<html>\r\n");
     EXPECT_NE(page.find("Texts &lt;b&gt;Game&lt;/b&gt;"), std::string::npos);
+}
+
+// A document that cannot be written is told with its file; the one written
+// before stays whole.
+TEST_F(AppTextsTest, AnExportThatCannotBeWrittenIsToldAndTheOldFileStays) {
+    m_app->Show(true);
+    MakeFile("Games/Texts/TEXT/DIALOGS_ENGLISH.csv", "the old texts");
+    MakeFile("Games/Texts/SCENARIO/GDD.png", "the old picture");
+    struct CASE {
+        uint32_t command;
+        const char* file;
+        const char* old;
+        const char* told;
+    } cases[] = {
+        {PApp::kCommandExportCsv, "TEXT/DIALOGS_ENGLISH.csv", "the old texts",
+         "Cannot generate document: "},
+        {PApp::kCommandExportScenario, "SCENARIO/GDD.png", "the old picture",
+         "Cannot export the scenario: "},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_texts->messages.clear();
+        {
+            WritesFail full;
+            ChooseMenu(c.command);
+        }
+        const std::string file = std::string("Games/Texts/") + c.file;
+        EXPECT_EQ(m_texts->messages,
+                  std::vector<std::string>{c.told + Os(file) + PApp::kNotWrittenText});
+        EXPECT_EQ(ReadFile(file), c.old);
+    }
+}
+
+// A sample fresh from git has no empty folder: TEXT\ and SCENARIO\ are made as
+// the exports write into them.
+TEST_F(AppTextsTest, AFreshSampleExportsItsDocumentsIntoFoldersItLacks) {
+    m_app->GetProject().CloseProject();
+    m_app->Show(true);
+    std::filesystem::copy(TestDataPath("../../samples/Demo/Gadabout"), Os("Games/Gadabout"),
+                          std::filesystem::copy_options::recursive);
+    ASSERT_FALSE(OsExists("Games/Gadabout/TEXT"));
+    ASSERT_FALSE(OsExists("Games/Gadabout/SCENARIO"));
+    ASSERT_TRUE(Project().OpenProject(Path("Games\\Gadabout\\Gadabout.varnok").c_str(), false));
+    for (uint32_t command :
+         {PApp::kCommandExportCsv, PApp::kCommandExportHtml, PApp::kCommandExportScenario})
+        ChooseMenu(command);
+    EXPECT_EQ(m_texts->messages, std::vector<std::string>{});
+    for (const char* file : {"TEXT/DIALOGS_ENGLISH.csv", "TEXT/DIALOGS_ENGLISH.htm",
+                             "SCENARIO/GDD.png", "SCENARIO/GDD.htm"})
+        EXPECT_TRUE(OsExists(std::string("Games/Gadabout/") + file)) << file;
 }
 
 TEST_F(AppTextsTest, TheTextCommandsAreAvailable) {

@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "common/WritesFail.h"
 #include "core/containers/SArray.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -15,6 +17,7 @@
 #include "platform/MessageLoop.h"
 #include "project/GameFont.h"
 #include "project/PProjectModel.h"
+#include "shell/PQuestion.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -159,4 +162,32 @@ TEST_F(ProjectFontsTest, GenerateWritesTheUserFontThatTheViewerAndTheBuildRead) 
         delete files[i];
     ViewFont("User");
     EXPECT_EQ(PageCount(), pages);
+}
+
+// A user font that cannot be written is told; the old font stays whole and the
+// Editor stays, so that the author can try again.
+TEST_F(ProjectFontsTest, AUserFontThatCannotBeWrittenIsToldAndTheOldOneStays) {
+    MakeFolder("Games/Demo/TEXT");
+    MakeFile("Games/Demo/TEXT/FONT.zip", "the old font");
+    ShowFontTab(1);
+    Answer(true);
+    Answer(true);
+    {
+        WritesFail full;
+        Click(PPageProject::kFontCreateId);
+    }
+    EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(),
+                 "The user font could not be written to TEXT/FONT.zip; check that the project "
+                 "folder can be written and the disk has room. The old font is unchanged.");
+    EXPECT_EQ(ReadFile("Games/Demo/TEXT/FONT.zip"), "the old font");
+    EXPECT_EQ(page->fontTab->GetTabIndex(page->fontTab->selectedId), 1) << "still on the Editor";
+}
+
+// A project that travelled without its empty TEXT folder gets it made.
+TEST_F(ProjectFontsTest, GenerateMakesAMissingTextFolder) {
+    std::filesystem::remove_all(Os("Games/Demo/TEXT"));
+    ShowFontTab(1);
+    Answer(true);
+    Click(PPageProject::kFontCreateId);
+    EXPECT_TRUE(OsExists("Games/Demo/TEXT/FONT.zip"));
 }

@@ -37,10 +37,10 @@ public:
     SString GetHelpText(const char* name) override { return SString("help of ") + name; }
     void FindInDialog() override { log.push_back("dialog find"); }
     void SwitchScriptViews(bool blocks) override { log.push_back(blocks ? "blocks" : "text"); }
-    // Writes a line into the file it is given; fails without one.
-    bool ExportDialogsHtml(const LANGUAGE& language, SFile* file) override {
-        log.push_back(std::string("html ") + language.keyUpper.GetText() + (file ? "" : " none"));
-        return file && file->WriteString("<html>", 6) == 6;
+    // Writes a line into the stream it is given; fails without one.
+    bool ExportDialogsHtml(const LANGUAGE& language, SStream* stream) override {
+        log.push_back(std::string("html ") + language.keyUpper.GetText() + (stream ? "" : " none"));
+        return stream && stream->WriteString("<html>", 6) == 6;
     }
     void OnPreviewSwitched(bool on) override { log.push_back(on ? "preview on" : "preview off"); }
     // The HTML export and the CSV import above run as the program's own would.

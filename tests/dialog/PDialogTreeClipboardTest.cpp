@@ -71,11 +71,14 @@ TEST_F(PDialogTreeClipboard, RecordsOfOtherShapes) {
     };
     const CASE cases[] = {
         {R"({"signature":"vnkDialg","sentence":{"id":9,"x":1}})", R"({"id":100,"x":1})"},
-        {R"({"signature":"VNKDIALG"})", R"({})"},
-        {R"({"signature":"VNKDIALG","sentence":5})", R"({})"},
-        {R"({"signature":"VNKDIALG","sentence":[{"id":1}]})", R"({})"},
+        // A box without an id gets one.
+        {R"({"signature":"VNKDIALG"})", R"({"id":100})"},
+        {R"({"signature":"VNKDIALG","sentence":5})", R"({"id":100})"},
+        {R"({"signature":"VNKDIALG","sentence":[{"id":1}]})", R"({"id":100})"},
         {R"({"signature":"VNKDIALG","sentence":{"sentences":"x"}} trailing)",
-         R"({"sentences":"x"})"},
+         R"({"sentences":"x","id":100})"},
+        {R"({"signature":"VNKDIALG","sentence":{"x":1,"sentences":[{"y":2},{"id":0}]}})",
+         R"({"x":1,"sentences":[{"y":2,"id":102},{"id":100}],"id":101})"},
         // Every "id", at any depth and of any kind, becomes the next id in member order.
         {R"({"signature":"VNKDIALG","sentence":{"text":{"id":"x"},"id":{"a":{"id":1}},)"
          R"("sentences":[{"tags":[{"id":[1]}],"id":null}]}})",
@@ -87,6 +90,15 @@ TEST_F(PDialogTreeClipboard, RecordsOfOtherShapes) {
         ASSERT_TRUE(tree.Paste(nullptr, c.text));
         EXPECT_EQ(TextOf(LastTopBox()), c.box);
     }
+}
+
+// A box whose id 0 the record left out, copied and pasted, is a box of its own.
+TEST_F(PDialogTreeClipboard, ABoxOfIdZeroPastesWithAFreshId) {
+    LoadBoxes(R"({"id":0,"text":{"en":"Hi"}},{"id":4})");
+    ASSERT_TRUE(tree.Paste(nullptr, Record(0, /*branch=*/false).c_str()));
+    EXPECT_EQ(Shape(), "0 4 100");
+    EXPECT_EQ(TextOf(Box(100)), R"({"text":{"en":"Hi"},"id":100})");
+    EXPECT_EQ(tree.GetNextId(), 101);
 }
 
 TEST_F(PDialogTreeClipboard, TextThatIsNoRecordChangesNothing) {
@@ -133,9 +145,9 @@ TEST_F(PDialogTreeClipboard, CounterAtItsEndRefusesNewIds) {
     EXPECT_EQ(tree.NewBox(nullptr, /*choice=*/true), nullptr);
     EXPECT_FALSE(tree.Paste(nullptr, Record(4, /*branch=*/false).c_str()));
     EXPECT_EQ(AssetText(), full);
-    // A record without ids takes none.
-    EXPECT_TRUE(tree.Paste(nullptr, R"({"signature":"VNKDIALG","sentence":{"x":1}})"));
+    // A box copied without an id needs one too.
+    EXPECT_FALSE(tree.Paste(nullptr, R"({"signature":"VNKDIALG","sentence":{"x":1}})"));
+    EXPECT_EQ(AssetText(), full);
     tree.Save();
-    EXPECT_EQ(tree.GetRoot()->GetCount(), 1);
     EXPECT_EQ(ReadInt(ReadObj(&asset, "dialog"), "nextID"), INT_MAX);
 }

@@ -6,6 +6,7 @@
 #include "DialogFixture.h"
 #include "core/formats/SJsonObj.h"
 #include "dialog/DialogBox.h"
+#include "project/DocumentReads.h"
 
 namespace {
 using PDialogTreeEdit = DialogFixture;
@@ -29,6 +30,34 @@ TEST_F(PDialogTreeEdit, NewBoxesTakeTheCounterWhichSavingKeeps) {
     ASSERT_TRUE(tree.Load(&reloaded));
     EXPECT_EQ(GetBoxId(tree.NewBox(tree.FindBoxById(5), /*choice=*/false)), 7);
     EXPECT_EQ(ShapeOf(tree.GetRoot()), "1 5[7] 6");
+}
+
+// A counter missing, not a number or at or below an id of the tree starts above
+// the highest id, so that a new box never takes an id a box holds.
+TEST_F(PDialogTreeEdit, TheCounterStartsAboveEveryIdOfTheTree) {
+    struct CASE {
+        const char* name;
+        const char* counter; // the member "nextID", or none
+        int next;
+    };
+    const CASE cases[] = {
+        {"stale", R"("nextID":3,)", 42},     {"missing", "", 42},
+        {"text", R"("nextID":"x",)", 42},    {"zero", R"("nextID":0,)", 42},
+        {"current", R"("nextID":42,)", 42},  {"ahead", R"("nextID":90,)", 90},
+        {"negative", R"("nextID":-7,)", 42},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadAsset(std::string(R"({"uid":"D_TALK","dialog":{)") + c.counter +
+                  R"("sentence":{"sentences":[{"id":3,"sentences":[{"id":41}]},{"id":7}]}}})");
+        EXPECT_EQ(tree.GetNextId(), c.next);
+        EXPECT_EQ(GetBoxId(tree.NewBox(nullptr, /*choice=*/false)), c.next);
+        tree.Save();
+        EXPECT_EQ(ReadInt(ReadObj(&asset, "dialog"), "nextID"), c.next + 1);
+    }
+    // An id at the end of the range leaves no new one.
+    LoadBoxes(R"({"id":2147483647})", /*nextId=*/5);
+    EXPECT_EQ(tree.NewBox(nullptr, /*choice=*/false), nullptr);
 }
 
 TEST_F(PDialogTreeEdit, DeleteBoxLiftsItsChildrenIntoItsPlace) {

@@ -51,19 +51,32 @@ TEST_F(DesignDocumentTest, WritesThePictureAndTheGoldenPage) {
     SaveTestPicture(picture, "GDD");
 }
 
-TEST_F(DesignDocumentTest, APictureThatCannotBeWrittenWritesNoPage) {
+// A project that travelled without its empty folders gets the folder made.
+TEST_F(DesignDocumentTest, AMissingFolderIsMade) {
     AddFixtureBoxes();
     PDesignDocument document(project, *view.board);
-    EXPECT_FALSE(document.ExportGameDesignDocument(Path("Texts\\NONE\\").c_str()));
-    EXPECT_FALSE(OsExists("Texts/NONE"));
+    ASSERT_TRUE(document.ExportGameDesignDocument(Path("Texts\\NEW\\").c_str()));
+    EXPECT_TRUE(OsExists("Texts/NEW/GDD.png"));
+    EXPECT_TRUE(OsExists("Texts/NEW/GDD.htm"));
+    EXPECT_STREQ(document.GetFailedFile().GetText(), "");
 }
 
-TEST_F(DesignDocumentTest, APageThatCannotBeOpenedLeavesThePictureWritten) {
+TEST_F(DesignDocumentTest, APictureThatCannotBeWrittenWritesNoPage) {
+    AddFixtureBoxes();
+    MakeFile("Texts/NONE", "a file where the folder goes");
+    PDesignDocument document(project, *view.board);
+    EXPECT_FALSE(document.ExportGameDesignDocument(Path("Texts\\NONE\\").c_str()));
+    EXPECT_EQ(ReadFile("Texts/NONE"), "a file where the folder goes");
+    EXPECT_STREQ(document.GetFailedFile().GetText(), Path("Texts\\NONE\\GDD.png").c_str());
+}
+
+TEST_F(DesignDocumentTest, APageThatCannotBeWrittenLeavesThePictureWritten) {
     AddFixtureBoxes();
     MakeFolder("Texts/SCENARIO/GDD.htm");
     PDesignDocument document(project, *view.board);
     EXPECT_FALSE(document.ExportGameDesignDocument(Folder().c_str()));
     EXPECT_TRUE(OsExists("Texts/SCENARIO/GDD.png"));
+    EXPECT_STREQ(document.GetFailedFile().GetText(), (Folder() + "GDD.htm").c_str());
 }
 
 TEST_F(DesignDocumentTest, ABoardTooLargeForOnePictureWritesNothing) {
@@ -73,6 +86,7 @@ TEST_F(DesignDocumentTest, ABoardTooLargeForOnePictureWritesNothing) {
     EXPECT_FALSE(document.ExportGameDesignDocument(Folder().c_str()));
     EXPECT_FALSE(OsExists("Texts/SCENARIO/GDD.png"));
     EXPECT_FALSE(OsExists("Texts/SCENARIO/GDD.htm"));
+    EXPECT_STREQ(document.GetFailedFile().GetText(), "") << "nothing was written";
 }
 
 TEST_F(DesignDocumentTest, ABoardWithoutCommentsGivesTheHeadAndEnd) {

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "builder/PPageBuild.h"
+#include "common/DragTimeline.h"
+#include "core/formats/SJsonArray.h"
+#include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonValue.h"
+#include "dialog/DialogBox.h"
+#include "dialog/PDialogTree.h"
+#include "editors/dialog/PGuiDialog.h"
+#include "editors/dialog/PPageDialog.h"
+#include "editors/object/PPageObject.h"
+#include "editors/object/PPagePlayer.h"
+#include "editors/scene/PGuiTimeline.h"
+#include "editors/scene/PPageScene.h"
+#include "gui/controls/SGuiButton.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListHit.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
+#include "gui/list/SGuiMenu.h"
+#include "gui/text/SGuiText.h"
+#include "shell/PQuestion.h"
+#include "tests/app/SceneViewTest.h"
+
+namespace {
+
+constexpr int kShotY = 60;
+constexpr const char* kSaveQuestion = "Do you want to save your project?";
+
+// The values of every member of the key at or below the item, as their texts.
+void FindMembers(const SJsonItem* item, const char* key, std::vector<std::string>& found) {
+    if (const SJsonObj* obj = SJsonItem::AsObj(item)) {
+        for (int p = 0; p < obj->GetCount(); p++) {
+            const SJsonValue* value = SJsonItem::AsValue(obj->GetItemAt(p));
+            if (value && std::string(obj->GetKeyAt(p)) == key)
+                found.emplace_back(value->GetText().GetText());
+            FindMembers(obj->GetItemAt(p), key, found);
+        }
+    } else if (const SJsonArray* array = SJsonItem::AsArray(item)) {
+        for (int i = 0; i < array->GetCount(); i++)
+            FindMembers(array->GetItemAt(i), key, found);
+    }
+}
+
+// The program over a new project with an asset of every kind, saved: S_HOME
+// holds a timeline of shots whose id its stale counter does not pass.
+class EditsSurviveTest : public SceneViewTest {
+protected:
+    // What a person changes on a page: the page kind, the asset it opens, the
+    // edit made with the pointer and the keys (the second time with other values),
+    // and where the saved project shows it: in the asset (or the project's member)
+    // named holder, the value of a member of the key, or (without a key) the text
+    // typed anywhere in it.
+    struct ROW {
+        int pageKind;
+        const char* asset;
+        const char* holder;
+        std::function<void(int round)> edit;
+        const char* member;
+        const char* expected[2];
+    };
+
+    void SetUp() override {
+        SceneViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        PProjectModel& project = m_app->GetProject();
+        for (const char* name : {"D_TALK", "C_INTRO", "E_GLOW"})
+            ASSERT_TRUE(project.CreateAsset(name, /*quiet=*/true, nullptr, nullptr)) << name;
+        SJsonObj timeline;
+        ASSERT_TRUE(
+            timeline.Parse(MakeDragTimeline("[]", R"("id": 3, "name": "CUT", )").c_str(), nullptr));
+        SJsonObj* scene = project.FindAsset(kScene);
+        scene->GetArray("timelines")->AddObj(-1)->CopyFrom(timeline);
+        scene->GetObj("scene")->SetInt("nextID", 2);
+        ASSERT_TRUE(project.SaveProject());
+        m_path = project.GetProjectFilePath().GetFullPath().GetText();
+    }
+    const SGuiCell& GetInputCell() const override { return *m_input; }
+
+    // The project file as saved, and one asset of it.
+    SJsonObj Saved() const {
+        SJsonObj file;
+        EXPECT_TRUE(file.Parse(ReadFile("Games/Demo/Demo.varnok").c_str(), nullptr));
+        return file;
+    }
+    static const SJsonObj* FindAsset(const SJsonObj& file, const char* name) {
+        for (const char* kind :
+             {"roles", "scenes", "dialogs", "objects", "players", "cinematics", "effects"}) {
+            const SJsonArray* array = SJsonItem::AsArray(file.Get(kind));
+            for (int i = 0; array && i < array->GetCount(); i++)
+                if (const SJsonObj* asset = SJsonItem::AsObj(array->GetItemAt(i));
+                    asset && asset->GetString("uid").Equals(name))
+                    return asset;
+        }
+        return nullptr;
+    }
+    // Whether the project holds the row's edit of the round.
+    static bool Holds(const SJsonObj& file, const ROW& row, int round) {
+        const SJsonItem* holder = FindAsset(file, row.holder);
+        if (!holder) holder = file.Get(row.holder);
+        if (!holder) return false;
+        const std::string expected = row.expected[round];
+        if (!row.member)
+            return std::string(holder->ToString(0).GetText()).find(expected) != std::string::npos;
+        std::vector<std::string> values;
+        FindMembers(holder, row.member, values);
+        return std::find(values.begin(), values.end(), expected) != values.end();
+    }
+
+    void ClickControl(const SGuiBase* control) {
+        ASSERT_NE(control, nullptr);
+        const REC2& rect = control->cell->rect;
+        ClickAt({rect.x + rect.w / 2, rect.y + rect.h / 2});
+    }
+    void Type(SGuiBase* control, const char* text) {
+        m_app->SetFocusControl(control, /*notify=*/true);
+        PushText(text);
+        DispatchWaiting();
+    }
+    // A double-click on the value of the grid's row of the key opens its editor.
+    void OpenValue(SGuiList* grid, const char* key) {
+        ASSERT_NE(grid, nullptr);
+        m_app->Redraw(/*force=*/true);
+        const SGuiListHit* found = nullptr;
+        for (const auto& hit : grid->hitParts)
+            if (hit->cell && hit->cell->key.Equals(key) &&
+                hit->cell != hit->row->GetSub(SGuiList::kRoot))
+                found = hit.get();
+        ASSERT_NE(found, nullptr) << "no painted row " << key;
+        const REC2& area = found->cellArea;
+        ClickAt(
+            {grid->cell->rect.x + area.x + area.w / 2, grid->cell->rect.y + area.y + area.h / 2},
+            /*clicks=*/2);
+    }
+    // The value's editor opened, what was there replaced by the text, and Enter.
+    void EditProperty(SGuiList* grid, const char* key, const char* text) {
+        OpenValue(grid, key);
+        PressKey(SDLK_a, {SDLK_LCTRL});
+        PushText(text);
+        DispatchWaiting();
+        PressKey(SDLK_RETURN);
+    }
+    // The question the command asked, answered by the keys pressed after it; empty
+    // when it asked none.
+    std::string Asked(const std::function<void()>& command) {
+        Control(PQuestion::kTextId)->SetText("");
+        command();
+        DispatchWaiting();
+        return TextOf(PQuestion::kTextId).GetText();
+    }
+    void Reopen() {
+        ASSERT_TRUE(m_app->GetProject().OpenProject(m_path.c_str(), /*addToRecent=*/false));
+        DispatchWaiting();
+    }
+    void Open(const ROW& row) {
+        if (row.asset) ASSERT_TRUE(m_app->OpenAsset(row.asset, nullptr, nullptr, false));
+        m_app->SelectPage(row.pageKind);
+        m_app->Redraw(/*force=*/true);
+        DispatchWaiting();
+    }
+
+    // The edits, one per page kind.
+    void DragShot(int round) {
+        PPageScene* scene = m_app->GetPageScene();
+        SGuiList* names = scene->timelineNames;
+        ASSERT_FALSE(names->root->children.empty());
+        names->SelectItem(names->root->children.front()->id, true, true, true);
+        DispatchWaiting();
+        m_app->Redraw(/*force=*/true);
+        ASSERT_TRUE(scene->timeline->IsOpen());
+        m_input = scene->timeline->cell;
+        if (round == 0)
+            Drag({50, kShotY}, {{100, kShotY}, {200, kShotY}});
+        else
+            Drag({120, kShotY}, {{300, kShotY}, {420, kShotY}});
+    }
+    void WriteSentence(int round) {
+        PPageDialog* dialog = m_app->GetPageDialog();
+        m_app->SetFocusControl(dialog->GetView(), /*notify=*/true);
+        PressKey(SDLK_s);
+        PDialogTree& tree = dialog->GetView()->GetTree();
+        const SJsonArray* boxes = ReadBoxChildren(tree.GetRoot());
+        ASSERT_TRUE(boxes && boxes->GetCount() > 0);
+        tree.SelectBox(SJsonItem::AsObj(boxes->GetItemAt(boxes->GetCount() - 1)));
+        Type(dialog->sentence, round == 0 ? "Hello" : "Again");
+    }
+    std::string m_path;
+    const SGuiCell* m_input = nullptr;
+};
+
+} // namespace
+
+// Whatever page holds an edit, quitting asks before dropping it, Save writes it, a
+// reopened project shows it, and a build started with the page open writes it too.
+TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
+    const ROW rows[] = {
+        {PPage::kScenePage,
+         "S_HOME",
+         "S_HOME",
+         [this](int r) { DragShot(r); },
+         "time",
+         {"20", "50"}},
+        {PPage::kDialogPage,
+         "D_TALK",
+         "D_TALK",
+         [this](int r) { WriteSentence(r); },
+         nullptr,
+         {"Hello", "Again"}},
+        {PPage::kObjectPage,
+         "O_HERO",
+         "O_HERO",
+         [this](int r) {
+             EditProperty(m_app->GetPageObject()->properties, "anim_loopCount", r ? "9" : "7");
+         },
+         "loopCount",
+         {"7", "9"}},
+        {PPage::kPlayerPage,
+         "P_HERO",
+         "P_HERO",
+         [this](int r) {
+             EditProperty(m_app->GetPagePlayer()->properties, "scrollSmooth", r ? "9" : "7");
+         },
+         "scrollSmooth",
+         {"7", "9"}},
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.holder);
+        Open(row);
+        if (HasFatalFailure()) return;
+        row.edit(0);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(m_app->IsModified());
+        // Quitting asks; Cancel keeps the project and the edit.
+        EXPECT_EQ(Asked([this] {
+                      PushWindowEvent(m_app->handle, SDL_WINDOWEVENT_CLOSE);
+                      PushKey(SDLK_ESCAPE, true);
+                      PushKey(SDLK_ESCAPE, false);
+                  }),
+                  kSaveQuestion);
+        ASSERT_TRUE(m_app->GetProject().IsProjectOpen());
+        PressKey(SDLK_s, {SDLK_LCTRL});
+        EXPECT_FALSE(m_app->IsModified());
+        EXPECT_TRUE(Holds(Saved(), row, 0)) << "saved";
+        EXPECT_EQ(Asked([this] { ChooseMenu(PApp::kCommandCloseProject, {SDLK_ESCAPE}); }), "");
+        ASSERT_FALSE(m_app->GetProject().IsProjectOpen());
+        Reopen();
+        EXPECT_TRUE(Holds(m_app->GetProject().GetProjectDocument(), row, 0)) << "reopened";
+        // A build started with the page open writes what it holds first.
+        Open(row);
+        row.edit(1);
+        if (HasFatalFailure()) return;
+        m_app->SelectPage(PPage::kBuildPage);
+        m_app->Redraw(/*force=*/true);
+        ClickControl(Control(PPageBuild::kSelectedDebugId));
+        m_app->GetPageBuild()->StopBuild();
+        DispatchWaiting();
+        EXPECT_TRUE(Holds(Saved(), row, 1)) << "built";
+    }
+    // The scene's counter passes every id it holds, the timeline's too.
+    const SJsonObj saved = Saved();
+    const SJsonObj* scene = FindAsset(saved, kScene);
+    ASSERT_NE(scene, nullptr);
+    int highest = 0;
+    for (const char* key : {"objects", "timelines"}) {
+        const SJsonArray* array = SJsonItem::AsArray(scene->Get(key));
+        for (int i = 0; array && i < array->GetCount(); i++)
+            if (const SJsonObj* held = SJsonItem::AsObj(array->GetItemAt(i)))
+                highest = std::max(highest, held->GetInt("id"));
+    }
+    EXPECT_GT(highest, 0);
+    const SJsonObj* settings = SJsonItem::AsObj(scene->Get("scene"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GT(settings->GetInt("nextID"), highest);
+}
