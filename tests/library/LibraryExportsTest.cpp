@@ -187,7 +187,9 @@ TEST_F(LibraryExports, UnzipTurningTextLineEndsLeavesThePackagesWhole) {
         SCOPED_TRACE(name);
         const std::string package = ReadFile("out/files/" + name);
         ASSERT_NE(package.find("\r\n"), std::string::npos);
-        EXPECT_EQ(ReadFile("out/unzipped/" + name), package);
+        const std::string unzipped = ReadFile("out/unzipped/" + name);
+        EXPECT_EQ(unzipped.size(), package.size());
+        EXPECT_TRUE(unzipped == package) << "the bytes differ";
     }
 }
 
