@@ -549,8 +549,6 @@ void PApp::CreateNewProject() {
     if (parent.IsEmpty()) return;
     const SString path = GetProject().NewProject(parent.GetText(), name.GetText());
     if (path.IsEmpty()) return;
-    // A project made here may run its own after-build commands.
-    PBuilder::ConfirmAfterBuildCommands(path.GetText());
     if (GetProject().OpenProject(path.GetText(), /*addToRecent=*/true) &&
         GetProject().IsProjectOpen())
         RunFixProject(kFixNewProject, nullptr);

@@ -72,10 +72,6 @@ public:
     int AddUsedChar(LANGUAGE& language, const char16_t* text, int length);
     void ClearUsedChars();
 
-    // Records the author's consent to run the release after-build commands of the
-    // project (a project made on this machine has it).
-    static void ConfirmAfterBuildCommands(const char* projectFile);
-
     // A line of the log, to the host.
     void Log(const char* text);
     // The compilers of the seven kinds; a kind without one fails its assets.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "FuzzCheck.h"
 #include "FuzzCoreRecords.h"
@@ -21,6 +22,17 @@ void CheckSavesAgainTheSame(const SString& saved) {
               "a saved text saves again unchanged");
 }
 
+// A text that may skip the conversions reads and saves as it is.
+void CheckUnchangedText(const SString& text) {
+    const std::string_view bytes(text.GetText(), size_t(text.GetLength()));
+    if (!IsUnchangedByTildeConversions(bytes)) return;
+    const std::u16string read = Read(text);
+    FuzzCheck(read == std::u16string(bytes.begin(), bytes.end()),
+              "a text that skips the conversions reads as it is");
+    FuzzCheck(UnicodeToTildeText(read.c_str()).Equals(text.GetText()),
+              "a text that skips the conversions saves as it is");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     SString tilde(bytes.c_str());
     CheckSavesAgainTheSame(UnicodeToTildeText(Read(tilde).c_str()));
+    CheckUnchangedText(tilde);
     SString legacy;
     if (ConvertLegacyText(legacy, bytes.c_str())) CheckSavesAgainTheSame(legacy);
     return 0;

@@ -387,7 +387,8 @@ void DisplayEventSource::TakeWheel(const SDL_MouseWheelEvent& event) {
 
 // A key becomes its key message, and a press of a key that types a control
 // character its WM_CHAR after it. Alt and Ctrl count as they were before the event,
-// or as this press makes them.
+// or as this press makes them; the messages carry the modifiers held after it, as
+// the input taken later in the same pass may let go of them before they are handled.
 void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
     const KEYSTROKE stroke =
         TranslateKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod);
@@ -401,12 +402,12 @@ void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
     const bool system = IsSystemKey(stroke.virtualKey, ctrl, alt);
     const std::uint32_t message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    PostMessage(window, message, WPARAM(stroke.virtualKey),
-                MakeKeyParam(stroke, event.repeat != 0, !down));
+    PostKeyMessage(window, message, WPARAM(stroke.virtualKey),
+                   MakeKeyParam(stroke, event.repeat != 0, !down));
     if (!down) return;
     if (int character = GetControlCharacter(stroke.virtualKey, ctrl, alt))
-        PostMessage(window, WM_CHAR, WPARAM(character),
-                    MakeKeyParam(stroke, event.repeat != 0, false));
+        PostKeyMessage(window, WM_CHAR, WPARAM(character),
+                       MakeKeyParam(stroke, event.repeat != 0, false));
 }
 
 // Typed text: one WM_CHAR for each character Windows-1252 holds.
@@ -417,7 +418,7 @@ void DisplayEventSource::TakeText(const SDL_TextInputEvent& event) {
     char bytes[sizeof event.text];
     const int count = Utf8ToCp1252(event.text, int(SDL_strlen(event.text)), bytes);
     for (int i = 0; i < count; i++)
-        PostMessage(window, WM_CHAR, WPARAM(static_cast<unsigned char>(bytes[i])), 1);
+        PostKeyMessage(window, WM_CHAR, WPARAM(static_cast<unsigned char>(bytes[i])), 1);
 }
 
 // The display drops files one by one between a begin and a complete; the window

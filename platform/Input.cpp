@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "platform/MessageLoop.h"
 #include "platform/WindowLayer.h"
@@ -36,6 +37,9 @@ struct INPUTSTATE {
     bool clientTracked = false;
     bool frameTracked = false;
 };
+
+// The HELD_ bits of the message being dispatched on this thread; 0 for none.
+thread_local std::uint8_t t_dispatchedModifiers = 0;
 
 INPUTSTATE& GetState() {
     static INPUTSTATE* state = new INPUTSTATE;
@@ -117,6 +121,19 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     return down ? std::int16_t(0x8000) : 0;
 }
 
+std::int16_t GetKeyState(int virtualKey) {
+    if (!(t_dispatchedModifiers & HELD_KNOWN)) return GetAsyncKeyState(virtualKey);
+    std::uint8_t bit = 0;
+    if (virtualKey == VK_SHIFT)
+        bit = HELD_SHIFT;
+    else if (virtualKey == VK_CONTROL)
+        bit = HELD_CONTROL;
+    else if (virtualKey == VK_MENU)
+        bit = HELD_MENU;
+    if (!bit) return GetAsyncKeyState(virtualKey);
+    return (t_dispatchedModifiers & bit) ? std::int16_t(0x8000) : 0;
+}
+
 bool TrackMouseEvent(HWND window, std::uint32_t flags) {
     if (!window) return false;
     INPUTSTATE& state = GetState();
@@ -176,6 +193,18 @@ WPARAM GetMouseKeyFlags() {
     if (GetAsyncKeyState(VK_SHIFT)) flags |= MK_SHIFT;
     if (GetAsyncKeyState(VK_CONTROL)) flags |= MK_CONTROL;
     return flags;
+}
+
+std::uint8_t GetHeldModifiers() {
+    std::uint8_t held = HELD_KNOWN;
+    if (GetAsyncKeyState(VK_SHIFT)) held |= HELD_SHIFT;
+    if (GetAsyncKeyState(VK_CONTROL)) held |= HELD_CONTROL;
+    if (GetAsyncKeyState(VK_MENU)) held |= HELD_MENU;
+    return held;
+}
+
+std::uint8_t ExchangeDispatchedModifiers(std::uint8_t held) {
+    return std::exchange(t_dispatchedModifiers, held);
 }
 
 int CountPress(HWND window, int button, int x, int y, std::uint32_t time, bool note) {

@@ -25,6 +25,10 @@ void SetCursorPos(int x, int y);
 // Negative (the high bit set) while the key or mouse button is held. VK_SHIFT,
 // VK_CONTROL and VK_MENU stand for either key of their pair.
 std::int16_t GetAsyncKeyState(int virtualKey);
+// As GetAsyncKeyState, but while a key message of the display is dispatched, Shift,
+// Ctrl and Alt (VK_SHIFT, VK_CONTROL, VK_MENU) answer as they were when that key came,
+// though the display may have let go of them since: handlers of key messages read this.
+std::int16_t GetKeyState(int virtualKey);
 
 // Asks for one WM_MOUSELEAVE when the pointer leaves the window's client area, or
 // with TME_NONCLIENT one WM_NCMOUSELEAVE when it leaves the window's frame; when

@@ -6,6 +6,7 @@
 #include "platform/MessageSystem.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
+#include "platform/WindowLayer.h"
 
 namespace platform {
 namespace {
@@ -114,18 +115,29 @@ bool TakeMessage(MessageSystem& system, std::unique_lock<std::mutex>& lock, THRE
     return TakeTimerMessage(queue, msg, filter, remove);
 }
 
-} // namespace
-
-bool PostMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+// Posts to the window's queue, or to the calling thread's for a null window.
+bool PostRecord(const MSG& msg) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
     THREADQUEUE* queue = nullptr;
-    if (!window) {
+    if (!msg.hwnd) {
         queue = &system.GetCurrentQueue();
-    } else if (WINDOWREC* record = system.FindWindow(window)) {
+    } else if (WINDOWREC* record = system.FindWindow(msg.hwnd)) {
         queue = system.FindQueue(record->threadId);
     }
-    return queue && system.Post(*queue, {window, message, wParam, lParam});
+    return queue && system.Post(*queue, msg);
+}
+
+} // namespace
+
+bool PostMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    return PostRecord({window, message, wParam, lParam});
+}
+
+bool PostKeyMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    MSG msg{window, message, wParam, lParam};
+    msg.heldModifiers = GetHeldModifiers();
+    return PostRecord(msg);
 }
 
 bool PostMessageOnce(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -233,7 +245,12 @@ LRESULT DispatchMessage(const MSG& msg) {
     if (!record) return 0;
     WNDPROC procedure = record->procedure;
     lock.unlock();
-    return procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    // A key message is handled with the modifiers of its own moment; any other
+    // message, dispatched while one is handled, with those held now.
+    const std::uint8_t outer = ExchangeDispatchedModifiers(msg.heldModifiers);
+    const LRESULT result = procedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    ExchangeDispatchedModifiers(outer);
+    return result;
 }
 
 void WaitForInput(int timeout) {

@@ -23,7 +23,15 @@ struct MSG {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     std::uint32_t time = 0; // milliseconds of the message clock when it was queued
+    // A key message from the display: the modifier keys held when it came (HELD_ bits).
+    std::uint8_t heldModifiers = 0;
 };
+
+// Bits of MSG::heldModifiers; HELD_KNOWN marks a message that carries them.
+constexpr std::uint8_t HELD_SHIFT = 0x01;
+constexpr std::uint8_t HELD_CONTROL = 0x02;
+constexpr std::uint8_t HELD_MENU = 0x04;
+constexpr std::uint8_t HELD_KNOWN = 0x80;
 
 // A window's rectangle: its top-left corner and its size.
 struct WINDOWRECT {

@@ -20,8 +20,10 @@ bool HasLineBreak(std::string_view text) {
 }
 
 // What a text asks of its field: doubled quotes, or the conversion (a byte beyond
-// ASCII, an escape, a line break). Texts are short: eight bytes are looked at at
-// once, the last few padded with zeros, which ask for nothing.
+// ASCII, a control byte, a line break among them, or one of the ASCII bytes that the
+// conversions drop, replace or escape, as IsUnchangedByTildeConversions knows them).
+// Texts are short: eight bytes are looked at at once, the last few padded with
+// blanks, which ask for nothing.
 struct TEXT_NEEDS {
     bool quote = false;
     bool convert = false;
@@ -29,6 +31,8 @@ struct TEXT_NEEDS {
 
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr unsigned char kFirstPrintable = ' ';
+constexpr unsigned char kDelete = 0x7F;
 
 // Not zero when a byte of the word is the byte.
 constexpr uint64_t FindByteIn(uint64_t word, unsigned char byte) {
@@ -36,13 +40,19 @@ constexpr uint64_t FindByteIn(uint64_t word, unsigned char byte) {
     return (difference - kEveryByte) & ~difference & kHighBits;
 }
 
+// Not zero when a byte of the word is below the bound (at most 128).
+constexpr uint64_t FindBelow(uint64_t word, unsigned char bound) {
+    return (word - kEveryByte * bound) & ~word & kHighBits;
+}
+
 TEXT_NEEDS FindTextNeeds(std::string_view text) {
     uint64_t quote = 0;
     uint64_t convert = 0;
     auto look = [&](uint64_t word) {
         quote |= FindByteIn(word, '"');
-        convert |= (word & kHighBits) | FindByteIn(word, '~') | FindByteIn(word, '\r') |
-                   FindByteIn(word, '\n');
+        convert |= (word & kHighBits) | FindBelow(word, kFirstPrintable) |
+                   FindByteIn(word, kDelete) | FindByteIn(word, '~') | FindByteIn(word, '`') |
+                   FindByteIn(word, '<') | FindByteIn(word, '>');
     };
     size_t at = 0;
     for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
@@ -50,9 +60,11 @@ TEXT_NEEDS FindTextNeeds(std::string_view text) {
         std::memcpy(&word, text.data() + at, sizeof word);
         look(word);
     }
-    uint64_t last = 0;
-    for (size_t k = at; k < text.size(); k++)
-        last |= uint64_t(static_cast<unsigned char>(text[k])) << (8 * (k - at));
+    char padded[sizeof(uint64_t)];
+    std::memset(padded, ' ', sizeof padded);
+    if (at < text.size()) std::memcpy(padded, text.data() + at, text.size() - at);
+    uint64_t last;
+    std::memcpy(&last, padded, sizeof last);
     look(last);
     return {quote != 0, convert != 0};
 }

@@ -7,6 +7,7 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
 #include "core/io/SStream.h"
+#include "core/io/TildeText.h"
 #include "core/text/SStringParser.h"
 #include "dialog/BoxWalk.h"
 #include "dialog/DialogBox.h"
@@ -70,7 +71,7 @@ std::string_view ViewOf(const SString& text) {
 // A field beyond the third as the document holds texts, 8-bit on one line,
 // appended to the text.
 void AppendDecoded(std::string& text, const SString& field) {
-    const bool plain = IsPlainAscii(ViewOf(field));
+    const bool plain = IsUnchangedByTildeConversions(ViewOf(field));
     const SString decoded = plain ? SString() : Utf8ToTilde(field);
     const SString& source = plain ? field : decoded;
     const char* bytes = source.GetText();

@@ -21,20 +21,16 @@ SString ReadLanguageText(const SJsonObj* texts, const char* code) {
     return copy;
 }
 
-// Most texts take this way and skip both conversions.
-bool IsPlainAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '~') return false;
-    return true;
-}
-
 SString TildeToUtf8(const SString& text) {
-    if (IsPlainAscii(std::string_view(text.GetText(), size_t(text.GetLength())))) return text;
+    // Most texts take this way.
+    if (IsUnchangedByTildeConversions(std::string_view(text.GetText(), size_t(text.GetLength()))))
+        return text;
     return TildeTextToUnicode(text.GetText()).ToUtf8();
 }
 
 SString Utf8ToTilde(const SString& text) {
-    if (IsPlainAscii(std::string_view(text.GetText(), size_t(text.GetLength())))) return text;
+    if (IsUnchangedByTildeConversions(std::string_view(text.GetText(), size_t(text.GetLength()))))
+        return text;
     SUniString wide;
     wide.SetUtf8(text.GetText());
     return UnicodeToTildeText(wide.GetBuffer());

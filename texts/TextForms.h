@@ -23,8 +23,6 @@ struct TEXT_LINE {
 // the value changes.
 std::string_view PeekLanguageText(const SJsonObj* texts, const char* code);
 SString ReadLanguageText(const SJsonObj* texts, const char* code);
-// Plain ASCII without escapes reads the same in every form.
-bool IsPlainAscii(std::string_view text);
 // The document's 8-bit form, "~" escapes included, as UTF-8.
 SString TildeToUtf8(const SString& text);
 // UTF-8 back to the document's 8-bit form.

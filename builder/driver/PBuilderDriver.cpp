@@ -8,11 +8,11 @@
 #include "builder/compilers/Pngquant.h"
 #include "builder/data/ConfigFile.h"
 #include "core/disk/SDisk.h"
+#include "core/formats/Checksum.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
 #include "core/time/Clock.h"
-#include "core/time/Random.h"
 #include "effects/EffectAdjustments.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectHost.h"
@@ -39,9 +39,12 @@ bool IsPlatform(const SJsonObj& job, const char* platform) {
     return ReadText(&job, "platform").Compare(platform, /*caseSensitive=*/false) == 0;
 }
 
-// The preference that records the author's consent to a project's after-build commands.
-SString AfterBuildKey(const char* projectFile) {
-    return "after_build_" + MakeHashId(SPath(projectFile).GetFullPath().GetText());
+// The preference that records the author's consent to run the command after the
+// project's release builds: another command asks again. A digest, so that neither
+// the path nor the command stands in the preferences.
+SString AfterBuildKey(const char* projectFile, const char* command) {
+    const SString consented = SPath(projectFile).GetFullPath() + "\n" + command;
+    return "after_build_" + GetMD5(consented.GetText());
 }
 
 // The temporary files of a run, deleted whatever the outcome.
@@ -76,10 +79,6 @@ public:
 private:
     PBuilder& m_builder;
 };
-
-void PBuilder::ConfirmAfterBuildCommands(const char* projectFile) {
-    SetSetting(AfterBuildKey(projectFile).GetText(), "1", /*compressed=*/false);
-}
 
 void PBuilder::PrepareRun() {
     // The worker reads the document: what the open pages hold goes into it first,
@@ -255,7 +254,8 @@ bool PBuilder::PackageJobs(const std::vector<SJsonObj*>& jobs, const BUILD_PARAM
 bool PBuilder::RunAfterBuildCommand(const SJsonObj& job) {
     const SString command = ReadText(&job, "cmd");
     if (command.IsEmpty()) return true;
-    const SString key = AfterBuildKey(m_project.GetProjectFilePath().GetFullPath().GetText());
+    const SString key =
+        AfterBuildKey(m_project.GetProjectFilePath().GetFullPath().GetText(), command.GetText());
     if (!IsSwitchOn(GetSetting(key.GetText(), /*compressed=*/false))) {
         if (!m_host.ConfirmAfterBuildCommand(command.GetText())) {
             Log("ERROR: the after-build command is not confirmed");

@@ -1,6 +1,7 @@
 #include "core/formats/SStreamZip.h"
 
 #include <climits>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
 
@@ -21,7 +22,10 @@ constexpr uint32_t EndRecordSignature = 0x06054B50;
 constexpr uint16_t VersionNeeded = 20;
 constexpr uint16_t MethodStored = 0;
 constexpr uint16_t MethodDeflated = 8;
-constexpr uint16_t InternalAttributes = 1;
+// The internal attributes' text flag, which tells unzip -a and its kin to turn
+// line ends; binary entries go without it.
+constexpr uint16_t TextAttribute = 1;
+constexpr const char* TextExtensions[] = {".jsn", ".txt", ".csv", ".htm"};
 constexpr uint32_t ExternalAttributes = 0x20; // the MS-DOS archive bit
 // The widest count and name length that the 16-bit fields hold.
 constexpr int MaxEntries = 0xFFFF;
@@ -80,6 +84,17 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+// An entry by the end of its name: one of the program's text files.
+bool IsTextEntry(const SString& name) {
+    for (const char* extension : TextExtensions) {
+        const int length = int(std::strlen(extension));
+        if (name.GetLength() > length &&
+            name.Right(length).Compare(extension, /*caseSensitive=*/false) == 0)
+            return true;
+    }
+    return false;
+}
 
 struct Entry {
     SString name;
@@ -278,7 +293,7 @@ bool ZipWriter::WriteCentralDirectory() {
         AddSharedFields(record, entry);
         record.U16(0); // comment length
         record.U16(0); // disk number start
-        record.U16(InternalAttributes);
+        record.U16(IsTextEntry(entry.name) ? TextAttribute : 0);
         record.U32(ExternalAttributes);
         record.U32(entry.offset);
         record.Text(entry.name);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/text/STextState.h"
 #include "platform/UnicodeNormalizer.h"
@@ -133,6 +134,19 @@ std::u16string ComposeKeptText(const char16_t* text, bool& supported) {
     }
 }
 
+// The ASCII bytes that both conversions keep as they are: neither dropped,
+// replaced nor escaped.
+std::array<bool, 0x80> MakeUnchangedBytes() {
+    std::array<bool, 0x80> unchanged{};
+    for (size_t byte = 1; byte < unchanged.size(); byte++) {
+        const char16_t unit = char16_t(byte);
+        unchanged[byte] =
+            unit == Space || IsKeptAsItIs(unit) ||
+            (unit != u'\t' && unit != u'`' && unit != char16_t(Tilde) && IsSupported(unit));
+    }
+    return unchanged;
+}
+
 SUniString ToUniString(const std::u16string& units) {
     SUniString text;
     text.Set(units.c_str());
@@ -140,6 +154,15 @@ SUniString ToUniString(const std::u16string& units) {
 }
 
 } // namespace
+
+bool IsUnchangedByTildeConversions(std::string_view text) {
+    static const std::array<bool, 0x80> unchanged = MakeUnchangedBytes();
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= unchanged.size() || !unchanged[byte]) return false;
+    }
+    return true;
+}
 
 int HexDigitValue(char c) {
     if (c >= '1' && c <= '9') return c - '0';

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "core/text/SString.h"
 #include "core/text/SUniString.h"
 
@@ -18,6 +20,11 @@ SUniString TildeTextToUnicode(const char* text, bool* allSupported = nullptr);
 // unchanged, for a byte the old code lacks. Otherwise, with allSupported given,
 // true and whether all is supported there; without it, whether all is supported.
 bool ConvertLegacyText(SString& out, const char* text, bool* allSupported = nullptr);
+
+// Whether both conversions give the text back byte for byte, so that it may skip
+// them: ASCII without a byte that they drop, replace or escape (TAB, backquote,
+// tilde, < and > among them).
+bool IsUnchangedByTildeConversions(std::string_view text);
 
 // 1-15 for the digits 1-9, A-F and a-f; 0 for anything else, '0' included.
 int HexDigitValue(char c);

@@ -148,9 +148,9 @@ void ShutdownFrameworkWindows() {
 }
 
 uint32_t GetKeyModifiers() {
-    const bool shift = platform::GetAsyncKeyState(VK_SHIFT) < 0;
-    const bool ctrl = platform::GetAsyncKeyState(VK_CONTROL) < 0;
-    const bool alt = platform::GetAsyncKeyState(VK_MENU) < 0;
+    const bool shift = platform::GetKeyState(VK_SHIFT) < 0;
+    const bool ctrl = platform::GetKeyState(VK_CONTROL) < 0;
+    const bool alt = platform::GetKeyState(VK_MENU) < 0;
     return (shift ? kModifierShift : 0) | (ctrl && !alt ? kModifierCtrl : 0) |
            (alt ? kModifierAlt : 0);
 }

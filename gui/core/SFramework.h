@@ -30,5 +30,6 @@ void ShutdownFrameworkWindows();
 constexpr uint32_t kModifierShift = 0x1;
 constexpr uint32_t kModifierCtrl = 0x2; // only while Alt is up
 constexpr uint32_t kModifierAlt = 0x4;
-// The modifier keys held now.
+// The modifier keys held for the message being handled: a key message's own, held
+// when the key came, else those held now.
 uint32_t GetKeyModifiers();

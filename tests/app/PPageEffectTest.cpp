@@ -423,3 +423,24 @@ TEST_F(EffectPageTest, TheClockMovesTheRainWhileThePageIsCurrent) {
     m_app->StepClock(m_app->clockTick + PApp::kMaxClockStep);
     EXPECT_EQ(PixelsOf(m_page->previewImage), shown);
 }
+
+// A quick Shift+F8 while the preview animates: the display's four events are taken
+// in one pass before the key is handled, Shift already up again.
+TEST_F(EffectPageTest, AQuickShiftF8SwitchesRealTimeOffWhileThePreviewAnimates) {
+    ASSERT_TRUE(Open());
+    Add("RAIN");
+    Select(0);
+    m_page->itemList->SetFocus();
+    PressKey(SDLK_F8, {SDLK_LSHIFT});
+    ASSERT_TRUE(m_page->animating);
+    const bool previewOff = m_app->previewOff;
+    PushKey(SDLK_LSHIFT, true);
+    PushKey(SDLK_F8, true);
+    PushKey(SDLK_F8, false);
+    PushKey(SDLK_LSHIFT, false);
+    DispatchWaiting();
+    EXPECT_FALSE(m_page->animating);
+    EXPECT_FALSE(m_app->IsRealTimeOn());
+    EXPECT_FALSE(static_cast<SGuiButton*>(Control(PApp::kRealTimeId))->checked);
+    EXPECT_EQ(m_app->previewOff, previewOff);
+}

@@ -34,7 +34,10 @@ public:
         lines.emplace_back(text);
     }
     void ShowFailedBox(int boxId) override { shownBoxes.push_back(boxId); }
-    bool ConfirmAfterBuildCommand(const char*) override { return confirms; }
+    bool ConfirmAfterBuildCommand(const char* command) override {
+        asked.emplace_back(command);
+        return confirms;
+    }
     // The live link's port and boards, when a test gives them.
     uint64_t GetLiveLinkPort() override { return liveBuilder ? liveBuilder->GetLiveLinkPort() : 0; }
     SGraphBoard* GetLiveScenarioBoard() override { return scenarioBoard; }
@@ -46,6 +49,8 @@ public:
     }
     std::vector<std::string> lines;
     std::vector<int> shownBoxes;
+    // The after-build commands asked about, and the answer.
+    std::vector<std::string> asked;
     bool confirms = false;
     PBuilder* liveBuilder = nullptr;
     SGraphBoard* scenarioBoard = nullptr;

@@ -324,6 +324,48 @@ TEST_F(BuildFixture, AfterBuildCommandRunsOnlyOnceConfirmed) {
     EXPECT_FALSE(OsExists("marker.txt"));
 }
 
+// The consent is to the command: another command in an approved project asks again
+// before it runs, and a consent given once holds for each command.
+TEST_F(BuildFixture, AChangedAfterBuildCommandAsksAgain) {
+    MakeFile("marker.sh", "#!/bin/sh\necho \"$1\" > \"$2\"\n");
+    std::filesystem::permissions(Os("marker.sh"), std::filesystem::perms::owner_all);
+    const std::string first = Path("marker.sh") + " first " + Os("marker.txt");
+    const std::string second = Path("marker.sh") + " second " + Os("marker.txt");
+    ASSERT_TRUE(Open(GameProject("", R"({"name":"Tiny","platform":"WINDOWS"})")));
+    SJsonObj* build = project.GetBuilds()->GetObjAt(0);
+    const int release = BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng;
+    build->SetString("cmd", first.c_str());
+    host.confirms = true;
+    ASSERT_TRUE(Build(release));
+    EXPECT_EQ(ReadFile("marker.txt"), "first\n");
+
+    host.confirms = false;
+    build->SetString("cmd", second.c_str());
+    EXPECT_FALSE(Build(release));
+    EXPECT_EQ(LastLine(), "ERROR: the after-build command is not confirmed");
+    EXPECT_EQ(ReadFile("marker.txt"), "first\n");
+    EXPECT_EQ(host.asked, (std::vector<std::string>{first, second}));
+
+    host.confirms = true;
+    ASSERT_TRUE(Build(release));
+    EXPECT_EQ(ReadFile("marker.txt"), "second\n");
+    host.confirms = false;
+    for (const std::string& command : {first, second, second}) {
+        SCOPED_TRACE(command);
+        build->SetString("cmd", command.c_str());
+        EXPECT_TRUE(Build(release));
+    }
+    EXPECT_EQ(ReadFile("marker.txt"), "second\n");
+    EXPECT_EQ(host.asked.size(), 3u);
+    // The preferences keep digests, not the commands.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Os("config"))) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string stored{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_EQ(stored.find("marker"), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(BuildFixture, ReleaseZipsEveryOutputWhenAsked) {
     ASSERT_TRUE(Open(GameProject(R"(,"zip":"1")")));
     ASSERT_TRUE(Build(BUILD_PARAMS::kRelease | BUILD_PARAMS::kQuantisedPng));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -164,6 +165,32 @@ TEST_F(LibraryExports, AssetListsExportFilesOrOneZip) {
     entries.DeleteAll();
     ASSERT_TRUE(ExportLibraryAssets(project, out.c_str(), names, /*zip=*/true, nullptr, &preview));
     EXPECT_EQ(OsNames("out").size(), 2u) << "the same archive again, and the files folder";
+}
+
+// unzip -a turns the line ends of text entries only: the packages in an export zip,
+// whose bytes hold CR LF pairs, come out byte for byte.
+TEST_F(LibraryExports, UnzipTurningTextLineEndsLeavesThePackagesWhole) {
+    WriteBytes(AssetPath("S_A", "LAYER\\BACK.png"), "one\r\ntwo\r\nthree\r\n\x1A");
+    WriteBytes(AssetPath("O_A", "ICON\\0.png"), std::string(300, '\r') + "\r\n");
+    const SStringArray names = Names({"S_A", "O_A"});
+    SString preview;
+    ASSERT_TRUE(ExportLibraryAssets(project, (out + "files\\").c_str(), names, /*zip=*/false,
+                                    nullptr, &preview));
+    ASSERT_TRUE(ExportLibraryAssets(project, out.c_str(), names, /*zip=*/true, nullptr, &preview));
+    std::string zip;
+    for (const std::string& name : OsNames("out"))
+        if (name.ends_with(".zip")) zip = Os("out/" + name);
+    ASSERT_FALSE(zip.empty());
+    const std::string command = "unzip -a -qq -o '" + zip + "' -d '" + Os("out/unzipped") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const std::string& name : OsNames("out/files")) {
+        SCOPED_TRACE(name);
+        const std::string package = ReadFile("out/files/" + name);
+        ASSERT_NE(package.find("\r\n"), std::string::npos);
+        const std::string unzipped = ReadFile("out/unzipped/" + name);
+        EXPECT_EQ(unzipped.size(), package.size());
+        EXPECT_TRUE(unzipped == package) << "the bytes differ";
+    }
 }
 
 TEST_F(LibraryExports, ZipPreviewsAreJpegThumbnails) {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestWindows.h"
@@ -412,6 +414,57 @@ TEST_F(DisplayEventsTest, KeysAndTextGoToTheFocusWindowAsWindowsGivesThem) {
         EXPECT_EQ(got[i].wParam, expected[i].wParam);
         EXPECT_EQ(got[i].lParam, expected[i].lParam);
     }
+}
+
+// The display's events of a quick press come in one pass, before any is handled:
+// each key message is handled with the modifiers held when it came, and another
+// message dispatched meanwhile with those held now.
+TEST_F(DisplayEventsTest, KeyMessagesAreHandledWithTheModifiersOfTheirOwnMoment) {
+    platform::SetFocus(m_windows[0]);
+    static std::vector<std::string> seen;
+    seen.clear();
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        auto note = [&] {
+            std::string line = message == WM_USER ? "user" : std::to_string(wParam);
+            if (message == WM_CHAR) line += " char";
+            if (platform::GetKeyState(VK_SHIFT) < 0) line += " shift";
+            if (platform::GetKeyState(VK_CONTROL) < 0) line += " ctrl";
+            if (platform::GetKeyState(VK_MENU) < 0) line += " alt";
+            seen.push_back(line);
+        };
+        if (message == WM_USER || (message >= WM_KEYDOWN && message <= WM_SYSKEYUP)) note();
+        if (message == WM_KEYDOWN && wParam == VK_F1 + 7) {
+            platform::PostMessage(window, WM_USER, 0, 0);
+            MSG nested;
+            while (platform::PeekMessage(nested, nullptr, WM_USER, WM_USER))
+                platform::DispatchMessage(nested);
+            note();
+        }
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    });
+    for (auto [key, down] :
+         std::initializer_list<std::pair<SDL_Keycode, bool>>{{SDLK_LSHIFT, true},
+                                                             {SDLK_F8, true},
+                                                             {SDLK_F8, false},
+                                                             {SDLK_LSHIFT, false},
+                                                             {SDLK_RCTRL, true},
+                                                             {SDLK_RETURN, true},
+                                                             {SDLK_RCTRL, false},
+                                                             {SDLK_RETURN, false},
+                                                             {SDLK_LALT, true},
+                                                             {SDLK_f, true},
+                                                             {SDLK_f, false},
+                                                             {SDLK_LALT, false}})
+        PushKey(key, down);
+    DispatchWaiting();
+    SetHandler(nullptr);
+    const std::vector<std::string> expected = {
+        "16 shift", "119 shift", "user",    "119 shift",    "119 shift",
+        "16",       "17 ctrl",   "13 ctrl", "10 char ctrl", "17",
+        "13",       "18 alt",    "70 alt",  "70 alt",       "18",
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(platform::GetKeyState(VK_SHIFT), 0);
 }
 
 TEST_F(DisplayEventsTest, ADropComesAsOneMessageWithPathsInTheInternalForm) {

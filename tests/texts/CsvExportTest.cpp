@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TextsFixture.h"
 #include "core/formats/SJsonObj.h"
+#include "core/io/TildeText.h"
 #include "texts/CsvFields.h"
 #include "texts/PCsvExport.h"
 
@@ -92,6 +96,11 @@ TEST(AppendText, FindsSpecialBytesAtEveryPosition) {
         {"escaped line break", "~000A", " "},
         {"CR", "\r", " "},
         {"LF", "\n", " "},
+        {"TAB", "\t", " "},
+        {"backquote", "`", "'"},
+        {"angle brackets", "<>", ""},
+        {"control byte", "\x01", ""},
+        {"delete", "\x7F", ""},
     };
     constexpr size_t kLongest = 20;
     for (const CASE& c : cases)
@@ -108,6 +117,24 @@ TEST(AppendText, FindsSpecialBytesAtEveryPosition) {
                 AppendText(line, text);
                 EXPECT_EQ(line, "\"" + expected + "\"");
             }
+}
+
+// The shortcut for texts that need no conversion writes what the conversion would
+// write, whichever byte the text holds.
+TEST(AppendText, WritesEveryByteAsTheConversionDoes) {
+    for (int byte = 1; byte <= 0xFF; byte++) {
+        SCOPED_TRACE(byte);
+        const std::string text = std::string("x") + char(byte) + "yz";
+        std::string converted = TildeTextToUnicode(text.c_str()).ToUtf8().GetText();
+        EXPECT_EQ(IsUnchangedByTildeConversions(text), converted == text);
+        std::replace(converted.begin(), converted.end(), '\r', ' ');
+        std::replace(converted.begin(), converted.end(), '\n', ' ');
+        std::string expected;
+        AppendQuoted(expected, converted);
+        std::string line;
+        AppendText(line, text);
+        EXPECT_EQ(line, expected);
+    }
 }
 
 } // namespace

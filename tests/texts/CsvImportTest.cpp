@@ -246,6 +246,26 @@ TEST_F(CsvImportTest, WhatIsStoredFollowsTheTextFieldsOnly) {
     }
 }
 
+// Every text field passes the conversions, plain ASCII as much as one with a
+// letter beyond it.
+TEST_F(CsvImportTest, TextFieldsPassTheConversionsWhateverTheirBytes) {
+    struct CASE {
+        std::string field;
+        std::string stored;
+    };
+    const CASE cases[] = {
+        {"a\tb", "a b"},        {"a<b>c", "abc"},
+        {"it`s", "it's"},       {"a<b>c\xC3\xA9", "abc\xE9"},
+        {"a\x01\x7F b", "a b"}, {"[x]{y|z}", "[x]{y|z}"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(
+            Import(File("O_LAMP,\"0,0,0\",,\"" + c.field + "\",\"Other\"\r\n", "", "", "")));
+        EXPECT_EQ(TextAt("O_LAMP", {"object", "title"}), c.stored);
+    }
+}
+
 TEST_F(CsvImportTest, ALineOverTheLimitIsRefusedAsOneThatEndsInsideQuotes) {
     const std::string huge(PCsvImport::kMaxLineLength, 'x');
     const std::string md5 = DocumentMd5();

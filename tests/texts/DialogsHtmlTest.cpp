@@ -57,8 +57,9 @@ TEST_F(DialogsHtmlTest, LeavesTheDocumentAsItWas) {
 
 TEST_F(DialogsHtmlTest, NoMarkupOfATextReachesThePage) {
     const std::string page = Export("English");
+    // The conversion of a text for the page drops its angle brackets.
     EXPECT_EQ(page.find("<script>"), std::string::npos);
-    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("scriptalert(1)/script"), std::string::npos);
     EXPECT_NE(page.find("Ann &amp; Bo"), std::string::npos);
 }
 

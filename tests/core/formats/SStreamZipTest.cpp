@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +109,43 @@ struct Streams : SArray<SMem*> {
     }
 };
 
+// Only the program's text files carry the text flag, which unzip -a and its kin
+// follow to turn line ends; packages, pictures and folders go without it.
+TEST(SStreamWriteZip, OnlyTextEntriesCarryTheTextFlag) {
+    struct CASE {
+        const char* name;
+        uint32_t internal;
+    };
+    const CASE cases[] = {
+        {"PROJECT.jsn", 1},
+        {"notes.TXT", 1},
+        {"TEXT/DIALOGS_FRENCH.csv", 1},
+        {"help/index.htm", 1},
+        {"S_A.scn.library", 0},
+        {"cover.jpg", 0},
+        {"icon.png", 0},
+        {"Game.dat", 0},
+        {".jsn.png", 0},
+        {"csv", 0},
+        {"docs/", 0},
+    };
+    Streams sources;
+    SStringArray names;
+    for (const CASE& c : cases) {
+        sources.AddBytes("a\r\nb\r\n");
+        names.Add(c.name);
+    }
+    SMem zip;
+    ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, /*storeOnly=*/false), 0);
+    const std::vector<Written> entries = ReadArchive(zip);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (size_t i = 0; i < entries.size(); i++) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(entries[i].name, cases[i].name);
+        EXPECT_EQ(entries[i].internal, cases[i].internal);
+    }
+}
+
 TEST(GetZipDosTime, PacksTheFields) {
     platform::LocalDateTime local;
     local.year = 2024;
@@ -146,7 +184,7 @@ TEST(SStreamWriteZip, MemoryStreamsBecomeNumberedEntries) {
             EXPECT_EQ(w.method, storeOnly ? 0u : 8u);
             EXPECT_EQ(w.versionNeeded, 20u);
             EXPECT_EQ(w.madeBy, 0u);
-            EXPECT_EQ(w.internal, 1u);
+            EXPECT_EQ(w.internal, 0u); // no text
             EXPECT_EQ(w.external, 0x20u);
             EXPECT_EQ(w.time, entries[0].time);
             EXPECT_EQ(w.date, entries[0].date);
