@@ -10,6 +10,7 @@
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "platform/MessageLoop.h"
+#include "platform/ScreenWindow.h"
 #include "platform/WindowPosition.h"
 #include "project/Preferences.h"
 #include "project/ProjectPaths.h"
@@ -51,8 +52,10 @@ void SetColors(SGuiBase* control, uint32_t background, uint32_t text) {
 }
 
 // A first window, which no saved placement fits, moves and shrinks as far as it
-// takes to lie inside the work area of its display.
+// takes to lie inside the work area of its display. An offscreen display's fixed
+// mode is no person's screen: there the window keeps its first size.
 void FitInWorkArea(SGui& window) {
+    if (!platform::IsDisplayVisible()) return;
     WINDOWRECT own;
     if (!window.handle || !platform::GetWindowRect(window.handle, own)) return;
     const REC2 fitted =

@@ -120,17 +120,21 @@ TEST_F(DialogPageTest, F2OnAChoiceSetsItsSpeakerAndTheProjectIsModified) {
     EXPECT_TRUE(m_app->IsModified());
 }
 
-TEST_F(DialogPageTest, ACounterOfZeroGivesOneAndIsSavedUnedited) {
+// The fixture's boxes hold the ids 1 to 7: a counter of zero would hand out ids
+// they hold, so it starts above them and is saved so even without an edit.
+TEST_F(DialogPageTest, ACounterOfZeroStartsAboveEveryBoxIdAndIsSavedUnedited) {
+    constexpr int kAboveEveryId = 8;
     SJsonObj* asset = m_app->GetProject().FindAsset("D_TALK");
     ASSERT_NE(asset, nullptr);
     asset->GetObj("dialog")->SetInt("nextID", 0);
     Open();
     m_app->SetModified(true);
     ASSERT_TRUE(m_app->SaveProject());
-    EXPECT_EQ(SavedDialog().GetInt("nextID"), 1);
+    EXPECT_EQ(SavedDialog().GetInt("nextID"), kAboveEveryId);
     Key(SDLK_c);
     EXPECT_EQ(view->GetRoot()->GetArray("sentences")->GetCount(), 4);
-    EXPECT_EQ(GetBoxId(SJsonItem::AsObj(view->GetRoot()->GetArray("sentences")->GetItemAt(3))), 1);
+    EXPECT_EQ(GetBoxId(SJsonItem::AsObj(view->GetRoot()->GetArray("sentences")->GetItemAt(3))),
+              kAboveEveryId);
 }
 
 TEST_F(DialogPageTest, AVoiceOverSpeakerLeavesTheStripWhenTheDialogLoads) {
