@@ -14,10 +14,12 @@
 #include "core/formats/SJsonValue.h"
 #include "dialog/DialogBox.h"
 #include "dialog/PDialogTree.h"
+#include "editors/cinematic/PPageCinematic.h"
 #include "editors/dialog/PGuiDialog.h"
 #include "editors/dialog/PPageDialog.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
+#include "editors/project/PPageProject.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "gui/controls/SGuiButton.h"
@@ -192,6 +194,13 @@ protected:
         tree.SelectBox(SJsonItem::AsObj(boxes->GetItemAt(boxes->GetCount() - 1)));
         Type(dialog->sentence, round == 0 ? "Hello" : "Again");
     }
+    // A choice of the drop-down of the grid's row: opened with a double-click, the
+    // one above taken with Up and Enter.
+    void ChooseAbove(SGuiList* grid, const char* key) {
+        OpenValue(grid, key);
+        PressKey(SDLK_UP);
+        PressKey(SDLK_RETURN);
+    }
     std::string m_path;
     const SGuiCell* m_input = nullptr;
 };
@@ -230,6 +239,20 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
          },
          "scrollSmooth",
          {"7", "9"}},
+        {PPage::kCinematicPage,
+         "C_INTRO",
+         "C_INTRO",
+         [this](int) { ChooseAbove(m_app->GetPageCinematic()->properties, "skip"); },
+         "skip",
+         {"Click", "None"}},
+        {PPage::kProjectPage,
+         nullptr,
+         "project",
+         [this](int r) {
+             EditProperty(m_app->GetPageProject()->settingSheet, "author", r ? "Bea" : "Ann");
+         },
+         "author",
+         {"Ann", "Bea"}},
     };
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
