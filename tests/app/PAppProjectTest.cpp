@@ -17,6 +17,7 @@
 #include "editors/cinematic/PPageCinematic.h"
 #include "editors/dialog/PGuiDialog.h"
 #include "editors/dialog/PPageDialog.h"
+#include "editors/effect/PPageEffect.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
 #include "editors/project/PPageProject.h"
@@ -201,6 +202,25 @@ protected:
         PressKey(SDLK_UP);
         PressKey(SDLK_RETURN);
     }
+    // The row of the list that shows the text, clicked.
+    void ClickRow(SGuiList* list, const char* text) {
+        ASSERT_NE(list, nullptr);
+        m_app->Redraw(/*force=*/true);
+        const SGuiListHit* found = nullptr;
+        for (const auto& hit : list->hitParts)
+            if (hit->row && hit->cell && hit->cell->text.Equals(text)) found = hit.get();
+        ASSERT_NE(found, nullptr) << "no painted row " << text;
+        const REC2& area = found->cellArea;
+        ClickAt(
+            {list->cell->rect.x + area.x + area.w / 2, list->cell->rect.y + area.y + area.h / 2});
+    }
+    // A built-in effect chosen and added with the button.
+    void AddEffect(int round) {
+        PPageEffect* effect = m_app->GetPageEffect();
+        ClickRow(effect->builtIn, round == 0 ? "BLUR" : "GRAIN");
+        m_app->Redraw(/*force=*/true);
+        ClickControl(effect->add);
+    }
     std::string m_path;
     const SGuiCell* m_input = nullptr;
 };
@@ -253,6 +273,12 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
          },
          "author",
          {"Ann", "Bea"}},
+        {PPage::kEffectPage,
+         "E_GLOW",
+         "E_GLOW",
+         [this](int r) { AddEffect(r); },
+         "name",
+         {"BLUR", "GRAIN"}},
     };
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
