@@ -21,8 +21,13 @@
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
 #include "editors/project/PPageProject.h"
+#include "editors/role/PGuiRole.h"
+#include "editors/role/PPageRole.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/script/PGuiCode.h"
+#include "graph/SGraphBoard.h"
+#include "graph/SGraphBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListHit.h"
@@ -30,6 +35,7 @@
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
+#include "roles/PRoleBox.h"
 #include "shell/PQuestion.h"
 #include "tests/app/SceneViewTest.h"
 
@@ -195,6 +201,27 @@ protected:
         tree.SelectBox(SJsonItem::AsObj(boxes->GetItemAt(boxes->GetCount() - 1)));
         Type(dialog->sentence, round == 0 ? "Hello" : "Again");
     }
+    // The script as text (the toolbar's blocks button unchecked), the start node clicked and
+    // its script replaced by a typed one.
+    void WriteScript(int round) {
+        if (m_app->assistedScripting) ClickControl(Control(PApp::kVisualId));
+        ASSERT_FALSE(m_app->assistedScripting);
+        PPageRole* role = m_app->GetPageRole();
+        SGraphBoard* board = role->GetView()->GetBoard();
+        ASSERT_TRUE(board && board->GetBoxCount() > 0);
+        m_app->Redraw(/*force=*/true);
+        const SGraphBox* start = board->GetBox(0);
+        const VEC2 at = board->BoardToScreen(start->nodeRect.x + start->nodeRect.w / 2,
+                                             start->nodeRect.y + start->nodeRect.h / 2);
+        const REC2& view = role->GetView()->cell->rect;
+        ClickAt({view.x + at.x, view.y + at.y});
+        ASSERT_TRUE(role->IsScriptNode(dynamic_cast<const PRoleBox*>(start)));
+        m_app->Redraw(/*force=*/true);
+        ClickControl(role->code);
+        PressKey(SDLK_a, {SDLK_LCTRL});
+        PushText(round == 0 ? "x = 17" : "x = 29");
+        DispatchWaiting();
+    }
     // A choice of the drop-down of the grid's row: opened with a double-click, the
     // one above taken with Up and Enter.
     void ChooseAbove(SGuiList* grid, const char* key) {
@@ -279,6 +306,12 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
          [this](int r) { AddEffect(r); },
          "name",
          {"BLUR", "GRAIN"}},
+        {PPage::kRolePage,
+         "R_HOME",
+         "R_HOME",
+         [this](int r) { WriteScript(r); },
+         nullptr,
+         {"x = 17", "x = 29"}},
     };
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
