@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "editors/project/PPageProject.h"
 #include "editors/role/PGuiRole.h"
 #include "editors/role/PPageRole.h"
+#include "editors/scenario/PGuiScenario.h"
+#include "editors/scenario/PPageScenario.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "editors/script/PGuiCode.h"
@@ -222,6 +225,21 @@ protected:
         PushText(round == 0 ? "x = 17" : "x = 29");
         DispatchWaiting();
     }
+    // A box of the scenario clicked, its comment opened with a click and typed.
+    void WriteComment(int round) {
+        PGuiScenario* view = m_app->GetPageScenario()->GetView();
+        ASSERT_TRUE(view && view->board && view->board->GetBoxCount() > 0);
+        m_app->Redraw(/*force=*/true);
+        const SGraphBox* box = view->board->GetBox(0);
+        const VEC2 at = view->board->BoardToScreen(box->nodeRect.x + box->nodeRect.w / 2,
+                                                   box->nodeRect.y + box->nodeRect.h / 2);
+        ClickAt({view->cell->rect.x + at.x, view->cell->rect.y + at.y});
+        m_app->Redraw(/*force=*/true);
+        ClickControl(Control(PPageScenario::kCommentDisplayId));
+        PressKey(SDLK_a, {SDLK_LCTRL});
+        PushText(round == 0 ? "Note17" : "Note29");
+        DispatchWaiting();
+    }
     // A choice of the drop-down of the grid's row: opened with a double-click, the
     // one above taken with Up and Enter.
     void ChooseAbove(SGuiList* grid, const char* key) {
@@ -312,7 +330,21 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
          [this](int r) { WriteScript(r); },
          nullptr,
          {"x = 17", "x = 29"}},
+        {PPage::kScenarioPage,
+         nullptr,
+         "scenario",
+         [this](int r) { WriteComment(r); },
+         nullptr,
+         {"Note17", "Note29"}},
     };
+    // Every page kind the program binds has a row, but the build and help pages,
+    // which hold nothing of the project.
+    std::set<int> covered;
+    for (const ROW& row : rows)
+        covered.insert(row.pageKind);
+    for (int kind = 0; kind < PPage::kPageKindCount; kind++)
+        if (m_app->GetPageOfKind(kind) && kind != PPage::kBuildPage && kind != PPage::kHelpPage)
+            EXPECT_TRUE(covered.count(kind)) << "no row for the page kind " << kind;
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
         Open(row);
