@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,22 @@
 #include "core/formats/SJsonValue.h"
 #include "dialog/DialogBox.h"
 #include "dialog/PDialogTree.h"
+#include "editors/cinematic/PPageCinematic.h"
 #include "editors/dialog/PGuiDialog.h"
 #include "editors/dialog/PPageDialog.h"
+#include "editors/effect/PPageEffect.h"
 #include "editors/object/PPageObject.h"
 #include "editors/object/PPagePlayer.h"
+#include "editors/project/PPageProject.h"
+#include "editors/role/PGuiRole.h"
+#include "editors/role/PPageRole.h"
+#include "editors/scenario/PGuiScenario.h"
+#include "editors/scenario/PPageScenario.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
+#include "editors/script/PGuiCode.h"
+#include "graph/SGraphBoard.h"
+#include "graph/SGraphBox.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListHit.h"
@@ -27,6 +38,7 @@
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
+#include "roles/PRoleBox.h"
 #include "shell/PQuestion.h"
 #include "tests/app/SceneViewTest.h"
 
@@ -192,6 +204,68 @@ protected:
         tree.SelectBox(SJsonItem::AsObj(boxes->GetItemAt(boxes->GetCount() - 1)));
         Type(dialog->sentence, round == 0 ? "Hello" : "Again");
     }
+    // The script as text (the toolbar's blocks button unchecked), the start node clicked and
+    // its script replaced by a typed one.
+    void WriteScript(int round) {
+        if (m_app->assistedScripting) ClickControl(Control(PApp::kVisualId));
+        ASSERT_FALSE(m_app->assistedScripting);
+        PPageRole* role = m_app->GetPageRole();
+        SGraphBoard* board = role->GetView()->GetBoard();
+        ASSERT_TRUE(board && board->GetBoxCount() > 0);
+        m_app->Redraw(/*force=*/true);
+        const SGraphBox* start = board->GetBox(0);
+        const VEC2 at = board->BoardToScreen(start->nodeRect.x + start->nodeRect.w / 2,
+                                             start->nodeRect.y + start->nodeRect.h / 2);
+        const REC2& view = role->GetView()->cell->rect;
+        ClickAt({view.x + at.x, view.y + at.y});
+        ASSERT_TRUE(role->IsScriptNode(dynamic_cast<const PRoleBox*>(start)));
+        m_app->Redraw(/*force=*/true);
+        ClickControl(role->code);
+        PressKey(SDLK_a, {SDLK_LCTRL});
+        PushText(round == 0 ? "x = 17" : "x = 29");
+        DispatchWaiting();
+    }
+    // A box of the scenario clicked, its comment opened with a click and typed.
+    void WriteComment(int round) {
+        PGuiScenario* view = m_app->GetPageScenario()->GetView();
+        ASSERT_TRUE(view && view->board && view->board->GetBoxCount() > 0);
+        m_app->Redraw(/*force=*/true);
+        const SGraphBox* box = view->board->GetBox(0);
+        const VEC2 at = view->board->BoardToScreen(box->nodeRect.x + box->nodeRect.w / 2,
+                                                   box->nodeRect.y + box->nodeRect.h / 2);
+        ClickAt({view->cell->rect.x + at.x, view->cell->rect.y + at.y});
+        m_app->Redraw(/*force=*/true);
+        ClickControl(Control(PPageScenario::kCommentDisplayId));
+        PressKey(SDLK_a, {SDLK_LCTRL});
+        PushText(round == 0 ? "Note17" : "Note29");
+        DispatchWaiting();
+    }
+    // A choice of the drop-down of the grid's row: opened with a double-click, the
+    // one above taken with Up and Enter.
+    void ChooseAbove(SGuiList* grid, const char* key) {
+        OpenValue(grid, key);
+        PressKey(SDLK_UP);
+        PressKey(SDLK_RETURN);
+    }
+    // The row of the list that shows the text, clicked.
+    void ClickRow(SGuiList* list, const char* text) {
+        ASSERT_NE(list, nullptr);
+        m_app->Redraw(/*force=*/true);
+        const SGuiListHit* found = nullptr;
+        for (const auto& hit : list->hitParts)
+            if (hit->row && hit->cell && hit->cell->text.Equals(text)) found = hit.get();
+        ASSERT_NE(found, nullptr) << "no painted row " << text;
+        const REC2& area = found->cellArea;
+        ClickAt(
+            {list->cell->rect.x + area.x + area.w / 2, list->cell->rect.y + area.y + area.h / 2});
+    }
+    // A built-in effect chosen and added with the button.
+    void AddEffect(int round) {
+        PPageEffect* effect = m_app->GetPageEffect();
+        ClickRow(effect->builtIn, round == 0 ? "BLUR" : "GRAIN");
+        m_app->Redraw(/*force=*/true);
+        ClickControl(effect->add);
+    }
     std::string m_path;
     const SGuiCell* m_input = nullptr;
 };
@@ -230,7 +304,47 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
          },
          "scrollSmooth",
          {"7", "9"}},
+        {PPage::kCinematicPage,
+         "C_INTRO",
+         "C_INTRO",
+         [this](int) { ChooseAbove(m_app->GetPageCinematic()->properties, "skip"); },
+         "skip",
+         {"Click", "None"}},
+        {PPage::kProjectPage,
+         nullptr,
+         "project",
+         [this](int r) {
+             EditProperty(m_app->GetPageProject()->settingSheet, "author", r ? "Bea" : "Ann");
+         },
+         "author",
+         {"Ann", "Bea"}},
+        {PPage::kEffectPage,
+         "E_GLOW",
+         "E_GLOW",
+         [this](int r) { AddEffect(r); },
+         "name",
+         {"BLUR", "GRAIN"}},
+        {PPage::kRolePage,
+         "R_HOME",
+         "R_HOME",
+         [this](int r) { WriteScript(r); },
+         nullptr,
+         {"x = 17", "x = 29"}},
+        {PPage::kScenarioPage,
+         nullptr,
+         "scenario",
+         [this](int r) { WriteComment(r); },
+         nullptr,
+         {"Note17", "Note29"}},
     };
+    // Every page kind the program binds has a row, but the build and help pages,
+    // which hold nothing of the project.
+    std::set<int> covered;
+    for (const ROW& row : rows)
+        covered.insert(row.pageKind);
+    for (int kind = 0; kind < PPage::kPageKindCount; kind++)
+        if (m_app->GetPageOfKind(kind) && kind != PPage::kBuildPage && kind != PPage::kHelpPage)
+            EXPECT_TRUE(covered.count(kind)) << "no row for the page kind " << kind;
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
         Open(row);
