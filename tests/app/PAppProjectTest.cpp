@@ -173,7 +173,9 @@ protected:
         DispatchWaiting();
     }
     void Open(const ROW& row) {
-        if (row.asset) ASSERT_TRUE(m_app->OpenAsset(row.asset, nullptr, nullptr, false));
+        if (row.asset) {
+            ASSERT_TRUE(m_app->OpenAsset(row.asset, nullptr, nullptr, false));
+        }
         m_app->SelectPage(row.pageKind);
         m_app->Redraw(/*force=*/true);
         DispatchWaiting();
@@ -342,9 +344,11 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
     std::set<int> covered;
     for (const ROW& row : rows)
         covered.insert(row.pageKind);
-    for (int kind = 0; kind < PPage::kPageKindCount; kind++)
-        if (m_app->GetPageOfKind(kind) && kind != PPage::kBuildPage && kind != PPage::kHelpPage)
+    for (int kind = 0; kind < PPage::kPageKindCount; kind++) {
+        if (m_app->GetPageOfKind(kind) && kind != PPage::kBuildPage && kind != PPage::kHelpPage) {
             EXPECT_TRUE(covered.count(kind)) << "no row for the page kind " << kind;
+        }
+    }
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
         Open(row);
