@@ -1,13 +1,10 @@
 #include "BlockViewMemory.h"
 
-#include <cstdio>
 #include <string>
-#include <utility>
 
 #include "BenchBlockView.h"
 #include "BenchScripts.h"
 #include "PeakMemory.h"
-#include "RatioReporter.h"
 #include "core/io/SMem.h"
 #include "core/text/SString.h"
 #include "editors/script/PGuiVisual.h"
@@ -28,24 +25,12 @@ std::string LongScript() {
     });
 }
 
-std::pair<double, double> MeasureTurn() {
-    static const std::string script = LongScript();
-    static const MEASURED_FILE file("blockmemory", script.data(), script.size());
-    static int turn = 0;
-    if (file.path.empty()) return {-1, -1};
-    if (turn++ == 0)
-        AddSizeNote("block view memory: the rise in resident memory while the view takes the "
-                    "script, over the script's size",
-                    file);
-    const std::string arguments = std::string(BlockMemoryOption) + " '" + file.path + "'";
-    const double peak = MeasureInChild(arguments.c_str());
-    if (peak < 0) return {-1, -1};
-    return {peak / double(file.bytes), 1.0};
-}
-
 const bool Registered = [] {
-    RegisterMeasuredRow("block view memory, 1,000,000 lines, vs the script's size", 20, "x script",
-                        MeasureTurn);
+    RegisterFileMemoryRow({"block view memory, 1,000,000 lines, vs the script's size", 20,
+                           "x script", "blockmemory", BlockMemoryOption,
+                           "block view memory: the rise in resident memory while the view takes "
+                           "the script, over the script's size"},
+                          LongScript);
     return true;
 }();
 
@@ -61,10 +46,8 @@ int MeasureBlockMemory(const char* path) {
     }
     BENCH_BLOCKVIEW shown(kWidth, kHeight);
     PGuiVisual* view = shown.view;
-    if (!ResetMemoryPeak()) return 1;
-    const long before = ReadStatusBytes("VmRSS:");
-    view->SetCode(text.GetText(), /*clearUndo=*/true);
-    if (view->GetBlocks().size() < size_t(kLines)) return 1;
-    std::printf("peak %ld\n", ReadStatusBytes("VmHWM:") - before);
-    return 0;
+    return PrintMemoryRise([&] {
+        view->SetCode(text.GetText(), /*clearUndo=*/true);
+        return view->GetBlocks().size() >= size_t(kLines);
+    });
 }

@@ -2,7 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -57,18 +56,10 @@ int MeasureJsonMemory(const char* side, const char* path) {
     if (!text.LoadFile(path)) return 1;
     std::string copy;
     if (!ours) copy.assign(reinterpret_cast<const char*>(text.GetBuffer()), size_t(text.GetSize()));
-    if (!ResetMemoryPeak()) return 1;
-    long before = ReadStatusBytes("VmRSS:");
-    bool parsed;
-    if (ours) {
-        auto document = std::make_unique<SJsonObj>();
-        parsed = document->Read(&text, -1);
-    } else {
+    return PrintMemoryRise([&] {
+        if (ours) return std::make_unique<SJsonObj>()->Read(&text, -1);
         auto document = std::make_unique<rapidjson::Document>();
         document->Parse(copy.c_str(), copy.size());
-        parsed = !document->HasParseError();
-    }
-    if (!parsed) return 1;
-    std::printf("peak %ld\n", ReadStatusBytes("VmHWM:") - before);
-    return 0;
+        return !document->HasParseError();
+    });
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "RatioReporter.h"
 
@@ -39,6 +41,14 @@ double MeasureInChild(const char* arguments) {
     return pclose(child) == 0 ? peak : -1;
 }
 
+int PrintMemoryRise(const std::function<bool()>& work) {
+    if (!ResetMemoryPeak()) return 1;
+    const long before = ReadStatusBytes("VmRSS:");
+    if (!work()) return 1;
+    std::printf("peak %ld\n", ReadStatusBytes("VmHWM:") - before);
+    return 0;
+}
+
 MEASURED_FILE::MEASURED_FILE(const char* stem, const void* data, size_t size) {
     std::string name = std::string("/tmp/varnok-") + stem + "-XXXXXX";
     const int handle = mkstemp(name.data());
@@ -62,4 +72,24 @@ void AddSizeNote(const char* what, const MEASURED_FILE& input) {
     char note[200];
     std::snprintf(note, sizeof(note), "%s (%.2f MB)", what, double(input.bytes) / (1024 * 1024));
     AddNote(note);
+}
+
+void RegisterFileMemoryRow(const FILE_MEMORY_ROW& row, std::function<std::string()> makeInput) {
+    // Shared by the copies the table makes of the row, so that the input is made once.
+    auto made = std::make_shared<std::unique_ptr<MEASURED_FILE>>();
+    auto measure = [row, makeInput = std::move(makeInput), made]() -> std::pair<double, double> {
+        const bool first = !*made;
+        if (first) {
+            const std::string input = makeInput();
+            *made = std::make_unique<MEASURED_FILE>(row.stem, input.data(), input.size());
+        }
+        const MEASURED_FILE& file = **made;
+        if (file.path.empty() || file.bytes == 0) return {-1, -1};
+        if (first) AddSizeNote(row.note, file);
+        const std::string arguments = std::string(row.option) + " '" + file.path + "'";
+        const double peak = MeasureInChild(arguments.c_str());
+        if (peak < 0) return {-1, -1};
+        return {peak / double(file.bytes), 1.0};
+    };
+    RegisterMeasuredRow(row.name, row.target, row.unit, std::move(measure));
 }

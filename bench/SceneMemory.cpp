@@ -1,13 +1,10 @@
 #include "SceneMemory.h"
 
-#include <cstdio>
 #include <string>
-#include <utility>
 
 #include "BenchSceneProject.h"
 #include "BenchScratch.h"
 #include "PeakMemory.h"
-#include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "scene/PSceneModel.h"
@@ -51,24 +48,12 @@ std::string MakeSavedProjectText() {
     return std::string(reinterpret_cast<const char*>(text.GetBuffer()), size_t(text.GetSize()));
 }
 
-std::pair<double, double> MeasureTurn() {
-    static const std::string text = MakeSavedProjectText();
-    static const MEASURED_FILE file("scenememory", text.data(), text.size());
-    static int turn = 0;
-    if (text.empty() || file.path.empty()) return {-1, -1};
-    if (turn++ == 0)
-        AddSizeNote("scene memory: the rise in resident memory while the scene's records are "
-                    "made, over the size of the project file",
-                    file);
-    const std::string arguments = std::string(SceneMemoryOption) + " '" + file.path + "'";
-    const double peak = MeasureInChild(arguments.c_str());
-    if (peak < 0) return {-1, -1};
-    return {peak / double(file.bytes), 1.0};
-}
-
 const bool Registered = [] {
-    RegisterMeasuredRow("scene of 100,000 labels loaded, peak memory against the file's size", 20,
-                        "x file", MeasureTurn);
+    RegisterFileMemoryRow({"scene of 100,000 labels loaded, peak memory against the file's size",
+                           20, "x file", "scenememory", SceneMemoryOption,
+                           "scene memory: the rise in resident memory while the scene's records "
+                           "are made, over the size of the project file"},
+                          MakeSavedProjectText);
     return true;
 }();
 
@@ -83,9 +68,7 @@ int MeasureSceneMemory(const char* path) {
     BenchSceneProject host;
     if (!host.Open(scratch, text)) return 1;
     PSceneModel model{&host};
-    if (!ResetMemoryPeak()) return 1;
-    const long before = ReadStatusBytes("VmRSS:");
-    if (!model.LoadItems(/*imagesOnly=*/false) || model.items.GetCount() != kLabels) return 1;
-    std::printf("peak %ld\n", ReadStatusBytes("VmHWM:") - before);
-    return 0;
+    return PrintMemoryRise([&model] {
+        return model.LoadItems(/*imagesOnly=*/false) && model.items.GetCount() == kLabels;
+    });
 }
