@@ -19,7 +19,11 @@ constexpr int kDecimalBase = 10;
 } // namespace
 
 void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
-    const SJsonValue* value = object ? SJsonItem::AsValue(object->Get(key)) : nullptr;
+    ReadSceneText(object ? object->Get(key) : nullptr, out);
+}
+
+void ReadSceneText(const SJsonItem* member, SString& out) {
+    const SJsonValue* value = SJsonItem::AsValue(member);
     const std::string_view text = value && value->GetType() == SJsonValue::TypeString
                                       ? value->PeekText()
                                       : std::string_view();
@@ -29,8 +33,35 @@ void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
         out.SetN(text.data(), int(text.size()));
 }
 
+void FindSceneMembers(const SJsonObj* object, std::span<const std::string_view> keys,
+                      std::span<const SJsonItem*> items) {
+    std::fill(items.begin(), items.end(), nullptr);
+    const size_t count = std::min(keys.size(), items.size());
+    size_t next = 0;
+    for (int p = 0; object && count > 0 && p < object->GetCount(); p++) {
+        const std::string_view key(object->GetKeyAt(p), size_t(object->GetKeyLength(p)));
+        for (size_t i = 0; i < count; i++) {
+            const size_t k = (next + i) % count;
+            if (keys[k] != key) continue;
+            items[k] = object->GetItemAt(p);
+            next = k + 1;
+            break;
+        }
+    }
+}
+
+int ReadSceneInt(const SJsonItem* member) {
+    const SJsonValue* value = SJsonItem::AsValue(member);
+    if (!value || value->GetType() != SJsonValue::TypeInt) return 0;
+    return int(uint32_t(uint64_t(value->GetInt64())));
+}
+
 int ReadFactor(const SJsonObj* cell, const char* key) {
-    const int factor = cell ? cell->GetInt(key) : 0;
+    return ReadFactor(cell ? cell->Get(key) : nullptr);
+}
+
+int ReadFactor(const SJsonItem* member) {
+    const int factor = ReadSceneInt(member);
     return factor < 1 || factor > kMaxFactor ? kNeutralFactor : factor;
 }
 
