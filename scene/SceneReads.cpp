@@ -1,6 +1,7 @@
 #include "scene/SceneReads.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -33,20 +34,34 @@ void ReadSceneText(const SJsonItem* member, SString& out) {
         out.SetN(text.data(), int(text.size()));
 }
 
+namespace {
+
+// Whether the key is the wanted one; the first byte is tried before the rest.
+bool IsKey(std::string_view wanted, std::string_view key) {
+    return wanted.size() == key.size() && !key.empty() && wanted[0] == key[0] &&
+           std::memcmp(wanted.data(), key.data(), key.size()) == 0;
+}
+
+} // namespace
+
 void FindSceneMembers(const SJsonObj* object, std::span<const std::string_view> keys,
                       std::span<const SJsonItem*> items) {
     std::fill(items.begin(), items.end(), nullptr);
     const size_t count = std::min(keys.size(), items.size());
     size_t next = 0;
-    for (int p = 0; object && count > 0 && p < object->GetCount(); p++) {
+    for (int p = 0; object && p < object->GetCount(); p++) {
         const std::string_view key(object->GetKeyAt(p), size_t(object->GetKeyLength(p)));
-        for (size_t i = 0; i < count; i++) {
-            const size_t k = (next + i) % count;
-            if (keys[k] != key) continue;
-            items[k] = object->GetItemAt(p);
-            next = k + 1;
-            break;
+        size_t k = next;
+        while (k < count && !IsKey(keys[k], key))
+            k++;
+        if (k == count) {
+            k = 0;
+            while (k < next && !IsKey(keys[k], key))
+                k++;
+            if (k == next) continue;
         }
+        items[k] = object->GetItemAt(p);
+        next = k + 1;
     }
 }
 

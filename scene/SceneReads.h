@@ -22,10 +22,11 @@ void ReadSceneText(const SJsonItem* member, SString& out);
 int ReadSceneInt(const SJsonItem* member);
 
 // The members of the keys, found in one pass over the object's members, into
-// items (as many as keys); null for a key the object lacks, and every one for no
-// object. For records read once and whole: an object of many members builds a
-// key index on its first look-up by key. Each search starts after the key found
-// last, so members in the order of the keys cost one comparison each.
+// items (as many as keys); null for a key the object lacks, for an empty key,
+// and for every key of no object. For records read once and whole: an object
+// of many members builds a key index on its first look-up by key. Each search
+// starts after the key found last, so members in the order of the keys cost one
+// comparison each.
 void FindSceneMembers(const SJsonObj* object, std::span<const std::string_view> keys,
                       std::span<const SJsonItem*> items);
 
