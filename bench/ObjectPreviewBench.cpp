@@ -5,9 +5,9 @@
 #include <string>
 
 #include "BenchScratch.h"
+#include "BenchShell.h"
 #include "RatioReporter.h"
 #include "assets/FrameFiles.h"
-#include "common/QuietShell.h"
 #include "core/base/REC2.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -44,9 +44,9 @@ void WriteNoiseFrame(const std::filesystem::path& file, uint32_t seed) {
 
 struct PREVIEW_BENCH {
     PREVIEW_BENCH() {
-        if (!shell.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) return;
-        shell.window.SetClientSize(kSide, kSide);
-        PProjectModel& project = shell.project;
+        if (!app.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) return;
+        app.window.SetClientSize(kSide, kSide);
+        PProjectModel& project = app.project;
         std::filesystem::create_directories(scratch.folder / "Bench");
         std::ofstream(scratch.folder / "Bench" / "Bench.varnok") << kProject;
         const std::string path =
@@ -84,7 +84,7 @@ struct PREVIEW_BENCH {
     }
 
     SCRATCH scratch{"object-preview"};
-    QuietShell shell;
+    BENCH_APP app;
     PPageObject page;
     SJsonObj* asset = nullptr;
     SJsonObj* entry = nullptr;
@@ -93,6 +93,7 @@ struct PREVIEW_BENCH {
 
 PREVIEW_BENCH& GetBench() {
     static PREVIEW_BENCH* bench = new PREVIEW_BENCH;
+    bench->app.Use();
     return *bench;
 }
 
@@ -102,7 +103,7 @@ void Step(benchmark::State& state) {
         state.SkipWithError("no object page");
         return;
     }
-    SGpu& gpu = bench.shell.window.gpu;
+    SGpu& gpu = bench.app.window.gpu;
     const REC2 view{0, 0, kSide, kSide};
     for (auto _ : state) {
         bench.page.preview->StepAnimation();
@@ -125,8 +126,8 @@ void LoadFrame(benchmark::State& state) {
         SImage image;
         REC2 trim{};
         frame = (frame + 1) % kFrames;
-        benchmark::DoNotOptimize(LoadObjectFrame(bench.shell.project, bench.asset, bench.entry,
-                                                 frame, image, "", false, &trim));
+        benchmark::DoNotOptimize(LoadObjectFrame(bench.app.project, bench.asset, bench.entry, frame,
+                                                 image, "", false, &trim));
     }
     SetBatch(state, 1);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BenchScratch.h"
+#include "BenchShell.h"
 #include "RatioReporter.h"
-#include "common/QuietShell.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -47,15 +47,15 @@ void WriteStill(const std::filesystem::path& file, uint32_t seed) {
 
 struct MANAGER_BENCH {
     MANAGER_BENCH() {
-        if (!shell.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) return;
+        if (!app.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) return;
         const std::filesystem::path root = scratch.folder / "Bench";
         std::filesystem::create_directories(root);
         std::ofstream(root / "Bench.varnok") << kProject;
         const std::string path = platform::ToInternalPath((root / "Bench.varnok").c_str());
-        if (!shell.project.OpenProject(path.c_str(), false)) return;
+        if (!app.project.OpenProject(path.c_str(), false)) return;
         const std::filesystem::path stills = root / "ASSET" / "SCENE" / kScene / "STILL";
         std::filesystem::create_directories(stills);
-        SJsonArray* array = shell.project.FindAsset(kScene)->GetArray("stills");
+        SJsonArray* array = app.project.FindAsset(kScene)->GetArray("stills");
         for (int id = 1; id <= kStills; id++) {
             const std::filesystem::path file = stills / (std::to_string(id) + ".png");
             WriteStill(file, uint32_t(id));
@@ -66,7 +66,7 @@ struct MANAGER_BENCH {
             still->SetInt("height", kStillHeight);
         }
         // The stills list draws in the window, whose drawing context makes the surfaces.
-        cell.window = &shell.window;
+        cell.window = &app.window;
         for (auto& list : lists) {
             list.Create(0);
             list.cell = &cell;
@@ -80,7 +80,7 @@ struct MANAGER_BENCH {
     }
 
     SCRATCH scratch{"scenemanager"};
-    QuietShell shell;
+    BENCH_APP app;
     SGuiCell cell{nullptr, nullptr, nullptr};
     std::array<SGuiList, kEntryCategoryCount> lists;
     SGuiCombo source;
@@ -91,6 +91,7 @@ struct MANAGER_BENCH {
 
 MANAGER_BENCH& GetBench() {
     static auto* made = new MANAGER_BENCH;
+    made->app.Use();
     return *made;
 }
 

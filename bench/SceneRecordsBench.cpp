@@ -3,8 +3,10 @@
 
 #include "BenchSceneProject.h"
 #include "BenchScratch.h"
+#include "HeapKeptWhole.h"
 #include "RatioReporter.h"
 #include "core/formats/SJsonObj.h"
+#include "core/formats/SJsonTeardown.h"
 #include "scene/PSceneModel.h"
 #include "scene/PSceneModelItem.h"
 
@@ -59,6 +61,13 @@ struct SCENE_BENCH {
         for (int i = 0; i < model.items.GetCount(); i++)
             model.items[i]->Save(/*withChildren=*/true, nullptr);
         text = host.GetSceneAsset()->ToString(0).GetText();
+        // Parsed once so that the JSON pool holds its slabs before the first turn,
+        // whose parse would otherwise fault them in alone.
+        {
+            SJsonObj warm;
+            warm.Parse(text.c_str(), nullptr);
+        }
+        SJsonTeardown::Drain();
     }
 
     SCRATCH scratch{"scene"};
@@ -73,9 +82,13 @@ SCENE_BENCH& GetScene() {
     return made;
 }
 
+// Both sides keep what they free in the heap, and the parse's tree of the
+// iteration before is deleted with the clock stopped, to its end: left to the
+// teardown thread, that deletion ran beside the next parse on the row's one core.
 void OursLoadItems(benchmark::State& state) {
     SCENE_BENCH& scene = GetScene();
     if (!scene.ok) state.SkipWithError("the scene did not open");
+    HeapKeptWhole kept;
     for (auto _ : state) {
         state.PauseTiming();
         scene.model.Clear(/*closing=*/false);
@@ -87,13 +100,19 @@ void OursLoadItems(benchmark::State& state) {
 
 void ParseSceneText(benchmark::State& state) {
     SCENE_BENCH& scene = GetScene();
-    auto document = std::make_unique<SJsonObj>();
+    HeapKeptWhole kept;
+    std::unique_ptr<SJsonObj> last;
     for (auto _ : state) {
         state.PauseTiming();
-        document = std::make_unique<SJsonObj>();
+        last.reset();
+        SJsonTeardown::Drain();
         state.ResumeTiming();
+        auto document = std::make_unique<SJsonObj>();
         if (!document->Parse(scene.text.c_str(), nullptr)) state.SkipWithError("parse failed");
+        last = std::move(document);
     }
+    last.reset();
+    SJsonTeardown::Drain();
     SetBatch(state, 1);
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "BenchScratch.h"
+#include "BenchShell.h"
 #include "RatioReporter.h"
-#include "common/QuietShell.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "editors/object/PPageObject.h"
@@ -52,14 +52,14 @@ void MakeObject(SJsonObj* asset, int anims, int directions, int frames, int subs
 
 struct DRAG_BENCH {
     DRAG_BENCH() {
-        if (!shell.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) return;
+        if (!app.window.Create(0, nullptr, 0, /*offscreenWindow=*/true)) return;
         std::filesystem::create_directories(scratch.folder / "Bench");
         std::ofstream(scratch.folder / "Bench" / "Bench.varnok") << kProject;
         const std::string path =
             platform::ToInternalPath((scratch.folder / "Bench" / "Bench.varnok").c_str());
-        if (!shell.project.OpenProject(path.c_str(), false)) return;
-        large = shell.project.FindAsset("O_LARGE");
-        small = shell.project.FindAsset("O_SMALL");
+        if (!app.project.OpenProject(path.c_str(), false)) return;
+        large = app.project.FindAsset("O_LARGE");
+        small = app.project.FindAsset("O_SMALL");
         if (!large || !small) return;
         MakeObject(large, 8, 8, 60, 4);
         MakeObject(small, 1, 1, 1, 1);
@@ -80,7 +80,7 @@ struct DRAG_BENCH {
     }
 
     SCRATCH scratch{"sub-object-drag"};
-    QuietShell shell;
+    BENCH_APP app;
     PPageObject page;
     SJsonObj* large = nullptr;
     SJsonObj* small = nullptr;
@@ -89,6 +89,7 @@ struct DRAG_BENCH {
 
 DRAG_BENCH& GetBench() {
     static DRAG_BENCH* bench = new DRAG_BENCH;
+    bench->app.Use();
     return *bench;
 }
 

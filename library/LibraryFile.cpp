@@ -163,22 +163,24 @@ bool StartsWithNoCase(const SString& text, const SString& start) {
            text.Left(start.GetLength()).Compare(start, /*caseSensitive=*/false) == 0;
 }
 
-// Each file of the list (relative to base) into the table and the blob.
+// Each file of the list (relative to base) into the table and the blob, read
+// straight into the blob's end.
 bool WriteTable(SMem& out, SMem& blob, const SString& base, const SStringArray& paths) {
     out.WriteU32(uint32_t(paths.GetCount()));
     for (int i = 0; i < paths.GetCount(); i++) {
         const SString& relative = paths.GetAt(i);
         const SString full = base + relative;
         if (base.IsEmpty() || relative.IsEmpty()) return false;
-        SMem file;
-        if (!file.LoadFile(full.GetText())) return false;
-        const int size = file.GetSize();
-        if (size <= 0 || size > std::numeric_limits<int32_t>::max() - blob.GetSize()) return false;
+        const platform::ReadOnlyFile file(full.GetText());
+        const int64_t size = file.GetSize();
+        const int at = blob.GetSize();
+        if (!file.IsOpen() || size <= 0 || size > std::numeric_limits<int32_t>::max() - at)
+            return false;
+        blob.SetSize(at + int(size));
+        if (!file.ReadAt(0, blob.GetBuffer() + at, size_t(size))) return false;
         out.WriteStringZ(relative.GetText());
         out.WriteU32(uint32_t(size));
-        out.WriteU32(uint32_t(blob.GetSize()));
-        blob.Seek(blob.GetSize());
-        if (blob.WriteData(file.GetBuffer(), size) != size) return false;
+        out.WriteU32(uint32_t(at));
     }
     return true;
 }

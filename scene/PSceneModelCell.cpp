@@ -1,5 +1,8 @@
 #include "scene/PSceneModelCell.h"
 
+#include <array>
+#include <string_view>
+
 #include "core/formats/SJsonObj.h"
 #include "scene/PSceneModelItem.h"
 #include "scene/SceneReads.h"
@@ -24,16 +27,113 @@ constexpr LINK_KEYS kLinkKeys[PSceneModel::_PCell::kLinkCount] = {
 constexpr const char* kEnterSceneKeys[PSceneModel::_PCell::kEnterSceneCount] = {
     "scene1", "scene2", "scene3", "scene4", "scene5", "scene6", "scene7", "scene8"};
 
-void ReadLink(SJsonObj* data, const LINK_KEYS& keys, CELL_LINK& link) {
-    ReadSceneText(data, keys.target, link.target);
-    if (keys.secondTarget)
-        ReadSceneText(data, keys.secondTarget, link.secondTarget);
+// The members a cell reads, in the order Save writes them.
+enum CellMember {
+    kMemberName,
+    kMemberCol,
+    kMemberRow,
+    kMemberEvent,
+    kMemberMagnet,
+    kMemberNotWalkable,
+    kMemberFlag,
+    kMemberSpeedFactorX,
+    kMemberSpeedFactorY,
+    kMemberScaleFactor,
+    kMemberBridge,
+    kMemberDirBridge,
+    kMemberWalkAnim,
+    kMemberWalkAnimDirs,
+    kMemberEnter,
+    kMemberFirstLink,
+    kMemberCount = kMemberFirstLink + PSceneModel::_PCell::kLinkCount
+};
+constexpr std::string_view kMemberKeys[kMemberCount] = {"name",
+                                                        "col",
+                                                        "row",
+                                                        "event",
+                                                        "magnet",
+                                                        "notWalkable",
+                                                        "flag",
+                                                        "speedFactorX",
+                                                        "speedFactorY",
+                                                        "scaleFactor",
+                                                        "bridge",
+                                                        "dirBridge",
+                                                        "walkAnim",
+                                                        "walkAnimDirs",
+                                                        kEnterMember,
+                                                        kLinkKeys[0].member,
+                                                        kLinkKeys[1].member,
+                                                        kLinkKeys[2].member,
+                                                        kLinkKeys[3].member,
+                                                        kLinkKeys[4].member,
+                                                        kLinkKeys[5].member};
+
+// The members of the enter link: its position, the previous scenes, then the
+// animation and the direction.
+constexpr int kEnterMemberCount = PSceneModel::_PCell::kEnterSceneCount + 3;
+constexpr int kEnterPos = 0;
+constexpr int kEnterAnim = kEnterMemberCount - 2;
+constexpr int kEnterDir = kEnterMemberCount - 1;
+constexpr auto kEnterKeys = [] {
+    std::array<std::string_view, kEnterMemberCount> keys{};
+    keys[kEnterPos] = "pos";
+    for (size_t i = 0; i < PSceneModel::_PCell::kEnterSceneCount; i++)
+        keys[1 + i] = kEnterSceneKeys[i];
+    keys[kEnterAnim] = "anim";
+    keys[kEnterDir] = "dir";
+    return keys;
+}();
+
+// The members of each link: its targets, then the puzzle, tolerance, animation
+// and direction. A link of one target has no key for the second.
+enum LinkMember {
+    kLinkTarget,
+    kLinkSecondTarget,
+    kLinkPuzzle,
+    kLinkTolerance,
+    kLinkAnim,
+    kLinkDir,
+    kLinkMemberCount
+};
+using LinkMemberKeys = std::array<std::string_view, kLinkMemberCount>;
+constexpr auto kLinkMemberKeys = [] {
+    std::array<LinkMemberKeys, PSceneModel::_PCell::kLinkCount> table{};
+    for (size_t i = 0; i < table.size(); i++) {
+        const LINK_KEYS& keys = kLinkKeys[i];
+        table[i][kLinkTarget] = keys.target;
+        table[i][kLinkSecondTarget] = keys.secondTarget ? keys.secondTarget : "";
+        table[i][kLinkPuzzle] = "puzzle";
+        table[i][kLinkTolerance] = "tolerance";
+        table[i][kLinkAnim] = "anim";
+        table[i][kLinkDir] = "dir";
+    }
+    return table;
+}();
+
+// The member object of a cell; a missing one is added, one of another kind
+// replaced, as SJsonObj::GetObj does.
+const SJsonObj* GetMemberObj(SJsonObj* cell, const SJsonItem* found, const char* key) {
+    const SJsonObj* object = SJsonItem::AsObj(found);
+    return object ? object : cell->GetObj(key);
+}
+
+bool IsTrue(const SJsonItem* member) {
+    return member && member->IsTrue();
+}
+
+void ReadLink(const SJsonObj* data, int kind, CELL_LINK& link) {
+    std::array<const SJsonItem*, kLinkMemberCount> members;
+    FindSceneMembers(data, kLinkMemberKeys[size_t(kind)], members);
+    ReadSceneText(members[kLinkTarget], link.target);
+    if (kLinkKeys[kind].secondTarget)
+        ReadSceneText(members[kLinkSecondTarget], link.secondTarget);
     else
         link.secondTarget = SString();
-    ReadSceneText(data, "puzzle", link.puzzle);
-    link.tolerance = data->GetInt("tolerance");
-    ReadSceneText(data, "anim", link.anim);
-    ReadSceneText(data, "dir", link.dir);
+    ReadSceneText(members[kLinkPuzzle], link.puzzle);
+    link.tolerance = ReadSceneInt(members[kLinkTolerance]);
+    ReadSceneText(members[kLinkAnim], link.anim);
+    ReadSceneText(members[kLinkDir], link.dir);
 }
 
 void WriteLink(SJsonObj* data, const LINK_KEYS& keys, const CELL_LINK& link) {
@@ -110,38 +210,42 @@ void PSceneModel::_PCell::Clear() {
 
 void PSceneModel::_PCell::Load() {
     if (!json) return;
-    ReadSceneText(json, "name", name);
+    std::array<const SJsonItem*, kMemberCount> members;
+    FindSceneMembers(json, kMemberKeys, members);
+    ReadSceneText(members[kMemberName], name);
     if (name.IsEmpty()) name = kDefaultName;
-    col = json->GetInt("col");
-    row = json->GetInt("row");
-    event = json->GetBool("event");
-    magnet = json->GetBool("magnet");
-    walkable = !json->GetBool("notWalkable");
-    ReadSceneText(json, "flag", flag);
-    speedFactorX = ReadFactor(json, "speedFactorX");
-    speedFactorY = ReadFactor(json, "speedFactorY");
-    scaleFactor = ReadFactor(json, "scaleFactor");
+    col = ReadSceneInt(members[kMemberCol]);
+    row = ReadSceneInt(members[kMemberRow]);
+    event = IsTrue(members[kMemberEvent]);
+    magnet = IsTrue(members[kMemberMagnet]);
+    walkable = !IsTrue(members[kMemberNotWalkable]);
+    ReadSceneText(members[kMemberFlag], flag);
+    speedFactorX = ReadFactor(members[kMemberSpeedFactorX]);
+    speedFactorY = ReadFactor(members[kMemberSpeedFactorY]);
+    scaleFactor = ReadFactor(members[kMemberScaleFactor]);
     SString list;
-    ReadSceneText(json, "bridge", list);
+    ReadSceneText(members[kMemberBridge], list);
     bridgeKeys.DeleteAll();
     SplitBridgeList(list, bridgeKeys);
-    ReadSceneText(json, "dirBridge", list);
+    ReadSceneText(members[kMemberDirBridge], list);
     SStringArray directions;
     SplitBridgeList(list, directions);
     bridgeDirKeys.RemoveAll();
     for (int i = 0; i < bridgeKeys.GetCount(); i++)
         bridgeDirKeys.Add(i < directions.GetCount() &&
                           ParseInt(directions.GetAt(i).GetText()) != 0);
-    ReadSceneText(json, "walkAnim", walkAnim);
-    ReadSceneText(json, "walkAnimDirs", walkAnimDirs);
-    SJsonObj* enter = json->GetObj(kEnterMember);
-    ReadSceneText(enter, "pos", enterPos);
+    ReadSceneText(members[kMemberWalkAnim], walkAnim);
+    ReadSceneText(members[kMemberWalkAnimDirs], walkAnimDirs);
+    std::array<const SJsonItem*, kEnterMemberCount> enter;
+    FindSceneMembers(GetMemberObj(json, members[kMemberEnter], kEnterMember), kEnterKeys, enter);
+    ReadSceneText(enter[kEnterPos], enterPos);
     for (int i = 0; i < kEnterSceneCount; i++)
-        ReadSceneText(enter, kEnterSceneKeys[i], enterScenes[i]);
-    ReadSceneText(enter, "anim", enterAnim);
-    ReadSceneText(enter, "dir", enterDir);
+        ReadSceneText(enter[size_t(1 + i)], enterScenes[size_t(i)]);
+    ReadSceneText(enter[kEnterAnim], enterAnim);
+    ReadSceneText(enter[kEnterDir], enterDir);
     for (int i = 0; i < kLinkCount; i++)
-        ReadLink(json->GetObj(kLinkKeys[i].member), kLinkKeys[i], links[i]);
+        ReadLink(GetMemberObj(json, members[size_t(kMemberFirstLink + i)], kLinkKeys[i].member), i,
+                 links[size_t(i)]);
 }
 
 void PSceneModel::_PCell::Save(bool alsoBridged, SJsonObj* target) const {

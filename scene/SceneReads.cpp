@@ -1,6 +1,7 @@
 #include "scene/SceneReads.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +20,11 @@ constexpr int kDecimalBase = 10;
 } // namespace
 
 void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
-    const SJsonValue* value = object ? SJsonItem::AsValue(object->Get(key)) : nullptr;
+    ReadSceneText(object ? object->Get(key) : nullptr, out);
+}
+
+void ReadSceneText(const SJsonItem* member, SString& out) {
+    const SJsonValue* value = SJsonItem::AsValue(member);
     const std::string_view text = value && value->GetType() == SJsonValue::TypeString
                                       ? value->PeekText()
                                       : std::string_view();
@@ -29,8 +34,49 @@ void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
         out.SetN(text.data(), int(text.size()));
 }
 
+namespace {
+
+// Whether the key is the wanted one; the first byte is tried before the rest.
+bool IsKey(std::string_view wanted, std::string_view key) {
+    return wanted.size() == key.size() && !key.empty() && wanted[0] == key[0] &&
+           std::memcmp(wanted.data(), key.data(), key.size()) == 0;
+}
+
+} // namespace
+
+void FindSceneMembers(const SJsonObj* object, std::span<const std::string_view> keys,
+                      std::span<const SJsonItem*> items) {
+    std::fill(items.begin(), items.end(), nullptr);
+    const size_t count = std::min(keys.size(), items.size());
+    size_t next = 0;
+    for (int p = 0; object && p < object->GetCount(); p++) {
+        const std::string_view key(object->GetKeyAt(p), size_t(object->GetKeyLength(p)));
+        size_t k = next;
+        while (k < count && !IsKey(keys[k], key))
+            k++;
+        if (k == count) {
+            k = 0;
+            while (k < next && !IsKey(keys[k], key))
+                k++;
+            if (k == next) continue;
+        }
+        items[k] = object->GetItemAt(p);
+        next = k + 1;
+    }
+}
+
+int ReadSceneInt(const SJsonItem* member) {
+    const SJsonValue* value = SJsonItem::AsValue(member);
+    if (!value || value->GetType() != SJsonValue::TypeInt) return 0;
+    return int(uint32_t(uint64_t(value->GetInt64())));
+}
+
 int ReadFactor(const SJsonObj* cell, const char* key) {
-    const int factor = cell ? cell->GetInt(key) : 0;
+    return ReadFactor(cell ? cell->Get(key) : nullptr);
+}
+
+int ReadFactor(const SJsonItem* member) {
+    const int factor = ReadSceneInt(member);
     return factor < 1 || factor > kMaxFactor ? kNeutralFactor : factor;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/formats/Forward.h"
@@ -15,11 +16,25 @@
 // The text of a string member into out; for an empty one, another kind of member
 // or none, out is emptied without keeping a buffer, as records hold most texts.
 void ReadSceneText(const SJsonObj* object, const char* key, SString& out);
+// The same of a member already found; null reads as absent.
+void ReadSceneText(const SJsonItem* member, SString& out);
+// The low 32 bits of an integer member; 0 for another kind or none.
+int ReadSceneInt(const SJsonItem* member);
+
+// The members of the keys, found in one pass over the object's members, into
+// items (as many as keys); null for a key the object lacks, for an empty key,
+// and for every key of no object. For records read once and whole: an object
+// of many members builds a key index on its first look-up by key. Each search
+// starts after the key found last, so members in the order of the keys cost one
+// comparison each.
+void FindSceneMembers(const SJsonObj* object, std::span<const std::string_view> keys,
+                      std::span<const SJsonItem*> items);
 
 // Cell factors are percentages, 100 neutral.
 constexpr int kNeutralFactor = 100;
 // 1..65535 read as they are; anything else, 0 included, as 100.
 int ReadFactor(const SJsonObj* cell, const char* key);
+int ReadFactor(const SJsonItem* member);
 // The value the document keeps: 0 for 100 and for anything below 1.
 int GetStoredFactor(int factor);
 

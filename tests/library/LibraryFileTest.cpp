@@ -104,3 +104,32 @@ TEST_F(ScenePackage, IsWrittenByteForByte) {
     EXPECT_EQ(bytes.substr(blobAt), thumbnail + "back" + "fb" + "still a" + "still b");
     EXPECT_EQ(U32At(bytes, 15), GetCRC32Mem(&out, 19));
 }
+
+TEST_F(ScenePackage, KeepsEveryByteOfFilesLargerThanTheBlobsFirstBuffer) {
+    std::string large(300'000, '\0');
+    for (size_t i = 0; i < large.size(); i++)
+        large[i] = char(i * 7 + i / 251);
+    const std::string folder = project.GetAssetFolder("S_GARDEN").GetText();
+    WriteBytes(folder + "STILL\\A.png", large);
+    WriteBytes(folder + "STILL\\B.png", large.substr(1000, 70'000));
+    SMem out;
+    ASSERT_TRUE(WriteLibraryFile(out, project, "S_GARDEN", "scene"));
+    const std::string bytes = TextOf(out);
+    const uint32_t blobAt = U32At(bytes, 37);
+    EXPECT_EQ(bytes.substr(blobAt), thumbnail + "back" + "fb" + large + large.substr(1000, 70'000));
+    EXPECT_EQ(U32At(bytes, 23), bytes.size());
+}
+
+TEST_F(ScenePackage, IsRefusedWhenAListedFileIsEmpty) {
+    const std::string folder = project.GetAssetFolder("S_GARDEN").GetText();
+    for (const char* file : {"LAYER\\BACK.png", "STILL\\B.png"}) {
+        SCOPED_TRACE(file);
+        const std::string kept = ReadBytes(folder + file);
+        WriteBytes(folder + file, "");
+        SMem out;
+        EXPECT_FALSE(WriteLibraryFile(out, project, "S_GARDEN", "scene"));
+        WriteBytes(folder + file, kept);
+        SMem again;
+        EXPECT_TRUE(WriteLibraryFile(again, project, "S_GARDEN", "scene"));
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -166,6 +167,87 @@ TEST_F(SceneDocument, CellKeysLoad) {
     EXPECT_TRUE(last->magnet);
     EXPECT_EQ(last->speedFactorY, 250);
     EXPECT_STREQ(Hero()->grids[1][0]->name.GetText(), "cell");
+}
+
+TEST_F(SceneDocument, CellKeysLoadTheSameInAnyOrder) {
+    // Every member a cell reads, set, in the order a cell writes them, with one
+    // key no cell knows.
+    const std::vector<std::string> members = {
+        R"("name":"DOOR")",
+        R"("col":3)",
+        R"("row":-2)",
+        R"("event":true)",
+        R"("magnet":true)",
+        R"("notWalkable":true)",
+        R"("flag":"7")",
+        R"("speedFactorX":150)",
+        R"("speedFactorY":60)",
+        R"("scaleFactor":300)",
+        R"("bridge":"4294836227")",
+        R"("dirBridge":"1")",
+        R"("walkAnim":"RUN")",
+        R"("walkAnimDirs":"LEFT")",
+        R"("linkEnter":{"pos":"P","scene1":"S_A","scene8":"S_H","anim":"WAVE","dir":"UP"})",
+        R"("linkSelObj":{"obj":"O_A","puzzle":"#P1","tolerance":2,"anim":"A","dir":"D"})",
+        R"("linkSelLabel":{"label":"L"})",
+        R"("linkSelDoor":{"door":"EXIT"})",
+        R"("linkUse":{"objA":"O_A","objB":"O_B"})",
+        R"("linkUseLabel":{"obj":"O_C","label":"L2"})",
+        R"("linkDetach":{"obj":"O_D"})",
+        R"("unknown":5)"};
+    auto cellOf = [](const std::vector<std::string>& order) {
+        std::string text = "{";
+        for (size_t i = 0; i < order.size(); i++)
+            text += (i ? "," : "") + order[i];
+        return text + "}";
+    };
+    auto loaded = [&](const std::vector<std::string>& order) {
+        SetScene(R"({"objects":[{"uid":"O_HERO","grids":[{"cells":[)" + cellOf(order) + "]}]}]}");
+        Reload();
+        SJsonObj written;
+        model.items[0]->grids[0][0]->Save(/*alsoBridged=*/false, &written);
+        return std::string(written.ToString(0).GetText());
+    };
+    const std::string expected = loaded(members);
+    EXPECT_NE(expected.find(R"("scene8":"S_H")"), std::string::npos) << expected;
+    EXPECT_NE(expected.find(R"("objB":"O_B")"), std::string::npos) << expected;
+    EXPECT_EQ(model.items[0]->grids[0][0]->bridges.GetCount(), 1);
+    std::vector<std::vector<std::string>> orders;
+    orders.emplace_back(members.rbegin(), members.rend());
+    for (size_t shift : {1u, 7u, 15u}) {
+        orders.push_back(members);
+        std::rotate(orders.back().begin(), orders.back().begin() + long(shift),
+                    orders.back().end());
+    }
+    std::vector<std::string> swapped = members;
+    for (size_t i = 0; i + 1 < swapped.size(); i += 2)
+        std::swap(swapped[i], swapped[i + 1]);
+    orders.push_back(swapped);
+    for (const std::vector<std::string>& order : orders) {
+        SCOPED_TRACE(cellOf(order));
+        EXPECT_EQ(loaded(order), expected);
+    }
+}
+
+TEST_F(SceneDocument, CellMembersOfAnotherKindReadAsDefaultsAndLinksBecomeObjects) {
+    SetScene(R"({"objects":[{"uid":"O_HERO","grids":[{"cells":[{"col":"4","row":2.0,)"
+             R"("event":1,"name":7,"speedFactorX":"150","linkEnter":"S_A","linkUse":[1],)"
+             R"("magnet":"true","linkDetach":{"obj":"O_D"}}]}]}]})");
+    Reload();
+    const Cell* cell = model.items[0]->grids[0][0];
+    EXPECT_EQ(cell->col, 0);
+    EXPECT_EQ(cell->row, 0);
+    EXPECT_FALSE(cell->event);
+    EXPECT_FALSE(cell->magnet);
+    EXPECT_STREQ(cell->name.GetText(), "CELL");
+    EXPECT_EQ(cell->speedFactorX, 100);
+    EXPECT_TRUE(cell->HasNoEnterLink());
+    EXPECT_STREQ(cell->links[Cell::kDetach].target.GetText(), "O_D");
+    for (const char* key : {"linkEnter", "linkUse", "linkSelObj", "linkDetach"}) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(cell->json->Get(key), nullptr);
+        EXPECT_TRUE(cell->json->Get(key)->IsObj());
+    }
 }
 
 TEST_F(SceneDocument, BridgesResolveInTheirOwnGridAndKeepNegativeColumns) {
