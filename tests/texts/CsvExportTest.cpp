@@ -102,7 +102,7 @@ TEST(AppendText, FindsSpecialBytesAtEveryPosition) {
         {"control byte", "\x01", ""},
         {"delete", "\x7F", ""},
     };
-    constexpr size_t kLongest = 20;
+    constexpr size_t kLongest = 40;
     for (const CASE& c : cases)
         for (size_t length = 0; length <= kLongest; length++)
             for (size_t at = 0; at <= length; at++) {
