@@ -116,11 +116,11 @@ std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& st
 void AppendQuoted(std::string& line, std::string_view text) {
     line.push_back('"');
     size_t from = 0;
-    for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] != '"') continue;
-        line.append(text.data() + from, i + 1 - from);
+    for (size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"', from)) {
+        line.append(text.data() + from, quote + 1 - from);
         line.push_back('"');
-        from = i + 1;
+        from = quote + 1;
     }
     line.append(text.data() + from, text.size() - from);
     line.push_back('"');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "TextsFixture.h"
 #include "core/formats/SJsonObj.h"
@@ -78,6 +79,24 @@ TEST(MakeCsvLine, CutsTextsAtBarsAndQuotes) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_STREQ(MakeCsvLine(c.a, c.b, c.c, c.name, c.text, c.reference).GetText(), c.line);
+    }
+}
+
+// Every quote of a field is doubled, also where quotes stand side by side or end it.
+TEST(AppendQuoted, DoublesEveryQuote) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"\""},
+        {"\"", "\"\"\"\""},
+        {"\"\"", "\"\"\"\"\"\""},
+        {"a\"b\"c", "\"a\"\"b\"\"c\""},
+        {"\"a\"", "\"\"\"a\"\"\""},
+        {"no quote", "\"no quote\""},
+    };
+    for (const auto& [text, field] : cases) {
+        SCOPED_TRACE(text);
+        std::string line = "x";
+        AppendQuoted(line, text);
+        EXPECT_EQ(line, "x" + field);
     }
 }
 
