@@ -1,5 +1,6 @@
 #include <string>
 
+#include "HeapKeptWhole.h"
 #include "RatioReporter.h"
 #include "script/BUILTIN_FUNCTION.h"
 #include "script/PInterpreter.h"
@@ -42,13 +43,19 @@ std::string MakeScript(int lines) {
 
 void ParseLines(benchmark::State& state, int lines) {
     static const PInterpreter interpreter;
+    // The long script's records take tens of megabytes: trimmed after each
+    // parse, they would be faulted in again on the next, which the short one's
+    // never are. One parse before the timed ones grows the heap to hold them.
+    HeapKeptWhole kept;
     const SString text(MakeScript(lines));
-    for (auto _ : state) {
+    auto parse = [&] {
         PInstructionList records;
         int errorLine = 0;
-        bool parsed = interpreter.Parse(records, text, errorLine, /*keepComments=*/false);
-        benchmark::DoNotOptimize(parsed);
-    }
+        return interpreter.Parse(records, text, errorLine, /*keepComments=*/false);
+    };
+    if (!parse()) state.SkipWithError("the script does not parse");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse());
     SetBatch(state, lines);
 }
 

@@ -22,7 +22,8 @@ extern char** environ;
 namespace platform {
 namespace {
 
-constexpr int kBlockSize = 4096;
+// Output is read a pipe's whole default capacity at a time.
+constexpr int kBlockSize = 65536;
 
 class FileDescriptor {
 public:
@@ -165,7 +166,7 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
     int written = 0;
     if (inputEnd.Get() >= 0 && inputSize <= 0) inputEnd.Close();
     bool outputOpen = outputEnd >= 0;
-    char buffer[kBlockSize];
+    std::vector<char> buffer(kBlockSize);
     while (outputOpen || inputEnd.Get() >= 0) {
         pollfd watched[2];
         int count = 0;
@@ -176,11 +177,11 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
             return false;
         }
         if (outputOpen && watched[0].revents) {
-            ssize_t got = read(outputEnd, buffer, sizeof buffer);
+            ssize_t got = read(outputEnd, buffer.data(), buffer.size());
             received += got > 0 ? got : 0;
             if (maxOutput >= 0 && received > maxOutput) return false;
             if (got > 0)
-                output(buffer, int(got));
+                output(buffer.data(), int(got));
             else if (got == 0)
                 outputOpen = false;
             else if (errno != EAGAIN && errno != EINTR)

@@ -22,51 +22,71 @@ bool HasLineBreak(std::string_view text) {
 // What a text asks of its field: doubled quotes, or the conversion (a byte beyond
 // ASCII, a control byte, a line break among them, or one of the ASCII bytes that the
 // conversions drop, replace or escape, as IsUnchangedByTildeConversions knows them).
-// Texts are short: eight bytes are looked at at once, the last few padded with
-// blanks, which ask for nothing.
+// Sixteen bytes are looked at at once; a byte looked at twice changes nothing.
 struct TEXT_NEEDS {
     bool quote = false;
     bool convert = false;
 };
 
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-constexpr unsigned char kFirstPrintable = ' ';
-constexpr unsigned char kDelete = 0x7F;
+using Chunk = signed char __attribute__((vector_size(16)));
+using ChunkWords = uint64_t __attribute__((vector_size(16)));
+constexpr signed char kFirstPrintable = ' ';
+constexpr signed char kDelete = 0x7F;
+// Blanks ask for nothing.
+constexpr uint64_t kBlanks = 0x2020202020202020ull;
 
-// Not zero when a byte of the word is the byte.
-constexpr uint64_t FindByteIn(uint64_t word, unsigned char byte) {
-    const uint64_t difference = word ^ (kEveryByte * byte);
-    return (difference - kEveryByte) & ~difference & kHighBits;
+template <class T> T LoadAt(const char* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
 }
 
-// Not zero when a byte of the word is below the bound (at most 128).
-constexpr uint64_t FindBelow(uint64_t word, unsigned char bound) {
-    return (word - kEveryByte * bound) & ~word & kHighBits;
+// A text shorter than a chunk, read in whole loads that may overlap and padded with
+// blanks: a chunk put together in memory byte by byte would stall the load that
+// takes it.
+Chunk LoadShortText(const char* bytes, size_t size) {
+    uint64_t low = kBlanks, high = kBlanks;
+    if (size >= 8) {
+        low = LoadAt<uint64_t>(bytes);
+        high = LoadAt<uint64_t>(bytes + size - 8);
+    } else if (size >= 4) {
+        low = LoadAt<uint32_t>(bytes) | uint64_t(LoadAt<uint32_t>(bytes + size - 4)) << 32;
+    } else if (size > 0) {
+        low = kBlanks << 24 | uint64_t(uint8_t(bytes[0])) |
+              uint64_t(uint8_t(bytes[size / 2])) << 8 | uint64_t(uint8_t(bytes[size - 1])) << 16;
+    }
+    const ChunkWords words = {low, high};
+    Chunk chunk;
+    std::memcpy(&chunk, &words, sizeof chunk);
+    return chunk;
+}
+
+bool HasAnyByte(Chunk found) {
+    ChunkWords words;
+    std::memcpy(&words, &found, sizeof words);
+    return (words[0] | words[1]) != 0;
 }
 
 TEXT_NEEDS FindTextNeeds(std::string_view text) {
-    uint64_t quote = 0;
-    uint64_t convert = 0;
-    auto look = [&](uint64_t word) {
-        quote |= FindByteIn(word, '"');
-        convert |= (word & kHighBits) | FindBelow(word, kFirstPrintable) |
-                   FindByteIn(word, kDelete) | FindByteIn(word, '~') | FindByteIn(word, '`') |
-                   FindByteIn(word, '<') | FindByteIn(word, '>');
+    Chunk quote{};
+    Chunk convert{};
+    auto look = [&](Chunk bytes) {
+        quote |= bytes == '"';
+        // Taken as signed, a byte beyond ASCII is below the first printable too.
+        convert |= (bytes < kFirstPrintable) | (bytes == kDelete) | (bytes == '~') |
+                   (bytes == '`') | (bytes == '<') | (bytes == '>');
     };
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        look(word);
+    const size_t size = text.size();
+    if (size < sizeof(Chunk)) {
+        look(LoadShortText(text.data(), size));
+    } else {
+        size_t at = 0;
+        for (; at + sizeof(Chunk) <= size; at += sizeof(Chunk))
+            look(LoadAt<Chunk>(text.data() + at));
+        // The last chunk ends with the text, over bytes already looked at.
+        if (at < size) look(LoadAt<Chunk>(text.data() + size - sizeof(Chunk)));
     }
-    char padded[sizeof(uint64_t)];
-    std::memset(padded, ' ', sizeof padded);
-    if (at < text.size()) std::memcpy(padded, text.data() + at, text.size() - at);
-    uint64_t last;
-    std::memcpy(&last, padded, sizeof last);
-    look(last);
-    return {quote != 0, convert != 0};
+    return {HasAnyByte(quote), HasAnyByte(convert)};
 }
 
 // The parts between the bars, where CR LF, CR and LF each count as a bar; an
@@ -96,11 +116,11 @@ std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& st
 void AppendQuoted(std::string& line, std::string_view text) {
     line.push_back('"');
     size_t from = 0;
-    for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] != '"') continue;
-        line.append(text.data() + from, i + 1 - from);
+    for (size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"', from)) {
+        line.append(text.data() + from, quote + 1 - from);
         line.push_back('"');
-        from = i + 1;
+        from = quote + 1;
     }
     line.append(text.data() + from, text.size() - from);
     line.push_back('"');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "TextsFixture.h"
 #include "core/formats/SJsonObj.h"
@@ -81,6 +82,24 @@ TEST(MakeCsvLine, CutsTextsAtBarsAndQuotes) {
     }
 }
 
+// Every quote of a field is doubled, also where quotes stand side by side or end it.
+TEST(AppendQuoted, DoublesEveryQuote) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"\""},
+        {"\"", "\"\"\"\""},
+        {"\"\"", "\"\"\"\"\"\""},
+        {"a\"b\"c", "\"a\"\"b\"\"c\""},
+        {"\"a\"", "\"\"\"a\"\"\""},
+        {"no quote", "\"no quote\""},
+    };
+    for (const auto& [text, field] : cases) {
+        SCOPED_TRACE(text);
+        std::string line = "x";
+        AppendQuoted(line, text);
+        EXPECT_EQ(line, "x" + field);
+    }
+}
+
 // Each byte that asks for quoting or conversion is found wherever it stands in a
 // text, at the start, in the middle of a long one or among its last bytes.
 TEST(AppendText, FindsSpecialBytesAtEveryPosition) {
@@ -102,7 +121,7 @@ TEST(AppendText, FindsSpecialBytesAtEveryPosition) {
         {"control byte", "\x01", ""},
         {"delete", "\x7F", ""},
     };
-    constexpr size_t kLongest = 20;
+    constexpr size_t kLongest = 40;
     for (const CASE& c : cases)
         for (size_t length = 0; length <= kLongest; length++)
             for (size_t at = 0; at <= length; at++) {
