@@ -13,6 +13,7 @@
 #include "SceneMemory.h"
 #include "gui/RegisterToolkit.h"
 #include "gui/core/SFramework.h"
+#include "platform/XdgFolders.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ const char* Option(const char* argument, const char* name) {
 // Core code reads the framework's process-wide records, so the framework runs
 // throughout. Options of our own: --turns=N (how often each pair runs, 5 by
 // default), --only=TEXT (the rows whose name holds the text); the benchmark
-// library's flags pass through. One short run of each side per turn (0.1 s by
-// default) keeps a whole run within a few minutes on a busy machine.
+// library's flags pass through. Each side runs briefly per turn (0.1 s by default)
+// beyond the rows that time one whole operation.
 int main(int argc, char** argv) {
+    // The rows open windows offscreen; without a desktop session SDL wants a runtime folder.
+    platform::ProvideRuntimeFolder();
     SFramework framework(argc, argv, 12.0f);
     RegisterToolkit();
     if (argc == 4 && std::strcmp(argv[1], JsonMemoryOption) == 0)
