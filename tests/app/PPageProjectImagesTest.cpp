@@ -309,6 +309,10 @@ TEST_F(ProjectImagesTest, PicturesChangedOutsideAreTakenWhenTheWindowGainsTheFoc
     MakeFolder("Game/IMAGE");
     m_app->GetProject().CloseProject();
     Open();
+    // The watcher runs once its thread has armed, which a loaded machine delays.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!page->observer.IsRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(page->observer.IsRunning());
     // Written again now and then: the watcher may arm after the first write.
     for (int i = 0; i < 400 && !page->changedOnDisk; i++) {

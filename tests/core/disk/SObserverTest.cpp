@@ -44,11 +44,14 @@ protected:
     // The watcher's messages that arrive within the time, or until the first
     // one when first is set.
     std::vector<MSG> Collect(std::chrono::milliseconds time, bool first = false) {
+        return Collect(m_window, time, first);
+    }
+    std::vector<MSG> Collect(SWnd& window, std::chrono::milliseconds time, bool first = false) {
         std::vector<MSG> messages;
         Clock::time_point deadline = Clock::now() + time;
         do {
             MSG msg;
-            while (platform::PeekMessage(msg, m_window.GetHandle(), WM_TASK_DONE, WM_TASK_DONE))
+            while (platform::PeekMessage(msg, window.GetHandle(), WM_TASK_DONE, WM_TASK_DONE))
                 messages.push_back(msg);
             if (first && !messages.empty()) break;
             std::this_thread::sleep_for(1ms);
@@ -82,19 +85,29 @@ TEST_F(SObserverTest, WrittenFileReachesTheWindowWithTheFoldersParameters) {
 // folder, not one per change: the owner's queue keeps room for its own posts.
 TEST_F(SObserverTest, AFloodOfChangesLeavesOneMessageWaiting) {
     constexpr int kFiles = 10000;
+    // The last change goes to a window of its own: once its message waits, the
+    // watcher has read every change of the flood made before it.
+    SWnd last;
+    ASSERT_TRUE(last.Create("last", HWND_MESSAGE));
     m_observer.Watch(m_window.GetHandle(), 4, -7, Path("a").c_str(), false);
-    m_observer.Watch(m_window.GetHandle(), 5, -8, Path("b").c_str(), false);
+    m_observer.Watch(last.GetHandle(), 5, -8, Path("b").c_str(), false);
     StartWatching();
     for (int i = 0; i < kFiles; i++)
         MakeFile("a/f" + std::to_string(i), "x");
     MakeFile("b/one", "x");
-    // The watcher catches up with the changes while nothing is taken.
-    std::this_thread::sleep_for(500ms);
+    MSG waiting;
+    Clock::time_point deadline = Clock::now() + 20s;
+    while (!platform::PeekMessage(waiting, last.GetHandle(), WM_TASK_DONE, WM_TASK_DONE,
+                                  PM_NOREMOVE) &&
+           Clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(platform::PostMessage(m_window.GetHandle(), WM_USER, 0, 0));
     std::vector<MSG> messages = Collect(10ms);
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].wParam, 4u);
-    EXPECT_EQ(messages[1].wParam, 5u);
+    messages = Collect(last, 10ms);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].wParam, 5u);
     // Once the owner has taken it, the next change is reported again.
     MakeFile("a/later", "x");
     EXPECT_EQ(WaitForFirst().size(), 1u);

@@ -264,6 +264,10 @@ TEST_F(SGuiLayoutJsonTest, ATypeEnteredAtStartIsMadeWithItsMembers) {
     };
     graph.fillSample = [](SGuiBase*) { samples++; };
     ASSERT_TRUE(RegisterControlType(graph));
+    // The entry is the program's for good: later tests of this program find none.
+    struct Entered {
+        ~Entered() { UnregisterControlType(kTypeGraph); }
+    } entered;
     EXPECT_FALSE(RegisterControlType({kTypeDiagram}));
     ASSERT_TRUE(Build(R"({"root":{"type":1,"ctrl":{"type":4674128,"id":40,"caption":"board"}}})",
                       /*design=*/true));
