@@ -153,7 +153,7 @@ void PSheetIde::LoadPlatforms() {
             box->SetChecked(chosen.Find(each.token) >= 0, /*notify=*/false);
     SMem guide("BINARY", kUnityGuideResource);
     unityHelpText = ReadWhole(guide);
-    WrapUnityHelp();
+    WrapTexts();
 }
 
 void PSheetIde::SavePlatforms() {
@@ -164,12 +164,10 @@ void PSheetIde::SavePlatforms() {
     SetSetting("unity_project", chosen.GetText(), /*compressed=*/false);
 }
 
-void PSheetIde::WrapUnityHelp() {
-    if (!unityHelp) return;
-    const int columns = unityHelp->GetVisibleColumns();
-    SString wrapped = unityHelpText;
-    if (columns > 1) wrapped.WrapText(0, columns - 1, /*padRight=*/false);
-    unityHelp->SetText(wrapped.GetText());
+void PSheetIde::WrapTexts() {
+    if (unityHelp) unityHelp->SetText(unityHelp->WrapToWidth(unityHelpText).GetText());
+    if (aboutLog)
+        aboutLog->SetText(aboutLog->WrapToWidth(aboutLogText, /*joinBulletLines=*/true).GetText());
 }
 
 void PSheetIde::FillAbout() {
@@ -181,8 +179,8 @@ void PSheetIde::FillAbout() {
     if (aboutText) aboutText->SetText(version.GetText());
     SMem log;
     const SString path = GetExeFolder() + kChangelogName;
-    const SString text = log.LoadFile(path.GetText()) ? ReadWhole(log) : SString();
-    if (aboutLog) aboutLog->SetText(text.GetText());
+    aboutLogText = log.LoadFile(path.GetText()) ? ReadWhole(log) : SString();
+    WrapTexts();
 }
 
 void PSheetIde::ImportRuntime(const char* platform) {
@@ -212,7 +210,7 @@ bool PSheetIde::CreateShortcut() {
 
 int64_t PSheetIde::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPARAM, XPARAM*) {
     if (!sender) return 0;
-    if (code == kNotifyLaidOut && sender == unityHelp) WrapUnityHelp();
+    if (code == kNotifyLaidOut && (sender == unityHelp || sender == aboutLog)) WrapTexts();
     if (code == SGuiButton::kNotifyChecked) SavePlatforms();
     if (code == SGuiList::kNotifyValueChanged && sender == properties && wParam)
         OnPropertyChanged(*reinterpret_cast<const SGuiListSub*>(wParam));

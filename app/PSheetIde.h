@@ -49,8 +49,8 @@ public:
     // The check boxes from "unity_project", and back.
     void LoadPlatforms();
     void SavePlatforms();
-    // The guide re-flowed to the width of its text control.
-    void WrapUnityHelp();
+    // The guide and the change log wrapped to the width of their text controls.
+    void WrapTexts();
     void FillAbout();
     // Copies the player Unity built for "windows", "ios", "android" or "web".
     void ImportRuntime(const char* platform);
@@ -70,6 +70,7 @@ public:
     SGuiText* aboutText = nullptr;
     SGuiText* aboutLog = nullptr;
     SString unityHelpText;
+    SString aboutLogText;
 
 private:
     // The platforms of the pressed build button, none for another control.

@@ -502,7 +502,7 @@ void SGuiText::AppendLines(const std::vector<SString>& lines) {
         const int last = GetLineCount() - 1;
         const int end = GetLine(last).GetLength();
         Select(last, end, last, end, -1);
-        ReplaceSelection((line + "\r\n").GetText());
+        ReplaceSelection((WrapToWidth(line) + "\r\n").GetText());
     }
     if (SGui* window = GetWindow(); window && visible) window->Invalidate();
 }

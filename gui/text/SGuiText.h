@@ -140,8 +140,16 @@ public:
     // All selected, the caret at the end; no repaint.
     void GotoEnd();
     // Each line with a line break at the end of the text, the caret after it, and
-    // a repaint of the window while the control shows: the log of a console.
+    // a repaint of the window while the control shows: the log of a console. A line
+    // wider than the control is wrapped as WrapToWidth does.
     void AppendLines(const std::vector<SString>& lines);
+    // The text with each line too wide for the control broken at spaces, clear of
+    // the vertical bar the control may show; a continuation is indented to where
+    // its line's words start, past a leading "- " or bullet. With joinBulletLines,
+    // the lines that continue a bulleted line (indented to its words) are first
+    // joined to it, so that a list wrapped by hand flows again. Unchanged while the
+    // control has no width.
+    SString WrapToWidth(const SString& text, bool joinBulletLines = false) const;
     TEXTPOS GetSelectionStart() const { return m_start; }
     TEXTPOS GetSelectionEnd() const { return m_end; }
     bool HasSelection() const { return m_end.IsValid(); }

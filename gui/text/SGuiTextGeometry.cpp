@@ -23,6 +23,67 @@ int ClampToRange(int value, int range, int page) {
     return std::max(0, std::min(value, range - page));
 }
 
+// Narrower than this, a wrapped text would read worse than a cut one.
+constexpr int kMinWrapColumns = 8;
+// What a continuation hangs past, after the line's leading spaces.
+constexpr const char* kBullets[] = {"- ", "\x95 "};
+constexpr int kBulletLength = 2;
+
+// Where a line's words start: past its leading spaces (indent), and past a bullet
+// after them (hang).
+struct LINE_MARGINS {
+    int indent = 0;
+    int hang = 0;
+};
+
+LINE_MARGINS MeasureMargins(const SString& line) {
+    LINE_MARGINS margins;
+    while (margins.indent < line.GetLength() && line.GetBuffer()[margins.indent] == ' ')
+        margins.indent++;
+    margins.hang = margins.indent;
+    for (const char* bullet : kBullets)
+        if (line.Mid(margins.indent, kBulletLength).Equals(bullet)) margins.hang += kBulletLength;
+    return margins;
+}
+
+// The lines with each line that continues a bulleted line above it (indented to its
+// hang, no bullet of its own) joined to that line.
+SStringArray JoinBulletLines(const SStringArray& lines) {
+    SStringArray joined;
+    LINE_MARGINS last;
+    for (int i = 0; i < lines.GetCount(); i++) {
+        const SString& line = lines.GetAt(i);
+        const LINE_MARGINS margins = MeasureMargins(line);
+        const bool continues = joined.GetCount() > 0 && last.hang > last.indent &&
+                               margins.indent == last.hang && margins.hang == margins.indent &&
+                               margins.indent < line.GetLength();
+        if (continues) {
+            joined[joined.GetCount() - 1]->Append(" ").Append(line.Mid(margins.indent));
+            continue;
+        }
+        joined.Add(SString(line));
+        last = margins;
+    }
+    return joined;
+}
+
+// The line broken at spaces into pieces of at most the columns; the pieces after
+// the first are indented to the line's hang.
+SString WrapLine(const SString& line, int columns) {
+    LINE_MARGINS margins = MeasureMargins(line);
+    if (margins.hang > columns / 2) margins = {};
+    SString body = line.Mid(margins.indent);
+    body.WrapText(0, columns - margins.hang, /*padRight=*/false);
+    SStringArray pieces;
+    body.SplitLines(&pieces, /*skipEmpty=*/false);
+    SString wrapped = line.Left(margins.indent);
+    for (int i = 0; i < pieces.GetCount(); i++) {
+        if (i > 0) wrapped.Append("\r\n").InsertChars(' ', -1, margins.hang);
+        wrapped += pieces.GetAt(i);
+    }
+    return wrapped;
+}
+
 } // namespace
 
 SFont* SGuiText::GetNormalFont() {
@@ -51,6 +112,34 @@ int SGuiText::GetVisibleRows() const {
 int SGuiText::GetVisibleColumns() const {
     const float width = GetCharWidth();
     return width > 0 ? std::max(1, int(float(textRect.w) / width)) : 1;
+}
+
+SString SGuiText::WrapToWidth(const SString& text, bool joinBulletLines) const {
+    const float charWidth = GetCharWidth();
+    if (charWidth <= 0 || textRect.w <= 0) return text;
+    // A log shows its bar once it fills: its lines keep clear of the bar from the first.
+    const int room = textRect.w - (vScroll && !IsVScrollVisible() ? barThickness : 0);
+    // One column stays free for the caret after the last character.
+    const int columns = int(float(room) / charWidth) - 1;
+    if (columns < kMinWrapColumns) return text;
+    SStringArray lines;
+    text.SplitLines(&lines, /*skipEmpty=*/false);
+    auto fits = [&](const SString& line) {
+        return AdvanceColumn(line.GetText(), line.GetLength(), 0) <= columns;
+    };
+    bool allFit = !joinBulletLines;
+    for (int i = 0; allFit && i < lines.GetCount(); i++)
+        allFit = fits(lines.GetAt(i));
+    // A text that fits keeps its bytes, line breaks included.
+    if (allFit) return text;
+    if (joinBulletLines) lines = JoinBulletLines(lines);
+    SString wrapped;
+    for (int i = 0; i < lines.GetCount(); i++) {
+        if (i > 0) wrapped += "\r\n";
+        const SString& line = lines.GetAt(i);
+        wrapped += fits(line) ? line : WrapLine(line, columns);
+    }
+    return wrapped;
 }
 
 void SGuiText::UpdateLayout() {

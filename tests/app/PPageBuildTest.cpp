@@ -24,6 +24,7 @@
 #include "editors/script/ProcessInterpreter.h"
 #include "graph/SGraphBoard.h"
 #include "graphics/Pictures.h"
+#include "graphics/SFont.h"
 #include "graphics/SImage.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
@@ -55,6 +56,15 @@ std::set<uint32_t> ColoursIn(const SImage& image, const REC2& rect) {
         for (int x = rect.x; x < rect.x + rect.w && x < image.width; x++)
             colours.insert(PixelAt(image, x, y) & 0xFFFFFF);
     return colours;
+}
+
+// The words of a text with one space between each two.
+std::string Flow(const std::string& text) {
+    std::istringstream words(text);
+    std::string flowed, word;
+    while (words >> word)
+        flowed += (flowed.empty() ? "" : " ") + word;
+    return flowed;
 }
 
 class PPageBuildTest : public AppTest {
@@ -325,6 +335,37 @@ TEST_F(PPageBuildTest, ARefusedScenarioNamesEachFailingBoxInTheLog) {
                                                           expected.size(), lines.end() - first))),
               expected);
     EXPECT_EQ(m_app->GetBuilder().GetScenarioView().failedBoxId, 7);
+}
+
+// Without a Windows player the build says so in one long line: the console shows it
+// wrapped, every line drawn within the console and every word of it there.
+TEST_F(PPageBuildTest, TheRuntimeLineIsWrappedToTheConsole) {
+    PPageBuild& page = OpenBuildProject(R"("windows":"1")");
+    GiveCompilers();
+    MakeFolder("NoPlayers");
+    m_app->GetBuilder().SetRuntimeFolder(Path("NoPlayers\\").c_str());
+    m_app->SelectPage(PPage::kBuildPage);
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    ASSERT_NE(console->font, nullptr);
+    EXPECT_TRUE(page.StartBuild());
+    DispatchWaiting();
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "build-log-runtime-line");
+    const int room = console->GetViewRect().w;
+    ASSERT_GT(room, 0);
+    std::string shown;
+    for (int i = 0; i < console->GetLineCount(); i++) {
+        const SString& line = console->GetLine(i);
+        SCOPED_TRACE(line.GetText());
+        EXPECT_LE(console->font->MeasureText(line.GetText(), -1).x, room);
+        shown += std::string(" ") + line.GetText();
+    }
+    // The line's first and last words, with the lines of the console run together.
+    const std::string flowed = Flow(shown);
+    for (const char* words : {"No Windows runtime player in",
+                              "or in the runtime folder of the settings (runtime_folder)"})
+        EXPECT_NE(flowed.find(words), std::string::npos) << words;
 }
 
 TEST_F(PPageBuildTest, APlayBuildRunsItsProgramThenShowsThePageBefore) {

@@ -8,11 +8,14 @@
 #include "common/TestPaths.h"
 #include "core/formats/SJsonObj.h"
 #include "dialog/BoxTexts.h"
+#include "graphics/Pictures.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiThumbnail.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListHitResult.h"
+#include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "project/Preferences.h"
 #include "shell/PBusy.h"
@@ -176,4 +179,32 @@ TEST_F(DialogAiTest, WithoutAKeyOrANameNothingIsAsked) {
     EXPECT_EQ(app->log,
               std::vector<std::string>{"message Please enter your OpenAI key in preferences"});
     EXPECT_TRUE(app->asked.empty());
+}
+
+// "Conversation" has more settings than the panel shows at once: the sheet has a
+// scroll bar, and a click at the bottom of its track brings the last row into view.
+TEST_F(DialogAiTest, TheScrollBarBringsEverySettingRowIntoView) {
+    constexpr int kFromEdge = 2;
+    m_app->Show(true);
+    ChooseMode(PPageDialog::kAiConversation);
+    SGuiList& sheet = *page->aiProperties;
+    const SArray<ID> rows = sheet.GetAllItems();
+    ASSERT_EQ(rows.GetCount(), 12);
+    const REC2 place = sheet.cell->rect;
+    m_app->Paint();
+    // Whether the sheet painted the row, read from its last paint.
+    auto shown = [&](ID row) {
+        for (int y = 0; y < place.h; y++) {
+            SGuiListHitResult hit;
+            sheet.HitTest(&hit, place.w / 2, y);
+            if (hit.GetRow() && hit.GetRow()->id == row) return true;
+        }
+        return false;
+    };
+    const ID last = rows[rows.GetCount() - 1];
+    ASSERT_FALSE(shown(last));
+    ClickAt({place.x + place.w - kFromEdge, place.y + place.h - kFromEdge});
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "ai-settings-scrolled");
+    EXPECT_TRUE(shown(last));
 }

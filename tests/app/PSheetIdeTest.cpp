@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/disk/SDisk.h"
 #include "core/text/SStringArray.h"
 #include "graphics/Pictures.h"
+#include "graphics/SFont.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListSub.h"
@@ -43,6 +46,12 @@ public:
     Names built;
     Names imported;
 };
+
+// The words of a text, in order, whatever spaces and line breaks part them.
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::istringstream stream(text);
+    return {std::istream_iterator<std::string>(stream), std::istream_iterator<std::string>()};
+}
 
 class SettingsSheetTest : public AppTest {
 protected:
@@ -126,6 +135,33 @@ TEST_F(SettingsSheetTest, TheGuideIsWrappedToItsControl) {
         SCOPED_TRACE(lines[i]->GetText());
         EXPECT_LT(lines[i]->GetLength(), columns);
     }
+}
+
+// The change log beside the program, wrapped to the About box: every line it shows
+// is drawn within the box, and every word of the file is there, in order.
+TEST_F(SettingsSheetTest, TheChangeLogIsWrappedToTheAboutBox) {
+    Open(/*headless=*/false);
+    m_app->ShowSheet(PApp::kSheetSettings, 0, 0, nullptr);
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "editor-settings-about");
+    SGuiText& log = *m_sheet->aboutLog;
+    ASSERT_NE(log.font, nullptr);
+    const int room = log.GetViewRect().w;
+    auto width = [&](const SString& line) { return log.font->MeasureText(line.GetText(), -1).x; };
+    const SString text(
+        ReadData(platform::ToOsPath((GetExeFolder() + "changelog.txt").GetText())).c_str());
+    SStringArray written, shown;
+    text.SplitLines(&written, /*skipEmpty=*/false);
+    TextOf(PSheetIde::kAboutLogId).SplitLines(&shown, /*skipEmpty=*/false);
+    int widest = 0;
+    for (int i = 0; i < written.GetCount(); i++)
+        widest = std::max(widest, width(written.GetAt(i)));
+    ASSERT_GT(widest, room) << "the change log has no line to wrap";
+    for (int i = 0; i < shown.GetCount(); i++) {
+        SCOPED_TRACE(shown.GetAt(i).GetText());
+        EXPECT_LE(width(shown.GetAt(i)), room);
+    }
+    EXPECT_EQ(WordsOf(TextOf(PSheetIde::kAboutLogId).GetText()), WordsOf(text.GetText()));
 }
 
 // The guide tells what the program ships as the README does: no players at all.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/FileLikeStream.h"
+#include "core/text/SStringArray.h"
+#include "graphics/SFont.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/text/TextTest.h"
 
@@ -259,6 +261,71 @@ TEST_F(SGuiTextTest, AppendedLinesGoAfterTheTextWhateverTheSelection) {
         EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{last, m_text->GetLine(last).GetLength()}));
         EXPECT_FALSE(m_text->HasSelection());
     }
+}
+
+// A line too wide for the control is broken at spaces into lines the font draws
+// within the view beside its bar; the words stay in order, and a continuation is
+// indented past its line's leading spaces and bullet.
+TEST_F(SGuiTextTest, ALineTooWideIsWrappedWithItsIndent) {
+    std::string words;
+    for (int i = 0; i < 40; i++)
+        words += " word" + std::to_string(i);
+    words.erase(0, 1);
+    struct CASE {
+        const char* name;
+        std::string line;
+        std::string hang; // how each continuation starts
+    };
+    const CASE cases[] = {
+        {"plain", words, ""},
+        {"indented", "   " + words, "   "},
+        {"dash", "- " + words, "  "},
+        {"bullet", " \x95 " + words, "   "},
+    };
+    const int room = m_text->GetViewRect().w - m_text->barThickness;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SStringArray lines;
+        m_text->WrapToWidth(SString(c.line.c_str())).SplitLines(&lines, /*skipEmpty=*/false);
+        ASSERT_GT(lines.GetCount(), 2);
+        std::string joined;
+        for (int i = 0; i < lines.GetCount(); i++) {
+            const std::string line = lines.GetAt(i).GetText();
+            SCOPED_TRACE(line);
+            EXPECT_LE(m_text->font->MeasureText(line.c_str(), -1).x, room);
+            if (i == 0) {
+                EXPECT_EQ(line.rfind(c.line.substr(0, c.hang.size() + 1), 0), 0u);
+            } else {
+                EXPECT_EQ(line.substr(0, c.hang.size()), c.hang);
+                EXPECT_NE(line[c.hang.size()], ' ');
+            }
+            joined += (i > 0 ? " " : "") + line.substr(line.find_first_not_of(" -\x95"));
+        }
+        EXPECT_EQ(joined, words);
+    }
+}
+
+// Joined first, a list wrapped by hand flows again: a line indented to the words of
+// a bulleted line above continues it; other lines stay apart.
+TEST_F(SGuiTextTest, AListWrappedByHandFlowsAgain) {
+    const char* text = "Title\r\n- one\r\n  more of one\r\n  - inner\r\n    more of inner\r\n"
+                       "\r\n  apart\r\nplain\r\n  indented";
+    EXPECT_STREQ(m_text->WrapToWidth(SString(text), /*joinBulletLines=*/true).GetText(),
+                 "Title\r\n- one more of one\r\n  - inner more of inner\r\n\r\n  apart\r\n"
+                 "plain\r\n  indented");
+    EXPECT_STREQ(m_text->WrapToWidth(SString(text)).GetText(), text);
+}
+
+// A text that fits, or a control without a width, leaves the text as it was.
+TEST_F(SGuiTextTest, ATextThatFitsIsNotWrapped) {
+    for (const char* text : {"short\r\nlines\r\n", "a\rb", "\tx"}) {
+        SCOPED_TRACE(text);
+        EXPECT_STREQ(m_text->WrapToWidth(SString(text)).GetText(), text);
+    }
+    m_text->cell->laidOutSize = {};
+    m_text->UpdateLayout();
+    const std::string wide(500, 'x');
+    EXPECT_EQ(m_text->WrapToWidth(SString(wide.c_str())).GetText(), wide);
 }
 
 TEST_F(SGuiTextTest, SingleLineOptionKeepsTheFirstLine) {
