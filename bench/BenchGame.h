@@ -50,11 +50,21 @@ inline double TimeGameData(PBuilder& builder, const BUILD_PARAMS& params, BENCH_
 
 // A row of game data builds on every worker against one worker's time divided by
 // the worker count. BENCH holds the builders all and single, workers, and Time.
-template <class BENCH> void RegisterWorkersRow(const char* row, double target) {
-    RegisterMeasuredRow(row, target, "ms", [] {
+// A measurement is the mean of builds pairs, taken in turns so that a busy moment
+// of the machine falls on both sides: a short build alone is mostly thread start-up
+// and whatever else ran at that moment.
+template <class BENCH> void RegisterWorkersRow(const char* row, double target, int builds = 1) {
+    RegisterMeasuredRow(row, target, "ms", [builds] {
         static BENCH bench;
-        const double many = bench.Time(bench.all);
-        const double one = bench.Time(bench.single);
-        return std::make_pair(many, one / bench.workers);
+        double many = 0, one = 0;
+        for (int pair = 0; pair < builds; pair++) {
+            const bool allFirst = pair % 2 == 0;
+            const double first = bench.Time(allFirst ? bench.all : bench.single);
+            const double second = bench.Time(allFirst ? bench.single : bench.all);
+            if (first < 0 || second < 0) return std::make_pair(-1.0, -1.0);
+            many += allFirst ? first : second;
+            one += allFirst ? second : first;
+        }
+        return std::make_pair(many / builds, one / builds / bench.workers);
     });
 }

@@ -29,6 +29,8 @@ constexpr int kEffects = 50;
 // The serial ids of each kind begin at a thousand of their own, so none repeats.
 constexpr int kDialogSids = 1000;
 constexpr int kEffectSids = 2000;
+// Builds of each side per measurement: an all-workers build takes only 40-60 ms.
+constexpr int kBuildsPerMeasurement = 8;
 
 // A Start box leading a chain of script boxes, each with a script and a
 // condition's parameters.
@@ -129,6 +131,9 @@ struct BUILD_BENCH {
         params.gameDataFile = Internal("Game.dat").c_str();
         params.graphicsDataFile = Internal("Graphics.dat").c_str();
         params.soundsDataFile = Internal("Sounds.dat").c_str();
+        // Once on each side before the clock runs: the first build grows the heap and the caches.
+        Time(all);
+        Time(single);
     }
     std::string Internal(const char* relative) const {
         return platform::ToInternalPath((scratch.folder / relative).c_str());
@@ -150,7 +155,8 @@ struct BUILD_BENCH {
 
 [[maybe_unused]] const bool registered = [] {
     RegisterWorkersRow<BUILD_BENCH>(
-        "build workers, text assets: all workers vs one worker's time / workers", 1.43);
+        "build workers, text assets: all workers vs one worker's time / workers", 1.43,
+        kBuildsPerMeasurement);
     return true;
 }();
 

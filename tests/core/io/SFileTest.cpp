@@ -323,13 +323,44 @@ TEST_F(SMemFileTest, LoadsTheWholeFileAndRewinds) {
     EXPECT_EQ(mem.GetSize(), 0);
 }
 
+TEST_F(SMemFileTest, LoadsFilesLargerThanOneBufferUnderAnyCaseAndThroughLinks) {
+    // Not a multiple of any buffer or page size, and no byte repeats with a short period.
+    constexpr int kSize = 3 * 1024 * 1024 + 4099;
+    std::string content(kSize, '\0');
+    for (int i = 0; i < kSize; i++)
+        content[size_t(i)] = char((i * 131 + i / 4096) & 0xFF);
+    MakeFile("Big.bin", content);
+    std::filesystem::create_symlink(Os("Big.bin"), Os("link.bin"));
+    for (const char* name : {"Big.bin", "BIG.BIN", "link.bin"}) {
+        SCOPED_TRACE(name);
+        SMem mem;
+        mem.WriteString("previous", -1);
+        ASSERT_TRUE(mem.LoadFile(P(name).GetText()));
+        ASSERT_EQ(mem.GetSize(), kSize);
+        EXPECT_EQ(mem.Tell(), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mem.GetBuffer()), size_t(kSize)),
+                  content);
+    }
+}
+
 TEST_F(SMemFileTest, FailedLoadLeavesTheStreamAlone) {
+    MakeFolder("folder");
+    std::filesystem::create_directory_symlink(Os("folder"), Os("folder link"));
+    ASSERT_EQ(mkfifo(Os("pipe").c_str(), 0600), 0);
+    // A reader that waited on the pipe's writer would hang here: it must be refused at once.
+    const std::string cases[] = {"",
+                                 P("missing.bin").GetText(),
+                                 P("folder\\").GetText(),
+                                 P("folder").GetText(),
+                                 P("folder link").GetText(),
+                                 P("pipe").GetText(),
+                                 "\\dev\\zero",
+                                 "\\dev\\null"};
     SMem mem;
     mem.WriteString("keep", -1);
-    for (const char* path : {"", "missing.bin", "folder\\"}) {
+    for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        MakeFolder("folder");
-        EXPECT_FALSE(mem.LoadFile(*path ? P(path).GetText() : path));
+        EXPECT_FALSE(mem.LoadFile(path.c_str()));
         EXPECT_EQ(mem.GetSize(), 4);
         EXPECT_EQ(mem.Tell(), 4);
     }
