@@ -55,6 +55,9 @@ void PApp::OnProjectShown() {
 }
 
 void PApp::OnProjectClosing() {
+    // The controls the pages point into went with the window, which closed the
+    // project before it went: nothing of the pages is left to close.
+    if (!handle) return;
     if (PPageBuild* page = GetPageBuild()) page->OnProjectClose();
     CloseAllAssets();
     if (PPageProject* page = GetPageProject()) page->OnProjectClose();
@@ -62,12 +65,14 @@ void PApp::OnProjectClosing() {
 }
 
 void PApp::OnProjectClosed() {
+    if (!handle) return;
     ClearAssetLists();
     ClearFindResults();
     ClearStatusText();
 }
 
 void PApp::OnProjectEnded() {
+    if (!handle) return;
     EnableProjectMenuItems(false);
     if (SGuiCell* toolbar = FindCell(kProjectToolbarCell)) toolbar->SetPage(kToolbarHidden);
     // No page is current, so that the next selection always switches.

@@ -155,7 +155,8 @@ int64_t SGuiList::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
         OnMouseButton(point, kButtonRight, /*pressed=*/true);
         break;
     case kCtrlRightClick:
-        takeFocus();
+        // The press took the keyboard; a menu it opened holds it now and would
+        // close if the release took it back.
         OnMouseButton(point, kButtonRight, /*pressed=*/false);
         Notify(kNotifyRightClick, reinterpret_cast<WPARAM>(&mouse), 0, nullptr);
         break;

@@ -462,6 +462,39 @@ TEST_F(AppTest, AcceptedCloseSavesPlacementAndExpertMode) {
     EXPECT_FALSE(GetSetting("gui", false).IsEmpty());
 }
 
+// Quitting with a project open, by the window's close box or the Exit entry of the
+// menu, closes the project before the window goes; a close of the project after
+// that (as the application's owner does on its way out) touches nothing of it.
+TEST_F(AppTest, QuittingClosesTheOpenProjectBeforeTheWindowGoes) {
+    const struct {
+        const char* way;
+        const char* folder;
+        bool menu;
+    } ways[] = {{"close box", "Games/Box", false}, {"Exit entry", "Games/Menu", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        m_app.reset();
+        m_app = std::make_unique<TestApp>();
+        ASSERT_TRUE(Build());
+        m_app->Show(true);
+        const std::string project = CopyProject("Minimal.varnok", way.folder);
+        ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), false));
+        SetSetting("gui", "", /*compressed=*/false);
+        DispatchWaiting();
+        if (way.menu) {
+            ChooseMenu(PApp::kCommandExit);
+        } else {
+            PushWindowEvent(m_app->handle, SDL_WINDOWEVENT_CLOSE);
+            DispatchWaiting();
+        }
+        EXPECT_EQ(m_app->handle, nullptr) << "the window closed";
+        EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
+        EXPECT_FALSE(GetSetting("gui", false).IsEmpty()) << "the placement saved";
+        m_app->GetProject().CloseProject();
+        EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
+    }
+}
+
 TEST_F(AppTest, DroppedProjectFileOpensWhateverTheCaseOfItsExtension) {
     ASSERT_TRUE(Build());
     MakeFolder("Games/Quest");

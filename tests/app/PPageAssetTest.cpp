@@ -474,7 +474,7 @@ TEST_F(AssetRenameTest, F2AndTheMenuRenameTheCurrentAsset) {
                 step.typed);
         } else {
             // The menu opens on the press; the item is clicked before the release,
-            // whose focus change would close it.
+            // as a person holding the button chooses.
             const VEC2 at = FirstRow();
             PushRight(at, /*down=*/true);
             DispatchWaiting();
@@ -503,4 +503,33 @@ TEST_F(AssetRenameTest, F2AndTheMenuRenameTheCurrentAsset) {
         EXPECT_NE(saved.find(step.newName), std::string::npos);
         EXPECT_EQ(saved.find(step.oldName), std::string::npos);
     }
+}
+
+// A right click on a row, pressed and released as a person clicks, leaves the
+// list's menu open, and its entry then acts; a left click only selects the row
+// and gives the list the keyboard.
+TEST_F(AssetRenameTest, TheMenuOfARightClickStaysOpenAfterTheReleaseAndActs) {
+    const VEC2 at = FirstRow();
+    Click(m_app->handle, SDL_BUTTON_LEFT, at);
+    DispatchWaiting();
+    EXPECT_FALSE(page->menu.IsOpen());
+    EXPECT_TRUE(page->list->HasFocus());
+    EXPECT_EQ(page->list->GetSelection().GetCount(), 1);
+    EXPECT_FALSE(page->IsOpen());
+
+    PushRight(at, /*down=*/true);
+    PushRight(at, /*down=*/false);
+    DispatchWaiting();
+    ASSERT_TRUE(page->menu.IsOpen());
+    SGui& popup = *page->menu.GetPopupWindow();
+    popup.Paint();
+    const auto image = ReadAll(popup.gpu);
+    SavePicture(*image, "asset-list-menu");
+    const int pitch = page->menu.GetPopupList()->GetRowsHeight(1);
+    EXPECT_GE(image->height, page->menu.GetPopupList()->GetRowsHeight(2)) << "its rows show";
+    const int row = page->menu.GetItemIndex(PPageAsset::kCommandOpen);
+    Click(popup.handle, SDL_BUTTON_LEFT, {kInset, 1 + row * pitch + pitch / 2});
+    DispatchWaiting();
+    EXPECT_FALSE(page->menu.IsOpen());
+    EXPECT_STREQ(page->openName.GetText(), "O_HERO");
 }
