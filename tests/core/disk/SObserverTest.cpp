@@ -114,9 +114,14 @@ TEST_F(SObserverTest, AFloodOfChangesLeavesOneMessageWaiting) {
     messages = Collect(last, 10ms);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].wParam, 5u);
-    // Once the owner has taken it, the next change is reported again.
+    // Once the owner has taken it, the next change is reported again. A file's
+    // writing is several changes, and the owner may take one report while the
+    // watcher reads the next, so more than one may come.
     MakeFile("a/later", "x");
-    EXPECT_EQ(WaitForFirst().size(), 1u);
+    messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    for (const MSG& msg : messages)
+        EXPECT_EQ(msg.wParam, 4u);
 }
 
 TEST_F(SObserverTest, FoldersThatCannotBeWatchedAreSkipped) {
