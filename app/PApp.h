@@ -160,6 +160,7 @@ public:
     static constexpr WPARAM kTaskShowScript = 3;
     static constexpr WPARAM kTaskPageFilesChanged = 4;
     static constexpr WPARAM kTaskLibraryChanged = 5;
+    static constexpr WPARAM kTaskWatchFailed = PPage::kTaskWatchFailed;
     // The animation clock: its window timer and the longest step it takes.
     static constexpr uintptr_t kClockTimer = 12;
     static constexpr uint32_t kClockPeriod = 20;
@@ -569,7 +570,7 @@ public:
     ID boxColumn;
     ID scriptColumn;
     // Watches the library folder.
-    SObserver libraryWatcher;
+    SObserver libraryWatcher{kTaskWatchFailed};
 
 protected:
     // The host of the project model. From any thread: the window shows the
@@ -629,6 +630,9 @@ private:
     void OnFocusGained();
     void OnFilesDropped(const SStringArray* paths);
     void OnTaskDone(WPARAM subCode, LPARAM parameter);
+    // Shows, on the status line, the first folder a watcher could not watch;
+    // the others failed alike, and one line says it.
+    void ShowWatchFailure();
     void BindFrame();
     void BindCommands();
     void BuildMenus();

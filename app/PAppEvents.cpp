@@ -1,4 +1,8 @@
 #include "app/PApp.h"
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/PStartup.h"
 #include "builder/PPageBuild.h"
 #include "core/text/SPath.h"
@@ -29,6 +33,22 @@ constexpr uint32_t kSaveColor = 0x287242;
 // The pages whose files are watched, in the order a focus gain refreshes them.
 constexpr int kWatchedPages[] = {PPage::kProjectPage, PPage::kObjectPage, PPage::kScenePage,
                                  PPage::kPlayerPage};
+
+// The line that tells the author a folder cannot be watched, with what to do.
+SString FormatWatchFailure(const SString& path, int error) {
+    SString text("Changes made outside the editor will not be seen: the folder ");
+    text += path;
+    text += " cannot be watched (";
+    text += std::strerror(error);
+    text += "); ";
+    if (error == EMFILE)
+        text += "raise fs.inotify.max_user_instances or close other programs watching files.";
+    else if (error == ENOSPC)
+        text += "raise fs.inotify.max_user_watches or close other programs watching files.";
+    else
+        text += "check that the folder can be read.";
+    return text;
+}
 
 bool IsWatchedPage(int kind) {
     for (int watched : kWatchedPages)
@@ -260,5 +280,23 @@ void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {
         if (PPageHelp* help = GetPageHelp()) help->TakeTutorialSteps();
     } else if (subCode == kTaskLibraryChanged) {
         librariesNeedReload = true;
+    } else if (subCode == kTaskWatchFailed) {
+        ShowWatchFailure();
     }
+}
+
+void PApp::ShowWatchFailure() {
+    SString path;
+    int error = 0;
+    bool failed = libraryWatcher.TakeFailure(path, error);
+    for (const std::unique_ptr<PPage>& page : m_pages) {
+        SString otherPath;
+        int otherError = 0;
+        if (page && page->observer.TakeFailure(otherPath, otherError) && !failed) {
+            failed = true;
+            path = otherPath;
+            error = otherError;
+        }
+    }
+    if (failed) SetStatusText(FormatWatchFailure(path, error).GetText());
 }

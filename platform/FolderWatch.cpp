@@ -54,7 +54,10 @@ int FolderWatch::Add(const char* path, bool subtree) {
     std::string os = ToOsPath(path);
     while (os.size() > 1 && os.back() == '/')
         os.pop_back();
-    if (os.empty()) return -1;
+    if (os.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
     // Opened with the first folder: the system allows each user few instances,
     // and a program holds many watches that stay idle.
     if (m_inotify < 0) m_inotify = OpenInotify();

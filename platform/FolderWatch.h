@@ -18,7 +18,7 @@ public:
     // Watches a folder, with every folder below it when subtree is set (folders
     // made later included; links are not followed). Answers the folder's index,
     // counting from 0 in the order of the calls that succeeded, or -1 when the
-    // path is no folder that can be watched.
+    // path is no folder that can be watched, with errno saying why.
     int Add(const char* path, bool subtree);
     // Forgets every folder, every change not reported yet and a wake not taken.
     void Clear();
@@ -46,8 +46,8 @@ private:
 
     int m_inotify = -1;
     int m_wakeFd = -1;
-    std::vector<bool> m_subtree;      // per index
-    std::vector<bool> m_changed;      // per index
+    std::vector<bool> m_subtree;     // per index
+    std::vector<bool> m_changed;     // per index
     std::map<int, FOLDER> m_folders; // by watch descriptor
 };
 

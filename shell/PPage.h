@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/disk/SDisk.h"
 #include "core/disk/SObserver.h"
 #include "core/net/SNetwork.h"
@@ -22,6 +24,8 @@ public:
     static constexpr int kBuildPage = 9;
     static constexpr int kHelpPage = 10;
     static constexpr int kPageKindCount = 11;
+    // The sub-code of the task-done message by which a watcher says it failed.
+    static constexpr std::uint64_t kTaskWatchFailed = 7;
 
     PPage() = default;
     // The page's private fonts leave the process.
@@ -48,5 +52,5 @@ public:
     SNetwork network;
     // The observer saw the page's files change; taken at the next focus gain.
     bool changedOnDisk = false;
-    SObserver observer;
+    SObserver observer{kTaskWatchFailed};
 };

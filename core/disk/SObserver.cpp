@@ -1,11 +1,12 @@
 #include "core/disk/SObserver.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "platform/MessageLoop.h"
 
-SObserver::SObserver() {
+SObserver::SObserver(std::uint64_t failureCode) : m_failureCode(failureCode) {
     m_thread.SetCallback([this] { Run(); });
 }
 
@@ -26,6 +27,7 @@ bool SObserver::Start() {
         CRITICAL_LOCK::Guard guard(m_lock);
         m_thread.RequestStop();
         m_watch.Wake();
+        m_failureTold = false;
     }
     return m_thread.Start();
 }
@@ -50,6 +52,15 @@ void SObserver::SetPause(bool pause) {
 bool SObserver::IsRunning() {
     CRITICAL_LOCK::Guard guard(m_lock);
     return m_running;
+}
+
+bool SObserver::TakeFailure(SString& path, int& error) {
+    CRITICAL_LOCK::Guard guard(m_lock);
+    if (m_failedPath.IsEmpty()) return false;
+    path = m_failedPath;
+    error = m_failedError;
+    m_failedPath = SString();
+    return true;
 }
 
 void SObserver::Run() {
@@ -98,9 +109,21 @@ bool SObserver::Arm(std::vector<_ITEM>& armed) {
     armed.clear();
     // Clearing took any wake meant to end the thread.
     if (m_thread.IsStopRequested()) return false;
-    for (const _ITEM& item : m_items)
+    for (const _ITEM& item : m_items) {
         if (m_watch.Add(item.path.GetText(), item.subtree) >= 0) armed.push_back(item);
+        // A missing folder is no failure: owners watch folders that may come later.
+        else if (errno != ENOENT && errno != ENOTDIR)
+            ReportFailure(item, errno);
+    }
     return !armed.empty();
+}
+
+void SObserver::ReportFailure(const _ITEM& item, int error) {
+    if (m_failureTold) return;
+    m_failureTold = true;
+    m_failedPath = item.path;
+    m_failedError = error;
+    platform::PostMessageOnce(item.window, WM_TASK_DONE, m_failureCode, item.secondParameter);
 }
 
 bool SObserver::WaitWhilePaused() {

@@ -13,10 +13,13 @@
 // when something in the folder changes: files and folders made, deleted or
 // renamed, files written. Several changes seen at once make one message, and
 // no message is posted while the folder's last one still waits to be taken.
+// A folder that exists but cannot be watched (the system's limits reached, no
+// access) posts WM_TASK_DONE with the failure code and the folder's second
+// parameter instead, once per Start; TakeFailure then tells which and why.
 // Owners call Stop, then Watch for each folder, then Start.
 class SObserver {
 public:
-    SObserver();
+    explicit SObserver(std::uint64_t failureCode);
     // Stops the watching thread.
     virtual ~SObserver();
     SObserver(const SObserver&) = delete;
@@ -36,6 +39,9 @@ public:
     void SetPause(bool pause);
     // Whether the thread is watching folders.
     bool IsRunning();
+    // The folder that could not be watched and the system's error number, once:
+    // false when none failed since the last call.
+    bool TakeFailure(SString& path, int& error);
 
 private:
     struct _ITEM {
@@ -56,15 +62,21 @@ private:
     // Watches the folders that can be; armed gets their items, in watch order.
     // False when none can.
     bool Arm(std::vector<_ITEM>& armed);
+    // Under the lock: keeps the first failure since Start and tells its owner.
+    void ReportFailure(const _ITEM& item, int error);
     // Waits while paused; false when Stop came meanwhile.
     bool WaitWhilePaused();
     // Under the lock: Stop has asked the thread to end.
     bool IsStopping() const { return !m_running || m_thread.IsStopRequested(); }
 
     SThread m_thread;
-    CRITICAL_LOCK m_lock; // guards the items, running and pause
+    const std::uint64_t m_failureCode;
+    CRITICAL_LOCK m_lock; // guards the items, running, pause and failure
     bool m_running = false;
     bool m_pause = false;
+    bool m_failureTold = false; // since Start
     std::vector<_ITEM> m_items;
+    SString m_failedPath;
+    int m_failedError = 0;
     platform::FolderWatch m_watch; // the thread's own; others only wake it
 };

@@ -9,6 +9,7 @@
 
 #include "app/RecordingApp.h"
 #include "common/ImagePixels.h"
+#include "common/PermissionsHold.h"
 #include "common/ScopedEnvironment.h"
 #include "core/io/SMem.h"
 #include "editors/project/PPageProject.h"
@@ -20,6 +21,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageLoop.h"
 #include "project/PProjectModel.h"
+#include "project/ProjectPaths.h"
 #include "shell/PQuestion.h"
 
 namespace {
@@ -328,4 +330,26 @@ TEST_F(ProjectImagesTest, PicturesChangedOutsideAreTakenWhenTheWindowGainsTheFoc
 
     m_app->GetProject().CloseProject();
     EXPECT_FALSE(page->observer.IsRunning());
+}
+
+TEST_F(ProjectImagesTest, AnImageFolderThatCannotBeWatchedIsToldOnTheStatusLine) {
+    MakeFolder("Game/IMAGE");
+    m_app->GetProject().CloseProject();
+    chmod(Os("Game/IMAGE").c_str(), 0);
+    std::string status;
+    {
+        PermissionsHold hold;
+        Open();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (status.empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            DispatchWaiting();
+            status = TextOf(PApp::kStatusId).GetText();
+        }
+    }
+    chmod(Os("Game/IMAGE").c_str(), 0755);
+    EXPECT_EQ(status, "Changes made outside the editor will not be seen: the folder " +
+                          std::string(GetProjectImageFolder(m_app->GetProject()).GetText()) +
+                          " cannot be watched (Permission denied); check that the folder can be "
+                          "read.");
 }

@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/PermissionsHold.h"
 #include "common/TempTree.h"
 #include "core/desktop/SWnd.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kFailed = 9;
 
 // Two watched folders and a window on the test's thread that receives the
 // watcher's messages.
@@ -61,7 +67,7 @@ protected:
     std::vector<MSG> WaitForFirst() { return Collect(5s, /*first=*/true); }
 
     SWnd m_window;
-    SObserver m_observer;
+    SObserver m_observer{kFailed};
 };
 
 TEST_F(SObserverTest, WrittenFileReachesTheWindowWithTheFoldersParameters) {
@@ -108,9 +114,14 @@ TEST_F(SObserverTest, AFloodOfChangesLeavesOneMessageWaiting) {
     messages = Collect(last, 10ms);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].wParam, 5u);
-    // Once the owner has taken it, the next change is reported again.
+    // Once the owner has taken it, the next change is reported again. A file's
+    // writing is several changes, and the owner may take one report while the
+    // watcher reads the next, so more than one may come.
     MakeFile("a/later", "x");
-    EXPECT_EQ(WaitForFirst().size(), 1u);
+    messages = WaitForFirst();
+    ASSERT_FALSE(messages.empty());
+    for (const MSG& msg : messages)
+        EXPECT_EQ(msg.wParam, 4u);
 }
 
 TEST_F(SObserverTest, FoldersThatCannotBeWatchedAreSkipped) {
@@ -121,6 +132,39 @@ TEST_F(SObserverTest, FoldersThatCannotBeWatchedAreSkipped) {
     std::vector<MSG> messages = WaitForFirst();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0].wParam, 2u);
+    SString path;
+    int error = 0;
+    EXPECT_FALSE(m_observer.TakeFailure(path, error)) << "a missing folder may come later";
+}
+
+TEST_F(SObserverTest, FoldersThatCannotBeReadAreReportedOnceWithTheReason) {
+    chmod(Os("a").c_str(), 0);
+    chmod(Os("b").c_str(), 0);
+    {
+        PermissionsHold hold;
+        m_observer.Watch(m_window.GetHandle(), 1, -3, Path("a").c_str(), false);
+        m_observer.Watch(m_window.GetHandle(), 2, -4, Path("b").c_str(), false);
+        ASSERT_TRUE(m_observer.Start());
+        std::vector<MSG> messages = WaitForFirst();
+        for (const MSG& later : Collect(100ms))
+            messages.push_back(later);
+        ASSERT_EQ(messages.size(), 1u) << "one report for both folders";
+        EXPECT_EQ(messages[0].wParam, kFailed);
+        EXPECT_EQ(messages[0].lParam, -3);
+    }
+    chmod(Os("a").c_str(), 0755);
+    chmod(Os("b").c_str(), 0755);
+    SString path;
+    int error = 0;
+    ASSERT_TRUE(m_observer.TakeFailure(path, error));
+    EXPECT_STREQ(path.GetText(), Path("a").c_str());
+    EXPECT_EQ(error, EACCES);
+    EXPECT_FALSE(m_observer.TakeFailure(path, error)) << "taken once";
+    EXPECT_FALSE(m_observer.IsRunning());
+
+    // Readable again, the next start watches them and tells nothing.
+    StartWatching();
+    EXPECT_TRUE(Collect(100ms).empty()) << "readable now";
 }
 
 TEST_F(SObserverTest, WithNothingToWatchTheThreadEndsAtOnce) {
@@ -212,7 +256,7 @@ TEST_F(SObserverTest, StartingAgainWhileWatchingRestartsTheThread) {
 }
 
 TEST_F(SObserverTest, DestroyingAWatchingObserverEndsItsThread) {
-    auto observer = std::make_unique<SObserver>();
+    auto observer = std::make_unique<SObserver>(kFailed);
     observer->Watch(m_window.GetHandle(), 1, 0, Path("a").c_str(), true);
     ASSERT_TRUE(observer->Start());
     std::this_thread::sleep_for(20ms);
