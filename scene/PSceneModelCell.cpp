@@ -131,7 +131,7 @@ void ReadLink(const SJsonObj* data, int kind, CELL_LINK& link) {
     else
         link.secondTarget = SString();
     ReadSceneText(members[kLinkPuzzle], link.puzzle);
-    link.tolerance = ReadSceneInt(members[kLinkTolerance]);
+    link.tolerance = SJsonObj::ToInt(members[kLinkTolerance]);
     ReadSceneText(members[kLinkAnim], link.anim);
     ReadSceneText(members[kLinkDir], link.dir);
 }
@@ -214,8 +214,8 @@ void PSceneModel::_PCell::Load() {
     FindSceneMembers(json, kMemberKeys, members);
     ReadSceneText(members[kMemberName], name);
     if (name.IsEmpty()) name = kDefaultName;
-    col = ReadSceneInt(members[kMemberCol]);
-    row = ReadSceneInt(members[kMemberRow]);
+    col = SJsonObj::ToInt(members[kMemberCol]);
+    row = SJsonObj::ToInt(members[kMemberRow]);
     event = IsTrue(members[kMemberEvent]);
     magnet = IsTrue(members[kMemberMagnet]);
     walkable = !IsTrue(members[kMemberNotWalkable]);

@@ -65,18 +65,12 @@ void FindSceneMembers(const SJsonObj* object, std::span<const std::string_view> 
     }
 }
 
-int ReadSceneInt(const SJsonItem* member) {
-    const SJsonValue* value = SJsonItem::AsValue(member);
-    if (!value || value->GetType() != SJsonValue::TypeInt) return 0;
-    return int(uint32_t(uint64_t(value->GetInt64())));
-}
-
 int ReadFactor(const SJsonObj* cell, const char* key) {
     return ReadFactor(cell ? cell->Get(key) : nullptr);
 }
 
 int ReadFactor(const SJsonItem* member) {
-    const int factor = ReadSceneInt(member);
+    const int factor = SJsonObj::ToInt(member);
     return factor < 1 || factor > kMaxFactor ? kNeutralFactor : factor;
 }
 

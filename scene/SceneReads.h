@@ -18,8 +18,6 @@
 void ReadSceneText(const SJsonObj* object, const char* key, SString& out);
 // The same of a member already found; null reads as absent.
 void ReadSceneText(const SJsonItem* member, SString& out);
-// The low 32 bits of an integer member; 0 for another kind or none.
-int ReadSceneInt(const SJsonItem* member);
 
 // The members of the keys, found in one pass over the object's members, into
 // items (as many as keys); null for a key the object lacks, for an empty key,

@@ -169,7 +169,11 @@ SString SJsonObj::GetString(const char* key) const {
 }
 
 int SJsonObj::GetInt(const char* key) const {
-    const SJsonValue* value = AsValue(Get(key));
+    return ToInt(Get(key));
+}
+
+int SJsonObj::ToInt(const SJsonItem* member) {
+    const SJsonValue* value = AsValue(member);
     if (!value || value->GetType() != SJsonValue::TypeInt) return 0;
     return int(uint32_t(uint64_t(value->GetInt64())));
 }

@@ -54,6 +54,9 @@ public:
     SString GetString(const char* key) const;
     // The low 32 bits of an integer member.
     int GetInt(const char* key) const;
+    // What GetInt reads of a member already found: the low 32 bits of an integer,
+    // 0 for another kind or none.
+    static int ToInt(const SJsonItem* member);
     float GetFloat(const char* key) const;
     bool GetBool(const char* key) const;
     // The texts of the first four items of "tags" (made when missing).
