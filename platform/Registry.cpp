@@ -155,6 +155,13 @@ void SetValue(StoredKey& key, StoredValue stored) {
 // block. A later entry of the same key or value wins over an earlier one; lines
 // that do not parse are kept, to be written back as they are.
 void Parse(std::string_view text, Store& store) {
+    // Sized once for the keys the text holds: growing a store of many keys
+    // moves them all, and its index, time and again.
+    size_t keyLines = text.starts_with('[');
+    for (size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
+        ++keyLines;
+    store.keys.reserve(store.keys.size() + keyLines);
+    store.paths.reserve(keyLines);
     StoredKey* key = &store.keys.front();
     while (!text.empty()) {
         size_t end = text.find('\n');
