@@ -73,7 +73,8 @@ const bool kRegistryRow = [] {
 }();
 
 // An offer of 100 MB through a stand-in clipboard program, refused past the
-// default limit, beside the same stream read to its end by the shell.
+// default limit, beside the same program's offer read to its end: through the
+// same timeout and a pipe, by cat. Refusing must cost less than reading it all.
 constexpr const char* kEndlessOffer = "yes aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa | head -c 100000000";
 
 std::pair<double, double> MeasureRefusal() {
@@ -90,13 +91,14 @@ std::pair<double, double> MeasureRefusal() {
     std::string text;
     const double ours = MillisecondsOf([&] { platform::GetClipboardText(text); });
     platform::SetClipboardProgram(nullptr);
-    const std::string shell = std::string(kEndlessOffer) + " > /dev/null";
+    const std::string shell = "timeout 5 '" + program.string() +
+                              "' -selection clipboard -t UTF8_STRING -o | cat > /dev/null";
     const double reference = MillisecondsOf([&] { (void)std::system(shell.c_str()); });
     return {ours, reference};
 }
 
 const bool kClipboardRow = [] {
-    RegisterMeasuredRow("clipboard refusing an endless offer, vs reading it to its end", 1.5, "ms",
+    RegisterMeasuredRow("clipboard refusing an endless offer, vs reading it to its end", 1.0, "ms",
                         MeasureRefusal);
     return true;
 }();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -259,6 +260,18 @@ void RegisterMeasuredRow(const char* name, double target, const char* unit,
     GetMeasuredRows().push_back(std::move(row));
 }
 
+// Whether the row's name holds one of the texts that "|" parts in only.
+bool IsChosen(const std::string& name, std::string_view only) {
+    if (only.empty()) return true;
+    for (size_t start = 0; start <= only.size();) {
+        size_t end = std::min(only.find('|', start), only.size());
+        std::string_view text = only.substr(start, end - start);
+        if (!text.empty() && name.find(text) != std::string::npos) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 int RunPairs(int turns, const char* only) {
     Collector collector;
     std::vector<Row> rows = ListPairs();
@@ -266,7 +279,7 @@ int RunPairs(int turns, const char* only) {
     for (int turn = 0; turn < turns; turn++) {
         std::fprintf(stderr, "turn %d of %d\n", turn + 1, turns);
         for (Row& row : rows)
-            if (!*only || row.name.find(only) != std::string::npos) RunTurn(row, turn, collector);
+            if (IsChosen(row.name, only)) RunTurn(row, turn, collector);
     }
     return PrintTable(rows, turns);
 }

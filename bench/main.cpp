@@ -31,9 +31,9 @@ const char* Option(const char* argument, const char* name) {
 
 // Core code reads the framework's process-wide records, so the framework runs
 // throughout. Options of our own: --turns=N (how often each pair runs, 5 by
-// default), --only=TEXT (the rows whose name holds the text); the benchmark
-// library's flags pass through. Each side runs briefly per turn (0.1 s by default)
-// beyond the rows that time one whole operation.
+// default), --only=TEXT (the rows whose name holds the text, or one of the texts "|" parts); the
+// benchmark library's flags pass through. Each side runs briefly per turn (0.1 s by default) beyond
+// the rows that time one whole operation.
 int main(int argc, char** argv) {
     // The rows open windows offscreen; without a desktop session SDL wants a runtime folder.
     platform::ProvideRuntimeFolder();

@@ -24,6 +24,8 @@ namespace {
 
 // Output is read a pipe's whole default capacity at a time.
 constexpr int kBlockSize = 65536;
+// The most an unprivileged process may ask for by default (fs.pipe-max-size).
+constexpr int kLargePipe = 1 << 20;
 
 class FileDescriptor {
 public:
@@ -207,6 +209,9 @@ bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input
                   const OutputSink* output, bool mergeErrors, std::int64_t maxOutput = -1) {
     FileDescriptor outputRead, outputWrite, inputRead, inputWrite;
     if (output && !OpenPipe(outputRead, outputWrite)) return false;
+    // A long output then reaches us in fewer, larger reads, with the child
+    // blocked less often; failing to grow the pipe only costs speed.
+    if (output) fcntl(outputRead.Get(), F_SETPIPE_SZ, kLargePipe);
     if (input && !OpenPipe(inputRead, inputWrite)) return false;
 
     SpawnActions actions;
