@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace platform {
 
@@ -8,5 +9,10 @@ namespace platform {
 // again for each, and every hand-back stops all threads of the process to
 // flush their address translations. Call once at start, before threads run.
 void KeepFreedHeapMemory();
+
+// Asks that the whole huge pages inside a large block be faulted in as huge
+// pages: filling a block of tens of megabytes otherwise costs a fault for every
+// 4 KB. Only a hint; the block's contents do not change.
+void AdviseHugePages(void* block, std::size_t size);
 
 } // namespace platform

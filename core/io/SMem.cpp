@@ -6,10 +6,13 @@
 
 #include "core/io/SResourceModule.h"
 #include "core/text/SUniString.h"
+#include "platform/Heap.h"
 
 namespace {
 
 constexpr int MinCapacity = 256;
+// From this capacity on a buffer's memory is asked for in huge pages.
+constexpr int HugeCapacity = 4 * 1024 * 1024;
 
 // 256 doubled until it holds size; the largest sizes take the largest buffer.
 int CapacityFor(int size) {
@@ -216,13 +219,19 @@ void SMem::Resize(int size, bool keep) {
     if (size < 0) size = 0;
     int capacity = CapacityFor(size);
     if (!m_buffer || capacity != m_capacity) {
-        if (keep && m_buffer) {
+        // A large buffer is advised before the bytes kept are copied in, or the
+        // copy would fault its pages in one by one.
+        bool huge = capacity >= HugeCapacity && capacity > m_capacity;
+        if (keep && m_buffer && !huge) {
             auto* grown = static_cast<uint8_t*>(std::realloc(m_buffer.get(), size_t(capacity)));
             if (!grown) std::abort();
             (void)m_buffer.release();
             m_buffer.reset(grown);
         } else {
-            m_buffer = AllocateBuffer(capacity);
+            Buffer buffer = AllocateBuffer(capacity);
+            if (huge) platform::AdviseHugePages(buffer.get(), size_t(capacity));
+            if (keep && m_buffer) std::memcpy(buffer.get(), m_buffer.get(), size_t(m_capacity));
+            m_buffer = std::move(buffer);
         }
         m_capacity = capacity;
     }
