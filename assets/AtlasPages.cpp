@@ -115,19 +115,15 @@ void WritePackFrames(const RECT_PACK& page, bool withFlipped, SJsonArray& frames
 
 // The build's PNG repair fills the colour under transparent pixels: a page it
 // repaired still shows the same picture.
-bool ShowSamePicture(const SString& first, const SString& second) {
-    SMem firstFile, secondFile;
-    SImage one, two;
-    if (!firstFile.LoadFile(first.GetText()) || !secondFile.LoadFile(second.GetText()) ||
-        !one.LoadFromMemory(firstFile.GetBuffer(), firstFile.GetSize()) ||
-        !two.LoadFromMemory(secondFile.GetBuffer(), secondFile.GetSize()))
+bool ShowSamePicture(const SString& file, const SImage& image) {
+    SImage shown;
+    if (!LoadPictureFile(file.GetText(), shown)) return false;
+    if (shown.width != image.width || shown.height != image.height ||
+        shown.kind != SImage::kKindAlpha || image.kind != SImage::kKindAlpha)
         return false;
-    if (one.width != two.width || one.height != two.height || one.kind != SImage::kKindAlpha ||
-        two.kind != SImage::kKindAlpha)
-        return false;
-    for (int i = 0; i < one.pixelCount; i++) {
-        const uint8_t* a = one.pixels.get() + 4 * i;
-        const uint8_t* b = two.pixels.get() + 4 * i;
+    for (int i = 0; i < shown.pixelCount; i++) {
+        const uint8_t* a = shown.pixels.get() + 4 * i;
+        const uint8_t* b = image.pixels.get() + 4 * i;
         if (a[3] != b[3] || (a[3] != 0 && std::memcmp(a, b, 3) != 0)) return false;
     }
     return true;
@@ -135,24 +131,27 @@ bool ShowSamePicture(const SString& first, const SString& second) {
 
 bool WritePageFile(const RECT_PACK& page, int number, const SString& folder, int maxSide,
                    bool trimmed, SImage& image) {
+    if (!ComposePage(page, maxSide, trimmed, image)) return false;
+    const SString made = folder + GetTemporaryName(number);
+    // A kept page leaves no temporary, so that the commit keeps it: not even one
+    // an interrupted call left behind.
+    if (ShowSamePicture(folder + GetPageFileName(number), image))
+        return !SDisk().FileExists(made.GetText()) || DeleteFileForce(made.GetText());
     SMem png;
-    return ComposePage(page, maxSide, trimmed, image) &&
-           image.SavePng(&png, nullptr, /*grey=*/false) &&
-           png.SaveFile((folder + GetTemporaryName(number)).GetText());
+    return image.SavePng(&png, nullptr, /*grey=*/false) && png.SaveFile(made.GetText());
 }
 
 bool CommitPageFiles(const SString& folder, int count) {
     SDisk disk;
     for (int page = 0; page < count; page++) {
-        SString target = folder + GetPageFileName(page);
+        const SString target = folder + GetPageFileName(page);
         const SString made = folder + GetTemporaryName(page);
-        if (disk.FileExists(target.GetText()) && ShowSamePicture(target, made)) {
-            DeleteFileForce(made.GetText());
-            continue;
+        if (!disk.FileExists(made.GetText())) {
+            if (disk.FileExists(target.GetText())) continue;
+            return false;
         }
         if (disk.FileExists(target.GetText()) && !DeleteFileForce(target.GetText())) return false;
-        if (!disk.RenameFile((folder + GetTemporaryName(page)).GetText(), target.GetText()))
-            return false;
+        if (!disk.RenameFile(made.GetText(), target.GetText())) return false;
     }
     SStringArray files;
     disk.ListFiles(&files, (folder + "*.png").GetText(), SDisk::kListFiles);

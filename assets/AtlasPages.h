@@ -29,15 +29,16 @@ bool ComposePage(const RECT_PACK& page, int maxSide, bool trimmed, SImage& image
 // shares another's.
 void WritePackFrames(const RECT_PACK& page, bool withFlipped, SJsonArray& frames);
 // ComposePage into the image, encoded and saved as the page's temporary file in
-// the folder.
+// the folder; when the page's file already shows the same picture, no temporary
+// is left and the file stays, byte for byte.
 bool WritePageFile(const RECT_PACK& page, int number, const SString& folder, int maxSide,
                    bool trimmed, SImage& image);
-// True when both PNG files show the same picture: one size, alpha equal everywhere,
+// True when the PNG file shows the image: one size, alpha equal everywhere,
 // colour equal wherever alpha is not 0.
-bool ShowSamePicture(const SString& first, const SString& second);
+bool ShowSamePicture(const SString& file, const SImage& image);
 // Puts the temporary files of pages 0..count-1 in place of the page files and
-// deletes every other PNG of the folder. A page file that shows the same picture
-// as its new page stays, byte for byte.
+// deletes every other PNG of the folder. A page without a temporary keeps its
+// file; false when it has none.
 bool CommitPageFiles(const SString& folder, int count);
 // Deletes the temporary files of pages 0..count-1.
 void DiscardPageFiles(const SString& folder, int count);

@@ -16,8 +16,6 @@ namespace {
 constexpr int kSlotSize = 6;
 // Streams of no asset kind keep no shared-image slots.
 constexpr int kNoKind = -1;
-// The key is the sums of the random bytes taken in pairs.
-constexpr int kKeyBytes = 128;
 // Below this many graphics bytes a pass joins on the calling thread alone: helpers
 // cost more than they save.
 constexpr int64_t kParallelJoinBytes = int64_t(8) << 20;
@@ -105,22 +103,32 @@ bool JoinApart(GAME_DATA& data, ITEM_STREAMS& streams) {
     return JoinStreams(data, kNoKind, std::span<ITEM_STREAMS>(&streams, 1), 1, /*named=*/false);
 }
 
-void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes) {
-    if (randomBytes.GetSize() < 2 * kKeyBytes) return;
+bool MakeScrambleKey(const SMem& randomBytes, SCRAMBLE_KEY& key) {
+    if (randomBytes.GetSize() < 2 * kScrambleKeyBytes) return false;
     const uint8_t* drawn = randomBytes.GetBuffer();
-    uint8_t key[kKeyBytes];
-    for (int i = 0; i < kKeyBytes; i++)
-        key[i] = uint8_t(drawn[2 * i] + drawn[2 * i + 1]);
-    // The stream's own scramble, over the whole buffer at once, a key's length at
-    // a time so that the compiler vectorises the additions.
-    for (SMem* stream : {&data.game, &data.graphics, &data.sounds}) {
-        uint8_t* bytes = stream->GetBuffer();
-        const int size = stream->GetSize();
-        int start = 0;
-        for (; start + kKeyBytes <= size; start += kKeyBytes)
-            for (int i = 0; i < kKeyBytes; i++)
-                bytes[start + i] = uint8_t(bytes[start + i] + key[i]);
-        for (int i = 0; start + i < size; i++)
-            bytes[start + i] = uint8_t(bytes[start + i] + key[i]);
-    }
+    for (int i = 0; i < kScrambleKeyBytes; i++)
+        key[size_t(i)] = uint8_t(drawn[2 * i] + drawn[2 * i + 1]);
+    return true;
+}
+
+void ScrambleFrom(SMem& stream, const SCRAMBLE_KEY& key, int from) {
+    uint8_t* bytes = stream.GetBuffer();
+    const int size = stream.GetSize();
+    int start = std::max(from, 0);
+    // Up to the key's next round position alone, then a key's length at a time so
+    // that the compiler vectorises the additions.
+    for (; start < size && start % kScrambleKeyBytes != 0; start++)
+        bytes[start] = uint8_t(bytes[start] + key[size_t(start % kScrambleKeyBytes)]);
+    for (; start + kScrambleKeyBytes <= size; start += kScrambleKeyBytes)
+        for (int i = 0; i < kScrambleKeyBytes; i++)
+            bytes[start + i] = uint8_t(bytes[start + i] + key[size_t(i)]);
+    for (int i = 0; start + i < size; i++)
+        bytes[start + i] = uint8_t(bytes[start + i] + key[size_t(i)]);
+}
+
+void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes) {
+    SCRAMBLE_KEY key;
+    if (!MakeScrambleKey(randomBytes, key)) return;
+    for (SMem* stream : {&data.game, &data.graphics, &data.sounds})
+        ScrambleFrom(*stream, key, 0);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "builder/Forward.h"
@@ -14,6 +16,14 @@
 bool JoinItems(GAME_DATA& data, int kind, std::vector<ITEM_STREAMS>& items, int helpers);
 // Appends streams written apart from the game data, as one item without a name.
 bool JoinApart(GAME_DATA& data, ITEM_STREAMS& streams);
-// Adds the key of the random bytes to every byte of the three streams; the game
-// data file carries those bytes at its end, so that a reader finds the key.
+// The key of a run: the sums of its random bytes taken in pairs. The game data
+// file carries those bytes at its end, so that a reader finds the key.
+constexpr int kScrambleKeyBytes = 128;
+using SCRAMBLE_KEY = std::array<uint8_t, kScrambleKeyBytes>;
+// False when there are fewer than two random bytes for each key byte.
+bool MakeScrambleKey(const SMem& randomBytes, SCRAMBLE_KEY& key);
+// Adds to every byte of the stream from the position on the key byte of its
+// position in the stream.
+void ScrambleFrom(SMem& stream, const SCRAMBLE_KEY& key, int from);
+// Adds the key of the random bytes to every byte of the three streams.
 void ScrambleGameData(GAME_DATA& data, const SMem& randomBytes);

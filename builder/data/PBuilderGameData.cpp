@@ -127,6 +127,43 @@ private:
     std::thread m_starter;
 };
 
+// The graphics data file, scrambled and written as the graphics join, so that the
+// disk takes the bytes while later items compile instead of all at the end.
+class GraphicsFile {
+public:
+    GraphicsFile(PBuilder& builder, const SString& path, const SCRAMBLE_KEY& key)
+        : m_builder(builder), m_path(path), m_key(key) {}
+
+    // Scrambles and writes the graphics joined since the last call.
+    bool WriteJoined(SMem& graphics) {
+        if (!m_file.IsOpen() && !m_file.Open(m_path.GetText())) return Fail();
+        ScrambleFrom(graphics, m_key, m_written);
+        if (!m_file.Write(graphics.GetBuffer() + m_written, size_t(graphics.GetSize() - m_written)))
+            return Fail();
+        m_written = graphics.GetSize();
+        return true;
+    }
+    // The data files are the run's temporaries, which the packages copy: a sync
+    // would only keep the build waiting for the disk.
+    bool Commit(SMem& graphics) {
+        if (!WriteJoined(graphics) || !m_file.CommitUnsynced()) return Fail();
+        graphics.Close();
+        return true;
+    }
+
+private:
+    bool Fail() {
+        m_builder.Log(("ERROR: cannot create " + ShownPath(m_path)).GetText());
+        return false;
+    }
+
+    PBuilder& m_builder;
+    SString m_path;
+    const SCRAMBLE_KEY m_key;
+    platform::AtomicFileWriter m_file;
+    int m_written = 0;
+};
+
 void WriteHeader(PBuilder& builder, const BUILD_PARAMS& params, SStream& game) {
     PProjectModel& project = builder.GetProject();
     PBuildHost& host = builder.GetHost();
@@ -210,7 +247,8 @@ std::vector<size_t> OrderByName(const SStringArray& names, size_t first) {
 // pass in name order as its items come: the writer joins while the later items
 // compile. Then the shared-image slots of the scenes.
 bool WriteItems(PBuilder& builder, WorkerPool& pool, PassQueue& queue,
-                const SStringArray (&names)[kAssetKindCount], GAME_DATA& data) {
+                const SStringArray (&names)[kAssetKindCount], GAME_DATA& data,
+                GraphicsFile& graphicsFile) {
     for (const char* letter = kCountLetters; *letter; letter++)
         data.game.WriteU16(uint16_t(names[GetAssetKindOfLetter(*letter)].GetCount()));
     data.gameItemsStart = data.game.GetSize();
@@ -232,6 +270,10 @@ bool WriteItems(PBuilder& builder, WorkerPool& pool, PassQueue& queue,
             next += taken;
             if (!JoinItems(data, kind, items, pool.GetWorkerCount())) {
                 builder.Log(kTooLarge);
+                return false;
+            }
+            if (!graphicsFile.WriteJoined(data.graphics)) {
+                pool.Finish();
                 return false;
             }
             if (kind == kAssetRole)
@@ -256,15 +298,20 @@ bool WriteItems(PBuilder& builder, WorkerPool& pool, PassQueue& queue,
     return true;
 }
 
-// Scrambles the three streams with a key of this run and writes the files; the
-// game data carries the random bytes the key comes from.
-bool ScrambleAndSave(PBuilder& builder, const BUILD_PARAMS& params, GAME_DATA& data) {
-    SMem randomBytes;
+// The random bytes the run's scramble key comes from.
+void DrawRandomBytes(SMem& randomBytes) {
     for (int i = 0; i < kRandomBytes; i++)
         randomBytes.WriteU8(uint8_t(Random32()));
-    ScrambleGameData(data, randomBytes);
+}
+
+// Scrambles the game data and sounds with the run's key and writes their files; the
+// game data carries the random bytes the key comes from.
+bool ScrambleAndSave(PBuilder& builder, const BUILD_PARAMS& params, GAME_DATA& data,
+                     const SMem& randomBytes, const SCRAMBLE_KEY& key, GraphicsFile& graphicsFile) {
+    ScrambleFrom(data.game, key, 0);
+    ScrambleFrom(data.sounds, key, 0);
     return SaveScrambled(builder, data.game, &randomBytes, params.gameDataFile) &&
-           SaveScrambled(builder, data.graphics, nullptr, params.graphicsDataFile) &&
+           graphicsFile.Commit(data.graphics) &&
            SaveScrambled(builder, data.sounds, nullptr, params.soundsDataFile);
 }
 
@@ -273,8 +320,6 @@ bool SaveScrambled(PBuilder& builder, SMem& stream, const SMem* trailer, const S
         stream.SeekEnd();
         stream.Write(trailer->GetBuffer(), trailer->GetSize());
     }
-    // The data files are the run's temporaries, which the packages copy: a sync
-    // would only keep the build waiting for the disk.
     if (!platform::WriteFileUnsynced(path.GetText(), stream.GetBuffer(),
                                      size_t(stream.GetSize()))) {
         builder.Log(("ERROR: cannot create " + ShownPath(path)).GetText());
@@ -296,6 +341,11 @@ void RemoveDataFiles(const BUILD_PARAMS& params) {
 bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     // Beside the compiles, ahead of the save.
     std::jthread oldFiles(RemoveDataFiles, std::cref(params));
+    SMem randomBytes;
+    DrawRandomBytes(randomBytes);
+    SCRAMBLE_KEY key;
+    MakeScrambleKey(randomBytes, key);
+    GraphicsFile graphicsFile(*this, params.graphicsDataFile, key);
     // The workers start while the run's names are listed, and compile while the
     // sections before the items are written.
     PassQueue queue;
@@ -319,7 +369,7 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
     if (!WriteSettingsSections(*this, params, *data) ||
         !WriteScenarioSections(*this, params, *data) ||
         !WriteInterfaceSections(*this, params, *late.item, *late.graphics, data->sounds) ||
-        !WriteItems(*this, pool, queue, names, *data))
+        !WriteItems(*this, pool, queue, names, *data, graphicsFile))
         return false;
     data->game.WriteU8(0);
     WriteRoleOrders(*data);
@@ -333,5 +383,5 @@ bool PBuilder::BuildGameData(const BUILD_PARAMS& params) {
         return false;
     }
     oldFiles.join();
-    return ScrambleAndSave(*this, params, *data);
+    return ScrambleAndSave(*this, params, *data, randomBytes, key, graphicsFile);
 }

@@ -8,6 +8,7 @@
 #include "assets/RECT_PACK.h"
 #include "common/BlankPng.h"
 #include "common/ScopedEnvironment.h"
+#include "core/disk/SDisk.h"
 #include "core/geometry/RECT_XYWHR.h"
 #include "project/Preferences.h"
 
@@ -168,12 +169,16 @@ TEST_F(ComposedPage, APageShowingTheSamePictureIsKept) {
         int side;
         uint32_t pixel; // 0xAABBGGRR of pixel (0, 0); the others stay transparent black
         bool kept;
-    } cases[] = {{"colour under a transparent pixel", 1, 0x00FF8040u, true},
-                 {"a pixel that shows", 1, 0xFF000000u, false},
-                 {"another size", 2, 0u, false}};
+        // A temporary of another picture, as an interrupted call leaves it.
+        bool leftOver;
+    } cases[] = {{"colour under a transparent pixel", 1, 0x00FF8040u, true, false},
+                 {"a pixel that shows", 1, 0xFF000000u, false, false},
+                 {"another size", 2, 0u, false, false},
+                 {"kept beside a temporary left over", 1, 0x00FF8040u, true, true}};
     MakeFolder("pack");
     const SString folder = SString(Path("pack\\").c_str());
     const std::string page = Path("pack\\0000.png");
+    const std::string part = Path("pack\\0000.part");
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         SImage old;
@@ -181,17 +186,29 @@ TEST_F(ComposedPage, APageShowingTheSamePictureIsKept) {
         SetPixel(old, 0, 0, c.pixel);
         SavePicture(old, page);
         const std::string before = ReadFile("pack/0000.png");
+        if (c.leftOver) {
+            SImage other;
+            ASSERT_TRUE(other.Create(3, 3, SImage::kKindAlpha));
+            SavePicture(other, part);
+        }
         // An empty page: one transparent black pixel.
         RECT_PACK empty;
         SImage image;
         ASSERT_TRUE(WritePageFile(empty, 0, folder, 2048, true, image));
-        EXPECT_EQ(ShowSamePicture(SString(page.c_str()), folder + "0000.part"), c.kept);
+        EXPECT_EQ(ShowSamePicture(SString(page.c_str()), image), c.kept);
+        EXPECT_EQ(SDisk().FileExists(part.c_str()), !c.kept);
         ASSERT_TRUE(CommitPageFiles(folder, 1));
         EXPECT_EQ(ReadFile("pack/0000.png") == before, c.kept);
         SImage now;
         ASSERT_TRUE(LoadPictureFile(page.c_str(), now));
         EXPECT_EQ(now.width, c.kept ? c.side : 1);
     }
+}
+
+// A page that neither has a file nor was written fails the commit.
+TEST_F(ComposedPage, APageWithNeitherFileNorTemporaryFailsTheCommit) {
+    MakeFolder("pack");
+    EXPECT_FALSE(CommitPageFiles(SString(Path("pack\\").c_str()), 1));
 }
 
 } // namespace

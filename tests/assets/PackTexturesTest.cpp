@@ -259,7 +259,7 @@ TEST_F(PackTextures, AFailedCallChangesNoFileAndNoPackset) {
         {"an empty group-2 animation",
          Animation("WALK", 0, "RIGHT", 2, 40, 30) + "," + Animation("RUN", 2, "RIGHT", 0, 40, 30),
          false},
-        {"a page that cannot be written", Animation("WALK", 0, "RIGHT", 3, 40, 30), true},
+        {"a new page that cannot be written", Animation("WALK", 0, "RIGHT", 3, 40, 30), true},
         {"too many frames",
          Animation("WALK", 0, "RIGHT", 0, 40, 30)
              .replace(Animation("WALK", 0, "RIGHT", 0, 40, 30).find("\"count\":0"), 9,
@@ -269,13 +269,13 @@ TEST_F(PackTextures, AFailedCallChangesNoFileAndNoPackset) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         SetAnims(c.anims);
-        if (c.blockPage) MakeFolder(ProjectRelative("ASSET/OBJECT/O_BOX/PACK/0000.part"));
+        if (c.blockPage) MakeFolder(ProjectRelative("ASSET/OBJECT/O_BOX/PACK/0001.part"));
         EXPECT_FALSE(pipeline.PackTextures(object, 100, true));
         EXPECT_STREQ(Packset().GetText(), packset.GetText());
         EXPECT_EQ(ReadFile(ProjectRelative("ASSET/OBJECT/O_BOX/PACK/0000.png")), page);
         std::vector<std::string> files = PackFiles();
         if (c.blockPage) {
-            std::filesystem::remove_all(ProjectOs("ASSET/OBJECT/O_BOX/PACK/0000.part"));
+            std::filesystem::remove_all(ProjectOs("ASSET/OBJECT/O_BOX/PACK/0001.part"));
             files = PackFiles();
         }
         EXPECT_EQ(files, std::vector<std::string>{"0000.png"});

@@ -112,6 +112,45 @@ TEST(GameDataJoin, ScrambleAddsTheKeyToEveryByte) {
     }
 }
 
+// A stream scrambled in parts as it grows gets the key byte of each position, as
+// when it is scrambled at once.
+TEST(GameDataJoin, ScramblingInPartsAddsTheKeyOfEachPosition) {
+    SMem randomBytes;
+    for (int b = 0; b < kRandomBytes; b++)
+        randomBytes.WriteU8(uint8_t(b * 37 + 11));
+    SCRAMBLE_KEY key;
+    ASSERT_TRUE(MakeScrambleKey(randomBytes, key));
+    struct CASE {
+        int size;
+        // Where the first part ends.
+        int part;
+    } cases[] = {{300, 1}, {300, 127}, {300, 128}, {300, 200}, {129, 128}, {129, 129}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, a part ending at " << c.part);
+        SMem stream;
+        for (int b = 0; b < c.part; b++)
+            stream.WriteU8(uint8_t(255 - b));
+        ScrambleFrom(stream, key, 0);
+        for (int b = c.part; b < c.size; b++)
+            stream.WriteU8(uint8_t(255 - b));
+        ScrambleFrom(stream, key, c.part);
+        ASSERT_EQ(stream.GetSize(), c.size);
+        for (int b = 0; b < c.size; b++) {
+            const int k = b % kKeyBytes;
+            const uint8_t expected = uint8_t((2 * k * 37 + 11) + ((2 * k + 1) * 37 + 11));
+            ASSERT_EQ(stream.GetBuffer()[b], uint8_t(255 - b + expected)) << b;
+        }
+    }
+}
+
+TEST(GameDataJoin, TooFewRandomBytesMakeNoKey) {
+    SMem randomBytes;
+    for (int b = 0; b < kRandomBytes - 1; b++)
+        randomBytes.WriteU8(uint8_t(b));
+    SCRAMBLE_KEY key;
+    EXPECT_FALSE(MakeScrambleKey(randomBytes, key));
+}
+
 // Streams written apart and joined after other graphics read as the same records
 // written in place: each slot points at its graphics, wherever they land; a shared
 // tag is left as it is, and no item base is kept for them.
