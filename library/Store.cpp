@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -220,6 +221,7 @@ bool PStore::ReadCatalog(SMem& zip, bool fresh, STORE_RESULT& result) {
         const int keyLength = name.GetLength() - kCoverExtensionLength;
         covers.emplace(keyLength > 0 ? std::string(name.GetText(), size_t(keyLength)) : "", entry);
     }
+    const std::set<std::string> installed = ListInstalledNames();
     const SJsonArray* libs = SJsonItem::AsArray(catalog.Get("libs"));
     for (int i = 0; libs && i < libs->GetCount(); i++) {
         const SJsonObj* lib = SJsonItem::AsObj(libs->GetItemAt(i));
@@ -230,21 +232,36 @@ bool PStore::ReadCatalog(SMem& zip, bool fresh, STORE_RESULT& result) {
         const SJsonValue* free = SJsonItem::AsValue(lib->Get("free"));
         const auto cover = covers.find(id.GetText());
         if (!IsStoreId(id) || !IsStoreName(name) || tab < 0 || cover == covers.end()) continue;
-        AddItem(id, name, tab, free && free->IsTrue(), *cover->second, result);
+        AddItem(id, name, tab, free && free->IsTrue(), installed.count(name.Upper().GetText()) != 0,
+                *cover->second, result);
     }
     entries.DeleteItems();
     return true;
 }
 
-void PStore::AddItem(const SString& id, const SString& name, int tab, bool free, SMem& coverBytes,
-                     STORE_RESULT& result) const {
+// One listing of the library folder rather than a lookup per entry: a catalogue
+// holds a thousand entries.
+std::set<std::string> PStore::ListInstalledNames() const {
+    std::set<std::string> names;
+    if (!m_tickBadge || !m_tickBadge->pixels) return names;
+    SStringArray folders;
+    SDisk().ListFiles(nullptr, (m_libraryFolder + "*").GetText(), SDisk::kListFolders, nullptr,
+                      nullptr, &folders, m_libraryFolder.GetLength());
+    for (int i = 0; i < folders.GetCount(); i++) {
+        const SString& folder = folders.GetAt(i);
+        names.insert(folder.Left(folder.GetLength() - 1).Upper().GetText());
+    }
+    return names;
+}
+
+void PStore::AddItem(const SString& id, const SString& name, int tab, bool free, bool installed,
+                     SMem& coverBytes, STORE_RESULT& result) const {
     auto cover = std::make_unique<SImage>();
     if (!cover->LoadFromMemory(coverBytes.GetBuffer(), coverBytes.GetSize())) return;
     if (free && m_freeBadge && m_freeBadge->pixels)
         cover->AlphaBlit(cover->width - m_freeBadge->width - kBadgeMargin, kBadgeMargin,
                          m_freeBadge.get(), 0, 0, -1, -1);
-    if (m_tickBadge && m_tickBadge->pixels &&
-        SDisk().FolderExists((m_libraryFolder + name + "\\").GetText()))
+    if (installed && m_tickBadge && m_tickBadge->pixels)
         cover->AlphaBlit(cover->width - m_tickBadge->width - kBadgeMargin,
                          cover->height - m_tickBadge->height - kBadgeMargin, m_tickBadge.get(), 0,
                          0, -1, -1);

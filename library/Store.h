@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/io/Forward.h"
@@ -106,8 +108,11 @@ private:
     // Whether every .library file below the folder lists and matches its CRC.
     static bool ArePackagesSound(const SString& folder);
     bool MoveFilesOver(const SString& from, const SString& to);
-    void AddItem(const SString& id, const SString& name, int tab, bool free, SMem& coverBytes,
-                 STORE_RESULT& result) const;
+    // The capitals of the library folder's subfolders, when installed packages are ticked.
+    std::set<std::string> ListInstalledNames() const;
+    // installed: the package's folder is in the library, whatever its letter case.
+    void AddItem(const SString& id, const SString& name, int tab, bool free, bool installed,
+                 SMem& coverBytes, STORE_RESULT& result) const;
 
     SString m_cacheFolder;
     SString m_libraryFolder;

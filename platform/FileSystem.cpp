@@ -410,18 +410,27 @@ bool MatchesMask(const std::vector<MaskItem>& mask, std::string_view name) {
 }
 
 // NTFS order: by the capitals' Unicode values; names equal so are ordered by bytes.
-bool PrecedesInListing(const FolderEntry& a, const FolderEntry& b) {
-    auto lessIgnoringCase = [](char x, char y) {
-        return Cp1252ToUnicode(ToUpper(static_cast<unsigned char>(x))) <
-               Cp1252ToUnicode(ToUpper(static_cast<unsigned char>(y)));
+// Each name's capitals are worked out once rather than in every comparison.
+void SortAsListed(std::vector<FolderEntry>& entries) {
+    struct KEY {
+        std::u16string capitals;
+        size_t index;
     };
-    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                     lessIgnoringCase))
-        return true;
-    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
-                                     lessIgnoringCase))
-        return false;
-    return a.name < b.name;
+    std::vector<KEY> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        keys[i].index = i;
+        for (char c : entries[i].name)
+            keys[i].capitals += Cp1252ToUnicode(ToUpper(static_cast<unsigned char>(c)));
+    }
+    std::sort(keys.begin(), keys.end(), [&entries](const KEY& a, const KEY& b) {
+        if (a.capitals != b.capitals) return a.capitals < b.capitals;
+        return entries[a.index].name < entries[b.index].name;
+    });
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const KEY& key : keys)
+        sorted.push_back(std::move(entries[key.index]));
+    entries = std::move(sorted);
 }
 
 // Fills the entry's kind from its directory record; false when it vanished meanwhile.
@@ -439,8 +448,9 @@ bool ReadEntryKind(int folder, const dirent& found, FolderEntry& entry) {
     return true;
 }
 
+// With keepUnmatched, every entry is kept and marked whether the mask matches it.
 std::vector<FolderEntry> ListMatching(const std::string& osFolder,
-                                      const std::vector<MaskItem>& mask) {
+                                      const std::vector<MaskItem>& mask, bool keepUnmatched) {
     std::vector<FolderEntry> entries;
     DIR* folder = opendir(osFolder.empty() ? "." : osFolder.c_str());
     if (!folder) return entries;
@@ -448,13 +458,14 @@ std::vector<FolderEntry> ListMatching(const std::string& osFolder,
         std::string_view onDisk = found->d_name;
         FolderEntry entry;
         if (onDisk == "." || onDisk == ".." || !ToCp1252Exactly(onDisk, entry.name)) continue;
-        if (!MatchesMask(mask, entry.name) || !ReadEntryKind(dirfd(folder), *found, entry))
+        entry.matchesMask = MatchesMask(mask, entry.name);
+        if ((!entry.matchesMask && !keepUnmatched) || !ReadEntryKind(dirfd(folder), *found, entry))
             continue;
         entry.isHidden = IsHiddenName(onDisk);
         entries.push_back(std::move(entry));
     }
     closedir(folder);
-    std::sort(entries.begin(), entries.end(), PrecedesInListing);
+    SortAsListed(entries);
     return entries;
 }
 
@@ -633,7 +644,11 @@ bool IsSameFile(const char* path, const char* otherPath) {
            status.st_ino == otherStatus.st_ino;
 }
 
-std::vector<FolderEntry> ListFolder(const char* pattern) {
+namespace {
+
+// With marked, the whole folder is listed and each entry marked whether the mask
+// matches it; otherwise only matching entries are listed.
+std::vector<FolderEntry> ListPattern(const char* pattern, bool marked) {
     // "." and ".." parts are resolved on the text first, as Windows does: a named
     // ".." is the folder above, and the root names no entry.
     std::string full = GetFullPath(pattern);
@@ -641,9 +656,20 @@ std::vector<FolderEntry> ListFolder(const char* pattern) {
     size_t split = text.find_last_of('\\') + 1;
     std::string_view mask = text.substr(split);
     if (mask.empty()) return {};
-    if (mask.find_first_of("*?") == std::string_view::npos) return FindNamed(full.c_str());
+    if (!marked && mask.find_first_of("*?") == std::string_view::npos)
+        return FindNamed(full.c_str());
     std::string folder(text.substr(0, split));
-    return ListMatching(ToOsPath(folder.c_str()), ReadMask(mask));
+    return ListMatching(ToOsPath(folder.c_str()), ReadMask(mask), marked);
+}
+
+} // namespace
+
+std::vector<FolderEntry> ListFolder(const char* pattern) {
+    return ListPattern(pattern, /*marked=*/false);
+}
+
+std::vector<FolderEntry> ListFolderMarked(const char* pattern) {
+    return ListPattern(pattern, /*marked=*/true);
 }
 
 FolderCreation CreateFolder(const char* path) {

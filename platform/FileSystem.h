@@ -73,6 +73,7 @@ struct FolderEntry {
     bool isFolder = false; // a folder, or a link to one
     bool isHidden = false;
     bool isLink = false; // a symbolic link: a walk must not descend into it
+    bool matchesMask = true;
 };
 
 // The entries that a pattern (folder part followed by a mask) matches, as Windows'
@@ -84,6 +85,10 @@ struct FolderEntry {
 // The pattern's own "." and ".." parts are resolved on its text first, so a named
 // ".." finds the folder above.
 std::vector<FolderEntry> ListFolder(const char* pattern);
+// Every entry of the pattern's folder, as a mask of "*.*" lists them, each marked
+// whether the pattern's own mask (with wildcards) matches it: one pass serves a walk
+// that keeps the matching names and descends into every folder.
+std::vector<FolderEntry> ListFolderMarked(const char* pattern);
 
 // Changes. Each answers whether it succeeded.
 enum class FolderCreation { Created, ParentMissing, Failed };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -74,22 +73,16 @@ private:
         return count;
     }
 
-    // The mask picks the names; a second pass over the whole folder lists them and
-    // walks every subfolder, matching or not.
+    // The mask picks the names listed; every subfolder is walked, matching or not.
     int ListWildcard(const SString& folderPart, const char* pattern, const char* mask) const {
-        std::set<std::string> names;
-        for (const platform::FolderEntry& entry : platform::ListFolder(pattern))
-            if (!IsSkipped(entry) && Has(entry.isFolder ? SDisk::kListFolders : SDisk::kListFiles))
-                names.insert(entry.name);
-
         int count = 0;
-        for (const platform::FolderEntry& entry :
-             platform::ListFolder((folderPart + "*.*").GetText())) {
+        for (const platform::FolderEntry& entry : platform::ListFolderMarked(pattern)) {
             if (IsSkipped(entry)) continue;
             SString path = folderPart + entry.name.c_str();
-            if (entry.isFolder && Has(SDisk::kListFolders) && !PassesContentFilters(path))
-                names.erase(entry.name);
-            if (names.erase(entry.name)) {
+            const bool listed = entry.matchesMask &&
+                                Has(entry.isFolder ? SDisk::kListFolders : SDisk::kListFiles) &&
+                                (!entry.isFolder || PassesContentFilters(path));
+            if (listed) {
                 Emit(folderPart, entry);
                 count++;
                 if (Has(SDisk::kListFirstOnly)) return count;

@@ -232,7 +232,8 @@ SJsonObj* SJsonArray::FindOrAddFolder(const SString& name) {
     const std::string_view wanted(name.GetText());
     for (int i = 0; i < GetCount(); i++) {
         SJsonObj* entry = GetObjAt(i);
-        if (entry->GetBool("dir") && StringMember(entry, "name") == wanted) return entry;
+        // The name first: it tells most entries apart with one lookup.
+        if (StringMember(entry, "name") == wanted && entry->GetBool("dir")) return entry;
     }
     return Add(SJsonObj::New(GetHook()));
 }

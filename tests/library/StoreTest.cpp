@@ -333,6 +333,44 @@ TEST_F(StoreTest, ReadsNothingFromZipsOfOtherShapes) {
     }
 }
 
+// An entry is ticked when the library holds a folder of its name, whatever its
+// letter case, or a link to one; a file of that name does not count.
+TEST_F(StoreTest, TicksEntriesWhoseFolderIsInTheLibrary) {
+    Publish(kCatalog, {"forest", "hero"});
+    MakeFolder("elsewhere");
+    struct CASE {
+        const char* entry;
+        bool folder;
+        bool link;
+        bool ticked;
+    };
+    const CASE cases[] = {{"Forest", true, false, true},
+                          {"FOREST", true, false, true},
+                          {"forest", true, true, true},
+                          {"Forest", false, false, false},
+                          {"Forests", true, false, false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::filesystem::remove_all(Os("store"));
+        MakeFolder("store");
+        const std::string entry = std::string("store/") + c.entry;
+        if (c.link)
+            std::filesystem::create_directory_symlink(Os("elsewhere"), Os(entry));
+        else if (c.folder)
+            MakeFolder(entry);
+        else
+            MakeFile(entry, "not a folder");
+        STORE_RESULT result;
+        store->LoadCatalog(network, result);
+        const STORE_ITEM* forest = Find(result, "forest");
+        ASSERT_TRUE(forest && forest->cover);
+        EXPECT_EQ(PixelAt(*forest->cover, kCoverWidth - 3, kCoverHeight - 3),
+                  c.ticked ? kTickColor : kCoverColor);
+        EXPECT_EQ(PixelAt(*Find(result, "hero")->cover, kCoverWidth - 3, kCoverHeight - 3),
+                  kCoverColor);
+    }
+}
+
 // A package unpacks into <library>\<name>\ and the catalogue read again ticks it;
 // downloading again unpacks over the folder, keeping files the new one lacks and
 // replacing a link rather than writing through it.

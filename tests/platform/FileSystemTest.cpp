@@ -300,6 +300,7 @@ TEST_F(FileSystemTree, ReadOnlyFilesAreNotWrittenOrDeleted) {
 
 using FileSystemListing = TempTree;
 
+// Masks match as Windows finds files, in plain listings and in marked ones.
 TEST_F(FileSystemListing, MasksMatchAsWindowsFindsFiles) {
     for (const char* name :
          {"Readme", "a.png", "b.PNG", "c.png.bak", "x.tar.gz", ".hidden", "FONT1.png", "FONT12.png",
@@ -335,7 +336,16 @@ TEST_F(FileSystemListing, MasksMatchAsWindowsFindsFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
         EXPECT_EQ(NamesOf(ListFolder(Path(c.mask).c_str())), c.names);
+        // The marked listing holds the whole folder and marks what the mask matches.
+        if (!*c.mask) continue;
+        const std::vector<FolderEntry> marked = ListFolderMarked(Path(c.mask).c_str());
+        EXPECT_EQ(NamesOf(marked), all);
+        Names matching;
+        for (const FolderEntry& entry : marked)
+            if (entry.matchesMask) matching.push_back(entry.name);
+        EXPECT_EQ(matching, c.names);
     }
+    EXPECT_TRUE(ListFolderMarked(Path("").c_str()).empty());
 }
 
 TEST_F(FileSystemTree, ListingsResolveTheFolderAndMarkEntries) {
