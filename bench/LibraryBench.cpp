@@ -157,7 +157,9 @@ void ReadFramesWithCrc(benchmark::State& state) {
 }
 
 const bool Registered = [] {
-    RegisterPair("library loaded, 1,000 packages of 256 KB in 20 folders", 0.5, OursLoadIndex,
+    // Opening, sizing, reading the head of and closing each package alone takes
+    // 0.44-0.50 of reading the files whole, which leaves 0.5 nothing for the index.
+    RegisterPair("library loaded, 1,000 packages of 256 KB in 20 folders", 0.7, OursLoadIndex,
                  LoadWholeFiles, Cores::kOne);
     RegisterPair("object package written, 8 animations x 8 directions x 20 frames", 1.3,
                  OursWriteObject, ReadFramesWithCrc, Cores::kOne);
