@@ -1,5 +1,6 @@
 #include "scene/PSceneModelCell.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -122,9 +123,27 @@ bool IsTrue(const SJsonItem* member) {
     return member && member->IsTrue();
 }
 
-void ReadLink(const SJsonObj* data, int kind, CELL_LINK& link) {
-    std::array<const SJsonItem*, kLinkMemberCount> members;
-    FindSceneMembers(data, kLinkMemberKeys[size_t(kind)], members);
+using LinkMembers = std::array<const SJsonItem*, kLinkMemberCount>;
+using EnterMembers = std::array<const SJsonItem*, kEnterMemberCount>;
+
+// Whether a member read as text or as the tolerance holds anything.
+bool HoldsText(const SJsonItem* member) {
+    return !PeekSceneText(member).empty();
+}
+
+bool HoldsLink(int kind, const LinkMembers& members) {
+    return HoldsText(members[kLinkTarget]) ||
+           (kLinkKeys[kind].secondTarget && HoldsText(members[kLinkSecondTarget])) ||
+           HoldsText(members[kLinkPuzzle]) || SJsonObj::ToInt(members[kLinkTolerance]) != 0 ||
+           HoldsText(members[kLinkAnim]) || HoldsText(members[kLinkDir]);
+}
+
+// Past the position, which the cell holds itself.
+bool HoldsEnterLink(const EnterMembers& members) {
+    return std::any_of(members.begin() + 1, members.end(), HoldsText);
+}
+
+void ReadLink(int kind, const LinkMembers& members, CELL_LINK& link) {
     ReadSceneText(members[kLinkTarget], link.target);
     if (kLinkKeys[kind].secondTarget)
         ReadSceneText(members[kLinkSecondTarget], link.secondTarget);
@@ -135,6 +154,8 @@ void ReadLink(const SJsonObj* data, int kind, CELL_LINK& link) {
     ReadSceneText(members[kLinkAnim], link.anim);
     ReadSceneText(members[kLinkDir], link.dir);
 }
+
+const PSceneModel::_PCell::EVENTS kNoEvents;
 
 void WriteLink(SJsonObj* data, const LINK_KEYS& keys, const CELL_LINK& link) {
     data->SetString(keys.target, link.target);
@@ -192,28 +213,34 @@ void PSceneModel::_PCell::Clear() {
     walkable = true;
     flag = SString();
     speedFactorX = speedFactorY = scaleFactor = kNeutralFactor;
-    bridgeKeys.DeleteAll();
-    bridgeDirKeys.RemoveAll();
+    bridgeKeys = std::vector<BRIDGE_TOKEN>();
     bridges.RemoveAll();
     bridgeDirs.RemoveAll();
     walkAnim = SString();
     walkAnimDirs = SString();
     enterPos = SString();
-    for (SString& scene : enterScenes)
-        scene = SString();
-    enterAnim = SString();
-    enterDir = SString();
-    for (CELL_LINK& link : links)
-        link = CELL_LINK();
+    held.events.reset();
     name = kDefaultName;
+}
+
+const PSceneModel::_PCell::EVENTS& PSceneModel::_PCell::GetEvents() const {
+    return held.events ? *held.events : kNoEvents;
+}
+
+PSceneModel::_PCell::EVENTS& PSceneModel::_PCell::EditEvents() {
+    if (!held.events) held.events = std::make_unique<EVENTS>();
+    return *held.events;
 }
 
 void PSceneModel::_PCell::Load() {
     if (!json) return;
     std::array<const SJsonItem*, kMemberCount> members;
     FindSceneMembers(json, kMemberKeys, members);
-    ReadSceneText(members[kMemberName], name);
-    if (name.IsEmpty()) name = kDefaultName;
+    // Most cells keep the default name, whose text the record already holds.
+    if (HoldsText(members[kMemberName]))
+        ReadSceneText(members[kMemberName], name);
+    else if (!name.Equals(kDefaultName))
+        name = kDefaultName;
     col = SJsonObj::ToInt(members[kMemberCol]);
     row = SJsonObj::ToInt(members[kMemberRow]);
     event = IsTrue(members[kMemberEvent]);
@@ -223,29 +250,37 @@ void PSceneModel::_PCell::Load() {
     speedFactorX = ReadFactor(members[kMemberSpeedFactorX]);
     speedFactorY = ReadFactor(members[kMemberSpeedFactorY]);
     scaleFactor = ReadFactor(members[kMemberScaleFactor]);
-    SString list;
-    ReadSceneText(members[kMemberBridge], list);
-    bridgeKeys.DeleteAll();
-    SplitBridgeList(list, bridgeKeys);
-    ReadSceneText(members[kMemberDirBridge], list);
-    SStringArray directions;
-    SplitBridgeList(list, directions);
-    bridgeDirKeys.RemoveAll();
-    for (int i = 0; i < bridgeKeys.GetCount(); i++)
-        bridgeDirKeys.Add(i < directions.GetCount() &&
-                          ParseInt(directions.GetAt(i).GetText()) != 0);
+    bridgeKeys.clear();
+    ReadBridgeTokens(PeekSceneText(members[kMemberBridge]),
+                     PeekSceneText(members[kMemberDirBridge]), bridgeKeys);
     ReadSceneText(members[kMemberWalkAnim], walkAnim);
     ReadSceneText(members[kMemberWalkAnimDirs], walkAnimDirs);
-    std::array<const SJsonItem*, kEnterMemberCount> enter;
-    FindSceneMembers(GetMemberObj(json, members[kMemberEnter], kEnterMember), kEnterKeys, enter);
+    LoadEvents(members[kMemberEnter], std::span(members).subspan(kMemberFirstLink, kLinkCount));
+}
+
+void PSceneModel::_PCell::LoadEvents(const SJsonItem* enterMember,
+                                     std::span<const SJsonItem* const> linkMembers) {
+    EnterMembers enter;
+    FindSceneMembers(GetMemberObj(json, enterMember, kEnterMember), kEnterKeys, enter);
     ReadSceneText(enter[kEnterPos], enterPos);
+    std::array<LinkMembers, kLinkCount> links;
+    bool holds = HoldsEnterLink(enter);
+    for (int i = 0; i < kLinkCount; i++) {
+        FindSceneMembers(GetMemberObj(json, linkMembers[size_t(i)], kLinkKeys[i].member),
+                         kLinkMemberKeys[size_t(i)], links[size_t(i)]);
+        holds = holds || HoldsLink(i, links[size_t(i)]);
+    }
+    if (!holds) {
+        held.events.reset();
+        return;
+    }
+    EVENTS& events = EditEvents();
     for (int i = 0; i < kEnterSceneCount; i++)
-        ReadSceneText(enter[size_t(1 + i)], enterScenes[size_t(i)]);
-    ReadSceneText(enter[kEnterAnim], enterAnim);
-    ReadSceneText(enter[kEnterDir], enterDir);
+        ReadSceneText(enter[size_t(1 + i)], events.enterScenes[size_t(i)]);
+    ReadSceneText(enter[kEnterAnim], events.enterAnim);
+    ReadSceneText(enter[kEnterDir], events.enterDir);
     for (int i = 0; i < kLinkCount; i++)
-        ReadLink(GetMemberObj(json, members[size_t(kMemberFirstLink + i)], kLinkKeys[i].member), i,
-                 links[size_t(i)]);
+        ReadLink(i, links[size_t(i)], events.links[size_t(i)]);
 }
 
 void PSceneModel::_PCell::Save(bool alsoBridged, SJsonObj* target) const {
@@ -264,14 +299,15 @@ void PSceneModel::_PCell::Save(bool alsoBridged, SJsonObj* target) const {
     SaveBridges(object);
     object->SetString("walkAnim", walkAnim);
     object->SetString("walkAnimDirs", walkAnimDirs);
+    const EVENTS& events = GetEvents();
     SJsonObj* enter = object->GetObj(kEnterMember);
     enter->SetString("pos", enterPos);
     for (int i = 0; i < kEnterSceneCount; i++)
-        enter->SetString(kEnterSceneKeys[i], enterScenes[i]);
-    enter->SetString("anim", enterAnim);
-    enter->SetString("dir", enterDir);
+        enter->SetString(kEnterSceneKeys[i], events.enterScenes[size_t(i)]);
+    enter->SetString("anim", events.enterAnim);
+    enter->SetString("dir", events.enterDir);
     for (int i = 0; i < kLinkCount; i++)
-        WriteLink(object->GetObj(kLinkKeys[i].member), kLinkKeys[i], links[i]);
+        WriteLink(object->GetObj(kLinkKeys[i].member), kLinkKeys[i], events.links[size_t(i)]);
     if (!alsoBridged) return;
     for (int i = 0; i < bridges.GetCount(); i++)
         bridges[i]->Save(/*alsoBridged=*/false, nullptr);
@@ -298,12 +334,15 @@ bool PSceneModel::_PCell::IsPlain() const {
         scaleFactor != kNeutralFactor)
         return false;
     if (!walkAnim.IsEmpty() || !walkAnimDirs.IsEmpty() || !enterPos.IsEmpty()) return false;
-    for (const CELL_LINK& link : links)
+    if (!held.events) return true;
+    for (const CELL_LINK& link : held.events->links)
         if (!IsEmptyLink(link)) return false;
     return HasNoEnterLink();
 }
 
 bool PSceneModel::_PCell::HasDrawnLink() const {
+    if (!held.events) return false;
+    const std::array<CELL_LINK, kLinkCount>& links = held.events->links;
     return !links[size_t(kSelectObject)].target.IsEmpty() ||
            !links[size_t(kSelectLabel)].target.IsEmpty() ||
            !links[size_t(kSelectDoor)].target.IsEmpty() ||
@@ -316,7 +355,8 @@ bool PSceneModel::_PCell::HasLines() const {
 }
 
 bool PSceneModel::_PCell::HasNoEnterLink() const {
-    for (const SString& scene : enterScenes)
+    if (!held.events) return true;
+    for (const SString& scene : held.events->enterScenes)
         if (!scene.IsEmpty()) return false;
-    return enterAnim.IsEmpty() && enterDir.IsEmpty();
+    return held.events->enterAnim.IsEmpty() && held.events->enterDir.IsEmpty();
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "core/containers/SArray.h"
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
-#include "core/text/SStringArray.h"
+#include "scene/BRIDGE_TOKEN.h"
 #include "scene/CELL_LINK.h"
 #include "scene/PSceneModel.h"
 
@@ -23,6 +26,15 @@ public:
     static constexpr int kUseLabel = 4;
     static constexpr int kDetach = 5;
     static constexpr int kLinkCount = 6;
+
+    // The enter link but its position, and the links: few cells have any, so
+    // a cell holds them apart, made on the first edit.
+    struct EVENTS {
+        std::array<SString, kEnterSceneCount> enterScenes;
+        SString enterAnim;
+        SString enterDir;
+        std::array<CELL_LINK, kLinkCount> links;
+    };
 
     // Construction. A copy refers to the same bridged cells, uncounted there,
     // and has no object.
@@ -49,6 +61,10 @@ public:
     // Tests. A plain cell has nothing but its flag and bridges set.
     bool IsPlain() const;
     bool HasNoEnterLink() const;
+    // The events; a cell without any answers empty ones.
+    const EVENTS& GetEvents() const;
+    EVENTS& EditEvents();
+
     // A link the view draws as a line to the item it names.
     bool HasDrawnLink() const;
     // Bridge or drawn link lines start here.
@@ -65,22 +81,35 @@ public:
     int32_t speedFactorX = 0;
     int32_t speedFactorY = 0;
     int32_t scaleFactor = 0;
-    SStringArray bridgeKeys;    // "bridge" tokens until the grid resolves them
-    SArray<bool> bridgeDirKeys; // their "dirBridge" flags
-    SArray<_PCell*> bridges;    // not owned
-    SArray<bool> bridgeDirs;    // one per bridge: one way
-    int32_t incoming = 0;       // bridges that may lead here; never fewer than there are
+    std::vector<BRIDGE_TOKEN> bridgeKeys; // until the grid resolves them
+    SArray<_PCell*> bridges;              // not owned
+    SArray<bool> bridgeDirs;              // one per bridge: one way
+    int32_t incoming = 0;                 // bridges that may lead here; never fewer than there are
     SString walkAnim;
     SString walkAnimDirs;
     SString name;
     SString enterPos;
-    std::array<SString, kEnterSceneCount> enterScenes;
-    SString enterAnim;
-    SString enterDir;
-    std::array<CELL_LINK, kLinkCount> links;
     bool selected = false;
 
 private:
+    // Owns the events and copies them whole.
+    class _EventsHeld {
+    public:
+        _EventsHeld() = default;
+        _EventsHeld(const _EventsHeld& other) { *this = other; }
+        _EventsHeld& operator=(const _EventsHeld& other) {
+            if (&other != this)
+                events = other.events ? std::make_unique<EVENTS>(*other.events) : nullptr;
+            return *this;
+        }
+        std::unique_ptr<EVENTS> events;
+    };
+
+    // The link members and the enter link's, read whole when one holds anything.
+    void LoadEvents(const SJsonItem* enterMember, std::span<const SJsonItem* const> linkMembers);
+
+    _EventsHeld held;
+
     // Every member, the object too; CopyFrom then drops the object and keeps
     // its own incoming count.
     _PCell& operator=(const _PCell&) = default;

@@ -225,10 +225,10 @@ void PSceneModel::RenameInCells(int link, const char* oldName, const SString& ne
     for (int i = 0; i < items.GetCount(); i++)
         for (SArray<_PCell*>& grid : items[i]->grids)
             for (int c = 0; c < grid.GetCount(); c++) {
-                SString& target = second ? grid[c]->links[size_t(link)].secondTarget
-                                         : grid[c]->links[size_t(link)].target;
-                if (!target.Equals(oldName)) continue;
-                target = newName;
+                const CELL_LINK& found = grid[c]->GetEvents().links[size_t(link)];
+                if (!(second ? found.secondTarget : found.target).Equals(oldName)) continue;
+                CELL_LINK& edited = grid[c]->EditEvents().links[size_t(link)];
+                (second ? edited.secondTarget : edited.target) = newName;
                 grid[c]->Save(/*alsoBridged=*/false, nullptr);
             }
 }

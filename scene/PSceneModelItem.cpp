@@ -201,21 +201,16 @@ void PSceneModel::_PItem::ResolveBridges(int grid) {
     for (int i = 0; i < grids[grid].GetCount(); i++) {
         _PCell* cell = grids[grid][i];
         bool dropped = false;
-        for (int k = 0; k < cell->bridgeKeys.GetCount(); k++) {
-            int col = 0;
-            int row = 0;
-            _PCell* linked = UnpackBridgeKey(cell->bridgeKeys.GetAt(k), col, row)
-                                 ? FindCell(grid, col, row)
-                                 : nullptr;
+        for (const BRIDGE_TOKEN& token : cell->bridgeKeys) {
+            _PCell* linked = token.valid ? FindCell(grid, token.col, token.row) : nullptr;
             if (!linked) {
                 dropped = true;
                 continue;
             }
-            cell->AddBridge(linked, cell->bridgeDirKeys[k]);
+            cell->AddBridge(linked, token.oneWay);
         }
         if (dropped && cell->json) cell->SaveBridges(cell->json);
-        cell->bridgeKeys.DeleteAll();
-        cell->bridgeDirKeys.RemoveAll();
+        cell->bridgeKeys = std::vector<BRIDGE_TOKEN>();
     }
 }
 

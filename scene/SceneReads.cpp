@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,20 @@ constexpr uint32_t kHalfMask = 0xFFFF;
 constexpr int kHalfBits = 16;
 constexpr int kSplineBase = 2;
 constexpr int kDecimalBase = 10;
+
+// UnpackBridgeKey of a token that ends at its view's end.
+bool UnpackBridgeToken(std::string_view token, int& col, int& row) {
+    if (token.empty()) return false;
+    uint64_t value = 0;
+    for (const char c : token) {
+        if (c < '0' || c > '9') return false;
+        value = value * kDecimalBase + uint64_t(c - '0');
+        if (value > UINT32_MAX) return false;
+    }
+    col = int16_t(value & kHalfMask);
+    row = int16_t(value >> kHalfBits);
+    return true;
+}
 } // namespace
 
 void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
@@ -24,14 +39,17 @@ void ReadSceneText(const SJsonObj* object, const char* key, SString& out) {
 }
 
 void ReadSceneText(const SJsonItem* member, SString& out) {
-    const SJsonValue* value = SJsonItem::AsValue(member);
-    const std::string_view text = value && value->GetType() == SJsonValue::TypeString
-                                      ? value->PeekText()
-                                      : std::string_view();
-    if (text.empty())
-        out = SString();
-    else
+    const std::string_view text = PeekSceneText(member);
+    if (!text.empty())
         out.SetN(text.data(), int(text.size()));
+    else if (out.GetBuffer())
+        out.FreeBuffer();
+}
+
+std::string_view PeekSceneText(const SJsonItem* member) {
+    const SJsonValue* value = SJsonItem::AsValue(member);
+    return value && value->GetType() == SJsonValue::TypeString ? value->PeekText()
+                                                               : std::string_view();
 }
 
 namespace {
@@ -83,16 +101,7 @@ uint32_t PackBridgeKey(int col, int row) {
 }
 
 bool UnpackBridgeKey(const SString& token, int& col, int& row) {
-    if (token.IsEmpty()) return false;
-    uint64_t value = 0;
-    for (const char* p = token.GetText(); *p; p++) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * kDecimalBase + uint64_t(*p - '0');
-        if (value > UINT32_MAX) return false;
-    }
-    col = int16_t(value & kHalfMask);
-    row = int16_t(value >> kHalfBits);
-    return true;
+    return UnpackBridgeToken(std::string_view(token.GetText()), col, row);
 }
 
 // Lists without quotes, as the editor writes them, split without the parser.
@@ -114,6 +123,63 @@ void SplitBridgeList(const SString& text, SStringArray& parts) {
         part.SetN(bytes + start, i - start);
         parts.Add(std::move(part));
         start = i + 1;
+    }
+}
+
+namespace {
+
+// Lists with quotes or zero bytes, through the split of texts.
+void ReadQuotedBridgeTokens(std::string_view keys, std::string_view directions,
+                            std::vector<BRIDGE_TOKEN>& tokens) {
+    SString text;
+    text.SetN(keys.data(), int(keys.size()));
+    SStringArray parts;
+    SplitBridgeList(text, parts);
+    text.SetN(directions.data(), int(directions.size()));
+    SStringArray flags;
+    SplitBridgeList(text, flags);
+    for (int i = 0; i < parts.GetCount(); i++) {
+        BRIDGE_TOKEN token;
+        token.valid = UnpackBridgeKey(parts.GetAt(i), token.col, token.row);
+        token.oneWay = i < flags.GetCount() && ParseInt(flags.GetAt(i).GetText()) != 0;
+        tokens.push_back(token);
+    }
+}
+
+bool IsPlainList(std::string_view list) {
+    return list.find_first_of(std::string_view("\"\0", 2)) == std::string_view::npos;
+}
+
+// The part of a plain list up to the next comma; list moves past it.
+std::string_view TakePart(std::string_view& list) {
+    const size_t comma = list.find(',');
+    const std::string_view part = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    return part;
+}
+
+} // namespace
+
+void ReadBridgeTokens(std::string_view keys, std::string_view directions,
+                      std::vector<BRIDGE_TOKEN>& tokens) {
+    if (keys.empty()) return;
+    if (!IsPlainList(keys) || !IsPlainList(directions)) {
+        ReadQuotedBridgeTokens(keys, directions, tokens);
+        return;
+    }
+    // A list that is empty has no part, as SplitBridgeList reads it.
+    bool flagsLeft = !directions.empty();
+    tokens.reserve(size_t(std::count(keys.begin(), keys.end(), ',')) + 1);
+    while (true) {
+        const bool last = keys.find(',') == std::string_view::npos;
+        BRIDGE_TOKEN token;
+        token.valid = UnpackBridgeToken(TakePart(keys), token.col, token.row);
+        if (flagsLeft) {
+            flagsLeft = directions.find(',') != std::string_view::npos;
+            token.oneWay = ParseInt(std::string(TakePart(directions)).c_str()) != 0;
+        }
+        tokens.push_back(token);
+        if (last) return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/formats/Forward.h"
 #include "core/text/SString.h"
 #include "core/text/SStringArray.h"
+#include "scene/BRIDGE_TOKEN.h"
 #include "scene/DEPTH_KEY.h"
 
 // How the scene editor and the build read the cells, paths and depth keys of a
@@ -18,6 +19,8 @@
 void ReadSceneText(const SJsonObj* object, const char* key, SString& out);
 // The same of a member already found; null reads as absent.
 void ReadSceneText(const SJsonItem* member, SString& out);
+// The text of a string member already found, in place; empty for any other.
+std::string_view PeekSceneText(const SJsonItem* member);
 
 // The members of the keys, found in one pass over the object's members, into
 // items (as many as keys); null for a key the object lacks, for an empty key,
@@ -45,6 +48,10 @@ bool UnpackBridgeKey(const SString& token, int& col, int& row);
 // Appends the parts of a "bridge" or "dirBridge" list, split at commas, double
 // quotes grouping.
 void SplitBridgeList(const SString& text, SStringArray& parts);
+// The tokens of the two lists, as SplitBridgeList and UnpackBridgeKey read
+// them, into tokens; lists as the editor writes them are read in place.
+void ReadBridgeTokens(std::string_view keys, std::string_view directions,
+                      std::vector<BRIDGE_TOKEN>& tokens);
 
 // Depth keys: "a" read within 0..400, "b" within 100..400.
 constexpr int kDepthAMinimum = 0;

@@ -206,24 +206,25 @@ bool PGuiScene::ApplyToCell(_PCell& cell, const SString& key, SGuiListSub& edite
         EnablePropertyRow("ENTER Anim", !from);
         EnablePropertyRow("ENTER Dir", !from);
     }
+    // The events are made only when one of them is edited.
     for (int n = 0; n < _PCell::kEnterSceneCount; n++)
         if (IsPropertyKey(key, (SString("ENTER Scene") + SString(n + 1)).GetText()))
-            cell.enterScenes[size_t(n)] = text;
-    if (IsPropertyKey(key, "ENTER Anim")) cell.enterAnim = text;
-    if (IsPropertyKey(key, "ENTER Dir")) cell.enterDir = text;
+            cell.EditEvents().enterScenes[size_t(n)] = text;
+    if (IsPropertyKey(key, "ENTER Anim")) cell.EditEvents().enterAnim = text;
+    if (IsPropertyKey(key, "ENTER Dir")) cell.EditEvents().enterDir = text;
     for (int e = 0; e < _PCell::kLinkCount; e++) {
-        CELL_LINK& link = cell.links[size_t(e)];
+        const auto link = [&cell, e]() -> CELL_LINK& { return cell.EditEvents().links[size_t(e)]; };
         const SString stem(kEventStems[e]);
-        if (IsPropertyKey(key, kFirstTargetKeys[e])) link.target = text;
+        if (IsPropertyKey(key, kFirstTargetKeys[e])) link().target = text;
         if (kSecondTargetKeys[e] && IsPropertyKey(key, kSecondTargetKeys[e]))
-            link.secondTarget = text;
-        if (IsPropertyKey(key, (stem + " Puzzle").GetText())) link.puzzle = text;
-        if (IsPropertyKey(key, (stem + " Anim").GetText())) link.anim = text;
-        if (IsPropertyKey(key, (stem + " Dir").GetText())) link.dir = text;
+            link().secondTarget = text;
+        if (IsPropertyKey(key, (stem + " Puzzle").GetText())) link().puzzle = text;
+        if (IsPropertyKey(key, (stem + " Anim").GetText())) link().anim = text;
+        if (IsPropertyKey(key, (stem + " Dir").GetText())) link().dir = text;
         if (IsPropertyKey(key, (stem + " Tolerance").GetText())) {
-            link.tolerance = IntOf(text);
-            EnablePropertyRow((stem + " Anim").GetText(), link.tolerance == 0);
-            EnablePropertyRow((stem + " Dir").GetText(), link.tolerance == 0);
+            link().tolerance = IntOf(text);
+            EnablePropertyRow((stem + " Anim").GetText(), link().tolerance == 0);
+            EnablePropertyRow((stem + " Dir").GetText(), link().tolerance == 0);
         }
     }
     return true;

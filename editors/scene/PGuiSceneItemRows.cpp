@@ -369,15 +369,16 @@ void PGuiScene::AddCellRows(const _PCell& cell, const _SHEETLISTS& lists) {
     BeginPropertyGroup("ENTER");
     const ID position = row(SGuiListSub::kKindChoice, "ENTER Pos", "Position", cell.enterPos, "",
                             &vocabulary.rangeEndNames, SGuiList::kNone);
-    bool enterEmpty = cell.enterAnim.IsEmpty() && cell.enterDir.IsEmpty();
+    const _PCell::EVENTS& events = cell.GetEvents();
+    bool enterEmpty = events.enterAnim.IsEmpty() && events.enterDir.IsEmpty();
     for (int n = 0; n < _PCell::kEnterSceneCount; n++) {
-        enterEmpty = enterEmpty && cell.enterScenes[size_t(n)].IsEmpty();
+        enterEmpty = enterEmpty && events.enterScenes[size_t(n)].IsEmpty();
         row(SGuiListSub::kKindChoice, (SString("ENTER Scene") + SString(n + 1)).GetText(),
-            "Previous scene", cell.enterScenes[size_t(n)], "", &lists.scenes, position);
+            "Previous scene", events.enterScenes[size_t(n)], "", &lists.scenes, position);
     }
-    row(SGuiListSub::kKindChoice, "ENTER Anim", "Animation", cell.enterAnim, "", &lists.animations,
-        position);
-    row(SGuiListSub::kKindChoice, "ENTER Dir", "Direction", cell.enterDir, "",
+    row(SGuiListSub::kKindChoice, "ENTER Anim", "Animation", events.enterAnim, "",
+        &lists.animations, position);
+    row(SGuiListSub::kKindChoice, "ENTER Dir", "Direction", events.enterDir, "",
         &vocabulary.directionNames, position);
     if (enterEmpty) CollapsePropertyRow(position);
     if (cell.enterPos.Equals(kEnterFrom)) {
@@ -387,7 +388,7 @@ void PGuiScene::AddCellRows(const _PCell& cell, const _SHEETLISTS& lists) {
 
     for (int e = 0; e < _PCell::kLinkCount; e++) {
         const EVENT_ROWS& event = kEvents[e];
-        const CELL_LINK& link = cell.links[size_t(e)];
+        const CELL_LINK& link = events.links[size_t(e)];
         const SString stem(event.stem);
         const bool twoTargets = event.secondKey != nullptr;
         // The first link row offers linkable objects, labels or doors; of two, the

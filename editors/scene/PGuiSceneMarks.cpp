@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -576,12 +577,12 @@ void PGuiScene::DrawChevrons(SGpu& gpu, VEC2 from, VEC2 to) {
 
 void PGuiScene::DrawCellLinks(SGpu& gpu, const _PCell& cell, VEC2 origin) {
     if (!cell.HasDrawnLink()) return;
-    const _PItem* targets[] = {
-        FindObject(cell.links[size_t(_PCell::kSelectObject)].target.GetText()),
-        FindLabel(cell.links[size_t(_PCell::kSelectLabel)].target.GetText()),
-        FindDoor(cell.links[size_t(_PCell::kSelectDoor)].target.GetText()),
-        FindLabel(cell.links[size_t(_PCell::kUseLabel)].secondTarget.GetText()),
-        FindObject(cell.links[size_t(_PCell::kUse)].secondTarget.GetText())};
+    const std::array<CELL_LINK, _PCell::kLinkCount>& links = cell.GetEvents().links;
+    const _PItem* targets[] = {FindObject(links[size_t(_PCell::kSelectObject)].target.GetText()),
+                               FindLabel(links[size_t(_PCell::kSelectLabel)].target.GetText()),
+                               FindDoor(links[size_t(_PCell::kSelectDoor)].target.GetText()),
+                               FindLabel(links[size_t(_PCell::kUseLabel)].secondTarget.GetText()),
+                               FindObject(links[size_t(_PCell::kUse)].secondTarget.GetText())};
     for (const _PItem* target : targets) {
         if (!target) continue;
         const REC2 bounds = target->GetBounds();

@@ -330,7 +330,7 @@ TEST_F(PPageScenePropertiesTest, CellRowsClampFactorsAndSwitchTheirEventRows) {
         EXPECT_EQ(IsEnabled("USE Anim"), *value == '0');
         EXPECT_EQ(IsEnabled("USE Dir"), *value == '0');
     }
-    EXPECT_EQ(a->links[PSceneModel::_PCell::kUse].tolerance, 0);
+    EXPECT_EQ(a->GetEvents().links[PSceneModel::_PCell::kUse].tolerance, 0);
     EXPECT_EQ(Edit("USELABEL Label", "SIGN"), 0);
     EXPECT_EQ(Member(a->json, "linkUseLabel.label"), "\"SIGN\"");
     EXPECT_EQ(Edit("walkable", "False"), 0);

@@ -153,15 +153,15 @@ TEST_F(SceneDocument, CellKeysLoad) {
     EXPECT_STREQ(door->flag.GetText(), "3");
     EXPECT_STREQ(door->walkAnimDirs.GetText(), "LEFT,RIGHT");
     EXPECT_STREQ(door->enterPos.GetText(), "FROM");
-    EXPECT_STREQ(door->enterScenes[0].GetText(), "S_OTHER");
-    EXPECT_STREQ(door->enterAnim.GetText(), "WAVE");
+    EXPECT_STREQ(door->GetEvents().enterScenes[0].GetText(), "S_OTHER");
+    EXPECT_STREQ(door->GetEvents().enterAnim.GetText(), "WAVE");
     EXPECT_FALSE(door->HasNoEnterLink());
-    const CELL_LINK& select = door->links[Cell::kSelectObject];
+    const CELL_LINK& select = door->GetEvents().links[Cell::kSelectObject];
     EXPECT_STREQ(select.target.GetText(), "O_FRIEND");
     EXPECT_STREQ(select.puzzle.GetText(), "#P1");
     EXPECT_EQ(select.tolerance, 2);
     EXPECT_STREQ(select.dir.GetText(), "FRONT");
-    EXPECT_STREQ(door->links[Cell::kUse].secondTarget.GetText(), "O_FRIEND");
+    EXPECT_STREQ(door->GetEvents().links[Cell::kUse].secondTarget.GetText(), "O_FRIEND");
     const Cell* last = Hero()->grids[0][2];
     EXPECT_FALSE(last->walkable);
     EXPECT_TRUE(last->magnet);
@@ -242,7 +242,7 @@ TEST_F(SceneDocument, CellMembersOfAnotherKindReadAsDefaultsAndLinksBecomeObject
     EXPECT_STREQ(cell->name.GetText(), "CELL");
     EXPECT_EQ(cell->speedFactorX, 100);
     EXPECT_TRUE(cell->HasNoEnterLink());
-    EXPECT_STREQ(cell->links[Cell::kDetach].target.GetText(), "O_D");
+    EXPECT_STREQ(cell->GetEvents().links[Cell::kDetach].target.GetText(), "O_D");
     for (const char* key : {"linkEnter", "linkUse", "linkSelObj", "linkDetach"}) {
         SCOPED_TRACE(key);
         ASSERT_NE(cell->json->Get(key), nullptr);
@@ -261,7 +261,7 @@ TEST_F(SceneDocument, BridgesResolveInTheirOwnGridAndKeepNegativeColumns) {
     ASSERT_EQ(door->bridges.GetCount(), 1);
     EXPECT_EQ(door->bridges[0], far);
     EXPECT_FALSE(door->bridgeDirs[0]);
-    EXPECT_EQ(far->bridgeKeys.GetCount(), 0);
+    EXPECT_TRUE(far->bridgeKeys.empty());
     // Of two tokens the one whose cell is missing (and which has no direction) drops.
     Cell* five = Hero()->grids[1][1];
     ASSERT_EQ(five->bridges.GetCount(), 1);
@@ -555,7 +555,7 @@ TEST_F(SceneDocument, CellCopiesShareBridgesAndHaveNoObject) {
     EXPECT_EQ(copy.json, nullptr);
     EXPECT_EQ(copy.bridges[0], door->bridges[0]);
     EXPECT_STREQ(copy.name.GetText(), "DOOR_CELL");
-    EXPECT_EQ(copy.links[Cell::kSelectObject].tolerance, 2);
+    EXPECT_EQ(copy.GetEvents().links[Cell::kSelectObject].tolerance, 2);
     copy.Clear();
     EXPECT_STREQ(copy.name.GetText(), "CELL");
     EXPECT_EQ(copy.col, -1);

@@ -250,16 +250,16 @@ TEST_F(SceneGridEdit, RenamesFollowInTheLinksOfEveryGrid) {
     Cell* first = model.AddCell(Hero(), 0, 0);
     Hero()->currentGrid = 5;
     Cell* later = model.AddCell(Hero(), 1, 1);
-    first->links[size_t(Cell::kSelectLabel)].target = "SIGN";
-    later->links[size_t(Cell::kUseLabel)].secondTarget = "SIGN";
-    later->links[size_t(Cell::kSelectDoor)].target = "EXIT";
-    first->links[size_t(Cell::kSelectDoor)].target = "exit";
+    first->EditEvents().links[size_t(Cell::kSelectLabel)].target = "SIGN";
+    later->EditEvents().links[size_t(Cell::kUseLabel)].secondTarget = "SIGN";
+    later->EditEvents().links[size_t(Cell::kSelectDoor)].target = "EXIT";
+    first->EditEvents().links[size_t(Cell::kSelectDoor)].target = "exit";
     model.RenameLabelInCells("SIGN", "BOARD");
     model.RenameDoorInCells("EXIT", "GATE");
     EXPECT_STREQ(first->json->GetObj("linkSelLabel")->GetString("label").GetText(), "BOARD");
     EXPECT_STREQ(later->json->GetObj("linkUseLabel")->GetString("label").GetText(), "BOARD");
     EXPECT_STREQ(later->json->GetObj("linkSelDoor")->GetString("door").GetText(), "GATE");
-    EXPECT_STREQ(first->links[size_t(Cell::kSelectDoor)].target.GetText(), "exit");
+    EXPECT_STREQ(first->GetEvents().links[size_t(Cell::kSelectDoor)].target.GetText(), "exit");
 }
 
 TEST_F(SceneGridEdit, TheScaleAnswerIsClampedAndGivenToEverySelectedObject) {

@@ -105,6 +105,51 @@ TEST(SceneReads, BridgeListsSplitAtCommas) {
     }
 }
 
+// Lists read in place give the tokens the split and the unpacking give.
+TEST(SceneReads, BridgeTokensReadInPlaceAsSplitAndUnpacked) {
+    struct CASE {
+        std::string keys;
+        std::string directions;
+    };
+    const CASE cases[] = {{"131077,7", "1,0"},
+                          {"5,6,7", "1"},
+                          {"5", "1,1,1"},
+                          {"5,,x,", ",2,-3,+4"},
+                          {"", "1"},
+                          {"4294967296,-1", " 1, 0"},
+                          {"1,\"2,3\",4", "1,1,1"},
+                          {"8,9", "\"1,0\",1"},
+                          {std::string("1\0002,3", 5), "1,1"},
+                          {"12", "1x"},
+                          {"12,13", "1,"},
+                          {"12", ""}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.keys + " / " + c.directions);
+        std::vector<BRIDGE_TOKEN> tokens;
+        ReadBridgeTokens(c.keys, c.directions, tokens);
+        SString text;
+        text.SetN(c.keys.data(), int(c.keys.size()));
+        SStringArray keys;
+        SplitBridgeList(text, keys);
+        text.SetN(c.directions.data(), int(c.directions.size()));
+        SStringArray directions;
+        SplitBridgeList(text, directions);
+        ASSERT_EQ(int(tokens.size()), keys.GetCount());
+        for (int i = 0; i < keys.GetCount(); i++) {
+            SCOPED_TRACE(i);
+            int col = 0, row = 0;
+            const bool valid = UnpackBridgeKey(keys.GetAt(i), col, row);
+            EXPECT_EQ(tokens[size_t(i)].valid, valid);
+            if (valid) {
+                EXPECT_EQ(tokens[size_t(i)].col, col);
+                EXPECT_EQ(tokens[size_t(i)].row, row);
+            }
+            EXPECT_EQ(tokens[size_t(i)].oneWay,
+                      i < directions.GetCount() && ParseInt(directions.GetAt(i).GetText()) != 0);
+        }
+    }
+}
+
 TEST(SceneReads, DepthKeysAreClampedAndKeepTheirFlags) {
     const SJsonObj scene = Parse(R"({"depths":[{"y":16,"a":999,"b":20,"na":true},)"
                                  R"({"y":"x","a":-3,"nb":true},7,{"y":48,"a":50,"b":300}]})");

@@ -181,7 +181,7 @@ TEST_F(SceneMarks, LinesFromCellsOffTheViewStillCrossIt) {
         if (c.bridged) {
             far->AddBridge(near, /*oneWay=*/false);
         }
-        far->links[size_t(Cell::kSelectDoor)].target = c.door;
+        far->EditEvents().links[size_t(Cell::kSelectDoor)].target = c.door;
         Paint();
         bool drawn = false;
         for (int y = c.top; y <= c.bottom; y++)
@@ -488,7 +488,7 @@ TEST_F(SceneMarks, PicturesOfTheMarks) {
     cells[5]->selected = true;
     cells[0]->flag = "7";
     cells[0]->AddBridge(view.AddCell(hero, 2, 9), /*oneWay=*/true);
-    cells[3]->links[size_t(Cell::kSelectDoor)].target = "EXIT";
+    cells[3]->EditEvents().links[size_t(Cell::kSelectDoor)].target = "EXIT";
     paint("SceneMarksGrid");
     // The items' surfaces belong to this context: they go before it.
     view.PSceneModel::Clear(/*closing=*/false);
