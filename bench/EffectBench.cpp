@@ -106,7 +106,10 @@ void OursEffect(benchmark::State& state, int number) {
     EFFECT_INPUTS inputs;
     inputs.image = job.image;
     inputs.second = job.second.pixels ? &job.second : nullptr;
+    // The editor keeps each effect's output from frame to frame, so only the
+    // first frame makes it: the turns time the frames after it.
     EFFECT_IMAGE output;
+    RunEffectShader(number, inputs, job.constants.data(), &output);
     for (auto _ : state)
         benchmark::DoNotOptimize(RunEffectShader(number, inputs, job.constants.data(), &output));
     SetBatch(state, 1);
@@ -118,6 +121,8 @@ void PlainEffect(benchmark::State& state, int number) {
     REF_IMAGE<float> image = ToReference<float>(*job.image);
     REF_IMAGE<float> second =
         job.second.pixels ? ToReference<float>(job.second) : REF_IMAGE<float>{};
+    // Likewise a first run, so that the loop's result reuses memory already had.
+    RunReference<float>(number, image, second, MATRIX3X2F{}, job.constants.data());
     for (auto _ : state)
         benchmark::DoNotOptimize(
             RunReference<float>(number, image, second, MATRIX3X2F{}, job.constants.data()));

@@ -1,6 +1,7 @@
 #include "graphics/EFFECT_IMAGE.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "graphics/ParallelRows.h"
@@ -25,8 +26,10 @@ bool EFFECT_IMAGE::Create(int newWidth, int newHeight) {
         return true;
     }
     Free();
-    if (newWidth < 1 || newHeight < 1) return false;
-    pixels.reset(new (std::nothrow) FLOAT4[size_t(newWidth) * size_t(newHeight)]);
+    size_t count = size_t(newWidth) * size_t(newHeight);
+    if (newWidth < 1 || newHeight < 1 || count > SIZE_MAX / sizeof(FLOAT4)) return false;
+    // Raw storage: FLOAT4 would zero every pixel, which the writer then overwrites.
+    pixels.reset(static_cast<FLOAT4*>(::operator new[](count * sizeof(FLOAT4), std::nothrow)));
     if (!pixels) return false;
     width = newWidth;
     height = newHeight;
@@ -46,6 +49,10 @@ bool EFFECT_IMAGE::CreateFromImage(const SImage& image, int threads) {
         }
     });
     return true;
+}
+
+void EFFECT_IMAGE::FREE_PIXELS::operator()(FLOAT4* pixels) const {
+    ::operator delete[](pixels);
 }
 
 void EFFECT_IMAGE::Free() {

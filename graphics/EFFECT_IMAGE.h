@@ -35,9 +35,15 @@ struct EFFECT_IMAGE {
     // number gives 0) and rounded to the nearest byte.
     void WriteBgra(uint8_t* bytes, int stride, int threads) const;
 
+    // Frees the pixels Create made, which it leaves unset: a large image's pages
+    // are then first touched by the threads that write them.
+    struct FREE_PIXELS {
+        void operator()(FLOAT4* pixels) const;
+    };
+
     int width = 0;
     int height = 0;
-    std::unique_ptr<FLOAT4[]> pixels;
+    std::unique_ptr<FLOAT4[], FREE_PIXELS> pixels;
 };
 
 // One row of an image blended at a fixed v, sampled along u: the same values as

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "graphics/ParallelRows.h"
 #include "graphics/SGpuApp.h"
 #include "graphics/SImage.h"
 #include "graphics/SShader.h"
@@ -12,6 +13,8 @@
 #include "platform/WindowPosition.h"
 
 namespace {
+
+constexpr uint8_t kOpaqueByte = 255;
 
 struct COLORF {
     float red;
@@ -37,6 +40,25 @@ bool IsCanvasSize(int width, int height) {
 // A premultiplied channel back to straight, rounded.
 uint8_t Unpremultiply(uint8_t channel, uint8_t alpha) {
     return uint8_t(std::min(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// A canvas pixel (premultiplied B, G, R, A) into an image's straight R, G, B, A.
+void UnpremultiplyPixel(const uint8_t* from, uint8_t* to) {
+    uint8_t alpha = from[3];
+    if (alpha == 0) {
+        to[0] = to[1] = to[2] = to[3] = 0;
+    } else if (alpha == kOpaqueByte) {
+        // Unpremultiplying by a whole alpha changes nothing: spare the divisions.
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        to[3] = alpha;
+    } else {
+        to[0] = Unpremultiply(from[2], alpha);
+        to[1] = Unpremultiply(from[1], alpha);
+        to[2] = Unpremultiply(from[0], alpha);
+        to[3] = alpha;
+    }
 }
 
 } // namespace
@@ -236,24 +258,20 @@ bool SGpu::ReadPixels(SImage* image, const REC2* rect) {
         width = std::min(width, m_canvas->GetWidth() - x);
         height = std::min(height, m_canvas->GetHeight() - y);
     }
-    if (width < 1 || height < 1 || !image->Create(int(width), int(height), SImage::kKindAlpha))
-        return false;
+    if (width < 1 || height < 1) return false;
+    // A preview reads every frame into the same image: its buffer serves again.
+    bool sameSize = image->pixels && image->width == width && image->height == height &&
+                    image->kind == SImage::kKindAlpha;
+    if (!sameSize && !image->Create(int(width), int(height), SImage::kKindAlpha)) return false;
     const uint8_t* pixels = m_canvas->GetPixels();
     int stride = m_canvas->GetStride();
-    for (int row = 0; row < height; row++) {
-        const uint8_t* from = pixels + (y + row) * stride + x * 4;
-        uint8_t* to = image->pixels.get() + size_t(row) * image->stride;
-        for (int column = 0; column < width; column++, from += 4, to += 4) {
-            uint8_t alpha = from[3];
-            if (alpha == 0) {
-                to[0] = to[1] = to[2] = to[3] = 0;
-                continue;
-            }
-            to[0] = Unpremultiply(from[2], alpha);
-            to[1] = Unpremultiply(from[1], alpha);
-            to[2] = Unpremultiply(from[0], alpha);
-            to[3] = alpha;
+    ParallelRows(int(height), int(width), 0, [&](int first, int end) {
+        for (int row = first; row < end; row++) {
+            const uint8_t* from = pixels + (y + row) * stride + x * 4;
+            uint8_t* to = image->pixels.get() + size_t(row) * image->stride;
+            for (int column = 0; column < width; column++, from += 4, to += 4)
+                UnpremultiplyPixel(from, to);
         }
-    }
+    });
     return true;
 }

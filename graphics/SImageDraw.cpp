@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
 #include "core/geometry/Color.h"
+#include "graphics/ParallelRows.h"
 
 namespace {
 
@@ -152,11 +154,20 @@ bool SImage::DrawRect(const REC2* rect, uint32_t color) {
 bool SImage::DrawHistogram(SImage* target) const {
     if (!pixels || !target || !target->pixels) return false;
     int bins[kHistogramBins] = {};
-    for (int i = 0; i < byteSize; i += kBytesPerPixel) {
-        const uint8_t* pixel = pixels.get() + i;
-        bins[ColorToGray(uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 |
-                         uint32_t(pixel[2]) << 16)]++;
-    }
+    std::mutex binsLock;
+    // Each band counts on its own, then adds its counts in.
+    ParallelRows(height, width, 0, [&](int first, int end) {
+        int counts[kHistogramBins] = {};
+        for (int y = first; y < end; y++) {
+            const uint8_t* pixel = pixels.get() + size_t(y) * size_t(stride);
+            for (int x = 0; x < width; x++, pixel += kBytesPerPixel)
+                counts[ColorToGray(uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 |
+                                   uint32_t(pixel[2]) << 16)]++;
+        }
+        std::lock_guard lock(binsLock);
+        for (int bin = 0; bin < kHistogramBins; bin++)
+            bins[bin] += counts[bin];
+    });
     int largest = std::max(*std::max_element(bins, bins + kHistogramBins), 1);
     for (int column = 0; column < target->width; column++) {
         int bin = int(int64_t(column) * kHistogramBins / target->width);

@@ -93,6 +93,25 @@ TEST_F(SGpuTest, ReadPixelsCutsTheRectangleToTheTarget) {
     EXPECT_FALSE(m_gpu.ReadPixels(nullptr, nullptr));
 }
 
+// The preview reads each frame into the image it read the last one into.
+TEST_F(SGpuTest, ReadPixelsIntoAnImageOfTheSizeTakesTheNewPicture) {
+    m_gpu.FillRect({0, 0, 32, 24}, kRed);
+    SImage image;
+    ASSERT_TRUE(m_gpu.ReadPixels(&image, nullptr));
+    m_gpu.Clear(SGpu::kTransparent);
+    m_gpu.FillRect({0, 0, 4, 4}, 0x80FFFFFF);
+    ASSERT_TRUE(m_gpu.ReadPixels(&image, nullptr));
+    EXPECT_NEAR(int(PixelAt(image, 1, 1) >> 24), 128, 1);
+    EXPECT_NEAR(int(PixelAt(image, 1, 1) & 0xFF), 255, 1);
+    EXPECT_EQ(PixelAt(image, 10, 10), 0u);
+    // An opaque image of the size comes back with the canvas's alpha.
+    SImage opaque;
+    ASSERT_TRUE(opaque.Create(32, 24, SImage::kKindOpaque));
+    ASSERT_TRUE(m_gpu.ReadPixels(&opaque, nullptr));
+    EXPECT_EQ(opaque.kind, SImage::kKindAlpha);
+    EXPECT_EQ(PixelAt(opaque, 10, 10), 0u);
+}
+
 TEST_F(SGpuTest, NewestTransformMovesAPointFirst) {
     m_gpu.PushScale(2);
     m_gpu.PushTranslate(3, 4);

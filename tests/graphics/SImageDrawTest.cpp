@@ -200,4 +200,20 @@ TEST(SImageHistogram, BarsOfTheLumaBins) {
     EXPECT_FALSE(empty.DrawHistogram(&target));
 }
 
+// Large enough that the row workers count bands of it: each pixel counts once.
+TEST(SImageHistogram, CountsEveryRowOfALargePictureOnce) {
+    constexpr int kWidth = 512, kHeight = 256, kWhiteRows = 64, kBarSpace = 1000;
+    SImage image, target;
+    ASSERT_TRUE(image.Create(kWidth, kHeight, 32));
+    for (int y = 0; y < kWhiteRows; y++)
+        for (int x = 0; x < kWidth; x++)
+            SetPixel(image, x, y, 0xFFFFFFFF);
+    ASSERT_TRUE(target.Create(256, kBarSpace, 32));
+    ASSERT_TRUE(image.DrawHistogram(&target));
+    // 64 white rows beside 192 black ones: sqrt(1/3) x 1000 = 577 pixels.
+    EXPECT_EQ(PixelAt(target, 0, 0), 0x00F8F8F8u);
+    EXPECT_EQ(PixelAt(target, 255, kBarSpace - 577), 0x00F8F8F8u);
+    EXPECT_EQ(PixelAt(target, 255, kBarSpace - 578), 0u);
+}
+
 } // namespace
