@@ -91,8 +91,10 @@ std::pair<double, double> MeasureRefusal() {
     std::string text;
     const double ours = MillisecondsOf([&] { platform::GetClipboardText(text); });
     platform::SetClipboardProgram(nullptr);
-    const std::string shell = "timeout 5 '" + program.string() +
-                              "' -selection clipboard -t UTF8_STRING -o | cat > /dev/null";
+    // As ours, it first asks which targets the owner offers.
+    const std::string clip = "timeout 5 '" + program.string() + "' -selection clipboard -t ";
+    const std::string shell =
+        clip + "TARGETS -o > /dev/null && " + clip + "UTF8_STRING -o | cat > /dev/null";
     const double reference = MillisecondsOf([&] { (void)std::system(shell.c_str()); });
     return {ours, reference};
 }
