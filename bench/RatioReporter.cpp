@@ -205,7 +205,7 @@ int PrintTable(const std::vector<Row>& rows, int turns) {
         if (row.target > 0) {
             bool within = ratio <= row.target;
             over += within ? 0 : 1;
-            std::snprintf(target, sizeof(target), "%.1f %s", row.target, within ? "ok" : "OVER");
+            std::snprintf(target, sizeof(target), "%.2f %s", row.target, within ? "ok" : "OVER");
         }
         std::printf("%-60s | %10s | %10s | %6.2f | %13s | %s\n", row.name.c_str(),
                     FormatAmount(Median(row.ours), row.unit).c_str(),
