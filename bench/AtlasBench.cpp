@@ -156,11 +156,9 @@ void PackSets(benchmark::State& state, bool shelf) {
 
 const bool Registered = [] {
     int workers = GetWorkerCount(platform::GetProcessCoreCount());
-    // Decoding and composing pages is bound by the processor alone, and on an
-    // 8-core virtual machine seven processes that share nothing already run at
-    // 0.58-0.72 of one's speed: two thirds of the ideal is what the cores give.
+    // Decoding and composing pages is bound by the processor alone.
     RegisterPair(
-        "atlas pages, 1 \xE2\x86\x92 all workers", 1.0 / (0.65 * workers),
+        "atlas pages, 1 \xE2\x86\x92 all workers", 1.0 / (kCoreShare * workers),
         [](benchmark::State& state) { PackAtlas(state, /*single=*/false); },
         [](benchmark::State& state) { PackAtlas(state, /*single=*/true); });
     RegisterMeasuredRow("packer page area vs shelf", 1.0, "px\xC2\xB2", [] {

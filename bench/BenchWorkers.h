@@ -10,6 +10,11 @@
 #include "project/PSwitches.h"
 #include "project/Preferences.h"
 
+// The share of the ideal that the cores of an 8-core virtual machine give work
+// bound by the processor alone: seven processes that share nothing run at
+// 0.58-0.72 of one's speed there.
+constexpr double kCoreShare = 0.65;
+
 // Reads the switches' worker count with the preferences of a scratch folder,
 // "no_mt" set as asked.
 inline int ReadWorkers(PSwitches& switches, const SCRATCH& scratch, bool single) {

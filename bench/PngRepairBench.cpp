@@ -75,8 +75,7 @@ void RepairPngs(benchmark::State& state, bool single) {
         return;
     }
     PAssetPipeline& pipeline = single ? repair.singlePipeline : repair.pipeline;
-    std::filesystem::path cache =
-        platform::ToOsPath(pipeline.GetSolidifyCacheFile().GetText());
+    std::filesystem::path cache = platform::ToOsPath(pipeline.GetSolidifyCacheFile().GetText());
     SStringArray wholeProject;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,7 +90,7 @@ void RepairPngs(benchmark::State& state, bool single) {
 const bool Registered = [] {
     int workers = GetWorkerCount(platform::GetProcessCoreCount());
     RegisterPair(
-        "PNG repair, 1 \xE2\x86\x92 all workers", 1.0 / (0.8 * workers),
+        "PNG repair, 1 \xE2\x86\x92 all workers", 1.0 / (kCoreShare * workers),
         [](benchmark::State& state) { RepairPngs(state, /*single=*/false); },
         [](benchmark::State& state) { RepairPngs(state, /*single=*/true); });
     return true;
