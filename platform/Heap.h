@@ -3,6 +3,12 @@
 
 namespace platform {
 
+// Blocks from this size on are mapped on their own and returned when freed. It is
+// the highest bound glibc would reach by itself: the build's multi-megabyte
+// streams, mapped and unmapped on every growth, stall all its workers. Such a
+// block grows by remapping its pages, without a copy.
+constexpr int kOwnMappingBytes = 32 * 1024 * 1024;
+
 // Lets each thread's heap keep the blocks it freed for its next ones instead of
 // handing them back to the system after every large free. Workers that decode
 // and encode one picture after another would otherwise fault the same memory in

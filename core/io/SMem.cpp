@@ -220,13 +220,16 @@ void SMem::Resize(int size, bool keep) {
     int capacity = CapacityFor(size);
     if (!m_buffer || capacity != m_capacity) {
         // A large buffer is advised before the bytes kept are copied in, or the
-        // copy would fault its pages in one by one.
+        // copy would fault its pages in one by one. A buffer mapped on its own
+        // grows without a copy, so it keeps growing in place and is advised after.
         bool huge = capacity >= HugeCapacity && capacity > m_capacity;
-        if (keep && m_buffer && !huge) {
+        bool remapped = m_capacity >= platform::kOwnMappingBytes;
+        if (keep && m_buffer && (!huge || remapped)) {
             auto* grown = static_cast<uint8_t*>(std::realloc(m_buffer.get(), size_t(capacity)));
             if (!grown) std::abort();
             (void)m_buffer.release();
             m_buffer.reset(grown);
+            if (huge) platform::AdviseHugePages(m_buffer.get(), size_t(capacity));
         } else {
             Buffer buffer = AllocateBuffer(capacity);
             if (huge) platform::AdviseHugePages(buffer.get(), size_t(capacity));
