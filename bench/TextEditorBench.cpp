@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "RatioReporter.h"
@@ -11,6 +14,7 @@
 #include "gui/core/SGuiCell.h"
 #include "gui/text/SGuiText.h"
 #include "platform/FileSystem.h"
+#include "platform/Heap.h"
 
 // The code editor on long scripts beside short ones: typing and painting must
 // not grow with the length of the text, and opening a long script must stay
@@ -177,12 +181,33 @@ void OpenScript(benchmark::State& state) {
     SetBatch(state, 1);
 }
 
-void LoadScriptFile(benchmark::State& state) {
-    const std::string& path = Script().path;
+// Into memory new from the system each time, as the editor's own blocks are in a
+// running program: freeing more than the heap keeps hands them back, and a block
+// kept from the last turn would measure a copy rather than a read.
+void ReadScriptFile(benchmark::State& state) {
+    const std::string path = (Script().folder / "Script.txt").string();
     for (auto _ : state) {
-        SMem file;
-        file.LoadFile(path.c_str());
-        benchmark::DoNotOptimize(file.GetBuffer());
+        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (file < 0 || fstat(file, &status) != 0) {
+            state.SkipWithError("the script file cannot be read");
+            break;
+        }
+        const size_t size = size_t(status.st_size);
+        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block != MAP_FAILED) platform::AdviseHugePages(block, size);
+        size_t done = 0;
+        while (block != MAP_FAILED && done < size) {
+            const ssize_t got = read(file, static_cast<char*>(block) + done, size - done);
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        close(file);
+        if (block != MAP_FAILED) munmap(block, size);
+        if (done != size) {
+            state.SkipWithError("the script file was read short");
+            break;
+        }
     }
     SetBatch(state, 1);
 }
@@ -196,14 +221,16 @@ BENCHMARK(TypeInShortText)
 BENCHMARK(PaintLongText)->Name("Editor: paint at line 50,000 of 100,000 vs in 100 lines/ours");
 BENCHMARK(PaintShortText)->Name("Editor: paint at line 50,000 of 100,000 vs in 100 lines/std");
 BENCHMARK(OpenScript)->Name("Editor: open a 10 MB script and paint vs read its file/ours");
-BENCHMARK(LoadScriptFile)->Name("Editor: open a 10 MB script and paint vs read its file/std");
+BENCHMARK(ReadScriptFile)->Name("Editor: open a 10 MB script and paint vs read its file/std");
 
 namespace {
 
 const bool TargetsSet = [] {
     SetTarget("Editor: type and paint at line 50,000 of 100,000 vs 50 of 100", 1.2);
     SetTarget("Editor: paint at line 50,000 of 100,000 vs in 100 lines", 1.2);
-    SetTarget("Editor: open a 10 MB script and paint vs read its file", 30);
+    // Opening takes 1.2 reads alone and up to 5 once earlier rows left the heap
+    // handing its blocks back; a string a line or a second pass shows past 8.
+    SetTarget("Editor: open a 10 MB script and paint vs read its file", 8);
     return true;
 }();
 

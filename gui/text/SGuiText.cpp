@@ -13,6 +13,7 @@
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiTextPopups.h"
+#include "platform/Heap.h"
 
 namespace {
 
@@ -51,6 +52,25 @@ constexpr uint32_t kShadedTextColor = 0x808080;
 constexpr int kLoadBlock = 1 << 20;
 constexpr const char* kCommentMark = "//";
 constexpr int kCommentLength = 2;
+
+// The bytes of a line that holds none: its start is still a place in memory.
+constexpr std::string_view kEmptyLine = "";
+
+// Line feeds are counted in byte counters a block at a time: counting straight
+// into a wide total widens every byte and runs at a fraction of the speed.
+size_t CountFeeds(const char* at, const char* end) {
+    constexpr size_t kBlock = 255; // the most a byte counter holds
+    size_t total = 0;
+    while (at < end) {
+        const size_t length = std::min(size_t(end - at), kBlock);
+        uint8_t found = 0;
+        for (size_t i = 0; i < length; i++)
+            found += at[i] == '\n';
+        total += found;
+        at += length;
+    }
+    return total;
+}
 
 // Word characters of word bounds: digits, letters of the code page and '_'.
 bool IsBoundsWordChar(char c) {
@@ -228,6 +248,7 @@ void SGuiText::ReadLoadedBytes(SStream* stream) {
     m_loadedSize = 0;
     int room = std::max(stream->GetRemaining(), 0);
     m_loadedBytes.reset(new char[size_t(room)]);
+    platform::AdviseHugePages(m_loadedBytes.get(), size_t(room));
     while (!stream->IsEnd()) {
         // A stream that holds more than it said grows the room.
         if (m_loadedSize == room) {
@@ -248,7 +269,8 @@ void SGuiText::SplitLoadedBytes() {
     // measured on the way and keeps its bytes in the block until it is asked for.
     const char* bytes = m_loadedBytes.get();
     const char* const end = bytes + m_loadedSize;
-    m_lines.reserve(size_t(std::count(bytes, end, '\n')) + 1);
+    m_lines.reserve(CountFeeds(bytes, end) + 1);
+    platform::AdviseHugePages(m_lines.data(), m_lines.capacity() * sizeof(LINE));
     m_widest = m_widestCount = 0;
     m_widestTabStop = GetTabStop();
     const char* at = bytes;
@@ -334,17 +356,19 @@ const SString& SGuiText::GetLine(int index) const {
     if (index < 0 || index >= GetLineCount()) return TextState->emptyString;
     LINE& line = m_lines[size_t(index)];
     if (line.offset >= 0) {
-        line.text.SetN(m_loadedBytes.get() + line.offset, line.length);
+        line.text = std::make_unique<SString>();
+        line.text->SetN(m_loadedBytes.get() + line.offset, line.length);
         line.offset = -1;
     }
-    return line.text;
+    return line.text ? *line.text : TextState->emptyString;
 }
 
 std::string_view SGuiText::GetLineBytes(int index) const {
     if (index < 0 || index >= GetLineCount()) return {};
     const LINE& line = m_lines[size_t(index)];
     if (line.offset >= 0) return {m_loadedBytes.get() + line.offset, size_t(line.length)};
-    return {line.text.GetText(), size_t(line.text.GetLength())};
+    if (!line.text) return kEmptyLine;
+    return {line.text->GetText(), size_t(line.text->GetLength())};
 }
 
 int SGuiText::GetLineWidth(int index) const {
@@ -390,13 +414,18 @@ void SGuiText::NoteWidthChange(int oldWidth, int newWidth) {
 void SGuiText::SetLineText(int index, SString text) {
     if (IsWidestKnown()) NoteWidthChange(GetLineWidth(index), GetTextWidth(text));
     LINE& line = m_lines[size_t(index)];
-    line.text = std::move(text);
+    if (line.text)
+        *line.text = std::move(text);
+    else
+        line.text = std::make_unique<SString>(std::move(text));
     line.offset = -1;
 }
 
 void SGuiText::InsertLines(int index, int count) {
     if (count <= 0) return;
-    m_lines.insert(m_lines.begin() + index, size_t(count), LINE());
+    std::vector<LINE> added(static_cast<size_t>(count));
+    m_lines.insert(m_lines.begin() + index, std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
     markersA.InsertN(false, index, count);
     markersB.InsertN(false, index, count);
     lineValues.InsertN(0, index, count);

@@ -453,9 +453,11 @@ private:
 
     // A line: its own text, or, until it is first asked for, its bytes in the
     // block of loaded bytes, so that a long text loads without a string a line.
+    // A line of its own text holds it apart, which keeps the table of a long
+    // text small: most of its lines are never edited.
     struct LINE {
-        SString text;
-        int offset = -1; // in the block; -1 once the text holds the line
+        std::unique_ptr<SString> text; // none while the line is in the block, or empty
+        int offset = -1;               // in the block; -1 once the line left it
         int length = 0;
     };
     mutable std::vector<LINE> m_lines;
