@@ -309,9 +309,10 @@ bool ReadLibraryItemHeader(SMem& head, int64_t fileSize, LIBRARY& record) {
            ReadTable(reader, blobOffset, fileSize, record.contentFiles);
 }
 
-bool ReadLibraryPackage(const char* path, LIBRARY& record) {
+bool ReadLibraryPackage(const char* path, LIBRARY& record, const platform::OpenFolder* folder) {
     if (!path) return false;
-    const platform::ReadOnlyFile file(path);
+    const platform::ReadOnlyFile file = folder ? platform::ReadOnlyFile(*folder, path)
+                                               : platform::ReadOnlyFile(path);
     const int64_t fileSize = file.GetSize();
     uint8_t first[kFirstReadBytes];
     const int firstSize = int(std::min<int64_t>(fileSize, kFirstReadBytes));

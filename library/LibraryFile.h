@@ -6,6 +6,10 @@
 #include "library/Forward.h"
 #include "project/Forward.h"
 
+namespace platform {
+class OpenFolder;
+}
+
 // The .library package: a header, a manifest, the thumbnail and content tables, a
 // content block and the data blob (see LibraryFile.cpp for the layout).
 
@@ -30,8 +34,10 @@ bool WriteLibraryFile(SMem& out, PProjectModel& project, const char* item, const
 bool ReadLibraryHeader(SMem& head, int64_t fileSize, LIBRARY& record);
 // The same from offset 27 on: kind, offsets, manifest and tables.
 bool ReadLibraryItemHeader(SMem& head, int64_t fileSize, LIBRARY& record);
-// Reads the package file's bytes before its content block and its header.
-bool ReadLibraryPackage(const char* path, LIBRARY& record);
+// Reads the package file's bytes before its content block and its header; a
+// folder held open, the package's own, spares walking its path.
+bool ReadLibraryPackage(const char* path, LIBRARY& record,
+                        const platform::OpenFolder* folder = nullptr);
 
 // The name a package file is shown by: its file name without the extension and
 // the tag before it, without "S_" or "O_" and its folder's name with "_", words

@@ -17,14 +17,45 @@ constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
 } // namespace
 
+OpenFolder::OpenFolder(const char* path) {
+    if (!path || !*path) return;
+    m_descriptor = open(ToOsPathAsWritten(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+OpenFolder::~OpenFolder() {
+    if (m_descriptor >= 0) close(m_descriptor);
+}
+
 ReadOnlyFile::ReadOnlyFile(const char* path) {
+    Open(path);
+}
+
+ReadOnlyFile::ReadOnlyFile(const OpenFolder& folder, const char* path) {
+    if (!path || !*path) return;
+    const char* name = path;
+    for (const char* at = path; *at; at++)
+        if (*at == '\\' || *at == '/') name = at + 1;
+    if (folder.IsOpen() && *name) {
+        const int descriptor = openat(folder.m_descriptor, ToOsPathAsWritten(name).c_str(), kOpenFlags);
+        if (descriptor >= 0) {
+            Adopt(descriptor);
+            return;
+        }
+    }
+    Open(path);
+}
+
+void ReadOnlyFile::Open(const char* path) {
     if (!path || !*path) return;
     int descriptor = open(ToOsPathAsWritten(path).c_str(), kOpenFlags);
     if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         const std::string os = ToOsPath(path);
         if (!os.empty()) descriptor = open(os.c_str(), kOpenFlags);
     }
-    if (descriptor < 0) return;
+    if (descriptor >= 0) Adopt(descriptor);
+}
+
+void ReadOnlyFile::Adopt(int descriptor) {
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);

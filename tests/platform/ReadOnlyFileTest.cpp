@@ -56,3 +56,40 @@ TEST_F(ReadOnlyFileTree, OpensOnlyRegularFiles) {
     }
     EXPECT_FALSE(ReadOnlyFile(nullptr).IsOpen());
 }
+
+// A file opened through its folder is the one its whole path names, whatever the
+// folder held: a missing name, another case or a folder not open fall back to it.
+TEST_F(ReadOnlyFileTree, OpensByNameInAHeldFolderAsByItsPath) {
+    MakeFolder("Library/Forest");
+    MakeFolder("Library/Other");
+    MakeFile("Library/Forest/S_Cave.library", "cave");
+    MakeFile("Library/Other/S_Lake.library", "lake");
+    MakeFolder("Library/Forest/S_Dir.library");
+    struct CASE {
+        const char* folder;
+        const char* path;
+        const char* bytes; // null when nothing opens
+    };
+    const CASE cases[] = {
+        {"Library\\Forest\\", "Library\\Forest\\S_Cave.library", "cave"},
+        {"Library\\Forest\\", "Library\\Forest\\s_cave.LIBRARY", "cave"},
+        {"Library\\Forest\\", "Library\\Other\\S_Lake.library", "lake"},
+        {"Library\\Missing\\", "Library\\Forest\\S_Cave.library", "cave"},
+        {"Library\\Forest\\", "Library\\Forest\\S_Dir.library", nullptr},
+        {"Library\\Forest\\", "Library\\Forest\\S_None.library", nullptr},
+        {"Library\\Forest\\", "Library\\Forest\\", nullptr},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.path);
+        const OpenFolder folder(Path(c.folder).c_str());
+        const ReadOnlyFile file(folder, Path(c.path).c_str());
+        ASSERT_EQ(file.IsOpen(), c.bytes != nullptr);
+        if (!c.bytes) continue;
+        EXPECT_EQ(file.GetSize(), 4);
+        char bytes[4];
+        ASSERT_TRUE(file.ReadAt(0, bytes, sizeof bytes));
+        EXPECT_EQ(std::string(bytes, sizeof bytes), c.bytes);
+    }
+    EXPECT_FALSE(OpenFolder(Path("Library\\Forest\\S_Cave.library").c_str()).IsOpen());
+    EXPECT_FALSE(OpenFolder(nullptr).IsOpen());
+}
