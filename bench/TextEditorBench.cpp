@@ -228,7 +228,7 @@ namespace {
 const bool TargetsSet = [] {
     SetTarget("Editor: type and paint at line 50,000 of 100,000 vs 50 of 100", 1.2);
     SetTarget("Editor: paint at line 50,000 of 100,000 vs in 100 lines", 1.2);
-    // Opening takes 1.2 reads alone and up to 5 once earlier rows left the heap
+    // Opening takes 1.2 reads alone and 4 to 6 once earlier rows left the heap
     // handing its blocks back; a string a line or a second pass shows past 8.
     SetTarget("Editor: open a 10 MB script and paint vs read its file", 8);
     return true;
