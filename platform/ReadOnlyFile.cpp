@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +33,8 @@ ReadOnlyFile::ReadOnlyFile(const char* path) {
 
 ReadOnlyFile::ReadOnlyFile(const OpenFolder& folder, const char* path) {
     if (!path || !*path) return;
-    const char* name = path;
-    for (const char* at = path; *at; at++)
-        if (*at == '\\' || *at == '/') name = at + 1;
+    // npos + 1 is 0: a path without a separator is its own name.
+    const char* name = path + std::string_view(path).find_last_of("\\/") + 1;
     if (folder.IsOpen() && *name) {
         const int descriptor = openat(folder.m_descriptor, ToOsPathAsWritten(name).c_str(), kOpenFlags);
         if (descriptor >= 0) {

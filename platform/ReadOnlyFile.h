@@ -4,9 +4,6 @@
 
 namespace platform {
 
-// A regular file opened for reading at any offset, each read one system call and
-// nothing buffered: for readers that take a few bytes of many files. Opening
-// fails on a folder, a named pipe, a socket or a device.
 // A folder held open, so that files in it open by their names alone: a reader of
 // many files in few folders walks each folder's path once instead of per file.
 class OpenFolder {
@@ -24,6 +21,9 @@ private:
     int m_descriptor = -1;
 };
 
+// A regular file opened for reading at any offset, each read one system call and
+// nothing buffered: for readers that take a few bytes of many files. Opening
+// fails on a folder, a named pipe, a socket or a device.
 class ReadOnlyFile {
 public:
     // Opens path (an internal path); IsOpen tells the outcome.

@@ -451,10 +451,9 @@ private:
     // Event 2040: the layout, the content and the view from scratch.
     void OnLaidOut();
 
-    // A line: its own text, or, until it is first asked for, its bytes in the
-    // block of loaded bytes, so that a long text loads without a string a line.
-    // A line of its own text holds it apart, which keeps the table of a long
-    // text small: most of its lines are never edited.
+    // A line: its own text, held apart, or, until it is first asked for, its
+    // bytes in the block of loaded bytes, so that a long text loads without a
+    // string a line and its table stays small: most lines are never edited.
     struct LINE {
         std::unique_ptr<SString> text; // none while the line is in the block, or empty
         int offset = -1;               // in the block; -1 once the line left it
