@@ -21,6 +21,7 @@
 #include "platform/ScreenWindow.h"
 #include "platform/Window.h"
 #include "platform/WindowLayer.h"
+#include "platform/WindowManager.h"
 #include "platform/WindowPosition.h"
 
 namespace platform {
@@ -68,6 +69,73 @@ HWND FindWindowOfDisplay(std::uint32_t displayId) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
     return system.FindScreenWindow(displayId);
+}
+
+bool IsPopup(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    const WINDOWREC* record = system.FindWindow(window);
+    return record && record->screen && record->screen->popup;
+}
+
+// A press on a window takes the focus from a popup that holds it, as a press on a
+// window the display manages would take the display's focus: the display never
+// gives a popup the focus, so it has none to take back.
+void ActivateOnPress(HWND window) {
+    const HWND focus = GetFocus();
+    if (!window || !focus || focus == window || IsPopup(window) || !IsPopup(focus)) return;
+    FollowDisplayFocus(window);
+}
+
+// A drag of a window's caption or frame that the layer carries out itself, where
+// no window manager would: from the pointer's start, the window's rectangle then.
+struct WINDOWDRAG {
+    HWND window = nullptr;
+    WindowDrag kind = WindowDrag::None;
+    int startX = 0, startY = 0;
+    WINDOWRECT startRect;
+};
+
+// The rectangle a drag gives the window with the pointer at (x, y).
+WINDOWRECT DragRect(const WINDOWDRAG& drag, int x, int y) {
+    const int dx = x - drag.startX, dy = y - drag.startY;
+    WINDOWRECT rect = drag.startRect;
+    const auto left = [&] { rect.x += dx, rect.width -= dx; };
+    const auto right = [&] { rect.width += dx; };
+    const auto top = [&] { rect.y += dy, rect.height -= dy; };
+    const auto bottom = [&] { rect.height += dy; };
+    switch (drag.kind) {
+    case WindowDrag::Move:
+        rect.x += dx, rect.y += dy;
+        break;
+    case WindowDrag::SizeLeft:
+        left();
+        break;
+    case WindowDrag::SizeRight:
+        right();
+        break;
+    case WindowDrag::SizeTop:
+        top();
+        break;
+    case WindowDrag::SizeBottom:
+        bottom();
+        break;
+    case WindowDrag::SizeTopLeft:
+        top(), left();
+        break;
+    case WindowDrag::SizeTopRight:
+        top(), right();
+        break;
+    case WindowDrag::SizeBottomLeft:
+        bottom(), left();
+        break;
+    case WindowDrag::SizeBottomRight:
+        bottom(), right();
+        break;
+    case WindowDrag::None:
+        break;
+    }
+    return rect;
 }
 
 // The key state a modifier keeps by its side, so that either key of a pair counts
@@ -177,13 +245,18 @@ public:
     void Pump(int timeout) override;
     void Wake() override;
     void ReleaseMouse();
+    void StartDrag(HWND window, WindowDrag kind, int x, int y);
 
 private:
     // Waits up to timeout milliseconds (-1: no limit) for the first event.
     bool Wait(SDL_Event& event, int timeout);
     void Take(const SDL_Event& event);
     void TakeWindowEvent(const SDL_WindowEvent& event);
-    void TakeFocusLost(HWND window);
+    void TakeMove(HWND window, const SDL_WindowEvent& event);
+    void TakeFocusGained(HWND window, std::uint32_t displayId);
+    void TakeFocusLost(HWND window, std::uint32_t displayId);
+    // Takes the events of the layer's own drag; false when none is under way.
+    bool TakeDragEvent(const SDL_Event& event);
     void TakeMotion(const SDL_MouseMotionEvent& event);
     void TakeButton(const SDL_MouseButtonEvent& event);
     void TakeWheel(const SDL_MouseWheelEvent& event);
@@ -194,6 +267,15 @@ private:
     void FollowCapture();
     // Another window of the program is about to get the focus.
     static bool IsFocusComing();
+    // Has the display read every event of what it was asked so far; false when it
+    // cannot tell.
+    bool SyncWithDisplay(std::uint32_t displayId);
+    // Whether the display's focus has moved on from the window by now; false when
+    // the display cannot tell.
+    bool HasFocusMovedOn(std::uint32_t displayId);
+    // Whether a window of the program has the display's focus now; false when the
+    // display cannot tell.
+    bool IsFocusInProgram(std::uint32_t displayId);
 
     const std::uint32_t m_wakeType;
     std::atomic<bool> m_wakePending{false};
@@ -202,6 +284,7 @@ private:
     bool m_mouseHeld = false;
     // The paths of a drop under way, as the display drops them one by one.
     std::vector<std::string> m_dropped;
+    WINDOWDRAG m_drag;
 };
 
 DisplayEventSource& GetSource() {
@@ -253,6 +336,7 @@ void DisplayEventSource::Take(const SDL_Event& event) {
         m_wakePending = false;
         return;
     }
+    if (TakeDragEvent(event)) return;
     switch (event.type) {
     case SDL_WINDOWEVENT:
         TakeWindowEvent(event.window);
@@ -289,7 +373,7 @@ void DisplayEventSource::TakeWindowEvent(const SDL_WindowEvent& event) {
     if (!window) return;
     switch (event.event) {
     case SDL_WINDOWEVENT_MOVED:
-        FollowDisplayMove(window, event.data1, event.data2);
+        TakeMove(window, event);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         FollowDisplaySize(window, event.data1, event.data2);
@@ -310,10 +394,10 @@ void DisplayEventSource::TakeWindowEvent(const SDL_WindowEvent& event) {
         PostMessage(window, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        FollowDisplayFocus(window);
+        TakeFocusGained(window, event.windowID);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        TakeFocusLost(window);
+        TakeFocusLost(window, event.windowID);
         break;
     case SDL_WINDOWEVENT_LEAVE:
         if (!GetCapture()) SetPointerWindow(nullptr, HTNOWHERE);
@@ -323,14 +407,84 @@ void DisplayEventSource::TakeWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// A window manager that reparents a window into its frame can make the display
+// report a move that happened before as if it were from the frame's corner: the
+// server tells where the window is, and the display's own idea is put right, as
+// the manager's moves start from it.
+void DisplayEventSource::TakeMove(HWND window, const SDL_WindowEvent& event) {
+    int x = event.data1, y = event.data2;
+    SDL_Window* made = SDL_GetWindowFromID(event.windowID);
+    if (ReadScreenOrigin(made, x, y) && (x != event.data1 || y != event.data2))
+        SDL_SetWindowPosition(made, x, y);
+    FollowDisplayMove(window, x, y);
+}
+
+// The layer's own focus changes reach the display after it, so a report can be
+// old news: it counts only while the display's focus is still there. A popup
+// never takes the keys from its owner, and a window the keys reach already
+// through one of its popups or children keeps them there.
+void DisplayEventSource::TakeFocusGained(HWND window, std::uint32_t displayId) {
+    if (IsPopup(window) || HasFocusMovedOn(displayId)) return;
+    if (GetDisplayOwner(GetFocus()) == window) return;
+    FollowDisplayFocus(window);
+}
+
 // A window losing the focus to another of the program's windows hands it over
 // when that window's event comes; otherwise the program has lost the focus.
-void DisplayEventSource::TakeFocusLost(HWND window) {
+void DisplayEventSource::TakeFocusLost(HWND window, std::uint32_t displayId) {
     HWND focus = GetFocus();
-    if (focus && focus != window) return;
-    if (IsFocusComing()) return;
+    if (focus && GetDisplayOwner(focus) != window) return;
+    if (IsFocusComing() || IsFocusInProgram(displayId)) return;
     FollowDisplayFocus(nullptr);
     ReleaseMouse();
+}
+
+bool DisplayEventSource::SyncWithDisplay(std::uint32_t displayId) {
+    if (!SyncWithServer(SDL_GetWindowFromID(displayId))) return false;
+    m_inDisplay = true;
+    SDL_PumpEvents();
+    m_inDisplay = false;
+    return true;
+}
+
+bool DisplayEventSource::HasFocusMovedOn(std::uint32_t displayId) {
+    if (!SyncWithDisplay(displayId)) return false;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return !focus || SDL_GetWindowID(focus) != displayId;
+}
+
+bool DisplayEventSource::IsFocusInProgram(std::uint32_t displayId) {
+    return SyncWithDisplay(displayId) && SDL_GetKeyboardFocus() != nullptr;
+}
+
+void DisplayEventSource::StartDrag(HWND window, WindowDrag kind, int x, int y) {
+    WINDOWRECT rect;
+    if (!GetWindowRect(window, rect)) return;
+    m_drag = {window, kind, x, y, rect};
+    SDL_CaptureMouse(SDL_TRUE);
+}
+
+// The layer's drag follows the pointer until the left button goes up; the press
+// that started it and the release reach no window.
+bool DisplayEventSource::TakeDragEvent(const SDL_Event& event) {
+    if (!m_drag.window) return false;
+    const bool release = event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
+    if (event.type != SDL_MOUSEMOTION && event.type != SDL_MOUSEBUTTONDOWN && !release)
+        return false;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SetPointer(x, y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) SetKeyDown(VK_LBUTTON, true);
+    if (IsWindow(m_drag.window)) {
+        const WINDOWRECT rect = DragRect(m_drag, x, y);
+        MoveWindow(m_drag.window, rect.x, rect.y, rect.width, rect.height);
+    }
+    if (release) {
+        SetKeyDown(VK_LBUTTON, false);
+        m_drag = {};
+        SDL_CaptureMouse(m_mouseHeld ? SDL_TRUE : SDL_FALSE);
+    }
+    return true;
 }
 
 bool DisplayEventSource::IsFocusComing() {
@@ -364,6 +518,7 @@ void DisplayEventSource::TakeButton(const SDL_MouseButtonEvent& event) {
         return;
     }
     HWND target = GetCapture() ? GetCapture() : (IsUnder(named, x, y) ? named : nullptr);
+    if (!GetCapture()) ActivateOnPress(target);
     bool second = target && CountPress(target, button->virtualKey, x, y, event.timestamp,
                                        /*note=*/true) == 2;
     RouteMouse(named, x, y, second ? button->doubleClick : button->down,
@@ -468,6 +623,10 @@ bool StartDisplayEvents() {
     SetPointer(x, y);
     SetMessageSource(&GetSource());
     return true;
+}
+
+void StartWindowDrag(HWND window, WindowDrag kind, int x, int y) {
+    GetSource().StartDrag(window, kind, x, y);
 }
 
 void StopDisplayEvents() {

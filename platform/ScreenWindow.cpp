@@ -10,7 +10,9 @@
 
 #include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
+#include "platform/Window.h"
 #include "platform/WindowLayer.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 namespace {
@@ -156,6 +158,11 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
     if (drag != WindowDrag::None) {
         CountPress(window, VK_LBUTTON, x, y, SDL_GetTicks(), /*note=*/true);
         SetPointer(x, y);
+        // Where no window manager would take the drag, the layer carries it out.
+        if (!HasWindowManager(made)) {
+            StartWindowDrag(window, drag, x, y);
+            return SDL_HITTEST_NORMAL;
+        }
     }
     return ToDisplay(drag);
 }
@@ -208,6 +215,7 @@ bool InitVideo() {
         // A click that activates a window reaches it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (videoStarted) NameFrameHints();
     });
     return videoStarted;
 }
@@ -247,18 +255,25 @@ bool CreateScreenWindow(HWND window) {
     WINDOWRECT rect;
     std::uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
     std::string title;
-    bool visible = false;
+    bool visible = false, popup = false;
+    std::shared_ptr<SCREENWINDOW> ownerScreen;
     {
         std::lock_guard lock(system.GetLock());
         WINDOWREC* record = system.FindOwnWindow(window);
         if (!record || record->screen) return false;
         rect = record->rect;
         system.GetScreenOrigin(window, rect.x, rect.y);
-        if (record->exStyle & WS_EX_TOOLWINDOW)
+        popup = (record->exStyle & WS_EX_NOACTIVATE) != 0;
+        if (popup)
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        else if (record->exStyle & WS_EX_TOOLWINDOW)
             flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
         if (record->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         title = record->text;
         visible = record->visible;
+        if (!popup && (record->style & WS_POPUP))
+            if (const WINDOWREC* owner = system.FindWindow(record->parent))
+                ownerScreen = owner->screen;
     }
     SDL_Window* made = nullptr;
     WithTitleEncoding(title, [&] {
@@ -267,7 +282,9 @@ bool CreateScreenWindow(HWND window) {
     });
     if (!made) return false;
     ApplyWindowIcon(made);
+    if (ownerScreen) MarkDialog(made, ownerScreen->window);
     auto screen = std::make_shared<SCREENWINDOW>(made);
+    screen->popup = popup;
     screen->dragParts = SDL_SetWindowHitTest(made, AnswerHitTest, nullptr) == 0;
     {
         std::lock_guard lock(system.GetLock());

@@ -15,6 +15,9 @@ namespace platform {
 // Extended window styles that reach the display.
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;    // above every other window
 constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080; // a utility window, off the task bar
+// A popup above its owner (a menu, a drop-down list): the window manager neither
+// frames nor focuses it, and the keys stay with the owner's screen window.
+constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
 
 // Connects to the display once for the process; false when there is none. The
 // display installs no signal handlers and never quits when its last window closes.
@@ -31,9 +34,10 @@ bool SetWindowIcon(const std::uint8_t* pixels, int width, int height);
 // The display's vertical dots per inch; 96 when it does not tell.
 float GetDisplayDpi();
 
-// A hidden screen window at the window's rectangle with its extended style. False
-// without a display, for a window of another thread, one that has a screen window
-// already, or when the display cannot make it.
+// A hidden screen window at the window's rectangle with its extended style. A
+// window owned by another that is shown is a dialog of its owner's screen window,
+// unless it is a popup. False without a display, for a window of another thread,
+// one that has a screen window already, or when the display cannot make it.
 bool CreateScreenWindow(HWND window);
 bool HasScreenWindow(HWND window);
 // The display's identifier of the window's screen window, as its events name it;

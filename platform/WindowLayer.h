@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Messages.h"
+#include "platform/ScreenWindow.h"
 
 struct SDL_Window;
 
@@ -18,6 +19,8 @@ struct SCREENWINDOW {
     std::uint32_t displayId = 0;
     // The display asks the layer which parts of the window move and size it.
     bool dragParts = false;
+    // Never focused by the display: the keys stay with its owner's screen window.
+    bool popup = false;
 
     explicit SCREENWINDOW(SDL_Window* made);
     ~SCREENWINDOW();
@@ -54,6 +57,13 @@ void FollowDisplayMinimize(HWND window);
 void FollowDisplayRestore(HWND window);
 // The window gets the focus; null when the program loses it.
 void FollowDisplayFocus(HWND window);
+// The window whose screen window the display focuses while the window has the
+// layer's focus: itself, or for a child or a popup the window it belongs to;
+// null for none.
+HWND GetDisplayOwner(HWND window);
+// Asks the display again to focus the screen window of the focus's display owner,
+// as the display may have focused a window just shown.
+void KeepDisplayFocus();
 
 // Input state, kept from every event the layer takes.
 void SetPointer(int x, int y);
@@ -77,5 +87,8 @@ int CountPress(HWND window, int button, int x, int y, std::uint32_t time, bool n
 // The pointer is over this part of this window now (null: no window); posts the
 // leave messages that TrackMouseEvent asked for.
 void SetPointerWindow(HWND window, LRESULT hit);
+// Moves or sizes the window by the pointer, from a screen point, until the left
+// button goes up: what a window manager does, where none runs.
+void StartWindowDrag(HWND window, WindowDrag kind, int x, int y);
 
 } // namespace platform

@@ -190,6 +190,8 @@ bool SetVisible(HWND window, bool show) {
         if (THREADQUEUE* queue = system.FindQueue(record->threadId)) queue->Notify();
     }
     if (screen) ShowScreenWindow(*screen, show);
+    // The display may focus a window as it shows it; the keys stay where they were.
+    if (screen && show) KeepDisplayFocus();
     if (!show && GetFocus() == window) SetFocus(nullptr);
     return wasVisible;
 }

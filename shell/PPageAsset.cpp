@@ -229,9 +229,9 @@ int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
             for (const MENUSTATE& state : GetMenuStates(
                      GetSelectionCount(), GetAssetKindOfName(current.GetText()), GetPageKind()))
                 menu.EnableItem(state.command, state.enabled);
-            VEC2 point;
-            list->GetCursorPos(point);
-            menu.ShowAt(point.x - kMenuOffset, point.y - kMenuOffset, nullptr);
+            // The menu opens on the screen, by the pointer.
+            const GUICLICK& click = *reinterpret_cast<const GUICLICK*>(wParam);
+            menu.ShowAt(click.screenX - kMenuOffset, click.screenY - kMenuOffset, nullptr);
         } else if (code == SGuiList::kNotifySelection) {
             ShowSelectedThumbnail();
         } else if (code == SGuiList::kNotifyDoubleClick) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/MessageLoop.h"
@@ -113,6 +115,15 @@ inline void DispatchWaiting() {
     MSG msg;
     while (platform::PeekMessage(msg))
         platform::DispatchMessage(msg);
+}
+
+// Takes the display's events for a while, as the program's loop would.
+inline void PumpFor(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        DispatchWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 // A key pressed and released with the modifiers held around it, each step

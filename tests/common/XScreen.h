@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <stdlib.h>
 #include <string>
@@ -56,4 +58,14 @@ inline bool ReadXScreen(std::vector<uint8_t>& pixels, int& width, int& height) {
 inline bool OnX11() {
     const char* driver = getenv("SDL_VIDEODRIVER");
     return driver && std::string(driver) == "x11";
+}
+
+// What a tool (xprop, xwininfo, xdotool) prints.
+inline std::string RunForText(const std::vector<std::string>& arguments) {
+    std::string text;
+    platform::OutputSink sink = [&](const void* bytes, int count) {
+        text.append(static_cast<const char*>(bytes), size_t(count));
+    };
+    EXPECT_TRUE(platform::RunOsForOutput(arguments, nullptr, 0, &sink)) << arguments[0];
+    return text;
 }

@@ -24,14 +24,6 @@ protected:
         if (!OnX11()) GTEST_SKIP() << "needs an X server";
         GraphViewTest::SetUp();
     }
-    // Takes the X server's events for a while.
-    static void PumpFor(int milliseconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            DispatchWaiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
 };
 
 TEST_F(GraphScreenTest, ATreeWithASectionShowsOnTheScreen) {

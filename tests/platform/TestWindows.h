@@ -29,8 +29,9 @@ protected:
         s_handler = nullptr;
     }
 
-    HWND Make(HWND parent = nullptr) {
-        HWND window = platform::CreateWindow(kClass, "test", 0, parent);
+    HWND Make(HWND parent = nullptr, std::uint32_t style = 0, std::uint32_t exStyle = 0,
+              const char* name = "test") {
+        HWND window = platform::CreateWindow(kClass, name, style, parent, exStyle);
         m_windows.push_back(window);
         return window;
     }

@@ -113,14 +113,6 @@ protected:
                 if ((PixelAt(shot, x, y) & 0xFFFFFF) == color) return true;
         return false;
     }
-    static void PumpFor(int milliseconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            DispatchWaiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
     std::unique_ptr<SFramework> framework;
     std::unique_ptr<SJsonObj> document;
     RecordingGui window;

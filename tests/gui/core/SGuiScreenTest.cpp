@@ -44,24 +44,6 @@ public:
     std::vector<MSG> messages;
 };
 
-// Takes the X server's events for a while.
-void PumpFor(int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        DispatchWaiting();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-std::string RunForText(const std::vector<std::string>& arguments) {
-    std::string text;
-    platform::OutputSink sink = [&](const void* bytes, int count) {
-        text.append(static_cast<const char*>(bytes), size_t(count));
-    };
-    EXPECT_TRUE(platform::RunOsForOutput(arguments, nullptr, 0, &sink)) << arguments[0];
-    return text;
-}
-
 // Saves the screen's corner that holds the test windows as a picture.
 void SaveScreenCorner(const std::vector<uint8_t>& screen, int width, const char* name) {
     SImage shot;

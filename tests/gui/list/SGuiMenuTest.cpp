@@ -298,9 +298,8 @@ TEST_F(SGuiMenuTest, TheChainStaysWithinMenusAndClosesWhenTheOwnerTakesTheFocus)
     EXPECT_EQ(platform::GetFocus(), m_menu->GetPopupWindow()->handle);
     MoveOver(*m_menu, RowPoint(3));
     ASSERT_TRUE(m_submenu->IsOpen());
-    // A click in the submenu gives it the focus: the root stays.
+    // A click in the submenu: the root stays.
     m_submenu->EnableItem(kPng, false);
-    PushWindowEvent(m_submenu->GetPopupWindow()->handle, SDL_WINDOWEVENT_FOCUS_GAINED);
     ClickOn(*m_submenu, RowPoint(0));
     EXPECT_TRUE(m_menu->IsOpen());
     EXPECT_TRUE(m_submenu->IsOpen());
@@ -308,7 +307,9 @@ TEST_F(SGuiMenuTest, TheChainStaysWithinMenusAndClosesWhenTheOwnerTakesTheFocus)
     // the focus again.
     DispatchWaiting();
     m_owner.repaintPending = false;
-    PushWindowEvent(m_owner.handle, SDL_WINDOWEVENT_FOCUS_GAINED);
+    const uint32_t time = m_clock += kPressInterval;
+    PushButton(m_owner.handle, SDL_BUTTON_LEFT, true, 20, 20, time);
+    PushButton(m_owner.handle, SDL_BUTTON_LEFT, false, 20, 20, time + 10);
     DispatchWaiting();
     EXPECT_FALSE(m_menu->IsOpen());
     EXPECT_FALSE(m_submenu->IsOpen());

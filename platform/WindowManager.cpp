@@ -1,0 +1,99 @@
+#include "platform/WindowManager.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform {
+namespace {
+
+struct XWINDOW {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+bool FindXWindow(SDL_Window* window, XWINDOW& found) {
+    if (!window) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    found = {info.info.x11.display, info.info.x11.window};
+    return found.display && found.window;
+}
+
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window a property of type WINDOW names; 0 for none. A window gone meanwhile
+// is an X error, which the caller ignores.
+Window ReadWindowProperty(Display* display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window named = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data)
+        named = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    return named;
+}
+
+} // namespace
+
+bool HasWindowManager(SDL_Window* window) {
+    XWINDOW x;
+    if (!FindXWindow(window, x)) return false;
+    const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    // A manager that ended leaves its root property naming a window that is gone:
+    // the window must name itself.
+    XSync(x.display, False);
+    auto previous = XSetErrorHandler(IgnoreError);
+    const Window named = ReadWindowProperty(x.display, DefaultRootWindow(x.display), check);
+    const bool running = named && ReadWindowProperty(x.display, named, check) == named;
+    XSync(x.display, False);
+    XSetErrorHandler(previous);
+    return running;
+}
+
+bool ReadScreenOrigin(SDL_Window* window, int& x, int& y) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return false;
+    Window child = 0;
+    return XTranslateCoordinates(found.display, found.window, DefaultRootWindow(found.display), 0,
+                                 0, &x, &y, &child) != 0;
+}
+
+void NameFrameHints() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    // Atoms belong to the server: any connection can name one for every other.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XCloseDisplay(display);
+}
+
+void MarkDialog(SDL_Window* window, SDL_Window* owner) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return;
+    const Atom type = XInternAtom(found.display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(found.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(found.display, found.window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dialog), 1);
+    if (owner) SDL_SetWindowModalFor(window, owner);
+    XFlush(found.display);
+}
+
+bool SyncWithServer(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return false;
+    XSync(found.display, False);
+    return true;
+}
+
+} // namespace platform

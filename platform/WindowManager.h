@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+struct SDL_Window;
+
+// What the desktop's window manager does with the screen windows, as X tells it.
+// Inside the window layer only. On displays that are not X every answer is "not
+// known" and every request does nothing.
+namespace platform {
+
+// Whether a window manager runs on the display of the window now; one may start
+// or end while the program runs.
+bool HasWindowManager(SDL_Window* window);
+// Where the window's client area is on the screen, asked of the X server. A
+// managing window manager reparents the window into its frame, and the display's
+// moves it reported meanwhile may name the frame's place twice over.
+bool ReadScreenOrigin(SDL_Window* window, int& x, int& y);
+// Names the frame hints on the display before the first window is made: SDL asks
+// a borderless window's manager for no frame only when the display knows the name
+// already, which it does when a manager that reads them runs. Without it a manager
+// started later frames the window.
+void NameFrameHints();
+// Makes a hidden window a dialog of its owner: the window manager keeps it above
+// the owner, places it by it and gives it no task-bar entry of its own.
+void MarkDialog(SDL_Window* window, SDL_Window* owner);
+// Waits until the X server has done everything asked of it so far and sent its
+// events; false on other displays.
+bool SyncWithServer(SDL_Window* window);
+
+} // namespace platform

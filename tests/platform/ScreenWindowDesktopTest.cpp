@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestWindows.h"
+#include "common/PushEvents.h"
+#include "common/XScreen.h"
+#include "platform/DisplayEvents.h"
+#include "platform/Focus.h"
+#include "platform/Process.h"
+#include "platform/ScreenWindow.h"
+#include "platform/Window.h"
+#include "platform/WindowPosition.h"
+
+// Screen windows on a real X server with no window manager
+// (tests/scripts/RunUnderXvfb runs these); skipped on any other display.
+namespace {
+
+constexpr int kCaptionHeight = 20;
+constexpr int kFrame = 4;
+constexpr int kKeyA = 0x41;
+
+void Xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    RunForText(command);
+}
+
+bool Holds(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+class ScreenWindowDesktopTest : public TestWindows {
+protected:
+    void SetUp() override {
+        if (!OnX11()) GTEST_SKIP() << "needs an X server";
+        TestWindows::SetUp();
+        ASSERT_TRUE(platform::StartDisplayEvents());
+        // Windows answer their top rows as the caption, their bottom right corner as
+        // the sizing corner.
+        SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+            LRESULT hit = platform::DefWindowProc(window, message, wParam, lParam);
+            if (message != WM_NCHITTEST || hit != HTCLIENT) return hit;
+            int x = GetParamX(lParam), y = GetParamY(lParam);
+            platform::ScreenToClient(window, x, y);
+            int width = 0, height = 0;
+            platform::GetClientSize(window, width, height);
+            if (x >= width - kFrame && y >= height - kFrame) return LRESULT(HTBOTTOMRIGHT);
+            return y < kCaptionHeight ? LRESULT(HTCAPTION) : hit;
+        });
+    }
+    void TearDown() override {
+        if (!OnX11()) return;
+        platform::SetFocus(nullptr);
+        DispatchWaiting();
+        platform::StopDisplayEvents();
+        TestWindows::TearDown();
+    }
+    HWND MakeShown(const char* name, const WINDOWRECT& rect, HWND owner = nullptr,
+                   std::uint32_t exStyle = 0) {
+        HWND window = Make(owner, WS_POPUP, exStyle, name);
+        platform::MoveWindow(window, rect.x, rect.y, rect.width, rect.height);
+        EXPECT_TRUE(platform::CreateScreenWindow(window));
+        platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
+        return window;
+    }
+    // From now on ReceivedBy looks at the messages that come.
+    void Mark() { m_seen = Received().size(); }
+    // The messages of one number a window got since the mark.
+    std::vector<MSG> ReceivedBy(HWND window, std::uint32_t message) const {
+        const std::vector<MSG> all = Received();
+        std::vector<MSG> found;
+        for (size_t i = m_seen; i < all.size(); i++)
+            if (all[i].hwnd == window && all[i].message == message) found.push_back(all[i]);
+        return found;
+    }
+
+    size_t m_seen = 0;
+};
+
+TEST_F(ScreenWindowDesktopTest, PopupsAreLeftUnmanagedAndOwnedWindowsAreDialogs) {
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    MakeShown("Varnok popup", {60, 80, 80, 60}, owner, platform::WS_EX_NOACTIVATE);
+    MakeShown("Varnok dialog", {100, 80, 120, 60}, owner);
+    PumpFor(300);
+
+    const std::string popup = RunForText({"xwininfo", "-name", "Varnok popup"}) +
+                              RunForText({"xprop", "-name", "Varnok popup"});
+    EXPECT_TRUE(Holds(popup, "Override Redirect State: yes")) << popup;
+    EXPECT_TRUE(Holds(popup, "_NET_WM_WINDOW_TYPE_POPUP_MENU")) << popup;
+    const std::string dialog = RunForText({"xprop", "-name", "Varnok dialog"});
+    EXPECT_TRUE(Holds(dialog, "WM_TRANSIENT_FOR(WINDOW): window id")) << dialog;
+    EXPECT_TRUE(Holds(dialog, "_NET_WM_WINDOW_TYPE_DIALOG")) << dialog;
+    // Undecorated even for a window manager that starts later and was not there to
+    // name the property.
+    for (const char* name : {"Varnok owner", "Varnok dialog"}) {
+        SCOPED_TRACE(name);
+        const std::string hints = RunForText({"xprop", "-name", name, "_MOTIF_WM_HINTS"});
+        EXPECT_TRUE(Holds(hints, "= 0x2, 0x0, 0x0, 0x0, 0x0")) << hints;
+    }
+    const std::string plain = RunForText({"xprop", "-name", "Varnok owner"});
+    EXPECT_FALSE(Holds(plain, "WM_TRANSIENT_FOR(WINDOW)")) << plain;
+}
+
+TEST_F(ScreenWindowDesktopTest, AShownPopupLeavesTheKeysWithItsOwner) {
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    platform::SetFocus(owner);
+    PumpFor(300);
+    Mark();
+    HWND popup = MakeShown("Varnok popup", {60, 80, 80, 60}, owner, platform::WS_EX_NOACTIVATE);
+    PumpFor(300);
+    EXPECT_EQ(platform::GetFocus(), owner);
+    Xdotool({"key", "a"});
+    PumpFor(300);
+    const std::vector<MSG> keys = ReceivedBy(owner, WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].wParam, WPARAM(kKeyA));
+    EXPECT_TRUE(ReceivedBy(popup, WM_KEYDOWN).empty());
+    EXPECT_TRUE(ReceivedBy(owner, WM_KILLFOCUS).empty());
+
+    // Hidden again, the popup leaves the display's focus where the keys go.
+    platform::ShowWindow(popup, platform::SW_HIDE);
+    PumpFor(300);
+    Xdotool({"key", "a"});
+    PumpFor(300);
+    EXPECT_EQ(ReceivedBy(owner, WM_KEYDOWN).size(), 2u);
+}
+
+// A popup that holds the focus (a menu) loses it to a press on another window, as
+// a window the display focuses would.
+TEST_F(ScreenWindowDesktopTest, APressElsewhereTakesTheFocusFromAPopup) {
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND popup = MakeShown("Varnok popup", {60, 80, 80, 60}, owner, platform::WS_EX_NOACTIVATE);
+    PumpFor(300);
+    platform::SetForegroundWindow(popup);
+    PumpFor(300);
+    EXPECT_EQ(platform::GetFocus(), popup);
+    // A press on the popup itself keeps it.
+    Xdotool({"mousemove", "100", "110", "click", "1"});
+    PumpFor(300);
+    EXPECT_EQ(platform::GetFocus(), popup);
+    Mark();
+    Xdotool({"mousemove", "250", "200", "click", "1"});
+    PumpFor(300);
+    EXPECT_EQ(platform::GetFocus(), owner);
+    EXPECT_EQ(ReceivedBy(popup, WM_KILLFOCUS).size(), 1u);
+    EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONDOWN).size(), 1u);
+}
+
+// The display reports the layer's own focus changes after they happened; a report
+// of one that a later change overtook takes nothing back.
+TEST_F(ScreenWindowDesktopTest, AnOldFocusReportTakesTheFocusNotBack) {
+    HWND a = MakeShown("Varnok a", {40, 40, 120, 100});
+    HWND b = MakeShown("Varnok b", {200, 40, 120, 100});
+    PumpFor(300);
+    platform::SetFocus(a);
+    platform::SetFocus(b);
+    Mark();
+    PumpFor(500);
+    EXPECT_EQ(platform::GetFocus(), b);
+    EXPECT_TRUE(ReceivedBy(b, WM_KILLFOCUS).empty());
+    EXPECT_TRUE(ReceivedBy(a, WM_SETFOCUS).empty());
+    Xdotool({"key", "a"});
+    PumpFor(300);
+    EXPECT_EQ(ReceivedBy(b, WM_KEYDOWN).size(), 1u);
+}
+
+// Where no window manager runs, the layer moves and sizes a window by its caption
+// and its frame, and the presses reach no window.
+TEST_F(ScreenWindowDesktopTest, WithoutAWindowManagerTheLayerDragsTheWindow) {
+    const struct {
+        const char* part;
+        int fromX, fromY;
+        WINDOWRECT expected;
+    } cases[] = {
+        {"caption", 150, 110, {130, 120, 200, 150}},
+        {"bottom-right corner", 298, 248, {100, 100, 230, 170}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        HWND window = MakeShown("Varnok drag", {100, 100, 200, 150});
+        PumpFor(300);
+        const size_t pressesBefore =
+            Received(WM_NCLBUTTONDOWN).size() + Received(WM_LBUTTONDOWN).size();
+        Xdotool({"mousemove", std::to_string(c.fromX), std::to_string(c.fromY), "mousedown", "1"});
+        PumpFor(200);
+        Xdotool({"mousemove", std::to_string(c.fromX + 30), std::to_string(c.fromY + 20)});
+        PumpFor(200);
+        Xdotool({"mouseup", "1"});
+        PumpFor(300);
+        WINDOWRECT rect;
+        ASSERT_TRUE(platform::GetWindowRect(window, rect));
+        EXPECT_EQ(rect.x, c.expected.x);
+        EXPECT_EQ(rect.y, c.expected.y);
+        EXPECT_EQ(rect.width, c.expected.width);
+        EXPECT_EQ(rect.height, c.expected.height);
+        EXPECT_EQ(Received(WM_NCLBUTTONDOWN).size() + Received(WM_LBUTTONDOWN).size(),
+                  pressesBefore);
+        platform::DestroyWindow(window);
+    }
+}
+
+} // namespace
