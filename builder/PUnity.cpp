@@ -108,7 +108,7 @@ LRESULT PUnity::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
 void PUnity::OnAccept() {
     const platform::SocketHandle connection = platform::AcceptConnection(m_listener);
     if (!connection) return;
-    if (!platform::IsLoopbackPeer(connection) || m_connections.size() >= kMaxConnections ||
+    if (!platform::IsLoopbackPeer(connection) || !MakeRoom() ||
         !platform::SelectSocketMessages(connection, GetHandle(), WM_SOCKET_READ,
                                         platform::FD_READ | platform::FD_CLOSE)) {
         platform::CloseSocket(connection);
@@ -118,6 +118,31 @@ void PUnity::OnAccept() {
     UpdateIdleTimer();
 }
 
+bool PUnity::MakeRoom() {
+    while (m_connections.size() >= kMaxConnections) {
+        const auto now = std::chrono::steady_clock::now();
+        platform::SocketHandle idlest = 0;
+        auto since = now;
+        for (const auto& [connection, state] : m_connections) {
+            if (IsDelivering(state, now) || (idlest && state.lastBlock >= since)) continue;
+            idlest = connection;
+            since = state.lastBlock;
+        }
+        if (!idlest) return false;
+        // A block that has arrived and waits to be read makes it delivering.
+        OnRead(idlest);
+        const auto found = m_connections.find(idlest);
+        if (found != m_connections.end() && !IsDelivering(found->second, now))
+            CloseConnection(idlest);
+    }
+    return true;
+}
+
+bool PUnity::IsDelivering(const _CONNECTION& state,
+                          std::chrono::steady_clock::time_point now) const {
+    return state.delivered && now - state.lastBlock < m_idleTimeout;
+}
+
 void PUnity::OnRead(platform::SocketHandle connection) {
     auto found = m_connections.find(connection);
     if (found == m_connections.end()) return;
@@ -125,7 +150,10 @@ void PUnity::OnRead(platform::SocketHandle connection) {
     const int received = platform::ReceiveAll(connection, bytes, int(sizeof bytes), 0);
     std::vector<LIVE_MESSAGE> messages;
     const bool open = found->second.reader.Read(bytes, size_t(received), messages);
-    if (!messages.empty()) found->second.lastBlock = std::chrono::steady_clock::now();
+    if (!messages.empty()) {
+        found->second.lastBlock = std::chrono::steady_clock::now();
+        found->second.delivered = true;
+    }
     // The blocks before a refused one still count.
     for (const LIVE_MESSAGE& message : messages)
         WindowProc(kMessage, message.wParam, LPARAM(message.lParam));

@@ -28,7 +28,9 @@ public:
     static constexpr int kMaxBlocksPerWake = 256;
     // Only the newest kept messages are replayed.
     static constexpr size_t kMaxKeptMessages = 1024;
-    // Connections past this many are closed as they come.
+    // A newcomer past this many takes the place of the connection that has gone
+    // longest without completing a block; while every connection delivers blocks,
+    // newcomers are closed as they come.
     static constexpr size_t kMaxConnections = 64;
     // A connection that completes no block for this long is closed, so that idle
     // local connections cannot keep the running game out of the places.
@@ -67,14 +69,20 @@ public:
 
 private:
     using _MSG = LIVE_MESSAGE;
-    // One open connection: its reader, and when it was accepted or last completed
-    // a block.
+    // One open connection: its reader, when it was accepted or last completed a
+    // block, and whether it has completed one.
     struct _CONNECTION {
         LiveLinkReader reader;
         std::chrono::steady_clock::time_point lastBlock;
+        bool delivered = false;
     };
 
     void OnAccept();
+    // On a full link, closes the connection that has gone longest without
+    // completing a block among those not delivering; false when every one delivers.
+    bool MakeRoom();
+    // Completed a block within the idle time-out; half a block counts for nothing.
+    bool IsDelivering(const _CONNECTION& state, std::chrono::steady_clock::time_point now) const;
     // Takes at most kMaxBlocksPerWake blocks of what has arrived.
     void OnRead(platform::SocketHandle connection);
     void CloseConnection(platform::SocketHandle connection);

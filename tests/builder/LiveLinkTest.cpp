@@ -35,6 +35,12 @@ constexpr uint32_t kGreen = PUnity::kActiveColor;
 constexpr uint32_t kBlue = PUnity::kInactiveColor;
 
 constexpr int kRoleSid = 7;
+// How long a test client waits for the link.
+constexpr int kClientWaitMs = 10000;
+// A full link lets a running game in within this.
+constexpr std::chrono::seconds kLetInWithin{1};
+// Long enough for the socket layer to post what has happened.
+constexpr std::chrono::milliseconds kPosting{20};
 
 // A message from its fields.
 LIVE_MESSAGE Message(int command, int asset = 0, int box = 0, int plug = 0, int link = 0) {
@@ -111,6 +117,43 @@ protected:
             });
         }
         return set;
+    }
+
+    // Opens the link on the loopback, with an idle time-out that does not come.
+    void Listen() {
+        ASSERT_TRUE(unity.Create());
+        ASSERT_NE(unity.GetPort(), 0);
+        unity.SetIdleTimeout(std::chrono::hours(1));
+    }
+    // Waits, dispatching, until the test holds; false at the deadline.
+    template <typename TEST>
+    static bool Await(const TEST& test, std::chrono::milliseconds wait = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!test()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            DispatchWaiting();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return true;
+    }
+    static bool IsClosed(LoopbackClient& client) {
+        char byte;
+        return recv(client.GetFd(), &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    // A new loopback peer, once the link holds one connection more; null when not.
+    std::unique_ptr<LoopbackClient> Connect() {
+        const size_t held = unity.GetConnectionCount();
+        auto client = std::make_unique<LoopbackClient>(unity.GetPort());
+        if (!client->IsConnected() || !Await([&] { return unity.GetConnectionCount() > held; }))
+            return nullptr;
+        return client;
+    }
+    // Loopback peers that send nothing, until every place of the link is taken.
+    void Fill(std::vector<std::unique_ptr<LoopbackClient>>& idle) {
+        while (unity.GetConnectionCount() < PUnity::kMaxConnections) {
+            idle.push_back(Connect());
+            ASSERT_TRUE(idle.back()) << idle.size();
+        }
     }
 
     LiveHost host;
@@ -311,45 +354,106 @@ TEST_F(LiveLinkTest, NoBoardsNoColours) {
     EXPECT_EQ(unity.GetKeptCount(), 4u) << "7 to 10 are kept all the same";
 }
 
-// Idle local connections hold the places only for the idle time-out: 64 of them,
-// one with half a block, keep a new one out until the time-out closes them.
+// Connections that complete no block are closed after the idle time-out, one
+// with half a block among them.
 TEST_F(LiveLinkTest, IdleConnectionsAreClosedAfterTheTimeOut) {
-    ASSERT_TRUE(unity.Create());
-    ASSERT_NE(unity.GetPort(), 0);
-    unity.SetIdleTimeout(std::chrono::hours(1));
-    // Waits, dispatching, until the test holds; false at the deadline.
-    auto await = [](const auto& test) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!test()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            DispatchWaiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    };
-    auto closed = [](LoopbackClient& client) {
-        char byte;
-        return recv(client.GetFd(), &byte, 1, MSG_DONTWAIT) == 0;
-    };
+    Listen();
     std::vector<std::unique_ptr<LoopbackClient>> idle;
-    for (size_t i = 0; i < PUnity::kMaxConnections; i++) {
-        idle.push_back(std::make_unique<LoopbackClient>(unity.GetPort()));
-        ASSERT_TRUE(idle.back()->IsConnected());
-        ASSERT_TRUE(await([&] { return unity.GetConnectionCount() == i + 1; })) << i;
-    }
+    Fill(idle);
     ASSERT_TRUE(idle.front()->Send(MessageBlock(Message(3, 0, 20)).substr(0, 10)));
-    LoopbackClient late(unity.GetPort());
-    ASSERT_TRUE(late.IsConnected());
-    EXPECT_TRUE(await([&] { return closed(late); })) << "the places are all taken";
 
     unity.SetIdleTimeout(std::chrono::milliseconds(50));
-    EXPECT_TRUE(await([&] { return unity.GetConnectionCount() == 0; }));
+    EXPECT_TRUE(Await([&] { return unity.GetConnectionCount() == 0; }));
     for (auto& client : idle)
-        EXPECT_TRUE(await([&] { return closed(*client); }));
+        EXPECT_TRUE(Await([&] { return IsClosed(*client); }));
     LoopbackClient game(unity.GetPort());
     ASSERT_TRUE(game.IsConnected());
     ASSERT_TRUE(game.Send(MessageBlock(Message(3, 0, 20))));
-    EXPECT_TRUE(await([&] { return Box(host.scenario, 20).markerColor == kGreen; }));
+    EXPECT_TRUE(Await([&] { return Box(host.scenario, 20).markerColor == kGreen; }));
+}
+
+// A full link lets the game in by closing the connection that has gone longest
+// without completing a block; a peer that delivers blocks keeps its place, though
+// its last block is older than every idle peer.
+TEST_F(LiveLinkTest, AFullLinkClosesItsIdlestConnectionForTheGame) {
+    Listen();
+    std::unique_ptr<LoopbackClient> streamer = Connect();
+    ASSERT_TRUE(streamer);
+    ASSERT_TRUE(streamer->Send(MessageBlock(Message(9, kRoleSid, 30))));
+    ASSERT_TRUE(Await([&] { return unity.GetKeptCount() == 1; }));
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    Fill(idle);
+    // Half a block completes nothing: the first idle peer stays the idlest.
+    ASSERT_TRUE(idle.front()->Send(MessageBlock(Message(2, 0, 30)).substr(0, 10)));
+
+    const auto connecting = std::chrono::steady_clock::now();
+    LoopbackClient game(unity.GetPort());
+    ASSERT_TRUE(game.IsConnected());
+    ASSERT_TRUE(game.Send(MessageBlock(Message(3, 0, 20))));
+    ASSERT_TRUE(Await([&] { return Box(host.scenario, 20).markerColor == kGreen; }, kLetInWithin));
+    RecordProperty("performedAfterUs", int(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - connecting)
+                                               .count()));
+    EXPECT_TRUE(IsClosed(*idle.front()));
+    for (size_t i = 1; i < idle.size(); i++)
+        EXPECT_FALSE(IsClosed(*idle[i])) << i;
+    EXPECT_EQ(Box(host.scenario, 30).markerColor, kNone) << "half a block is never performed";
+    EXPECT_EQ(unity.GetConnectionCount(), PUnity::kMaxConnections);
+
+    // The next idlest peer sends a block after the next newcomer has come, before
+    // either is taken: the block counts, and the peer after it makes room.
+    LoopbackClient next(unity.GetPort());
+    ASSERT_TRUE(next.IsConnected());
+    std::this_thread::sleep_for(kPosting);
+    ASSERT_TRUE(idle[1]->Send(MessageBlock(Message(9, kRoleSid, 40))));
+    ASSERT_TRUE(streamer->Send(MessageBlock(Message(9, kRoleSid, 1))));
+    EXPECT_TRUE(Await([&] { return IsClosed(*idle[2]); }, kLetInWithin));
+    EXPECT_TRUE(Await([&] { return unity.GetKeptCount() == 3; }, kLetInWithin));
+    EXPECT_EQ(Box(host.role, 40).markerColor, kGreen);
+    for (size_t i = 3; i < idle.size(); i++)
+        EXPECT_FALSE(IsClosed(*idle[i])) << i;
+    for (LoopbackClient* delivering : {idle[1].get(), streamer.get(), &game, &next})
+        EXPECT_FALSE(IsClosed(*delivering));
+}
+
+// While every connection delivers blocks, a newcomer is closed and every
+// connection keeps its place.
+TEST_F(LiveLinkTest, DeliveringConnectionsKeepTheirPlaces) {
+    Listen();
+    std::vector<std::unique_ptr<LoopbackClient>> peers;
+    for (size_t i = 0; i < PUnity::kMaxConnections; i++) {
+        peers.push_back(Connect());
+        ASSERT_TRUE(peers.back()) << i;
+        ASSERT_TRUE(peers.back()->Send(MessageBlock(Message(7, kRoleSid, int(i)))));
+    }
+    ASSERT_TRUE(Await([&] { return unity.GetKeptCount() == PUnity::kMaxConnections; }));
+    LoopbackClient late(unity.GetPort());
+    ASSERT_TRUE(late.IsConnected());
+    EXPECT_TRUE(Await([&] { return IsClosed(late); }));
+    for (size_t i = 0; i < peers.size(); i++)
+        EXPECT_FALSE(IsClosed(*peers[i])) << i;
+    ASSERT_TRUE(peers.front()->Send(MessageBlock(Message(7, kRoleSid, 0))));
+    EXPECT_TRUE(Await([&] { return unity.GetKeptCount() == PUnity::kMaxConnections + 1; }));
+}
+
+// A peer from outside the loopback is refused and makes no room: the idle peers
+// stay until a loopback one comes.
+TEST_F(LiveLinkTest, AStrangerIsRefusedWithoutClosingAnyone) {
+    const in_addr_t outside = FindOutsideAddress();
+    if (outside == INADDR_ANY) GTEST_SKIP() << "this machine has no address outside the loopback";
+    Listen();
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    Fill(idle);
+    LoopbackClient stranger(unity.GetPort(), kClientWaitMs, outside);
+    ASSERT_TRUE(stranger.IsConnected());
+    ASSERT_TRUE(stranger.Send(MessageBlock(Message(3, 0, 20))));
+    EXPECT_TRUE(Await([&] { return IsClosed(stranger); }));
+    for (size_t i = 0; i < idle.size(); i++)
+        EXPECT_FALSE(IsClosed(*idle[i])) << i;
+    EXPECT_EQ(Box(host.scenario, 20).markerColor, kNone);
+    LoopbackClient game(unity.GetPort());
+    ASSERT_TRUE(game.IsConnected());
+    EXPECT_TRUE(Await([&] { return IsClosed(*idle.front()); }, kLetInWithin));
 }
 
 TEST_F(BuildFixture, ALiveGameReportsToThePortItsDataNames) {

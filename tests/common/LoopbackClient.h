@@ -1,5 +1,6 @@
 #pragma once
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -7,14 +8,22 @@
 #include <unistd.h>
 
 // A plain blocking TCP client on 127.0.0.1, written with the OS's own calls so
-// that servers are checked from outside the layer under test.
+// that servers are checked from outside the layer under test. A source address
+// (network order) other than INADDR_ANY makes the client a peer from outside the
+// loopback.
 class LoopbackClient {
 public:
-    explicit LoopbackClient(int port, int timeoutMs = 10000) {
+    explicit LoopbackClient(int port, int timeoutMs = 10000, in_addr_t from = INADDR_ANY) {
         m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
         setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        if (from != INADDR_ANY) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = from;
+            if (bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return;
+        }
         sockaddr_in where{};
         where.sin_family = AF_INET;
         where.sin_port = htons(uint16_t(port));
@@ -58,6 +67,22 @@ private:
     bool m_connected = false;
     bool m_reset = false;
 };
+
+// An IPv4 address (network order) of this machine outside the loopback;
+// INADDR_ANY when it has none.
+inline in_addr_t FindOutsideAddress() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return INADDR_ANY;
+    in_addr_t found = INADDR_ANY;
+    for (const ifaddrs* item = interfaces; item && found == INADDR_ANY; item = item->ifa_next) {
+        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET) continue;
+        const in_addr_t address =
+            reinterpret_cast<const sockaddr_in*>(item->ifa_addr)->sin_addr.s_addr;
+        if (ntohl(address) >> 24 != IN_LOOPBACKNET) found = address;
+    }
+    freeifaddrs(interfaces);
+    return found;
+}
 
 // Sends one request and answers everything the server sends back.
 inline std::string Exchange(int port, const std::string& request) {
