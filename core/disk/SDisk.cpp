@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,12 +170,13 @@ bool SDisk::HasFiles(const char* folder) {
 }
 
 bool SDisk::IsLink(const char* path) {
-    if (!path || !*path || strpbrk(path, "*?")) return false;
+    if (!path || !*path) return false;
     SString named(path);
     while (named.GetLength() > 1 && EndsWithSeparator(named.GetText()))
         named.SetLength(named.GetLength() - 1);
-    std::vector<platform::FolderEntry> found = platform::ListFolder(named.GetText());
-    return found.size() == 1 && found[0].isLink;
+    // The name as it stands, wildcards included: a link may be called anything.
+    std::optional<platform::FolderEntry> found = platform::FindEntry(named.GetText());
+    return found && found->isLink;
 }
 
 int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags, int* fileCount,

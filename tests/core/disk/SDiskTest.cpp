@@ -401,6 +401,12 @@ TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
     std::filesystem::create_directory_symlink(Os("p/SONG"), Os("p/EMPTY/folder"));
     std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/EMPTY/file"));
     std::filesystem::create_symlink(Os("p/missing"), Os("p/EMPTY/dangling"));
+    // Names may hold what a mask reads as wildcards; a link so named is still one.
+    std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/EMPTY/RUN_0?.png"));
+    std::filesystem::create_directory_symlink(Os("p/SONG"), Os("p/EMPTY/a*b"));
+    MakeFile("p/EMPTY/RUN_00.png", "plain");
+    MakeFolder("p/what?");
+    std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/what?/file"));
     struct CASE {
         std::string path;
         bool link;
@@ -415,6 +421,11 @@ TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
         {P("readme.txt"), false},
         {P("missing"), false},
         {P("EMPTY\\*"), false},
+        {P("EMPTY\\RUN_0?.png"), true},
+        {P("EMPTY\\a*b\\"), true},
+        {P("EMPTY\\RUN_00.png"), false},
+        {P("what?\\file"), true},
+        {P("what?"), false},
         {"", false},
     };
     for (const CASE& c : cases) {
