@@ -139,8 +139,9 @@ bool SDisk::SetLocalFolder(SPath& folder, const char* path) {
 
 bool SDisk::ResolvePath(const char* path) {
     m_path = "";
-    // No name holds a wildcard: a pattern is never found.
-    if (!path || !*path || strpbrk(path, "*?") || !platform::GetFileInfo(path)) return false;
+    // A wildcard outside the names of existing folders makes a pattern, never found.
+    if (!path || !*path || !HoldsOnlyInFolders(path, kWildcards) || !platform::GetFileInfo(path))
+        return false;
     std::string full = platform::GetFullPath(path);
     if (full.size() > size_t(kMaxPath)) return false;
     m_path = SString(std::move(full));

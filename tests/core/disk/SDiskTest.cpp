@@ -61,6 +61,11 @@ const Texts kEverything = {".cache\\",
 // Existence tests.
 
 TEST_F(SDiskTree, ExistenceTestsTellFilesFromFolders) {
+    // A folder's name may hold wildcards; a file's name holding one reads as a mask.
+    MakeFolder("p/what?");
+    MakeFolder("p/a*b");
+    MakeFile("p/what?/x.png", "x");
+    MakeFile("p/RUN_0?.png", "x");
     struct Case {
         const char* path;
         bool exists;
@@ -89,6 +94,13 @@ TEST_F(SDiskTree, ExistenceTestsTellFilesFromFolders) {
         {"*.varnok", false, false, false, ""},
         {"Game.varno?", false, false, false, ""},
         {"ASSE*", false, false, false, ""},
+        {"what?", true, false, true, "what?"},
+        {"what?\\", true, false, true, "what?\\"},
+        {"what?\\x.png", true, true, false, "what?\\x.png"},
+        {"a*b\\..\\what?\\x.png", true, true, false, "what?\\x.png"},
+        {"what?\\*.png", false, false, false, ""},
+        {"wh?t", false, false, false, ""},
+        {"RUN_0?.png", false, false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
