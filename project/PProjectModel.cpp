@@ -1,6 +1,5 @@
 #include "project/PProjectModel.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/formats/SJsonArray.h"
@@ -27,13 +26,13 @@ constexpr const char* kSkippedLanguagesText =
 // Why the path of a project file that was read cannot be the open project's path:
 // the name in it that holds a character a path may not hold, and what to do.
 SString DescribeRefusedProjectPath(const char* path) {
-    const char refused = SPath::FindRefusedCharacter(path);
-    if (refused == 0)
+    const int refused = SPath::FindRefusedCharacter(path);
+    if (refused < 0)
         return "The project cannot be opened: its full path is longer than the " +
                SString(SPath::kMaxFullPath - 1) +
                " characters a path may have; move the project to a shorter path and open it again.";
     const char* start = path;
-    const char* at = strchr(path, refused);
+    const char* at = path + refused;
     for (const char* c = path; c < at; c++)
         if (*c == '\\' || *c == '/') start = c + 1;
     const char* end = at;
@@ -42,9 +41,9 @@ SString DescribeRefusedProjectPath(const char* path) {
     SString name;
     name.SetN(start, int(end - start));
     SString character =
-        static_cast<unsigned char>(refused) < ' '
-            ? "the control character 0x" + SString().FromHex(uint8_t(refused), kHexDigitsOfByte)
-            : "'" + SString(refused) + "'";
+        static_cast<unsigned char>(*at) < ' '
+            ? "the control character 0x" + SString().FromHex(uint8_t(*at), kHexDigitsOfByte)
+            : "'" + SString(*at) + "'";
     return "The project cannot be opened: the name " + name + " in its path holds " + character +
            ", which a name may not hold here; rename it without that character and open the "
            "project again.";

@@ -71,7 +71,7 @@ int SPath::Set(const char* text) {
         m_pathText = "";
         return kInvalid;
     }
-    if (FindRefusedCharacter(text) != 0) return kInvalid;
+    if (FindRefusedCharacter(text) >= 0) return kInvalid;
     m_givenText = text;
     if (IsUrl(text)) return SetSchemePath();
     if (IsNetworkPath(text)) {
@@ -107,15 +107,15 @@ int SPath::SetFolder(const char* text) {
     return Set((SString(text) + "\\").GetText());
 }
 
-char SPath::FindRefusedCharacter(const char* text) {
+int SPath::FindRefusedCharacter(const char* text) {
     const char* reserved = nullptr;
     for (const char* c = text; c && *c; c++) {
-        if (static_cast<unsigned char>(*c) < kFirstPrintable) return *c;
+        if (static_cast<unsigned char>(*c) < kFirstPrintable) return int(c - text);
         if (strchr(kReservedCharacters, *c)) reserved = c;
     }
-    if (!reserved) return 0;
+    if (!reserved) return -1;
     const bool local = !IsUrl(text) && !IsNetworkPath(text);
-    return local && EndsInExistingFolder(text, reserved) ? 0 : *reserved;
+    return local && EndsInExistingFolder(text, reserved) ? -1 : int(reserved - text);
 }
 
 bool SPath::IsUrl(const char* text) {

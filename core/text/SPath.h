@@ -29,12 +29,12 @@ public:
     // Setting; each answers the kind, 0 when the text is not a valid path.
     int Set(const char* text);
     int SetFolder(const char* text);
-    // The first character for which Set refuses the text, or 0: a control
+    // Where the character stands for which Set refuses the text, or -1: a control
     // character anywhere; '"', '*', '<', '>' or '?', which no Windows name holds,
     // unless they lie in the names of folders that exist in a local path (a person
     // names folders freely). Names still to be made, file names and masks keep to
     // what Windows allows.
-    static char FindRefusedCharacter(const char* text);
+    static int FindRefusedCharacter(const char* text);
     static bool IsUrl(const char* text);
     static bool IsNetworkPath(const char* text);
 

@@ -176,7 +176,7 @@ TEST_F(ProjectOpening, NamesACharacterItCannotTakeInOneLine) {
         std::string file;
         std::string message;
     } cases[] = {
-        {"Demo", "Demo?.varnok",
+        {"Odd?Name", "Demo?.varnok",
          "The project cannot be opened: the name Demo?.varnok in its path holds '?', which a name "
          "may not hold here; rename it without that character and open the project again."},
         {"Demo", "De<mo>.varnok",

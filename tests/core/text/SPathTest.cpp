@@ -196,7 +196,9 @@ TEST_F(SPathTree, ReservedCharactersPassInTheNamesOfExistingFolders) {
         };
         for (const auto& k : cases) {
             SCOPED_TRACE(k.text);
-            EXPECT_EQ(SPath::FindRefusedCharacter(k.text.c_str()), k.refused);
+            // The place of the refused character: the last one, in a name not there.
+            const int expected = k.refused ? int(k.text.rfind(k.refused)) : -1;
+            EXPECT_EQ(SPath::FindRefusedCharacter(k.text.c_str()), expected);
             SPath path;
             EXPECT_EQ(path.Set(k.text.c_str()), k.refused ? SPath::kInvalid : SPath::kLocal);
         }
@@ -208,7 +210,8 @@ TEST_F(SPathTree, ReservedCharactersPassInTheNamesOfExistingFolders) {
     }
     // A control character is refused in any name.
     MakeFolder("tab\tname");
-    EXPECT_EQ(SPath::FindRefusedCharacter(Path("tab\tname\\a.txt").c_str()), '\t');
+    EXPECT_EQ(SPath::FindRefusedCharacter(Path("tab\tname\\a.txt").c_str()),
+              int(Path("tab").size()));
 }
 
 TEST(SPathSet, FailureLeavesNothingToQuery) {
