@@ -469,18 +469,18 @@ std::vector<FolderEntry> ListMatching(const std::string& osFolder,
     return entries;
 }
 
-// A mask without wildcards names one entry: look it up rather than list the folder.
-std::vector<FolderEntry> FindNamed(const char* pattern) {
-    std::string os = ResolveOsPath(pattern, /*resolveLast=*/true);
+// The entry that a path names, its "." and ".." parts already resolved.
+std::optional<FolderEntry> FindNamed(const char* path) {
+    std::string os = ResolveOsPath(path, /*resolveLast=*/true);
     struct stat status;
-    if (lstat(os.c_str(), &status) != 0) return {};
+    if (lstat(os.c_str(), &status) != 0) return std::nullopt;
     FolderEntry entry;
     std::string_view onDisk = LastName(os);
-    if (!ToCp1252Exactly(onDisk, entry.name)) return {};
+    if (!ToCp1252Exactly(onDisk, entry.name)) return std::nullopt;
     entry.isLink = S_ISLNK(status.st_mode);
     entry.isFolder = entry.isLink ? IsFolderOnDisk(os) : S_ISDIR(status.st_mode);
     entry.isHidden = IsHiddenName(onDisk);
-    return {entry};
+    return entry;
 }
 
 // fopen's open, refusing a link as the last part of the path.
@@ -656,8 +656,11 @@ std::vector<FolderEntry> ListPattern(const char* pattern, bool marked) {
     size_t split = text.find_last_of('\\') + 1;
     std::string_view mask = text.substr(split);
     if (mask.empty()) return {};
-    if (!marked && mask.find_first_of("*?") == std::string_view::npos)
-        return FindNamed(full.c_str());
+    if (!marked && mask.find_first_of("*?") == std::string_view::npos) {
+        // A mask without wildcards names one entry: look it up rather than list the folder.
+        std::optional<FolderEntry> named = FindNamed(full.c_str());
+        return named ? std::vector<FolderEntry>{*named} : std::vector<FolderEntry>{};
+    }
     std::string folder(text.substr(0, split));
     return ListMatching(ToOsPath(folder.c_str()), ReadMask(mask), marked);
 }
@@ -670,6 +673,12 @@ std::vector<FolderEntry> ListFolder(const char* pattern) {
 
 std::vector<FolderEntry> ListFolderMarked(const char* pattern) {
     return ListPattern(pattern, /*marked=*/true);
+}
+
+std::optional<FolderEntry> FindEntry(const char* path) {
+    std::string full = GetFullPath(path);
+    if (full.empty()) return std::nullopt;
+    return FindNamed(full.c_str());
 }
 
 FolderCreation CreateFolder(const char* path) {

@@ -89,6 +89,9 @@ std::vector<FolderEntry> ListFolder(const char* pattern);
 // whether the pattern's own mask (with wildcards) matches it: one pass serves a walk
 // that keeps the matching names and descends into every folder.
 std::vector<FolderEntry> ListFolderMarked(const char* pattern);
+// The entry a path names, as a listing shows it; its last part is a name, never a
+// mask, and a link there is the link itself. Nothing when it does not exist.
+std::optional<FolderEntry> FindEntry(const char* path);
 
 // Changes. Each answers whether it succeeded.
 enum class FolderCreation { Created, ParentMissing, Failed };

@@ -18,9 +18,36 @@ constexpr int kLanguagesResource = 157;
 constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
 constexpr const char* kNameClashText =
     "These assets were left out, another asset having the same name:";
+constexpr int kHexDigitsOfByte = 2;
 constexpr const char* kSkippedLanguagesText =
     "These languages of TEXT\\LOCALIZATION.jsn were left out, their code being empty or "
     "already taken:";
+
+// Why the path of a project file that was read cannot be the open project's path:
+// the name in it that holds a character a path may not hold, and what to do.
+SString DescribeRefusedProjectPath(const char* path) {
+    const int refused = SPath::FindRefusedCharacter(path);
+    if (refused < 0)
+        return "The project cannot be opened: its full path is longer than the " +
+               SString(SPath::kMaxFullPath - 1) +
+               " characters a path may have; move the project to a shorter path and open it again.";
+    const char* start = path;
+    const char* at = path + refused;
+    for (const char* c = path; c < at; c++)
+        if (*c == '\\' || *c == '/') start = c + 1;
+    const char* end = at;
+    while (*end && *end != '\\' && *end != '/')
+        end++;
+    SString name;
+    name.SetN(start, int(end - start));
+    SString character =
+        static_cast<unsigned char>(*at) < ' '
+            ? "the control character 0x" + SString().FromHex(uint8_t(*at), kHexDigitsOfByte)
+            : "'" + SString(*at) + "'";
+    return "The project cannot be opened: the name " + name + " in its path holds " + character +
+           ", which a name may not hold here; rename it without that character and open the "
+           "project again.";
+}
 
 } // namespace
 
@@ -62,13 +89,19 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
         m_document.Clear();
         return false;
     }
+    SPath projectPath;
+    if (projectPath.Set(path) == SPath::kInvalid) {
+        m_host.ShowMessage(DescribeRefusedProjectPath(path).GetText());
+        m_document.Clear();
+        return false;
+    }
     const SJsonObj* general = SJsonItem::AsObj(m_document.Get("general"));
     int version = general ? ParseInt(general->GetString("version").GetText()) : 0;
     if (!m_versioning.UpgradeProject(version, path, &m_document)) {
         m_document.Clear();
         return false;
     }
-    m_projectPath.Set(path);
+    m_projectPath = projectPath;
     MakeOwnFolder(GetProjectTempFolder());
     LoadCustomLanguages();
     LoadProjectLanguages();
@@ -132,7 +165,7 @@ void PProjectModel::RegisterAssets() {
     SString clashes;
     for (int kind = 0; kind < kAssetKindCount; kind++) {
         SJsonArray* assets = GetAssetsJson(kind);
-        for (int i = 0; i < assets->GetCount(); i++) {
+        for (int i = 0; assets && i < assets->GetCount(); i++) {
             SJsonObj* asset = assets->GetObjAt(i);
             SString uid = asset->GetString("uid");
             if (GetAssetKindOfName(uid.GetText()) != kind) continue;

@@ -9,6 +9,12 @@ SString GetPathFolder(const SPath& path) {
 
 namespace {
 
+// The path with every '/' turned into '\\', the one separator walked below.
+SString Backslashed(SString path) {
+    path.ReplaceChar('/', '\\');
+    return path;
+}
+
 SString WithoutSeparator(SString path) {
     while (path.GetLength() > 1 && path.GetText()[path.GetLength() - 1] == '\\')
         path.SetLength(path.GetLength() - 1);
@@ -47,15 +53,29 @@ bool ResetOwnFolder(const SString& folder) {
 }
 
 bool IsOwnPath(const SString& path, const SString& base) {
-    if (base.IsEmpty() || path.GetLength() < base.GetLength() ||
-        path.Left(base.GetLength()).Compare(base, /*caseSensitive=*/false) != 0)
-        return false;
-    SString place = WithoutSeparator(path);
-    while (place.GetLength() > base.GetLength()) {
-        if (SString(LastPart(place)).Equals("..") || SDisk::IsLink(place.GetText())) return false;
-        const int separator = place.ReverseFindChars(place.GetLength() - 1, {'\\'});
-        if (separator < 0) break;
-        place.SetLength(separator);
+    const SString own = WithoutSeparator(Backslashed(base));
+    const SString place = Backslashed(path);
+    const int cut = own.GetLength();
+    if (own.IsEmpty() || place.GetLength() < cut || place.Left(cut).Compare(own) != 0) return false;
+    // The base's last name ends there: "\p\Game" holds nothing of "\p\Games".
+    const bool ownEndsFolder = own.GetText()[cut - 1] == '\\';
+    if (place.GetLength() > cut && !ownEndsFolder && place.GetText()[cut] != '\\') return false;
+    // Each part below the base, walked down from it.
+    SString walked = ownEndsFolder ? own.Left(cut - 1) : own;
+    const char* part = place.GetText() + cut;
+    while (*part) {
+        while (*part == '\\')
+            part++;
+        const char* end = part;
+        while (*end && *end != '\\')
+            end++;
+        SString name;
+        name.SetN(part, int(end - part));
+        part = end;
+        if (name.IsEmpty() || name.Equals(".")) continue;
+        if (name.Equals("..")) return false;
+        walked += "\\" + name;
+        if (SDisk::IsLink(walked.GetText())) return false;
     }
     return true;
 }

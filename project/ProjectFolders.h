@@ -22,7 +22,9 @@ bool ResetOwnFolder(const SString& folder);
 // Whether the folder is there under exactly its name, letter case included: the
 // file system lookup finds a missing last part under any case.
 bool HasExactFolder(const SString& folder);
-// Whether the path lies in the base folder as written, with neither the path
-// nor any folder between it and the base a link (nor a ".." part): what is
-// changed there stays in the base. The base itself is taken as it is.
+// Whether the path lies in the base folder as written (letter case included; '/'
+// and '\' alike), with neither the path nor any folder between it and the base a
+// link (nor a ".." part): what is changed there stays in the base. A base without
+// its final separator holds no sibling whose name begins with its own. The base
+// itself is taken as it is.
 bool IsOwnPath(const SString& path, const SString& base);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,9 @@ bool SDisk::SetLocalFolder(SPath& folder, const char* path) {
 
 bool SDisk::ResolvePath(const char* path) {
     m_path = "";
-    // No name holds a wildcard: a pattern is never found.
-    if (!path || !*path || strpbrk(path, "*?") || !platform::GetFileInfo(path)) return false;
+    // A wildcard outside the names of existing folders makes a pattern, never found.
+    if (!path || !*path || !HoldsOnlyInFolders(path, kWildcards) || !platform::GetFileInfo(path))
+        return false;
     std::string full = platform::GetFullPath(path);
     if (full.size() > size_t(kMaxPath)) return false;
     m_path = SString(std::move(full));
@@ -169,12 +171,13 @@ bool SDisk::HasFiles(const char* folder) {
 }
 
 bool SDisk::IsLink(const char* path) {
-    if (!path || !*path || strpbrk(path, "*?")) return false;
+    if (!path || !*path) return false;
     SString named(path);
     while (named.GetLength() > 1 && EndsWithSeparator(named.GetText()))
         named.SetLength(named.GetLength() - 1);
-    std::vector<platform::FolderEntry> found = platform::ListFolder(named.GetText());
-    return found.size() == 1 && found[0].isLink;
+    // The name as it stands, wildcards included: a link may be called anything.
+    std::optional<platform::FolderEntry> found = platform::FindEntry(named.GetText());
+    return found && found->isLink;
 }
 
 int SDisk::ListFiles(SStringArray* fullList, const char* pattern, uint32_t flags, int* fileCount,

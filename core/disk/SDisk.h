@@ -23,6 +23,9 @@ public:
     static constexpr uint32_t kListSkipWithoutFolders = 0x80; // folders holding no folder
     static constexpr uint32_t kListFirstOnly = 0x100;
 
+    // The characters of a mask; outside the names of existing folders they make a
+    // path a pattern.
+    static constexpr const char* kWildcards = "*?";
     // The longest absolute path that an existence test finds.
     static constexpr int kMaxPath = 1024;
 

@@ -32,7 +32,7 @@ bool CopyOver(const char* source, const char* destination) {
 // The file or folder that a path names, or the first match of a pattern.
 std::optional<platform::FileInfo> FindFirst(const char* path) {
     if (!path || !*path) return std::nullopt;
-    if (!strpbrk(path, "*?")) return platform::GetFileInfo(path);
+    if (HoldsOnlyInFolders(path, SDisk::kWildcards)) return platform::GetFileInfo(path);
     std::vector<platform::FolderEntry> entries = platform::ListFolder(path);
     if (entries.empty()) return std::nullopt;
     const char* mask = path;

@@ -1,6 +1,7 @@
 #include "core/text/SPath.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/text/SStringArray.h"
@@ -8,17 +9,15 @@
 
 namespace {
 
-// A resolved local path must fit this many bytes with its terminating zero.
-constexpr int kMaxFullPath = 1024;
+// Bytes below this one are control characters, refused everywhere.
+constexpr unsigned char kFirstPrintable = 32;
+// The characters no Windows name holds; a folder here may hold them all.
+constexpr const char* kReservedCharacters = "\"*<>?";
 
 bool HoldsRefused(const char* text, const char* refused) {
     for (const char* c = text; *c; c++)
-        if (static_cast<unsigned char>(*c) < 32 || strchr(refused, *c)) return true;
+        if (static_cast<unsigned char>(*c) < kFirstPrintable || strchr(refused, *c)) return true;
     return false;
-}
-
-bool IsValidPathText(const char* text) {
-    return !HoldsRefused(text, "\"*<>?");
 }
 
 bool IsValidName(const char* text) {
@@ -27,6 +26,17 @@ bool IsValidName(const char* text) {
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
+}
+
+// Whether the text up to the end of the part that holds the character names a
+// folder that exists.
+bool EndsInExistingFolder(const char* text, const char* inPart) {
+    const char* end = inPart;
+    while (*end && !IsSeparator(*end))
+        end++;
+    std::optional<platform::FileInfo> found =
+        platform::GetFileInfo(std::string(text, size_t(end - text)).c_str());
+    return found && found->isFolder;
 }
 
 } // namespace
@@ -61,7 +71,7 @@ int SPath::Set(const char* text) {
         m_pathText = "";
         return kInvalid;
     }
-    if (!IsValidPathText(text)) return kInvalid;
+    if (FindRefusedCharacter(text) >= 0) return kInvalid;
     m_givenText = text;
     if (IsUrl(text)) return SetSchemePath();
     if (IsNetworkPath(text)) {
@@ -95,6 +105,17 @@ int SPath::SetFolder(const char* text) {
     int n = text ? int(strlen(text)) : 0;
     if (n == 0 || IsSeparator(text[n - 1])) return Set(text);
     return Set((SString(text) + "\\").GetText());
+}
+
+int SPath::FindRefusedCharacter(const char* text) {
+    const char* reserved = nullptr;
+    for (const char* c = text; c && *c; c++) {
+        if (static_cast<unsigned char>(*c) < kFirstPrintable) return int(c - text);
+        if (strchr(kReservedCharacters, *c)) reserved = c;
+    }
+    if (!reserved) return -1;
+    const bool local = !IsUrl(text) && !IsNetworkPath(text);
+    return local && EndsInExistingFolder(text, reserved) ? -1 : int(reserved - text);
 }
 
 bool SPath::IsUrl(const char* text) {
@@ -264,6 +285,13 @@ bool SPath::SetExtension(const char* extension) {
     if (copy.Set(text.GetText()) == kInvalid) return false;
     *this = copy;
     return true;
+}
+
+bool HoldsOnlyInFolders(const char* text, const char* characters) {
+    const char* last = nullptr;
+    for (const char* c = text; c && *c; c++)
+        if (strchr(characters, *c)) last = c;
+    return !last || EndsInExistingFolder(text, last);
 }
 
 bool HasProjectFile(const SStringArray& paths) {

@@ -12,6 +12,8 @@ public:
     static constexpr int kLocal = 1;
     static constexpr int kNetwork = 2;
     static constexpr int kScheme = 3;
+    // A resolved local path must fit this many bytes with its terminating zero.
+    static constexpr int kMaxFullPath = 1024;
 
     // Construction.
     SPath() = default;
@@ -27,6 +29,12 @@ public:
     // Setting; each answers the kind, 0 when the text is not a valid path.
     int Set(const char* text);
     int SetFolder(const char* text);
+    // Where the character stands for which Set refuses the text, or -1: a control
+    // character anywhere; '"', '*', '<', '>' or '?', which no Windows name holds,
+    // unless they lie in the names of folders that exist in a local path (a person
+    // names folders freely). Names still to be made, file names and masks keep to
+    // what Windows allows.
+    static int FindRefusedCharacter(const char* text);
     static bool IsUrl(const char* text);
     static bool IsNetworkPath(const char* text);
 
@@ -75,5 +83,8 @@ private:
     int m_kind = kInvalid;
 };
 
+// Whether each of the characters that the text holds lies in the name of a folder
+// that exists: the text up to the end of the last part holding one is a folder.
+bool HoldsOnlyInFolders(const char* text, const char* characters);
 // True when one of the texts is the path of a project file (extension "varnok").
 bool HasProjectFile(const SStringArray& paths);

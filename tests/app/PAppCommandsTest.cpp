@@ -1,6 +1,12 @@
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+
+#include "common/ReservedCharacters.h"
 
 #include "editors/library/PSheetLibExporter.h"
 #include "gui/controls/SGuiButton.h"
@@ -9,6 +15,7 @@
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiListSubInfo.h"
 #include "gui/list/SGuiMenu.h"
+#include "platform/FileDialogs.h"
 #include "project/AssetNames.h"
 #include "project/Preferences.h"
 #include "shell/PSheet.h"
@@ -351,4 +358,128 @@ TEST_F(CommandTest, AssistedScriptingStartsAsThePreferenceLeftIt) {
     m_app->RunKey(VK_F1 + 7, kModifierCtrl);
     EXPECT_FALSE(m_app->assistedScripting);
     EXPECT_EQ(App().log, (Log{"blocks", "text"}));
+}
+
+namespace {
+
+// Projects in folders whose names hold a character that no Windows name holds,
+// opened in the editor as a person opens a project; the open dialog is a stand-in
+// that answers what answer.txt holds.
+class OddFolderOpenTest : public CommandTest {
+protected:
+    static constexpr const char* kTitle = "VarnokStudio \x97 2.0.21 PREVIEW\t";
+    static constexpr float kFontSize = 12.0f;
+
+    void SetUp() override {
+        CommandTest::SetUp();
+        m_display.emplace("DISPLAY", ":97");
+        MakeFile("zenity.sh", "#!/bin/sh\ncat '" + Os("answer.txt") + "'\n");
+        chmod(Os("zenity.sh").c_str(), 0755);
+        platform::SetDialogProgram(Path("zenity.sh").c_str());
+    }
+    void TearDown() override {
+        platform::SetDialogProgram(nullptr);
+        m_display.reset();
+        CommandTest::TearDown();
+    }
+
+    // A fresh copy of the sample in the folder; the OS path of its project file.
+    std::string CopySample(const std::string& folder) {
+        std::filesystem::remove_all(Os(folder));
+        MakeFolder(folder);
+        std::filesystem::copy(TestDataPath("../../samples/Demo/Gadabout"), Os(folder + "/Gadabout"),
+                              std::filesystem::copy_options::recursive);
+        return Os(folder + "/Gadabout/Gadabout.varnok");
+    }
+    // A fresh small project in the folder, which its first opening fills with the
+    // default assets; the OS path of its project file.
+    std::string CopySmallProject(const std::string& folder) {
+        std::filesystem::remove_all(Os(folder));
+        CopyProject("Minimal.varnok", folder + "/Minimal");
+        return Os(folder + "/Minimal/Minimal.varnok");
+    }
+    // The project of the OS path is open, the title shows its path, nothing was
+    // said; then it is closed.
+    void ExpectOpenThenClose(const std::string& osFile) {
+        PProjectModel& project = m_app->GetProject();
+        ASSERT_TRUE(project.IsProjectOpen());
+        EXPECT_EQ(Slashed(project.GetProjectFilePath().GetFullPath().GetText()), osFile);
+        EXPECT_EQ(std::string(m_app->caption.GetText()), kTitle + osFile);
+        EXPECT_EQ(App().TakeMessages(), Log{});
+        project.CloseProject();
+    }
+
+private:
+    std::optional<ScopedEnvironment> m_display;
+};
+
+} // namespace
+
+TEST_F(OddFolderOpenTest, TheStartPageOpensAProjectInTheFolderByEachWay) {
+    ASSERT_TRUE(Build());
+    m_app->Show(true);
+    struct WAY {
+        const char* name;
+        // Opens the project of the folder; the OS path of the project file it opened.
+        std::function<std::string(const std::string& folder)> open;
+    } ways[] = {
+        {"a recent row",
+         [this](const std::string& folder) {
+             const std::string file = CopySmallProject(folder);
+             SetSetting("recent", platform::ToInternalPath(file.c_str()).c_str(),
+                        /*compressed=*/true);
+             m_app->LoadRecentProjects();
+             auto* list = dynamic_cast<SGuiList*>(Control(PApp::kRecentListId));
+             list->SelectItem(SGuiList::kFirst, /*show=*/true, /*user=*/false, /*notify=*/false);
+             m_app->OnNotify(list, SGuiList::kNotifyDoubleClick, 0, 0, nullptr);
+             return file;
+         }},
+        {"the open dialog",
+         [this](const std::string& folder) {
+             const std::string file = CopySmallProject(folder);
+             MakeFile("answer.txt", file + "\n");
+             m_app->OnNotify(Control(PApp::kHomeOpenId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+             return file;
+         }},
+        {"a dropped file",
+         [this](const std::string& folder) {
+             const std::string file = CopySmallProject(folder);
+             PushDrop(m_app->handle, {file});
+             DispatchWaiting();
+             return file;
+         }},
+        {"a new project",
+         [this](const std::string& folder) {
+             std::filesystem::remove_all(Os(folder));
+             MakeFolder(folder);
+             App().typed = "Quest";
+             App().folder = Path(folder + "\\");
+             m_app->OnNotify(Control(PApp::kHomeNewId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+             return Os(folder + "/Quest/Quest.varnok");
+         }},
+    };
+    // Each character in turn, by the next way: every way and every character once.
+    const size_t wayCount = std::size(ways);
+    for (size_t i = 0; i < std::size(kReservedCharacters); i++) {
+        const WAY& way = ways[i % wayCount];
+        const std::string folder = FolderNamedWith(kReservedCharacters[i].character);
+        SCOPED_TRACE(std::string(way.name) + " in " + folder);
+        ExpectOpenThenClose(way.open(folder));
+    }
+}
+
+// The editor started with the sample's path on its command line opens it.
+TEST_F(OddFolderOpenTest, TheCommandLineOpensAProjectInTheFolder) {
+    for (const RESERVED_CHARACTER& reserved : kReservedCharacters) {
+        SCOPED_TRACE(reserved.name);
+        std::string file = CopySample(FolderNamedWith(reserved.character));
+        m_app.reset();
+        m_framework.reset();
+        char program[] = "VarnokStudio";
+        char* argv[] = {program, file.data()};
+        m_framework = std::make_unique<SFramework>(2, argv, kFontSize);
+        m_recording = UseApp<RecordingApp>();
+        ASSERT_TRUE(Build());
+        ExpectOpenThenClose(file);
+    }
 }

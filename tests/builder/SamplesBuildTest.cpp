@@ -8,6 +8,7 @@
 
 #include "TestProgramLocation.h"
 #include "builder/BuildFixture.h"
+#include "common/ReservedCharacters.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TestPaths.h"
 #include "core/formats/SJsonArray.h"
@@ -141,3 +142,24 @@ TEST_F(SamplesBuildTest, EachSampleBuildsEveryPlatformWithThePlayers) {
             EXPECT_TRUE(OsExists(binaries + made)) << made;
     }
 }
+
+// A sample copied into a folder whose name holds a character that no Windows name
+// holds builds from the command line as anywhere else: a person names folders freely.
+class OddFolderBuildTest : public SamplesBuildTest,
+                           public testing::WithParamInterface<RESERVED_CHARACTER> {};
+
+TEST_P(OddFolderBuildTest, ASampleInTheFolderBuilds) {
+    SetSetting("runtime_folder", Path("RUNTIME\\").c_str(), false);
+    const std::string folder = FolderNamedWith(GetParam().character);
+    const std::string file = CopySample("Gadabout", folder);
+    ASSERT_TRUE(RunProgramBuild(file)) << output;
+    EXPECT_NE(output.find("ALRIGHT!"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    for (const char* data : {"Game.dat", "Graphics.dat", "Sounds.dat", "Config.dat"})
+        EXPECT_TRUE(OsExists(folder + "/Gadabout/BINARIES/windows/Content/" + data)) << data;
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, OddFolderBuildTest, testing::ValuesIn(kReservedCharacters),
+                         [](const testing::TestParamInfo<RESERVED_CHARACTER>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -161,6 +161,45 @@ TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
               Calls{"ShowMessage The project file cannot be read:\r\n" + Slashed(missing)});
 }
 
+// A name no Windows name holds may stand in the folders of a project's path, which
+// a person names; where it cannot, the author is told in one line which name holds
+// which character, and nothing is open.
+TEST_F(ProjectOpening, NamesACharacterItCannotTakeInOneLine) {
+    const std::string bytes = ReadFixture("Minimal.varnok");
+    MakeFolder("Odd?Name/Demo");
+    MakeFile("Odd?Name/Demo/Demo.varnok", bytes);
+    EXPECT_TRUE(project.OpenProject(Path("Odd?Name\\Demo\\Demo.varnok").c_str(), false));
+    EXPECT_EQ(project.CallsOf("ShowMessage"), Calls{});
+    project.CloseProject();
+    struct CASE {
+        std::string folder;
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"Odd?Name", "Demo?.varnok",
+         "The project cannot be opened: the name Demo?.varnok in its path holds '?', which a name "
+         "may not hold here; rename it without that character and open the project again."},
+        {"Demo", "De<mo>.varnok",
+         "The project cannot be opened: the name De<mo>.varnok in its path holds '>', which a "
+         "name may not hold here; rename it without that character and open the project again."},
+        {"Tab\tName", "Demo.varnok",
+         "The project cannot be opened: the name Tab\tName in its path holds the control "
+         "character 0x09, which a name may not hold here; rename it without that character and "
+         "open the project again."},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.file);
+        MakeFolder(c.folder);
+        MakeFile(c.folder + "/" + c.file, bytes);
+        project.TakeCalls();
+        EXPECT_FALSE(project.OpenProject(Path(c.folder + "\\" + c.file).c_str(), true));
+        EXPECT_EQ(project.CallsOf("ShowMessage"), Calls{"ShowMessage " + c.message});
+        EXPECT_FALSE(project.IsProjectOpen());
+        EXPECT_EQ(project.GetProjectDocument().GetCount(), 0);
+        EXPECT_EQ(ReadFile(c.folder + "/" + c.file), bytes) << "the file is left as it was";
+    }
+}
+
 TEST_F(ProjectOpening, RefusesVersionsItCannotOpen) {
     struct CASE {
         const char* version;

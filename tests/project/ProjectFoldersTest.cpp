@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ProjectFixture.h"
+#include "common/TempTree.h"
 
 namespace {
 
@@ -82,6 +83,65 @@ TEST_F(AssetFolders, NothingIsMadeWithoutAProject) {
     project.GetAssetStillFolder("S_NEW", true);
     EXPECT_FALSE(OsExists("ASSET"));
     EXPECT_FALSE(std::filesystem::exists("ASSET"));
+}
+
+// Where the file layer acts for IsOwnPath's "own" must be inside the base, in
+// every form a path may take.
+class OwnPaths : public TempTree {};
+
+TEST_F(OwnPaths, OwnOnlyWhereTheFileLayerStaysInTheBase) {
+    const std::string run = "Game/ASSET/OBJECT/O_HERO/ANIM/RUN/";
+    MakeFolder(run);
+    MakeFile(run + "RUN_000.png", "frame");
+    MakeFolder("Game/Odd?Name");
+    MakeFolder("Games");
+    MakeFolder("GAME");
+    MakeFolder("Outside");
+    MakeFile("Outside/picture.png", "outside");
+    std::filesystem::create_directory_symlink(Os("Outside"),
+                                              Os("Game/ASSET/OBJECT/O_HERO/ANIM/WALK"));
+    for (const char* name : {"RUN_0?.png", "RUN_0*.png", "RUN_001.png"})
+        std::filesystem::create_symlink(Os("Outside/picture.png"), Os(run + name));
+    std::filesystem::create_directory_symlink(Os("Game"), Os("Linked"));
+    const std::string frames = "ASSET\\OBJECT\\O_HERO\\ANIM\\RUN\\";
+    const struct {
+        std::string path;
+        std::string base;
+        bool own;
+    } cases[] = {
+        {Path("Game\\" + frames + "RUN_000.png"), Path("Game\\"), true},
+        {Path("Game\\" + frames + "RUN_000.png"), Path("Game"), true},
+        {Path("Game/ASSET/OBJECT/O_HERO/ANIM/RUN/RUN_000.png"), Path("Game/"), true},
+        {Path("Game\\.\\" + frames + "RUN_000.png"), Path("Game\\"), true},
+        {Path("Game\\Odd?Name\\new.png"), Path("Game\\"), true},
+        {Path("Game\\"), Path("Game"), true},
+        {Path("Game"), Path("Game\\"), true},
+        {Path("Linked\\" + frames + "RUN_000.png"), Path("Linked\\"), true},
+        // ".." parts climb out, whichever separator stands around them.
+        {Path("Game\\ASSET\\..\\..\\Outside\\picture.png"), Path("Game\\"), false},
+        {Path("Game/ASSET/../../Outside/picture.png"), Path("Game"), false},
+        {Path("Game\\ASSET/..\\ASSET\\x.png"), Path("Game\\"), false},
+        // A link anywhere below the base leads out, named with either separator.
+        {Path("Game\\ASSET\\OBJECT\\O_HERO\\ANIM\\WALK\\picture.png"), Path("Game\\"), false},
+        {Path("Game/ASSET/OBJECT/O_HERO/ANIM/WALK/picture.png"), Path("Game"), false},
+        {Path("Game\\ASSET\\OBJECT\\O_HERO\\ANIM\\WALK\\"), Path("Game\\"), false},
+        {Path("Game\\" + frames + "RUN_001.png"), Path("Game\\"), false},
+        {Path("Game/ASSET/OBJECT/O_HERO/ANIM/RUN/RUN_001.png"), Path("Game/"), false},
+        // A link's name may hold what a mask reads as wildcards.
+        {Path("Game\\" + frames + "RUN_0?.png"), Path("Game\\"), false},
+        {Path("Game\\" + frames + "RUN_0*.png"), Path("Game\\"), false},
+        // A sibling whose name begins with the base's, or differs from it in case only.
+        {Path("Games\\x.png"), Path("Game"), false},
+        {Path("Games/x.png"), Path("Game"), false},
+        {Path("GAME\\x.png"), Path("Game\\"), false},
+        {Path("Outside\\picture.png"), Path("Game\\"), false},
+        {Path("Game\\x.png"), "", false},
+        {"Game\\x.png", Path("Game\\"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " in " + c.base);
+        EXPECT_EQ(IsOwnPath(c.path.c_str(), c.base.c_str()), c.own);
+    }
 }
 
 } // namespace

@@ -61,6 +61,11 @@ const Texts kEverything = {".cache\\",
 // Existence tests.
 
 TEST_F(SDiskTree, ExistenceTestsTellFilesFromFolders) {
+    // A folder's name may hold wildcards; a file's name holding one reads as a mask.
+    MakeFolder("p/what?");
+    MakeFolder("p/a*b");
+    MakeFile("p/what?/x.png", "x");
+    MakeFile("p/RUN_0?.png", "x");
     struct Case {
         const char* path;
         bool exists;
@@ -89,6 +94,13 @@ TEST_F(SDiskTree, ExistenceTestsTellFilesFromFolders) {
         {"*.varnok", false, false, false, ""},
         {"Game.varno?", false, false, false, ""},
         {"ASSE*", false, false, false, ""},
+        {"what?", true, false, true, "what?"},
+        {"what?\\", true, false, true, "what?\\"},
+        {"what?\\x.png", true, true, false, "what?\\x.png"},
+        {"a*b\\..\\what?\\x.png", true, true, false, "what?\\x.png"},
+        {"what?\\*.png", false, false, false, ""},
+        {"wh?t", false, false, false, ""},
+        {"RUN_0?.png", false, false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -401,6 +413,12 @@ TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
     std::filesystem::create_directory_symlink(Os("p/SONG"), Os("p/EMPTY/folder"));
     std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/EMPTY/file"));
     std::filesystem::create_symlink(Os("p/missing"), Os("p/EMPTY/dangling"));
+    // Names may hold what a mask reads as wildcards; a link so named is still one.
+    std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/EMPTY/RUN_0?.png"));
+    std::filesystem::create_directory_symlink(Os("p/SONG"), Os("p/EMPTY/a*b"));
+    MakeFile("p/EMPTY/RUN_00.png", "plain");
+    MakeFolder("p/what?");
+    std::filesystem::create_symlink(Os("p/readme.txt"), Os("p/what?/file"));
     struct CASE {
         std::string path;
         bool link;
@@ -415,6 +433,11 @@ TEST_F(SDiskTree, IsLinkTellsLinksWhateverTheyLeadTo) {
         {P("readme.txt"), false},
         {P("missing"), false},
         {P("EMPTY\\*"), false},
+        {P("EMPTY\\RUN_0?.png"), true},
+        {P("EMPTY\\a*b\\"), true},
+        {P("EMPTY\\RUN_00.png"), false},
+        {P("what?\\file"), true},
+        {P("what?"), false},
         {"", false},
     };
     for (const CASE& c : cases) {

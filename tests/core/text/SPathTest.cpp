@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ReservedCharacters.h"
 #include "common/StringText.h"
+#include "common/TempTree.h"
 #include "core/text/SPath.h"
 #include "core/text/SStringArray.h"
 #include "platform/FileSystem.h"
@@ -165,6 +167,51 @@ TEST(SPathSet, RefusedCharacters) {
         EXPECT_EQ(path.SetFolder(c.text), c.kind);
         EXPECT_EQ(path.GetKind(), c.kind);
     }
+}
+
+// The characters no Windows name holds pass in the names of folders that exist, as
+// a person named them, and nowhere else: not in a name still to be made, nor in a
+// file's name.
+class SPathTree : public TempTree {};
+
+TEST_F(SPathTree, ReservedCharactersPassInTheNamesOfExistingFolders) {
+    for (const RESERVED_CHARACTER& reserved : kReservedCharacters) {
+        SCOPED_TRACE(reserved.name);
+        const char c = reserved.character;
+        const std::string odd = FolderNamedWith(c);
+        MakeFolder(odd + "/Demo");
+        MakeFile(odd + "/Demo/x" + c + ".txt", "x");
+        const struct {
+            std::string text;
+            char refused;
+        } cases[] = {
+            {Path(odd + "\\Demo\\Demo.varnok"), 0},
+            {Path(odd + "/Demo/"), 0},
+            {Path(odd), 0},
+            {Path(odd + "\\Demo\\..\\Demo\\new\\a.txt"), 0},
+            {Path(odd + "\\New" + c + "\\a.txt"), c},
+            {Path(odd + "\\Demo\\x" + c + ".txt"), c},
+            {Path(odd + "\\Demo\\*.png"), '*'},
+            {Path("Missing" + std::string(1, c) + "\\a.txt"), c},
+        };
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.text);
+            // The place of the refused character: the last one, in a name not there.
+            const int expected = k.refused ? int(k.text.rfind(k.refused)) : -1;
+            EXPECT_EQ(SPath::FindRefusedCharacter(k.text.c_str()), expected);
+            SPath path;
+            EXPECT_EQ(path.Set(k.text.c_str()), k.refused ? SPath::kInvalid : SPath::kLocal);
+        }
+        SPath file((Path(odd + "\\Demo\\a.txt")).c_str());
+        EXPECT_EQ(Text(file.GetFolderName()), "Demo");
+        EXPECT_TRUE(file.SetFileName("b.txt"));
+        EXPECT_EQ(Text(file.GetFullPath()), Path(odd + "\\Demo\\b.txt"));
+        EXPECT_FALSE(file.SetFileName((std::string("b") + c + ".txt").c_str()));
+    }
+    // A control character is refused in any name.
+    MakeFolder("tab\tname");
+    EXPECT_EQ(SPath::FindRefusedCharacter(Path("tab\tname\\a.txt").c_str()),
+              int(Path("tab").size()));
 }
 
 TEST(SPathSet, FailureLeavesNothingToQuery) {
