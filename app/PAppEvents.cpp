@@ -135,7 +135,7 @@ LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_BUILD_ENDED) {
         // The last lines of the log before the controls come back.
         TakeWorkerTexts();
-        if (PPageBuild* page = GetPageBuild()) page->OnBuildEnded();
+        if (PPageBuild* page = GetPageBuild()) page->OnBuildEnded(uint32_t(wParam));
         return 0;
     }
     return SGui::WindowProc(message, wParam, lParam);

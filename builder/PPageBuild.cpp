@@ -54,13 +54,17 @@ public:
     bool run = false;
     bool backToPage = false;
     bool succeeded = false;
+    // Which start of the page this run is; its end message carries it.
+    uint32_t runNumber = 0;
 
 protected:
+    // The end is posted before the thread has quite ended: the page takes the
+    // message as the end, never the thread's state, which may still say running.
     void Run() override {
         succeeded = owner.m_builder.BuildGame(jobs, owner.GetFlagWord(), startItem.GetText(),
                                               owner.m_console);
         HWND window = owner.window ? owner.window->handle : HWND();
-        if (window) platform::PostMessage(window, WM_BUILD_ENDED, 0, 0);
+        if (window) platform::PostMessage(window, WM_BUILD_ENDED, WPARAM(runNumber), 0);
     }
 };
 
@@ -89,9 +93,10 @@ void PPageBuild::Init() {
 
 int64_t PPageBuild::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {
     if (!sender) return 0;
-    if (code == kButtonPressed && IsBuilding()) {
-        if (sender->id == kAbortId) m_builder.AbortBuild();
-    } else if (code == kButtonPressed) {
+    if (code == kButtonPressed && sender->id == kAbortId) {
+        // Abort never starts a build, whatever its state shows.
+        if (IsBuilding()) m_builder.AbortBuild();
+    } else if (code == kButtonPressed && !IsBuilding()) {
         OnBuildButton(sender->id);
     } else if (code == kCheckToggled) {
         SJsonObj* project = GetApp().GetProject().GetProjectJson();
@@ -158,8 +163,10 @@ bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run, 
     m_thread->debug = debug;
     m_thread->run = m_thread->backToPage = run;
     m_thread->succeeded = false;
+    m_thread->runNumber = m_endAwaited = ++m_runCount;
     EnableControls(false);
     if (m_thread->Start()) return true;
+    m_endAwaited = 0;
     EnableControls(true);
     return false;
 }
@@ -172,6 +179,7 @@ bool PPageBuild::StartBuild() {
         if (IsSwitchChecked(i)) AddJobs(jobs, kPlatforms[i]);
     if (!StartThread(std::move(jobs), /*debug=*/false)) return false;
     m_thread->Wait();
+    m_endAwaited = 0;
     EnableControls(true);
     return m_thread->succeeded;
 }
@@ -214,8 +222,10 @@ void PPageBuild::EnableControls(bool enable) {
     GetApp().SetBuilding(!enable);
 }
 
-void PPageBuild::OnBuildEnded() {
-    if (IsBuilding()) return;
+void PPageBuild::OnBuildEnded(uint32_t runNumber) {
+    if (runNumber == 0 || runNumber != m_endAwaited) return;
+    m_endAwaited = 0;
+    // The run has posted its last word: the thread is ending, the wait is short.
     m_thread->Wait();
     EnableControls(true);
     if (!m_thread->succeeded) return;

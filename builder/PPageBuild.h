@@ -81,8 +81,9 @@ public:
     // release with full-colour or quantised images, and run.
     int GetFlagWord() const;
     static int ComposeFlagWord(bool debug, bool live, bool run, bool fullColour);
-    // On the main thread, after the worker's run: controls on, then the built program.
-    void OnBuildEnded();
+    // On the main thread, at the end message of the run of the number: controls on,
+    // then the built program. The end of a run already taken is passed over.
+    void OnBuildEnded(uint32_t runNumber);
     // Asks a running build to stop and waits for its end.
     void StopBuild();
     // A play build of the job (a play build of the document): built, then run or
@@ -114,4 +115,7 @@ private:
     SGuiButton* m_switches[kPlatformCount] = {};
     SGuiBase* m_abort = nullptr;
     SGuiText* m_console = nullptr;
+    // Starts of the worker so far, and the run whose end is still to be taken (0 none).
+    uint32_t m_runCount = 0;
+    uint32_t m_endAwaited = 0;
 };
