@@ -39,9 +39,12 @@ public:
     // a save that failed.
     void PrepareRun();
     // The driver: the whole build of the jobs (build definitions of the document);
-    // true only when every stage succeeded. The console receives the log.
+    // true only when every stage succeeded. The console receives the log. The jobs
+    // are those of one platform (an index in switch order) or of the ticked ones;
+    // without a job the log says why of that platform or of the ticks.
+    static constexpr int kTickedPlatforms = -1;
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
-                   SGuiText* console);
+                   SGuiText* console, int platform = kTickedPlatforms);
     // From any thread.
     void AbortBuild();
     bool IsBuildAborted();

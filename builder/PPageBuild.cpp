@@ -48,6 +48,7 @@ public:
 
     PPageBuild& owner;
     std::vector<SJsonObj*> jobs; // borrowed from the document
+    int platform = PBuilder::kTickedPlatforms;
     bool live = false;
     SString startItem;
     bool debug = false;
@@ -62,7 +63,7 @@ protected:
     // message as the end, never the thread's state, which may still say running.
     void Run() override {
         succeeded = owner.m_builder.BuildGame(jobs, owner.GetFlagWord(), startItem.GetText(),
-                                              owner.m_console);
+                                              owner.m_console, platform);
         HWND window = owner.window ? owner.window->handle : HWND();
         if (window) platform::PostMessage(window, WM_BUILD_ENDED, WPARAM(runNumber), 0);
     }
@@ -139,25 +140,30 @@ void PPageBuild::AddJobs(std::vector<SJsonObj*>& jobs, const char* platform) {
 void PPageBuild::OnBuildButton(uint32_t controlId) {
     std::vector<SJsonObj*> jobs;
     bool debug = controlId == kSelectedDebugId;
+    // A platform's own button builds it whatever is ticked.
+    int platform = PBuilder::kTickedPlatforms;
     for (int i = 0; i < kPlatformCount; i++) {
-        if (controlId == kPlatformButtons[i][0] || controlId == kPlatformButtons[i][1])
+        if (controlId == kPlatformButtons[i][0] || controlId == kPlatformButtons[i][1]) {
             AddJobs(jobs, kPlatforms[i]);
+            platform = i;
+        }
         if (controlId == kPlatformButtons[i][0]) debug = true;
         if ((controlId == kSelectedDebugId || controlId == kSelectedReleaseId) &&
             IsSwitchChecked(i))
             AddJobs(jobs, kPlatforms[i]);
     }
     if (m_console) m_console->SetText("");
-    StartThread(std::move(jobs), debug);
+    StartThread(std::move(jobs), platform, debug);
 }
 
-bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run, bool live,
-                             const char* startItem) {
+bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, int platform, bool debug, bool run,
+                             bool live, const char* startItem) {
     if (IsBuilding()) return false;
     m_thread->Wait();
     // Pages and the document are the main thread's: the worker only reads.
     m_builder.PrepareRun();
     m_thread->jobs = std::move(jobs);
+    m_thread->platform = platform;
     m_thread->live = live;
     m_thread->startItem = startItem ? startItem : "";
     m_thread->debug = debug;
@@ -177,7 +183,7 @@ bool PPageBuild::StartBuild() {
     std::vector<SJsonObj*> jobs;
     for (int i = 0; i < kPlatformCount; i++)
         if (IsSwitchChecked(i)) AddJobs(jobs, kPlatforms[i]);
-    if (!StartThread(std::move(jobs), /*debug=*/false)) return false;
+    if (!StartThread(std::move(jobs), PBuilder::kTickedPlatforms, /*debug=*/false)) return false;
     m_thread->Wait();
     m_endAwaited = 0;
     EnableControls(true);
@@ -243,7 +249,7 @@ void PPageBuild::OnProjectClose() {
 bool PPageBuild::StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug) {
     if (!job || IsBuilding()) return false;
     if (m_console) m_console->SetText("");
-    return StartThread({job}, debug, /*run=*/true, live, startItem);
+    return StartThread({job}, PBuilder::kTickedPlatforms, debug, /*run=*/true, live, startItem);
 }
 
 int PPageBuild::ServeWebBuild(const SJsonObj& build) {

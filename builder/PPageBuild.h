@@ -10,6 +10,7 @@
 #include "core/net/Forward.h"
 #include "core/text/SString.h"
 #include "gui/Forward.h"
+#include "project/BuildConfigs.h"
 #include "shell/PPage.h"
 
 // The build page: the platform switches, the debug and release buttons of each
@@ -43,9 +44,11 @@ public:
     // The platforms in switch order, as build definitions name them, and their
     // members of "project"."build".
     static constexpr int kPlatformCount = 4;
-    static constexpr const char* kPlatforms[kPlatformCount] = {"WINDOWS", "IOS", "ANDROID", "WEB"};
+    static constexpr const auto& kPlatforms = kBuildPlatforms;
     static constexpr const auto& kSwitchKeys = kPlatformSwitchKeys;
+    static_assert(std::size(kBuildPlatforms) == kPlatformCount);
     static_assert(std::size(kPlatformSwitchKeys) == kPlatformCount);
+    static_assert(std::size(kPlatformNames) == kPlatformCount);
     // Build definitions the build buttons leave to the play commands.
     static constexpr const char* kPlayWindows = "play_windows";
     static constexpr const char* kPlayWeb = "play_web";
@@ -103,9 +106,10 @@ private:
     class _PThread;
 
     // Saves the project (PBuilder::PrepareRun), fills the worker's settings and
-    // starts it; false while it runs.
-    bool StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run = false, bool live = false,
-                     const char* startItem = "");
+    // starts it; false while it runs. The jobs are the platform's (an index in
+    // switch order) or the ticked platforms'.
+    bool StartThread(std::vector<SJsonObj*> jobs, int platform, bool debug, bool run = false,
+                     bool live = false, const char* startItem = "");
     void RunBuiltProgram();
     bool IsSwitchStored(int platform) const;
 

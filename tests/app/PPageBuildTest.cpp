@@ -496,6 +496,50 @@ TEST_F(PPageBuildTest, EveryBuildPressedOnThePageLeavesItIdle) {
     }
 }
 
+// A platform's own buttons build that platform alone, whatever is ticked. A new
+// project has no build of its own for iOS, Android or WebGL: pressed with nothing
+// ticked and with another platform ticked, each says so of its own platform.
+TEST_F(PPageBuildTest, APlatformsOwnButtonSpeaksOfThatPlatform) {
+    ASSERT_TRUE(OpenNewProject());
+    PPageBuild& page = *m_app->GetPageBuild();
+    m_app->Show(true);
+    m_app->SelectPage(PPage::kBuildPage);
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    const std::string configs = ": add one on the Configs tab of the project page.";
+    struct CASE {
+        uint32_t button;
+        std::string line;
+    };
+    const CASE cases[] = {
+        {PPageBuild::kIosDebugId, "Nothing to build. iOS has no build" + configs},
+        {PPageBuild::kIosReleaseId, "Nothing to build. iOS has no build" + configs},
+        {PPageBuild::kAndroidDebugId, "Nothing to build. Android has no build" + configs},
+        {PPageBuild::kAndroidReleaseId, "Nothing to build. Android has no build" + configs},
+        {PPageBuild::kWebDebugId,
+         "Nothing to build. WebGL has no build but its play build" + configs},
+        {PPageBuild::kWebReleaseId,
+         "Nothing to build. WebGL has no build but its play build" + configs},
+    };
+    for (bool ticked : {false, true}) {
+        if (ticked) {
+            m_app->Redraw(/*force=*/true);
+            ClickControl(Control(PPageBuild::kCheckWindowsId));
+        }
+        ASSERT_EQ(page.IsSwitchChecked(0), ticked);
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(testing::Message() << "button " << c.button << ", ticked " << ticked);
+            m_app->Redraw(/*force=*/true);
+            ClickControl(Control(c.button));
+            WaitForTheBuild(page);
+            std::string shown;
+            for (int i = 0; i < console->GetLineCount(); i++)
+                shown += std::string(" ") + console->GetLine(i).GetText();
+            EXPECT_EQ(Flow(shown), c.line);
+        }
+    }
+}
+
 TEST_F(PPageBuildTest, TheWebPreviewServesTheBuildFolderAlone) {
     UseOpenerStandIn();
     PPageBuild& page = OpenBuildProject("", "Tiny", kPlayBuilds);
