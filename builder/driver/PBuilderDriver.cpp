@@ -102,12 +102,16 @@ private:
 
 void PBuilder::PrepareRun() {
     // The worker reads the document: what the open pages hold goes into it first,
-    // by the save when the project is modified.
-    m_saveFailed = false;
-    if (m_project.IsModified())
-        m_saveFailed = !m_project.SaveProject();
-    else
+    // by the save when the project is modified. An unchanged project is only tried:
+    // a run writes into its folder, and one that cannot be saved stops at the
+    // saving stage, saying why, before any picture or output is written.
+    m_saveFailure = SString();
+    if (m_project.IsModified()) {
+        m_project.SaveProject(&m_saveFailure);
+    } else {
         m_project.GetHost().FlushPages();
+        m_project.CanSaveProject(&m_saveFailure);
+    }
     // Adjustments gain their "items" here, so that the workers' reads change
     // nothing; after the save, which keeps the file as the author left it.
     RepairAdjustments(m_project);
@@ -120,22 +124,22 @@ bool PBuilder::BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const ch
         m_aborted = false;
     }
     m_host.SetLogView(console);
-    const bool saveFailed = std::exchange(m_saveFailed, false);
+    const SString saveFailure = std::exchange(m_saveFailure, SString());
     if (jobs.empty()) Log(NothingToBuildLine(m_project.GetProjectDocument(), platform).GetText());
-    const bool built = !jobs.empty() && RunBuild(jobs, flags, startItem, saveFailed);
+    const bool built = !jobs.empty() && RunBuild(jobs, flags, startItem, saveFailure);
     m_host.SetLogView(nullptr);
     return built;
 }
 
 bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
-                        bool saveFailed) {
+                        const SString& saveFailure) {
     if (!CheckBuildNames(jobs)) return false;
     ClearUsedChars();
     if (!CheckScenario()) return false;
     // The save itself ran on the main thread before the run (PrepareRun).
     Log(StageLine("Saving project").GetText());
-    if (saveFailed) {
-        Log("ERROR: cannot save project");
+    if (!saveFailure.IsEmpty()) {
+        Log(("ERROR: cannot save project: " + saveFailure).GetText());
         return false;
     }
     if (IsAbortedLogged()) return false;
