@@ -144,7 +144,6 @@ public:
     static constexpr int kScenarioToolbarCell = 21;
     static constexpr int kToolbarShown = 0;
     static constexpr int kToolbarHidden = 1;
-    static constexpr const char* kSaveFailedText = "The project could not be saved.";
     // Follows the file a command could not write.
     static constexpr const char* kNotWrittenText =
         " could not be written; check that its folder can be written and the disk has room.";

@@ -525,10 +525,7 @@ int64_t PApp::RunCommand(uint32_t command, SGuiBase* sender) {
 }
 
 bool PApp::SaveProject() {
-    if (!GetProject().IsProjectOpen()) return false;
-    if (GetProject().SaveProject()) return true;
-    ShowMessage(kSaveFailedText);
-    return false;
+    return GetProject().SaveProjectOrTell();
 }
 
 // Start page.

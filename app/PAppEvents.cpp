@@ -1,10 +1,10 @@
 #include "app/PApp.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "app/PStartup.h"
 #include "builder/PPageBuild.h"
+#include "core/disk/PathTexts.h"
 #include "core/text/SPath.h"
 #include "editors/effect/PPageEffect.h"
 #include "editors/help/PPageHelp.h"
@@ -39,7 +39,7 @@ SString FormatWatchFailure(const SString& path, int error) {
     SString text("Changes made outside the editor will not be seen: the folder ");
     text += path;
     text += " cannot be watched (";
-    text += std::strerror(error);
+    text += DescribeError(error);
     text += "); ";
     if (error == EMFILE)
         text += "raise fs.inotify.max_user_instances or close other programs watching files.";
@@ -135,7 +135,7 @@ LRESULT PApp::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_BUILD_ENDED) {
         // The last lines of the log before the controls come back.
         TakeWorkerTexts();
-        if (PPageBuild* page = GetPageBuild()) page->OnBuildEnded();
+        if (PPageBuild* page = GetPageBuild()) page->OnBuildEnded(uint32_t(wParam));
         return 0;
     }
     return SGui::WindowProc(message, wParam, lParam);
@@ -212,10 +212,8 @@ bool PApp::OfferToSave() {
     const int answer = AskSaveProject();
     if (answer == PQuestion::kAnswerNo) return true;
     if (answer != PQuestion::kAnswerYes) return false;
-    if (m_project->SaveProject()) return true;
-    // Going on would lose the changes.
-    ShowMessage(kSaveFailedText);
-    return false;
+    // A failed save stops the close: going on would lose the changes.
+    return m_project->SaveProjectOrTell();
 }
 
 void PApp::OnFocusGained() {

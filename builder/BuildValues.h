@@ -28,6 +28,8 @@ bool IsSafeBuildName(const SString& name);
 // The platforms' switches of the build page, members of "project"."build" in switch
 // order; "1" ticks one.
 inline constexpr const char* kPlatformSwitchKeys[] = {"windows", "ios", "android", "web"};
+// The platforms in the same order as the author reads them.
+inline constexpr const char* kPlatformNames[] = {"Windows", "iOS", "Android", "WebGL"};
 // Whether the project document ticks a platform.
 bool IsAnyPlatformTicked(const SJsonObj& document);
 

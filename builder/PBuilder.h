@@ -34,14 +34,17 @@ public:
     PBuilder& operator=(const PBuilder&) = delete;
 
     // On the main thread before a run starts: the pages write their state into the
-    // document, the project is saved when it was changed and the effect adjustments
-    // are made whole, so that the run only reads the document. The next run reports
-    // a save that failed.
+    // document, the project is saved when it was changed (else only tried) and the
+    // effect adjustments are made whole, so that the run only reads the document.
+    // The next run reports a save that failed, or could not be made, with why.
     void PrepareRun();
     // The driver: the whole build of the jobs (build definitions of the document);
-    // true only when every stage succeeded. The console receives the log.
+    // true only when every stage succeeded. The console receives the log. The jobs
+    // are those of one platform (an index in switch order) or of the ticked ones;
+    // without a job the log says why of that platform or of the ticks.
+    static constexpr int kTickedPlatforms = -1;
     bool BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
-                   SGuiText* console);
+                   SGuiText* console, int platform = kTickedPlatforms);
     // From any thread.
     void AbortBuild();
     bool IsBuildAborted();
@@ -162,7 +165,7 @@ private:
 
     // Driver stages.
     bool RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
-                  bool saveFailed);
+                  const SString& saveFailure);
     bool CheckBuildNames(const std::vector<SJsonObj*>& jobs);
     bool CheckScenario();
     bool PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool live);
@@ -200,8 +203,9 @@ private:
     PSwitches& m_switches;
     CRITICAL_LOCK m_abortLock;
     bool m_aborted = false;
-    // Set by PrepareRun, taken by the next run.
-    bool m_saveFailed = false;
+    // Why the project could not be saved, set by PrepareRun and taken by the next
+    // run; empty when it could.
+    SString m_saveFailure;
     CRITICAL_LOCK m_fontLock;
     SString m_runtimeFolder;
     SString m_singleEditorPath = "\\opt\\unity\\Editor\\Unity";

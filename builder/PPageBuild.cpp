@@ -48,19 +48,24 @@ public:
 
     PPageBuild& owner;
     std::vector<SJsonObj*> jobs; // borrowed from the document
+    int platform = PBuilder::kTickedPlatforms;
     bool live = false;
     SString startItem;
     bool debug = false;
     bool run = false;
     bool backToPage = false;
     bool succeeded = false;
+    // Which start of the page this run is; its end message carries it.
+    uint32_t runNumber = 0;
 
 protected:
+    // The end is posted before the thread has quite ended: the page takes the
+    // message as the end, never the thread's state, which may still say running.
     void Run() override {
         succeeded = owner.m_builder.BuildGame(jobs, owner.GetFlagWord(), startItem.GetText(),
-                                              owner.m_console);
+                                              owner.m_console, platform);
         HWND window = owner.window ? owner.window->handle : HWND();
-        if (window) platform::PostMessage(window, WM_BUILD_ENDED, 0, 0);
+        if (window) platform::PostMessage(window, WM_BUILD_ENDED, WPARAM(runNumber), 0);
     }
 };
 
@@ -89,9 +94,10 @@ void PPageBuild::Init() {
 
 int64_t PPageBuild::OnNotify(SGuiBase* sender, uint32_t code, WPARAM, LPARAM, XPARAM*) {
     if (!sender) return 0;
-    if (code == kButtonPressed && IsBuilding()) {
-        if (sender->id == kAbortId) m_builder.AbortBuild();
-    } else if (code == kButtonPressed) {
+    if (code == kButtonPressed && sender->id == kAbortId) {
+        // Abort never starts a build, whatever its state shows.
+        if (IsBuilding()) m_builder.AbortBuild();
+    } else if (code == kButtonPressed && !IsBuilding()) {
         OnBuildButton(sender->id);
     } else if (code == kCheckToggled) {
         SJsonObj* project = GetApp().GetProject().GetProjectJson();
@@ -134,32 +140,39 @@ void PPageBuild::AddJobs(std::vector<SJsonObj*>& jobs, const char* platform) {
 void PPageBuild::OnBuildButton(uint32_t controlId) {
     std::vector<SJsonObj*> jobs;
     bool debug = controlId == kSelectedDebugId;
+    // A platform's own button builds it whatever is ticked.
+    int platform = PBuilder::kTickedPlatforms;
     for (int i = 0; i < kPlatformCount; i++) {
-        if (controlId == kPlatformButtons[i][0] || controlId == kPlatformButtons[i][1])
+        if (controlId == kPlatformButtons[i][0] || controlId == kPlatformButtons[i][1]) {
             AddJobs(jobs, kPlatforms[i]);
+            platform = i;
+        }
         if (controlId == kPlatformButtons[i][0]) debug = true;
         if ((controlId == kSelectedDebugId || controlId == kSelectedReleaseId) &&
             IsSwitchChecked(i))
             AddJobs(jobs, kPlatforms[i]);
     }
     if (m_console) m_console->SetText("");
-    StartThread(std::move(jobs), debug);
+    StartThread(std::move(jobs), platform, debug);
 }
 
-bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run, bool live,
-                             const char* startItem) {
+bool PPageBuild::StartThread(std::vector<SJsonObj*> jobs, int platform, bool debug, bool run,
+                             bool live, const char* startItem) {
     if (IsBuilding()) return false;
     m_thread->Wait();
     // Pages and the document are the main thread's: the worker only reads.
     m_builder.PrepareRun();
     m_thread->jobs = std::move(jobs);
+    m_thread->platform = platform;
     m_thread->live = live;
     m_thread->startItem = startItem ? startItem : "";
     m_thread->debug = debug;
     m_thread->run = m_thread->backToPage = run;
     m_thread->succeeded = false;
+    m_thread->runNumber = m_endAwaited = ++m_runCount;
     EnableControls(false);
     if (m_thread->Start()) return true;
+    m_endAwaited = 0;
     EnableControls(true);
     return false;
 }
@@ -170,8 +183,9 @@ bool PPageBuild::StartBuild() {
     std::vector<SJsonObj*> jobs;
     for (int i = 0; i < kPlatformCount; i++)
         if (IsSwitchChecked(i)) AddJobs(jobs, kPlatforms[i]);
-    if (!StartThread(std::move(jobs), /*debug=*/false)) return false;
+    if (!StartThread(std::move(jobs), PBuilder::kTickedPlatforms, /*debug=*/false)) return false;
     m_thread->Wait();
+    m_endAwaited = 0;
     EnableControls(true);
     return m_thread->succeeded;
 }
@@ -214,8 +228,10 @@ void PPageBuild::EnableControls(bool enable) {
     GetApp().SetBuilding(!enable);
 }
 
-void PPageBuild::OnBuildEnded() {
-    if (IsBuilding()) return;
+void PPageBuild::OnBuildEnded(uint32_t runNumber) {
+    if (runNumber == 0 || runNumber != m_endAwaited) return;
+    m_endAwaited = 0;
+    // The run has posted its last word: the thread is ending, the wait is short.
     m_thread->Wait();
     EnableControls(true);
     if (!m_thread->succeeded) return;
@@ -233,7 +249,7 @@ void PPageBuild::OnProjectClose() {
 bool PPageBuild::StartPlayBuild(SJsonObj* job, bool live, const char* startItem, bool debug) {
     if (!job || IsBuilding()) return false;
     if (m_console) m_console->SetText("");
-    return StartThread({job}, debug, /*run=*/true, live, startItem);
+    return StartThread({job}, PBuilder::kTickedPlatforms, debug, /*run=*/true, live, startItem);
 }
 
 int PPageBuild::ServeWebBuild(const SJsonObj& build) {

@@ -10,6 +10,7 @@
 #include "core/net/Forward.h"
 #include "core/text/SString.h"
 #include "gui/Forward.h"
+#include "project/BuildConfigs.h"
 #include "shell/PPage.h"
 
 // The build page: the platform switches, the debug and release buttons of each
@@ -43,9 +44,11 @@ public:
     // The platforms in switch order, as build definitions name them, and their
     // members of "project"."build".
     static constexpr int kPlatformCount = 4;
-    static constexpr const char* kPlatforms[kPlatformCount] = {"WINDOWS", "IOS", "ANDROID", "WEB"};
+    static constexpr const auto& kPlatforms = kBuildPlatforms;
     static constexpr const auto& kSwitchKeys = kPlatformSwitchKeys;
+    static_assert(std::size(kBuildPlatforms) == kPlatformCount);
     static_assert(std::size(kPlatformSwitchKeys) == kPlatformCount);
+    static_assert(std::size(kPlatformNames) == kPlatformCount);
     // Build definitions the build buttons leave to the play commands.
     static constexpr const char* kPlayWindows = "play_windows";
     static constexpr const char* kPlayWeb = "play_web";
@@ -81,8 +84,9 @@ public:
     // release with full-colour or quantised images, and run.
     int GetFlagWord() const;
     static int ComposeFlagWord(bool debug, bool live, bool run, bool fullColour);
-    // On the main thread, after the worker's run: controls on, then the built program.
-    void OnBuildEnded();
+    // On the main thread, at the end message of the run of the number: controls on,
+    // then the built program. The end of a run already taken is passed over.
+    void OnBuildEnded(uint32_t runNumber);
     // Asks a running build to stop and waits for its end.
     void StopBuild();
     // A play build of the job (a play build of the document): built, then run or
@@ -102,9 +106,10 @@ private:
     class _PThread;
 
     // Saves the project (PBuilder::PrepareRun), fills the worker's settings and
-    // starts it; false while it runs.
-    bool StartThread(std::vector<SJsonObj*> jobs, bool debug, bool run = false, bool live = false,
-                     const char* startItem = "");
+    // starts it; false while it runs. The jobs are the platform's (an index in
+    // switch order) or the ticked platforms'.
+    bool StartThread(std::vector<SJsonObj*> jobs, int platform, bool debug, bool run = false,
+                     bool live = false, const char* startItem = "");
     void RunBuiltProgram();
     bool IsSwitchStored(int platform) const;
 
@@ -114,4 +119,7 @@ private:
     SGuiButton* m_switches[kPlatformCount] = {};
     SGuiBase* m_abort = nullptr;
     SGuiText* m_console = nullptr;
+    // Starts of the worker so far, and the run whose end is still to be taken (0 none).
+    uint32_t m_runCount = 0;
+    uint32_t m_endAwaited = 0;
 };

@@ -75,6 +75,18 @@ void RemoveLeftovers(const std::string& target, int own) {
     }
 }
 
+// Keeps errno through the clean-up after a failure, so that it still tells why.
+class ErrorKept {
+public:
+    ErrorKept() : m_error(errno) {}
+    ~ErrorKept() { errno = m_error; }
+    ErrorKept(const ErrorKept&) = delete;
+    ErrorKept& operator=(const ErrorKept&) = delete;
+
+private:
+    int m_error;
+};
+
 } // namespace
 
 bool AtomicFileWriter::Open(const char* path) {
@@ -83,24 +95,37 @@ bool AtomicFileWriter::Open(const char* path) {
 
 bool AtomicFileWriter::OpenOsPath(const std::string& os) {
     Discard();
-    if (os.empty() || os.back() == '/') return false;
+    // Every refusal leaves errno saying why.
+    if (os.empty() || os.back() == '/') {
+        errno = os.empty() ? ENOENT : EISDIR;
+        return false;
+    }
     std::string target = os;
     // A link is replaced itself: what it leads to may lie anywhere.
     struct stat status;
     bool exists = lstat(target.c_str(), &status) == 0 && !S_ISLNK(status.st_mode);
-    if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0)) return false;
+    if (exists && !S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (exists && (status.st_mode & S_IWUSR) == 0) {
+        errno = EACCES;
+        return false;
+    }
 
     for (int index = 0; index < kMaxWriters; ++index) {
         std::string temporary = MakeTemporaryPath(target, index);
         int file = TakeTemporary(temporary, /*create=*/true);
         if (file < 0) continue;
         if (ftruncate(file, 0) != 0 || (exists && fchmod(file, status.st_mode & 07777) != 0)) {
+            const ErrorKept kept;
             unlink(temporary.c_str());
             close(file);
             return false;
         }
         m_file = fdopen(file, "wb");
         if (!m_file) {
+            const ErrorKept kept;
             unlink(temporary.c_str());
             close(file);
             return false;
@@ -139,6 +164,7 @@ bool AtomicFileWriter::Finish(bool sync) {
     bool written =
         !std::ferror(m_file) && std::fflush(m_file) == 0 && (!sync || fsync(fileno(m_file)) == 0);
     bool replaced = written && rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    const ErrorKept kept;
     if (!replaced) unlink(m_temporary.c_str());
     std::fclose(m_file);
     m_file = nullptr;
@@ -149,6 +175,7 @@ bool AtomicFileWriter::Finish(bool sync) {
 
 void AtomicFileWriter::Discard() {
     if (!m_file) return;
+    const ErrorKept kept;
     unlink(m_temporary.c_str());
     std::fclose(m_file);
     m_file = nullptr;

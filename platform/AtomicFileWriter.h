@@ -21,6 +21,7 @@ public:
     // Starts writing path (an internal path). Fails when its folder is missing, when
     // it names a folder or a read-only file. A link is replaced by the file, and
     // what it led to stays as it was. An existing file keeps its permissions.
+    // Whatever fails here or later leaves errno saying why.
     bool Open(const char* path);
     // The same for an OS path (UTF-8, '/'): the platform layer's own files.
     bool OpenOsPath(const std::string& osPath);

@@ -1,10 +1,15 @@
 #include "project/PProjectModel.h"
 
+#include <cctype>
+#include <cerrno>
+#include <string>
 #include <vector>
 
+#include "core/disk/PathTexts.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
+#include "platform/AtomicFileWriter.h"
 #include "project/PAssetProvider.h"
 #include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
@@ -19,6 +24,7 @@ constexpr const char* kCustomLanguagesFile = "LOCALIZATION.jsn";
 constexpr const char* kNameClashText =
     "These assets were left out, another asset having the same name:";
 constexpr int kHexDigitsOfByte = 2;
+constexpr const char* kNoProjectOpen = "no project is open";
 constexpr const char* kSkippedLanguagesText =
     "These languages of TEXT\\LOCALIZATION.jsn were left out, their code being empty or "
     "already taken:";
@@ -52,6 +58,15 @@ SString DescribeRefusedProjectPath(const char* path) {
 } // namespace
 
 namespace {
+
+// The text with a capital first letter and a closing point.
+SString AsSentence(const SString& text) {
+    std::string sentence = text.GetText();
+    if (!sentence.empty())
+        sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
+    if (!sentence.empty() && sentence.back() != '.') sentence += '.';
+    return SString(std::move(sentence));
+}
 
 // The host of a model given none: it asks and tells nothing.
 PProjectHost& GetQuietHost() {
@@ -178,13 +193,30 @@ void PProjectModel::RegisterAssets() {
     if (!clashes.IsEmpty()) m_host.ShowMessage((SString(kNameClashText) + clashes).GetText());
 }
 
-bool PProjectModel::SaveProject() {
-    if (!IsProjectOpen()) return false;
+bool PProjectModel::SaveProject(SString* failure) {
+    if (!IsProjectOpen()) return TellFailure(failure, kNoProjectOpen);
     m_host.FlushPages();
-    if (!m_document.SaveFile(m_projectPath.GetFullPath().GetText(), 0, kProjectFileFlags))
-        return false;
+    const SString path = m_projectPath.GetFullPath();
+    if (!m_document.SaveFile(path.GetText(), 0, kProjectFileFlags))
+        return TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
     SetModified(false);
     return true;
+}
+
+bool PProjectModel::SaveProjectOrTell() {
+    if (!IsProjectOpen()) return false;
+    SString failure;
+    if (SaveProject(&failure)) return true;
+    m_host.ShowMessage((SString(kSaveFailedText) + " " + AsSentence(failure)).GetText());
+    return false;
+}
+
+bool PProjectModel::CanSaveProject(SString* failure) const {
+    if (!IsProjectOpen()) return TellFailure(failure, kNoProjectOpen);
+    const SString path = m_projectPath.GetFullPath();
+    platform::AtomicFileWriter trial;
+    return trial.Open(path.GetText()) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
 }
 
 void PProjectModel::CloseProject() {

@@ -36,6 +36,8 @@ public:
     static constexpr int kTaskLoadLibraries = 6;
     static constexpr int kSheetLibObject = 7;
     static constexpr int kSheetLibScene = 8;
+    // What the author is told when the project could not be saved, why following.
+    static constexpr const char* kSaveFailedText = "The project could not be saved.";
 
     // Without a host, the model asks and tells nothing.
     PProjectModel();
@@ -54,9 +56,14 @@ public:
     // Life of a project. Opening an unreadable file tells the author and leaves
     // no project open; an open project is closed first, unsaved. Saving writes
     // through a temporary file, so a failed save leaves the old file and the
-    // modified flag as they were. The save runs on the build worker too.
+    // modified flag as they were, and says why in failure. SaveProjectOrTell
+    // tells the author why through the host; a project that is not open is
+    // no failure to tell. CanSaveProject makes and drops the save's temporary:
+    // false, with why, when the project file could not be written now.
     bool OpenProject(const char* path, bool addToRecent);
-    bool SaveProject();
+    bool SaveProject(SString* failure = nullptr);
+    bool SaveProjectOrTell();
+    bool CanSaveProject(SString* failure) const;
     void CloseProject();
     bool IsModified() const { return m_modified; }
     // Tells the host only when the flag changes.

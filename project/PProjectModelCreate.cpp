@@ -140,12 +140,13 @@ SString PProjectModel::NewAsset(int kind, bool fromLibrary) {
     SString kindWord = GetAssetKindName(kind, /*upper=*/true, /*plural=*/false);
     if (kindWord.IsEmpty()) return SString();
     SString name(kindWord.GetFirstChar());
-    if (!m_host.ShowInputBox(("New " + kindWord).GetText(), name, -1, kInputNameChars | kInputUpperCase))
+    if (!m_host.ShowInputBox(("New " + kindWord).GetText(), name, -1,
+                             kInputNameChars | kInputUpperCase))
         return SString();
     name.MakeUpper();
     if (!CreateAsset(name.GetText(), /*quiet=*/false, nullptr, nullptr)) return SString();
     m_host.OpenAsset(name.GetText());
-    SaveProject();
+    SaveProjectOrTell();
     m_host.Invalidate();
     return name;
 }
@@ -276,7 +277,8 @@ void PProjectModel::TakeBackAssets(const std::vector<SJsonObj*>& added,
         RemoveAssetObject(asset);
     RestoreAssetCounter(std::move(counter));
     files.TakeBack();
-    if (failedName) m_host.ShowMessage((SString("Cannot create the files of ") + failedName).GetText());
+    if (failedName)
+        m_host.ShowMessage((SString("Cannot create the files of ") + failedName).GetText());
 }
 
 void PProjectModel::RemoveAssetObject(SJsonObj* asset) {
@@ -317,5 +319,5 @@ void PProjectModel::CreateDefaultAssets() {
         hero->SetInt("lightAngle", kHeroLightAngle);
         hero->SetInt("lightDist", -1);
     }
-    SaveProject();
+    SaveProjectOrTell();
 }

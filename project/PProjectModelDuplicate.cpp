@@ -38,7 +38,7 @@ bool PProjectModel::DuplicateAsset(const char* name) {
         return true;
     }
     m_host.OnAssetAdded(kind);
-    SaveProject();
+    SaveProjectOrTell();
     return true;
 }
 
@@ -63,7 +63,8 @@ bool PProjectModel::DuplicateAssetAs(const char* name, int first, int last) {
             TakeBackAssets(copies, std::move(counter), files, /*failedName=*/nullptr);
             return false;
         }
-        if (kind == kAssetObject) GetAssetProvider().UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
+        if (kind == kAssetObject)
+            GetAssetProvider().UpdateObject(copies.back(), /*force=*/true, /*silent=*/true);
     }
     m_host.OnAssetsAdded();
     return true;

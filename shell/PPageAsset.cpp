@@ -200,14 +200,14 @@ void PPageAsset::DeleteSelected(const char* what) {
     int deleted = 0;
     for (int i = 0; i < names.GetCount(); i++)
         if (project.DeleteAsset(names.GetAt(i).GetText())) deleted++;
-    if (deleted > 0) project.SaveProject();
+    if (deleted > 0) project.SaveProjectOrTell();
 }
 
 void PPageAsset::RenameCurrent() {
     if (!HasApp()) return;
     PProjectModel& project = GetApp().GetProject();
     if (project.RenameAsset(GetSelectedNames().GetFirst().GetText(), nullptr, /*quiet=*/false))
-        project.SaveProject();
+        project.SaveProjectOrTell();
     GetApp().GetMainWindow().Invalidate();
 }
 

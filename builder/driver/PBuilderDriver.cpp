@@ -9,11 +9,13 @@
 #include "builder/data/ConfigFile.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
+#include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "core/text/SPath.h"
 #include "core/time/Clock.h"
 #include "effects/EffectAdjustments.h"
+#include "project/BuildConfigs.h"
 #include "project/DocumentReads.h"
 #include "project/PProjectHost.h"
 #include "project/PProjectModel.h"
@@ -31,12 +33,30 @@ constexpr const char* kNoBuildOfTicked =
     "Nothing to build. The chosen platforms have no build but the play builds: add one on the "
     "Configs tab of the project page.";
 
-SString ElapsedSince(float start) {
-    return FormatDuration(int((GetTime() - start) * kMillisecondsPerSecond));
-}
-
 bool IsPlatform(const SJsonObj& job, const char* platform) {
     return ReadText(&job, "platform").Compare(platform, /*caseSensitive=*/false) == 0;
+}
+
+// Why a run has no job: the platform of the button pressed has no build, or only
+// play builds, which the play commands make; or nothing is ticked, or the ticked
+// platforms have only play builds.
+SString NothingToBuildLine(const SJsonObj& document, int platform) {
+    if (platform < 0 || platform >= int(std::size(kPlatformNames)))
+        return IsAnyPlatformTicked(document) ? kNoBuildOfTicked : kNothingTicked;
+    const SJsonArray* builds =
+        ReadArray(ReadObject(ReadObject(&document, "project"), "game"), "builds");
+    int playBuilds = 0;
+    for (int i = 0; builds && i < builds->GetCount(); i++)
+        if (const SJsonObj* build = SJsonItem::AsObj(builds->GetItemAt(i));
+            build && IsPlatform(*build, kBuildPlatforms[size_t(platform)]))
+            playBuilds++;
+    SString line = SString("Nothing to build. ") + kPlatformNames[platform] + " has no build";
+    if (playBuilds > 0) line += playBuilds == 1 ? " but its play build" : " but its play builds";
+    return line + ": add one on the Configs tab of the project page.";
+}
+
+SString ElapsedSince(float start) {
+    return FormatDuration(int((GetTime() - start) * kMillisecondsPerSecond));
 }
 
 // The preference that records the author's consent to run the command after the
@@ -82,43 +102,44 @@ private:
 
 void PBuilder::PrepareRun() {
     // The worker reads the document: what the open pages hold goes into it first,
-    // by the save when the project is modified.
-    m_saveFailed = false;
-    if (m_project.IsModified())
-        m_saveFailed = !m_project.SaveProject();
-    else
+    // by the save when the project is modified. An unchanged project is only tried:
+    // a run writes into its folder, and one that cannot be saved stops at the
+    // saving stage, saying why, before any picture or output is written.
+    m_saveFailure = SString();
+    if (m_project.IsModified()) {
+        m_project.SaveProject(&m_saveFailure);
+    } else {
         m_project.GetHost().FlushPages();
+        m_project.CanSaveProject(&m_saveFailure);
+    }
     // Adjustments gain their "items" here, so that the workers' reads change
     // nothing; after the save, which keeps the file as the author left it.
     RepairAdjustments(m_project);
 }
 
 bool PBuilder::BuildGame(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
-                         SGuiText* console) {
+                         SGuiText* console, int platform) {
     {
         CRITICAL_LOCK::Guard guard(m_abortLock);
         m_aborted = false;
     }
     m_host.SetLogView(console);
-    const bool built = RunBuild(jobs, flags, startItem, std::exchange(m_saveFailed, false));
+    const SString saveFailure = std::exchange(m_saveFailure, SString());
+    if (jobs.empty()) Log(NothingToBuildLine(m_project.GetProjectDocument(), platform).GetText());
+    const bool built = !jobs.empty() && RunBuild(jobs, flags, startItem, saveFailure);
     m_host.SetLogView(nullptr);
     return built;
 }
 
 bool PBuilder::RunBuild(const std::vector<SJsonObj*>& jobs, int flags, const char* startItem,
-                        bool saveFailed) {
-    if (jobs.empty()) {
-        Log(IsAnyPlatformTicked(m_project.GetProjectDocument()) ? kNoBuildOfTicked
-                                                                : kNothingTicked);
-        return false;
-    }
+                        const SString& saveFailure) {
     if (!CheckBuildNames(jobs)) return false;
     ClearUsedChars();
     if (!CheckScenario()) return false;
     // The save itself ran on the main thread before the run (PrepareRun).
     Log(StageLine("Saving project").GetText());
-    if (saveFailed) {
-        Log("ERROR: cannot save project");
+    if (!saveFailure.IsEmpty()) {
+        Log(("ERROR: cannot save project: " + saveFailure).GetText());
         return false;
     }
     if (IsAbortedLogged()) return false;

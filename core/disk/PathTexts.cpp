@@ -1,6 +1,9 @@
 #include "core/disk/PathTexts.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "core/disk/SDisk.h"
@@ -12,6 +15,25 @@ namespace {
 bool EndsWithSeparator(const SString& path) {
     const char last = path.IsEmpty() ? 0 : path.GetText()[path.GetLength() - 1];
     return last == '\\' || last == '/';
+}
+
+// What the author can do about a write that failed with the error.
+const char* WhatToDoAbout(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "make the file and its folder writable for you and try again";
+    case EROFS:
+        return "copy it to a disk that can be written and work there";
+    case ENOSPC:
+    case EDQUOT:
+        return "free some space on the disk and try again";
+    case ENOENT:
+    case ENOTDIR:
+        return "check that its folder exists";
+    default:
+        return "check that its folder exists and that you may write there";
+    }
 }
 
 } // namespace
@@ -42,13 +64,20 @@ SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
     return text + "the file could not be read whole";
 }
 
-SString DescribeUnwritable(const char* path) {
+SString DescribeUnwritable(const char* path, int error) {
     const SString file(path ? path : "");
     if (file.IsEmpty()) return "no file was named";
     const SString text = "cannot write " + ShownPath(file) + ": ";
     if (SDisk().FolderExists(file.GetText()))
         return text + "a folder of that name is in the way; move it";
-    return text + "check that its folder exists and that you may write there";
+    if (error == 0) return text + "check that its folder exists and that you may write there";
+    return text + DescribeError(error) + "; " + WhatToDoAbout(error);
+}
+
+SString DescribeError(int error) {
+    std::string words = std::strerror(error);
+    if (!words.empty()) words[0] = char(std::tolower(static_cast<unsigned char>(words[0])));
+    return SString(std::move(words));
 }
 
 bool TellFailure(SString* failure, const SString& text) {

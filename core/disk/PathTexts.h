@@ -12,7 +12,10 @@ SString WithFinalSeparator(SString folder);
 // "cannot read <path>: " and why: the file is missing, is a folder, is empty (when
 // that counts as unreadable) or may not be read.
 SString DescribeUnreadable(const char* path, bool emptyIsUnreadable = false);
-// "cannot write <path>: " and what to check.
-SString DescribeUnwritable(const char* path);
+// "cannot write <path>: " and what to check; with the system's error number of the
+// failed write, why in plain words and what to do.
+SString DescribeUnwritable(const char* path, int error = 0);
+// The system's error number in plain words: "permission denied".
+SString DescribeError(int error);
 // Puts the text in failure when one is asked for; answers false, for "return Fail...".
 bool TellFailure(SString* failure, const SString& text);

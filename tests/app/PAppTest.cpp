@@ -1,13 +1,17 @@
 #include "app/PApp.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "common/PermissionsHold.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/text/SGuiText.h"
+#include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 #include "project/Preferences.h"
@@ -449,9 +453,48 @@ TEST_F(AppTest, AFailedSaveOnCloseKeepsTheProjectOpen) {
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
     platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
     EXPECT_EQ(m_app->OnMessage(kGuiCloseRequest, 0, 0, nullptr), -1);
-    EXPECT_STREQ(TextOf(PQuestion::kTextId).GetText(), "The project could not be saved.");
+    EXPECT_EQ(std::string(TextOf(PQuestion::kTextId).GetText()),
+              "The project could not be saved. Cannot write " + Os("Games/Minimal/Minimal.varnok") +
+                  ": not a directory; check that its folder exists.");
     EXPECT_TRUE(m_app->GetProject().IsProjectOpen());
     EXPECT_TRUE(m_app->IsModified());
+}
+
+// A project in a folder the author may not write: Ctrl+S says why it was not saved
+// and what to do, and nothing is lost: the edit stays and the title stays marked.
+TEST_F(AppTest, CtrlSInAFolderThatMayNotBeWrittenSaysWhyAndKeepsTheEdit) {
+    ASSERT_TRUE(Build());
+    m_app->Show(true);
+    platform::SetFocus(m_app->handle);
+    const std::string project = CopyProject("Minimal.varnok", "Games/Minimal");
+    ASSERT_TRUE(m_app->GetProject().OpenProject(project.c_str(), false));
+    const std::string before = ReadFile("Games/Minimal/Minimal.varnok");
+    m_app->GetProject().GetGameJson()->SetString("author", "Edited");
+    m_app->SetModified(true);
+    DispatchWaiting();
+    ASSERT_EQ(chmod(Os("Games/Minimal").c_str(), 0555), 0);
+    {
+        const PermissionsHold hold;
+        // Ctrl+S, then Enter to close the message it shows.
+        PushKey(SDLK_LCTRL, true);
+        DispatchWaiting();
+        PushKey(SDLK_s, true);
+        PushKey(SDLK_s, false);
+        PushKey(SDLK_LCTRL, false);
+        PushKey(SDLK_RETURN, true);
+        PushKey(SDLK_RETURN, false);
+        DispatchWaiting();
+    }
+    ASSERT_EQ(chmod(Os("Games/Minimal").c_str(), 0755), 0);
+    EXPECT_EQ(std::string(TextOf(PQuestion::kTextId).GetText()),
+              "The project could not be saved. Cannot write " + Os("Games/Minimal/Minimal.varnok") +
+                  ": permission denied; make the file and its folder writable for you and "
+                  "try again.");
+    EXPECT_TRUE(m_app->IsModified());
+    EXPECT_TRUE(m_app->SGui::modified);
+    EXPECT_TRUE(m_app->FindToolbarButton(PApp::kCommandSave)->enabled);
+    EXPECT_STREQ(m_app->GetProject().GetGameJson()->GetString("author").GetText(), "Edited");
+    EXPECT_EQ(ReadFile("Games/Minimal/Minimal.varnok"), before);
 }
 
 TEST_F(AppTest, AcceptedCloseSavesPlacementAndExpertMode) {

@@ -19,6 +19,7 @@
 #include "common/LoopbackClient.h"
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
+#include "core/threads/SThreadMap.h"
 #include "editors/scenario/PGuiScenario.h"
 #include "editors/scenario/PPageScenario.h"
 #include "editors/script/ProcessInterpreter.h"
@@ -57,6 +58,39 @@ std::set<uint32_t> ColoursIn(const SImage& image, const REC2& rect) {
             colours.insert(PixelAt(image, x, y) & 0xFFFFFF);
     return colours;
 }
+
+// While it lives, a thread of its own holds the register of threads most of the
+// time: a thread that ends waits there between its last message and its end, as a
+// busy machine may hold it.
+class ThreadEndsHeldUp {
+public:
+    ThreadEndsHeldUp() : m_holder([this] { Hold(); }) {}
+    ~ThreadEndsHeldUp() {
+        m_stop = true;
+        m_holder.join();
+    }
+    ThreadEndsHeldUp(const ThreadEndsHeldUp&) = delete;
+    ThreadEndsHeldUp& operator=(const ThreadEndsHeldUp&) = delete;
+
+private:
+    static constexpr auto kHold = std::chrono::milliseconds(10);
+    static constexpr auto kGap = std::chrono::milliseconds(1);
+
+    void Hold() {
+        while (!m_stop) {
+            bool held = false;
+            ThreadMap->UpdateAll([&held](STHREADREC&) {
+                if (held) return;
+                held = true;
+                std::this_thread::sleep_for(kHold);
+            });
+            std::this_thread::sleep_for(kGap);
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::thread m_holder;
+};
 
 // The words of a text with one space between each two.
 std::string Flow(const std::string& text) {
@@ -422,6 +456,87 @@ TEST_F(PPageBuildTest, AProgramThatCannotStartIsLoggedAfterTheBuild) {
         ASSERT_GE(last, 0);
         EXPECT_EQ(console->GetLine(last).GetText(), c.line);
         EXPECT_TRUE(console->GetLine(last + 1).IsEmpty());
+    }
+}
+
+// The worker tells its end just before its thread has quite ended. Builds pressed on
+// the page one after another, each followed as the message loop follows it: however
+// the end and its message meet, the page is idle again once "ALRIGHT!" shows.
+TEST_F(PPageBuildTest, EveryBuildPressedOnThePageLeavesItIdle) {
+    constexpr int kRounds = 8;
+    constexpr int kWait = 100;
+    constexpr uint32_t kBuildButtons[] = {
+        PPageBuild::kWindowsDebugId,   PPageBuild::kWindowsReleaseId, PPageBuild::kIosDebugId,
+        PPageBuild::kIosReleaseId,     PPageBuild::kAndroidDebugId,   PPageBuild::kAndroidReleaseId,
+        PPageBuild::kWebDebugId,       PPageBuild::kWebReleaseId,     PPageBuild::kSelectedDebugId,
+        PPageBuild::kSelectedReleaseId};
+    PPageBuild& page = OpenBuildProject(R"("windows":"1")");
+    GiveCompilers();
+    m_app->Show(true);
+    m_app->SelectPage(PPage::kBuildPage);
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    const ThreadEndsHeldUp heldUp;
+    for (int round = 0; round < kRounds; round++) {
+        SCOPED_TRACE(round);
+        m_app->Redraw(/*force=*/true);
+        ClickControl(Control(PPageBuild::kWindowsDebugId));
+        ASSERT_TRUE(Control(PPageBuild::kAbortId)->enabled);
+        // As the program's loop: asleep until a message comes, then taking it.
+        while (page.IsBuilding()) {
+            platform::WaitForEvents(kWait);
+            DispatchWaiting();
+        }
+        DispatchWaiting();
+        ASSERT_GE(console->GetLineCount(), 2);
+        EXPECT_STREQ(console->GetLine(console->GetLineCount() - 2).GetText(), "ALRIGHT!");
+        ASSERT_FALSE(Control(PPageBuild::kAbortId)->enabled);
+        for (uint32_t id : kBuildButtons)
+            ASSERT_TRUE(Control(id)->enabled) << id;
+    }
+}
+
+// A platform's own buttons build that platform alone, whatever is ticked. A new
+// project has no build of its own for iOS, Android or WebGL: pressed with nothing
+// ticked and with another platform ticked, each says so of its own platform.
+TEST_F(PPageBuildTest, APlatformsOwnButtonSpeaksOfThatPlatform) {
+    ASSERT_TRUE(OpenNewProject());
+    PPageBuild& page = *m_app->GetPageBuild();
+    m_app->Show(true);
+    m_app->SelectPage(PPage::kBuildPage);
+    auto* console = dynamic_cast<SGuiText*>(Control(PPageBuild::kConsoleId));
+    ASSERT_NE(console, nullptr);
+    const std::string configs = ": add one on the Configs tab of the project page.";
+    struct CASE {
+        uint32_t button;
+        std::string line;
+    };
+    const CASE cases[] = {
+        {PPageBuild::kIosDebugId, "Nothing to build. iOS has no build" + configs},
+        {PPageBuild::kIosReleaseId, "Nothing to build. iOS has no build" + configs},
+        {PPageBuild::kAndroidDebugId, "Nothing to build. Android has no build" + configs},
+        {PPageBuild::kAndroidReleaseId, "Nothing to build. Android has no build" + configs},
+        {PPageBuild::kWebDebugId,
+         "Nothing to build. WebGL has no build but its play build" + configs},
+        {PPageBuild::kWebReleaseId,
+         "Nothing to build. WebGL has no build but its play build" + configs},
+    };
+    for (bool ticked : {false, true}) {
+        if (ticked) {
+            m_app->Redraw(/*force=*/true);
+            ClickControl(Control(PPageBuild::kCheckWindowsId));
+        }
+        ASSERT_EQ(page.IsSwitchChecked(0), ticked);
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(testing::Message() << "button " << c.button << ", ticked " << ticked);
+            m_app->Redraw(/*force=*/true);
+            ClickControl(Control(c.button));
+            WaitForTheBuild(page);
+            std::string shown;
+            for (int i = 0; i < console->GetLineCount(); i++)
+                shown += std::string(" ") + console->GetLine(i).GetText();
+            EXPECT_EQ(Flow(shown), c.line);
+        }
     }
 }
 

@@ -350,6 +350,6 @@ TEST_F(ProjectImagesTest, AnImageFolderThatCannotBeWatchedIsToldOnTheStatusLine)
     chmod(Os("Game/IMAGE").c_str(), 0755);
     EXPECT_EQ(status, "Changes made outside the editor will not be seen: the folder " +
                           std::string(GetProjectImageFolder(m_app->GetProject()).GetText()) +
-                          " cannot be watched (Permission denied); check that the folder can be "
+                          " cannot be watched (permission denied); check that the folder can be "
                           "read.");
 }

@@ -154,7 +154,9 @@ TEST_F(BuildFixture, ASaveThatFailedBeforeTheRunStopsItAtTheSavingStage) {
     EXPECT_FALSE(Build());
     ASSERT_GE(host.lines.size(), 2u);
     EXPECT_EQ(host.lines[host.lines.size() - 2], "Saving project\x85");
-    EXPECT_EQ(LastLine(), "ERROR: cannot save project");
+    EXPECT_EQ(LastLine(), "ERROR: cannot save project: cannot write " + Os("Game/Game.varnok") +
+                              ": permission denied; make the file and its folder writable for "
+                              "you and try again");
     EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
     // The failure belongs to that run alone.
     EXPECT_TRUE(Build());

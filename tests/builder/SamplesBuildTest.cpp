@@ -8,6 +8,7 @@
 
 #include "TestProgramLocation.h"
 #include "builder/BuildFixture.h"
+#include "common/PermissionsHold.h"
 #include "common/ReservedCharacters.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TestPaths.h"
@@ -100,6 +101,37 @@ TEST_F(SamplesBuildTest, EachSampleBuildsItsGameDataWithoutRuntimePlayers) {
             EXPECT_TRUE(OsExists(content + data)) << data;
         EXPECT_EQ(ReadFile(file), before) << "the build changed the sample";
     }
+}
+
+// A sample copied into a folder that may not be written, built from the command line
+// by a user the permission bits hold: the build stops at its saving stage, saying why
+// and what to do, before it writes anything.
+TEST_F(SamplesBuildTest, ASampleInAFolderThatMayNotBeWrittenSaysItCannotBeSaved) {
+    SetSetting("runtime_folder", TestDataPath("builder/RUNTIME").c_str(), false);
+    const std::string file = CopySample("Gadabout", "Locked");
+    const std::string before = ReadFile(file);
+    const std::filesystem::path folder = Os("Locked/Gadabout");
+    std::vector<std::filesystem::path> places = {folder};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        places.push_back(entry.path());
+    constexpr auto kWrite = std::filesystem::perms::owner_write |
+                            std::filesystem::perms::group_write |
+                            std::filesystem::perms::others_write;
+    for (const auto& place : places)
+        std::filesystem::permissions(place, kWrite, std::filesystem::perm_options::remove);
+    bool built = true;
+    RunHeldToPermissions([&] { built = RunProgramBuild(file); });
+    for (const auto& place : places)
+        std::filesystem::permissions(place, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    EXPECT_FALSE(built) << output;
+    const std::string line = "ERROR: cannot save project: cannot write " + Os(file) +
+                             ": permission denied; make the file and its folder writable for "
+                             "you and try again\n";
+    EXPECT_NE(output.find("Saving project\u2026\n" + line), std::string::npos) << output;
+    EXPECT_EQ(output.find("Solidifying"), std::string::npos) << output;
+    EXPECT_FALSE(OsExists("Locked/Gadabout/BINARIES"));
+    EXPECT_EQ(ReadFile(file), before);
 }
 
 TEST_F(SamplesBuildTest, EachSampleBuildsEveryPlatformWithThePlayers) {

@@ -2,6 +2,7 @@
 
 #include "common/TempTree.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -82,16 +83,28 @@ TEST_F(AtomicFileWriterTree, NewFilesAreWrittenWhole) {
               (std::vector<std::string>{"Project.varnok", "caf\xC3\xA9.txt", "empty"}));
 }
 
+// Each refusal leaves errno saying why, for the author's message.
 TEST_F(AtomicFileWriterTree, RefusedTargetsAreLeftAlone) {
     MakeFolder("Game/Folder");
     MakeFile("Game/Locked.txt", "locked");
     chmod(Os("Game/Locked.txt").c_str(), 0444);
-    const char* targets[] = {"Missing\\Project.varnok", "Game\\Folder", "Game\\Folder\\",
-                             "Game\\Locked.txt", ""};
-    for (const char* target : targets) {
-        SCOPED_TRACE(target);
+    struct CASE {
+        const char* target;
+        int error;
+    };
+    const CASE cases[] = {{"Missing\\Project.varnok", ENOENT},
+                          {"Game\\Folder", EISDIR},
+                          {"Game\\Folder\\", EISDIR},
+                          {"Game\\Locked.txt", EACCES},
+                          {"", EISDIR}}; // the tree itself
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.target);
         AtomicFileWriter writer;
-        EXPECT_FALSE(writer.Open(Path(target).c_str()));
+        errno = 0;
+        const bool opened = writer.Open(Path(c.target).c_str());
+        const int error = errno;
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(error, c.error);
         EXPECT_FALSE(writer.Write("x", 1));
         EXPECT_FALSE(writer.Commit());
     }
@@ -112,6 +125,7 @@ TEST_F(AtomicFileWriterTree, FullDiskKeepsTheOldFile) {
         ASSERT_TRUE(writer.Open(Path("Game\\Project.varnok").c_str()));
         EXPECT_TRUE(writer.Write(big.data(), 2000));
         EXPECT_FALSE(writer.Commit());
+        EXPECT_EQ(errno, EFBIG);
     }
     EXPECT_EQ(ReadFile("Game/Project.varnok"), "old");
     EXPECT_EQ(GameNames(), std::vector<std::string>{"Project.varnok"});
