@@ -30,6 +30,7 @@
 #include "graphics/SSurface.h"
 #include "gui/boxes/BoxTest.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiMenu.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Focus.h"
@@ -226,6 +227,25 @@ TEST_F(PPageSceneTest, TheSavedPictureShowsInTheNavigatorAndTheRolePage) {
     PPageRole* role = m_app->GetPageRole();
     ASSERT_NE(role, nullptr);
     EXPECT_EQ(size(role->scenePreview), (std::pair<int, int>{400, 150}));
+}
+
+// "Fix" from the SCENES list remakes the scene's picture; when the busy page ends,
+// the list's preview shows the new one.
+TEST_F(PPageSceneTest, FixingASceneShowsItsNewPictureInTheListsPreview) {
+    constexpr uint32_t kRed = 0x0000FF;
+    m_app->RefreshAssetList(kAssetScene, false);
+    const ID row =
+        page->list->FindItemByText(kScene, SGuiList::kRoot, SGuiList::kRoot, false, true);
+    ASSERT_NE(row, SGuiList::kNone);
+    page->list->SelectItem(row, /*show=*/true, /*user=*/true, /*notify=*/true);
+    WritePicture(m_app->GetProject().GetAssetLayerFolder(kScene) + "BACK.png", 800, 300, kRed);
+    page->OnNotify(&page->menu, SGuiMenu::kNotifyChosen, PPageAsset::kCommandFix, 0, nullptr);
+    ASSERT_TRUE(WaitForIdleBusy(kCloneUpdateLimit));
+    ASSERT_NE(page->thumbnail->image, nullptr);
+    const SImage* preview = page->thumbnail->image->GetSourceImage();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(std::make_pair(preview->width, preview->height), std::make_pair(400, 150));
+    EXPECT_EQ(PixelAt(*preview, 200, 75) & 0xFFFFFF, kRed);
 }
 
 // Damaged ids are repaired as the scene opens, and the project is marked modified.
