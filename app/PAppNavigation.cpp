@@ -122,6 +122,7 @@ bool PApp::OpenAsset(const char* name, const char* place, const FINDCODE_RESULT*
     } else {
         SelectPage(kind + kFirstAssetPage);
     }
+    page->SelectOpenRow();
     if (result)
         page->ShowFindResult(result);
     else if (place && kind == kAssetDialog)

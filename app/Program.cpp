@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/PApp.h"
@@ -108,7 +109,9 @@ int RunUnityRun(PApp& app) {
 }
 
 // -unityImport: every player the builds folder holds; what is missing is passed over.
+// The players come from a Unity editor: without one there is nothing to import.
 int RunUnityImport(PApp& app) {
+    if (app.GetUnityExePath().IsEmpty()) return FailSwitch("-unityImport", kNoUnityEditor);
     app.ImportUnityWindowsRuntime();
     app.ImportUnityIosRuntime();
     app.ImportUnityAndroidRuntime();
@@ -125,9 +128,12 @@ SStringArray ReadJobArguments() {
 }
 
 // A job's one message. Jobs run without a display, so it goes to standard error
-// under the caption of its box.
-int FailJob(const char* text) {
-    std::fprintf(stderr, "%s: %s\n", kJobCaption, text);
+// under the caption of its box, with the reason after it when there is one.
+int FailJob(const char* text, const SString& reason = SString()) {
+    if (reason.IsEmpty())
+        std::fprintf(stderr, "%s: %s\n", kJobCaption, text);
+    else
+        std::fprintf(stderr, "%s: %s: %s\n", kJobCaption, text, reason.GetText());
     return kExitFailure;
 }
 
@@ -142,8 +148,9 @@ int RunUnityVersion(PApp& app) {
 
 // -obfuscate <Unity project folder>.
 int RunObfuscate() {
-    if (ObfuscateUnitySources(GetCommandLineArg(1).GetText())) return 0;
-    return FailJob("obfuscate failed");
+    SString failure;
+    if (ObfuscateUnitySources(GetCommandLineArg(1).GetText(), &failure)) return 0;
+    return FailJob("obfuscate failed", failure);
 }
 
 // A tool of the command line that reads its own arguments and tells why it failed.
@@ -231,9 +238,16 @@ int RunWithApplication(const RUNMODE& mode) {
     return code;
 }
 
-// An argument that looks like a switch and is none where it stands.
+// An argument that looks like a switch and is none where it stands. -build is one
+// only after the project it builds.
 int RefuseSwitch(const char* argument) {
-    std::fprintf(stderr, "%s: unknown switch %s (see --help)\n", PApp::kProductName, argument);
+    if (std::strcmp(argument, kBuildSwitch) == 0)
+        std::fprintf(stderr,
+                     "%s %s: needs a project: give the project file first, as in %s "
+                     "<project.varnok> %s\n",
+                     PApp::kProductName, kBuildSwitch, PApp::kProductName, kBuildSwitch);
+    else
+        std::fprintf(stderr, "%s: unknown switch %s (see --help)\n", PApp::kProductName, argument);
     return kExitUsage;
 }
 

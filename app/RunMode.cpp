@@ -44,7 +44,7 @@ RUNMODE ReadRunMode(const char* first, const char* second) {
     for (int job = 0; job < kOneShotCount; job++)
         if (Is(first, kOneShotSwitches[job])) return {RunKind::OneShot, job};
     if (IsSwitchLike(first)) return {RunKind::Refused, -1, first};
-    if (Is(second, "-build")) return {RunKind::HeadlessBuild, -1};
+    if (Is(second, kBuildSwitch)) return {RunKind::HeadlessBuild, -1};
     if (IsSwitchLike(second)) return {RunKind::Refused, -1, second};
     return {RunKind::Editor, -1};
 }

@@ -8,6 +8,8 @@ inline constexpr const char* kOneShotSwitches[] = {
     "-unityImport", "-unityBuild", "-unityRun", "-unityVersion",  "-obfuscate",
     "-clean",       "-replace",    "-json",     "-updateVersion", "-makeLibraryCatalog"};
 inline constexpr int kOneShotCount = int(sizeof kOneShotSwitches / sizeof kOneShotSwitches[0]);
+// The second argument that builds the project of the first without a window.
+inline constexpr const char* kBuildSwitch = "-build";
 
 enum class RunKind {
     Editor,        // the editor, opening the first argument as a project when given

@@ -57,9 +57,11 @@ bool PAssetPipeline::MakeObjectThumbnail(const char* name, const char* folder) {
         image.GetOpaqueBounds(/*measureOnly=*/false, SImage::kSidesAll);
     }
     DownscaleThumbnail(image, kThumbnailWidth);
-    bool saved = SaveThumbnail(image, folder, name);
+    // Only a picture that is there is news: a page that shows it makes it again
+    // on demand, and would make one that cannot be saved for ever.
+    if (!SaveThumbnail(image, folder, name)) return false;
     m_host.UpdateSpeakerThumbnail(name);
-    return saved;
+    return true;
 }
 
 bool PAssetPipeline::MakePlayerThumbnail(const char* name, const char* folder) {

@@ -47,9 +47,10 @@ void PThreadFixPng::Repair(PNG_FILE& file) {
         return m_done.push_back(Report(*m_jobs.host, file, digest, false));
     m_jobs.compute->SolidifyImage(image, m_index, m_jobs.useGpu);
     SMem png;
+    if (!image.SavePng(&png, nullptr, false) || png.Equals(bytes))
+        return m_done.push_back(Report(*m_jobs.host, file, digest, false));
     auto writer = std::make_unique<platform::AtomicFileWriter>();
-    if (!image.SavePng(&png, nullptr, false) || !MayRewrite(file.path) ||
-        !writer->Open(file.path.GetText()) ||
+    if (!MayRewrite(file.path) || !writer->Open(file.path.GetText()) ||
         !writer->Write(png.GetBuffer(), size_t(png.GetSize())) || !writer->StartWriteBack())
         return m_done.push_back(Report(*m_jobs.host, file, digest, false));
     std::optional<STAGED> oldest = m_jobs.commits->Push(

@@ -11,8 +11,8 @@
 #include "platform/Forward.h"
 
 // A PNG repair worker: takes files from the queue it shares with the others of
-// its pass, solidifies and rewrites each whose digest the cache does not hold,
-// and records every file's key and current digest.
+// its pass, solidifies each whose digest the cache does not hold and rewrites it
+// when its bytes change, and records every file's key and current digest.
 class PThreadFixPng : public SThread {
 public:
     // One file of the pass.

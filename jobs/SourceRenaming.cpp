@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/Characters.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "core/text/SMapString.h"
@@ -92,6 +93,7 @@ constexpr const char* kFieldPrefix = "m_";
 constexpr const char* kComment = "//";
 constexpr const char* kLineBreak = "\r\n";
 constexpr const char* kUnrenamedLines[] = {"void ", "public void "};
+constexpr const char* kWhatToName = "name the folder of the runtime's Unity project";
 
 bool IsKeptName(const SString& name) {
     return std::any_of(std::begin(kKeptNames), std::end(kKeptNames),
@@ -290,19 +292,22 @@ DECLARED_NAME ReadDeclaredName(const SString& line) {
     return declared;
 }
 
-bool ObfuscateUnitySources(const char* projectFolder) {
-    SString assets(projectFolder ? projectFolder : "");
-    if (assets.IsEmpty()) return false;
-    const char last = assets.GetText()[assets.GetLength() - 1];
-    if (last != '\\' && last != '/') assets += "\\";
-    assets += "Assets\\";
+bool ObfuscateUnitySources(const char* projectFolder, SString* failure) {
+    const SString folder(projectFolder ? projectFolder : "");
+    if (folder.IsEmpty())
+        return TellFailure(failure, SString("no folder was named: ") + kWhatToName);
+    const SString assets = WithFinalSeparator(folder) + "Assets\\";
     std::vector<SOURCE> sources;
     std::set<std::string> seen;
     ListSources(assets + "Sources\\*.cs", assets, /*core=*/true, sources, seen);
-    if (sources.empty()) return false;
+    if (sources.empty())
+        return TellFailure(failure, ShownPath(assets + "Sources\\") +
+                                        " holds no C# source (.cs): " + kWhatToName);
     ListSources(assets + "Behaviors\\*.cs", assets, /*core=*/false, sources, seen);
     for (SOURCE& source : sources)
-        if (!source.text->LoadFile(source.path.GetText())) return false;
+        if (!source.text->LoadFile(source.path.GetText()))
+            return TellFailure(failure,
+                               DescribeUnreadable(source.path.GetText()) + "; nothing was renamed");
 
     SourceRenaming renaming;
     for (SOURCE& source : sources)

@@ -14,6 +14,6 @@ DECLARED_NAME ReadDeclaredName(const SString& line);
 // (core) and "Assets\Behaviors\" (behaviour) folders. The public methods that the core
 // sources declare become "__<n>", their public fields named "m_..." become "_<n>", each
 // numbered in the order found, except a fixed list of kept names; "//" comments,
-// indentation and empty lines go. False, changing nothing, for an empty folder, when no
-// core source is found or when a source cannot be read.
-bool ObfuscateUnitySources(const char* projectFolder);
+// indentation and empty lines go. False, changing nothing and telling why in failure,
+// for an empty folder, when no core source is found or when a source cannot be read.
+bool ObfuscateUnitySources(const char* projectFolder, SString* failure = nullptr);

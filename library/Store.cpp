@@ -21,6 +21,7 @@
 #include "graphics/SImage.h"
 #include "library/LIBRARY.h"
 #include "library/LibraryFile.h"
+#include "project/Preferences.h"
 
 namespace {
 
@@ -166,6 +167,13 @@ void PStore::SetBadges(const SImage* free, const SImage* tick) {
     m_tickBadge = copy(tick);
 }
 
+SString PStore::DescribeNoStore() {
+    SString text(kNoStore);
+    const SString file = GetPreferencesFile();
+    if (!file.IsEmpty()) text += " in the preferences file " + file;
+    return text;
+}
+
 bool PStore::LoadCachedZip(SMem& zip) const {
     if (zip.LoadFile((m_cacheFolder + kCatalogZip).GetText()) && zip.GetSize() <= kMaxCatalogBytes)
         return true;
@@ -178,7 +186,7 @@ void PStore::LoadCatalog(SNetwork& network, STORE_RESULT& result) {
     const bool fresh = UpdateCatalog(network, zip);
     if (fresh || LoadCachedZip(zip)) result.read = ReadCatalog(zip, fresh, result);
     if (!result.read && (m_addresses.version.IsEmpty() || m_addresses.catalog.IsEmpty()))
-        result.message = kNoStore;
+        result.message = DescribeNoStore();
 }
 
 bool PStore::UpdateCatalog(SNetwork& network, SMem& zip) {

@@ -68,6 +68,9 @@ public:
     static constexpr const char* kNoStore =
         "No store is set: give the preferences store_version_url, store_catalog_url and "
         "store_url the store's addresses";
+    // kNoStore and the file those preferences are set in: the settings sheet shows
+    // none of them.
+    static SString DescribeNoStore();
 
     // The cache folder (catalog.jsn, catalog.zip) and the store library folder,
     // each ending with a separator.

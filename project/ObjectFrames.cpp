@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/base/Characters.h"
-#include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
 #include "core/geometry/Color.h"
 #include "graphics/SImage.h"
-#include "project/AssetNames.h"
 #include "project/NameConverters.h"
-#include "project/ObjectAnims.h"
 #include "project/VOCABULARY.h"
 
 namespace {
@@ -40,20 +36,6 @@ FRAME_SOURCE GetFrameSource(const SJsonObj* anim, int direction) {
     if (direction < 0 || direction >= kDirectionCount) return {};
     const bool mirrored = IsMirroredAnim(anim) && GetStoredDirection(direction) != direction;
     return {mirrored ? GetStoredDirection(direction) : direction, mirrored};
-}
-
-SString GetObjectFramePath(const SJsonObj* asset, const SJsonObj* anim, int direction, int frame) {
-    const FRAME_SOURCE source = GetFrameSource(anim, direction);
-    if (GetAssetKind(asset) != kAssetObject || source.direction < 0 || frame < 0) return SString();
-    const SString animName = anim->GetString("name");
-    const SString uid = GetAssetUid(asset);
-    if (!IsIdentifier(animName.GetText(), 0) || !IsIdentifier(uid.GetText(), 0)) return SString();
-    const SString directionName = GetDirectionName(source.direction, /*mirrored=*/false);
-    const SJsonArray* dirs = SJsonItem::AsArray(anim->Get("dirs"));
-    const SJsonObj* entry = dirs ? dirs->FindObj("name", directionName.GetText()) : nullptr;
-    if (!entry || frame >= entry->GetInt("count")) return SString();
-    return MakeFrameFile(
-        MakeAnimDirFolder(uid.GetText(), animName.GetText(), directionName.GetText()), frame);
 }
 
 uint32_t GetObjectMonochrome(const SJsonObj* object) {

@@ -21,11 +21,6 @@ bool IsMirroredAnim(const SJsonObj* anim);
 // A mirrored animation's LEFT, FL and BL show RIGHT, FR and BR mirrored; every
 // other direction is its own. -1 outside 0..7.
 FRAME_SOURCE GetFrameSource(const SJsonObj* anim, int direction);
-// "ASSET\OBJECT\<uid>\ANIM\<anim>\<DIR>_<nnn>.png" of frame n as seen from the
-// direction, relative to the project folder; empty when the asset is no object,
-// the names are not letters, digits and '_', or the frame lies outside the stored
-// entry's "count".
-SString GetObjectFramePath(const SJsonObj* asset, const SJsonObj* anim, int direction, int frame);
 
 // The object record's "monochrome" tint as 0xAABBGGRR, or 0 for no tint: any
 // text that is not eight characters, or eight zeros.

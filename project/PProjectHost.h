@@ -73,10 +73,9 @@ public:
     // A renamed scenario box changed references in assets; the editors close
     // without writing back.
     virtual void OnReferencesRenamed() {}
-    // The scene of a role changed; the game settings changed; asset previews were made again.
+    // The scene of a role changed; the game settings changed.
     virtual void OnSceneRoleChanged(const char*) {}
     virtual void OnGameSettingsChanged() {}
-    virtual void OnPreviewsChanged() {}
     // For the script aids: the scene linked to the role that the role page shows,
     // while that page is current (else false); and the valid names of the
     // scenario's boxes of a type (0 every type, 256 puzzle, 258 sequence start,

@@ -328,7 +328,8 @@ public:
     bool FixSceneIds(SJsonObj* scene);
     // Answers the number of assets updated.
     int FixProjectAssets(int flags, const SStringArray* names);
-    // Refreshes the previews, cleans the build outputs when asked, saves.
+    // Cleans the build outputs when asked, saves; the busy page refreshes the
+    // previews first.
     void FinishFixProject(int flags);
 
     // The providers of work that other libraries do; null (the default) for none.

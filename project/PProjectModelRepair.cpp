@@ -287,7 +287,6 @@ int PProjectModel::FixProjectAssets(int flags, const SStringArray* names) {
 }
 
 void PProjectModel::FinishFixProject(int flags) {
-    m_host.OnPreviewsChanged();
     if (flags & kFixCleanBinaries) CleanBinaries(*this, nullptr, /*recursive=*/false);
     SaveProjectOrTell();
 }

@@ -1,9 +1,13 @@
 #include "project/Preferences.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/desktop/SRegistry.h"
+#include "core/disk/PathTexts.h"
 #include "core/io/SMem.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -20,6 +24,11 @@ SString GetPreferencesKey() {
     key += kPreferencesProduct;
     key += "\\";
     return key;
+}
+
+SString GetPreferencesFile() {
+    const std::string file = platform::GetRegistryStorePath();
+    return file.empty() ? SString() : ShownPath(platform::ToInternalPath(file.c_str()).c_str());
 }
 
 void SetSetting(const char* name, const char* text, bool compressed) {

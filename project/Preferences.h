@@ -14,6 +14,8 @@ constexpr uint32_t kPreferencesVersion = 3;
 
 // The key's path, with its trailing separator.
 SString GetPreferencesKey();
+// The file that holds them, as a person reads its path; empty without a home folder.
+SString GetPreferencesFile();
 
 // Plain texts, or compressed ones (a zlib stream of the text's bytes in a binary value).
 void SetSetting(const char* name, const char* text, bool compressed);

@@ -20,7 +20,8 @@
 #include "scene/SceneLayers.h"
 
 namespace {
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
+// A plain 0xBBGGRR value draws opaque; SGpu::kTransparent would clear to nothing.
+constexpr uint32_t kOpaqueBlack = 0x000000;
 constexpr int kInputBack = 4;
 constexpr int kFirstFarInput = 5;
 constexpr int kTintColor = 2;

@@ -10,6 +10,7 @@
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
+#include "gui/list/SGuiListItem.h"
 #include "gui/text/SGuiText.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
@@ -118,6 +119,15 @@ SStringArray PPageAsset::GetSelectedNames() const {
     for (int i = 0; i < list->extraSelection.GetCount(); i++)
         names.Add(list->GetSubText(list->extraSelection[i], SGuiList::kRoot).GetText());
     return names;
+}
+
+void PPageAsset::SelectOpenRow() {
+    if (!list || openName.IsEmpty()) return;
+    const ID row = list->FindItemByText(openName.GetText(), SGuiList::kRoot, SGuiList::kRoot,
+                                        /*recursive=*/false, /*matchCase=*/true);
+    const SGuiListItem* item = list->GetItem(row);
+    if (row != SGuiList::kNone && item && item->visible)
+        list->SelectItem(row, /*show=*/true, /*user=*/false, /*notify=*/true);
 }
 
 void PPageAsset::ShowSelectedThumbnail() {

@@ -81,6 +81,8 @@ public:
     // whose name holds the filter text in any letter case.
     void ShowSelectedThumbnail();
     void FilterList();
+    // The open asset's row, when the filter shows it, becomes the one selected.
+    void SelectOpenRow();
     // Makes a role "R..." for each selected asset, naming it in a selected scene;
     // answers how many were made.
     int CreateRoles();

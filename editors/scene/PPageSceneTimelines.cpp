@@ -270,7 +270,11 @@ void PPageScene::CloseTimeline() {
         timelineTitle->SetText("");
         timelineTitle->Enable(false);
     }
-    if (songCombo) songCombo->Enable(false);
+    if (songCombo) {
+        // The empty entry: no song of a timeline no longer open stays shown.
+        songCombo->SetSelection(0);
+        songCombo->Enable(false);
+    }
     if (languageCombo) languageCombo->Enable(false);
     UpdateTimelineTime();
     ClearScriptViews();

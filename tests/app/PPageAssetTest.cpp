@@ -11,6 +11,7 @@
 #include "gui/list/SGuiListItem.h"
 #include "gui/text/SGuiText.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageLoop.h"
 #include "project/AssetNames.h"
 #include "shell/EditorIcons.h"
 #include "tests/app/AppTest.h"
@@ -258,6 +259,22 @@ TEST_F(AssetPreviewTest, TheOneSelectedAssetShowsItsThumbnail) {
     DeleteFileForce((project.GetProjectTempFolder() + "O_LAMP.png").GetText());
     Select({"O_LAMP"});
     EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
+}
+
+// A picture that cannot be saved (TEMP is a file here) is tried once a selection:
+// the window does not go on making it.
+TEST_F(AssetPreviewTest, AThumbnailThatCannotBeSavedIsNotMadeForEver) {
+    constexpr int kRounds = 100;
+    std::string temp = platform::ToOsPath(m_app->GetProject().GetProjectTempFolder().GetText());
+    temp.pop_back(); // the separator that ends a folder's path
+    std::filesystem::remove_all(temp);
+    MakeFile(temp.substr(Os("").size()), "in the way");
+    Select({"O_HERO"});
+    EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
+    MSG msg;
+    for (int round = 0; round < kRounds && platform::PeekMessage(msg); round++)
+        platform::DispatchMessage(msg);
+    EXPECT_FALSE(platform::PeekMessage(msg)) << "still making the picture";
 }
 
 TEST_F(AssetPreviewTest, AThumbnailMadeOnAWorkerIsShownByTheMainThread) {

@@ -30,8 +30,10 @@
 #include "graphics/SSurface.h"
 #include "gui/boxes/BoxTest.h"
 #include "gui/list/SGuiList.h"
+#include "gui/list/SGuiMenu.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Focus.h"
 #include "scene/PSceneModelItem.h"
 #include "shell/EditorIcons.h"
 #include "shell/PBusy.h"
@@ -66,6 +68,20 @@ protected:
         WriteOpaquePng(platform::ToOsPath(path.GetText()), w, h, color);
     }
     SJsonObj* Asset() { return m_app->GetProject().FindAsset(kScene); }
+    // Opens the scene with a shot 400 pixels wide in its middle, id 6, that its
+    // timeline A shows.
+    void OpenWithAShotTimeline() {
+        ASSERT_TRUE(Asset()->GetArray("shots")->Parse(
+            R"([{"name": "WIDE", "id": 6, "x": 400, "y": 150, "width": 400}])", nullptr));
+        ASSERT_TRUE(
+            Asset()
+                ->GetArray("timelines")
+                ->Parse(
+                    R"([{"id": 7, "name": "A", "shots": [{"id": 6, "time": 0, "duration": 30}]}])",
+                    nullptr));
+        Asset()->GetObj("scene")->SetInt("nextID", 10);
+        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    }
     std::pair<int, int> PictureSize(const SString& path) {
         SMem file;
         int w = 0, h = 0;
@@ -113,6 +129,47 @@ TEST_F(PPageSceneTest, OpensAScaledSceneAndSavesItsThumbnail) {
     page->Close();
     EXPECT_FALSE(page->IsOpen());
     EXPECT_EQ(view->items.GetCount(), 0);
+}
+
+// Where the background is open the scene's pictures show the opaque black they are
+// cleared to: the thumbnail Ctrl+S writes into TEMP/ and the open timeline's shot
+// pictures, drawn off the screen.
+TEST_F(PPageSceneTest, OffscreenPicturesAreOpaqueWhereTheBackgroundIsOpen) {
+    constexpr uint32_t kRed = 0xFF0000FF;
+    constexpr uint32_t kOpaqueBlack = 0xFF000000;
+    constexpr int kWidth = 800, kHeight = 300;
+    SImage back;
+    ASSERT_TRUE(back.Create(kWidth, kHeight, SImage::kKindAlpha));
+    for (int y = 0; y < kHeight; y++)
+        for (int x = kWidth / 2; x < kWidth; x++)
+            SetPixel(back, x, y, kRed);
+    WritePngFile(platform::ToOsPath(
+                     (m_app->GetProject().GetAssetLayerFolder(kScene) + "BACK.png").GetText()),
+                 back);
+    OpenWithAShotTimeline();
+    if (HasFatalFailure()) return;
+    const SString file = m_app->GetProject().GetProjectTempFolder() + kScene + ".png";
+    std::filesystem::remove(platform::ToOsPath(file.GetText()));
+    m_app->Show(true);
+    platform::SetFocus(m_app->handle);
+    m_app->SetModified(true);
+    PressKey(SDLK_s, {SDLK_LCTRL});
+    ASSERT_FALSE(m_app->IsModified());
+    SImage thumbnail;
+    SMem bytes;
+    ASSERT_TRUE(bytes.LoadFile(file.GetText()));
+    ASSERT_TRUE(thumbnail.Load(&bytes, -1));
+    const int row = thumbnail.height / 2;
+    EXPECT_EQ(PixelAt(thumbnail, thumbnail.width / 8, row), kOpaqueBlack);
+    EXPECT_EQ(PixelAt(thumbnail, thumbnail.width * 7 / 8, row), kRed);
+
+    SGuiList* names = page->timelineNames;
+    names->SelectItem(names->root->children.front()->id, true, true, /*notify=*/true);
+    ASSERT_TRUE(page->timeline->HasShotImage(6));
+    const SImage& shot = *page->timeline->shotImages[6];
+    ASSERT_NE(shot.pixels, nullptr);
+    EXPECT_EQ(PixelAt(shot, 1, shot.height / 2), kOpaqueBlack);
+    EXPECT_EQ(PixelAt(shot, shot.width - 2, shot.height / 2), kRed);
 }
 
 // The estimate is what the build's scene compiler writes for the open scene, PNGs
@@ -170,6 +227,25 @@ TEST_F(PPageSceneTest, TheSavedPictureShowsInTheNavigatorAndTheRolePage) {
     PPageRole* role = m_app->GetPageRole();
     ASSERT_NE(role, nullptr);
     EXPECT_EQ(size(role->scenePreview), (std::pair<int, int>{400, 150}));
+}
+
+// "Fix" from the SCENES list remakes the scene's picture; when the busy page ends,
+// the list's preview shows the new one.
+TEST_F(PPageSceneTest, FixingASceneShowsItsNewPictureInTheListsPreview) {
+    constexpr uint32_t kRed = 0x0000FF;
+    m_app->RefreshAssetList(kAssetScene, false);
+    const ID row =
+        page->list->FindItemByText(kScene, SGuiList::kRoot, SGuiList::kRoot, false, true);
+    ASSERT_NE(row, SGuiList::kNone);
+    page->list->SelectItem(row, /*show=*/true, /*user=*/true, /*notify=*/true);
+    WritePicture(m_app->GetProject().GetAssetLayerFolder(kScene) + "BACK.png", 800, 300, kRed);
+    page->OnNotify(&page->menu, SGuiMenu::kNotifyChosen, PPageAsset::kCommandFix, 0, nullptr);
+    ASSERT_TRUE(WaitForIdleBusy(kCloneUpdateLimit));
+    ASSERT_NE(page->thumbnail->image, nullptr);
+    const SImage* preview = page->thumbnail->image->GetSourceImage();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(std::make_pair(preview->width, preview->height), std::make_pair(400, 150));
+    EXPECT_EQ(PixelAt(*preview, 200, 75) & 0xFFFFFF, kRed);
 }
 
 // Damaged ids are repaired as the scene opens, and the project is marked modified.
@@ -581,15 +657,8 @@ TEST_F(PPageSceneCloneTest, AStillIsClonedAsANewObject) {
 // A clone ends with the open timeline's shot pictures rendered again.
 TEST_F(PPageSceneCloneTest, CloningRendersTheShotsAgain) {
     AddStill();
-    ASSERT_TRUE(Asset()->GetArray("shots")->Parse(
-        R"([{"name": "WIDE", "id": 6, "x": 400, "y": 150, "width": 400}])", nullptr));
-    ASSERT_TRUE(
-        Asset()
-            ->GetArray("timelines")
-            ->Parse(R"([{"id": 7, "name": "A", "shots": [{"id": 6, "time": 0, "duration": 30}]}])",
-                    nullptr));
-    Asset()->GetObj("scene")->SetInt("nextID", 10);
-    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    OpenWithAShotTimeline();
+    if (HasFatalFailure()) return;
     SGuiList* names = page->timelineNames;
     names->SelectItem(names->root->children.front()->id, true, true, /*notify=*/true);
     PGuiTimeline* timeline = page->timeline;

@@ -8,11 +8,13 @@
 #include "common/PngFiles.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
+#include "editors/project/PPageProject.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
 #include "editors/scene/PPageScene.h"
 #include "editors/script/PGuiCode.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiTab.h"
 #include "gui/core/GUIWM.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
@@ -20,7 +22,11 @@
 #include "gui/text/SGuiText.h"
 #include "gui/text/TEXTPOS.h"
 #include "platform/FileSystem.h"
+#include "platform/Focus.h"
 #include "platform/Messages.h"
+#include "project/AssetNames.h"
+#include "project/LANGUAGE.h"
+#include "project/PProjectModel.h"
 #include "scene/PSceneModelItem.h"
 #include "script/FINDCODE.h"
 #include "shell/PQuestion.h"
@@ -209,6 +215,46 @@ TEST_F(PPageSceneTimelineTest, OpeningClosingAndDeleting) {
     EXPECT_FALSE(timeline->IsOpen());
     EXPECT_EQ(Asset()->GetArray("timelines")->GetCount(), 0);
     EXPECT_FALSE(page->DeleteTimeline(nullptr));
+}
+
+// F4 on a scene's name in the project script opens that scene: its row in the
+// SCENES list is the selected one, and as it has no timelines the disabled song
+// list shows no song, not the one of the timeline open before.
+TEST_F(PPageSceneTimelineTest, F4OpensASceneWithItsRowSelectedAndNoSongLeftOver) {
+    const LANGUAGE* native = m_app->GetProject().GetNativeLanguage();
+    ASSERT_NE(native, nullptr);
+    MakeFolder("Games/Demo/SONG");
+    MakeFile("Games/Demo/SONG/theme.ogg", "");
+    ASSERT_TRUE(m_app->GetProject().CreateAsset("S_YARD", /*quiet=*/true, nullptr, nullptr));
+    Open(
+        {std::string(R"({"id":3,"name":"A","song":{")") + native->id.GetText() + R"(":"theme"}})"});
+    Select(0);
+    ASSERT_TRUE(timeline->IsOpen());
+    ASSERT_STREQ(TextOf(PPageScene::kTimelineSongId).GetText(), "theme");
+
+    m_app->GetProject().GetScriptsJson()->SetString("init", "jump S_YARD");
+    PPageProject* project = m_app->GetPageProject();
+    ASSERT_NE(project, nullptr);
+    m_app->Show(true);
+    platform::SetFocus(m_app->handle);
+    m_app->assistedScripting = false;
+    m_app->SwitchScriptViews(false);
+    m_app->SelectPage(PPage::kProjectPage);
+    project->ShowGameSettings();
+    project->tab->SelectTab(project->tab->tabs[size_t(PPageProject::kScriptTab)]->id,
+                            /*byUser=*/true);
+    m_app->SetFocusControl(project->codeView, /*notify=*/true);
+    project->codeView->Select(0, 7, -1, -1, -1);
+    PressKey(SDLK_F4);
+    ASSERT_TRUE(page->openName.Equals("S_YARD"));
+    EXPECT_EQ(m_app->currentPage, PPage::kScenePage);
+    EXPECT_TRUE(RowTexts().empty());
+    EXPECT_FALSE(Enabled(PPageScene::kTimelineSongId));
+    EXPECT_STREQ(TextOf(PPageScene::kTimelineSongId).GetText(), "");
+    SGuiList* scenes = m_app->GetAssetListControl(kAssetScene);
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_STREQ(scenes->GetSubText(scenes->currentRow, SGuiList::kRoot).GetText(), "S_YARD");
+    EXPECT_EQ(scenes->GetSelectionCount(), 1);
 }
 
 // The channel buttons act as one group and choose the view's channel.

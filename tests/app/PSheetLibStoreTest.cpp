@@ -162,7 +162,9 @@ TEST_F(PSheetLibStoreTest, WithoutAStoreTheTabsStayEmptyAndTheNextClickTriesAgai
         EXPECT_TRUE(List(tab)->items.empty()) << tab;
     EXPECT_FALSE(m_app->IsCatalogLoaded());
     EXPECT_TRUE(HasLogged("message No store is set: give the preferences store_version_url, "
-                          "store_catalog_url and store_url the store's addresses"));
+                          "store_catalog_url and store_url the store's addresses in the "
+                          "preferences file " +
+                          Os("config/VarnokStudio/registry")));
     App().log.clear();
     Download();
     EXPECT_TRUE(App().log.empty());

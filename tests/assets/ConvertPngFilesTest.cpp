@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,34 @@ TEST_F(ConvertPngFixture, AWholePassTakesThePicturesFontsAndDigitFrames) {
     for (const std::string& line : FileLines())
         EXPECT_EQ(line.find(" modified"), std::string::npos) << line;
     EXPECT_EQ(CacheText(), text);
+}
+
+// Without the cache (a fresh copy of a project), a picture that solidifying leaves
+// byte for byte as it is counts as unchanged: it is neither logged as modified nor
+// written again, and the cache takes its digest.
+TEST_F(ConvertPngFixture, APictureAlreadySolidIsNotWrittenAgain) {
+    const std::string paths[] = {imageFolder + "Back.png", objectFolder + "WALK\\000.png"};
+    for (const std::string& path : paths)
+        WriteMargined(path);
+    Convert();
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::string& path : paths)
+        std::filesystem::last_write_time(platform::ToOsPath(path.c_str()), longAgo);
+    std::filesystem::remove(platform::ToOsPath(pipeline.GetSolidifyCacheFile().GetText()));
+    const std::string before = Bytes(paths[0]);
+    Convert();
+    EXPECT_EQ(FileLines().size(), std::size(paths));
+    for (const std::string& line : FileLines())
+        EXPECT_EQ(line.find(" modified"), std::string::npos) << line;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(std::filesystem::last_write_time(platform::ToOsPath(path.c_str())), longAgo);
+        EXPECT_TRUE(IsSolidified(path));
+    }
+    EXPECT_EQ(Bytes(paths[0]), before);
+    EXPECT_EQ(CacheEntries(),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {Key(paths[1]), Digest(paths[1])}, {Key(paths[0]), Digest(paths[0])}}));
 }
 
 TEST_F(ConvertPngFixture, ChangedFilesAreSolidifiedAgainAndDeletedOnesLeave) {

@@ -563,7 +563,9 @@ TEST_F(StoreTest, RequestsEndAtTheirTotalTimeAndNoStoreIsTold) {
     STORE_RESULT result;
     store->LoadCatalog(network, result);
     EXPECT_FALSE(result.read);
-    EXPECT_STREQ(result.message.GetText(), PStore::kNoStore);
+    EXPECT_EQ(std::string(result.message.GetText()), std::string(PStore::kNoStore) +
+                                                         " in the preferences file " +
+                                                         Os("config/VarnokStudio/registry"));
 }
 
 // The old package's folder may hold links: a package reaching through one, or

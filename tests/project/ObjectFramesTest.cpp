@@ -54,45 +54,6 @@ TEST(ObjectFrames, TheMirrorRuleServesLeftSidesFromTheRightOnlyForTrueFlip) {
     }
 }
 
-TEST(ObjectFrames, FramePathsNameTheStoredDirectionsFilesWithinItsCount) {
-    SJsonObj asset;
-    ASSERT_TRUE(asset.Parse(kHero, nullptr));
-    struct CASE {
-        int anim;
-        int direction;
-        int frame;
-        const char* path;
-    } cases[] = {
-        {0, 5, 7, "ASSET\\OBJECT\\O_HERO\\ANIM\\talk\\FR_007.png"},
-        {0, 4, 11, "ASSET\\OBJECT\\O_HERO\\ANIM\\talk\\FR_011.png"},
-        // LEFT has files of its own, yet the mirror takes RIGHT's two.
-        {0, 0, 1, "ASSET\\OBJECT\\O_HERO\\ANIM\\talk\\RIGHT_001.png"},
-        {0, 0, 2, ""},
-        {0, 5, 12, ""},
-        {0, 5, -1, ""},
-        {0, 3, 0, ""},
-        {1, 0, 2, "ASSET\\OBJECT\\O_HERO\\ANIM\\WALK\\LEFT_002.png"},
-        {3, 1, 0, ""},
-    };
-    for (const CASE& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.anim << " " << c.direction << " " << c.frame);
-        EXPECT_STREQ(
-            GetObjectFramePath(&asset, Anim(asset, c.anim), c.direction, c.frame).GetText(),
-            c.path);
-    }
-    SJsonObj big;
-    ASSERT_TRUE(big.Parse(R"({"uid": "O_HERO", "anims": [{"name": "TALK",
-        "dirs": [{"name": "FR", "count": 2000}]}]})",
-                          nullptr));
-    EXPECT_STREQ(GetObjectFramePath(&big, Anim(big, 0), 5, 1234).GetText(),
-                 "ASSET\\OBJECT\\O_HERO\\ANIM\\TALK\\FR_1234.png");
-    SJsonObj scene;
-    ASSERT_TRUE(scene.Parse(R"({"uid": "S_HERO", "anims": [{"name": "TALK",
-        "dirs": [{"name": "FR", "count": 2}]}]})",
-                            nullptr));
-    EXPECT_TRUE(GetObjectFramePath(&scene, Anim(scene, 0), 5, 0).IsEmpty());
-}
-
 TEST(ObjectFrames, MonochromeTintsOnlyFromEightDigitsThatAreNotZero) {
     struct CASE {
         const char* object;

@@ -331,8 +331,7 @@ TEST_F(ProjectRepair, FixTaskRunsOnAWorkerThenCleansAndSaves) {
     MakeFolder("Demo/BINARIES");
     MakeFile("Demo/BINARIES/Game.dat", "an old build");
     project.FinishFixProject(kAllFlags);
-    EXPECT_EQ(project.TakeCalls(),
-              (Calls{"RefreshAssetPreviews", "FlushPages", "OnModifiedChanged 0"}));
+    EXPECT_EQ(project.TakeCalls(), (Calls{"FlushPages", "OnModifiedChanged 0"}));
     EXPECT_TRUE(OsExists("Demo/BINARIES"));
     EXPECT_TRUE(OsNames("Demo/BINARIES").empty()) << "the build outputs are reset";
     SJsonObj saved;
@@ -340,14 +339,14 @@ TEST_F(ProjectRepair, FixTaskRunsOnAWorkerThenCleansAndSaves) {
     EXPECT_EQ(saved.GetArray("scenes")->GetObjAt(0)->GetObj("scene")->GetInt("nextID"), 17);
 
     project.FinishFixProject(PProjectModel::kFixIds);
-    EXPECT_EQ(project.TakeCalls(), (Calls{"RefreshAssetPreviews", "FlushPages"}));
+    EXPECT_EQ(project.TakeCalls(), Calls{"FlushPages"});
 }
 
 TEST_F(ProjectRepair, WithoutAProjectNothingIsTouched) {
     project.FixProject(kAllFlags, nullptr);
     EXPECT_EQ(project.TakeCalls(), Calls{"SetStatusText 0 asset fixed"});
     project.FinishFixProject(kAllFlags);
-    EXPECT_EQ(project.TakeCalls(), Calls{"RefreshAssetPreviews"});
+    EXPECT_EQ(project.TakeCalls(), Calls{});
     EXPECT_TRUE(OsNames("").empty()) << "nothing is made on disk";
 }
 

@@ -145,7 +145,6 @@ public:
     void MakeThumbnail(const char* name, const char* folder) override {
         Record("MakeThumbnail", std::string(name) + " " + folder);
     }
-    void OnPreviewsChanged() override { Record("RefreshAssetPreviews"); }
 
     // Asset operations.
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override {

@@ -87,7 +87,9 @@ TEST_F(SceneDrawing, TheWholeSceneRendersAtItsSizeAndTheViewKeepsItsCamera) {
     EXPECT_EQ(model.cameraZoom, 2.0f);
 }
 
-// A rectangle half the scene's width fills an image of the scene's width.
+// A rectangle half the scene's width fills an image of the scene's width. The
+// outermost pixels blend the smoothed edge of the picture with the opaque black the
+// target was cleared to; the ones inside show it as it is.
 TEST_F(SceneDrawing, ARectangleIsMagnifiedToTheScenesWidth) {
     WriteColored(LayerFile("BACK.png"), kWidth, kHeight, kRed, kGreen, kWidth / 2);
     model.LoadBackImage();
@@ -97,8 +99,9 @@ TEST_F(SceneDrawing, ARectangleIsMagnifiedToTheScenesWidth) {
     SaveTestPicture(image, "SceneRectangle");
     EXPECT_EQ(image.width, kWidth);
     EXPECT_EQ(image.height, kHeight);
-    EXPECT_EQ(At(image, 0, 0), kRed);
+    EXPECT_EQ(At(image, 1, 1), kRed);
     EXPECT_EQ(At(image, kWidth - 4, kHeight - 4), kRed);
+    EXPECT_EQ(image.pixels[3], 255) << "the corner is opaque";
 }
 
 // A rectangle less than a pixel wide would divide by zero: it renders nothing.
