@@ -127,11 +127,6 @@ protected:
         return std::find(values.begin(), values.end(), expected) != values.end();
     }
 
-    void ClickControl(const SGuiBase* control) {
-        ASSERT_NE(control, nullptr);
-        const REC2& rect = control->cell->rect;
-        ClickAt({rect.x + rect.w / 2, rect.y + rect.h / 2});
-    }
     void Type(SGuiBase* control, const char* text) {
         m_app->SetFocusControl(control, /*notify=*/true);
         PushText(text);
@@ -140,17 +135,7 @@ protected:
     // A double-click on the value of the grid's row of the key opens its editor.
     void OpenValue(SGuiList* grid, const char* key) {
         ASSERT_NE(grid, nullptr);
-        m_app->Redraw(/*force=*/true);
-        const SGuiListHit* found = nullptr;
-        for (const auto& hit : grid->hitParts)
-            if (hit->cell && hit->cell->key.Equals(key) &&
-                hit->cell != hit->row->GetSub(SGuiList::kRoot))
-                found = hit.get();
-        ASSERT_NE(found, nullptr) << "no painted row " << key;
-        const REC2& area = found->cellArea;
-        ClickAt(
-            {grid->cell->rect.x + area.x + area.w / 2, grid->cell->rect.y + area.y + area.h / 2},
-            /*clicks=*/2);
+        ClickAt(ValuePoint(grid, key), /*clicks=*/2);
     }
     // The value's editor opened, what was there replaced by the text, and Enter.
     void EditProperty(SGuiList* grid, const char* key, const char* text) {
@@ -248,18 +233,6 @@ protected:
         OpenValue(grid, key);
         PressKey(SDLK_UP);
         PressKey(SDLK_RETURN);
-    }
-    // The row of the list that shows the text, clicked.
-    void ClickRow(SGuiList* list, const char* text) {
-        ASSERT_NE(list, nullptr);
-        m_app->Redraw(/*force=*/true);
-        const SGuiListHit* found = nullptr;
-        for (const auto& hit : list->hitParts)
-            if (hit->row && hit->cell && hit->cell->text.Equals(text)) found = hit.get();
-        ASSERT_NE(found, nullptr) << "no painted row " << text;
-        const REC2& area = found->cellArea;
-        ClickAt(
-            {list->cell->rect.x + area.x + area.w / 2, list->cell->rect.y + area.y + area.h / 2});
     }
     // A built-in effect chosen and added with the button.
     void AddEffect(int round) {

@@ -115,18 +115,6 @@ protected:
     void ClickCentre(const SGuiBase* control) {
         ClickOn(control, {control->cell->rect.w / 2, control->cell->rect.h / 2});
     }
-    // The point of the list's cell over the icon part, as last painted.
-    VEC2 PartPoint(const SGuiList* list, int part) {
-        m_app->Paint();
-        for (int y = 0; y < list->cell->rect.h; y++)
-            for (int x = 0; x < list->cell->rect.w; x++) {
-                SGuiListHitResult hit;
-                list->HitTest(&hit, x, y);
-                if (hit.area == SGuiListHitResult::kAreaPart && hit.part == part) return {x, y};
-            }
-        ADD_FAILURE() << "no part " << part;
-        return {};
-    }
     // The entry of the open popup menu chosen with the pointer.
     void Choose(SGuiMenu* menu, int command) {
         ASSERT_TRUE(menu->IsOpen());
