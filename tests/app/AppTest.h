@@ -167,19 +167,23 @@ protected:
         const REC2 area = found ? found->cellArea : REC2{};
         return {grid->cell->rect.x + area.x + area.w / 2, grid->cell->rect.y + area.y + area.h / 2};
     }
-    // The row of the list that shows the text, as last painted, clicked; two
-    // clicks make a double-click.
+    // The row of the list that shows the text, as its window paints it now,
+    // clicked; two clicks make a double-click.
     void ClickRow(SGuiList* list, const char* text, int clicks = 1) {
         ASSERT_NE(list, nullptr);
-        m_app->Redraw(/*force=*/true);
+        SGui* window = list->GetWindow();
+        ASSERT_NE(window, nullptr);
+        window->Redraw(/*force=*/true);
         const SGuiListHit* found = nullptr;
         for (const auto& hit : list->hitParts)
             if (!found && hit->row && hit->cell && hit->cell->text.Equals(text)) found = hit.get();
         ASSERT_NE(found, nullptr) << "no painted row " << text;
         const REC2& area = found->cellArea;
-        ClickAt(
+        PushClicks(
+            *window,
             {list->cell->rect.x + area.x + area.w / 2, list->cell->rect.y + area.y + area.h / 2},
             clicks);
+        DispatchWaiting();
     }
     // The point of the list's cell over the icon part, as last painted.
     VEC2 PartPoint(const SGuiList* list, int part) {
