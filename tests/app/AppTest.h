@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -170,14 +171,24 @@ protected:
     // The row of the list that shows the text, as its window paints it now,
     // clicked; two clicks make a double-click.
     void ClickRow(SGuiList* list, const char* text, int clicks = 1) {
+        ClickPaintedRow(
+            list, [text](const SGuiListSub& cell) { return cell.text.Equals(text); }, text, clicks);
+    }
+    // The same for the row whose cell holds the key.
+    void ClickRowOfKey(SGuiList* list, const char* key, int clicks = 1) {
+        ClickPaintedRow(
+            list, [key](const SGuiListSub& cell) { return cell.key.Equals(key); }, key, clicks);
+    }
+    void ClickPaintedRow(SGuiList* list, const std::function<bool(const SGuiListSub&)>& shows,
+                         const char* what, int clicks) {
         ASSERT_NE(list, nullptr);
         SGui* window = list->GetWindow();
         ASSERT_NE(window, nullptr);
         window->Redraw(/*force=*/true);
         const SGuiListHit* found = nullptr;
         for (const auto& hit : list->hitParts)
-            if (!found && hit->row && hit->cell && hit->cell->text.Equals(text)) found = hit.get();
-        ASSERT_NE(found, nullptr) << "no painted row " << text;
+            if (!found && hit->row && hit->cell && shows(*hit->cell)) found = hit.get();
+        ASSERT_NE(found, nullptr) << "no painted row " << what;
         const REC2& area = found->cellArea;
         PushClicks(
             *window,
@@ -206,6 +217,7 @@ protected:
         auto* page = dynamic_cast<PPageAsset*>(m_app->GetPageOfKind(pageKind));
         ASSERT_NE(page, nullptr);
         ClickRow(page->list, asset, /*clicks=*/2);
+        EXPECT_STREQ(page->openName.GetText(), asset);
     }
     // Pushes a click of the left button on the open menu's entry of the command,
     // where its popup shows it; dispatching it is the caller's.
