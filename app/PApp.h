@@ -133,6 +133,7 @@ public:
     static constexpr uint32_t kExampleStoryId = 188;
     static constexpr uint32_t kExampleEscapeId = 189;
     static constexpr uint32_t kMagnifyId = 108;
+    static constexpr uint32_t kNewAssetId = 41;
     static constexpr uint32_t kPreviewId = 366;
     static constexpr uint32_t kRealTimeId = 346;
     static constexpr uint32_t kVisualId = 197;

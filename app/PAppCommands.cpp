@@ -92,7 +92,7 @@ constexpr TOOLBUTTON kToolButtons[] = {
     {317, PApp::kCommandLastError, 663, true},
     {PApp::kSaveId, PApp::kCommandSave, 533, false},
     {373, PApp::kCommandExploreFolder, 512, true},
-    {41, PApp::kCommandNewAssetMenu, 521, true},
+    {PApp::kNewAssetId, PApp::kCommandNewAssetMenu, 521, true},
     {370, PApp::kCommandLiveScene, 519, true},
     {404, PApp::kCommandLiveGame, 518, true},
     {180, PApp::kCommandDebugGame, 508, true},

@@ -88,6 +88,8 @@ public:
     // The zoom slider shows the percentage less 10.
     static constexpr int kMinZoom = 10;
     static constexpr int kMaxZoom = 100;
+    // The scene panel's icon that turns still editing on.
+    static constexpr int kStillPart = 1;
     // The layer row's parts: masks 0-3, the background 4, far layers 5-8.
     static constexpr int kLayerParts = 9;
     static constexpr int kBackPart = 4;

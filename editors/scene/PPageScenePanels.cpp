@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
+#include "assets/FrameFiles.h"
 #include "core/desktop/FileDialogs.h"
 #include "core/disk/SDisk.h"
-#include "assets/FrameFiles.h"
 #include "core/text/SPath.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PPageScene.h"
@@ -32,7 +32,6 @@ constexpr int kPartButtonShift = 16;
 constexpr uint64_t kPartMask = 0xFFFF;
 // The scene panel's parts.
 constexpr int kOpenFolderPart = 0;
-constexpr int kStillPart = 1;
 constexpr int kLinkedRolePart = 2;
 constexpr int kSnapshotPart = 3;
 constexpr int kEstimatePart = 4;
@@ -148,8 +147,10 @@ void PPageScene::OnScenePanelIcon(int part) {
         break;
     }
     case kEstimatePart: {
-        const SString text = SString("Size \x97 Release build\r\n\r\n") +
-                             SString::FromIntGrouped(int(std::min<int64_t>(EstimateSize() / kKilobyte, INT32_MAX))) + " KB";
+        const SString text =
+            SString("Size \x97 Release build\r\n\r\n") +
+            SString::FromIntGrouped(int(std::min<int64_t>(EstimateSize() / kKilobyte, INT32_MAX))) +
+            " KB";
         app.ShowMessage(text.GetText());
         break;
     }

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <initializer_list>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -17,9 +18,17 @@
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
 #include "gui/core/SFramework.h"
+#include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListHit.h"
+#include "gui/list/SGuiListHitResult.h"
+#include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
+#include "shell/PPageAsset.h"
+#include "shell/PQuestion.h"
 
 // The application object with the hooks the tests call directly.
 class TestApp : public PApp {
@@ -99,13 +108,14 @@ protected:
     // A left click in the middle of the control, as a person clicks it, and what it
     // sets off dispatched.
     void ClickControl(const SGuiBase* control) {
-        const REC2& rect = control->cell->rect;
-        const int x = m_app->contentOrigin.x + rect.x + rect.w / 2;
-        const int y = m_app->contentOrigin.y + rect.y + rect.h / 2;
-        PushMotion(m_app->handle, x, y);
-        PushButton(m_app->handle, SDL_BUTTON_LEFT, true, x, y);
-        PushButton(m_app->handle, SDL_BUTTON_LEFT, false, x, y);
-        DispatchWaiting();
+        ASSERT_NE(control, nullptr);
+        ClickAt(Middle(control));
+    }
+    // A question the test left waiting is told with its text, and answered.
+    void EndWaitingQuestion() {
+        if (!m_app->IsMessageShown()) return;
+        ADD_FAILURE() << "a question waited unanswered: " << TextOf(PQuestion::kTextId).GetText();
+        platform::PostMessage(m_app->handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
     }
     SGuiBase* Control(uint32_t id) const {
         SGuiBase* found = nullptr;
@@ -121,19 +131,106 @@ protected:
         const SGuiCell* cell = m_app->FindCell(cellId);
         return cell ? cell->currentPage : -1;
     }
-    // Presses of the left button at a point of the main window's content; two
-    // make a double-click. The window must be shown.
-    void ClickAt(VEC2 at, int clicks = 1) {
-        const int x = m_app->contentOrigin.x + at.x;
-        const int y = m_app->contentOrigin.y + at.y;
-        PushMotion(m_app->handle, x, y);
+    // Presses of the left button at a point of a window's content; two make a
+    // double-click. Dispatching them is the caller's.
+    void PushClicks(const SGui& window, VEC2 at, int clicks = 1) {
+        const int x = window.contentOrigin.x + at.x;
+        const int y = window.contentOrigin.y + at.y;
+        PushMotion(window.handle, x, y);
         for (int i = 0; i < clicks; i++) {
             const uint32_t time = m_pressClock + uint32_t(i) * kDoubleClickGap;
-            PushButton(m_app->handle, SDL_BUTTON_LEFT, true, x, y, time);
-            PushButton(m_app->handle, SDL_BUTTON_LEFT, false, x, y, time + 1);
+            PushButton(window.handle, SDL_BUTTON_LEFT, true, x, y, time);
+            PushButton(window.handle, SDL_BUTTON_LEFT, false, x, y, time + 1);
         }
         m_pressClock += kPressGap;
+    }
+    // Presses of the left button at a point of the main window's content, and
+    // what they set off dispatched. The window must be shown.
+    void ClickAt(VEC2 at, int clicks = 1) {
+        PushClicks(*m_app, at, clicks);
         DispatchWaiting();
+    }
+    // The middle of a control in its window's content.
+    static VEC2 Middle(const SGuiBase* control) {
+        const REC2& rect = control->cell->rect;
+        return {rect.x + rect.w / 2, rect.y + rect.h / 2};
+    }
+    // The middle of the value of the grid's row of the key, as its window paints
+    // it now, in the window's content; the grid's origin without one.
+    static VEC2 ValuePoint(SGuiList* grid, const char* key) {
+        grid->GetWindow()->Redraw(/*force=*/true);
+        const SGuiListHit* found = nullptr;
+        for (const auto& hit : grid->hitParts)
+            if (hit->cell && hit->cell->key.Equals(key) &&
+                hit->cell != hit->row->GetSub(SGuiList::kRoot))
+                found = hit.get();
+        EXPECT_NE(found, nullptr) << "no painted row " << key;
+        const REC2 area = found ? found->cellArea : REC2{};
+        return {grid->cell->rect.x + area.x + area.w / 2, grid->cell->rect.y + area.y + area.h / 2};
+    }
+    // The row of the list that shows the text, as its window paints it now,
+    // clicked; two clicks make a double-click.
+    void ClickRow(SGuiList* list, const char* text, int clicks = 1) {
+        ClickPaintedRow(
+            list, [text](const SGuiListSub& cell) { return cell.text.Equals(text); }, text, clicks);
+    }
+    // The same for the row whose cell holds the key.
+    void ClickRowOfKey(SGuiList* list, const char* key, int clicks = 1) {
+        ClickPaintedRow(
+            list, [key](const SGuiListSub& cell) { return cell.key.Equals(key); }, key, clicks);
+    }
+    void ClickPaintedRow(SGuiList* list, const std::function<bool(const SGuiListSub&)>& shows,
+                         const char* what, int clicks) {
+        ASSERT_NE(list, nullptr);
+        SGui* window = list->GetWindow();
+        ASSERT_NE(window, nullptr);
+        window->Redraw(/*force=*/true);
+        const SGuiListHit* found = nullptr;
+        for (const auto& hit : list->hitParts)
+            if (!found && hit->row && hit->cell && shows(*hit->cell)) found = hit.get();
+        ASSERT_NE(found, nullptr) << "no painted row " << what;
+        const REC2& area = found->cellArea;
+        PushClicks(
+            *window,
+            {list->cell->rect.x + area.x + area.w / 2, list->cell->rect.y + area.y + area.h / 2},
+            clicks);
+        DispatchWaiting();
+    }
+    // The point of the list's cell over the icon part, as last painted.
+    VEC2 PartPoint(const SGuiList* list, int part) {
+        m_app->Paint();
+        for (int y = 0; y < list->cell->rect.h; y++)
+            for (int x = 0; x < list->cell->rect.w; x++) {
+                SGuiListHitResult hit;
+                list->HitTest(&hit, x, y);
+                if (hit.area == SGuiListHitResult::kAreaPart && hit.part == part) return {x, y};
+            }
+        ADD_FAILURE() << "no part " << part;
+        return {};
+    }
+    // The page's tab clicked, then the asset's row of the page's navigator
+    // double-clicked (none for a page without assets), as a person opens it.
+    void OpenByClicks(int pageKind, const char* asset) {
+        ClickControl(Control(PApp::kTabIds[pageKind]));
+        ASSERT_EQ(m_app->currentPage, pageKind);
+        if (!asset) return;
+        auto* page = dynamic_cast<PPageAsset*>(m_app->GetPageOfKind(pageKind));
+        ASSERT_NE(page, nullptr);
+        ClickRow(page->list, asset, /*clicks=*/2);
+        EXPECT_STREQ(page->openName.GetText(), asset);
+    }
+    // Pushes a click of the left button on the open menu's entry of the command,
+    // where its popup shows it; dispatching it is the caller's.
+    void PushEntryClick(const SGuiMenu* menu, int command) {
+        ASSERT_TRUE(menu->IsOpen());
+        HWND popup = menu->GetPopupWindow()->handle;
+        const int index = menu->GetItemIndex(command);
+        ASSERT_GE(index, 0) << "no entry " << command;
+        const int y = 1 + index * kMenuPitch + kMenuPitch / 2;
+        PushMotion(popup, kMenuRowX, y);
+        PushButton(popup, SDL_BUTTON_LEFT, true, kMenuRowX, y, m_pressClock);
+        PushButton(popup, SDL_BUTTON_LEFT, false, kMenuRowX, y, m_pressClock + 1);
+        m_pressClock += kPressGap;
     }
     // The menu bar's title of the command clicked, then the command's row, as a
     // person chooses a menu item, and the keys pressed after, which answer what the
@@ -149,17 +246,11 @@ protected:
         m_app->Redraw(/*force=*/true);
         const REC2& rect = bar->barRects[title];
         ClickAt({bar->cell->rect.x + rect.x + rect.w / 2, bar->cell->rect.y + rect.y + rect.h / 2});
-        ASSERT_TRUE(menu->IsOpen());
-        HWND popup = menu->GetPopupWindow()->handle;
-        const int y = 1 + menu->GetItemIndex(int(command)) * kMenuPitch + kMenuPitch / 2;
-        PushMotion(popup, kMenuRowX, y);
-        PushButton(popup, SDL_BUTTON_LEFT, true, kMenuRowX, y, m_pressClock);
-        PushButton(popup, SDL_BUTTON_LEFT, false, kMenuRowX, y, m_pressClock + 1);
+        PushEntryClick(menu, int(command));
         for (SDL_Keycode key : answers) {
             PushKey(key, true);
             PushKey(key, false);
         }
-        m_pressClock += kPressGap;
         DispatchWaiting();
     }
 

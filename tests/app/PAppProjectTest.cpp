@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "builder/PPageBuild.h"
@@ -45,6 +47,9 @@
 namespace {
 
 constexpr int kShotY = 60;
+// A place of the dialog view this far from its lower right corner holds no box.
+constexpr int kEmptyInset = 40;
+constexpr auto kBuildEndLimit = std::chrono::seconds(30);
 constexpr const char* kSaveQuestion = "Do you want to save your project?";
 
 // The values of every member of the key at or below the item, as their texts.
@@ -94,6 +99,7 @@ protected:
         scene->GetObj("scene")->SetInt("nextID", 2);
         ASSERT_TRUE(project.SaveProject());
         m_path = project.GetProjectFilePath().GetFullPath().GetText();
+        m_app->AddRecentProject(m_path.c_str());
     }
     const SGuiCell& GetInputCell() const override { return *m_input; }
 
@@ -127,30 +133,15 @@ protected:
         return std::find(values.begin(), values.end(), expected) != values.end();
     }
 
-    void ClickControl(const SGuiBase* control) {
-        ASSERT_NE(control, nullptr);
-        const REC2& rect = control->cell->rect;
-        ClickAt({rect.x + rect.w / 2, rect.y + rect.h / 2});
-    }
     void Type(SGuiBase* control, const char* text) {
-        m_app->SetFocusControl(control, /*notify=*/true);
+        ClickControl(control);
         PushText(text);
         DispatchWaiting();
     }
     // A double-click on the value of the grid's row of the key opens its editor.
     void OpenValue(SGuiList* grid, const char* key) {
         ASSERT_NE(grid, nullptr);
-        m_app->Redraw(/*force=*/true);
-        const SGuiListHit* found = nullptr;
-        for (const auto& hit : grid->hitParts)
-            if (hit->cell && hit->cell->key.Equals(key) &&
-                hit->cell != hit->row->GetSub(SGuiList::kRoot))
-                found = hit.get();
-        ASSERT_NE(found, nullptr) << "no painted row " << key;
-        const REC2& area = found->cellArea;
-        ClickAt(
-            {grid->cell->rect.x + area.x + area.w / 2, grid->cell->rect.y + area.y + area.h / 2},
-            /*clicks=*/2);
+        ClickAt(ValuePoint(grid, key), /*clicks=*/2);
     }
     // The value's editor opened, what was there replaced by the text, and Enter.
     void EditProperty(SGuiList* grid, const char* key, const char* text) {
@@ -168,26 +159,28 @@ protected:
         DispatchWaiting();
         return TextOf(PQuestion::kTextId).GetText();
     }
+    // The project's row of the start page's recent list double-clicked.
     void Reopen() {
-        ASSERT_TRUE(m_app->GetProject().OpenProject(m_path.c_str(), /*addToRecent=*/false));
-        DispatchWaiting();
+        ClickRowOfKey(dynamic_cast<SGuiList*>(Control(PApp::kRecentListId)), m_path.c_str(),
+                      /*clicks=*/2);
+        ASSERT_TRUE(m_app->GetProject().IsProjectOpen());
     }
-    void Open(const ROW& row) {
-        if (row.asset) {
-            ASSERT_TRUE(m_app->OpenAsset(row.asset, nullptr, nullptr, false));
+    // The build's Abort clicked, as a person stops it, and its end waited for.
+    void AbortBuild() {
+        constexpr auto kStep = std::chrono::milliseconds(5);
+        PPageBuild* build = m_app->GetPageBuild();
+        ClickControl(Control(PPageBuild::kAbortId));
+        for (auto waited = std::chrono::milliseconds(0); build->IsBuilding(); waited += kStep) {
+            ASSERT_LT(waited, kBuildEndLimit) << "the build went on";
+            std::this_thread::sleep_for(kStep);
+            DispatchWaiting();
         }
-        m_app->SelectPage(row.pageKind);
-        m_app->Redraw(/*force=*/true);
-        DispatchWaiting();
     }
 
     // The edits, one per page kind.
     void DragShot(int round) {
         PPageScene* scene = m_app->GetPageScene();
-        SGuiList* names = scene->timelineNames;
-        ASSERT_FALSE(names->root->children.empty());
-        names->SelectItem(names->root->children.front()->id, true, true, true);
-        DispatchWaiting();
+        ClickRow(scene->timelineNames, "CUT");
         m_app->Redraw(/*force=*/true);
         ASSERT_TRUE(scene->timeline->IsOpen());
         m_input = scene->timeline->cell;
@@ -196,14 +189,21 @@ protected:
         else
             Drag({120, kShotY}, {{300, kShotY}, {420, kShotY}});
     }
+    // An empty place of the dialog's view clicked, S pressed for a new sentence,
+    // the sentence clicked and its text typed.
     void WriteSentence(int round) {
         PPageDialog* dialog = m_app->GetPageDialog();
-        m_app->SetFocusControl(dialog->GetView(), /*notify=*/true);
+        PGuiDialog* view = dialog->GetView();
+        const REC2& area = view->cell->rect;
+        ClickAt({area.x + area.w - kEmptyInset, area.y + area.h - kEmptyInset});
         PressKey(SDLK_s);
-        PDialogTree& tree = dialog->GetView()->GetTree();
-        const SJsonArray* boxes = ReadBoxChildren(tree.GetRoot());
+        const SJsonArray* boxes = ReadBoxChildren(view->GetTree().GetRoot());
         ASSERT_TRUE(boxes && boxes->GetCount() > 0);
-        tree.SelectBox(SJsonItem::AsObj(boxes->GetItemAt(boxes->GetCount() - 1)));
+        m_app->Redraw(/*force=*/true);
+        const REC2 made =
+            view->GetBoxRect(SJsonItem::AsObj(boxes->GetItemAt(boxes->GetCount() - 1)));
+        ASSERT_GT(made.w, 0) << "the new sentence is drawn";
+        ClickAt({area.x + made.x + made.w / 2, area.y + made.y + made.h / 2});
         Type(dialog->sentence, round == 0 ? "Hello" : "Again");
     }
     // The script as text (the toolbar's blocks button unchecked), the start node clicked and
@@ -248,18 +248,6 @@ protected:
         OpenValue(grid, key);
         PressKey(SDLK_UP);
         PressKey(SDLK_RETURN);
-    }
-    // The row of the list that shows the text, clicked.
-    void ClickRow(SGuiList* list, const char* text) {
-        ASSERT_NE(list, nullptr);
-        m_app->Redraw(/*force=*/true);
-        const SGuiListHit* found = nullptr;
-        for (const auto& hit : list->hitParts)
-            if (hit->row && hit->cell && hit->cell->text.Equals(text)) found = hit.get();
-        ASSERT_NE(found, nullptr) << "no painted row " << text;
-        const REC2& area = found->cellArea;
-        ClickAt(
-            {list->cell->rect.x + area.x + area.w / 2, list->cell->rect.y + area.y + area.h / 2});
     }
     // A built-in effect chosen and added with the button.
     void AddEffect(int round) {
@@ -351,7 +339,7 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
     }
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.holder);
-        Open(row);
+        OpenByClicks(row.pageKind, row.asset);
         if (HasFatalFailure()) return;
         row.edit(0);
         if (HasFatalFailure()) return;
@@ -372,14 +360,12 @@ TEST_F(EditsSurviveTest, EveryPagesEditSurvivesSaveCloseAndBuild) {
         Reopen();
         EXPECT_TRUE(Holds(m_app->GetProject().GetProjectDocument(), row, 0)) << "reopened";
         // A build started with the page open writes what it holds first.
-        Open(row);
+        OpenByClicks(row.pageKind, row.asset);
         row.edit(1);
         if (HasFatalFailure()) return;
-        m_app->SelectPage(PPage::kBuildPage);
-        m_app->Redraw(/*force=*/true);
+        OpenByClicks(PPage::kBuildPage, nullptr);
         ClickControl(Control(PPageBuild::kSelectedDebugId));
-        m_app->GetPageBuild()->StopBuild();
-        DispatchWaiting();
+        AbortBuild();
         EXPECT_TRUE(Holds(Saved(), row, 1)) << "built";
     }
     // The scene's counter passes every id it holds, the timeline's too.

@@ -16,9 +16,9 @@
 #include "shell/EditorIcons.h"
 #include "tests/app/AppTest.h"
 #include "tests/common/ImagePixels.h"
+#include "tests/common/LoopInput.h"
 #include "tests/gui/boxes/BoxTest.h"
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -393,16 +393,16 @@ namespace {
 
 // The object page's navigator in the shown main window over a new project; the
 // author's clicks and keys as the display sends them, and the name box that a
-// rename opens answered as the author answers it.
+// rename opens typed into once it has the keyboard.
 class AssetRenameTest : public BoxTestOn<AppTest> {
 protected:
     // Presses a second apart make no double-click.
     static constexpr uint32_t kPressInterval = 1000;
     static constexpr int kInset = 20;
-    static constexpr WPARAM kF2 = 113;
 
     void SetUp() override {
         BoxTestOn<AppTest>::SetUp();
+        m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
         ASSERT_TRUE(Build());
         m_app->Show(true);
         ASSERT_TRUE(OpenNewProject());
@@ -435,18 +435,14 @@ protected:
         }
         PushButton(m_app->handle, SDL_BUTTON_RIGHT, down, at.x, at.y, down ? m_clock : m_clock + 1);
     }
-    // Dispatches what waits; the message that opens the name box has the typed text
-    // and Enter queued as it is taken, so that they reach the box, not the window.
-    void DispatchAnswering(const std::function<bool(const MSG&)>& opensBox, const char* typed) {
-        MSG msg;
-        while (platform::PeekMessage(msg)) {
-            if (opensBox(msg))
-                DuringRun([typed](SGui&) {
-                    PushText(typed);
-                    PushPress(SDLK_RETURN);
-                });
-            platform::DispatchMessage(msg);
-        }
+    // The press that opens the name box pushed and dispatched; the name typed and
+    // Enter once the box has the keyboard, as a person types into it.
+    static bool Answer(const LoopInput::STEP& press, const std::vector<HWND>& known,
+                       const char* typed) {
+        return LoopInput::Answer(press, known, [typed] {
+            PushText(typed);
+            PushPress(SDLK_RETURN);
+        });
     }
     std::string Rows() const {
         std::string rows;
@@ -484,11 +480,13 @@ TEST_F(AssetRenameTest, F2AndTheMenuRenameTheCurrentAsset) {
         Click(m_app->handle, SDL_BUTTON_LEFT, FirstRow());
         DispatchWaiting();
         if (!step.menu) {
-            PushKey(SDLK_F2, true);
-            PushKey(SDLK_F2, false);
-            DispatchAnswering(
-                [](const MSG& msg) { return msg.message == WM_KEYDOWN && msg.wParam == kF2; },
-                step.typed);
+            EXPECT_TRUE(Answer(
+                [] {
+                    PushKey(SDLK_F2, true);
+                    PushKey(SDLK_F2, false);
+                },
+                {m_app->handle}, step.typed))
+                << "the name box took the keyboard";
         } else {
             // The menu opens on the press; the item is clicked before the release,
             // as a person holding the button chooses.
@@ -499,12 +497,12 @@ TEST_F(AssetRenameTest, F2AndTheMenuRenameTheCurrentAsset) {
             HWND popup = page->menu.GetPopupWindow()->handle;
             const int pitch = page->menu.GetPopupList()->GetRowsHeight(1);
             const int row = page->menu.GetItemIndex(PPageAsset::kCommandRename);
-            Click(popup, SDL_BUTTON_LEFT, {kInset, 1 + row * pitch + pitch / 2});
-            DispatchAnswering(
-                [popup](const MSG& msg) {
-                    return msg.message == WM_LBUTTONUP && msg.hwnd == popup;
+            EXPECT_TRUE(Answer(
+                [&] {
+                    Click(popup, SDL_BUTTON_LEFT, {kInset, 1 + row * pitch + pitch / 2});
                 },
-                step.typed);
+                {m_app->handle, popup}, step.typed))
+                << "the name box took the keyboard";
             PushRight(at, /*down=*/false);
             DispatchWaiting();
         }

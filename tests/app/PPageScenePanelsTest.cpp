@@ -22,18 +22,20 @@
 #include "gui/list/SGuiCombo.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
-#include "gui/list/SGuiListHitResult.h"
 #include "gui/list/SGuiListItem.h"
+#include "gui/list/SGuiListPropertyGui.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Focus.h"
+#include "project/AssetNames.h"
 #include "project/LANGUAGE.h"
 #include "project/PProjectModel.h"
 #include "scene/PSceneModelItem.h"
-#include "script/FINDCODE.h"
 #include "tests/app/SceneViewTest.h"
 #include "tests/app/SheetPictures.h"
+#include "tests/gui/boxes/BoxTest.h"
 
 // The scene page's panels reached as a person reaches them: the toolbar's
 // switches, the layer panel and its menu, the pointer over the view, keys.
@@ -56,18 +58,19 @@ constexpr int kPanelsShot = 6;
 
 // The shown scene page with S_HOME open over a red 800 x 300 background and a
 // shot item, and the timeline given open in the TIMELINE panel.
-class PPageScenePanelsTest : public SceneViewTest {
+class PPageScenePanelsTest : public BoxTestOn<SceneViewTest> {
 protected:
     void SetUp() override {
         // The block view reads scripts with the process's interpreter.
         ProcessInterpreter::Make();
-        SceneViewTest::SetUp();
+        BoxTestOn<SceneViewTest>::SetUp();
         if (HasFatalFailure()) return;
+        m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
         WriteBack(kPanelsRed);
         inputCell = nullptr;
     }
     void TearDown() override {
-        SceneViewTest::TearDown();
+        BoxTestOn<SceneViewTest>::TearDown();
         ProcessInterpreter::Drop();
     }
     const SGuiCell& GetInputCell() const override { return *inputCell; }
@@ -88,17 +91,26 @@ protected:
         SJsonObj parsed;
         ASSERT_TRUE(parsed.Parse(object.c_str(), nullptr)) << object;
         Asset()->GetArray("timelines")->AddObj(-1)->CopyFrom(parsed);
-        ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+        OpenByClicks(PPage::kScenePage, kScene);
         view = page->GetView();
         timeline = page->timeline;
         ASSERT_NE(timeline, nullptr);
-        DispatchWaiting();
-        SGuiList* names = page->timelineNames;
-        ASSERT_FALSE(names->root->children.empty());
-        names->SelectItem(names->root->children.front()->id, /*show=*/true, /*user=*/true,
-                          /*notify=*/true);
+        ClickRow(page->timelineNames, parsed.GetString("name").GetText());
         ASSERT_TRUE(timeline->IsOpen());
         m_app->SetModified(false);
+    }
+    // The point of the timeline view over the script of the time, as last painted.
+    VEC2 ScriptPoint(int time) {
+        m_app->Paint();
+        for (int y = 0; y < timeline->cell->rect.h; y++)
+            for (int x = 0; x < timeline->cell->rect.w; x++) {
+                const PTimelineModel::_HIT hit = timeline->HitTest(x, y);
+                if (hit.kind == PTimelineModel::kHitScript && hit.script &&
+                    hit.script->time == time)
+                    return {x, y};
+            }
+        ADD_FAILURE() << "no script at " << time;
+        return {};
     }
     // A click of the button at a point of the control's cell.
     void ClickOn(const SGuiBase* control, VEC2 at, uint8_t button = SDL_BUTTON_LEFT) {
@@ -114,18 +126,6 @@ protected:
     }
     void ClickCentre(const SGuiBase* control) {
         ClickOn(control, {control->cell->rect.w / 2, control->cell->rect.h / 2});
-    }
-    // The point of the list's cell over the icon part, as last painted.
-    VEC2 PartPoint(const SGuiList* list, int part) {
-        m_app->Paint();
-        for (int y = 0; y < list->cell->rect.h; y++)
-            for (int x = 0; x < list->cell->rect.w; x++) {
-                SGuiListHitResult hit;
-                list->HitTest(&hit, x, y);
-                if (hit.area == SGuiListHitResult::kAreaPart && hit.part == part) return {x, y};
-            }
-        ADD_FAILURE() << "no part " << part;
-        return {};
     }
     // The entry of the open popup menu chosen with the pointer.
     void Choose(SGuiMenu* menu, int command) {
@@ -181,12 +181,10 @@ TEST_F(PPageScenePanelsTest, TheBlocksSwitchHandsTheScriptBetweenTheViews) {
     ASSERT_TRUE(m_app->IsBlockViewOn());
     OpenTimeline(std::string(R"({"id":3,"name":"INTRO","scripts":[{"time":40,"script":")") +
                  kPanelsScript + R"("}]})");
-    // The script, found as a find result finds it, in the blocks the start chose.
-    FINDCODE_ITEM item;
-    item.timelineId = 3;
-    item.time = 40;
-    const FINDCODE_RESULT result{&item, -1, 0};
-    page->ShowFindResult(&result);
+    // The script's mark clicked, in the blocks the start chose.
+    inputCell = timeline->cell;
+    const VEC2 mark = ScriptPoint(40);
+    Drag(mark, {});
     ASSERT_NE(timeline->selectedScript, nullptr);
     EXPECT_EQ(StackIndex(PPageScene::kScriptPanelCell), 1) << "blocks shown";
     EXPECT_STREQ(page->visual->GetCode(false).GetText(), kPanelsScript);
@@ -200,7 +198,7 @@ TEST_F(PPageScenePanelsTest, TheBlocksSwitchHandsTheScriptBetweenTheViews) {
     Picture("SceneScriptText");
 
     // Typed at the end of the text, then back to blocks.
-    page->code->SetFocus();
+    ClickCentre(page->code);
     PressKey(SDLK_END, {SDLK_LCTRL});
     PushText(" 2");
     DispatchWaiting();
@@ -262,7 +260,8 @@ TEST_F(PPageScenePanelsTest, TheSongListOffersTheProjectsSongs) {
 }
 
 // The timeline's code editor colours the project's assets, those made after
-// the scene opened too.
+// the scene opened too: a role made with the toolbar's new-asset menu, its name
+// typed into the box.
 TEST_F(PPageScenePanelsTest, TheCodeEditorColoursNewAssets) {
     OpenTimeline(R"({"id":3,"name":"A"})");
     auto coloured = [this](const char* name) {
@@ -270,8 +269,22 @@ TEST_F(PPageScenePanelsTest, TheCodeEditorColoursNewAssets) {
         return found >= 0 && page->code->wordColors[found] == PGuiCode::kAssetColor;
     };
     EXPECT_TRUE(coloured(kScene));
-    ASSERT_TRUE(Project().CreateAsset("S_CELLAR", /*quiet=*/true, nullptr, nullptr));
-    EXPECT_TRUE(coloured("S_CELLAR"));
+    EXPECT_FALSE(coloured("R_CELLAR"));
+    ClickControl(Control(PApp::kNewAssetId));
+    SGuiMenu& menu = m_app->GetNewAssetMenu();
+    ASSERT_TRUE(menu.IsOpen());
+    HWND popup = menu.GetPopupWindow()->handle;
+    EXPECT_TRUE(
+        LoopInput::Answer([&] { PushEntryClick(&menu, int(PApp::kCommandNewAsset) + kAssetRole); },
+                          {m_app->handle, popup},
+                          [] {
+                              PushText("_CELLAR");
+                              PushKey(SDLK_RETURN, true);
+                              PushKey(SDLK_RETURN, false);
+                          }))
+        << "the name box took the keyboard";
+    ASSERT_NE(Project().FindAsset("R_CELLAR"), nullptr);
+    EXPECT_TRUE(coloured("R_CELLAR"));
 }
 
 // F8 renders the shot pictures again, both ways.
@@ -390,39 +403,42 @@ TEST_F(PPageScenePanelsTest, NewItemKeysMakeItemsThroughThePage) {
 }
 
 // The Parent choices list the names of the scene's objects, labels and bokehs,
-// each kind sorted and each name once.
+// each kind sorted and each name once: the object's row clicked, its Parent
+// value double-clicked, the rows of the drop-down read.
 TEST_F(PPageScenePanelsTest, ParentChoicesAreSortedNamesOfTheLists) {
-    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
-    view = page->GetView();
-    PSceneModel::_PItem* zed = view->AddObject("O_ZED");
-    ASSERT_NE(view->AddObject("O_ALPHA"), nullptr);
-    for (const char* name : {"ZED", "ALPHA", "ALPHA"}) {
-        PSceneModel::_PItem* label = view->AddLabel();
-        label->name = name;
-        label->Save(false, nullptr);
-        page->itemLists[PSceneModel::kKindLabel]->SetSubText(
-            page->itemLists[PSceneModel::kKindLabel]->FindItemByPtr(label, SGuiList::kFirst,
-                                                                    SGuiList::kRoot),
-            name, SGuiList::kFirst);
+    const struct {
+        const char* name;
+        int id;
+    } objects[] = {{"O_ZED", 20}, {"O_ALPHA", 21}};
+    for (const auto& object : objects) {
+        ASSERT_TRUE(Project().CreateAsset(object.name, /*quiet=*/true, nullptr, nullptr));
+        SJsonObj* placed = Asset()->GetArray("objects")->AddObj(-1);
+        placed->SetString("uid", object.name);
+        placed->SetInt("id", object.id);
     }
-    ASSERT_NE(view->AddBokeh(), nullptr);
-    ASSERT_NE(zed, nullptr);
-    view->ClearSelection(true);
-    view->SelectItem(zed, true);
-    view->FillPropertySheet();
-    SGuiList* sheet = page->properties;
-    const ID row = sheet->FindItemByKey("parent", sheet->columns[1]->id, SGuiList::kRoot,
-                                        /*recursive=*/true, /*matchCase=*/false);
-    const SGuiListSub* cell = sheet->GetValueCell(row);
-    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(Asset()->GetArray("labels")->Parse(
+        R"([{"name":"ZED","id":22},{"name":"ALPHA","id":23},{"name":"ALPHA","id":24}])", nullptr));
+    ASSERT_TRUE(Asset()->GetArray("bokehs")->Parse(R"([{"name":"BOKEH","id":25}])", nullptr));
+    Asset()->GetObj("scene")->SetInt("nextID", 30);
+    OpenByClicks(PPage::kScenePage, kScene);
+    ClickRow(page->itemLists[PSceneModel::kKindObject], "O_ZED");
+    ASSERT_EQ(page->GetView()->selection.GetCount(), 1);
+    PushClicks(*m_app, ValuePoint(page->properties, "parent"), /*clicks=*/2);
+    DispatchWaiting();
+    auto* popup = dynamic_cast<SGuiListPropertyGui*>(FindGuiWindow(platform::GetFocus()));
+    ASSERT_NE(popup, nullptr) << "the drop-down has the keyboard";
+    auto* rows = dynamic_cast<SGuiList*>(popup->GetEditControl());
+    ASSERT_NE(rows, nullptr);
     std::vector<std::string> choices;
-    for (int i = 0; i < cell->choices.GetCount(); i++)
-        choices.emplace_back(cell->choices.GetString(i).GetText());
+    for (const auto& row : rows->root->children)
+        choices.emplace_back(rows->GetSubText(row->id, SGuiList::kRoot).GetText());
     EXPECT_EQ(choices, (std::vector<std::string>{"", "CURSOR", "O_ALPHA", "O_HERO", "O_ZED",
                                                  "ALPHA", "ZED", "BOKEH"}));
+    PressKey(SDLK_ESCAPE);
 }
 
-// The language combo's text names its language in any letter case.
+// The combo's text names its language without regard to case; a text that names
+// none gives the native language.
 TEST_F(PPageScenePanelsTest, TheTimelineLanguageIsFoundInAnyCase) {
     SJsonObj* game = Project().GetProjectDocument().GetObj("project")->GetObj("game");
     game->GetObj("languages")->SetString("french", "1");
@@ -444,5 +460,41 @@ TEST_F(PPageScenePanelsTest, TheTimelineLanguageIsFoundInAnyCase) {
         const LANGUAGE* found = page->GetTimelineLanguage();
         ASSERT_NE(found, nullptr);
         EXPECT_STREQ(found->displayName.GetText(), c.found);
+    }
+}
+
+// The language chosen in the timeline's language combo is the one whose song the
+// song combo shows: each entry clicked in the combo's drop-down.
+TEST_F(PPageScenePanelsTest, TheChosenTimelineLanguageShowsItsSong) {
+    SJsonObj* game = Project().GetProjectDocument().GetObj("project")->GetObj("game");
+    game->GetObj("languages")->SetString("french", "1");
+    Project().LoadProjectLanguages();
+    MakeFolder("Games/Demo/SONG");
+    for (const char* song : {"THEME.ogg", "RAIN.ogg"})
+        MakeFile(std::string("Games/Demo/SONG/") + song, "OggS");
+    const LANGUAGE* native = Project().GetNativeLanguage();
+    ASSERT_NE(native, nullptr);
+    const LANGUAGE* french = nullptr;
+    const SArray<LANGUAGE*>& languages = Project().GetProjectLanguages();
+    for (int i = 0; i < languages.GetCount(); i++)
+        if (languages[i]->displayName.Equals("French")) french = languages[i];
+    ASSERT_NE(french, nullptr);
+    OpenTimeline(std::string(R"({"id":3,"name":"A","song":{")") + native->id.GetText() +
+                 R"(":"THEME",")" + french->id.GetText() + R"(":"RAIN"}})");
+    EXPECT_STREQ(TextOf(PPageScene::kTimelineSongId).GetText(), "THEME");
+    const struct {
+        const LANGUAGE* chosen;
+        const char* song;
+    } cases[] = {{french, "RAIN"}, {native, "THEME"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen->displayName.GetText());
+        SGuiCombo* combo = page->languageCombo;
+        ClickCentre(combo);
+        SGui* popup = combo->GetPopupWindow();
+        ASSERT_TRUE(popup && popup->shown);
+        ClickRow(combo->GetList(), c.chosen->displayName.GetText());
+        EXPECT_STREQ(TextOf(PPageScene::kTimelineLanguageId).GetText(),
+                     c.chosen->displayName.GetText());
+        EXPECT_STREQ(TextOf(PPageScene::kTimelineSongId).GetText(), c.song);
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/ImagePixels.h"
+#include "common/LoopInput.h"
 #include "common/PngFiles.h"
 #include "common/SavedPicture.h"
 #include "common/ScopedEnvironment.h"
@@ -20,6 +21,7 @@
 #include "core/formats/SJsonArray.h"
 #include "core/text/SStringArray.h"
 #include "editors/object/PPageObject.h"
+#include "editors/project/PPageProject.h"
 #include "editors/role/PPageRole.h"
 #include "editors/scene/PGuiScene.h"
 #include "editors/scene/PGuiTimeline.h"
@@ -29,6 +31,7 @@
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
 #include "gui/boxes/BoxTest.h"
+#include "gui/controls/SGuiTab.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiMenu.h"
 #include "platform/FileDialogs.h"
@@ -331,19 +334,25 @@ TEST_F(PPageSceneTest, TheClockAnimatesTheScenePage) {
     EXPECT_EQ(item->animFrame, 1);
 }
 
-// A label is drawn in its named colour as the project's palette holds it now: an
-// edit of the palette shows at the next paint.
-TEST_F(PPageSceneTest, ALabelIsDrawnInThePalettesColour) {
-    constexpr uint32_t kDefaultBlue = 0xFF8000;
-    constexpr uint32_t kNewBlue = 0x5A28C8;
+namespace {
+// The scene page with the colour box that a palette row opens.
+using PPageScenePaletteTest = BoxTestOn<PPageSceneTest>;
+constexpr uint32_t kDefaultBlue = 0xFF8000;
+constexpr uint32_t kNewBlue = 0x5A28C8;
+constexpr const char* kNewBlueHex = "C8285A"; // red first
+} // namespace
+
+// A label is drawn in its named colour as the project's palette holds it now: the
+// colour edited on the project page's Palette tab (its row double-clicked, the hex
+// typed into the colour box, OK) shows on the scene page at the next paint.
+TEST_F(PPageScenePaletteTest, ALabelIsDrawnInThePalettesColour) {
     Asset()->GetObj("scene")->SetInt("zoom", 100);
     SJsonObj* label = Asset()->GetArray("labels")->AddObj(-1);
     ASSERT_TRUE(label->Parse(R"({"name":"SIGN","id":9,"x":20,"y":20,"width":600,"height":200,)"
                              R"("size":120,"color":"Blue","text":{"en":"MMM"}})",
                              nullptr));
     m_app->Show(true);
-    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
-    m_app->SelectPage(PPage::kScenePage);
+    OpenByClicks(PPage::kScenePage, kScene);
     const auto painted = [&](const char* picture) {
         m_app->Paint();
         const auto image = ReadAll(m_app->gpu);
@@ -359,9 +368,29 @@ TEST_F(PPageSceneTest, ALabelIsDrawnInThePalettesColour) {
     EXPECT_EQ(colours.count(kDefaultBlue), 1u);
     EXPECT_EQ(colours.count(kNewBlue), 0u);
 
-    PProjectModel& project = m_app->GetProject();
-    ASSERT_TRUE(
-        project.SetPaletteColor(project.GetVocabulary().colorNames.Find("Blue"), int(kNewBlue)));
+    OpenByClicks(PPage::kProjectPage, nullptr);
+    PPageProject* project = m_app->GetPageProject();
+    ASSERT_NE(project, nullptr);
+    m_app->Redraw(/*force=*/true);
+    const REC2& tab = project->tab->tabRects[size_t(PPageProject::kPaletteTab)];
+    ClickAt({project->tab->cell->rect.x + tab.x + tab.w / 2,
+             project->tab->cell->rect.y + tab.y + tab.h / 2});
+    ASSERT_EQ(StackIndex(PPageProject::kTabPagesCell), PPageProject::kPaletteTab);
+    const VEC2 blue = ValuePoint(project->palette, "Blue");
+    EXPECT_TRUE(PressOpeningBox([&] { PushClicks(*m_app, blue, /*clicks=*/2); }, {m_app->handle},
+                                [this](SGui&) {
+                                    SGuiBox& box = FocusedBox();
+                                    PushClicks(box, ValuePoint(box.propertyControl, "hex"), 2);
+                                    DispatchWaiting();
+                                    PressKey(SDLK_a, {SDLK_LCTRL});
+                                    PushText(kNewBlueHex);
+                                    DispatchWaiting();
+                                    PressKey(SDLK_RETURN);
+                                    PushClicks(box, Middle(box.okControl));
+                                    DispatchWaiting();
+                                }))
+        << "the colour box took the keyboard";
+    ClickControl(Control(PApp::kTabIds[PPage::kScenePage]));
     colours = painted("SceneLabelPaletteBlue");
     EXPECT_EQ(colours.count(kNewBlue), 1u);
     EXPECT_EQ(colours.count(kDefaultBlue), 0u);
@@ -595,6 +624,10 @@ namespace {
 // The scene with a 12 x 8 still of id 5, whose PNG the fixture keeps.
 class PPageSceneCloneTest : public BoxTestOn<PPageSceneTest> {
 protected:
+    void SetUp() override {
+        BoxTestOn<PPageSceneTest>::SetUp();
+        m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
+    }
     void AddStill() {
         SImage still;
         ASSERT_TRUE(still.Create(12, 8, SImage::kKindOpaque));
@@ -602,7 +635,29 @@ protected:
         const SString stillFolder = m_app->GetProject().GetAssetStillFolder(kScene, true);
         ASSERT_TRUE(png.SaveFile((stillFolder + "5.png").GetText()));
         ASSERT_TRUE(Asset()->GetArray("stills")->Parse(
-            R"([{"id": 5, "x": 10, "y": 10, "width": 12, "height": 8}])", nullptr));
+            R"([{"id": 5, "x": 200, "y": 100, "width": 12, "height": 8}])", nullptr));
+    }
+    // The middle of the still in the main window.
+    VEC2 StillOnScreen(const PSceneModel::_PItem& still) const {
+        const REC2 shown =
+            page->GetView()->SceneToViewRect({still.x, still.y, still.width, still.height});
+        const REC2& rect = page->GetView()->cell->rect;
+        return {m_app->contentOrigin.x + rect.x + shown.x + shown.w / 2,
+                m_app->contentOrigin.y + rect.y + shown.y + shown.h / 2};
+    }
+    // A press and release of the button at a point of the main window, the
+    // release pushed once the view's loop took the press.
+    void ClickView(VEC2 at, uint8_t button) {
+        HWND window = m_app->handle;
+        const uint32_t time = m_pressClock += kPressGap;
+        LoopInput::Run(
+            [&] {
+                PushMotion(window, at.x, at.y);
+                PushButton(window, button, true, at.x, at.y, time);
+            },
+            {[window, at, button, time] {
+                PushButton(window, button, false, at.x, at.y, time + 1);
+            }});
     }
     // The open scene's still, or null.
     const PSceneModel::_PItem* FindStill() const {
@@ -654,13 +709,25 @@ TEST_F(PPageSceneCloneTest, AStillIsClonedAsANewObject) {
     }
 }
 
-// A clone ends with the open timeline's shot pictures rendered again.
+// A clone ends with the open timeline's shot pictures rendered again: the scene
+// opened from its navigator, the timeline's row clicked, still editing turned on
+// with the scene panel's icon, the still clicked and its menu's "Clone as object"
+// chosen, the name typed into the box and Enter.
 TEST_F(PPageSceneCloneTest, CloningRendersTheShotsAgain) {
     AddStill();
-    OpenWithAShotTimeline();
-    if (HasFatalFailure()) return;
-    SGuiList* names = page->timelineNames;
-    names->SelectItem(names->root->children.front()->id, true, true, /*notify=*/true);
+    ASSERT_TRUE(Asset()->GetArray("shots")->Parse(
+        R"([{"name": "WIDE", "id": 6, "x": 400, "y": 150, "width": 400}])", nullptr));
+    ASSERT_TRUE(
+        Asset()
+            ->GetArray("timelines")
+            ->Parse(R"([{"id": 7, "name": "A", "shots": [{"id": 6, "time": 0, "duration": 30}]}])",
+                    nullptr));
+    Asset()->GetObj("scene")->SetInt("nextID", 10);
+    Asset()->GetObj("scene")->SetInt("zoom", 100);
+    m_app->Show(true);
+    OpenByClicks(PPage::kScenePage, kScene);
+    ASSERT_TRUE(page->IsOpen());
+    ClickRow(page->timelineNames, "A");
     PGuiTimeline* timeline = page->timeline;
     ASSERT_TRUE(timeline->IsOpen());
     ASSERT_TRUE(timeline->HasShotImage(6));
@@ -670,14 +737,27 @@ TEST_F(PPageSceneCloneTest, CloningRendersTheShotsAgain) {
     for (int y = 0; y < shot.height; y++)
         for (int x = 0; x < shot.width; x++)
             SetPixel(shot, x, y, kStain);
+    const VEC2 icon = PartPoint(page->scenePanel, PPageScene::kStillPart);
+    ClickAt({page->scenePanel->cell->rect.x + icon.x, page->scenePanel->cell->rect.y + icon.y});
+    PGuiScene* view = page->GetView();
+    ASSERT_EQ(view->editMode, PSceneModel::kModeStill);
     const PSceneModel::_PItem* item = FindStill();
     ASSERT_NE(item, nullptr);
-    DuringRun([](SGui&) {
-        PushText("_TREE");
-        PushPress(SDLK_RETURN);
-    });
-    ASSERT_TRUE(page->CloneStillAsObject(item));
+    const VEC2 still = StillOnScreen(*item);
+    ClickView(still, SDL_BUTTON_LEFT);
+    ClickView(still, SDL_BUTTON_RIGHT);
+    SGuiMenu* menu = view->GetMainMenu();
+    ASSERT_TRUE(menu && menu->IsOpen());
+    HWND popup = menu->GetPopupWindow()->handle;
+    EXPECT_TRUE(LoopInput::Answer([&] { PushEntryClick(menu, PGuiScene::kCommandCloneStill); },
+                                  {m_app->handle, popup},
+                                  [] {
+                                      PushText("_TREE");
+                                      PushPress(SDLK_RETURN);
+                                  }))
+        << "the name box took the keyboard";
     ASSERT_TRUE(WaitForIdleBusy(kCloneUpdateLimit));
+    EXPECT_NE(m_app->GetProject().FindObject("O_TREE"), nullptr);
     const SImage& again = *timeline->shotImages[6];
     EXPECT_NE(PixelAt(again, again.width / 2, again.height / 2), kStain);
 }

@@ -5,11 +5,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
+#include "common/LoopInput.h"
 #include "common/PushEvents.h"
 #include "graphics/Pictures.h"
 #include "gui/GuiTest.h"
 #include "gui/boxes/SGuiBox.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 
@@ -34,6 +37,17 @@ protected:
     void DuringRun(ACTION action) {
         m_driver.actions.push_back(std::move(action));
         platform::PostMessage(m_driver.handle, WM_TASK_DONE, 0, 0);
+    }
+    // Pushes the press and dispatches it; once the box it opens has the focus (a
+    // window other than the known ones), the action runs inside the box's run, on
+    // this thread, to read the box and push what a person presses in it. False
+    // when no box took the focus.
+    bool PressOpeningBox(const LoopInput::STEP& press, const std::vector<HWND>& known,
+                         ACTION action) {
+        m_driver.actions.push_back(std::move(action));
+        const HWND driver = m_driver.handle;
+        return LoopInput::Answer(press, known,
+                                 [driver] { platform::PostMessage(driver, WM_TASK_DONE, 0, 0); });
     }
     // A key pressed and released, the modifiers held around it.
     static void PushPress(SDL_Keycode key, std::initializer_list<SDL_Keycode> held = {}) {
@@ -68,11 +82,8 @@ protected:
 
         int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override {
             if (code == kGuiTimer && wParam == kWatchdog) {
-                if (SGui* focused = FindGuiWindow(platform::GetFocus());
-                    focused && focused->modalRunning) {
-                    ADD_FAILURE() << "a modal run went on past the watchdog";
-                    focused->EndModal(-1);
-                }
+                EndModalRuns();
+                if (onWatchdog) onWatchdog();
             }
             if (code == kGuiTaskDone && !actions.empty()) {
                 ACTION action = std::move(actions.front());
@@ -85,6 +96,22 @@ protected:
         }
 
         std::deque<ACTION> actions;
+        // What else a fixture ends when the watchdog fires: waits of its own.
+        std::function<void()> onWatchdog;
+
+    private:
+        // Every run, whichever window has the focus: a box that lost it waits too.
+        static void EndModalRuns() {
+            std::vector<SGui*> running;
+            if (AppState)
+                AppState->windowMap.ForEach([&running](HWND, SGui* window) {
+                    if (window->modalRunning) running.push_back(window);
+                });
+            for (SGui* window : running) {
+                ADD_FAILURE() << "a modal run went on past the watchdog";
+                window->EndModal(-1);
+            }
+        }
     };
 
     Driver m_driver;
