@@ -129,6 +129,31 @@ TEST_F(ScreenWindowDesktopTest, AShownPopupLeavesTheKeysWithItsOwner) {
     EXPECT_EQ(ReceivedBy(owner, WM_KEYDOWN).size(), 2u);
 }
 
+// A window manager reparents a window it frames as it shows it, and the display's
+// report of the move made before may then name the frame's place twice over: the
+// window stays where it was put, in the layer's record as on the screen.
+TEST_F(ScreenWindowDesktopTest, AShownWindowIsWhereItWasPut) {
+    for (const WINDOWRECT& put : {WINDOWRECT{156, 85, 200, 100}, WINDOWRECT{300, 200, 120, 80}}) {
+        // Placed once it has its screen window, as a box is centred before it shows.
+        HWND window = Make(nullptr, WS_POPUP, 0, "Varnok placed");
+        ASSERT_TRUE(platform::CreateScreenWindow(window));
+        platform::MoveWindow(window, put.x, put.y, put.width, put.height);
+        platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
+        PumpFor(500);
+        WINDOWRECT rect;
+        ASSERT_TRUE(platform::GetWindowRect(window, rect));
+        EXPECT_EQ(rect.x, put.x);
+        EXPECT_EQ(rect.y, put.y);
+        const std::string info = RunForText({"xwininfo", "-name", "Varnok placed"});
+        EXPECT_TRUE(Holds(info, ("Absolute upper-left X:  " + std::to_string(put.x)).c_str()))
+            << info;
+        EXPECT_TRUE(Holds(info, ("Absolute upper-left Y:  " + std::to_string(put.y)).c_str()))
+            << info;
+        platform::DestroyWindow(window);
+        PumpFor(100);
+    }
+}
+
 // A popup that holds the focus (a menu) loses it to a press on another window, as
 // a window the display focuses would.
 TEST_F(ScreenWindowDesktopTest, APressElsewhereTakesTheFocusFromAPopup) {
