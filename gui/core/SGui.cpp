@@ -90,10 +90,12 @@ bool SGui::Create(uint64_t styleWord, HWND parentWindow, LPARAM parameter, bool 
 
     const bool child = (style & kStyleChild) != 0;
     uint32_t exStyle = 0;
-    if (!child && (style & kStyleToolWindow)) exStyle |= platform::WS_EX_TOOLWINDOW;
-    // An owned tool window is a popup of its owner: a menu, a drop-down list, a
-    // completion list or a property's editor.
-    if (!child && (style & kStyleToolWindow) && parentWindow) exStyle |= platform::WS_EX_NOACTIVATE;
+    if (!child && (style & kStyleToolWindow)) {
+        exStyle |= platform::WS_EX_TOOLWINDOW;
+        // An owned tool window is a popup of its owner: a menu, a drop-down list, a
+        // completion list or a property's editor.
+        if (parentWindow) exStyle |= platform::WS_EX_NOACTIVATE;
+    }
     if (!child && (style & kStyleTopmost)) exStyle |= platform::WS_EX_TOPMOST;
     HWND made =
         platform::CreateWindow(kClassName, "", child ? WS_CHILD : WS_POPUP, parentWindow, exStyle);
