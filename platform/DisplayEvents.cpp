@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -30,6 +34,9 @@ namespace {
 constexpr int kWheelNotch = 120;
 // Window events looked at ahead for a focus change between two windows.
 constexpr int kFocusLookAhead = 64;
+// A display without a connection to wait on (the offscreen one) is looked at
+// this often, in milliseconds, while the thread waits.
+constexpr int kPollInterval = 1;
 
 // The messages of one mouse button.
 struct BUTTONMESSAGES {
@@ -63,6 +70,17 @@ const BUTTONMESSAGES* FindButton(std::uint8_t button) {
     default:
         return nullptr;
     }
+}
+
+// Any screen window of the process, for what belongs to the display as a whole;
+// kept while it is used.
+std::shared_ptr<SCREENWINDOW> FindAnyScreen() {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    for (HWND window : system.GetScreenWindows())
+        if (const WINDOWREC* record = system.FindWindow(window); record && record->screen)
+            return record->screen;
+    return nullptr;
 }
 
 HWND FindWindowOfDisplay(std::uint32_t displayId) {
@@ -238,9 +256,12 @@ void RouteMouse(HWND named, int x, int y, std::uint32_t clientMessage, std::uint
     }
 }
 
+// The display's events wait on its connection and on a wake signal of the layer's
+// own. SDL's wait is never used: it has other threads wake it by a request naming
+// its newest window, which may be a popup gone by the time the server reads it.
 class DisplayEventSource final : public MessageSource {
 public:
-    DisplayEventSource() : m_wakeType(SDL_RegisterEvents(1)) {}
+    DisplayEventSource() : m_wakeSignal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
     void Pump(int timeout) override;
     void Wake() override;
@@ -248,8 +269,15 @@ public:
     void StartDrag(HWND window, WindowDrag kind, int x, int y);
 
 private:
-    // Waits up to timeout milliseconds (-1: no limit) for the first event.
+    // Waits up to timeout milliseconds (-1: no limit) for the first event; false
+    // without one, also when woken.
     bool Wait(SDL_Event& event, int timeout);
+    // The next event the display has gathered, pumping it first when pump is set.
+    bool Poll(SDL_Event& event, bool pump);
+    // Sleeps until the display's connection has input, a wake comes or timeout
+    // milliseconds (-1: no limit) pass; true when woken.
+    bool Sleep(int timeout);
+    void TakeWake();
     void Take(const SDL_Event& event);
     void TakeWindowEvent(const SDL_WindowEvent& event);
     void TakeMove(HWND window, const SDL_WindowEvent& event);
@@ -277,7 +305,7 @@ private:
     // display cannot tell.
     bool IsFocusInProgram(std::uint32_t displayId);
 
-    const std::uint32_t m_wakeType;
+    const int m_wakeSignal;
     std::atomic<bool> m_wakePending{false};
     // Set while the display runs its own pump, which may call back into the layer.
     bool m_inDisplay = false;
@@ -301,21 +329,62 @@ void DisplayEventSource::Pump(int timeout) {
 }
 
 bool DisplayEventSource::Wait(SDL_Event& event, int timeout) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(timeout, 0));
+    if (Poll(event, /*pump=*/false)) return true;
+    for (;;) {
+        if (timeout == 0) return false;
+        // What the display read since the pass began is taken before sleeping.
+        if (Poll(event, /*pump=*/true)) return true;
+        int left = -1;
+        if (timeout > 0) {
+            left = int(std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count());
+            if (left <= 0) return false;
+        }
+        if (Sleep(left)) return false;
+    }
+}
+
+bool DisplayEventSource::Poll(SDL_Event& event, bool pump) {
     m_inDisplay = true;
-    bool got = SDL_PollEvent(&event) == 1;
-    if (!got && timeout != 0)
-        got = (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) == 1;
+    bool got = false;
+    if (pump) {
+        SDL_PumpEvents();
+        got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+    } else {
+        got = SDL_PollEvent(&event) == 1;
+    }
     m_inDisplay = false;
     return got;
 }
 
+bool DisplayEventSource::Sleep(int timeout) {
+    std::shared_ptr<SCREENWINDOW> screen = FindAnyScreen();
+    const int connection = screen ? FlushDisplayConnection(screen->window) : -1;
+    // Without a connection to wait on, or without the wake signal, the wait looks
+    // again every interval.
+    if (connection < 0 || m_wakeSignal < 0)
+        timeout = timeout < 0 ? kPollInterval : std::min(timeout, kPollInterval);
+    // A negative descriptor is left out of the wait.
+    pollfd waited[] = {{m_wakeSignal, POLLIN, 0}, {connection, POLLIN, 0}};
+    if (poll(waited, std::size(waited), timeout) > 0 && (waited[0].revents & POLLIN)) {
+        TakeWake();
+        return true;
+    }
+    return m_wakeSignal < 0;
+}
+
+void DisplayEventSource::TakeWake() {
+    // Cleared before the signal is read: a wake that comes between signals again.
+    m_wakePending = false;
+    eventfd_t count = 0;
+    eventfd_read(m_wakeSignal, &count);
+}
+
 void DisplayEventSource::Wake() {
-    // One wake event at a time keeps a flood of posts from filling the display's queue.
-    if (m_wakePending.exchange(true)) return;
-    SDL_Event event{};
-    event.type = m_wakeType;
-    std::lock_guard lock(GetDisplayWakeLock());
-    if (SDL_PushEvent(&event) != 1) m_wakePending = false;
+    // One signal at a time keeps a flood of posts to one system call each wait.
+    if (m_wakeSignal < 0 || m_wakePending.exchange(true)) return;
+    eventfd_write(m_wakeSignal, 1);
 }
 
 void DisplayEventSource::ReleaseMouse() {
@@ -332,10 +401,6 @@ void DisplayEventSource::FollowCapture() {
 }
 
 void DisplayEventSource::Take(const SDL_Event& event) {
-    if (event.type == m_wakeType) {
-        m_wakePending = false;
-        return;
-    }
     if (TakeDragEvent(event)) return;
     switch (event.type) {
     case SDL_WINDOWEVENT:
@@ -610,11 +675,6 @@ void DisplayEventSource::TakeDrop(const SDL_DropEvent& event) {
 }
 
 } // namespace
-
-std::recursive_mutex& GetDisplayWakeLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
 
 bool StartDisplayEvents() {
     if (!InitVideo()) return false;

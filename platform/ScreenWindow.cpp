@@ -196,7 +196,6 @@ SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWi
 }
 
 SCREENWINDOW::~SCREENWINDOW() {
-    std::lock_guard lock(GetDisplayWakeLock());
     SDL_DestroyWindow(window);
     screenWindowCount--;
 }
@@ -214,6 +213,7 @@ bool InitVideo() {
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         // A click that activates a window reaches it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        ReportDisplayErrors();
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (videoStarted) NameFrameHints();
     });

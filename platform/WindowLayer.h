@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "platform/Messages.h"
@@ -27,11 +26,6 @@ struct SCREENWINDOW {
     SCREENWINDOW(const SCREENWINDOW&) = delete;
     SCREENWINDOW& operator=(const SCREENWINDOW&) = delete;
 };
-
-// Held by a thread that wakes the display's wait and while a screen window goes.
-// The display wakes its wait through its newest window, and on X an event sent to a
-// window already gone ends the program: the window must outlive every wake under way.
-std::recursive_mutex& GetDisplayWakeLock();
 
 // The display side of a window's state. A rectangle is on the screen; an empty one
 // leaves the display window 1 x 1.

@@ -4,6 +4,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <bitset>
+#include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -22,7 +26,35 @@ bool FindXWindow(SDL_Window* window, XWINDOW& found) {
     return found.display && found.window;
 }
 
-int IgnoreError(Display*, XErrorEvent*) {
+constexpr int kErrorTextSize = 256;
+// Error codes and request codes are bytes: a kind is one of 256 x 256.
+constexpr std::size_t kErrorKinds = 256 * 256;
+
+thread_local int quietErrors = 0;
+
+// Whether no error of this kind was written before.
+bool IsNewKind(const XErrorEvent& error) {
+    static std::mutex lock;
+    static std::bitset<kErrorKinds> written;
+    const std::size_t kind = std::size_t(error.error_code) << 8 | error.request_code;
+    std::lock_guard hold(lock);
+    if (written.test(kind)) return false;
+    written.set(kind);
+    return true;
+}
+
+int ReportError(Display* display, XErrorEvent* error) {
+    if (quietErrors > 0 || !IsNewKind(*error)) return 0;
+    char text[kErrorTextSize] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    const std::string number = std::to_string(error->request_code);
+    char request[kErrorTextSize] = "";
+    XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request,
+                          sizeof request);
+    std::fprintf(stderr,
+                 "VarnokStudio: the X server refused a request (%s, request %s): the program "
+                 "goes on, and errors of this kind are not written again.\n",
+                 text, request);
     return 0;
 }
 
@@ -52,11 +84,10 @@ bool HasWindowManager(SDL_Window* window) {
     // A manager that ended leaves its root property naming a window that is gone:
     // the window must name itself.
     XSync(x.display, False);
-    auto previous = XSetErrorHandler(IgnoreError);
+    QuietDisplayErrors quiet;
     const Window named = ReadWindowProperty(x.display, DefaultRootWindow(x.display), check);
     const bool running = named && ReadWindowProperty(x.display, named, check) == named;
     XSync(x.display, False);
-    XSetErrorHandler(previous);
     return running;
 }
 
@@ -94,6 +125,25 @@ bool SyncWithServer(SDL_Window* window) {
     if (!FindXWindow(window, found)) return false;
     XSync(found.display, False);
     return true;
+}
+
+void ReportDisplayErrors() {
+    XSetErrorHandler(ReportError);
+}
+
+QuietDisplayErrors::QuietDisplayErrors() {
+    quietErrors++;
+}
+
+QuietDisplayErrors::~QuietDisplayErrors() {
+    quietErrors--;
+}
+
+int FlushDisplayConnection(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return -1;
+    XFlush(found.display);
+    return ConnectionNumber(found.display);
 }
 
 } // namespace platform

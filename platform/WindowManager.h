@@ -3,9 +3,10 @@
 
 struct SDL_Window;
 
-// What the desktop's window manager does with the screen windows, as X tells it.
-// Inside the window layer only. On displays that are not X every answer is "not
-// known" and every request does nothing.
+// What the desktop's window manager does with the screen windows, as X tells it,
+// and the X connection beneath the display. Inside the window layer only. On
+// displays that are not X every answer is "not known" and every request does
+// nothing.
 namespace platform {
 
 // Whether a window manager runs on the display of the window now; one may start
@@ -26,5 +27,24 @@ void MarkDialog(SDL_Window* window, SDL_Window* owner);
 // Waits until the X server has done everything asked of it so far and sent its
 // events; false on other displays.
 bool SyncWithServer(SDL_Window* window);
+
+// Xlib's own handler ends the process at the first protocol error, and a window
+// may be gone by the time a request naming it reaches the server. From this call
+// on, each kind of error (its code and request) is written once to standard
+// error and the program goes on. Called before the display opens, as the display
+// passes errors on to the handler it finds then.
+void ReportDisplayErrors();
+// While one lives, the X errors its thread meets are expected ones: not written.
+class QuietDisplayErrors {
+public:
+    QuietDisplayErrors();
+    ~QuietDisplayErrors();
+    QuietDisplayErrors(const QuietDisplayErrors&) = delete;
+    QuietDisplayErrors& operator=(const QuietDisplayErrors&) = delete;
+};
+// Sends what the program asked of the display of the window and answers the
+// descriptor its input arrives on, for a wait beside other sources; -1 when the
+// display is not X.
+int FlushDisplayConnection(SDL_Window* window);
 
 } // namespace platform

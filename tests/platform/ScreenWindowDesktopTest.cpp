@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -7,12 +9,16 @@
 
 #include "TestWindows.h"
 #include "common/PushEvents.h"
+#include "common/XRequests.h"
 #include "common/XScreen.h"
 #include "platform/DisplayEvents.h"
 #include "platform/Focus.h"
+#include "platform/MessageLoop.h"
 #include "platform/Process.h"
 #include "platform/ScreenWindow.h"
+#include "platform/Threads.h"
 #include "platform/Window.h"
+#include "platform/WindowManager.h"
 #include "platform/WindowPosition.h"
 
 // Screen windows on a real X server with no window manager
@@ -32,6 +38,15 @@ void Xdotool(const std::vector<std::string>& arguments) {
 bool Holds(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
+
+int CountLines(const std::string& text, const char* part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
+    return count;
+}
+
+constexpr const char* kXErrorLine = "the X server refused a request";
 
 class ScreenWindowDesktopTest : public TestWindows {
 protected:
@@ -226,6 +241,96 @@ TEST_F(ScreenWindowDesktopTest, WithoutAWindowManagerTheLayerDragsTheWindow) {
                   pressesBefore);
         platform::DestroyWindow(window);
     }
+}
+
+// A thread that posts to another's queue all the time and more threads than
+// cores that only keep the machine busy, so that the system often sets the
+// poster aside in the middle of a wake; all stop when it goes.
+class BusyPoster {
+public:
+    explicit BusyPoster(std::uint32_t threadId) {
+        m_threads.emplace_back([this, threadId] {
+            while (!m_done) {
+                if (platform::PostThreadMessage(threadId, WM_USER, 0, 0)) m_posts++;
+                std::this_thread::yield();
+            }
+        });
+        for (unsigned i = 0; i < kLoadPerCore * std::max(1u, std::thread::hardware_concurrency());
+             i++)
+            m_threads.emplace_back([this] {
+                while (!m_done) {
+                }
+            });
+    }
+    ~BusyPoster() {
+        m_done = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    int GetPosts() const { return m_posts; }
+
+private:
+    static constexpr unsigned kLoadPerCore = 4;
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_posts{0};
+    std::vector<std::thread> m_threads;
+};
+
+// The program makes and destroys its menus, drop-downs and boxes while other
+// threads post to its queue, and every post wakes the display's wait: no window
+// gone may be the target of such a wake, and the program lives.
+TEST_F(ScreenWindowDesktopTest, PopupsAndBoxesComeAndGoWhileAnotherThreadPosts) {
+    constexpr int kRounds = 2000;
+    constexpr int kWaits = 3, kWaitTime = 1;
+    constexpr int kOwnerWidth = 600, kOwnerHeight = 440;
+    HWND owner = MakeShown("Varnok owner", {0, 0, kOwnerWidth, kOwnerHeight});
+    std::vector<std::uint8_t> pixels(std::size_t(kOwnerWidth) * kOwnerHeight * 4, 0x80);
+    testing::internal::CaptureStderr();
+    int posts = 0;
+    {
+        BusyPoster poster(GetCurrentThreadId());
+        for (int round = 0; round < kRounds; round++) {
+            const bool popup = round % 2 == 0;
+            HWND window = Make(owner, WS_POPUP, popup ? platform::WS_EX_NOACTIVATE : 0,
+                               popup ? "Varnok popup" : "Varnok box");
+            platform::MoveWindow(window, 60 + round % 50, 80, 80, 60);
+            EXPECT_TRUE(platform::CreateScreenWindow(window));
+            platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
+            // The program's loop: it waits on the display until a post or an event
+            // comes, or a moment passes.
+            for (int wait = 0; wait < kWaits; wait++) {
+                platform::WaitForEvents(kWaitTime);
+                DispatchWaiting();
+            }
+            // A repaint of the owner where the popup was, as the page under a closed
+            // menu repaints.
+            platform::PresentWindow(owner, pixels.data(), kOwnerWidth * 4, kOwnerWidth,
+                                    kOwnerHeight);
+            platform::DestroyWindow(window);
+        }
+        posts = poster.GetPosts();
+    }
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Holds(written, kXErrorLine)) << written;
+    // The poster ran all along, though the busy machine slows it.
+    EXPECT_GT(posts, kRounds / 10);
+    EXPECT_EQ(platform::GetScreenWindowCount(), 1);
+}
+
+// An X error ends no program: each kind is written once, and errors a part of
+// the layer expects are not written at all.
+TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoesOn) {
+    testing::internal::CaptureStderr();
+    {
+        platform::QuietDisplayErrors quiet;
+        ASSERT_TRUE(AskAboutAGoneWindow(/*maps=*/0, /*unmaps=*/1));
+    }
+    ASSERT_TRUE(AskAboutAGoneWindow(/*maps=*/3, /*unmaps=*/2));
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(written, kXErrorLine), 2) << written;
+    EXPECT_EQ(CountLines(written, "BadWindow"), 2) << written;
+    EXPECT_EQ(CountLines(written, "X_MapWindow"), 1) << written;
+    EXPECT_EQ(CountLines(written, "X_UnmapWindow"), 1) << written;
 }
 
 } // namespace
