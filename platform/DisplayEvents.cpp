@@ -96,6 +96,36 @@ bool IsPopup(HWND window) {
     return record && record->screen && record->screen->popup;
 }
 
+// The X server's time of the last press or release the display took, while known.
+struct PRESSTIME {
+    std::uint32_t time = 0;
+    bool known = false;
+};
+
+PRESSTIME& GetServerPressTime() {
+    static PRESSTIME pressTime;
+    return pressTime;
+}
+
+// The display stamps a button's event with the time the program got to it, which
+// a slow handling of the press before spoils for double clicks: the event gets
+// the X server's time of the press instead. The display's messages that carry
+// it are not wanted further.
+int StampPressTime(void*, SDL_Event* event) {
+    PRESSTIME& pressTime = GetServerPressTime();
+    if (event->type == SDL_SYSWMEVENT) {
+        if (event->syswm.msg && ReadButtonTime(*event->syswm.msg, pressTime.time))
+            pressTime.known = true;
+        return 0;
+    }
+    if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
+        pressTime.known) {
+        event->button.timestamp = pressTime.time;
+        pressTime.known = false;
+    }
+    return 1;
+}
+
 // A press on a window takes the focus from a popup that holds it, as a press on a
 // window the display manages would take the display's focus: the display never
 // gives a popup the focus, so it has none to take back.
@@ -676,8 +706,15 @@ void DisplayEventSource::TakeDrop(const SDL_DropEvent& event) {
 
 } // namespace
 
+std::uint32_t GetPressTime() {
+    const PRESSTIME& pressTime = GetServerPressTime();
+    return pressTime.known ? pressTime.time : SDL_GetTicks();
+}
+
 bool StartDisplayEvents() {
     if (!InitVideo()) return false;
+    SDL_SetEventFilter(StampPressTime, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     SetPointer(x, y);

@@ -109,7 +109,7 @@ WindowDrag ToDrag(LRESULT hit) {
 // click on the caption starts none, so that it arrives as a press.
 WindowDrag FindDrag(HWND window, LRESULT hit, int x, int y) {
     if (hit == HTCAPTION &&
-        CountPress(window, VK_LBUTTON, x, y, SDL_GetTicks(), /*note=*/false) == 2)
+        CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/false) == 2)
         return WindowDrag::None;
     return ToDrag(hit);
 }
@@ -156,7 +156,7 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
     LRESULT hit = HitTest(window, x, y);
     WindowDrag drag = FindDrag(window, hit, x, y);
     if (drag != WindowDrag::None) {
-        CountPress(window, VK_LBUTTON, x, y, SDL_GetTicks(), /*note=*/true);
+        CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/true);
         SetPointer(x, y);
         // Where no window manager would take the drag, the layer carries it out.
         if (!HasWindowManager(made)) {

@@ -78,6 +78,9 @@ bool PostKeyMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lP
 // kDoubleClickTime and kDoubleClickDistance of the first (a third quick press
 // counts 1 again). With note false nothing is remembered.
 int CountPress(HWND window, int button, int x, int y, std::uint32_t time, bool note);
+// The time of the press the display handles now, for counting it: when the person
+// made it, as the X server tells, else when the display took it.
+std::uint32_t GetPressTime();
 // The pointer is over this part of this window now (null: no window); posts the
 // leave messages that TrackMouseEvent asked for.
 void SetPointerWindow(HWND window, LRESULT hit);

@@ -139,6 +139,14 @@ QuietDisplayErrors::~QuietDisplayErrors() {
     quietErrors--;
 }
 
+bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != ButtonPress && event.type != ButtonRelease) return false;
+    time = std::uint32_t(event.xbutton.time);
+    return true;
+}
+
 int FlushDisplayConnection(SDL_Window* window) {
     XWINDOW found;
     if (!FindXWindow(window, found)) return -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+struct SDL_SysWMmsg;
 struct SDL_Window;
 
 // What the desktop's window manager does with the screen windows, as X tells it,
@@ -42,6 +43,9 @@ public:
     QuietDisplayErrors(const QuietDisplayErrors&) = delete;
     QuietDisplayErrors& operator=(const QuietDisplayErrors&) = delete;
 };
+// The X server's time of a button's press or release the message carries; false
+// for other messages.
+bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time);
 // Sends what the program asked of the display of the window and answers the
 // descriptor its input arrives on, for a wait beside other sources; -1 when the
 // display is not X.

@@ -317,6 +317,28 @@ TEST_F(ScreenWindowDesktopTest, PopupsAndBoxesComeAndGoWhileAnotherThreadPosts) 
     EXPECT_EQ(platform::GetScreenWindowCount(), 1);
 }
 
+// A double click counts by the time the person pressed the button, though the
+// program got to the second press late, its first press taking long.
+TEST_F(ScreenWindowDesktopTest, ADoubleClickCountsThoughTheFirstPressTookLong) {
+    constexpr auto kSlowPress = std::chrono::milliseconds(700);
+    HWND window = MakeShown("Varnok slow", {40, 40, 200, 150});
+    SetHandler([&](HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_LBUTTONDOWN) std::this_thread::sleep_for(kSlowPress);
+        return platform::DefWindowProc(hwnd, message, wParam, lParam);
+    });
+    PumpFor(300);
+    Mark();
+    // The person clicks twice quickly while the program is busy with the first.
+    std::thread person([] {
+        Xdotool({"mousemove", "140", "110", "click", "--repeat", "2", "--delay", "150", "1"});
+    });
+    PumpFor(2000);
+    person.join();
+    PumpFor(300);
+    EXPECT_EQ(ReceivedBy(window, WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(ReceivedBy(window, WM_LBUTTONDBLCLK).size(), 1u);
+}
+
 // An X error ends no program: each kind is written once, and errors a part of
 // the layer expects are not written at all.
 TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoesOn) {
