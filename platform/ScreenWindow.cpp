@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "platform/WindowLayer.h"
 #include "platform/WindowManager.h"
+#include "platform/WindowPosition.h"
 
 namespace platform {
 namespace {
@@ -139,6 +140,23 @@ SDL_HitTestResult ToDisplay(WindowDrag drag) {
     }
 }
 
+// A maximized window dragged by its caption is restored first, under the pointer
+// as desktops do: the pointer keeps its share of the caption's width and its
+// height in it. False for a window not maximized.
+bool RestoreUnderPointer(HWND window, int x, int y) {
+    WINDOWPLACEMENT placement;
+    WINDOWRECT rect;
+    if (!IsZoomed(window) || !GetWindowPlacement(window, placement) ||
+        !GetWindowRect(window, rect) || rect.width < 1)
+        return false;
+    WINDOWRECT normal = placement.normal;
+    normal.x = x - int(std::int64_t(x - rect.x) * normal.width / rect.width);
+    normal.y = rect.y;
+    SetWindowPlacement(window, normal);
+    ShowWindow(window, SW_RESTORE);
+    return true;
+}
+
 // The display's question when the left button goes down. A press that starts a
 // drag never arrives as an event, so it is counted here for double clicks.
 SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) {
@@ -158,8 +176,11 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
     if (drag != WindowDrag::None) {
         CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/true);
         SetPointer(x, y);
-        // Where no window manager would take the drag, the layer carries it out.
-        if (!HasWindowManager(made)) {
+        // Where no window manager would take the drag, the layer carries it out;
+        // so too for a window just restored, which a manager would move on from
+        // where it was before.
+        const bool restored = drag == WindowDrag::Move && RestoreUnderPointer(window, x, y);
+        if (restored || !HasWindowManager(made)) {
             StartWindowDrag(window, drag, x, y);
             return SDL_HITTEST_NORMAL;
         }

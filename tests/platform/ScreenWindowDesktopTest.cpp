@@ -317,6 +317,39 @@ TEST_F(ScreenWindowDesktopTest, PopupsAndBoxesComeAndGoWhileAnotherThreadPosts) 
     EXPECT_EQ(platform::GetScreenWindowCount(), 1);
 }
 
+// A maximized window's caption dragged restores the window under the pointer and
+// moves it on from there, whoever carries the drag out.
+TEST_F(ScreenWindowDesktopTest, AMaximizedWindowDraggedByItsCaptionIsRestoredUnderThePointer) {
+    HWND window = MakeShown("Varnok maximized", {100, 100, 200, 150});
+    platform::ShowWindow(window, platform::SW_MAXIMIZE);
+    PumpFor(500);
+    WINDOWRECT maximized;
+    ASSERT_TRUE(platform::GetWindowRect(window, maximized));
+    ASSERT_TRUE(platform::IsZoomed(window));
+    // Pressed in the middle of the caption, the window is restored with the pointer
+    // in the middle of its own.
+    const int pressX = maximized.x + maximized.width / 2, pressY = maximized.y + kCaptionHeight / 2;
+    Xdotool({"mousemove", std::to_string(pressX), std::to_string(pressY), "mousedown", "1"});
+    PumpFor(300);
+    for (int step = 1; step <= 3; step++) {
+        Xdotool(
+            {"mousemove", std::to_string(pressX + 10 * step), std::to_string(pressY + 10 * step)});
+        PumpFor(200);
+    }
+    Xdotool({"mouseup", "1"});
+    PumpFor(500);
+    EXPECT_FALSE(platform::IsZoomed(window));
+    WINDOWRECT rect;
+    ASSERT_TRUE(platform::GetWindowRect(window, rect));
+    EXPECT_EQ(rect.width, 200);
+    EXPECT_EQ(rect.height, 150);
+    EXPECT_EQ(rect.x, pressX + 30 - 100);
+    EXPECT_EQ(rect.y, maximized.y + 30);
+    const std::string info = RunForText({"xwininfo", "-name", "Varnok maximized"});
+    EXPECT_TRUE(Holds(info, "Width: 200")) << info;
+    EXPECT_TRUE(Holds(info, ("Absolute upper-left X:  " + std::to_string(rect.x)).c_str())) << info;
+}
+
 // A double click counts by the time the person pressed the button, though the
 // program got to the second press late, its first press taking long.
 TEST_F(ScreenWindowDesktopTest, ADoubleClickCountsThoughTheFirstPressTookLong) {
