@@ -215,7 +215,8 @@ public:
     bool MakeSceneThumbnail(const char* name, const char* folder) override;
     // From any thread: the main thread refreshes the pictures of the object.
     void UpdateSpeakerThumbnail(const char* name) override;
-    // The open-file dialog over the main window, several files allowed.
+    // The open-file dialog over the main window, several files allowed, titled for
+    // the image import, the one command that asks the host for files.
     SStringArray AskOpenFiles(const char* filter) override;
     // Side sheet 1 with the files.
     void ShowImportSheet(const SStringArray& files) override;
@@ -579,12 +580,13 @@ protected:
     void OpenWebSite(const char* address) override;
     void AddRecentProject(const char* path) override;
     bool ShowInputBox(const char* caption, SString& text, int selectFrom, uint32_t style) override;
-    bool AskSaveFile(const char* filter, SString& path) override;
+    bool AskSaveFile(const char* title, const char* filter, SString& path) override;
     bool ShowListBox(const char* title, const SStringArray& entries, SString& chosen) override;
     int ShowGuiBox(int kind, const char* caption, const char* text) override;
-    // The desktop's dialogs the commands open: a parent folder, project or CSV files.
-    virtual SString AskFolder();
-    virtual SStringArray AskFiles(const char* filter);
+    // The desktop's dialogs the commands open, under the title: a parent folder,
+    // project or CSV files.
+    virtual SString AskFolder(const char* title);
+    virtual SStringArray AskFiles(const char* title, const char* filter);
     // The project's moments: its menu items, toolbar, navigators and start page, and
     // the pages that show the project.
     // Every open page writes into the document (PPage::Save), on the main thread

@@ -146,6 +146,11 @@ constexpr const char* kInvalidProjectName =
 constexpr const char* kProjectNameCaption = "Your project name";
 constexpr const char* kProjectFilter = "VarnokStudio files|*.varnok";
 constexpr const char* kCsvFilter = "CSV files|*.csv";
+// The titles of the file dialogs, after their commands.
+constexpr const char* kOpenProjectTitle = "Open project";
+constexpr const char* kImportCsvTitle = "Import from CSV";
+constexpr const char* kImportImageTitle = "Import image";
+constexpr const char* kNewProjectFolderTitle = "Choose a folder for the new project";
 constexpr const char* kFixQuestion = "Are you sure to fix the project?";
 constexpr const char* kPurgeQuestion =
     "Are you sure to erase all text of disabled languages from project settings?";
@@ -169,11 +174,11 @@ bool IsProjectName(const SString& name) {
     return IsIdentifier(name.GetText(), 0);
 }
 
-// The open-file dialog over the window with the one filter.
-SStringArray OpenFiles(HWND owner, const char* filter, uint32_t flags) {
+// The open-file dialog over the window with the title and the one filter.
+SStringArray OpenFiles(HWND owner, const char* title, const char* filter, uint32_t flags) {
     SStringArray filters;
     filters.Add(filter);
-    return ::OpenFileDialog(owner, &filters, flags);
+    return ::OpenFileDialog(owner, title, &filters, flags);
 }
 
 } // namespace
@@ -349,7 +354,7 @@ void PApp::OnButton(uint32_t controlId) {
         CreateNewProject();
         break;
     case kHomeOpenId: {
-        const SStringArray chosen = AskFiles(kProjectFilter);
+        const SStringArray chosen = AskFiles(kOpenProjectTitle, kProjectFilter);
         if (chosen.GetCount() > 0)
             GetProject().OpenProject(chosen.GetAt(0).GetText(), /*addToRecent=*/true);
         break;
@@ -497,7 +502,8 @@ int64_t PApp::RunCommand(uint32_t command, SGuiBase* sender) {
         break;
     case kCommandImportCsv:
         if (!open) break;
-        if (const SStringArray chosen = AskFiles(kCsvFilter); chosen.GetCount() > 0)
+        if (const SStringArray chosen = AskFiles(kImportCsvTitle, kCsvFilter);
+            chosen.GetCount() > 0)
             ImportTextsCsv(chosen.GetAt(0).GetText());
         break;
     case kCommandPurgeLanguages:
@@ -542,7 +548,7 @@ void PApp::CreateNewProject() {
         ShowMessage(kInvalidProjectName);
         return;
     }
-    const SString parent = AskFolder();
+    const SString parent = AskFolder(kNewProjectFolderTitle);
     if (parent.IsEmpty()) return;
     const SString path = GetProject().NewProject(parent.GetText(), name.GetText());
     if (path.IsEmpty()) return;
@@ -560,12 +566,12 @@ void PApp::OpenSelectedRecentProject() {
     if (!path.IsEmpty()) GetProject().OpenProject(path.GetText(), /*addToRecent=*/true);
 }
 
-SString PApp::AskFolder() {
-    return ::BrowseForFolder(handle, "");
+SString PApp::AskFolder(const char* title) {
+    return ::BrowseForFolder(handle, title);
 }
 
 SStringArray PApp::AskOpenFiles(const char* filter) {
-    return OpenFiles(handle, filter, kOpenMultipleFiles);
+    return OpenFiles(handle, kImportImageTitle, filter, kOpenMultipleFiles);
 }
 
 void PApp::ImportImages(const SStringArray* paths) {
@@ -576,14 +582,14 @@ void PApp::ShowImportSheet(const SStringArray& files) {
     ShowSheet(kSheetImportObject, 0, reinterpret_cast<LPARAM>(&files), nullptr);
 }
 
-SStringArray PApp::AskFiles(const char* filter) {
-    return OpenFiles(handle, filter, 0);
+SStringArray PApp::AskFiles(const char* title, const char* filter) {
+    return OpenFiles(handle, title, filter, 0);
 }
 
-bool PApp::AskSaveFile(const char* filter, SString& path) {
+bool PApp::AskSaveFile(const char* title, const char* filter, SString& path) {
     SStringArray filters;
     filters.Add(filter);
-    path = ::SaveFileDialog(handle, &filters);
+    path = ::SaveFileDialog(handle, title, &filters);
     return !path.IsEmpty();
 }
 

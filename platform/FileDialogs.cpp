@@ -91,6 +91,10 @@ void AddFilters(const std::vector<FileFilter>& filters, std::vector<std::string>
         osOptions.push_back(ToFilterArgument(filter));
 }
 
+void AddTitle(const char* title, std::vector<std::string>& osOptions) {
+    if (title && *title) osOptions.push_back("--title=" + Cp1252ToUtf8Text(title));
+}
+
 } // namespace
 
 void SetDialogProgram(const char* program) {
@@ -118,17 +122,20 @@ bool HasDialogDisplay() {
     return false;
 }
 
-std::vector<std::string> ChooseFilesToOpen(const std::vector<FileFilter>& filters, bool multiple) {
+std::vector<std::string> ChooseFilesToOpen(const char* title,
+                                           const std::vector<FileFilter>& filters, bool multiple) {
     std::vector<std::string> osOptions;
     if (multiple) osOptions = {"--multiple", "--separator=\n"};
+    AddTitle(title, osOptions);
     AddFilters(filters, osOptions);
     std::vector<std::string> paths = RunFileSelection(osOptions);
     if (!multiple && paths.size() > 1) paths.resize(1);
     return paths;
 }
 
-std::string ChooseFileToSave(const std::vector<FileFilter>& filters) {
+std::string ChooseFileToSave(const char* title, const std::vector<FileFilter>& filters) {
     std::vector<std::string> osOptions = {"--save", "--confirm-overwrite"};
+    AddTitle(title, osOptions);
     AddFilters(filters, osOptions);
     std::vector<std::string> paths = RunFileSelection(osOptions);
     return paths.empty() ? "" : paths.front();
@@ -136,7 +143,7 @@ std::string ChooseFileToSave(const std::vector<FileFilter>& filters) {
 
 std::string ChooseFolder(const char* title, const char* startFolder) {
     std::vector<std::string> osOptions = {"--directory"};
-    if (title && *title) osOptions.push_back("--title=" + Cp1252ToUtf8Text(title));
+    AddTitle(title, osOptions);
     std::string start = startFolder && *startFolder ? ToOsPath(startFolder) : "";
     // A trailing '/' opens the dialog inside the folder instead of beside it.
     if (!start.empty() && !start.ends_with('/')) start += '/';

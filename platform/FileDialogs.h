@@ -27,12 +27,15 @@ struct FileFilter {
     std::string patterns;
 };
 
+// Each dialog shows the title (Windows-1252); a null or empty one leaves the
+// program's own.
 // Existing files only. Without multiple, at most one path.
-std::vector<std::string> ChooseFilesToOpen(const std::vector<FileFilter>& filters, bool multiple);
+std::vector<std::string> ChooseFilesToOpen(const char* title,
+                                           const std::vector<FileFilter>& filters, bool multiple);
 // Asks before an existing file is overwritten.
-std::string ChooseFileToSave(const std::vector<FileFilter>& filters);
+std::string ChooseFileToSave(const char* title, const std::vector<FileFilter>& filters);
 // An existing folder, without a trailing separator unless it is the root. The
-// title may be empty; the dialog opens at startFolder when it is not empty.
+// dialog opens at startFolder when it is not empty.
 std::string ChooseFolder(const char* title, const char* startFolder);
 
 } // namespace platform

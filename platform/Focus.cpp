@@ -1,11 +1,14 @@
 #include "platform/Focus.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
 #include "platform/Window.h"
 #include "platform/WindowLayer.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 namespace {
@@ -50,6 +53,50 @@ HWND MoveFocus(HWND window, bool display) {
     return previous;
 }
 
+// A modal box's run: the box and the windows disabled for it.
+struct MODALRUN {
+    HWND box = nullptr;
+    std::vector<HWND> disabled;
+};
+
+struct MODALRUNS {
+    std::mutex lock;
+    std::vector<MODALRUN> runs; // the newest last
+};
+
+MODALRUNS& GetModalRuns() {
+    static MODALRUNS modal;
+    return modal;
+}
+
+// The box that takes the keys of a window disabled for a modal run, the newest
+// run first; a box disabled in turn for a later run gives way to that run's box.
+// Null for a window no run holds.
+HWND FindModalBox(HWND window) {
+    MODALRUNS& modal = GetModalRuns();
+    std::lock_guard lock(modal.lock);
+    HWND box = nullptr;
+    for (size_t step = 0; window && step < modal.runs.size(); step++) {
+        const auto run =
+            std::find_if(modal.runs.rbegin(), modal.runs.rend(), [&](const MODALRUN& r) {
+                return std::find(r.disabled.begin(), r.disabled.end(), window) != r.disabled.end();
+            });
+        if (run == modal.runs.rend()) break;
+        box = window = run->box;
+    }
+    return box;
+}
+
+void MarkModalScreen(HWND box, bool modal) {
+    MessageSystem& system = MessageSystem::Get();
+    std::shared_ptr<SCREENWINDOW> screen;
+    {
+        std::lock_guard lock(system.GetLock());
+        if (const WINDOWREC* record = system.FindWindow(box)) screen = record->screen;
+    }
+    if (screen) MarkModal(screen->window, modal);
+}
+
 } // namespace
 
 HWND SetFocus(HWND window) {
@@ -92,7 +139,39 @@ void KeepDisplayFocus() {
     if (screen) FocusScreenWindow(*screen);
 }
 
+void StartModalRun(HWND box, const std::vector<HWND>& disabled) {
+    {
+        MODALRUNS& modal = GetModalRuns();
+        std::lock_guard lock(modal.lock);
+        modal.runs.push_back({box, disabled});
+    }
+    MarkModalScreen(box, /*modal=*/true);
+}
+
+void EndModalRun(HWND box) {
+    bool running = false;
+    {
+        MODALRUNS& modal = GetModalRuns();
+        std::lock_guard lock(modal.lock);
+        const auto isBox = [box](const MODALRUN& run) { return run.box == box; };
+        const auto newest = std::find_if(modal.runs.rbegin(), modal.runs.rend(), isBox);
+        if (newest == modal.runs.rend()) return;
+        modal.runs.erase(std::next(newest).base());
+        running = std::any_of(modal.runs.begin(), modal.runs.end(), isBox);
+    }
+    if (!running) MarkModalScreen(box, /*modal=*/false);
+}
+
 void FollowDisplayFocus(HWND window) {
+    // A manager that focuses a window disabled for a modal box, as on a click,
+    // would leave the keys with a window that drops them: they go back to the box.
+    if (HWND box = FindModalBox(window); box && IsWindow(box)) {
+        if (GetDisplayOwner(GetFocus()) == box)
+            KeepDisplayFocus();
+        else
+            MoveFocus(box, /*display=*/false);
+        return;
+    }
     MoveFocus(window, /*display=*/true);
     if (window) return;
     ClearKeys();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Messages.h"
 
 // The keyboard focus: one window of the process has it, or none. Changing it sends
@@ -15,5 +17,12 @@ HWND GetFocus();
 // Raises the shown window above the others and gives it the focus; false for no
 // window.
 bool SetForegroundWindow(HWND window);
+
+// A modal box runs over the windows disabled for it: the window manager is told
+// the box is modal, and a focus the display gives one of those windows goes back
+// to the box, where their keys belong while it runs. Runs nest; each start is
+// ended with EndModalRun for its box, once the box is hidden.
+void StartModalRun(HWND box, const std::vector<HWND>& disabled);
+void EndModalRun(HWND box);
 
 } // namespace platform

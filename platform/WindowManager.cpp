@@ -9,8 +9,18 @@
 #include <mutex>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 namespace {
+
+// The actions of a _NET_WM_STATE request, and the source that names a program.
+constexpr long kStateRemove = 0;
+constexpr long kStateAdd = 1;
+constexpr long kSourceApplication = 1;
+// More states than a window can have at once.
+constexpr long kMaxStateAtoms = 64;
 
 struct XWINDOW {
     Display* display = nullptr;
@@ -74,6 +84,23 @@ Window ReadWindowProperty(Display* display, Window window, Atom property) {
     return named;
 }
 
+// The atoms of a property of type ATOM; none when it is missing.
+std::vector<Atom> ReadAtomsProperty(Display* display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, property, 0, kMaxStateAtoms, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const Atom* read = reinterpret_cast<Atom*>(data);
+        atoms.assign(read, read + count);
+    }
+    if (data) XFree(data);
+    return atoms;
+}
+
 } // namespace
 
 bool HasWindowManager(SDL_Window* window) {
@@ -117,6 +144,40 @@ void MarkDialog(SDL_Window* window, SDL_Window* owner) {
     XChangeProperty(found.display, found.window, type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&dialog), 1);
     if (owner) SDL_SetWindowModalFor(window, owner);
+    XFlush(found.display);
+}
+
+void MarkModal(SDL_Window* window, bool modal) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return;
+    const Atom state = XInternAtom(found.display, "_NET_WM_STATE", False);
+    const Atom modalState = XInternAtom(found.display, "_NET_WM_STATE_MODAL", False);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(found.display, found.window, &attributes) &&
+        attributes.map_state != IsUnmapped) {
+        // A shown window's state is the manager's: it is asked to change it.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = found.window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = modal ? kStateAdd : kStateRemove;
+        event.xclient.data.l[1] = long(modalState);
+        event.xclient.data.l[3] = kSourceApplication;
+        XSendEvent(found.display, DefaultRootWindow(found.display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        // A hidden one's is its property, which the manager reads as it maps it.
+        std::vector<Atom> atoms = ReadAtomsProperty(found.display, found.window, state);
+        const auto at = std::find(atoms.begin(), atoms.end(), modalState);
+        if ((at != atoms.end()) == modal) return;
+        if (modal)
+            atoms.push_back(modalState);
+        else
+            atoms.erase(at);
+        XChangeProperty(found.display, found.window, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(atoms.data()), int(atoms.size()));
+    }
     XFlush(found.display);
 }
 

@@ -25,6 +25,10 @@ void NameFrameHints();
 // Makes a hidden window a dialog of its owner: the window manager keeps it above
 // the owner, places it by it and gives it no task-bar entry of its own.
 void MarkDialog(SDL_Window* window, SDL_Window* owner);
+// Tells the window manager that a dialog is modal, or no longer: it then keeps
+// the dialog above its owner and gives it the focus a click on the owner would
+// give the owner. A hidden window takes the state when it is next shown.
+void MarkModal(SDL_Window* window, bool modal);
 // Waits until the X server has done everything asked of it so far and sent its
 // events; false on other displays.
 bool SyncWithServer(SDL_Window* window);

@@ -19,9 +19,9 @@ public:
     virtual void ShowMessage(const char*) {}
     virtual bool AskYesNo(const char*) { return false; }
     virtual bool ShowInputBox(const char*, SString&, int, uint32_t) { return false; }
-    // The save-file dialog with one filter ("PNG files|*.png"): the chosen path,
-    // false on Cancel.
-    virtual bool AskSaveFile(const char*, SString&) { return false; }
+    // The save-file dialog under the title with one filter ("PNG files|*.png"):
+    // the chosen path, false on Cancel.
+    virtual bool AskSaveFile(const char*, const char*, SString&) { return false; }
     // A modal list of the entries under the title: the chosen text hands the entry
     // to select in and the chosen one out; false on Cancel.
     virtual bool ShowListBox(const char*, const SStringArray&, SString&) { return false; }

@@ -54,16 +54,18 @@ SString BrowseForFolder(HWND /*owner*/, const char* title, const char* startFold
     return folder;
 }
 
-SStringArray OpenFileDialog(HWND /*owner*/, const SStringArray* filters, uint32_t flags) {
+SStringArray OpenFileDialog(HWND /*owner*/, const char* title, const SStringArray* filters,
+                            uint32_t flags) {
     SStringArray paths;
     if (!IsDialogProgramReady()) return paths;
     bool multiple = (flags & kOpenMultipleFiles) != 0;
-    for (const std::string& path : platform::ChooseFilesToOpen(ToFileFilters(filters), multiple))
+    for (const std::string& path :
+         platform::ChooseFilesToOpen(title, ToFileFilters(filters), multiple))
         paths.Add(path.c_str());
     return paths;
 }
 
-SString SaveFileDialog(HWND /*owner*/, const SStringArray* filters) {
+SString SaveFileDialog(HWND /*owner*/, const char* title, const SStringArray* filters) {
     if (!IsDialogProgramReady()) return SString();
-    return SString(platform::ChooseFileToSave(ToFileFilters(filters)).c_str());
+    return SString(platform::ChooseFileToSave(title, ToFileFilters(filters)).c_str());
 }

@@ -25,11 +25,14 @@ inline constexpr const char* kDialogProgramMissing =
 // The extra flag of OpenFileDialog that allows choosing several files.
 constexpr uint32_t kOpenMultipleFiles = 0x200;
 
+// Each dialog shows the title, which says what is chosen; an empty one leaves the
+// dialog program's own.
 // A folder path ending with '\'. The dialog opens at startFolder when it is
 // given, else at the desktop's default place.
 SString BrowseForFolder(HWND owner, const char* title, const char* startFolder = nullptr);
 // Full paths of existing files, in the order the dialog lists them; the other
 // bits of flags mean nothing here.
-SStringArray OpenFileDialog(HWND owner, const SStringArray* filters, uint32_t flags);
+SStringArray OpenFileDialog(HWND owner, const char* title, const SStringArray* filters,
+                            uint32_t flags);
 // The dialog asks before an existing file is overwritten.
-SString SaveFileDialog(HWND owner, const SStringArray* filters);
+SString SaveFileDialog(HWND owner, const char* title, const SStringArray* filters);

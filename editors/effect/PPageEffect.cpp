@@ -241,7 +241,9 @@ bool PPageEffect::DropPictures(const SStringArray& paths) {
 void PPageEffect::ExportPreview() {
     if (!HasApp() || !renderer.asset) return;
     SString path;
-    if (!GetApp().GetProject().GetHost().AskSaveFile(kExportFilter, path) || path.IsEmpty()) return;
+    if (!GetApp().GetProject().GetHost().AskSaveFile(kExportTitle, kExportFilter, path) ||
+        path.IsEmpty())
+        return;
     SFile file;
     if (!file.Create(path.GetText(), false)) return;
     renderer.SaveImage(&file);

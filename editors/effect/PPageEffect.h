@@ -44,6 +44,7 @@ public:
     static constexpr int kThumbnailWidth = 300;
     static constexpr int kThumbnailHeight = 169;
     static constexpr const char* kExportFilter = "PNG files|*.png";
+    static constexpr const char* kExportTitle = "Export preview";
     static constexpr const char* kDeleteQuestion = "Are your sure?";
 
     explicit PPageEffect(const VOCABULARY& vocabulary);

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kIconFilter = "PNG files|*.png";
+constexpr const char* kIconTitle = "Import icon";
 
 int GetIconSide(int side) {
     int target = 1;
@@ -53,7 +54,7 @@ SString AskIconFile() {
     SStringArray filters;
     filters.Add(kIconFilter);
     const HWND owner = HasApp() ? GetApp().GetMainWindow().handle : HWND();
-    const SStringArray chosen = ::OpenFileDialog(owner, &filters, 0);
+    const SStringArray chosen = ::OpenFileDialog(owner, kIconTitle, &filters, 0);
     return chosen.GetCount() > 0 ? chosen.GetAt(0) : SString();
 }
 

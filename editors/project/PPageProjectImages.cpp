@@ -24,6 +24,7 @@ namespace {
 constexpr int kPlaceholderPicture = 522;
 constexpr const char* kCoverName = "COVER.png";
 constexpr const char* kPngFilter = "PNG files|*.png";
+constexpr const char* kReplaceImageTitle = "Replace image";
 constexpr const char* kDeletedWhat = "the PNG file";
 constexpr const char* kPngExtension = ".png";
 constexpr const char* kNotReplaced = "The picture was not replaced: ";
@@ -126,7 +127,8 @@ void PPageProject::ReplaceImage(ID image) {
     if (!name || !HasApp()) return;
     SStringArray filters;
     filters.Add(kPngFilter);
-    const SStringArray chosen = ::OpenFileDialog(GetApp().GetMainWindow().handle, &filters, 0);
+    const SStringArray chosen =
+        ::OpenFileDialog(GetApp().GetMainWindow().handle, kReplaceImageTitle, &filters, 0);
     if (chosen.GetCount() == 0) return;
     SMem bytes;
     if (!bytes.LoadFile(chosen.GetAt(0).GetText())) {

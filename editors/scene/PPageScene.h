@@ -385,8 +385,9 @@ private:
     void SetLayerColor(int part, uint32_t color);
     // The background or the depth map from a file or the clipboard.
     void ImportBackPicture(const char* title, bool fromClipboard);
-    // A picture the author chose, decoded; false when there is none.
-    bool ReadChosenPicture(SImage& image) const;
+    // A picture the author chose for the layer of the title, decoded; false when
+    // there is none.
+    bool ReadChosenPicture(SImage& image, const char* layerTitle) const;
     // A mask or far layer part: its document object, its picture, reload.
     SJsonObj* GetLayerJson(int part);
     SString GetLayerPath(int part) const;

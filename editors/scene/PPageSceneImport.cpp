@@ -36,6 +36,12 @@ int GroupIndex(int part) {
     return IsFarPart(part) ? part - kFirstFarPart : part;
 }
 
+// The layer of a mask or far layer part, as the document names it.
+const char* LayerTitleOf(int part) {
+    return kSceneLayerTitles[IsFarPart(part) ? kSceneFirstFarLayer + GroupIndex(part)
+                                             : kSceneFirstMaskLayer + GroupIndex(part)];
+}
+
 // The view's flag row: masks 0-3, far layers 4-7.
 size_t FlaggedIndex(int part) {
     return size_t(IsFarPart(part) ? part - 1 : part);
@@ -49,11 +55,12 @@ bool WritePicture(const SImage& image, const SString& path) {
 }
 } // namespace
 
-bool PPageScene::ReadChosenPicture(SImage& image) const {
+bool PPageScene::ReadChosenPicture(SImage& image, const char* layerTitle) const {
     SStringArray filters;
     filters.Add(kImageFilter);
     HWND owner = HasApp() ? GetApp().GetMainWindow().handle : HWND();
-    const SStringArray files = ::OpenFileDialog(owner, &filters, 0);
+    const SString title = SString("Import ") + layerTitle + " picture";
+    const SStringArray files = ::OpenFileDialog(owner, title.GetText(), &filters, 0);
     if (files.GetCount() == 0) return false;
     SMem file;
     if (!file.LoadFile(files.GetAt(0).GetText()) || file.GetSize() == 0) return false;
@@ -69,7 +76,7 @@ void PPageScene::ImportBackPicture(const char* title, bool fromClipboard) {
         const SString question = SString("Are you sure to replace ") +
                                  GetSceneLayerFileName(title) + " by the content of the clipboard?";
         if (!GetApp().AskYesNo(question.GetText())) return;
-    } else if (!ReadChosenPicture(image)) {
+    } else if (!ReadChosenPicture(image, title)) {
         return;
     }
     const SString folder = GetApp().GetProject().GetAssetLayerFolder(openName.GetText());
@@ -108,7 +115,8 @@ void PPageScene::ImportLayerImage(int part) {
     if (!view || !IsOpen() || !IsLayerPart(part)) return;
     SJsonObj* layer = GetLayerJson(part);
     SImage image;
-    if (!ReadChosenPicture(image) || !WritePicture(image, GetLayerPath(part))) return;
+    if (!ReadChosenPicture(image, LayerTitleOf(part)) || !WritePicture(image, GetLayerPath(part)))
+        return;
     layer->SetBool("hiddenEditor", false);
     view->layerVisible[FlaggedIndex(part)][PSceneModel::kShownInEditor] = true;
     ReloadLayer(part);
@@ -135,9 +143,7 @@ void PPageScene::ToggleLayerHidden(int part, bool shown) {
 }
 
 SJsonObj* PPageScene::GetLayerJson(int part) {
-    const int title = IsFarPart(part) ? kSceneFirstFarLayer + GroupIndex(part)
-                                      : kSceneFirstMaskLayer + GroupIndex(part);
-    return GetSceneJson()->GetObj("layers")->GetObj(kSceneLayerTitles[title]);
+    return GetSceneJson()->GetObj("layers")->GetObj(LayerTitleOf(part));
 }
 
 SString PPageScene::GetLayerPath(int part) const {

@@ -44,6 +44,9 @@ constexpr int64_t kKilobyte = 1024;
 constexpr int64_t kDropTaken = -1;
 constexpr int kMaxStills = 512;
 constexpr const char* kStillFilter = "PNG files|*.png";
+// The titles of the file dialogs, after the menu items that open them.
+constexpr const char* kAddStillsTitle = "Add stills";
+constexpr const char* kReplaceStillTitle = "Replace still";
 constexpr const char* kFolderFailed = "Cannot import folder";
 constexpr WPARAM kLeftPress = 1;
 constexpr ID kAppend{4};
@@ -259,8 +262,8 @@ PSceneModel::_PItem* PPageScene::ImportStills() {
     if (!view || !IsOpen() || !HasApp()) return nullptr;
     SStringArray filters;
     filters.Add(kStillFilter);
-    SStringArray files =
-        ::OpenFileDialog(GetApp().GetMainWindow().handle, &filters, kOpenMultipleFiles);
+    SStringArray files = ::OpenFileDialog(GetApp().GetMainWindow().handle, kAddStillsTitle,
+                                          &filters, kOpenMultipleFiles);
     if (files.GetCount() == 0) return nullptr;
     while (files.GetCount() > kMaxStills)
         files.RemoveAt(files.GetCount() - 1);
@@ -277,7 +280,8 @@ bool PPageScene::ReplaceStill(PSceneModel::_PItem* still) {
         return false;
     SStringArray filters;
     filters.Add(kStillFilter);
-    const SStringArray files = ::OpenFileDialog(GetApp().GetMainWindow().handle, &filters, 0);
+    const SStringArray files =
+        ::OpenFileDialog(GetApp().GetMainWindow().handle, kReplaceStillTitle, &filters, 0);
     if (files.GetCount() == 0 || !view->ReplaceStillImage(still, files.GetAt(0).GetText()))
         return false;
     SetModified();

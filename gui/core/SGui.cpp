@@ -350,9 +350,9 @@ void SGui::SetFocusControl(SGuiBase* control, bool notify) {
         control->NotifyOwner(kNotifyFocusLost, 1, 0, nullptr);
 }
 
-void SGui::OpenFileDialog(SStringArray& paths, const SStringArray* filters,
+void SGui::OpenFileDialog(SStringArray& paths, const char* title, const SStringArray* filters,
                           uint32_t options) const {
-    paths = ::OpenFileDialog(handle, filters, options);
+    paths = ::OpenFileDialog(handle, title, filters, options);
 }
 
 void SGui::Invalidate() {

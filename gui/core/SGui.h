@@ -142,7 +142,8 @@ public:
     void GetControls(SArray<SGuiBase*>& out) const;
     SGuiBase* GetControlAt(int x, int y) const;
     void SetFocusControl(SGuiBase* control, bool notify);
-    void OpenFileDialog(SStringArray& paths, const SStringArray* filters, uint32_t options) const;
+    void OpenFileDialog(SStringArray& paths, const char* title, const SStringArray* filters,
+                        uint32_t options) const;
 
     // Painting: Invalidate posts one deferred repaint at a time, from any thread;
     // Redraw paints at once on the window's thread and elsewhere acts as Invalidate.
@@ -290,6 +291,14 @@ private:
     bool OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer);
     bool OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
     void ApplyShortcut(SGuiBase* focused, int virtualKey);
+    // A box: a window owned by another that is neither a child nor a tool window
+    // (a popup), or one running modally.
+    bool IsBox() const;
+    // Whether Tab, or Shift+Tab, in the focused control is the box's to move the
+    // focus to the next, or the previous, tab stop; MoveTabFocus moves it, in the
+    // order of the box's controls, from the last back to the first.
+    bool IsTabMove(const SGuiBase* focused) const;
+    void MoveTabFocus(SGuiBase* focused, bool back);
     bool OnMouseMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
     // Moves the hovered control to the one at the content point; answers it.
     SGuiBase* UpdateHover(VEC2 point, int button);

@@ -76,6 +76,11 @@ public:
     virtual void SetText(const char* newText);
     virtual void GetText(SString& out) const;
     virtual bool HasText() const;
+    // Tab in a box: whether it can bring the focus to the control, and whether it
+    // moves the focus on from the control (a one-line field) rather than reaching
+    // it. The base is neither.
+    virtual bool IsTabStop() const { return false; }
+    virtual bool PassesTab() const { return false; }
 
     // Commands the window's shortcuts call (see the shortcut mask).
     virtual void Undo() {}

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "core/text/SStringArray.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -107,6 +110,11 @@ bool SGui::OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (!enabled) return false;
     SGuiBase* focused = GetFocusControl();
     if (focused && focused->GetWindow() != this) focused = nullptr;
+    // The tab of a Tab that moves the focus is typed nowhere.
+    if (wParam == VK_TAB && (message == WM_KEYDOWN || message == WM_CHAR) && IsTabMove(focused)) {
+        if (message == WM_KEYDOWN) MoveTabFocus(focused, (GetKeyModifiers() & kModifierShift) != 0);
+        return true;
+    }
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         if (focused) {
             if (message == WM_KEYDOWN && focused->shortcutMask) ApplyShortcut(focused, int(wParam));
@@ -130,6 +138,27 @@ void SGui::ApplyShortcut(SGuiBase* focused, int virtualKey) {
         (focused->*shortcut.command)();
         return;
     }
+}
+
+bool SGui::IsBox() const {
+    if (style & (kStyleChild | kStyleToolWindow)) return false;
+    return modalRunning || platform::GetParent(handle) != nullptr;
+}
+
+bool SGui::IsTabMove(const SGuiBase* focused) const {
+    return focused && focused->PassesTab() &&
+           !(GetKeyModifiers() & (kModifierCtrl | kModifierAlt)) && IsBox();
+}
+
+void SGui::MoveTabFocus(SGuiBase* focused, bool back) {
+    SArray<SGuiBase*> all;
+    GetControls(all);
+    std::vector<SGuiBase*> stops;
+    for (int i = 0; i < all.GetCount(); i++)
+        if (all[i] == focused || all[i]->IsTabStop()) stops.push_back(all[i]);
+    const auto at = std::find(stops.begin(), stops.end(), focused);
+    const int count = int(stops.size()), from = int(at - stops.begin());
+    SetFocusControl(stops[size_t((from + (back ? count - 1 : 1)) % count)], /*notify=*/true);
 }
 
 SGuiBase* SGui::UpdateHover(VEC2 point, int button) {
@@ -243,7 +272,7 @@ bool SGui::OnCapturedMouse(uint32_t message, LPARAM lParam) {
     if (!control || control->GetWindow() != this) return true;
     const REC2& cell = control->cell->rect;
     const GUIMOUSE mouse{GetParamX(lParam) - contentOrigin.x - cell.x,
-                   GetParamY(lParam) - contentOrigin.y - cell.y};
+                         GetParamY(lParam) - contentOrigin.y - cell.y};
     const bool dragging = control->dragState != SGuiBase::kNoDrag;
     uint32_t code = 0;
     if (message == WM_CAPTURE_MOVE)

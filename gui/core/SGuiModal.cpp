@@ -1,8 +1,11 @@
+#include <vector>
+
 #include "core/text/SStringParser.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
+#include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/WindowPosition.h"
 
@@ -32,6 +35,13 @@ SGuiBase* FindControlById(SGui& window, uint32_t controlId) {
     return nullptr;
 }
 
+std::vector<HWND> GetHandles(const SArray<SGui*>& windows) {
+    std::vector<HWND> handles;
+    for (int i = 0; i < windows.GetCount(); i++)
+        handles.push_back(windows[i]->handle);
+    return handles;
+}
+
 } // namespace
 
 int64_t SGui::DoModal(uint32_t focusId, const char* placementKey, const MODALINIT& init,
@@ -52,6 +62,9 @@ int64_t SGui::DoModal(uint32_t focusId, const char* placementKey, const MODALINI
             LoadPlacement(key.GetToken(0).GetText(), key.GetToken(1).GetText(),
                           key.GetToken(2).GetText());
         if (init) init(this, 0, 0);
+        // Before it shows, for the window manager to map it modal.
+        const HWND box = handle;
+        platform::StartModalRun(box, GetHandles(disabledWindows));
         if (!shown) ShowAndRaise();
         OnMessage(kGuiModalShown, 0, 0, nullptr);
         SGuiBase* focus = focusId ? FindControlById(*this, focusId) : nullptr;
@@ -69,6 +82,7 @@ int64_t SGui::DoModal(uint32_t focusId, const char* placementKey, const MODALINI
             platform::DispatchMessage(msg);
         }
         if (shown) Show(false);
+        platform::EndModalRun(box);
         if (placed)
             SavePlacement(key.GetToken(0).GetText(), key.GetToken(1).GetText(),
                           key.GetToken(2).GetText());

@@ -114,6 +114,10 @@ public:
     // Keeps only the first line with kOptionSingleLine, then stores the options.
     void SetStyle(uint64_t optionWord) override;
     bool IsEditor() const { return (style & kStyleEditor) != 0; }
+    // An editor that takes input is a stop; a one-line one passes Tab on, unless
+    // its completion list shows, where Tab takes the word.
+    bool IsTabStop() const override;
+    bool PassesTab() const override;
 
     // Text in and out. Loading ends with the caret at (0, 0); line breaks are LF
     // or CR LF, a lone CR stays in its line. GetText joins the lines with CR LF.

@@ -123,7 +123,8 @@ int64_t SGuiText::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM*
 }
 
 int64_t SGuiText::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
-    if (!IsEditor() || !enabled || (option & kOptionInputOff)) return SGuiBase::OnMouse(code, mouse);
+    if (!IsEditor() || !enabled || (option & kOptionInputOff))
+        return SGuiBase::OnMouse(code, mouse);
     const VEC2 point{mouse.x, mouse.y};
     switch (code) {
     case kCtrlLeftDown:
@@ -235,6 +236,14 @@ void SGuiText::Repaint() {
 
 bool SGuiText::IsReadOnly() const {
     return (option & kOptionReadOnly) != 0;
+}
+
+bool SGuiText::IsTabStop() const {
+    return IsEditor() && enabled && visible && live && !(option & kOptionInputOff);
+}
+
+bool SGuiText::PassesTab() const {
+    return IsTabStop() && (option & kOptionSingleLine) && !IsCompletionVisible();
 }
 
 // Commands.

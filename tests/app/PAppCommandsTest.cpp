@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ReservedCharacters.h"
+#include "common/StandInDialog.h"
 
 #include "editors/library/PSheetLibExporter.h"
 #include "gui/controls/SGuiButton.h"
@@ -481,5 +482,62 @@ TEST_F(OddFolderOpenTest, TheCommandLineOpensAProjectInTheFolder) {
         m_recording = UseApp<RecordingApp>();
         ASSERT_TRUE(Build());
         ExpectOpenThenClose(file);
+    }
+}
+
+namespace {
+
+// The application with the name a new project asks for typed in.
+class NamingApp : public TestApp {
+public:
+    bool ShowInputBox(const char*, SString& text, int, uint32_t) override {
+        text = "Quest";
+        return true;
+    }
+};
+
+// The main window's commands with a project open, their file dialogs shown by a
+// stand-in that writes down its arguments and answers as cancelled.
+class DialogTitleTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        UseApp<NamingApp>();
+        m_display.emplace("DISPLAY", ":97");
+        MakeFile("zenity.sh", "#!/bin/sh\n" + RecordDialogArguments(m_os) + "exit 1\n");
+        chmod(Os("zenity.sh").c_str(), 0755);
+        platform::SetDialogProgram(Path("zenity.sh").c_str());
+        ASSERT_TRUE(Build());
+        ASSERT_TRUE(OpenNewProject());
+    }
+    void TearDown() override {
+        platform::SetDialogProgram(nullptr);
+        m_display.reset();
+        AppTest::TearDown();
+    }
+    void Click(uint32_t controlId) {
+        m_app->OnNotify(Control(controlId), SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    }
+
+    std::optional<ScopedEnvironment> m_display;
+};
+
+} // namespace
+
+TEST_F(DialogTitleTest, EachCommandTitlesItsFileDialog) {
+    const struct {
+        const char* title;
+        std::function<void()> run;
+    } commands[] = {
+        {"Open project", [this] { Click(PApp::kHomeOpenId); }},
+        {"Choose a folder for the new project", [this] { Click(PApp::kHomeNewId); }},
+        {"Import from CSV", [this] { m_app->RunCommand(PApp::kCommandImportCsv, nullptr); }},
+        {"Import image", [this] { m_app->RunCommand(PApp::kCommandImportImages, nullptr); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.title);
+        std::filesystem::remove(Os("args.txt"));
+        command.run();
+        EXPECT_EQ(DialogTitleOf(ReadFile("args.txt")), command.title);
     }
 }

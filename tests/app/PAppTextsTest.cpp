@@ -19,7 +19,7 @@ namespace {
 // file chosen, Yes, and messages written down.
 class TextsApp : public TestApp {
 public:
-    SStringArray AskFiles(const char*) override {
+    SStringArray AskFiles(const char*, const char*) override {
         SStringArray files;
         if (!chosen.empty()) files.Add(chosen.c_str());
         return files;

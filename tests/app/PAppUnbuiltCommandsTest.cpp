@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/PApp.h"
-#include "project/AssetNames.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/list/SGuiListSub.h"
 #include "gui/list/SGuiMenu.h"
+#include "project/AssetNames.h"
 #include "shell/PBusy.h"
 #include "tests/app/AppTest.h"
 
@@ -22,7 +22,7 @@ public:
         asked++;
         return SStringArray();
     }
-    SStringArray AskFiles(const char*) override {
+    SStringArray AskFiles(const char*, const char*) override {
         asked++;
         return SStringArray();
     }
@@ -86,9 +86,9 @@ TEST_F(UnbuiltCommandsTest, ToolbarButtonsWithTheirSheetOrPageAreOn) {
 
 // Every menu item's sheet or subsystem exists now: with a project open they are on.
 TEST_F(UnbuiltCommandsTest, MenuItemsWithTheirSheetAreOnWithAProject) {
-    for (uint32_t command : {PApp::kCommandFixProject, PApp::kCommandTerminal,
-                             PApp::kCommandCheckConnections, PApp::kCommandEditScenes,
-                             PApp::kCommandImportImages})
+    for (uint32_t command :
+         {PApp::kCommandFixProject, PApp::kCommandTerminal, PApp::kCommandCheckConnections,
+          PApp::kCommandEditScenes, PApp::kCommandImportImages})
         EXPECT_TRUE(IsItemEnabled(*m_app->GetSubmenuOf(command), command)) << command;
 }
 

@@ -32,7 +32,8 @@ public:
         asked.push_back(text);
         return true;
     }
-    bool AskSaveFile(const char* filter, SString& path) override {
+    bool AskSaveFile(const char* title, const char* filter, SString& path) override {
+        asked.push_back(title);
         asked.push_back(filter);
         path = exportPath.c_str();
         return !exportPath.empty();
@@ -399,6 +400,8 @@ TEST_F(EffectPageTest, SavingWritesTheThumbnailAndExportWritesThePreview) {
 
     m_effectApp->exportPath = Path("export.png");
     m_page->OnNotify(m_page->exportPreview, SGuiButton::kNotifyClicked, 0, 0, nullptr);
+    ASSERT_GE(m_effectApp->asked.size(), 2u);
+    EXPECT_EQ(m_effectApp->asked.end()[-2], "Export preview");
     EXPECT_EQ(m_effectApp->asked.back(), "PNG files|*.png");
     SImage exported;
     ASSERT_TRUE(bytes.LoadFile(m_effectApp->exportPath.c_str()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StandInDialog.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -216,13 +217,15 @@ TEST_F(FrameToolsTest, EstimateTellsTheReleaseSize) {
 TEST_F(FrameToolsTest, AClickedIconTakesTheChosenPicture) {
     MakeFolder("in");
     MakeFile("in/wide.png", MakePng(1024, 768, SImage::kKindAlpha, {0, 0, 768, 768}, kRed));
-    MakeFile("dialog.sh", "#!/bin/sh\necho '" + Os("in/wide.png") + "'\n");
+    MakeFile("dialog.sh",
+             "#!/bin/sh\n" + RecordDialogArguments(m_os) + "echo '" + Os("in/wide.png") + "'\n");
     chmod(Os("dialog.sh").c_str(), 0755);
     ScopedEnvironment display("DISPLAY", ":97");
     platform::SetDialogProgram(Path("dialog.sh").c_str());
     GUICLICK click{GUICLICK::kLeft | GUICLICK::kClick, 3, 3, 0, 0};
     page->OnNotify(page->icons[2], kNotifyMouse, WPARAM(&click), 0, nullptr);
     platform::SetDialogProgram(nullptr);
+    EXPECT_EQ(DialogTitleOf(ReadFile("args.txt")), "Import icon");
     SImage icon;
     Load("Games/Demo/ASSET/OBJECT/O_HERO/ICON/2.png", icon);
     EXPECT_EQ(icon.width, 256);

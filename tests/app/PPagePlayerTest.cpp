@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StandInDialog.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "core/io/SMem.h"
@@ -205,8 +206,8 @@ TEST_F(PlayerPageTest, IconsFollowTheIconFolder) {
 // program) and imports it; another button's click asks nothing.
 TEST_F(PlayerPageTest, AClickedIconAsksForAPicture) {
     WriteIcon("in.png", 100, 0xFFFF0000);
-    MakeFile("dialog.sh",
-             "#!/bin/sh\necho x >>'" + Os("asked") + "'\necho '" + Os("in.png") + "'\n");
+    MakeFile("dialog.sh", "#!/bin/sh\n" + RecordDialogArguments(m_os) + "echo x >>'" + Os("asked") +
+                              "'\necho '" + Os("in.png") + "'\n");
     chmod(Os("dialog.sh").c_str(), 0755);
     ScopedEnvironment display("DISPLAY", ":97");
     platform::SetDialogProgram(Path("dialog.sh").c_str());
@@ -217,6 +218,7 @@ TEST_F(PlayerPageTest, AClickedIconAsksForAPicture) {
     page->OnNotify(page->icons[3], kNotifyMouse, WPARAM(&left), 0, nullptr);
     platform::SetDialogProgram(nullptr);
     EXPECT_EQ(ReadFile("asked"), "x\n");
+    EXPECT_EQ(DialogTitleOf(ReadFile("args.txt")), "Import icon");
     ASSERT_NE(page->icons[3]->image, nullptr);
     EXPECT_EQ(page->icons[3]->image->width, 128);
     EXPECT_TRUE(OsExists(std::string(kHeroIcons) + "3.png"));

@@ -11,6 +11,7 @@
 #include "common/ImagePixels.h"
 #include "common/PermissionsHold.h"
 #include "common/ScopedEnvironment.h"
+#include "common/StandInDialog.h"
 #include "core/io/SMem.h"
 #include "editors/project/PPageProject.h"
 #include "graphics/Pictures.h"
@@ -38,8 +39,9 @@ protected:
         app = UseApp<RecordingApp>();
         app->runBusyTasks = true;
         m_display.emplace("DISPLAY", ":97");
-        MakeFile("zenity.sh", "#!/bin/sh\necho run >> '" + Os("runs.txt") + "'\ncat '" +
-                                  Os("answer.txt") + "' 2>/dev/null\n");
+        MakeFile("zenity.sh", "#!/bin/sh\n" + RecordDialogArguments(m_os) + "echo run >> '" +
+                                  Os("runs.txt") + "'\ncat '" + Os("answer.txt") +
+                                  "' 2>/dev/null\n");
         chmod(Os("zenity.sh").c_str(), 0755);
         platform::SetDialogProgram(Path("zenity.sh").c_str());
         ASSERT_TRUE(Build());
@@ -157,6 +159,7 @@ TEST_F(ProjectImagesTest, ReplacingWritesTheChosenFileAndShowsItAtOnce) {
     MakeFile("answer.txt", Os("second.png") + "\n");
     page->ReplaceImage(Item(kCover)->id);
     EXPECT_EQ(ReadFile("Game/IMAGE/COVER.png"), second);
+    EXPECT_EQ(DialogTitleOf(ReadFile("args.txt")), "Replace image");
     EXPECT_EQ(FittedHeight(kCover), 40);
 }
 

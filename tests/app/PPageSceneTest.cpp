@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "common/SavedPicture.h"
 #include "common/ScopedEnvironment.h"
 #include "common/StandInClipboard.h"
+#include "common/StandInDialog.h"
 #include "common/WritesFail.h"
 #include "core/formats/SJsonArray.h"
 #include "core/text/SStringArray.h"
@@ -410,7 +412,8 @@ protected:
     void SetUp() override {
         PPageSceneTest::SetUp();
         m_display.emplace("DISPLAY", ":97");
-        MakeFile("zenity.sh", "#!/bin/sh\ncat '" + Os("answer.txt") + "'\n");
+        MakeFile("zenity.sh",
+                 "#!/bin/sh\n" + RecordDialogArguments(m_os) + "cat '" + Os("answer.txt") + "'\n");
         MakeFile("xclip.sh", "#!/bin/sh\ndir='" + m_os + "'\n" + ClipboardScript::kScript);
         chmod(Os("zenity.sh").c_str(), 0755);
         chmod(Os("xclip.sh").c_str(), 0755);
@@ -561,6 +564,28 @@ TEST_F(PPageSceneImportTest, LayerIconClicksImportOrToggle) {
     EXPECT_EQ(page->GetView()->sceneWidth, 320);
 }
 
+// The file dialog of each import says what it imports.
+TEST_F(PPageSceneImportTest, EachImportTitlesItsFileDialog) {
+    MakeFile("answer.txt", "");
+    const struct {
+        const char* title;
+        std::function<void()> import;
+    } imports[] = {
+        {"Import BACK picture", [this] { page->ImportBackImage(/*fromClipboard=*/false); }},
+        {"Import DEPTH picture", [this] { page->ImportDepthImage(/*fromClipboard=*/false); }},
+        {"Import MC picture", [this] { page->ImportLayerImage(2); }},
+        {"Import FC picture", [this] { page->ImportLayerImage(7); }},
+        {"Add stills",
+         [this] { page->GetView()->OnCommand(nullptr, PGuiScene::kCommandAddStills, 0); }},
+    };
+    for (const auto& import : imports) {
+        SCOPED_TRACE(import.title);
+        std::filesystem::remove(Os("args.txt"));
+        import.import();
+        EXPECT_EQ(DialogTitleOf(ReadFile("args.txt")), import.title);
+    }
+}
+
 // Stills come from PNG files the author picks: Insert in still editing and
 // "Add stills" from another mode add them, "Replace still" gives one another
 // picture, and a cancelled choice changes nothing.
@@ -587,6 +612,7 @@ TEST_F(PPageSceneImportTest, StillsComeFromChosenFiles) {
     MakeFile("answer.txt", Os("wide.png") + "\n");
     view->OnCommand(nullptr, PGuiScene::kCommandReplaceStill, 0);
     EXPECT_EQ(still->width, 64);
+    EXPECT_EQ(DialogTitleOf(ReadFile("args.txt")), "Replace still");
     MakeFile("answer.txt", "");
     m_app->SetModified(false);
     view->OnKeyDown(VK_INSERT);

@@ -58,7 +58,7 @@ public:
         return !typed.empty();
     }
     void ShowMessage(const char* text) override { log.push_back(std::string("message ") + text); }
-    SString AskFolder() override { return SString(folder.c_str()); }
+    SString AskFolder(const char*) override { return SString(folder.c_str()); }
 
     // The messages shown since the last call; the log is emptied.
     std::vector<std::string> TakeMessages() {

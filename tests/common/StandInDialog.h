@@ -8,6 +8,23 @@
 #include "common/ScopedEnvironment.h"
 #include "common/TempTree.h"
 
+// The lines of a stand-in dialog's script that write each of its arguments in
+// brackets on a line of args.txt in the OS folder.
+inline std::string RecordDialogArguments(const std::string& osFolder) {
+    return "dir='" + osFolder + "'\n" +
+           R"SH(for a in "$@"; do printf '[%s]\n' "$a"; done > "$dir/args.txt"
+)SH";
+}
+
+// The title that arguments written so gave the dialog; empty without one.
+inline std::string DialogTitleOf(const std::string& arguments) {
+    const std::string option = "[--title=";
+    const size_t start = arguments.find("\n" + option);
+    if (start == std::string::npos) return "";
+    const size_t from = start + 1 + option.size();
+    return arguments.substr(from, arguments.find("]\n", from) - from);
+}
+
 // A stand-in for zenity in a temporary tree: it writes each of its arguments in
 // brackets on a line of args.txt and some noise on its standard error, answers
 // answer.txt on its standard output and exits with the status in status.txt (0
@@ -15,8 +32,7 @@
 class StandInDialog : public TempTree {
 protected:
     static constexpr const char* kScript =
-        R"SH(for a in "$@"; do printf '[%s]\n' "$a"; done > "$dir/args.txt"
-echo 'Gtk-WARNING: mapped without a transient parent' >&2
+        R"SH(echo 'Gtk-WARNING: mapped without a transient parent' >&2
 cat "$dir/answer.txt" 2>/dev/null
 exit "$(cat "$dir/status.txt" 2>/dev/null || echo 0)"
 )SH";
@@ -25,7 +41,7 @@ exit "$(cat "$dir/status.txt" 2>/dev/null || echo 0)"
         TempTree::SetUp();
         m_display.emplace("DISPLAY", ":97");
         m_wayland.emplace("WAYLAND_DISPLAY", nullptr);
-        MakeFile("zenity.sh", "#!/bin/sh\ndir='" + m_os + "'\n" + kScript);
+        MakeFile("zenity.sh", "#!/bin/sh\n" + RecordDialogArguments(m_os) + kScript);
         chmod(Os("zenity.sh").c_str(), 0755);
         platform::SetDialogProgram(Path("zenity.sh").c_str());
     }

@@ -93,6 +93,41 @@ TEST_F(FocusTest, TheDisplaysFocusEventsCountOnlyForChangesTheLayerDidNotMake) {
     EXPECT_EQ(platform::GetFocus(), nullptr);
 }
 
+// A window manager may focus a window disabled for a modal box (the box's owner
+// clicked); the keys belong to the box while it runs, the newest run's first.
+TEST_F(FocusTest, TheDisplaysFocusOfAWindowDisabledForAModalRunGoesToTheBox) {
+    auto [owner, box] = m_windows;
+    const auto focusOwner = [owner] {
+        PushWindowEvent(owner, SDL_WINDOWEVENT_FOCUS_GAINED);
+        DispatchWaiting();
+    };
+    platform::SetFocus(box);
+    platform::StartModalRun(box, {owner});
+    Since();
+    focusOwner();
+    EXPECT_EQ(platform::GetFocus(), box);
+    EXPECT_TRUE(Since().empty());
+    // Coming back to the program by its owner.
+    platform::SetFocus(nullptr);
+    Since();
+    focusOwner();
+    EXPECT_EQ(Since(), (std::vector<FOCUSMSG>{{box, true, nullptr}}));
+
+    // A box run from the box takes them from both.
+    HWND inner = Make();
+    platform::CreateScreenWindow(inner);
+    platform::ShowWindow(inner, platform::SW_SHOWNA);
+    platform::StartModalRun(inner, {box});
+    focusOwner();
+    EXPECT_EQ(platform::GetFocus(), inner);
+    platform::EndModalRun(inner);
+    focusOwner();
+    EXPECT_EQ(platform::GetFocus(), box);
+    platform::EndModalRun(box);
+    focusOwner();
+    EXPECT_EQ(platform::GetFocus(), owner);
+}
+
 TEST_F(FocusTest, HiddenAndDestroyedWindowsLoseTheFocus) {
     auto [a, b] = m_windows;
     platform::SetFocus(a);

@@ -35,34 +35,46 @@ TEST_F(FileDialogsTest, TheFirstBarSeparatesDescriptionAndPattern) {
         SCOPED_TRACE(c.filter);
         Answer("", 1);
         SStringArray filters = Filters({c.filter, "Last|*.z"});
-        EXPECT_EQ(SaveFileDialog(nullptr, &filters).GetText(), std::string());
+        EXPECT_EQ(SaveFileDialog(nullptr, nullptr, &filters).GetText(), std::string());
         EXPECT_EQ(Arguments(), "[--file-selection]\n[--save]\n[--confirm-overwrite]\n" +
                                    c.argument + "[--file-filter=Last | *.[zZ]]\n");
     }
-    SaveFileDialog(nullptr, nullptr);
+    SaveFileDialog(nullptr, nullptr, nullptr);
     EXPECT_EQ(Arguments(), "[--file-selection]\n[--save]\n[--confirm-overwrite]\n");
 }
 
 TEST_F(FileDialogsTest, MultipleSelectionGivesEveryFullPathInOrder) {
     Answer("/x/a\n/x/b\n/x/c\n");
-    SStringArray paths = OpenFileDialog(nullptr, nullptr, kOpenMultipleFiles | 0x80000);
+    SStringArray paths = OpenFileDialog(nullptr, nullptr, nullptr, kOpenMultipleFiles | 0x80000);
     EXPECT_EQ(paths.Join("|").GetText(), std::string("\\x\\a|\\x\\b|\\x\\c"));
     EXPECT_EQ(Arguments(), "[--file-selection]\n[--multiple]\n[--separator=\n]\n");
 
     Answer("/x/only\n");
-    paths = OpenFileDialog(nullptr, nullptr, kOpenMultipleFiles);
+    paths = OpenFileDialog(nullptr, nullptr, nullptr, kOpenMultipleFiles);
     EXPECT_EQ(paths.Join("|").GetText(), std::string("\\x\\only"));
 }
 
 TEST_F(FileDialogsTest, WithoutMultipleSelectionOnePathAtMost) {
     Answer("/x/a\n");
     SStringArray filters = Filters({"PNG files|*.png"});
-    SStringArray paths = OpenFileDialog(nullptr, &filters, 0);
+    SStringArray paths = OpenFileDialog(nullptr, nullptr, &filters, 0);
     EXPECT_EQ(paths.Join("|").GetText(), std::string("\\x\\a"));
     EXPECT_EQ(Arguments(), "[--file-selection]\n[--file-filter=PNG files | *.[pP][nN][gG]]\n");
 
     Answer("/x/a\n", 1);
-    EXPECT_EQ(OpenFileDialog(nullptr, &filters, 0).GetCount(), 0);
+    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, &filters, 0).GetCount(), 0);
+}
+
+TEST_F(FileDialogsTest, EachDialogShowsTheTitleItIsGiven) {
+    SStringArray filters = Filters({"CSV files|*.csv"});
+    Answer("", 1);
+    OpenFileDialog(nullptr, "Import from CSV", &filters, kOpenMultipleFiles);
+    EXPECT_EQ(Arguments(),
+              "[--file-selection]\n[--multiple]\n[--separator=\n]\n"
+              "[--title=Import from CSV]\n[--file-filter=CSV files | *.[cC][sS][vV]]\n");
+    SaveFileDialog(nullptr, "Export preview", nullptr);
+    EXPECT_EQ(Arguments(),
+              "[--file-selection]\n[--save]\n[--confirm-overwrite]\n[--title=Export preview]\n");
 }
 
 TEST_F(FileDialogsTest, AChosenFolderEndsWithOneBackslash) {
@@ -97,15 +109,15 @@ TEST_F(FileDialogsTest, AMissingProgramIsToldOnceWhatToInstall) {
     std::vector<std::string> told;
     SetFileDialogNotice([&told](const char* text) { told.emplace_back(text); });
     Answer("/x/a\n");
-    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, 0).GetCount(), 1);
+    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, nullptr, 0).GetCount(), 1);
     platform::SetDialogProgram(Path("missing\\zenity").c_str());
     {
         ScopedEnvironment noDisplay("DISPLAY", nullptr);
-        EXPECT_EQ(OpenFileDialog(nullptr, nullptr, 0).GetCount(), 0);
+        EXPECT_EQ(OpenFileDialog(nullptr, nullptr, nullptr, 0).GetCount(), 0);
     }
     EXPECT_TRUE(told.empty()) << "no display: no dialog could show";
-    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, 0).GetCount(), 0);
-    EXPECT_EQ(SaveFileDialog(nullptr, nullptr).GetText(), std::string());
+    EXPECT_EQ(OpenFileDialog(nullptr, nullptr, nullptr, 0).GetCount(), 0);
+    EXPECT_EQ(SaveFileDialog(nullptr, nullptr, nullptr).GetText(), std::string());
     EXPECT_EQ(BrowseForFolder(nullptr, "").GetText(), std::string());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0],
@@ -113,7 +125,7 @@ TEST_F(FileDialogsTest, AMissingProgramIsToldOnceWhatToInstall) {
               "the Debian package zenity, then choose again.");
     platform::SetDialogProgram("no-such-dialog-program");
     SetFileDialogNotice([&told](const char* text) { told.emplace_back(text); });
-    EXPECT_EQ(SaveFileDialog(nullptr, nullptr).GetText(), std::string());
+    EXPECT_EQ(SaveFileDialog(nullptr, nullptr, nullptr).GetText(), std::string());
     EXPECT_EQ(told.size(), 2u) << "a name not found in PATH is missing too";
     SetFileDialogNotice(nullptr);
 }

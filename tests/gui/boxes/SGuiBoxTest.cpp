@@ -447,6 +447,33 @@ TEST_F(SGuiBoxTest, GoToBoxReadsTheLeadingNumber) {
     }
 }
 
+// Tab in a box's one-line field moves the focus to the next field, round to
+// itself in a box of one, and types no tab; a multi-line field keeps its Tab.
+TEST_F(SGuiBoxTest, TabLeavesAOneLineFieldAndAMultiLineFieldKeepsIt) {
+    DuringRun([](SGui&) {
+        PressKey(SDLK_TAB);
+        EXPECT_TRUE(FocusedBox().textControl->HasFocus());
+        PushText("x");
+        PushPress(SDLK_ESCAPE);
+    });
+    SString out;
+    EXPECT_FALSE(ShowInputBox(out, nullptr, "Value", "12", false, -1, 0));
+    EXPECT_STREQ(out.GetText(), "12x");
+
+    DuringRun([](SGui&) {
+        PressKey(SDLK_TAB);
+        EXPECT_TRUE(FocusedBox().text2Control->HasFocus());
+        PressKey(SDLK_TAB);
+        EXPECT_TRUE(FocusedBox().text2Control->HasFocus());
+        PushPress(SDLK_ESCAPE);
+    });
+    SJsonObj diagram, kept;
+    SString name, description;
+    ShowSectionBox(name, description, &kept, nullptr, "Sec", "About it", &diagram, nullptr);
+    EXPECT_STREQ(name.GetText(), "Sec");
+    EXPECT_STREQ(description.GetText(), "\tAbout it");
+}
+
 TEST_F(SGuiBoxTest, SectionBoxWithoutADiagramControlKeepsTheDiagram) {
     SJsonObj diagram, out;
     ASSERT_TRUE(diagram.Parse(R"({"board":{"boxes":[1,2,3]}})", nullptr));

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "common/PushEvents.h"
 #include "core/desktop/SRegistry.h"
 #include "gui/GuiTest.h"
 #include "gui/core/SGui.h"
@@ -175,6 +176,27 @@ TEST_F(SGuiModalTest, TheFocusGoesToTheControlNamedAndBackAfterwards) {
             focusedDuring = named;
     EXPECT_EQ(focusedDuring, named);
     EXPECT_EQ(GetFocusControl(), before);
+    EXPECT_EQ(platform::GetFocus(), m_owner->handle);
+}
+
+// A window manager that focuses the disabled owner, as on a click, leaves the keys
+// with the box while it runs, and with the owner again afterwards.
+TEST_F(SGuiModalTest, TheDisplaysFocusOfADisabledOwnerGoesBackToTheBox) {
+    ModalGui* dialog = MakeShown(m_owner->handle, /*shown=*/false);
+    const auto focusOwner = [this] {
+        PushWindowEvent(m_owner->handle, SDL_WINDOWEVENT_FOCUS_GAINED);
+        DispatchWaiting();
+    };
+    HWND focusDuring = nullptr;
+    dialog->onShown = [&] {
+        focusOwner();
+        focusDuring = platform::GetFocus();
+        dialog->EndModal(0);
+    };
+    dialog->DoModal(0, nullptr, nullptr, /*disableAll=*/false);
+    EXPECT_EQ(focusDuring, dialog->handle);
+    platform::SetFocus(nullptr);
+    focusOwner();
     EXPECT_EQ(platform::GetFocus(), m_owner->handle);
 }
 

@@ -22,8 +22,9 @@
 // skipped on any other display.
 namespace {
 
-constexpr uint64_t kDialog = SGui::kStyleBorder | SGui::kStyleCaption | SGui::kStyleClose |
-                             SGui::kStyleMaximize | SGui::kStyleMinimize | SGui::kStyleResizable;
+constexpr uint64_t kCaptionedWindow = SGui::kStyleBorder | SGui::kStyleCaption | SGui::kStyleClose |
+                                      SGui::kStyleMaximize | SGui::kStyleMinimize |
+                                      SGui::kStyleResizable;
 constexpr int kLeft = 40, kTop = 30, kWidth = 308, kHeight = 230;
 
 // Keeps the messages its window procedure gets.
@@ -66,7 +67,7 @@ protected:
     void SetUp() override {
         if (!OnX11()) GTEST_SKIP() << "needs an X server";
         GuiTest::SetUp();
-        ASSERT_TRUE(m_window.Create(kDialog, nullptr, 0, /*offscreenWindow=*/false));
+        ASSERT_TRUE(m_window.Create(kCaptionedWindow, nullptr, 0, /*offscreenWindow=*/false));
         m_window.SetCaption("Varnok test");
         m_window.SetClientSize(300, 200);
         platform::MoveWindow(m_window.handle, kLeft, kTop, kWidth, kHeight);

@@ -249,6 +249,45 @@ TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
     EXPECT_STREQ(kept.GetText(), "bc");
 }
 
+// Tab and Shift+Tab in the replace box go from field to field, round, and type
+// nothing; the code editor keeps Tab for its indent.
+TEST_F(SGuiTextFindTest, TabMovesBetweenTheReplaceBoxFieldsAndTheEditorKeepsIt) {
+    Load("abc");
+    m_text->Select(0, 3, 0, 0, -1);
+    m_window.SetFocusControl(m_text, true);
+    PressKey(SDLK_h, {SDLK_LCTRL});
+    SGuiBox* box = FindBoxOf(*m_text);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->kind, SGuiBox::kReplace);
+    SGuiBase* replace = nullptr;
+    ASSERT_TRUE(box->controlsByName.Find("REPLACE", replace));
+    SGuiText* find = box->textControl;
+    ASSERT_TRUE(find->HasFocus());
+    const struct {
+        bool shift;
+        SGuiBase* focused;
+    } presses[] = {{false, replace}, {false, find}, {true, replace}, {true, find}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.shift ? "Shift+Tab" : "Tab");
+        if (press.shift)
+            PressKey(SDLK_TAB, {SDLK_LSHIFT});
+        else
+            PressKey(SDLK_TAB);
+        EXPECT_TRUE(press.focused->HasFocus());
+    }
+    SString found, replacement;
+    find->GetText(found);
+    replace->GetText(replacement);
+    EXPECT_STREQ(found.GetText(), "abc");
+    EXPECT_STREQ(replacement.GetText(), "");
+
+    m_window.SetFocusControl(m_text, true);
+    m_text->Select(0, 0, -1, -1, -1);
+    PressKey(SDLK_TAB);
+    EXPECT_EQ(Text(), "\tabc");
+    EXPECT_TRUE(m_text->HasFocus());
+}
+
 TEST_F(SGuiTextFindTest, GoToMovesOnlyToALineOfTheText) {
     std::string lines;
     for (int i = 1; i <= 120; i++)
