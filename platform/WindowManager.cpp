@@ -4,12 +4,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <mutex>
 #include <string>
-
-#include <algorithm>
 #include <vector>
 
 namespace platform {
