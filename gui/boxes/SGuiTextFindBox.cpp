@@ -76,6 +76,15 @@ void SGuiText::_SGuiBox::OnCommand() {
     if (SGui* window = text->GetWindow()) window->SetFocusControl(text, true);
 }
 
+// Closed by the person (Escape, the close button) while it has the keys, the box
+// gives them back to the text it searched.
+int64_t SGuiText::_SGuiBox::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
+    const int64_t answer = SGuiBox::OnMessage(code, wParam, lParam, x);
+    if (code == kGuiCloseRequest && answer != -1 && platform::GetFocus() == handle)
+        if (SGui* window = owner->GetWindow()) window->SetFocusControl(owner, true);
+    return answer;
+}
+
 void SGuiText::_SGuiBox::RunGoto(SGuiText& text) {
     if (text.m_gotoBox) {
         if (text.m_gotoBox->handle) platform::SetFocus(text.m_gotoBox->handle);

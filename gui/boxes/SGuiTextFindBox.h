@@ -17,6 +17,7 @@ public:
     static void RunGoto(SGuiText& text);
 
     void OnCommand() override;
+    int64_t OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) override;
     SGuiText* GetReplaceControl() const;
     SGuiButton* GetMatchCaseControl() const;
 

@@ -234,13 +234,17 @@ TEST_F(SGuiTextFindTest, CtrlFTypingEnterThenF3FindInTurnAndEscapeCloses) {
     EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{0, 11}));
     press(SDLK_F3);
     EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{0, 3}));
-    // Escape closes the box; the next Ctrl+F makes a new one with the last text.
+    // Escape closes the box and gives the keys back to the text; the next Ctrl+F
+    // there makes a new box with the last text.
     press(SDLK_f, /*ctrl=*/true);
     press(SDLK_ESCAPE);
     EXPECT_EQ(box->handle, nullptr);
     EXPECT_EQ(Text(), "abc abc abc");
-    m_window.SetFocusControl(m_text, true);
+    EXPECT_TRUE(m_text->HasFocus());
     m_text->Select(0, 0, -1, -1, -1);
+    PushText("x");
+    DispatchWaiting();
+    EXPECT_EQ(Text(), "xabc abc abc");
     press(SDLK_f, /*ctrl=*/true);
     ASSERT_NE(FindBoxOf(*m_text), nullptr);
     ASSERT_NE(FindBoxOf(*m_text)->handle, nullptr);
