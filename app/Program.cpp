@@ -128,22 +128,20 @@ SStringArray ReadJobArguments() {
 }
 
 // A job's one message. Jobs run without a display, so it goes to standard error
-// under the caption of its box, with the reason after it when there is one.
-int FailJob(const char* text, const SString& reason = SString()) {
-    if (reason.IsEmpty())
-        std::fprintf(stderr, "%s: %s\n", kJobCaption, text);
-    else
-        std::fprintf(stderr, "%s: %s: %s\n", kJobCaption, text, reason.GetText());
+// under the caption of its box, with the reason after it.
+int FailJob(const char* text, const SString& reason) {
+    std::fprintf(stderr, "%s: %s: %s\n", kJobCaption, text, reason.GetText());
     return kExitFailure;
 }
 
 // -unityVersion <changelog>.
 int RunUnityVersion(PApp& app) {
     const SString changelog = GetCommandLineArg(1);
+    SString failure;
     if (WriteUnityChangelogVersion(changelog.GetText(), app.GetUnityExePath().GetText(),
-                                   PApp::kVersion))
+                                   PApp::kVersion, &failure))
         return 0;
-    return FailJob("Changelog unity version failed");
+    return FailJob("Changelog unity version failed", failure);
 }
 
 // -obfuscate <Unity project folder>.

@@ -34,9 +34,9 @@ public:
     PBuilder& operator=(const PBuilder&) = delete;
 
     // On the main thread before a run starts: the pages write their state into the
-    // document, the project is saved when it was changed (else only tried) and the
-    // effect adjustments are made whole, so that the run only reads the document.
-    // The next run reports a save that failed, or could not be made, with why.
+    // document, the project is saved when it was changed and the effect adjustments
+    // are made whole, so that the run only reads the document. The next run reports
+    // a save that failed, with why.
     void PrepareRun();
     // The driver: the whole build of the jobs (build definitions of the document);
     // true only when every stage succeeded. The console receives the log. The jobs
@@ -62,7 +62,7 @@ public:
     // files and media, zipped unless the build is local.
     bool PackageWeb(const BUILD_PARAMS& params, const SJsonObj& job, int index);
     // Media copies into a destination folder (ending with '\'), audio files of the
-    // extension; false after "ERROR: cannot copy " when a copy failed.
+    // extension; false after the line of a copy that failed.
     bool CopySongs(const char* destination, const char* extension);
     bool CopyVideos(const char* destination, const char* extension);
     bool CopyVoices(const char* destination, const char* extension);

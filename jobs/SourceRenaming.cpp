@@ -296,6 +296,13 @@ bool ObfuscateUnitySources(const char* projectFolder, SString* failure) {
     const SString folder(projectFolder ? projectFolder : "");
     if (folder.IsEmpty())
         return TellFailure(failure, SString("no folder was named: ") + kWhatToName);
+    SDisk disk;
+    if (!disk.FolderExists(folder.GetText()))
+        return TellFailure(failure,
+                           ShownPath(folder) +
+                               (disk.FileExists(folder.GetText()) ? " is a file, not a folder: "
+                                                                  : " does not exist: ") +
+                               kWhatToName);
     const SString assets = WithFinalSeparator(folder) + "Assets\\";
     std::vector<SOURCE> sources;
     std::set<std::string> seen;

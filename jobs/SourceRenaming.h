@@ -15,5 +15,6 @@ DECLARED_NAME ReadDeclaredName(const SString& line);
 // sources declare become "__<n>", their public fields named "m_..." become "_<n>", each
 // numbered in the order found, except a fixed list of kept names; "//" comments,
 // indentation and empty lines go. False, changing nothing and telling why in failure,
-// for an empty folder, when no core source is found or when a source cannot be read.
+// for an empty or missing folder, when no core source is found or when a source cannot
+// be read.
 bool ObfuscateUnitySources(const char* projectFolder, SString* failure = nullptr);

@@ -1,5 +1,6 @@
 #include "jobs/VersionTools.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "core/disk/PathTexts.h"
@@ -69,6 +70,14 @@ void WriteVersionLines(std::string& script, const SString& version) {
     }
 }
 
+// Why a changelog is not the one to stamp: the version its first line begins with.
+SString DescribeOtherEntry(const char* changelog, const SString& entry, const SString& expected) {
+    const SString begins = entry.IsEmpty() ? SString(" begins with no version")
+                                           : " begins with version " + entry + ", not " + expected;
+    return ShownPath(SString(changelog)) + begins + ": name the changelog that begins with " +
+           expected;
+}
+
 } // namespace
 
 bool UpdateVersionFiles(const SStringArray& arguments, SString* failure) {
@@ -107,12 +116,14 @@ SString GetUnityVersionName(const char* editorPath) {
 }
 
 bool WriteUnityChangelogVersion(const char* changelog, const char* editorPath,
-                                const char* entryVersion) {
+                                const char* entryVersion, SString* failure) {
     SMem old;
-    if (!old.LoadFile(changelog)) return false;
+    if (!old.LoadFile(changelog)) return TellFailure(failure, DescribeUnreadable(changelog));
     const SString first = old.ReadLine(/*keepSpaces=*/true, -1, nullptr);
     const SString entry = first.Mid(kEntryLead).UpToChar(' ');
-    if (!entry.Equals(entryVersion ? entryVersion : "")) return false;
+    const SString expected(entryVersion ? entryVersion : "");
+    if (!entry.Equals(expected.GetText()))
+        return TellFailure(failure, DescribeOtherEntry(changelog, entry, expected));
     SString line(kEntryPrefix);
     line += entry;
     line += " (Unity ";
@@ -121,5 +132,6 @@ bool WriteUnityChangelogVersion(const char* changelog, const char* editorPath,
     SMem written;
     written.WriteData(line.GetText(), line.GetLength());
     written.WriteData(old.GetBuffer() + old.Tell(), old.GetSize() - old.Tell());
-    return written.SaveFile(changelog);
+    return written.SaveFile(changelog) ||
+           TellFailure(failure, DescribeUnwritable(changelog, errno));
 }

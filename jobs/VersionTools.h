@@ -16,9 +16,10 @@ bool UpdateVersionFiles(const SStringArray& arguments, SString* failure = nullpt
 // -unityVersion: the changelog's first line, when its entry (after three bytes, up to a
 // space) is entryVersion, becomes TAB, bullet, space, the entry, " (Unity ", the editor's
 // version name and ")"; the rest of the file stays byte for byte. False, leaving the
-// file untouched, when it cannot be read or written or has another entry.
+// file untouched and telling why in failure when given, when it cannot be read or
+// written or has another entry.
 bool WriteUnityChangelogVersion(const char* changelog, const char* editorPath,
-                                const char* entryVersion);
+                                const char* entryVersion, SString* failure = nullptr);
 // The name of the folder two above the editor's program file (the version folder of an
 // editor the Unity Hub installed); empty when the path has fewer than two folders below
 // its root.

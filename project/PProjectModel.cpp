@@ -9,7 +9,6 @@
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonValue.h"
 #include "core/io/SMem.h"
-#include "platform/AtomicFileWriter.h"
 #include "project/PAssetProvider.h"
 #include "project/PLibraryItems.h"
 #include "project/PProjectHost.h"
@@ -209,14 +208,6 @@ bool PProjectModel::SaveProjectOrTell() {
     if (SaveProject(&failure)) return true;
     m_host.ShowMessage((SString(kSaveFailedText) + " " + AsSentence(failure)).GetText());
     return false;
-}
-
-bool PProjectModel::CanSaveProject(SString* failure) const {
-    if (!IsProjectOpen()) return TellFailure(failure, kNoProjectOpen);
-    const SString path = m_projectPath.GetFullPath();
-    platform::AtomicFileWriter trial;
-    return trial.Open(path.GetText()) ||
-           TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
 }
 
 void PProjectModel::CloseProject() {

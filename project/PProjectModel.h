@@ -58,12 +58,10 @@ public:
     // through a temporary file, so a failed save leaves the old file and the
     // modified flag as they were, and says why in failure. SaveProjectOrTell
     // tells the author why through the host; a project that is not open is
-    // no failure to tell. CanSaveProject makes and drops the save's temporary:
-    // false, with why, when the project file could not be written now.
+    // no failure to tell.
     bool OpenProject(const char* path, bool addToRecent);
     bool SaveProject(SString* failure = nullptr);
     bool SaveProjectOrTell();
-    bool CanSaveProject(SString* failure) const;
     void CloseProject();
     bool IsModified() const { return m_modified; }
     // Tells the host only when the flag changes.

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "builder/PBuilder.h"
 #include "builder/compilers/Pngquant.h"
 #include "builder/data/ConfigFile.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonArray.h"
@@ -102,16 +104,13 @@ private:
 
 void PBuilder::PrepareRun() {
     // The worker reads the document: what the open pages hold goes into it first,
-    // by the save when the project is modified. An unchanged project is only tried:
-    // a run writes into its folder, and one that cannot be saved stops at the
-    // saving stage, saying why, before any picture or output is written.
+    // by the save when the project is modified. An unchanged project is left alone:
+    // its file may be kept read-only, by version control for one, and still build.
     m_saveFailure = SString();
-    if (m_project.IsModified()) {
+    if (m_project.IsModified())
         m_project.SaveProject(&m_saveFailure);
-    } else {
+    else
         m_project.GetHost().FlushPages();
-        m_project.CanSaveProject(&m_saveFailure);
-    }
     // Adjustments gain their "items" here, so that the workers' reads change
     // nothing; after the save, which keeps the file as the author left it.
     RepairAdjustments(m_project);
@@ -233,7 +232,7 @@ bool PBuilder::PrepareOutputFolders(const std::vector<SJsonObj*>& jobs, bool liv
                     (windows && live ? MakeOwnFolder(folder) : ResetOwnFolder(folder));
         if (windows) made = made && MakeOwnFolder(folder + "Content\\");
         if (made) continue;
-        Log(("ERROR: cannot create " + ShownPath(folder)).GetText());
+        Log(("ERROR: " + DescribeUncreatable(folder.GetText(), errno)).GetText());
         return false;
     }
     return true;
@@ -245,7 +244,7 @@ bool PBuilder::WriteConfigFiles(const std::vector<SJsonObj*>& jobs, const BUILD_
         WriteConfigFile(config, *jobs[i]);
         const SString& path = params.configFiles.GetAt(int(i));
         if (config.SaveFile(path.GetText())) continue;
-        Log(("ERROR: cannot create " + ShownPath(path)).GetText());
+        Log(("ERROR: " + DescribeUnwritable(path.GetText(), errno)).GetText());
         return false;
     }
     return true;

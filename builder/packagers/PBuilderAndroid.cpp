@@ -116,7 +116,7 @@ bool PBuilder::PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, i
     const SString apkPath = output + m_project.GetGameName() + ".apk";
     const SString obbPlace = bundle ? kBundleObbPlace : kApkObbPlace;
     if (!disk.CopyFolder(source.GetText(), work.GetText(), /*onlyChanged=*/false)) {
-        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
+        LogCopyFailure(*this, disk, source);
         return false;
     }
     if (IsAbortedLogged()) return false;
@@ -237,7 +237,7 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
         SFile media;
         if (!media.Open(paths.GetAt(i).GetText(), /*write=*/false, /*truncate=*/false,
                         /*read=*/true, /*shared=*/true)) {
-            Log(("ERROR: cannot copy " + ShownPath(paths.GetAt(i))).GetText());
+            Log(("ERROR: " + DescribeUnreadable(paths.GetAt(i).GetText())).GetText());
             return false;
         }
         file.WriteStringZ(entry.GetText());

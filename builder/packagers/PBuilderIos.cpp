@@ -86,7 +86,7 @@ bool PBuilder::PackageIos(const BUILD_PARAMS& params, const SJsonObj& job, int i
     const SString output = m_project.GetProjectBinariesFolder() + name + "\\";
     const SString content = output + "Data\\Content\\";
     if (!disk.CopyFolder(source.GetText(), output.GetText(), /*onlyChanged=*/false)) {
-        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
+        LogCopyFailure(*this, disk, source);
         return false;
     }
     if (!CreateFolderOrLog(*this, content + "VIDEOS\\") ||

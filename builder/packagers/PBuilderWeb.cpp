@@ -47,7 +47,7 @@ bool PBuilder::PackageWeb(const BUILD_PARAMS& params, const SJsonObj& job, int i
     const SString output = m_project.GetProjectBinariesFolder() + name + "\\";
     const SString content = output + "Content\\";
     if (!disk.CopyFolder(source.GetText(), output.GetText(), /*onlyChanged=*/false)) {
-        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
+        LogCopyFailure(*this, disk, source);
         return false;
     }
     if (!WriteWebManifest(source, output) || !WriteWebPage(source, output, job, local))

@@ -50,7 +50,7 @@ bool PBuilder::PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, i
     if (player && !CopyRuntime(source, output, program, dataFolder, live)) return false;
     if (!CopyDataFiles(params, index, content)) return false;
     if (player && !disk.CopyChangedFiles((source + "Content\\*.*").GetText(), content.GetText())) {
-        Log(("ERROR: cannot copy " + ShownPath(source + "Content\\")).GetText());
+        LogCopyFailure(*this, disk, source + "Content\\");
         return false;
     }
     if (!CopyMedia(job, content, kWindowsAudio)) return false;
@@ -69,7 +69,7 @@ bool PBuilder::CopyRuntime(const SString& source, const SString& output, const S
                            const SString& dataFolder, bool live) {
     SDisk disk;
     if (!disk.CopyFolder(source.GetText(), output.GetText(), /*onlyChanged=*/live)) {
-        Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
+        LogCopyFailure(*this, disk, source);
         return false;
     }
     const SString runtimeData = (live ? source : output) + "runtime_Data\\";
@@ -83,7 +83,7 @@ bool PBuilder::CopyRuntime(const SString& source, const SString& output, const S
                disk.RenameFile(runtimeProgram.GetText(), program.GetText())) {
         return true;
     }
-    Log(("ERROR: cannot copy " + ShownPath(runtimeData)).GetText());
+    LogCopyFailure(*this, disk, runtimeData);
     return false;
 }
 
@@ -113,11 +113,10 @@ bool PBuilder::CopyMedia(const SJsonObj& job, const SString& content, const char
 
 // Copies the files of the pattern into the folder, each when it changed.
 bool PBuilder::CopyChanged(const SString& pattern, const SString& destination) {
+    if (!CreateFolderOrLog(*this, destination)) return false;
     SDisk disk;
-    if (disk.CreateFolder(destination.GetText()) &&
-        disk.CopyChangedFiles(pattern.GetText(), destination.GetText()))
-        return true;
-    Log(("ERROR: cannot copy " + ShownPath(pattern)).GetText());
+    if (disk.CopyChangedFiles(pattern.GetText(), destination.GetText())) return true;
+    LogCopyFailure(*this, disk, pattern);
     return false;
 }
 
@@ -141,11 +140,8 @@ bool PBuilder::CopyVoices(const char* destination, const char* extension) {
 }
 
 bool PBuilder::CopyVideos(const char* destination, const char* extension) {
+    if (!CreateFolderOrLog(*this, destination)) return false;
     SDisk disk;
-    if (!disk.CreateFolder(destination)) {
-        Log(("ERROR: cannot copy " + ShownPath(SString(destination))).GetText());
-        return false;
-    }
     const SString folder = m_project.GetAssetKindFolder(kAssetCinematic);
     for (const SString& ending : {SString("mp4"), SString(extension)}) {
         SStringArray files;

@@ -1,34 +1,59 @@
 #include "builder/packagers/PackageFiles.h"
 
+#include <cerrno>
 #include <string>
 
 #include "builder/BuildValues.h"
 #include "builder/PBuilder.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
+#include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/time/Clock.h"
 
 namespace {
 constexpr float kMillisecondsPerSecond = 1000.0f;
+
+bool IsReadable(const SString& path) {
+    SFile file;
+    return file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
+                     /*shared=*/true);
+}
 } // namespace
+
+// A copy reads its source before it writes: a source it cannot open is why it failed,
+// whatever the target.
+void LogCopyFailure(PBuilder& builder, const SDisk& disk, const SString& source) {
+    const COPY_FAILURE& failure = disk.GetCopyFailure();
+    SString why;
+    if (failure.target.IsEmpty())
+        why = "cannot copy " + ShownPath(source);
+    else if (failure.source.IsEmpty())
+        why = DescribeUncreatable(failure.target.GetText(), failure.error);
+    else if (!IsReadable(failure.source))
+        why = DescribeUnreadable(failure.source.GetText());
+    else
+        why = DescribeUnwritable(failure.target.GetText(), failure.error);
+    builder.Log(("ERROR: " + why).GetText());
+}
 
 bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination) {
     SDisk disk;
     if (disk.CopyFile(source.GetText(), destination.GetText(), /*makeFolder=*/true)) return true;
-    builder.Log(("ERROR: cannot copy " + ShownPath(source)).GetText());
+    LogCopyFailure(builder, disk, source);
     return false;
 }
 
 bool CreateFolderOrLog(PBuilder& builder, const SString& folder) {
     SDisk disk;
     if (disk.CreateFolder(folder.GetText())) return true;
-    builder.Log(("ERROR: cannot create " + ShownPath(folder)).GetText());
+    builder.Log(("ERROR: " + DescribeUncreatable(folder.GetText(), errno)).GetText());
     return false;
 }
 
 bool SaveOrLog(PBuilder& builder, const SMem& data, const SString& path) {
     if (data.SaveFile(path.GetText())) return true;
-    builder.Log(("ERROR: cannot create " + ShownPath(path)).GetText());
+    builder.Log(("ERROR: " + DescribeUnwritable(path.GetText(), errno)).GetText());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "builder/Forward.h"
+#include "core/disk/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 
@@ -10,11 +11,15 @@
 // packager that stops there says so with "ERROR: ".
 SString MissingRuntimeLine(const char* platformName, const SString& folder, bool stops);
 
-// Copies over an existing file, making the folder; "ERROR: cannot copy " + source.
+// The line of a copy of the disk object that failed: the file it could not read, or
+// the file or folder it could not make, why and what to do; "ERROR: cannot copy " +
+// source when the disk does not say which.
+void LogCopyFailure(PBuilder& builder, const SDisk& disk, const SString& source);
+// Copies over an existing file, making the folder; its failure as LogCopyFailure.
 bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination);
-// Makes the folder with its parents; "ERROR: cannot create " + folder.
+// Makes the folder with its parents; "ERROR: cannot create " + folder, why and what to do.
 bool CreateFolderOrLog(PBuilder& builder, const SString& folder);
-// Saves the stream whole; "ERROR: cannot create " + path.
+// Saves the stream whole; "ERROR: cannot write " + path, why and what to do.
 bool SaveOrLog(PBuilder& builder, const SMem& data, const SString& path);
 // The whole file as text; false when it cannot be read.
 bool LoadText(const SString& path, SString& text);

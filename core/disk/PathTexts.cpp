@@ -17,12 +17,13 @@ bool EndsWithSeparator(const SString& path) {
     return last == '\\' || last == '/';
 }
 
-// What the author can do about a write that failed with the error.
-const char* WhatToDoAbout(int error) {
+// What the author can do about a write that failed with the error; writable names
+// what may have to be made writable.
+SString WhatToDoAbout(int error, const char* writable) {
     switch (error) {
     case EACCES:
     case EPERM:
-        return "make the file and its folder writable for you and try again";
+        return SString("make ") + writable + " writable for you and try again";
     case EROFS:
         return "copy it to a disk that can be written and work there";
     case ENOSPC:
@@ -71,7 +72,15 @@ SString DescribeUnwritable(const char* path, int error) {
     if (SDisk().FolderExists(file.GetText()))
         return text + "a folder of that name is in the way; move it";
     if (error == 0) return text + "check that its folder exists and that you may write there";
-    return text + DescribeError(error) + "; " + WhatToDoAbout(error);
+    return text + DescribeError(error) + "; " + WhatToDoAbout(error, "the file and its folder");
+}
+
+SString DescribeUncreatable(const char* folder, int error) {
+    const SString path(folder ? folder : "");
+    const SString text = "cannot create " + ShownPath(path) + ": ";
+    if (error == EEXIST) return text + "a file of that name is in the way; move it";
+    if (error == 0) return text + "check that its folder exists and that you may write there";
+    return text + DescribeError(error) + "; " + WhatToDoAbout(error, "the project's folder");
 }
 
 SString DescribeError(int error) {

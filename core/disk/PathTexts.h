@@ -15,6 +15,9 @@ SString DescribeUnreadable(const char* path, bool emptyIsUnreadable = false);
 // "cannot write <path>: " and what to check; with the system's error number of the
 // failed write, why in plain words and what to do.
 SString DescribeUnwritable(const char* path, int error = 0);
+// "cannot create <folder>: " and why, with what to do, for a folder of a project's
+// outputs that could not be made: the system's error number of the failure says why.
+SString DescribeUncreatable(const char* folder, int error);
 // The system's error number in plain words: "permission denied".
 SString DescribeError(int error);
 // Puts the text in failure when one is asked for; answers false, for "return Fail...".

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/containers/Forward.h"
+#include "core/disk/COPY_FAILURE.h"
 #include "core/io/Forward.h"
 #include "core/text/Forward.h"
 #include "core/text/SString.h"
@@ -87,6 +88,9 @@ public:
     // recreates its empty folders. False when a path is no folder path, the
     // source is missing, or a file or folder could not be made.
     bool CopyFolder(const char* source, const char* destination, bool onlyChanged);
+    // The first failure of the last CopyFile, CopyChangedFiles or CopyFolder call, so
+    // that its caller can say which file failed and why.
+    const COPY_FAILURE& GetCopyFailure() const { return m_copyFailure; }
     // The times of the file (or of the first match of a pattern) in local time;
     // a time that is no valid date leaves its timer alone. Either timer may be null.
     bool GetFileTimes(STimer* creationTime, STimer* lastWriteTime, const char* path);
@@ -135,8 +139,13 @@ private:
     static bool SetLocalFolder(SPath& folder, const char* path);
     // Deletes every file of the tree, then its folders, deepest first.
     bool DeleteContents(const SString& folder);
+    // The steps of the copying calls; each notes the call's first failure.
+    bool CopyInto(const char* source, const char* destination, bool makeFolder);
+    bool MakeCopyFolder(const SString& folder);
+    void NoteCopyFailure(const char* source, const char* target, int error);
 
     SString m_path;
+    COPY_FAILURE m_copyFailure;
 };
 
 // The folder of the running program, ending with a separator; empty when unknown.

@@ -1,6 +1,7 @@
 // The copy operations of SDisk and the file times they decide by.
 #include "core/disk/SDisk.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -16,16 +17,21 @@ namespace {
 
 // Copies over the destination. A read-only destination is made writable for the
 // copy and made read-only again when the copy fails; a file copied onto itself is
-// left as it is.
+// left as it is. A failure leaves errno saying why.
 bool CopyOver(const char* source, const char* destination) {
-    if (!source || !*source || !destination || !*destination) return false;
+    if (!source || !*source || !destination || !*destination) {
+        errno = ENOENT;
+        return false;
+    }
     if (platform::IsSameFile(source, destination)) return true;
     std::optional<platform::FileInfo> target = platform::GetFileInfo(destination);
     bool unlocked = target && !target->isFolder &&
                     (target->attributes & platform::kAttributeReadOnly) &&
                     platform::SetReadOnly(destination, false);
     if (platform::CopyFile(source, destination)) return true;
+    const int error = errno;
     if (unlocked) platform::SetReadOnly(destination, true);
+    errno = error;
     return false;
 }
 
@@ -88,10 +94,37 @@ bool SDisk::NeedsCopy(const char* source, const char* destination) {
     return from->size != to->size || from->lastWriteTime != to->lastWriteTime;
 }
 
+void SDisk::NoteCopyFailure(const char* source, const char* target, int error) {
+    if (!m_copyFailure.target.IsEmpty()) return;
+    m_copyFailure.source = source ? source : "";
+    m_copyFailure.target = target ? target : "";
+    m_copyFailure.error = error;
+}
+
+bool SDisk::MakeCopyFolder(const SString& folder) {
+    if (CreateFolder(folder.GetText())) return true;
+    NoteCopyFailure(nullptr, folder.GetText(), errno);
+    return false;
+}
+
+// A folder that could not be made for the file is the failure to tell, not the copy
+// that then failed in it.
+bool SDisk::CopyInto(const char* source, const char* destination, bool makeFolder) {
+    const SString folder =
+        makeFolder && destination && *destination ? SPath(destination).GetFolderPath() : SString();
+    const bool folderMade = folder.IsEmpty() || CreateFolder(folder.GetText());
+    const int folderError = errno;
+    if (CopyOver(source, destination)) return true;
+    if (folderMade)
+        NoteCopyFailure(source, destination, errno);
+    else
+        NoteCopyFailure(nullptr, folder.GetText(), folderError);
+    return false;
+}
+
 bool SDisk::CopyFile(const char* source, const char* destination, bool makeFolder) {
-    if (makeFolder && destination && *destination)
-        CreateFolder(SPath(destination).GetFolderPath().GetText());
-    return CopyOver(source, destination);
+    m_copyFailure = COPY_FAILURE();
+    return CopyInto(source, destination, makeFolder);
 }
 
 bool SDisk::CopyFileIfNewer(const char* source, const char* destination) {
@@ -100,18 +133,21 @@ bool SDisk::CopyFileIfNewer(const char* source, const char* destination) {
 }
 
 bool SDisk::CopyChangedFiles(const char* pattern, const char* destinationFolder) {
+    m_copyFailure = COPY_FAILURE();
     SStringArray files;
     ListFiles(&files, pattern, kListFiles);
     bool copied = true;
     for (int i = 0; i < files.GetCount(); i++) {
         const char* file = files[i]->GetText();
         SString target = SString(destinationFolder) + SPath(file).GetFileName();
-        if (NeedsCopy(file, target.GetText())) copied = CopyOver(file, target.GetText()) && copied;
+        if (NeedsCopy(file, target.GetText()))
+            copied = CopyInto(file, target.GetText(), /*makeFolder=*/false) && copied;
     }
     return copied;
 }
 
 bool SDisk::CopyFolder(const char* source, const char* destination, bool onlyChanged) {
+    m_copyFailure = COPY_FAILURE();
     SPath sourceFolder;
     SPath destinationFolder;
     if (!SetLocalFolder(sourceFolder, source) || !SetLocalFolder(destinationFolder, destination))
@@ -129,14 +165,14 @@ bool SDisk::CopyFolder(const char* source, const char* destination, bool onlyCha
     ListFiles(&entries, (from + "*.*").GetText(), kTreeFlags, nullptr, nullptr, &relatives,
               from.GetLength());
 
-    bool copied = CreateFolder(to.GetText());
+    bool copied = MakeCopyFolder(to);
     for (int i = 0; i < entries.GetCount(); i++) {
         const SString& entry = *entries[i];
         SString target = to + *relatives[i];
         if (entry.GetText()[entry.GetLength() - 1] == '\\')
-            copied = CreateFolder(target.GetText()) && copied;
+            copied = MakeCopyFolder(target) && copied;
         else if (!onlyChanged || NeedsCopy(entry.GetText(), target.GetText()))
-            copied = CopyFile(entry.GetText(), target.GetText(), /*makeFolder=*/true) && copied;
+            copied = CopyInto(entry.GetText(), target.GetText(), /*makeFolder=*/true) && copied;
     }
     return copied;
 }

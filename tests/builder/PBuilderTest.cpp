@@ -10,7 +10,9 @@
 #include <string>
 
 #include "builder/BuildFixture.h"
+#include "builder/FolderSnapshot.h"
 #include "builder/GameProject.h"
+#include "common/PermissionsHold.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
 #include "project/Preferences.h"
@@ -21,21 +23,6 @@
 namespace {
 bool IsEmptyFolder(const std::string& os) {
     return std::filesystem::is_empty(os);
-}
-
-std::string ReadOsFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Every file below a folder with its content, links not followed.
-std::map<std::string, std::string> Snapshot(const std::string& os) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(os)) {
-        const std::string relative = entry.path().lexically_relative(os).string();
-        files[relative] = entry.is_regular_file() ? ReadOsFile(entry.path()) : "(folder)";
-    }
-    return files;
 }
 } // namespace
 
@@ -160,6 +147,56 @@ TEST_F(BuildFixture, ASaveThatFailedBeforeTheRunStopsItAtTheSavingStage) {
     EXPECT_FALSE(OsExists("Game/BINARIES/Tiny"));
     // The failure belongs to that run alone.
     EXPECT_TRUE(Build());
+}
+
+// A project kept read-only, by version control for one, builds as before while it is
+// not changed: only a changed project is saved before the run.
+TEST_F(BuildFixture, AnUnchangedProjectWhoseFileIsReadOnlyBuilds) {
+    ASSERT_TRUE(Open(GameProject()));
+    const std::string before = ReadFile("Game/Game.varnok");
+    ASSERT_EQ(chmod(Os("Game/Game.varnok").c_str(), 0444), 0);
+    builder.PrepareRun();
+    EXPECT_TRUE(Build()) << LastLine();
+    EXPECT_EQ(LastLine(), "ALRIGHT!");
+    EXPECT_EQ(ReadFile("Game/Game.varnok"), before);
+}
+
+// The first write into the project's folder, its output folder, says which folder could
+// not be made, why and what to do.
+TEST_F(BuildFixture, AnOutputFolderThatCannotBeMadeSaysWhyAndWhatToDo) {
+    struct CASE {
+        const char* name;
+        bool binaries;        // BINARIES made before the build
+        const char* blocked;  // the folder made read-only, or null
+        const char* inTheWay; // a file in the place of a folder, or null
+        const char* why;
+    };
+    const char* denied =
+        "permission denied; make the project's folder writable for you and try again";
+    const CASE cases[] = {
+        {"a project folder that may not be written", false, "Game", nullptr, denied},
+        {"a build folder that may not be written", true, "Game/BINARIES", nullptr, denied},
+        {"a file in the place of the build's folder", true, nullptr, "Game/BINARIES/Tiny",
+         "a file of that name is in the way; move it"},
+    };
+    ASSERT_TRUE(Open(GameProject()));
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("Game/BINARIES"));
+        if (c.binaries) MakeFolder("Game/BINARIES");
+        if (c.inTheWay) MakeFile(c.inTheWay, "");
+        if (c.blocked) ASSERT_EQ(chmod(Os(c.blocked).c_str(), 0555), 0);
+        host.lines.clear();
+        bool built = true;
+        {
+            const PermissionsHold hold;
+            built = Build();
+        }
+        if (c.blocked) ASSERT_EQ(chmod(Os(c.blocked).c_str(), 0755), 0);
+        EXPECT_FALSE(built);
+        EXPECT_EQ(LastLine(), "ERROR: cannot create " + Os("Game/BINARIES/Tiny/") + ": " + c.why);
+        EXPECT_FALSE(host.Logged("Game assets building\x85"));
+    }
 }
 
 TEST_F(BuildFixture, AbortDuringTheCompilesStopsEachWorkerThatPops) {
@@ -422,10 +459,10 @@ TEST_F(BuildFixture, LinksInTheOutputFoldersAreNotWrittenThrough) {
         if (*c.made) MakeFolder(std::string("Game/") + c.made);
         const std::string link = std::string("Game/") + c.link;
         std::filesystem::create_symlink(Os(c.leadsTo), Os(link));
-        const auto before = Snapshot(Os("outside"));
+        const auto before = SnapshotFolder(Os("outside"));
 
         EXPECT_TRUE(Build(c.flags)) << LastLine();
-        EXPECT_EQ(Snapshot(Os("outside")), before);
+        EXPECT_EQ(SnapshotFolder(Os("outside")), before);
         EXPECT_FALSE(std::filesystem::is_symlink(Os(link)));
         EXPECT_TRUE(std::filesystem::is_regular_file(Os(std::string("Game/") + c.written)));
         project.CloseProject();

@@ -8,6 +8,7 @@
 
 #include "TestProgramLocation.h"
 #include "builder/BuildFixture.h"
+#include "builder/FolderSnapshot.h"
 #include "common/PermissionsHold.h"
 #include "common/ReservedCharacters.h"
 #include "common/ScopedEnvironment.h"
@@ -57,15 +58,17 @@ protected:
                               std::filesystem::copy_options::recursive);
         return folder + "/" + name + "/" + name + ".varnok";
     }
-    // "<program> <project> -build"; true when it ended with status 0.
-    bool RunProgramBuild(const std::string& file) {
+    // "<program> <project> -build", after the words of a command that runs it when given;
+    // true when it ended with status 0.
+    bool RunProgramBuild(const std::string& file, std::vector<std::string> command = {}) {
         const std::string program =
             (TestProgramFolder() / VARNOK_PROGRAM_FROM_TEST_PROGRAMS).lexically_normal();
         output.clear();
         platform::OutputSink sink = [this](const void* bytes, int count) {
             output.append(static_cast<const char*>(bytes), size_t(count));
         };
-        return platform::RunOsForOutput({program, Os(file), "-build"}, nullptr, 0, &sink);
+        command.insert(command.end(), {program, Os(file), "-build"});
+        return platform::RunOsForOutput(command, nullptr, 0, &sink);
     }
 
     // The internal path of a file below the tree given with '/'.
@@ -103,13 +106,29 @@ TEST_F(SamplesBuildTest, EachSampleBuildsItsGameDataWithoutRuntimePlayers) {
     }
 }
 
+// A sample whose project file alone is read-only, as version control may keep it, builds
+// as it is: an unchanged project is not saved.
+TEST_F(SamplesBuildTest, ASampleWhoseProjectFileAloneIsReadOnlyBuilds) {
+    SetSetting("runtime_folder", Path("RUNTIME\\").c_str(), false);
+    const std::string file = CopySample("Gadabout", "Kept");
+    const std::string before = ReadFile(file);
+    std::filesystem::permissions(Os(file), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    bool built = false;
+    RunHeldToPermissions([&] { built = RunProgramBuild(file); });
+    EXPECT_TRUE(built) << output;
+    EXPECT_NE(output.find("ALRIGHT!"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    EXPECT_TRUE(OsExists("Kept/Gadabout/BINARIES/windows/Content/Game.dat"));
+    EXPECT_EQ(ReadFile(file), before);
+}
+
 // A sample copied into a folder that may not be written, built from the command line
-// by a user the permission bits hold: the build stops at its saving stage, saying why
-// and what to do, before it writes anything.
-TEST_F(SamplesBuildTest, ASampleInAFolderThatMayNotBeWrittenSaysItCannotBeSaved) {
+// by a user the permission bits hold: the build stops where it first writes there,
+// saying which folder it cannot create, why and what to do, and changes nothing.
+TEST_F(SamplesBuildTest, ASampleInAFolderThatMayNotBeWrittenSaysWhichFolderItCannotCreate) {
     SetSetting("runtime_folder", TestDataPath("builder/RUNTIME").c_str(), false);
     const std::string file = CopySample("Gadabout", "Locked");
-    const std::string before = ReadFile(file);
     const std::filesystem::path folder = Os("Locked/Gadabout");
     std::vector<std::filesystem::path> places = {folder};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
@@ -119,19 +138,45 @@ TEST_F(SamplesBuildTest, ASampleInAFolderThatMayNotBeWrittenSaysItCannotBeSaved)
                             std::filesystem::perms::others_write;
     for (const auto& place : places)
         std::filesystem::permissions(place, kWrite, std::filesystem::perm_options::remove);
+    const auto before = SnapshotFolder(Os("Locked/Gadabout"));
     bool built = true;
     RunHeldToPermissions([&] { built = RunProgramBuild(file); });
     for (const auto& place : places)
         std::filesystem::permissions(place, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
     EXPECT_FALSE(built) << output;
-    const std::string line = "ERROR: cannot save project: cannot write " + Os(file) +
-                             ": permission denied; make the file and its folder writable for "
-                             "you and try again\n";
-    EXPECT_NE(output.find("Saving project\u2026\n" + line), std::string::npos) << output;
-    EXPECT_EQ(output.find("Solidifying"), std::string::npos) << output;
-    EXPECT_FALSE(OsExists("Locked/Gadabout/BINARIES"));
-    EXPECT_EQ(ReadFile(file), before);
+    const std::string line = "ERROR: cannot create " + Os("Locked/Gadabout/BINARIES/windows/") +
+                             ": permission denied; make the project's folder writable for you "
+                             "and try again\n";
+    EXPECT_NE(output.find("Build started.\n\n" + line), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot save project"), std::string::npos) << output;
+    EXPECT_EQ(SnapshotFolder(Os("Locked/Gadabout")), before) << "the build changed the sample";
+}
+
+// A disk that fills up while the build copies its data files: a small file system of
+// its own on the sample's BINARIES folder, mounted by the build's user in a namespace
+// of its own. The line names the file being made, the system's reason and what to do.
+// Where the system allows no such namespace, the test is skipped.
+TEST_F(SamplesBuildTest, ADiskThatFillsWhilePackagingSaysWhichFileAndWhy) {
+    SetSetting("runtime_folder", Path("RUNTIME\\").c_str(), false);
+    const std::string file = CopySample("Gadabout", "Full");
+    MakeFolder("Full/Gadabout/BINARIES");
+    // Smaller than the sample's graphics data, larger than the rest.
+    const std::string mount = "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"";
+    const std::vector<std::string> onSmallDisk = {
+        "unshare", "--user", "--map-root-user",           "--mount", "sh", "-c",
+        mount,     "sh",     Os("Full/Gadabout/BINARIES")};
+    std::vector<std::string> trial = onSmallDisk;
+    trial.push_back("true");
+    if (!platform::RunOsForOutput(trial, nullptr, 0, nullptr))
+        GTEST_SKIP() << "no user namespace with a file system of its own can be made here";
+    EXPECT_FALSE(RunProgramBuild(file, onSmallDisk)) << output;
+    const std::string line = "ERROR: cannot write " +
+                             Os("Full/Gadabout/BINARIES/windows/Content/Graphics.dat") +
+                             ": no space left on device; free some space on the disk and try "
+                             "again\n";
+    EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR: cannot copy"), std::string::npos) << output;
 }
 
 TEST_F(SamplesBuildTest, EachSampleBuildsEveryPlatformWithThePlayers) {

@@ -150,6 +150,33 @@ TEST_F(SourceRenamingTest, FailsWithoutACoreSourceOrWithOneItCannotRead) {
     EXPECT_EQ(ReadFile("Project/Assets/Behaviors/Door.cs"), door);
 }
 
+// Each failure says what is wrong with the folder named and what to name.
+TEST_F(SourceRenamingTest, AFolderWithoutCoreSourcesSaysWhy) {
+    MakeFolder("Project/Assets/Behaviors");
+    MakeFile("Project/Assets/Behaviors/Door.cs", "void Start()\n");
+    MakeFile("file.cs", "public void Foo()\n");
+    const std::string what = ": name the folder of the runtime's Unity project";
+    struct CASE {
+        std::string folder;
+        std::string why;
+    };
+    const CASE cases[] = {
+        {"", "no folder was named" + what},
+        {Path("Nowhere\\"), Os("Nowhere/") + " does not exist" + what},
+        {Path("Nowhere"), Os("Nowhere") + " does not exist" + what},
+        {Path("file.cs"), Os("file.cs") + " is a file, not a folder" + what},
+        {Path("Project\\"), Os("Project/Assets/Sources/") + " holds no C# source (.cs)" + what},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.folder);
+        SString failure;
+        EXPECT_FALSE(ObfuscateUnitySources(c.folder.c_str(), &failure));
+        EXPECT_EQ(failure.GetText(), c.why);
+    }
+    EXPECT_FALSE(OsExists("Nowhere"));
+    EXPECT_EQ(ReadFile("Project/Assets/Behaviors/Door.cs"), "void Start()\n");
+}
+
 TEST_F(SourceRenamingTest, ASourceLinkedFromOutsideIsNotTouched) {
     MakeFolder("Project/Assets/Sources");
     MakeFile("Project/Assets/Sources/Core.cs", "public void Foo()\r\n");

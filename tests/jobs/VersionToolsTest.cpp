@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/PermissionsHold.h"
 #include "tests/jobs/JobTree.h"
 
 namespace {
@@ -14,8 +15,8 @@ protected:
         return UpdateVersionFiles(
             CommandLine({"-updateVersion", Path("version.h"), Path("program.rc")}));
     }
-    bool Stamp(const char* editor = kEditor) {
-        return WriteUnityChangelogVersion(Path("changelog.txt").c_str(), editor, kEntry);
+    bool Stamp(const char* editor = kEditor, SString* failure = nullptr) {
+        return WriteUnityChangelogVersion(Path("changelog.txt").c_str(), editor, kEntry, failure);
     }
     static constexpr const char* kEntry = "2.0.21";
     static constexpr const char* kEditor =
@@ -97,31 +98,40 @@ TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
         const char* name;
         std::string changelog;
         bool done;
-        std::string expected;
+        std::string expected; // done: the file; else why, after the changelog's path
     };
+    const std::string begins = ": name the changelog that begins with 2.0.21";
     const CASE cases[] = {
         {"a first entry of this version", "\t\x95 2.0.21 (Unity 2021.1)\r\n\r\nfixes\r\n", true,
          "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\n\r\nfixes\r\n"},
         {"a line feed alone", "xyz2.0.21 beta\nrest\n", true,
          "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\nrest\n"},
         {"no line break", "\t\x95 2.0.21", true, "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\n"},
-        {"another version", "\t\x95 2.0.20 (Unity 2021.1)\r\nrest\r\n", false, ""},
-        {"a longer version", "\t\x95 2.0.210\r\n", false, ""},
-        {"an empty file", "", false, ""},
+        {"another version", "\t\x95 2.0.20 (Unity 2021.1)\r\nrest\r\n", false,
+         " begins with version 2.0.20, not 2.0.21" + begins},
+        {"a longer version", "\t\x95 2.0.210\r\n", false,
+         " begins with version 2.0.210, not 2.0.21" + begins},
+        {"an empty file", "", false, " begins with no version" + begins},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
         MakeFile("changelog.txt", c.changelog);
-        EXPECT_EQ(Stamp(), c.done);
+        SString failure;
+        EXPECT_EQ(Stamp(kEditor, &failure), c.done);
         EXPECT_EQ(ReadFile("changelog.txt"), c.done ? c.expected : c.changelog);
-        if (!c.done) continue;
+        if (!c.done) {
+            EXPECT_EQ(failure.GetText(), Os("changelog.txt") + c.expected);
+            continue;
+        }
         EXPECT_TRUE(Stamp());
         EXPECT_EQ(ReadFile("changelog.txt"), c.expected);
     }
 }
 
 TEST_F(VersionToolsTest, AChangelogThatCannotBeWrittenIsLeftAsItWas) {
-    EXPECT_FALSE(Stamp());
+    SString failure;
+    EXPECT_FALSE(Stamp(kEditor, &failure));
+    EXPECT_EQ(failure.GetText(), "cannot read " + Os("changelog.txt") + ": there is no such file");
     EXPECT_FALSE(OsExists("changelog.txt"));
     MakeFolder("locked");
     const std::string text = "\t\x95 2.0.21\r\nrest\r\n";
@@ -132,6 +142,15 @@ TEST_F(VersionToolsTest, AChangelogThatCannotBeWrittenIsLeftAsItWas) {
         EXPECT_FALSE(
             WriteUnityChangelogVersion(Path("locked\\changelog.txt").c_str(), kEditor, kEntry));
     }
+    EXPECT_EQ(ReadFile("locked/changelog.txt"), text);
+    {
+        const PermissionsHold hold;
+        EXPECT_FALSE(WriteUnityChangelogVersion(Path("locked\\changelog.txt").c_str(), kEditor,
+                                                kEntry, &failure));
+    }
+    EXPECT_EQ(failure.GetText(), "cannot write " + Os("locked/changelog.txt") +
+                                     ": permission denied; make the file and its folder "
+                                     "writable for you and try again");
     EXPECT_EQ(ReadFile("locked/changelog.txt"), text);
 }
 

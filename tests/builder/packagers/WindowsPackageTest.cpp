@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -7,6 +9,8 @@
 #include "builder/BuildFixture.h"
 #include "builder/GameProject.h"
 #include "builder/PThreadBuild.h"
+#include "builder/PackageFixture.h"
+#include "common/PermissionsHold.h"
 
 namespace {
 constexpr const char* kWindowsOutput = "Game/BINARIES/Tiny/";
@@ -124,5 +128,60 @@ TEST_F(BuildFixture, MediaCopiesFollowTheSwitches) {
         ASSERT_EQ(voices.GetCount(), 1);
         EXPECT_STREQ(voices.GetAt(0).GetText(), "D_TALK/ENGLISH_1.ogg");
         project.CloseProject();
+    }
+}
+
+// A copy of the Windows package that fails names the file it could not read or make,
+// why and what to do, never the run's temporary file alone. A live build keeps the
+// folder that a case damages.
+TEST_F(PackageFixture, AWindowsCopyThatFailsNamesTheFileAndWhy) {
+    struct CASE {
+        const char* name;
+        bool player;
+        const char* folder; // below the tree, made and then read-only; or null
+        const char* file;   // below the tree, made with no permission at all; or null
+        const char* failed; // what could not be done to the path
+        const char* path;   // the file or folder named, below the tree
+        const char* why;
+    };
+    const char* denied =
+        "permission denied; make the file and its folder writable for you and try again";
+    const CASE cases[] = {
+        {"a data file", false, "Game/BINARIES/Tiny/Content", nullptr, "cannot write ",
+         "Game/BINARIES/Tiny/Content/Game.dat", denied},
+        {"a player file", true, "Game/BINARIES/Tiny/runtime_Data", nullptr, "cannot write ",
+         "Game/BINARIES/Tiny/runtime_Data/globalgamemanagers", denied},
+        {"a player file that may not be read", true, nullptr, "runtime/WINDOWS/runtime.exe",
+         "cannot read ", "runtime/WINDOWS/runtime.exe", "check that you may read it"},
+        {"a file in the songs folder's place", false, nullptr, "Game/BINARIES/Tiny/Content/SONGS",
+         "cannot create ", "Game/BINARIES/Tiny/Content/SONGS/",
+         "a file of that name is in the way; move it"},
+    };
+    ASSERT_TRUE(Open(GameProject()));
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("Game/BINARIES"));
+        std::filesystem::remove_all(Os("runtime"));
+        UseRuntimeCopy();
+        if (!c.player) builder.SetRuntimeFolder(Path("none\\").c_str());
+        MakeFolder("Game/BINARIES/Tiny/Content");
+        if (c.folder) {
+            MakeFolder(c.folder);
+            ASSERT_EQ(chmod(Os(c.folder).c_str(), 0555), 0);
+        }
+        if (c.file) {
+            MakeFile(c.file, "");
+            ASSERT_EQ(chmod(Os(c.file).c_str(), 0), 0);
+        }
+        host.lines.clear();
+        bool built = true;
+        {
+            const PermissionsHold hold;
+            built = Build(BUILD_PARAMS::kLive | BUILD_PARAMS::kDebug);
+        }
+        if (c.folder) ASSERT_EQ(chmod(Os(c.folder).c_str(), 0755), 0);
+        if (c.file) ASSERT_EQ(chmod(Os(c.file).c_str(), 0644), 0);
+        EXPECT_FALSE(built);
+        EXPECT_EQ(LastLine(), std::string("ERROR: ") + c.failed + Os(c.path) + ": " + c.why);
     }
 }

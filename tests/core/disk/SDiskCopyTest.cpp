@@ -2,8 +2,10 @@
 
 #include "SDiskTree.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -200,6 +202,66 @@ TEST_F(SDiskCopy, CopyFolderReportsWhatItCouldNotDo) {
     EXPECT_FALSE(m_disk.CopyFolder(P("").c_str(), Path("copy").c_str(), false));
     EXPECT_EQ(ReadFile("copy/ASSET/SCENE/Room/back.png"), "p/ASSET/SCENE/Room/back.png");
     EXPECT_TRUE(OsExists("copy/SONG/Intro"));
+}
+
+// A copying call keeps its first failure, so that its caller can name the file and
+// say why; the next call starts afresh.
+TEST_F(SDiskCopy, AFailedCopyTellsWhichFileItCouldNotMakeAndWhy) {
+    MakeFile("from.txt", "text");
+    MakeFile("file.txt", "text");
+    MakeFolder("folder.txt");
+    MakeFolder("songs/theme.ogg");
+    MakeFolder("tunes");
+    MakeFile("tunes/theme.ogg", "song");
+    struct CASE {
+        const char* name;
+        std::function<bool()> copy;
+        std::string source; // empty: a folder that could not be made
+        std::string target;
+        int error;
+    };
+    const CASE cases[] = {
+        {"missing source",
+         [&] {
+             return m_disk.CopyFile(Path("missing.txt").c_str(), Path("to.txt").c_str(), false);
+         },
+         Path("missing.txt"), Path("to.txt"), ENOENT},
+        {"a folder in the file's place",
+         [&] {
+             return m_disk.CopyFile(Path("from.txt").c_str(), Path("folder.txt").c_str(), false);
+         },
+         Path("from.txt"), Path("folder.txt"), EISDIR},
+        {"a file in the folder's place",
+         [&] {
+             return m_disk.CopyFile(Path("from.txt").c_str(), Path("file.txt\\in\\to.txt").c_str(),
+                                    true);
+         },
+         "", Path("file.txt\\in\\"), ENOTDIR},
+        {"the changed files",
+         [&] {
+             return m_disk.CopyChangedFiles(Path("tunes\\*.ogg").c_str(), Path("songs\\").c_str());
+         },
+         Path("tunes\\theme.ogg"), Path("songs\\theme.ogg"), EISDIR},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_disk.CopyFile(Path("from.txt").c_str(), Path("to.txt").c_str(), false));
+        EXPECT_TRUE(m_disk.GetCopyFailure().target.IsEmpty());
+        EXPECT_FALSE(c.copy());
+        EXPECT_EQ(m_disk.GetCopyFailure().source.GetText(), c.source);
+        EXPECT_EQ(m_disk.GetCopyFailure().target.GetText(), c.target);
+        EXPECT_EQ(m_disk.GetCopyFailure().error, c.error);
+        std::filesystem::remove(Os("to.txt"));
+    }
+
+    // A tree copy goes on past a failure and keeps the first.
+    MakeFolder("copy/ASSET/ROLE/Hero.png");
+    MakeFolder("copy/Game.varnok");
+    EXPECT_FALSE(m_disk.CopyFolder(P("").c_str(), Path("copy").c_str(), false));
+    EXPECT_EQ(m_disk.GetCopyFailure().source.GetText(), P("ASSET\\ROLE\\Hero.png"));
+    EXPECT_EQ(m_disk.GetCopyFailure().target.GetText(), Path("copy\\ASSET\\ROLE\\Hero.png"));
+    EXPECT_EQ(m_disk.GetCopyFailure().error, EISDIR);
+    EXPECT_EQ(ReadFile("copy/readme.txt"), "p/readme.txt");
 }
 
 TEST_F(SDiskCopy, CopyFolderOfAnEmptyFolderMakesTheDestination) {
