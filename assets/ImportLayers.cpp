@@ -1,11 +1,13 @@
 #include "assets/ImportLayers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
 #include "core/formats/Checksum.h"
 #include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
 #include "graphics/SImage.h"
 
 namespace {
@@ -60,7 +62,7 @@ int FindVisibleEnd(const uint8_t* row, int width) {
 
 // Grows the box, kept as its edges, by the pixels [left, right) of row y.
 struct EDGES {
-    int left, top, right, bottom;
+    int left = INT_MAX, top = INT_MAX, right = 0, bottom = 0;
     void Add(int y, int first, int end) {
         left = std::min(left, first);
         right = std::max(right, end);
@@ -75,7 +77,7 @@ struct EDGES {
 
 // The visible box of the part of the image inside the area.
 REC2 ScanVisibleBox(const SImage& image, const REC2& area) {
-    EDGES edges{area.x + area.w, area.y + area.h, area.x, area.y};
+    EDGES edges;
     for (int y = area.y; y < area.y + area.h; y++) {
         const uint8_t* row =
             image.pixels.get() + int64_t(y) * image.stride + int64_t(area.x) * kBytesPerPixel;
@@ -86,11 +88,11 @@ REC2 ScanVisibleBox(const SImage& image, const REC2& area) {
     return edges.ToBox();
 }
 
-// Source over of the pixels [first, end) of the layer's row y onto the same
-// pixels of the composite. Opaque runs are plain copies, which is what blending
-// them gives; the rest goes through SImage's own blending.
-void BlendRowSpan(SImage& composite, const SImage& layer, int y, int first, int end) {
-    const uint8_t* from = layer.pixels.get() + int64_t(y) * layer.stride;
+// Source over of the pixels [first, end) of the layer's row ly onto the same
+// pixels of the composite's row y. Opaque runs are plain copies, which is what
+// blending them gives; the rest goes through SImage's own blending.
+void BlendRowSpan(SImage& composite, int y, const SImage& layer, int ly, int first, int end) {
+    const uint8_t* from = layer.pixels.get() + int64_t(ly) * layer.stride;
     uint8_t* to = composite.pixels.get() + int64_t(y) * composite.stride;
     auto alphaAt = [from](int x) { return from[size_t(x) * kBytesPerPixel + kAlpha]; };
     for (int x = first; x < end;) {
@@ -103,9 +105,39 @@ void BlendRowSpan(SImage& composite, const SImage& layer, int y, int first, int 
             std::memcpy(to + size_t(x) * kBytesPerPixel, from + size_t(x) * kBytesPerPixel,
                         size_t(run - x) * kBytesPerPixel);
         else if (alpha != 0)
-            composite.AlphaBlit(x, y, &layer, x, y, run - x, 1);
+            composite.AlphaBlit(x, y, &layer, x, ly, run - x, 1);
         x = run;
     }
+}
+
+// Adds the layer's row ly as row y of the stack: its visible span grows the
+// box and blends while the scan has the row in cache. Pixels of alpha 0 leave
+// the composite as it is, so only visible spans blend.
+void AddRow(SImage& composite, int y, const SImage& layer, int ly, EDGES& edges) {
+    const uint8_t* row = layer.pixels.get() + int64_t(ly) * layer.stride;
+    const bool opaque = layer.kind == SImage::kKindOpaque;
+    if (!opaque && !HasVisiblePixel(row, layer.width)) return;
+    const int first = opaque ? 0 : FindFirstVisible(row, layer.width);
+    const int end = opaque ? layer.width : FindVisibleEnd(row, layer.width);
+    edges.Add(y, first, end);
+    if (y < composite.height && first < composite.width)
+        BlendRowSpan(composite, y, layer, ly, first, std::min(end, composite.width));
+}
+
+// AddLayer of the picture in the file. A PNG of the common kind is decoded and
+// blended a row at a time, so that the stack holds one picture beside the
+// composite rather than two, and each row blends while it is in cache.
+REC2 AddLayerFile(SImage& composite, const char* path) {
+    SMem file;
+    if (!composite.pixels || !path || !file.LoadFile(path)) return {};
+    SImage row;
+    EDGES edges;
+    if (row.LoadRows(file.GetBuffer(), file.GetSize(),
+                     [&](int y) { AddRow(composite, y, row, 0, edges); }))
+        return edges.ToBox();
+    SImage layer;
+    if (!layer.Load(&file, kWhole)) return {};
+    return AddLayer(composite, layer);
 }
 
 } // namespace
@@ -124,20 +156,21 @@ void StartComposite(SImage& composite, const SImage& first) {
 
 REC2 AddLayer(SImage& composite, const SImage& layer) {
     if (!composite.pixels || !layer.pixels) return {};
-    // Each row blends while the scan for the box has it in cache; pixels of
-    // alpha 0 leave the composite as it is, so only visible spans blend.
-    const bool opaque = layer.kind == SImage::kKindOpaque;
-    EDGES edges{layer.width, layer.height, 0, 0};
-    for (int y = 0; y < layer.height; y++) {
-        const uint8_t* row = layer.pixels.get() + int64_t(y) * layer.stride;
-        if (!opaque && !HasVisiblePixel(row, layer.width)) continue;
-        const int first = opaque ? 0 : FindFirstVisible(row, layer.width);
-        const int end = opaque ? layer.width : FindVisibleEnd(row, layer.width);
-        edges.Add(y, first, end);
-        if (y < composite.height && first < composite.width)
-            BlendRowSpan(composite, layer, y, first, std::min(end, composite.width));
-    }
+    EDGES edges;
+    for (int y = 0; y < layer.height; y++)
+        AddRow(composite, y, layer, y, edges);
     return edges.ToBox();
+}
+
+REC2 ComposeLayerFiles(const SStringArray& files, SImage& composite) {
+    composite.Free();
+    if (files.GetCount() == 0) return {};
+    LoadLayerFile(files.GetAt(0).GetText(), composite);
+    // Only where some layer shows can the composite show.
+    REC2 reach = GetVisibleBox(composite);
+    for (int i = 1; i < files.GetCount(); i++)
+        reach = UniteBoxes(reach, AddLayerFile(composite, files.GetAt(i).GetText()));
+    return GetVisibleBox(composite, reach);
 }
 
 REC2 GetVisibleBox(const SImage& image) {

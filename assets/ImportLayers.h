@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/REC2.h"
+#include "core/text/Forward.h"
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
 
@@ -16,6 +17,11 @@ void StartComposite(SImage& composite, const SImage& first);
 // the composite are dropped, and nothing is added to an empty composite. Answers
 // the layer's visible box, where alone the composite can have changed.
 REC2 AddLayer(SImage& composite, const SImage& layer);
+// The stack of the files: file 0 decoded as the composite (its size and kind),
+// each further one added over it as AddLayer does. Answers the visible box of
+// the composite; empty, with the composite, when file 0 does not load. Files
+// that do not load add nothing.
+REC2 ComposeLayerFiles(const SStringArray& files, SImage& composite);
 // The box of the pixels whose alpha is not 0; (0, 0, 0, 0) without one. With an
 // area, only the pixels inside it count.
 REC2 GetVisibleBox(const SImage& image);

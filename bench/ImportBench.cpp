@@ -58,10 +58,11 @@ LAYERS& Layers() {
     return layers;
 }
 
-// Both sides keep freed memory in the heap: decoding alone holds two canvases
-// at a time, the stack three, and with the program's trim threshold between the
-// two, the stack's would go back to the system after each run and be faulted in
-// again, so that the row would measure the heap's policy rather than the code.
+// Both sides keep freed memory in the heap. Each holds a canvas and a layer's
+// inflated rows at a time, together just under the program's trim threshold:
+// whether they went back to the system after a run, to be faulted in again,
+// would hang on a few kilobytes of other blocks, and the row would measure
+// that rather than the code.
 void Compose(benchmark::State& state) {
     LAYERS& layers = Layers();
     if (!layers.ok) return state.SkipWithError("the layers could not be written");

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/base/REC2.h"
@@ -55,6 +56,13 @@ public:
     // False for fewer than 4 bytes, leaving the image untouched; otherwise the
     // image is freed first.
     bool LoadFromMemory(const uint8_t* data, int size);
+    // Decodes a PNG one row at a time, for a caller that need not hold the
+    // picture whole: the image becomes width x 1 of the picture's kind and
+    // holds each row in turn while onRow is called with its y, top first. For
+    // the common PNG files (8-bit channels without palette, colour key or
+    // interlace); false, before any row and the image empty, for others and
+    // for damaged ones, which Load decodes whole or refuses.
+    bool LoadRows(const uint8_t* data, int size, const std::function<void(int y)>& onRow);
     // The program's own PNG resource of that number.
     bool LoadResource(int id);
 

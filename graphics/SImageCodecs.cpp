@@ -88,6 +88,25 @@ bool WriteAll(SStream* stream, const std::vector<uint8_t>& bytes, int* size) {
     return true;
 }
 
+// The kind of image a PNG decodes to, its header read; 0 for a header that is
+// unsound, of an unknown colour type or past the pixel limit.
+int ReadPngKind(std::span<const uint8_t> png, platform::PngHeader& header) {
+    if (!platform::ReadPngHeader(png, header) ||
+        !platform::FitsImageLimit(header.width, header.height))
+        return 0;
+    switch (header.colorType) {
+    case platform::kPngGrey:
+    case platform::kPngRgb:
+        return SImage::kKindOpaque;
+    case platform::kPngPalette:
+    case platform::kPngGreyAlpha:
+    case platform::kPngRgba:
+        return SImage::kKindAlpha;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 bool SImage::Load(SStream* stream, int size) {
@@ -142,25 +161,23 @@ bool SImage::LoadBmp(const uint8_t* data, int size) {
 bool SImage::LoadPng(const uint8_t* data, int size) {
     std::span<const uint8_t> png(data, size_t(size));
     platform::PngHeader header;
-    if (!platform::ReadPngHeader(png, header) ||
-        !platform::FitsImageLimit(header.width, header.height))
-        return false;
-    int newKind;
-    switch (header.colorType) {
-    case platform::kPngGrey:
-    case platform::kPngRgb:
-        newKind = kKindOpaque;
-        break;
-    case platform::kPngPalette:
-    case platform::kPngGreyAlpha:
-    case platform::kPngRgba:
-        newKind = kKindAlpha;
-        break;
-    default:
-        return false;
-    }
-    if (!Allocate(int(header.width), int(header.height), newKind)) return false;
+    const int newKind = ReadPngKind(png, header);
+    if (newKind == 0 || !Allocate(int(header.width), int(header.height), newKind)) return false;
     if (platform::DecodePng(png, pixels.get(), size_t(byteSize))) return true;
+    Free();
+    return false;
+}
+
+bool SImage::LoadRows(const uint8_t* data, int size, const std::function<void(int y)>& onRow) {
+    Free();
+    if (!data || size < kMinimumSignature || !IsPng(data)) return false;
+    std::span<const uint8_t> png(data, size_t(size));
+    platform::PngHeader header;
+    const int newKind = ReadPngKind(png, header);
+    if (newKind == 0 || !Allocate(int(header.width), 1, newKind)) return false;
+    if (platform::DecodePngRows(png, pixels.get(), size_t(byteSize),
+                                [&onRow](uint32_t y) { onRow(int(y)); }))
+        return true;
     Free();
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
@@ -42,7 +43,8 @@ Context OpenDecoder(std::span<const uint8_t> png) {
     if (!context || spng_set_png_buffer(context.get(), png.data(), png.size()) != 0 ||
         spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR) != 0 ||
         spng_set_chunk_limits(context.get(), kChunkLimit, kChunkLimit) != 0 ||
-        spng_set_image_limits(context.get(), uint32_t(kMaxImagePixels), uint32_t(kMaxImagePixels)) != 0)
+        spng_set_image_limits(context.get(), uint32_t(kMaxImagePixels),
+                              uint32_t(kMaxImagePixels)) != 0)
         return nullptr;
     return context;
 }
@@ -196,36 +198,61 @@ struct DecompressorDeleter {
 };
 
 // The common kind of file, 8-bit channels without palette, interlace or
-// colour key, decoded with a faster inflater than the library's: whole, then
-// unfiltered row by row into the pixels.
-bool DecodeSimple(const PngLayout& layout, uint8_t* pixels, size_t size) {
+// colour key, is decoded with a faster inflater than the library's: whole,
+// then unfiltered row by row. The filtered rows (each a filter byte and its
+// samples), or null for a damaged stream.
+std::unique_ptr<uint8_t[]> InflateRows(const PngLayout& layout) {
     const PngHeader& header = layout.header;
-    int channels = ChannelsOf(header.colorType);
-    size_t rowLength = size_t(header.width) * size_t(channels);
-    size_t filtered = (rowLength + 1) * header.height;
-    if (channels == 0 || size != size_t(header.width) * header.height * 4) return false;
+    const int channels = ChannelsOf(header.colorType);
+    if (channels == 0) return nullptr;
+    size_t filtered = (size_t(header.width) * size_t(channels) + 1) * header.height;
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
         libdeflate_alloc_decompressor());
     std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[filtered]);
-    if (!decompressor || !rows) return false;
     size_t written = 0;
-    if (libdeflate_zlib_decompress(decompressor.get(), layout.data.data(), layout.data.size(),
+    if (!decompressor || !rows ||
+        libdeflate_zlib_decompress(decompressor.get(), layout.data.data(), layout.data.size(),
                                    rows.get(), filtered, &written) != LIBDEFLATE_SUCCESS ||
         written != filtered)
-        return false;
+        return nullptr;
+    return rows;
+}
+
+// Whether every row's filter byte names one of the five filters.
+bool HasKnownFilters(const PngLayout& layout, const uint8_t* rows) {
+    const size_t rowLength =
+        size_t(layout.header.width) * size_t(ChannelsOf(layout.header.colorType));
+    for (uint32_t y = 0; y < layout.header.height; y++)
+        if (rows[size_t(y) * (rowLength + 1)] > kFilterPaeth) return false;
+    return true;
+}
+
+// Unfilters the inflated rows in place, each row's pixels going where
+// target(y) points, after which done(y) is called. False at a row of an
+// unknown filter.
+template <typename Target, typename Done>
+bool UnfilterRows(const PngLayout& layout, uint8_t* rows, Target target, Done done) {
+    const PngHeader& header = layout.header;
+    int channels = ChannelsOf(header.colorType);
+    size_t rowLength = size_t(header.width) * size_t(channels);
     std::vector<uint8_t> zeros(rowLength, 0);
     const uint8_t* previous = zeros.data();
     for (uint32_t y = 0; y < header.height; y++) {
-        uint8_t* row = rows.get() + size_t(y) * (rowLength + 1);
+        uint8_t* row = rows + size_t(y) * (rowLength + 1);
         if (!Unfilter(row[0], row + 1, previous, rowLength, channels)) return false;
-        uint8_t* out = pixels + size_t(y) * header.width * 4;
+        uint8_t* out = target(y);
         if (channels == 4)
             std::memcpy(out, row + 1, rowLength);
         else
             ExpandRow(row + 1, channels, header.width, out);
+        done(y);
         previous = row + 1;
     }
     return true;
+}
+
+bool FitsWholeInflate(const PngHeader& header) {
+    return (size_t(header.width) * 4 + 1) * header.height <= kWholeInflateLimit;
 }
 
 } // namespace
@@ -247,14 +274,35 @@ bool DecodePng(std::span<const uint8_t> png, uint8_t* pixels, size_t size) {
     if (!pixels || !ReadLayout(png, layout) ||
         !FitsImageLimit(layout.header.width, layout.header.height))
         return false;
-    size_t filtered = (size_t(layout.header.width) * 4 + 1) * layout.header.height;
-    if (layout.simple && filtered <= kWholeInflateLimit) return DecodeSimple(layout, pixels, size);
+    const size_t stride = size_t(layout.header.width) * 4;
+    if (layout.simple && FitsWholeInflate(layout.header)) {
+        if (size != stride * layout.header.height) return false;
+        std::unique_ptr<uint8_t[]> rows = InflateRows(layout);
+        return rows && UnfilterRows(
+                           layout, rows.get(),
+                           [pixels, stride](uint32_t y) { return pixels + size_t(y) * stride; },
+                           [](uint32_t) {});
+    }
     Context context = OpenDecoder(png);
     size_t needed = 0;
     if (!context || spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &needed) != 0 ||
         needed != size)
         return false;
     return spng_decode_image(context.get(), pixels, size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+}
+
+bool DecodePngRows(std::span<const uint8_t> png, uint8_t* row, size_t rowSize,
+                   const std::function<void(uint32_t y)>& onRow) {
+    PngLayout layout;
+    if (!row || !ReadLayout(png, layout) || !layout.simple ||
+        !FitsImageLimit(layout.header.width, layout.header.height) ||
+        !FitsWholeInflate(layout.header) || rowSize != size_t(layout.header.width) * 4)
+        return false;
+    std::unique_ptr<uint8_t[]> rows = InflateRows(layout);
+    // Every check comes before the first row: a damaged file hands none.
+    return rows && HasKnownFilters(layout, rows.get()) &&
+           UnfilterRows(
+               layout, rows.get(), [row](uint32_t) { return row; }, onRow);
 }
 
 bool EncodePng(const uint8_t* pixels, int width, int height, int colorType,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,14 @@ bool ReadPngHeader(std::span<const uint8_t> png, PngHeader& header);
 // become alpha (255 elsewhere). False for a damaged image (a bad checksum, a
 // broken stream, missing data); the pixels are then undefined.
 bool DecodePng(std::span<const uint8_t> png, uint8_t* pixels, size_t size);
+
+// Decodes the image one row at a time, for a caller that need not hold it
+// whole: each row's width x 4 bytes are written to row (rowSize bytes), then
+// onRow is called with its y, top first. Only for 8-bit channels without
+// palette, colour key or interlace, and sizes DecodePng inflates whole; false,
+// before any row, for other images and damaged ones.
+bool DecodePngRows(std::span<const uint8_t> png, uint8_t* row, size_t rowSize,
+                   const std::function<void(uint32_t y)>& onRow);
 
 // Encodes width x height pixels as 8-bit channels of a colour type other than
 // the palette: grey takes the red byte, types without alpha leave it out. The

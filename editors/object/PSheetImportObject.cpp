@@ -67,17 +67,7 @@ SString PSheetImportObject::GetFramePath(const char* name, int frame) {
 }
 
 REC2 PSheetImportObject::ComposeFrames(SImage& composite) const {
-    composite.Free();
-    if (files.GetCount() == 0) return {};
-    LoadLayerFile(files.GetAt(0).GetText(), composite);
-    // Only where some layer shows can the composite show.
-    REC2 reach = GetVisibleBox(composite);
-    SImage layer;
-    for (int i = 1; i < files.GetCount(); i++) {
-        LoadLayerFile(files.GetAt(i).GetText(), layer);
-        reach = UniteBoxes(reach, AddLayer(composite, layer));
-    }
-    return GetVisibleBox(composite, reach);
+    return ComposeLayerFiles(files, composite);
 }
 
 SString PSheetImportObject::GetSingleFrameMd5() const {

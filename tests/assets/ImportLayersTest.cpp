@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "common/TempTree.h"
+#include "core/io/SMem.h"
+#include "core/text/SStringArray.h"
 #include "graphics/SImage.h"
 
 namespace {
@@ -160,4 +166,181 @@ TEST(ImportLayers, TheVisibleBoxOfAnAreaCountsOnlyItsPixels) {
         EXPECT_EQ(GetVisibleBox(image, area), VisibleBoxByPixels(image, area));
     }
     EXPECT_EQ(GetVisibleBox(image, {-5, -5, 8, 8}), (REC2{})) << "clipped to the picture first";
+}
+
+namespace {
+
+// A layer file of the stack: a scatter of pixels of the kind in the rectangle,
+// written as the format says.
+struct LAYER_FILE {
+    enum FORMAT { kPng, kGreyPng, kJpeg, kDamagedPng, kMissing };
+    int width, height, kind;
+    REC2 drawn;
+    FORMAT format;
+};
+
+class ImportLayerFiles : public TempTree {
+protected:
+    // The files written, as the import sheet lists them.
+    SStringArray Write(const std::vector<LAYER_FILE>& layers) {
+        SStringArray files;
+        for (size_t i = 0; i < layers.size(); i++) {
+            const LAYER_FILE& layer = layers[i];
+            const std::string name = "L" + std::to_string(i);
+            files.Add(Path(name).c_str());
+            if (layer.format == LAYER_FILE::kMissing) continue;
+            SImage picture;
+            Scatter(picture, layer.width, layer.height, layer.kind, layer.drawn, uint32_t(i + 1));
+            SMem bytes;
+            EXPECT_TRUE(
+                layer.format == LAYER_FILE::kJpeg
+                    ? picture.SaveJpeg(&bytes, nullptr)
+                    : picture.SavePng(&bytes, nullptr, layer.format == LAYER_FILE::kGreyPng));
+            std::string content(reinterpret_cast<const char*>(bytes.GetBuffer()),
+                                size_t(bytes.GetSize()));
+            // A byte of the image data changed: its checksum no longer agrees.
+            if (layer.format == LAYER_FILE::kDamagedPng) content[content.size() / 2] ^= 0x10;
+            MakeFile(name, content);
+        }
+        return files;
+    }
+};
+
+// The stack as whole pictures make it: each file decoded, then blended.
+REC2 StackWholePictures(const SStringArray& files, SImage& composite) {
+    LoadLayerFile(files.GetAt(0).GetText(), composite);
+    REC2 reach = GetVisibleBox(composite);
+    for (int i = 1; i < files.GetCount(); i++) {
+        SImage layer;
+        LoadLayerFile(files.GetAt(i).GetText(), layer);
+        reach = UniteBoxes(reach, AddLayer(composite, layer));
+    }
+    return GetVisibleBox(composite, reach);
+}
+
+} // namespace
+
+// Further layers are decoded and blended a row at a time where their format
+// allows, whole otherwise; the stack must be the same either way.
+TEST_F(ImportLayerFiles, StackingFilesGivesTheBytesOfStackingTheirPictures) {
+    constexpr int alpha = SImage::kKindAlpha, opaque = SImage::kKindOpaque;
+    using F = LAYER_FILE;
+    const struct {
+        const char* name;
+        std::vector<LAYER_FILE> layers;
+    } cases[] = {
+        {"layers of the canvas",
+         {{64, 40, alpha, {5, 3, 20, 9}, F::kPng},
+          {64, 40, alpha, {30, 10, 33, 29}, F::kPng},
+          {64, 40, alpha, {0, 0, 64, 40}, F::kPng}}},
+        {"opaque and grey layers",
+         {{48, 30, alpha, {2, 2, 10, 10}, F::kPng},
+          {40, 20, opaque, {0, 0, 40, 20}, F::kPng},
+          {48, 30, alpha, {20, 5, 27, 24}, F::kGreyPng},
+          {45, 33, opaque, {0, 0, 45, 33}, F::kGreyPng}}},
+        {"larger and smaller layers",
+         {{50, 50, alpha, {10, 10, 5, 5}, F::kPng},
+          {71, 63, alpha, {40, 45, 31, 18}, F::kPng},
+          {21, 13, alpha, {0, 0, 21, 13}, F::kPng}}},
+        {"an opaque canvas",
+         {{33, 17, opaque, {0, 0, 33, 17}, F::kPng}, {33, 17, alpha, {1, 1, 31, 15}, F::kPng}}},
+        {"a JPEG layer, decoded whole",
+         {{32, 24, alpha, {4, 4, 8, 8}, F::kPng}, {32, 24, opaque, {0, 0, 32, 24}, F::kJpeg}}},
+        {"damaged and missing layers add nothing",
+         {{40, 30, alpha, {3, 4, 10, 10}, F::kPng},
+          {40, 30, alpha, {0, 0, 40, 30}, F::kDamagedPng},
+          {40, 30, alpha, {0, 0, 40, 30}, F::kMissing},
+          {40, 30, alpha, {20, 15, 10, 10}, F::kPng}}},
+        {"no canvas",
+         {{40, 30, alpha, {0, 0, 4, 4}, F::kMissing}, {40, 30, alpha, {0, 0, 4, 4}, F::kPng}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SStringArray files = Write(c.layers);
+        SImage stacked, expected;
+        const REC2 box = ComposeLayerFiles(files, stacked);
+        EXPECT_EQ(box, StackWholePictures(files, expected));
+        ASSERT_EQ(stacked.byteSize, expected.byteSize);
+        EXPECT_EQ(stacked.kind, expected.kind);
+        if (expected.pixels) {
+            EXPECT_EQ(
+                std::memcmp(stacked.pixels.get(), expected.pixels.get(), size_t(expected.byteSize)),
+                0);
+        }
+    }
+    SImage stacked;
+    EXPECT_EQ(ComposeLayerFiles(SStringArray(), stacked), (REC2{}));
+    EXPECT_EQ(stacked.pixels, nullptr);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                              void (*onFree)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
+
+namespace {
+
+std::atomic<bool> HeapWatched{false};
+std::atomic<int64_t> HeapHeld{0}, HeapPeak{0};
+
+void OnHeapMalloc(const volatile void*, size_t size) {
+    if (!HeapWatched) return;
+    const int64_t held = HeapHeld += int64_t(size);
+    int64_t peak = HeapPeak;
+    while (held > peak && !HeapPeak.compare_exchange_weak(peak, held)) {
+    }
+}
+
+void OnHeapFree(const volatile void* block) {
+    if (HeapWatched) HeapHeld -= int64_t(__sanitizer_get_allocated_size(block));
+}
+
+// While it lives, the most heap bytes held at once beyond those held when it
+// was made, as the address sanitizer reports every allocation and release.
+class HeapRise {
+public:
+    HeapRise() {
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks(OnHeapMalloc, OnHeapFree) != 0;
+        EXPECT_TRUE(installed);
+        HeapHeld = HeapPeak = 0;
+        HeapWatched = true;
+    }
+    ~HeapRise() { HeapWatched = false; }
+    HeapRise(const HeapRise&) = delete;
+    HeapRise& operator=(const HeapRise&) = delete;
+    int64_t GetPeak() const { return HeapPeak; }
+};
+
+} // namespace
+#endif
+
+// The stack of large layers holds the composite and one layer's decoding at
+// most: a second whole picture beside them would pass the heap's kept bound on
+// canvases of 1920 x 1080 and be faulted in again at every import.
+TEST_F(ImportLayerFiles, StackingHoldsOneLayersDecodingBesideTheComposite) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int width = 400, height = 300;
+    constexpr int64_t picture = int64_t(width) * height * 4;
+    std::vector<LAYER_FILE> layers;
+    for (int i = 0; i < 4; i++)
+        layers.push_back(
+            {width, height, SImage::kKindAlpha, {20 * i, 10 * i, 120, 90}, LAYER_FILE::kPng});
+    const SStringArray files = Write(layers);
+    SImage stacked;
+    int64_t peak = 0;
+    {
+        HeapRise rise;
+        ComposeLayerFiles(files, stacked);
+        peak = rise.GetPeak();
+    }
+    ASSERT_NE(stacked.pixels, nullptr);
+    // The composite and a layer's inflated rows (a byte more a row) with its
+    // file: a decoded layer beside them would make three pictures.
+    EXPECT_LT(peak, picture * 3) << "held at once: " << peak << " bytes, a picture is " << picture;
+#else
+    GTEST_SKIP() << "the heap is watched through the address sanitizer";
+#endif
 }

@@ -5,6 +5,7 @@
 #include "common/ImagePixels.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -127,6 +128,44 @@ Bytes Bitmap(int width, int height, int bits) {
     return bytes;
 }
 
+// The rows LoadRows hands, in the order it hands them.
+struct HANDED_ROWS {
+    bool loaded = false;
+    std::vector<int> ys;
+    std::vector<Bytes> rows;
+};
+
+HANDED_ROWS LoadRows(SImage& row, const Bytes& bytes) {
+    HANDED_ROWS handed;
+    handed.loaded = row.LoadRows(bytes.data(), int(bytes.size()), [&](int y) {
+        handed.ys.push_back(y);
+        handed.rows.push_back(PixelsOf(row));
+    });
+    return handed;
+}
+
+// Row by row, a common PNG gives the rows of the whole picture; any other is
+// left to Load before a row is handed.
+void ExpectRowsOfTheWholePicture(const Bytes& png, const SImage& whole, bool common) {
+    SImage row;
+    const HANDED_ROWS handed = LoadRows(row, png);
+    EXPECT_EQ(handed.loaded, common);
+    if (!handed.loaded) {
+        EXPECT_TRUE(handed.ys.empty());
+        ExpectEmpty(row);
+        return;
+    }
+    EXPECT_EQ(row.width, whole.width);
+    EXPECT_EQ(row.height, 1);
+    EXPECT_EQ(row.kind, whole.kind);
+    ASSERT_EQ(handed.ys.size(), size_t(whole.height));
+    for (int y = 0; y < whole.height; y++) {
+        EXPECT_EQ(handed.ys[size_t(y)], y);
+        const uint8_t* expected = whole.pixels.get() + size_t(y) * whole.stride;
+        EXPECT_EQ(handed.rows[size_t(y)], Bytes(expected, expected + whole.stride)) << "row " << y;
+    }
+}
+
 TEST(SImageLoad, EveryPngColourTypeAndDepthDecodesAsTheReference) {
     struct Case {
         LodePNGColorType type;
@@ -159,6 +198,8 @@ TEST(SImageLoad, EveryPngColourTypeAndDepthDecodesAsTheReference) {
                     if (key) {
                         EXPECT_EQ(pixels[3], 0);
                     }
+                    ExpectRowsOfTheWholePicture(
+                        png, image, depth == 8 && c.type != LCT_PALETTE && !interlaced && !key);
                 }
 }
 
@@ -367,6 +408,73 @@ TEST(SImageLoad, PicturesPastThePixelLimitAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Load(image, c.bytes));
         ExpectEmpty(image);
+    }
+}
+
+// An 8-bit RGBA PNG of the filtered rows (each a filter byte and its samples),
+// its checksums right.
+Bytes PngOfFilteredRows(uint32_t width, uint32_t height, const Bytes& filtered) {
+    auto bigEndian = [](Bytes& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(value >> shift));
+    };
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const Bytes& data) {
+        bigEndian(png, uint32_t(data.size()));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        bigEndian(png, lodepng_crc32(png.data() + start, data.size() + 4));
+    };
+    Bytes header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    unsigned char* packed = nullptr;
+    size_t packedSize = 0;
+    LodePNGCompressSettings settings;
+    lodepng_compress_settings_init(&settings);
+    EXPECT_EQ(
+        lodepng_zlib_compress(&packed, &packedSize, filtered.data(), filtered.size(), &settings),
+        0u);
+    chunk("IHDR", header);
+    chunk("IDAT", Bytes(packed, packed + packedSize));
+    chunk("IEND", {});
+    std::free(packed);
+    return png;
+}
+
+// A damaged file is found out before the first row, so that a caller that
+// uses each row as it comes has used none.
+TEST(SImageLoad, RowsOfADamagedPngAreNeverHanded) {
+    constexpr uint32_t width = 6, height = 9;
+    constexpr size_t rowLength = width * 4 + 1;
+    Bytes filtered(rowLength * height, 0x40);
+    for (uint32_t y = 0; y < height; y++)
+        filtered[y * rowLength] = uint8_t(y % 5);
+    SImage row;
+    ASSERT_TRUE(LoadRows(row, PngOfFilteredRows(width, height, filtered)).loaded);
+    Bytes badFilter = filtered;
+    badFilter[(height - 2) * rowLength] = 5;
+    Bytes shortData(filtered.begin(), filtered.end() - 1);
+    Bytes png = ReferencePng(LCT_RGBA, 8, false, false, 4);
+    Bytes badCrc = png;
+    badCrc[40] ^= 0x10;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"unknown filter of a late row", PngOfFilteredRows(width, height, badFilter)},
+                 {"a byte of data missing", PngOfFilteredRows(width, height, shortData)},
+                 {"data checksum", badCrc},
+                 {"cut", Bytes(png.begin(), png.begin() + long(png.size() / 2))}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SImage whole;
+        EXPECT_FALSE(Load(whole, c.bytes));
+        const HANDED_ROWS handed = LoadRows(row, c.bytes);
+        EXPECT_FALSE(handed.loaded);
+        EXPECT_TRUE(handed.ys.empty());
+        ExpectEmpty(row);
     }
 }
 
