@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/CodePage.h"

@@ -375,6 +375,10 @@ TEST_F(ScreenWindowDesktopTest, ADoubleClickCountsThoughTheFirstPressTookLong) {
 // An X error ends no program: each kind is written once, and errors a part of
 // the layer expects are not written at all.
 TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoesOn) {
+    // The display sets handlers of its own for a while as it makes and shows a
+    // window; the program's is in force again after.
+    MakeShown("Varnok shown", {40, 40, 100, 80});
+    PumpFor(100);
     testing::internal::CaptureStderr();
     {
         platform::QuietDisplayErrors quiet;
