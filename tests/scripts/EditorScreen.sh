@@ -78,3 +78,16 @@ ended() {
     wait "$1" || code=$?
     [ "$code" -eq 0 ] || fail "the program ended with $code"
 }
+# Waits up to 10 s for the text in the project file ("project"); fails with the
+# message otherwise.
+saved() {
+    local i
+    for i in $(seq 100); do
+        grep -q "$1" "$project" && return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
+# Clicks a point of the main window from its corner ("x", "y"), with the button
+# given (the left one by default).
+click() { xdotool mousemove $((x + $1)) $((y + $2)) click "${3:-1}"; }
