@@ -615,7 +615,7 @@ void PApp::ExportLanguages(bool html) {
             ShowMessage((SString(kDocumentFailed) + ": " + reason).GetText());
             break;
         }
-        if (!text.SaveFile(path.GetText())) {
+        if (!text.SaveFile(path.GetText(), /*followLinks=*/true)) {
             ShowMessage(
                 (SString(kDocumentFailed) + ": " + ShownPath(path) + kNotWrittenText).GetText());
             break;

@@ -1,5 +1,7 @@
 #include "jobs/TextTools.h"
 
+#include <cerrno>
+
 #include "core/disk/PathTexts.h"
 #include "core/formats/SJsonObj.h"
 #include "core/formats/SJsonValue.h"
@@ -25,8 +27,8 @@ bool ReplaceInFile(const SStringArray& arguments, SString* failure) {
     for (const auto& [find, replacement] : pairs)
         ReplaceEvery(text, {find.GetText(), size_t(find.GetLength())},
                      {replacement.GetText(), size_t(replacement.GetLength())});
-    return text.SaveFile(path.GetText()) ||
-           TellFailure(failure, DescribeUnwritable(path.GetText()));
+    return text.SaveFile(path.GetText(), /*followLinks=*/true) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
 }
 
 bool SetJsonValues(const SStringArray& arguments, SString* failure) {
@@ -49,6 +51,7 @@ bool SetJsonValues(const SStringArray& arguments, SString* failure) {
     }
     if (!changed) return true;
     SMem written;
-    return (document.Write(&written, kJsonIndent, 0) && written.SaveFile(path.GetText())) ||
-           TellFailure(failure, DescribeUnwritable(path.GetText()));
+    return (document.Write(&written, kJsonIndent, 0) &&
+            written.SaveFile(path.GetText(), /*followLinks=*/true)) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
 }

@@ -95,8 +95,8 @@ bool UpdateVersionFiles(const SStringArray& arguments, SString* failure) {
     WriteVersionLines(text, version);
     SMem written;
     written.WriteData(text.data(), int(text.size()));
-    return written.SaveFile(path.GetText()) ||
-           TellFailure(failure, DescribeUnwritable(path.GetText()));
+    return written.SaveFile(path.GetText(), /*followLinks=*/true) ||
+           TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
 }
 
 SString GetUnityVersionName(const char* editorPath) {
@@ -132,6 +132,6 @@ bool WriteUnityChangelogVersion(const char* changelog, const char* editorPath,
     SMem written;
     written.WriteData(line.GetText(), line.GetLength());
     written.WriteData(old.GetBuffer() + old.Tell(), old.GetSize() - old.Tell());
-    return written.SaveFile(changelog) ||
+    return written.SaveFile(changelog, /*followLinks=*/true) ||
            TellFailure(failure, DescribeUnwritable(changelog, errno));
 }

@@ -3,7 +3,8 @@
 #include "core/text/SString.h"
 
 // The version tools of the command line; each writes its file whole through a
-// temporary file, so that a failed write leaves it as it was.
+// temporary file, so that a failed write leaves it as it was. A file named by a link
+// is written where the link leads, and the link stays.
 
 // -updateVersion header, resource script: the version of the header's first line keyed
 // "#define APPVERSION" (key and value split at the line's first TAB) goes into every

@@ -89,21 +89,25 @@ private:
 
 } // namespace
 
-bool AtomicFileWriter::Open(const char* path) {
-    return OpenOsPath(ToOsPath(path));
+bool AtomicFileWriter::Open(const char* path, bool followLinks) {
+    return OpenOsPath(ToOsPath(path), followLinks);
 }
 
-bool AtomicFileWriter::OpenOsPath(const std::string& os) {
+bool AtomicFileWriter::OpenOsPath(const std::string& os, bool followLinks) {
     Discard();
     // Every refusal leaves errno saying why.
     if (os.empty() || os.back() == '/') {
         errno = os.empty() ? ENOENT : EISDIR;
         return false;
     }
-    std::string target = os;
-    // A link is replaced itself: what it leads to may lie anywhere.
+    // Without followLinks a link is replaced itself: what it leads to may lie anywhere.
+    std::string target = followLinks ? FollowOsLinks(os) : os;
+    if (target.empty()) return false;
     struct stat status;
-    bool exists = lstat(target.c_str(), &status) == 0 && !S_ISLNK(status.st_mode);
+    const bool found = lstat(target.c_str(), &status) == 0;
+    // A link that leads nowhere is refused, and stays as it is.
+    if (!found && target != os) return false;
+    bool exists = found && !S_ISLNK(status.st_mode);
     if (exists && !S_ISREG(status.st_mode)) {
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return false;
@@ -183,9 +187,9 @@ void AtomicFileWriter::Discard() {
     m_temporary.clear();
 }
 
-bool WriteFileAtomic(const char* path, const void* data, std::size_t size) {
+bool WriteFileAtomic(const char* path, const void* data, std::size_t size, bool followLinks) {
     AtomicFileWriter writer;
-    return writer.Open(path) && writer.Write(data, size) && writer.Commit();
+    return writer.Open(path, followLinks) && writer.Write(data, size) && writer.Commit();
 }
 
 bool WriteFileUnsynced(const char* path, const void* data, std::size_t size) {

@@ -19,12 +19,16 @@ public:
     ~AtomicFileWriter() { Discard(); }
 
     // Starts writing path (an internal path). Fails when its folder is missing, when
-    // it names a folder or a read-only file. A link is replaced by the file, and
-    // what it led to stays as it was. An existing file keeps its permissions.
-    // Whatever fails here or later leaves errno saying why.
-    bool Open(const char* path);
+    // it names a folder or a read-only file. A link in its place is replaced by the
+    // file, and what it led to stays as it was: the program's own outputs, where a
+    // link may lead anywhere. With followLinks, for a person's documents, the file
+    // that the link names through links to links is written beside itself and the
+    // link stays; a link that leads to no file fails (ENOENT), and so do links that
+    // go round (ELOOP). An existing file keeps its permissions. Whatever fails here
+    // or later leaves errno saying why.
+    bool Open(const char* path, bool followLinks = false);
     // The same for an OS path (UTF-8, '/'): the platform layer's own files.
-    bool OpenOsPath(const std::string& osPath);
+    bool OpenOsPath(const std::string& osPath, bool followLinks = false);
     bool IsOpen() const { return m_file != nullptr; }
 
     // Appends bytes; false when the write failed.
@@ -56,7 +60,8 @@ private:
 };
 
 // Writes size bytes as the whole content of path through an AtomicFileWriter.
-bool WriteFileAtomic(const char* path, const void* data, std::size_t size);
+bool WriteFileAtomic(const char* path, const void* data, std::size_t size,
+                     bool followLinks = false);
 // The same, committed unsynced.
 bool WriteFileUnsynced(const char* path, const void* data, std::size_t size);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,10 @@
 
 namespace platform {
 namespace {
+
+// Links followed one after another before they count as going round, as the
+// system's own walk of a path counts them.
+constexpr int kMostLinksFollowed = 40;
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -536,6 +541,27 @@ std::string ToOsPathAsWritten(const char* path) {
     return path ? ToOsPathText(path) : std::string();
 }
 
+std::string FollowOsLinks(const std::string& osPath) {
+    std::string file = osPath;
+    for (int step = 0; step < kMostLinksFollowed; step++) {
+        struct stat status;
+        if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(file.c_str(), target, sizeof target);
+        if (length <= 0 || size_t(length) >= sizeof target) {
+            if (length >= 0) errno = ENAMETOOLONG;
+            return {};
+        }
+        std::string next(target, size_t(length));
+        // A relative link is read from the folder that holds it.
+        const size_t slash = file.rfind('/');
+        if (next.front() != '/' && slash != std::string::npos) next.insert(0, file, 0, slash + 1);
+        file = std::move(next);
+    }
+    errno = ELOOP;
+    return {};
+}
+
 std::string GetFullPath(const char* path) {
     if (!path || !*path) return {};
     std::string_view text = path;
@@ -642,6 +668,27 @@ bool IsSameFile(const char* path, const char* otherPath) {
     return !os.empty() && !otherOs.empty() && stat(os.c_str(), &status) == 0 &&
            stat(otherOs.c_str(), &otherStatus) == 0 && status.st_dev == otherStatus.st_dev &&
            status.st_ino == otherStatus.st_ino;
+}
+
+std::optional<LinkedFile> FindLinkedFile(const char* path) {
+    const std::string os = WithoutTrailingSlash(ToOsPath(path));
+    std::string linked = os.empty() ? std::string() : FollowOsLinks(os);
+    if (linked.empty() || linked == os) return std::nullopt;
+    // Shown from its folder's own path, without the ".." of relative links.
+    const size_t slash = linked.rfind('/');
+    char* folder = slash == std::string::npos
+                       ? nullptr
+                       : realpath(linked.substr(0, slash + 1).c_str(), nullptr);
+    if (folder) {
+        linked = JoinOsPath(folder, linked.substr(slash + 1));
+        std::free(folder);
+    }
+    LinkedFile file;
+    file.path = ToInternalPath(linked.c_str());
+    if (file.path.empty()) return std::nullopt;
+    struct stat status;
+    file.exists = lstat(linked.c_str(), &status) == 0;
+    return file;
 }
 
 namespace {

@@ -27,6 +27,11 @@ std::string ToOsPath(const char* path);
 // open tries it first and asks ToOsPath only when nothing has that exact name.
 std::string ToOsPathAsWritten(const char* path);
 
+// The file that a link at the OS path names, through links to links, whether that
+// file is there or not; the path itself when it is no link. "" with errno ELOOP when
+// the links go round, or with the error of a link that cannot be read.
+std::string FollowOsLinks(const std::string& osPath);
+
 // The absolute form of a path, made on the text alone: a relative path is taken
 // from the current folder, "." and ".." parts are resolved, separators become '\'
 // and repeated ones one. A trailing separator stays. "" for an empty path.
@@ -67,6 +72,15 @@ bool SetReadOnly(const char* path, bool readOnly);
 bool SetLastWriteTime(const char* path, std::int64_t time);
 // True when both paths name the same existing file or folder.
 bool IsSameFile(const char* path, const char* otherPath);
+
+// The file that a link in the path's place names, through links to links.
+struct LinkedFile {
+    std::string path;    // internal
+    bool exists = false; // a link that leads nowhere names a file that is not there
+};
+// Nothing when the path is no link, when the links go round, or when the internal
+// form cannot hold the name.
+std::optional<LinkedFile> FindLinkedFile(const char* path);
 
 struct FolderEntry {
     std::string name;      // Windows-1252

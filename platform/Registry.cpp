@@ -231,8 +231,9 @@ std::string Serialise(const Store& store) {
 bool Save(const std::string& path, const Store& store) {
     std::string text = Serialise(store);
     AtomicFileWriter writer;
-    return writer.OpenOsPath(path) && fchmod(fileno(writer.GetFile()), 0600) == 0 &&
-           writer.Write(text.data(), text.size()) && writer.Commit();
+    return writer.OpenOsPath(path, /*followLinks=*/true) &&
+           fchmod(fileno(writer.GetFile()), 0600) == 0 && writer.Write(text.data(), text.size()) &&
+           writer.Commit();
 }
 
 // Holds the writers' lock of the store's folder for its life. A write that

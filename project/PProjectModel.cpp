@@ -196,7 +196,7 @@ bool PProjectModel::SaveProject(SString* failure) {
     if (!IsProjectOpen()) return TellFailure(failure, kNoProjectOpen);
     m_host.FlushPages();
     const SString path = m_projectPath.GetFullPath();
-    if (!m_document.SaveFile(path.GetText(), 0, kProjectFileFlags))
+    if (!m_document.SaveFile(path.GetText(), 0, kProjectFileFlags, /*followLinks=*/true))
         return TellFailure(failure, DescribeUnwritable(path.GetText(), errno));
     SetModified(false);
     return true;

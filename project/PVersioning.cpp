@@ -121,7 +121,7 @@ void PVersioning::SetVersion(SJsonObj& document, int version) {
 }
 
 bool PVersioning::WriteDocument(const char* projectFile, const SJsonObj& document) {
-    return document.SaveFile(projectFile, /*indent=*/1, /*flags=*/0);
+    return document.SaveFile(projectFile, /*indent=*/1, /*flags=*/0, /*followLinks=*/true);
 }
 
 bool PVersioning::UpgradeFromVersion6(const char* projectFile, SJsonObj* document, bool askFirst) {

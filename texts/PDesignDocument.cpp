@@ -48,7 +48,7 @@ bool PDesignDocument::WritePicture(const SString& path) {
 }
 
 bool PDesignDocument::WriteWhole(const SString& path, const SMem& bytes) {
-    if (bytes.SaveFile(path.GetText())) return true;
+    if (bytes.SaveFile(path.GetText(), /*followLinks=*/true)) return true;
     m_failedFile = path;
     return false;
 }

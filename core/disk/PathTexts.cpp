@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/disk/SDisk.h"
@@ -37,6 +38,18 @@ SString WhatToDoAbout(int error, const char* writable) {
     }
 }
 
+// The path as shown, and for a link ", a link to " and the file it names through
+// links to links; missing tells whether that file is not there.
+SString ShowWithLinkTarget(const SString& path, bool& missing) {
+    const std::optional<platform::LinkedFile> linked = platform::FindLinkedFile(path.GetText());
+    missing = linked && !linked->exists;
+    if (!linked) return ShownPath(path);
+    return ShownPath(path) + ", a link to " + ShownPath(SString(linked->path.c_str()));
+}
+
+// Why a link that leads nowhere cannot be used, after the file it names.
+constexpr const char* kDanglingLink = "there is no such file; put it back or mend the link";
+
 } // namespace
 
 SString ShownPath(const SString& path) {
@@ -54,10 +67,12 @@ SString WithFinalSeparator(SString folder) {
 
 SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
     const SString file(path ? path : "");
-    SString text = "cannot read " + ShownPath(file) + ": ";
+    bool missing = false;
+    SString text = "cannot read " + ShowWithLinkTarget(file, missing) + ": ";
     SDisk disk;
     SMem bytes;
     if (file.IsEmpty()) return "no file was named";
+    if (missing) return text + kDanglingLink;
     if (disk.FolderExists(file.GetText())) return text + "it is a folder, not a file";
     if (!disk.FileExists(file.GetText())) return text + "there is no such file";
     if (!bytes.LoadFile(file.GetText())) return text + "check that you may read it";
@@ -68,7 +83,10 @@ SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
 SString DescribeUnwritable(const char* path, int error) {
     const SString file(path ? path : "");
     if (file.IsEmpty()) return "no file was named";
-    const SString text = "cannot write " + ShownPath(file) + ": ";
+    bool missing = false;
+    const SString text = "cannot write " + ShowWithLinkTarget(file, missing) + ": ";
+    // A write that replaces the link fails for reasons of its own.
+    if (missing && (error == ENOENT || error == 0)) return text + kDanglingLink;
     if (SDisk().FolderExists(file.GetText()))
         return text + "a folder of that name is in the way; move it";
     if (error == 0) return text + "check that its folder exists and that you may write there";

@@ -10,10 +10,11 @@ SString ShownPath(const SString& path);
 SString WithFinalSeparator(SString folder);
 
 // "cannot read <path>: " and why: the file is missing, is a folder, is empty (when
-// that counts as unreadable) or may not be read.
+// that counts as unreadable) or may not be read. A link's path is followed by ", a
+// link to " and the file it names, and one that leads nowhere says so.
 SString DescribeUnreadable(const char* path, bool emptyIsUnreadable = false);
 // "cannot write <path>: " and what to check; with the system's error number of the
-// failed write, why in plain words and what to do.
+// failed write, why in plain words and what to do. A link is named as above.
 SString DescribeUnwritable(const char* path, int error = 0);
 // "cannot create <folder>: " and why, with what to do, for a folder of a project's
 // outputs that could not be made: the system's error number of the failure says why.

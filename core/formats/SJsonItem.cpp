@@ -212,9 +212,9 @@ bool SJsonItem::Read(SStream* stream, int count) {
     return Parse(text.GetText(), nullptr);
 }
 
-bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags) const {
+bool SJsonItem::SaveFile(const char* path, int indent, uint32_t flags, bool followLinks) const {
     platform::AtomicFileWriter file;
-    if (!path || !*path || !file.Open(path)) return false;
+    if (!path || !*path || !file.Open(path, followLinks)) return false;
     SJsonWriter writer(&file);
     writer.Write(*this, indent, flags);
     return writer.Finish() && file.Commit();

@@ -76,8 +76,9 @@ public:
 
     // Whole files. SaveFile streams the text form into a temporary file that
     // replaces the target only once every byte is on disk, so a failed save
-    // leaves the old file as it was. LoadFile reads the file whole, then parses it.
-    bool SaveFile(const char* path, int indent, uint32_t flags) const;
+    // leaves the old file as it was; a link is taken as SMem::SaveFile takes it.
+    // LoadFile reads the file whole, then parses it.
+    bool SaveFile(const char* path, int indent, uint32_t flags, bool followLinks = false) const;
     bool LoadFile(const char* path);
 
     // Binary form. An object or array writes its body, a value its payload;

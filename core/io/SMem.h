@@ -57,8 +57,10 @@ public:
     // read empties it. The position ends at 0.
     bool LoadFile(const char* path);
     // Writes the whole data, whatever the position, through a temporary file that
-    // replaces the target only once every byte is on disk.
-    bool SaveFile(const char* path) const;
+    // replaces the target only once every byte is on disk. A link in the target's
+    // place is replaced, or with followLinks (a person's document) the file it names
+    // is written and the link stays.
+    bool SaveFile(const char* path, bool followLinks = false) const;
     // Empties the stream, then fills it with the resource; the position ends at 0.
     bool LoadResource(const char* type, int id, const SResourceModule* module);
 

@@ -19,7 +19,7 @@ bool SMem::LoadFile(const char* path) {
     return whole;
 }
 
-bool SMem::SaveFile(const char* path) const {
+bool SMem::SaveFile(const char* path, bool followLinks) const {
     if (!path || !*path) return false;
-    return platform::WriteFileAtomic(path, m_buffer.get(), size_t(m_size));
+    return platform::WriteFileAtomic(path, m_buffer.get(), size_t(m_size), followLinks);
 }

@@ -1,5 +1,6 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "common/PermissionsHold.h"
 #include "common/TempTree.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -200,6 +202,72 @@ TEST_F(AtomicFileWriterTree, ALinkIsReplacedAndWhatItLedToStays) {
     EXPECT_EQ(ReadFile("outside/locked.txt"), "locked");
     EXPECT_FALSE(OsExists("outside/missing.txt"));
     EXPECT_EQ(OsNames("outside"), (std::vector<std::string>{"locked.txt", "victim.txt"}));
+}
+
+// A person's document reached through a link: the file at the end of the links is
+// written beside itself and every link stays. Where that cannot be done the writer
+// says why and leaves the links and the files as they were.
+TEST_F(AtomicFileWriterTree, AFollowedLinkIsWrittenAtItsFileAndStays) {
+    MakeFolder("shared");
+    MakeFolder("locked");
+    MakeFile("locked/kept.txt", "kept");
+    chmod(Os("locked").c_str(), 0555);
+    struct LINK {
+        const char* place;
+        std::string holds;
+    };
+    const struct CASE {
+        const char* document; // below Game/, the first link's place
+        std::vector<LINK> links;
+        const char* file; // what is written; null: nothing
+        int error;
+    } cases[] = {
+        {"file.jsn", {{"Game/file.jsn", "../shared/file.txt"}}, "shared/file.txt", 0},
+        {"chain.jsn",
+         {{"Game/chain.jsn", "../shared/chain.lnk"}, {"shared/chain.lnk", "chain.txt"}},
+         "shared/chain.txt",
+         0},
+        {"absolute.jsn",
+         {{"Game/absolute.jsn", Os("shared/absolute.txt")}},
+         "shared/absolute.txt",
+         0},
+        {"dangling.jsn", {{"Game/dangling.jsn", "../shared/missing.txt"}}, nullptr, ENOENT},
+        {"round.jsn", {{"Game/round.jsn", "round.jsn"}}, nullptr, ELOOP},
+        {"locked.jsn", {{"Game/locked.jsn", "../locked/kept.txt"}}, nullptr, EACCES},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.document);
+        if (c.file) MakeFile(c.file, "old");
+        for (const LINK& link : c.links)
+            std::filesystem::create_symlink(link.holds, Os(link.place));
+        const std::vector<std::string> before = OsNames("shared");
+        AtomicFileWriter writer;
+        errno = 0;
+        bool written = false;
+        int error = 0;
+        {
+            const PermissionsHold hold;
+            const bool opened = writer.Open(Path(std::string("Game\\") + c.document).c_str(),
+                                            /*followLinks=*/true);
+            error = errno;
+            if (opened) {
+                EXPECT_EQ(OsNames("shared").size(), before.size() + 1) << "the temporary beside";
+            }
+            written = opened && writer.Write("new", 3) && writer.Commit();
+        }
+        EXPECT_EQ(written, c.file != nullptr);
+        if (c.file) {
+            EXPECT_EQ(ReadFile(c.file), "new");
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+        for (const LINK& link : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(Os(link.place))) << link.place;
+        EXPECT_EQ(OsNames("shared"), before);
+    }
+    EXPECT_EQ(OsNames("locked"), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(ReadFile("locked/kept.txt"), "kept");
+    chmod(Os("locked").c_str(), 0755);
 }
 
 // A save killed half-way leaves its temporary beside the target; the next save
