@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "builder/packagers/PackageFiles.h"
 #include "builder/packagers/ProtobufDump.h"
 #include "core/containers/SArray.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
 #include "core/formats/SJsonObj.h"
@@ -31,6 +33,7 @@ constexpr const char* kVibrate = "android.permission.VIBRATE";
 constexpr const char* kBaseManifest = "base\\manifest\\AndroidManifest.xml";
 constexpr const char* kPackManifest = "UnityDataAssetPack\\manifest\\AndroidManifest.xml";
 constexpr const char* kResources = "base\\resources.pb";
+constexpr const char* kManifestNotEdited = "Cannot edit AndroidManifest.xml";
 constexpr const char* kBundleObbPlace = "UnityDataAssetPack\\assets\\bin\\Data\\zel.obb";
 constexpr const char* kApkObbPlace = "base\\assets\\zel.obb";
 constexpr int kIconSide = 256;
@@ -68,6 +71,18 @@ SString VersionCodeText(const SJsonObj& job) {
 
 SString Quoted(const SString& text) {
     return "\"" + text + "\"";
+}
+
+// Edits the message file in place: an edit that fails logs failedLine, a write
+// that fails names the file and why.
+bool EditMessageFile(PBuilder& builder, const SString& path,
+                     const std::vector<DUMP_REPLACEMENT>& replacements, const char* failedLine) {
+    SMem edited;
+    if (!EditProtobufMessage(path, replacements, edited)) {
+        builder.Log(failedLine);
+        return false;
+    }
+    return SaveOrLog(builder, edited, path);
 }
 
 // The line of the first outside tool the job needs that cannot be found, or "".
@@ -158,18 +173,13 @@ bool PBuilder::EditAndroidFiles(const SString& work, const SJsonObj& job, bool n
         {kVersionPlaceholder, EscapeDumpText(m_project.GetGameVersion())},
     };
     if (!needsInternet) manifest.push_back({kInternet, kVibrate});
-    if (!EditProtobufFile(work + kBaseManifest, manifest) ||
-        !EditProtobufFile(work + kPackManifest, {{kPackagePlaceholder, package}})) {
-        Log("Cannot edit AndroidManifest.xml");
-        return false;
-    }
-    if (!EditProtobufFile(work + kResources,
-                          {{kPackagePlaceholder, package},
-                           {kLabelPlaceholder, EscapeDumpText(m_project.GetGameTitle())}})) {
-        Log("Cannot edit resources.pb");
-        return false;
-    }
-    return true;
+    return EditMessageFile(*this, work + kBaseManifest, manifest, kManifestNotEdited) &&
+           EditMessageFile(*this, work + kPackManifest, {{kPackagePlaceholder, package}},
+                           kManifestNotEdited) &&
+           EditMessageFile(*this, work + kResources,
+                           {{kPackagePlaceholder, package},
+                            {kLabelPlaceholder, EscapeDumpText(m_project.GetGameTitle())}},
+                           "Cannot edit resources.pb");
 }
 
 // The game's icon at the six densities of the launcher.
@@ -190,10 +200,11 @@ bool PBuilder::SaveAndroidIcons(const SString& work) {
         SImage resized;
         SMem png;
         if (!icon.Resize(density.side, density.side, &resized, SImage::kFilterBilinear) ||
-            !resized.SavePng(&png, nullptr, /*grey=*/false) || !png.SaveFile(path.GetText())) {
+            !resized.SavePng(&png, nullptr, /*grey=*/false)) {
             Log(("ERROR: cannot create " + ShownPath(path)).GetText());
             return false;
         }
+        if (!SaveOrLog(*this, png, path)) return false;
     }
     return true;
 }
@@ -243,7 +254,10 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
         file.WriteStringZ(entry.GetText());
         file.WriteStringZ(GetMD5Stream(&media).GetText());
     }
-    file.Close();
+    if (!file.CloseWritten()) {
+        Log(("ERROR: " + DescribeUnwritable(config.GetText(), errno)).GetText());
+        return false;
+    }
     Log(StageLine("Generating OBB file").GetText());
     SArray<bool> stored;
     for (int i = 0; i < names.GetCount(); i++)

@@ -104,13 +104,14 @@ bool PBuilder::EditIosTexts(const SString& projectFile, const SString& plistFile
                             const SString& id) {
     SString project;
     SString plist;
-    if (LoadText(projectFile, project) && SaveText(projectFile, EditXcodeProject(project, id)) &&
-        LoadText(plistFile, plist) &&
-        SaveText(plistFile, EditInfoPlist(plist, EscapeMarkup(m_project.GetGameTitle()),
-                                          EscapeMarkup(m_project.GetGameVersion()))))
-        return true;
-    Log("Unknown error.");
-    return false;
+    if (!LoadText(projectFile, project) || !LoadText(plistFile, plist)) {
+        Log("Unknown error.");
+        return false;
+    }
+    return SaveTextOrLog(*this, projectFile, EditXcodeProject(project, id)) &&
+           SaveTextOrLog(*this, plistFile,
+                         EditInfoPlist(plist, EscapeMarkup(m_project.GetGameTitle()),
+                                       EscapeMarkup(m_project.GetGameVersion())));
 }
 
 bool PBuilder::CopyDataFiles(const BUILD_PARAMS& params, int index, const SString& content) {
@@ -143,7 +144,5 @@ bool PBuilder::WriteAppIcons(const SString& iconSet) {
     const SString contentsPath = iconSet + "Contents.json";
     SJsonObj contents;
     if (!contents.LoadFile(contentsPath.GetText()) || !AddMarketingIcon(contents)) return true;
-    if (contents.SaveFile(contentsPath.GetText(), /*indent=*/1, /*flags=*/0)) return true;
-    Log(("ERROR: cannot create " + ShownPath(contentsPath)).GetText());
-    return false;
+    return SaveJsonOrLog(*this, contents, contentsPath);
 }

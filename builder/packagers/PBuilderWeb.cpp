@@ -54,12 +54,9 @@ bool PBuilder::PackageWeb(const BUILD_PARAMS& params, const SJsonObj& job, int i
         return false;
     SMem htaccess;
     htaccess.WriteString(kHtaccess, -1);
-    if (!htaccess.SaveFile((output + "Build\\.htaccess").GetText())) {
-        Log("ERROR: cannot create .htaccess");
-        return false;
-    }
-    if (IsAbortedLogged() || !CreateFolderOrLog(*this, content) ||
-        !CopyMedia(job, content, kWebAudio) || IsAbortedLogged())
+    if (!SaveOrLog(*this, htaccess, output + "Build\\.htaccess") || IsAbortedLogged() ||
+        !CreateFolderOrLog(*this, content) || !CopyMedia(job, content, kWebAudio) ||
+        IsAbortedLogged())
         return false;
     Log(StageLine("Copy files").GetText());
     if (!CopyDataFiles(params, index, content) || IsAbortedLogged() ||
@@ -78,9 +75,7 @@ bool PBuilder::WriteWebManifest(const SString& source, const SString& output) {
     manifest.SetString("name", m_project.GetGameTitle());
     manifest.SetString("short_name", m_project.GetGameNameRaw().GetUtf8());
     manifest.SetString("description", m_project.GetGameVersion());
-    if (manifest.SaveFile((output + kManifest).GetText(), /*indent=*/1, /*flags=*/0)) return true;
-    Log("ERROR: cannot write manifest.webmanifest");
-    return false;
+    return SaveJsonOrLog(*this, manifest, output + kManifest);
 }
 
 bool PBuilder::WriteWebPage(const SString& source, const SString& output, const SJsonObj& job,
@@ -97,9 +92,7 @@ bool PBuilder::WriteWebPage(const SString& source, const SString& output, const 
     if (!local) values.url = ReadText(&job, "url");
     values.width = ReadSide(job, "width", kDefaultWidth);
     values.height = ReadSide(job, "height", kDefaultHeight);
-    if (SaveText(output + kPage, MakeWebPage(page, values))) return true;
-    Log(("ERROR: cannot create " + ShownPath(output + kPage)).GetText());
-    return false;
+    return SaveTextOrLog(*this, output + kPage, MakeWebPage(page, values));
 }
 
 bool PBuilder::ZipWebFolder(const SString& output) {

@@ -59,7 +59,7 @@ bool PBuilder::PackageWindows(const BUILD_PARAMS& params, const SJsonObj& job, i
         info.WriteString(m_project.GetGameAuthor().GetUtf8().GetText(), -1);
         info.WriteU8('\n');
         info.WriteString(m_project.GetGameTitle().GetText(), -1);
-        info.SaveFile((dataFolder + "app.info").GetText());
+        if (!SaveOrLog(*this, info, dataFolder + "app.info")) return false;
     }
     LogFinished(*this, "Windows build", start);
     return true;

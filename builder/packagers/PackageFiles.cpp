@@ -7,9 +7,11 @@
 #include "builder/PBuilder.h"
 #include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
+#include "core/formats/SJsonObj.h"
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/time/Clock.h"
+#include "platform/FileSystem.h"
 
 namespace {
 constexpr float kMillisecondsPerSecond = 1000.0f;
@@ -18,6 +20,12 @@ bool IsReadable(const SString& path) {
     SFile file;
     return file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
                      /*shared=*/true);
+}
+
+// A write that failed: the line that names the file, why and what to do.
+bool LogUnwritable(PBuilder& builder, const SString& path) {
+    builder.Log(("ERROR: " + DescribeUnwritable(path.GetText(), errno)).GetText());
+    return false;
 }
 } // namespace
 
@@ -52,9 +60,18 @@ bool CreateFolderOrLog(PBuilder& builder, const SString& folder) {
 }
 
 bool SaveOrLog(PBuilder& builder, const SMem& data, const SString& path) {
-    if (data.SaveFile(path.GetText())) return true;
-    builder.Log(("ERROR: " + DescribeUnwritable(path.GetText(), errno)).GetText());
-    return false;
+    return data.SaveFile(path.GetText()) || LogUnwritable(builder, path);
+}
+
+bool SaveJsonOrLog(PBuilder& builder, const SJsonObj& document, const SString& path) {
+    return document.SaveFile(path.GetText(), /*indent=*/1, /*flags=*/0) ||
+           LogUnwritable(builder, path);
+}
+
+bool SaveTextOrLog(PBuilder& builder, const SString& path, const SString& text) {
+    SMem file;
+    file.WriteString(text.GetText(), text.GetLength());
+    return SaveOrLog(builder, file, path);
 }
 
 bool LoadText(const SString& path, SString& text) {
@@ -62,12 +79,6 @@ bool LoadText(const SString& path, SString& text) {
     if (!file.LoadFile(path.GetText())) return false;
     text = SString(std::string(reinterpret_cast<const char*>(file.GetBuffer()), file.GetSize()));
     return true;
-}
-
-bool SaveText(const SString& path, const SString& text) {
-    SMem file;
-    return file.WriteString(text.GetText(), text.GetLength()) == text.GetLength() &&
-           file.SaveFile(path.GetText());
 }
 
 SString MissingRuntimeLine(const char* platformName, const SString& folder, bool stops) {

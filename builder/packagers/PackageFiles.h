@@ -1,6 +1,7 @@
 #pragma once
 #include "builder/Forward.h"
 #include "core/disk/Forward.h"
+#include "core/formats/Forward.h"
 #include "core/io/Forward.h"
 #include "core/text/SString.h"
 
@@ -21,10 +22,12 @@ bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destinat
 bool CreateFolderOrLog(PBuilder& builder, const SString& folder);
 // Saves the stream whole; "ERROR: cannot write " + path, why and what to do.
 bool SaveOrLog(PBuilder& builder, const SMem& data, const SString& path);
+// The same for a JSON document, in its indented form.
+bool SaveJsonOrLog(PBuilder& builder, const SJsonObj& document, const SString& path);
+// The same for a text as the whole file.
+bool SaveTextOrLog(PBuilder& builder, const SString& path, const SString& text);
 // The whole file as text; false when it cannot be read.
 bool LoadText(const SString& path, SString& text);
-// Writes the text as the whole file.
-bool SaveText(const SString& path, const SString& text);
 // The packager's last lines: words + " finished " + the time since start + ".",
 // then an empty line.
 void LogFinished(PBuilder& builder, const char* words, float start);

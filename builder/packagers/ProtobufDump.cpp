@@ -61,14 +61,14 @@ bool EditProtobufDump(SMem& dump, const std::vector<DUMP_REPLACEMENT>& replaceme
     return encoder.TextToBinary(&dump, &output);
 }
 
-bool EditProtobufFile(const SString& path, const std::vector<DUMP_REPLACEMENT>& replacements) {
+bool EditProtobufMessage(const SString& path, const std::vector<DUMP_REPLACEMENT>& replacements,
+                         SMem& edited) {
     SMem message;
     if (!message.LoadFile(path.GetText())) return false;
     SStringArray decoder;
     decoder.Add("protoc");
     decoder.Add("--decode_raw");
     SMem dump;
-    SMem encoded;
     return SDisk::RunProgramForOutput(decoder, &message, &dump, nullptr, kMaxDumpBytes) &&
-           EditProtobufDump(dump, replacements, encoded) && encoded.SaveFile(path.GetText());
+           EditProtobufDump(dump, replacements, edited);
 }

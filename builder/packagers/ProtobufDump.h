@@ -19,6 +19,7 @@ SString EscapeDumpText(const SString& text);
 // Replaces every occurrence of each placeholder, in order, then encodes the text
 // into output. False when a placeholder does not occur or the text does not encode.
 bool EditProtobufDump(SMem& dump, const std::vector<DUMP_REPLACEMENT>& replacements, SMem& output);
-// The same over a binary message file, decoded by the "protoc" found in PATH; the
-// file changes only when every step succeeded.
-bool EditProtobufFile(const SString& path, const std::vector<DUMP_REPLACEMENT>& replacements);
+// The same over a binary message file, decoded by the "protoc" found in PATH: the
+// edited message goes into edited, for the caller to write.
+bool EditProtobufMessage(const SString& path, const std::vector<DUMP_REPLACEMENT>& replacements,
+                         SMem& edited);

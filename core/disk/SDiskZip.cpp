@@ -9,7 +9,7 @@ int CreateZipFile(const char* path, const SStringArray* paths, const SStringArra
     SFile file;
     if (!file.Create(path, /*createFolder=*/false)) return 0;
     int written = WriteZip(file, paths, names, compress, sources, /*storeOnly=*/false);
-    file.Close();
+    if (!file.CloseWritten()) written = 0;
     // A half-written archive would open as a damaged one later.
     if (written == 0) DeleteFileForce(path);
     return written;

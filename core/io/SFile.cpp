@@ -77,6 +77,15 @@ void SFile::Close() {
     m_path = "";
 }
 
+bool SFile::CloseWritten() {
+    if (!m_file) return false;
+    const bool written = !std::ferror(m_file) && std::fflush(m_file) == 0;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    m_path = "";
+    return written && closed;
+}
+
 void SFile::PrepareFor(Direction direction) const {
     if (m_direction != direction && m_direction != Direction::None)
         platform::SeekOpenFile(m_file, 0, SEEK_CUR);

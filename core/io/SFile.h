@@ -33,6 +33,9 @@ public:
     // State.
     bool IsOpen() const override { return m_file != nullptr; }
     void Close() override;
+    // Closes after handing the file what stdio still holds; false when any write
+    // failed, also one the buffer held until now (a full disk shows here).
+    bool CloseWritten();
 
     // Writing.
     int WriteReversed(const void* bytes, int count) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -227,13 +229,28 @@ TEST_F(AndroidPackage, FailuresLogTheirLine) {
         ASSERT_TRUE(binary.SaveFile(Path("runtime\\ANDROID\\" + std::string(file)).c_str()));
         builder.SetRuntimeFolder(Path("runtime\\").c_str());
     };
+    // A file of the template that the packager writes, read-only there and so in the
+    // work folder.
+    const auto readOnlyInTemplate = [this](const std::string& file) {
+        return [this, file] {
+            std::filesystem::copy(TestDataPath("builder/RUNTIME"), Os("runtime"),
+                                  std::filesystem::copy_options::recursive);
+            chmod(Os("runtime/ANDROID/" + file).c_str(), 0444);
+            builder.SetRuntimeFolder(Path("runtime\\").c_str());
+        };
+    };
     struct CASE {
         const char* name;
         std::function<void()> arrange;
         std::string members;
         std::string line;
+        std::string unwritable = ""; // the work folder's file the line names instead
     };
     const std::string bundle = R"(,"bundle":"1")";
+    const std::string manifest = "base/manifest/AndroidManifest.xml";
+    const std::string packManifest = "UnityDataAssetPack/manifest/AndroidManifest.xml";
+    const std::string resources = "base/resources.pb";
+    const std::string icon = "base/res/mipmap-xhdpi-v4/app_icon.png";
     const CASE cases[] = {
         {"a signature field empty", [] {}, R"(,"signAlias":"")",
          "ERROR: you need to fill signature fields."},
@@ -258,6 +275,12 @@ TEST_F(AndroidPackage, FailuresLogTheirLine) {
              builder.SetRuntimeFolder(Path("runtime\\").c_str());
          },
          "", "Cannot edit resources.pb"},
+        {"a manifest that cannot be written", readOnlyInTemplate(manifest), "", "", manifest},
+        {"a pack manifest that cannot be written", readOnlyInTemplate(packManifest), "", "",
+         packManifest},
+        {"a resource table that cannot be written", readOnlyInTemplate(resources), "", "",
+         resources},
+        {"an icon that cannot be written", readOnlyInTemplate(icon), "", "", icon},
         {"an icon too large", [this] { MakeIcon("Game/PLATFORM/ANDROID/icon.png", 512); }, "",
          "Icon must be in 256x256"},
         {"an icon missing",
@@ -288,7 +311,13 @@ TEST_F(AndroidPackage, FailuresLogTheirLine) {
             document.replace(document.find(alias), alias.size(), "");
         ASSERT_TRUE(Open(document));
         EXPECT_FALSE(Build());
-        EXPECT_EQ(LastLine(), c.line);
+        const std::string line =
+            c.unwritable.empty()
+                ? c.line
+                : "ERROR: cannot write " + Os(kDroidOutput + ("AAB/" + c.unwritable)) +
+                      ": permission denied; make the file and its folder writable for you and "
+                      "try again";
+        EXPECT_EQ(LastLine(), line);
         EXPECT_FALSE(OsExists(std::string(kDroidOutput) + "Tiny.apk"));
         for (const std::string& line : host.lines)
             EXPECT_EQ(line.find("secret"), std::string::npos) << line;

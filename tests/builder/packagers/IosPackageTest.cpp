@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -278,5 +280,42 @@ TEST_F(PackageFixture, DamagedIosTemplatesGiveTheirLines) {
         }
         // What the packager cannot use is copied as it is.
         EXPECT_EQ(ReadFile(std::string(kPhoneOutput) + c.file), c.text);
+    }
+}
+
+// A file of a template that its packager writes, read-only there and so in the
+// build: the build fails with the line that names the file, why and what to do.
+TEST_F(PackageFixture, APackagedFileThatCannotBeWrittenNamesItselfAndWhy) {
+    const std::string icons = "Unity-iPhone/Images.xcassets/AppIcon.appiconset/";
+    const std::string web = R"({"name":"Web","platform":"WEB"})";
+    const struct CASE {
+        const char* player; // the template's folder in the runtime
+        std::string build;
+        const char* output;
+        std::string file;
+    } cases[] = {
+        {"IOS", kIosBuild, kPhoneOutput, "Unity-iPhone.xcodeproj/project.pbxproj"},
+        {"IOS", kIosBuild, kPhoneOutput, "Info.plist"},
+        {"IOS", kIosBuild, kPhoneOutput, icons + "Contents.json"},
+        {"IOS", kIosBuild, kPhoneOutput, icons + "Icon-iPad-76.png"},
+        {"WEB", web, "Game/BINARIES/Web/", "manifest.webmanifest"},
+        {"WEB", web, "Game/BINARIES/Web/", "index.html"},
+        {"WEB", web, "Game/BINARIES/Web/", "Build/.htaccess"},
+    };
+    MakeIcon();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(Os("runtime"));
+        UseRuntimeCopy();
+        const std::string inTemplate = std::string("runtime/") + c.player + "/" + c.file;
+        if (!OsExists(inTemplate)) MakeFile(inTemplate, "");
+        ASSERT_EQ(chmod(Os(inTemplate).c_str(), 0444), 0);
+        ASSERT_TRUE(Open(GameProject("", c.build)));
+        host.lines.clear();
+        EXPECT_FALSE(Build());
+        EXPECT_EQ(LastLine(), "ERROR: cannot write " + Os(c.output + c.file) +
+                                  ": permission denied; make the file and its folder writable "
+                                  "for you and try again");
+        project.CloseProject();
     }
 }

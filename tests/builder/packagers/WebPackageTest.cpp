@@ -130,8 +130,11 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
         const char* name;
         const char* file; // below runtime/WEB/, rewritten or (null text) removed
         const char* text;
-        const char* line; // the last line of a failed build; null: built
+        std::string line; // the last line of a failed build; empty: built
     };
+    const std::string noBuildFolder = "ERROR: cannot write " + Os(kWebOutput) +
+                                      "Build/.htaccess: no such file or directory; check that "
+                                      "its folder exists";
     const CASE cases[] = {
         {"no manifest", "manifest.webmanifest", nullptr, "ERROR: cannot read manifest.webmanifest"},
         {"manifest not JSON", "manifest.webmanifest",
@@ -139,8 +142,8 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
         {"manifest an array", "manifest.webmanifest", "[1, 2]",
          "ERROR: cannot read manifest.webmanifest"},
         {"no page", "index.html", nullptr, "ERROR: cannot load index.html"},
-        {"no Build folder", "Build", nullptr, "ERROR: cannot create .htaccess"},
-        {"page without its end", "index.html", "<html><body>Varnok 960", nullptr},
+        {"no Build folder", "Build", nullptr, noBuildFolder},
+        {"page without its end", "index.html", "<html><body>Varnok 960", ""},
     };
     ASSERT_TRUE(Open(WebProject()));
     for (const CASE& c : cases) {
@@ -152,8 +155,8 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
         else
             MakeFile(std::string("runtime/WEB/") + c.file, c.text);
         host.lines.clear();
-        EXPECT_EQ(Build(), c.line == nullptr);
-        if (c.line) {
+        EXPECT_EQ(Build(), c.line.empty());
+        if (!c.line.empty()) {
             EXPECT_EQ(LastLine(), c.line);
         }
     }

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "builder/BuildFixture.h"
 #include "builder/GameProject.h"
@@ -184,4 +194,134 @@ TEST_F(PackageFixture, AWindowsCopyThatFailsNamesTheFileAndWhy) {
         EXPECT_FALSE(built);
         EXPECT_EQ(LastLine(), std::string("ERROR: ") + c.failed + Os(c.path) + ": " + c.why);
     }
+}
+
+namespace {
+// Builds in a child process whose namespaces are its own, where a folder of the tree
+// is a file system of its own with room for a given number of pages: a disk that
+// fills where a test says.
+class SmallDiskFixture : public PackageFixture {
+protected:
+    struct SMALL_DISK_BUILD {
+        bool built = false;
+        std::vector<std::string> lines;
+    };
+    // Nothing when the system allows no such namespace.
+    std::optional<SMALL_DISK_BUILD> BuildOnSmallDisk(const std::string& folder, uintmax_t pages) {
+        int channel[2];
+        if (pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            _exit(BuildInChild(folder, pages, channel[1]));
+        }
+        close(channel[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(count));
+        close(channel[0]);
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) == kNoSmallDisk)
+            return std::nullopt;
+        SMALL_DISK_BUILD run;
+        run.built = WEXITSTATUS(status) == 0;
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            run.lines.push_back(text.substr(start, end - start));
+        return run;
+    }
+    static uintmax_t PageSize() { return uintmax_t(sysconf(_SC_PAGESIZE)); }
+
+private:
+    static constexpr int kNoSmallDisk = 77;
+
+    static bool WriteWhole(const char* path, const std::string& text) {
+        const int file = open(path, O_WRONLY | O_CLOEXEC);
+        const bool written =
+            file >= 0 && write(file, text.data(), text.size()) == ssize_t(text.size());
+        if (file >= 0) close(file);
+        return written;
+    }
+    // The child's part: a size of 0 is no limit to tmpfs, so the disk is a page
+    // larger and a filler takes that page.
+    int BuildInChild(const std::string& folder, uintmax_t pages, int channel) {
+        const std::string uid = "0 " + std::to_string(getuid()) + " 1";
+        const std::string gid = "0 " + std::to_string(getgid()) + " 1";
+        const std::string size = "size=" + std::to_string((pages + 1) * PageSize());
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+            !WriteWhole("/proc/self/setgroups", "deny") || !WriteWhole("/proc/self/uid_map", uid) ||
+            !WriteWhole("/proc/self/gid_map", gid) ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", Os(folder).c_str(), "tmpfs", 0, size.c_str()) != 0)
+            return kNoSmallDisk;
+        MakeFile(folder + "/.filler", std::string(PageSize(), '\0'));
+        host.lines.clear();
+        const bool built = Build();
+        for (const std::string& line : host.lines)
+            if (write(channel, (line + "\n").data(), line.size() + 1) != ssize_t(line.size() + 1))
+                return kNoSmallDisk;
+        return built ? 0 : 1;
+    }
+};
+} // namespace
+
+// A disk that fills at each write of the Windows packager in turn: the output folder's
+// file system has room for exactly the files written before, so that the next write
+// finds it full. Every write that fails fails the build with the line that names its
+// file and the reason; a build that ends ALRIGHT! had room for every file.
+TEST_F(SmallDiskFixture, ADiskThatFillsAtEachWriteOfTheWindowsPackagerFailsTheBuild) {
+    MakeFolder("Game/SONG");
+    MakeFile("Game/SONG/theme.ogg", "song");
+    MakeFolder("Game/ASSET/CINEMATIC/C_INTRO/MEDIA");
+    MakeFile("Game/ASSET/CINEMATIC/C_INTRO/MEDIA/intro.mp4", "video");
+    MakeFolder("Game/ASSET/DIALOG/D_TALK/VOICE");
+    MakeFile("Game/ASSET/DIALOG/D_TALK/VOICE/ENGLISH_1.ogg", "voice");
+    ASSERT_TRUE(Open(GameProject()));
+    // The package as a build makes it on a roomy disk: each file's size.
+    ASSERT_TRUE(Build());
+    const std::filesystem::path roomy = Os("Game/BINARIES/Tiny");
+    std::map<std::string, uintmax_t> sizes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(roomy))
+        if (entry.is_regular_file())
+            sizes[entry.path().lexically_relative(roomy).string()] = entry.file_size();
+    std::filesystem::remove_all(Os("Game/BINARIES"));
+    MakeFolder("Game/BINARIES");
+    // The player's files are written under their names in the player, then renamed.
+    const auto asPackaged = [](std::string name) {
+        for (const auto& [player, game] :
+             {std::pair<std::string, std::string>{"runtime_Data/", "Tiny_Data/"},
+              {"runtime.exe", "Tiny.exe"}})
+            if (name.rfind(player, 0) == 0) name.replace(0, player.size(), game);
+        return name;
+    };
+    const std::string lead = "ERROR: cannot write " + Os("Game/BINARIES/Tiny/");
+    const std::string reason =
+        ": no space left on device; free some space on the disk and try again";
+    std::set<std::string> failed;
+    uintmax_t pages = 0; // of the files written before the one that is to fail
+    for (size_t run = 0; run <= sizes.size(); run++) {
+        SCOPED_TRACE("room for " + std::to_string(pages) + " pages");
+        const auto result = BuildOnSmallDisk("Game/BINARIES", pages);
+        if (!result) GTEST_SKIP() << "no user namespace with a file system of its own here";
+        ASSERT_FALSE(result->lines.empty());
+        const std::string& last = result->lines.back();
+        if (result->built) {
+            EXPECT_EQ(last, "ALRIGHT!");
+            break;
+        }
+        const bool named = last.rfind(lead, 0) == 0 && last.size() > lead.size() + reason.size() &&
+                           last.compare(last.size() - reason.size(), reason.size(), reason) == 0;
+        ASSERT_TRUE(named) << last;
+        const std::string name =
+            asPackaged(last.substr(lead.size(), last.size() - lead.size() - reason.size()));
+        ASSERT_EQ(sizes.count(name), 1u) << name << " is not in the package";
+        EXPECT_TRUE(failed.insert(name).second) << name << " failed twice";
+        pages += (sizes[name] + PageSize() - 1) / PageSize();
+    }
+    std::set<std::string> written;
+    for (const auto& [name, size] : sizes)
+        if (size > 0) written.insert(name);
+    EXPECT_EQ(failed, written) << "each file with bytes fails in its turn";
 }
