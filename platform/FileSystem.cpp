@@ -782,14 +782,26 @@ bool CopyFile(const char* path, const char* newPath) {
     AtomicFileWriter target;
     bool copied = fstat(fileno(source), &status) == 0 && target.Open(newPath);
     char buffer[65536];
+    off_t done = 0;
     while (copied) {
         size_t count = std::fread(buffer, 1, sizeof buffer, source);
         if (count == 0) break;
         copied = target.Write(buffer, count);
+        done += off_t(count);
     }
-    copied = copied && !std::ferror(source) && target.Commit();
+    copied = copied && !std::ferror(source);
+    // A source cut short meanwhile would leave a piece that looks whole.
+    if (copied && done < status.st_size) {
+        copied = false;
+        errno = kErrorChangedWhileCopied;
+    }
+    copied = copied && target.Commit();
+    const int error = errno;
     std::fclose(source);
-    if (!copied) return false;
+    if (!copied) {
+        errno = error;
+        return false;
+    }
     std::string newOs = ToOsPath(newPath);
     timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
     return utimensat(AT_FDCWD, newOs.c_str(), times, 0) == 0 &&

@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -119,8 +120,13 @@ bool DeleteFile(const char* path);
 // a change of letter case alone is done.
 bool RenamePath(const char* path, const char* newPath);
 // Copies a file over the target through a temporary beside it; keeps the source's
-// permissions and last-write time. Fails when the target is read-only.
+// permissions and last-write time. Fails when the target is read-only, and with
+// kErrorChangedWhileCopied, the target left as it was, when the source held fewer
+// bytes at the end than at the start.
 bool CopyFile(const char* path, const char* newPath);
+// The error number of a copy whose source was cut short while it was copied: the
+// system's "try again", since another try finds the source as it is then.
+constexpr int kErrorChangedWhileCopied = EAGAIN;
 // Makes a new empty file "tmp<unique>.tmp" in the temp folder and answers its
 // path, or "". The caller deletes it.
 std::string CreateTempFile();

@@ -38,6 +38,9 @@ void LogCopyFailure(PBuilder& builder, const SDisk& disk, const SString& source)
         why = "cannot copy " + ShownPath(source);
     else if (failure.source.IsEmpty())
         why = DescribeUncreatable(failure.target.GetText(), failure.error);
+    else if (failure.error == platform::kErrorChangedWhileCopied)
+        why = "cannot copy " + ShownPath(failure.source) +
+              ": it changed while it was copied; try again";
     else if (!IsReadable(failure.source))
         why = DescribeUnreadable(failure.source.GetText());
     else

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -194,6 +197,69 @@ TEST_F(PackageFixture, AWindowsCopyThatFailsNamesTheFileAndWhy) {
         EXPECT_FALSE(built);
         EXPECT_EQ(LastLine(), std::string("ERROR: ") + c.failed + Os(c.path) + ": " + c.why);
     }
+}
+
+namespace {
+// Cuts a file to half its size as soon as a reader first reads it, from a thread
+// of its own; it gives up when nothing reads the file within a minute.
+class CutOnFirstRead {
+public:
+    explicit CutOnFirstRead(const std::string& osPath) : m_watch(inotify_init1(IN_CLOEXEC)) {
+        inotify_add_watch(m_watch, osPath.c_str(), IN_ACCESS);
+        m_cutter = std::thread([this, osPath] {
+            pollfd ready{m_watch, POLLIN, 0};
+            if (poll(&ready, 1, kLongestWaitMs) != 1) return;
+            const auto size = std::filesystem::file_size(osPath);
+            std::filesystem::resize_file(osPath, size / 2);
+        });
+    }
+    ~CutOnFirstRead() {
+        m_cutter.join();
+        close(m_watch);
+    }
+    CutOnFirstRead(const CutOnFirstRead&) = delete;
+    CutOnFirstRead& operator=(const CutOnFirstRead&) = delete;
+
+private:
+    static constexpr int kLongestWaitMs = 60000;
+    int m_watch;
+    std::thread m_cutter;
+};
+} // namespace
+
+// A runtime file cut short while the build copies it fails the build with the line
+// that says so, and the package never holds a piece of it. The file is cut as soon
+// as the copy first reads it; a copy that ended before is whole, and is tried again.
+TEST_F(PackageFixture, ARuntimeFileCutShortWhileItIsCopiedFailsTheBuild) {
+    constexpr size_t kBigFile = 16 << 20;
+    constexpr int kMostTries = 20;
+    UseRuntimeCopy();
+    const std::string big = "runtime/WINDOWS/runtime_Data/sharedassets0.assets";
+    std::string content(kBigFile, '\0');
+    for (size_t i = 0; i < content.size(); i++)
+        content[i] = char(i * 7 + i / 4096);
+    ASSERT_TRUE(Open(GameProject()));
+    int cut = 0;
+    for (int attempt = 0; attempt < kMostTries && cut == 0; attempt++) {
+        MakeFile(big, content);
+        host.lines.clear();
+        bool built = false;
+        {
+            const CutOnFirstRead cutter(Os(big));
+            built = Build();
+        }
+        const std::string copied = std::string(kWindowsOutput) + "Tiny_Data/sharedassets0.assets";
+        if (built) {
+            EXPECT_EQ(ReadFile(copied), content) << "a piece of the file was packaged";
+            continue;
+        }
+        cut++;
+        EXPECT_EQ(LastLine(),
+                  "ERROR: cannot copy " + Os(big) + ": it changed while it was copied; try again");
+        EXPECT_FALSE(OsExists(copied));
+        EXPECT_FALSE(OsExists(std::string(kWindowsOutput) + "runtime_Data/sharedassets0.assets"));
+    }
+    EXPECT_EQ(cut, 1) << "each copy ended before the cut";
 }
 
 namespace {
