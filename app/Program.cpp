@@ -65,10 +65,10 @@ int RunExtension(bool display) {
     return done ? 0 : kExitFailure;
 }
 
-// A one-shot switch's failure: one line on standard error, the switch, then what
-// failed and what to do.
+// A one-shot switch's failure: one line on standard error (UTF-8), the switch, then
+// what failed and what to do.
 int FailSwitch(const char* name, const SString& text) {
-    std::fprintf(stderr, "%s %s: %s\n", PApp::kProductName, name, text.GetText());
+    std::fprintf(stderr, "%s %s: %s\n", PApp::kProductName, name, text.GetUtf8().GetText());
     return kExitFailure;
 }
 
@@ -128,9 +128,9 @@ SStringArray ReadJobArguments() {
 }
 
 // A job's one message. Jobs run without a display, so it goes to standard error
-// under the caption of its box, with the reason after it.
+// (UTF-8) under the caption of its box, with the reason after it.
 int FailJob(const char* text, const SString& reason) {
-    std::fprintf(stderr, "%s: %s: %s\n", kJobCaption, text, reason.GetText());
+    std::fprintf(stderr, "%s: %s: %s\n", kJobCaption, text, reason.GetUtf8().GetText());
     return kExitFailure;
 }
 

@@ -1,6 +1,8 @@
 #include "jobs/VersionTools.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "core/disk/PathTexts.h"
@@ -21,6 +23,10 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kEntryLead = 3;
 constexpr const char* kEntryPrefix = "\t\x95 ";
 constexpr int kNameFolderFromEnd = 2;
+// The most characters of a changelog's first line that a failure quotes.
+constexpr size_t kMostQuoted = 80;
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -70,10 +76,54 @@ void WriteVersionLines(std::string& script, const SString& version) {
     }
 }
 
-// Why a changelog is not the one to stamp: the version its first line begins with.
-SString DescribeOtherEntry(const char* changelog, const SString& entry, const SString& expected) {
-    const SString begins = entry.IsEmpty() ? SString(" begins with no version")
-                                           : " begins with version " + entry + ", not " + expected;
+// A byte of a quoted line as a person can see it: a control byte as its escape
+// ("\t", "\r", "\0", "\x1B"), a backslash doubled, any other as it is.
+std::string ShowByte(unsigned char c) {
+    switch (c) {
+    case '\\':
+        return "\\\\";
+    case '\t':
+        return "\\t";
+    case '\r':
+        return "\\r";
+    case 0:
+        return "\\0";
+    default:
+        break;
+    }
+    if (c >= kFirstPrintable && c != kDelete) return std::string(1, char(c));
+    char escape[sizeof "\\xFF"];
+    std::snprintf(escape, sizeof escape, "\\x%02X", c);
+    return escape;
+}
+
+// The length of the file's first line, without its break (LF or CR LF).
+int FindFirstLineLength(const SMem& file) {
+    const uint8_t* bytes = file.GetBuffer();
+    int end = 0;
+    while (end < file.GetSize() && bytes[end] != '\n')
+        end++;
+    return end < file.GetSize() && end > 0 && bytes[end - 1] == '\r' ? end - 1 : end;
+}
+
+// The start of the first line as it is, in double quotes, at most kMostQuoted
+// characters with its bytes shown; an ellipsis after the quote when it goes on.
+SString QuoteFirstLine(const SMem& file, int length) {
+    std::string shown;
+    for (int at = 0; at < length; at++) {
+        const std::string character = ShowByte(file.GetBuffer()[at]);
+        if (shown.size() + character.size() > kMostQuoted)
+            return "\"" + SString(std::move(shown)) + "\"\x85";
+        shown += character;
+    }
+    return "\"" + SString(std::move(shown)) + "\"";
+}
+
+// Why a changelog is not the one to stamp: how its first line begins.
+SString DescribeOtherEntry(const char* changelog, const SMem& file, const SString& expected) {
+    const int length = FindFirstLineLength(file);
+    const SString begins = length == 0 ? SString(" begins with no version")
+                                       : " begins with " + QuoteFirstLine(file, length);
     return ShownPath(SString(changelog)) + begins + ": name the changelog that begins with " +
            expected;
 }
@@ -123,7 +173,7 @@ bool WriteUnityChangelogVersion(const char* changelog, const char* editorPath,
     const SString entry = first.Mid(kEntryLead).UpToChar(' ');
     const SString expected(entryVersion ? entryVersion : "");
     if (!entry.Equals(expected.GetText()))
-        return TellFailure(failure, DescribeOtherEntry(changelog, entry, expected));
+        return TellFailure(failure, DescribeOtherEntry(changelog, old, expected));
     SString line(kEntryPrefix);
     line += entry;
     line += " (Unity ";

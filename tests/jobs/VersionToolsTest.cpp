@@ -108,10 +108,11 @@ TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
          "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\nrest\n"},
         {"no line break", "\t\x95 2.0.21", true, "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\n"},
         {"another version", "\t\x95 2.0.20 (Unity 2021.1)\r\nrest\r\n", false,
-         " begins with version 2.0.20, not 2.0.21" + begins},
+         " begins with \"\\t\x95 2.0.20 (Unity 2021.1)\"" + begins},
         {"a longer version", "\t\x95 2.0.210\r\n", false,
-         " begins with version 2.0.210, not 2.0.21" + begins},
+         " begins with \"\\t\x95 2.0.210\"" + begins},
         {"an empty file", "", false, " begins with no version" + begins},
+        {"an empty first line", "\r\n\t\x95 2.0.21\r\n", false, " begins with no version" + begins},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +126,33 @@ TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
         }
         EXPECT_TRUE(Stamp());
         EXPECT_EQ(ReadFile("changelog.txt"), c.expected);
+    }
+}
+
+// A first line in another form is quoted from its start as it is, with what a person
+// cannot see shown, and never at more than 80 characters.
+TEST_F(VersionToolsTest, AnotherFirstLineIsQuotedAsItIs) {
+    const std::string begins = ": name the changelog that begins with 2.0.21";
+    const std::string longLine = "\t\x95 " + std::string(1 << 20, 'x') + "\r\nrest\r\n";
+    const struct {
+        const char* name;
+        std::string changelog;
+        std::string quoted;
+    } cases[] = {
+        {"another form", "Version 2.0.20\r\n", "\"Version 2.0.20\""},
+        {"a hidden carriage return", "\t\x95 2.0.21\r\r\nrest\r\n", "\"\\t\x95 2.0.21\\r\""},
+        {"a zero byte", std::string("\t\x95 2.0\0.21 (Unity 1)\r\n", 22),
+         "\"\\t\x95 2.0\\0.21 (Unity 1)\""},
+        {"control bytes and a backslash", "\x1B[1m\\2.0.21\x7F\n", "\"\\x1B[1m\\\\2.0.21\\x7F\""},
+        {"a line of a megabyte", longLine, "\"\\t\x95 " + std::string(76, 'x') + "\"\x85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFile("changelog.txt", c.changelog);
+        SString failure;
+        EXPECT_FALSE(Stamp(kEditor, &failure));
+        EXPECT_EQ(failure.GetText(), Os("changelog.txt") + " begins with " + c.quoted + begins);
+        EXPECT_EQ(ReadFile("changelog.txt"), c.changelog);
     }
 }
 
