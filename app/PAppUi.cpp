@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "app/PApp.h"
@@ -19,6 +20,8 @@ constexpr const char* kAfterBuildQuestion =
     "This project runs a command after each release build:\r\n\r\n";
 // The input box's caret position meaning the end of the text.
 constexpr int kCaretAtEnd = -1;
+// How a build log's error lines begin.
+constexpr const char* kErrorLead = "ERROR";
 
 // A text for standard error: UTF-8 on one line.
 void PrintLine(const char* text, const char* suffix) {
@@ -209,8 +212,14 @@ void PApp::ClearStatusText() {
 void PApp::Log(const char* text) {
     {
         CRITICAL_LOCK::Guard guard(applicationLock);
-        // The headless build's log is the program's output.
-        if (m_headless) std::printf("%s\n", SString(text).GetUtf8().GetText());
+        // The headless build's log is the program's output; its errors go to standard
+        // error too, for a log that keeps that alone.
+        if (m_headless) {
+            const SString line = SString(text).GetUtf8();
+            std::printf("%s\n", line.GetText());
+            if (text && std::strncmp(text, kErrorLead, std::strlen(kErrorLead)) == 0)
+                std::fprintf(stderr, "%s\n", line.GetText());
+        }
         if (!m_logView) return;
         m_pendingLines.emplace_back(text);
         m_pendingView = m_logView;
