@@ -250,7 +250,9 @@ TEST_F(PackageFixture, ARuntimeFileCutShortWhileItIsCopiedFailsTheBuild) {
         }
         const std::string copied = std::string(kWindowsOutput) + "Tiny_Data/sharedassets0.assets";
         if (built) {
-            EXPECT_EQ(ReadFile(copied), content) << "a piece of the file was packaged";
+            const std::string packaged = ReadFile(copied);
+            ASSERT_EQ(packaged.size(), content.size()) << "a piece of the file was packaged";
+            ASSERT_TRUE(packaged == content);
             continue;
         }
         cut++;
@@ -352,6 +354,9 @@ TEST_F(SmallDiskFixture, ADiskThatFillsAtEachWriteOfTheWindowsPackagerFailsTheBu
     for (const auto& entry : std::filesystem::recursive_directory_iterator(roomy))
         if (entry.is_regular_file())
             sizes[entry.path().lexically_relative(roomy).string()] = entry.file_size();
+    uintmax_t packagePages = 0;
+    for (const auto& [name, size] : sizes)
+        packagePages += (size + PageSize() - 1) / PageSize();
     std::filesystem::remove_all(Os("Game/BINARIES"));
     MakeFolder("Game/BINARIES");
     // The player's files are written under their names in the player, then renamed.
@@ -375,6 +380,7 @@ TEST_F(SmallDiskFixture, ADiskThatFillsAtEachWriteOfTheWindowsPackagerFailsTheBu
         const std::string& last = result->lines.back();
         if (result->built) {
             EXPECT_EQ(last, "ALRIGHT!");
+            EXPECT_EQ(pages, packagePages) << "ALRIGHT! without room for every file";
             break;
         }
         const bool named = last.rfind(lead, 0) == 0 && last.size() > lead.size() + reason.size() &&
