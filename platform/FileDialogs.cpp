@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/WindowManager.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -71,7 +72,9 @@ std::vector<std::string> RunFileSelection(const std::vector<std::string>& osOpti
     OutputSink append = [&answer](const void* bytes, int count) {
         answer.append(static_cast<const char*>(bytes), size_t(count));
     };
-    if (!RunOsForOutput(arguments, nullptr, 0, &append)) return paths;
+    bool answered = false;
+    LeadChildWindowsWhile([&] { answered = RunOsForOutput(arguments, nullptr, 0, &append); });
+    if (!answered) return paths;
     size_t start = 0;
     while (start < answer.size()) {
         size_t end = answer.find('\n', start);

@@ -6,7 +6,8 @@
 // program. Each waits until the user answers and gives internal paths; a cancel,
 // a failure, a missing program or no display (neither DISPLAY nor
 // WAYLAND_DISPLAY set) give an empty answer. Chosen names that the internal form
-// cannot hold are left out.
+// cannot hold are left out. Where no window manager runs, a dialog shows centred on
+// the program's window and takes the keyboard, which comes back after it.
 namespace platform {
 
 // The dialog program: an internal path or a name looked up in PATH; "zenity"

@@ -6,10 +6,17 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/Sysfs.h"
 
 namespace platform {
 namespace {
@@ -67,20 +74,25 @@ int ReportError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-// The window a property of type WINDOW names; 0 for none. A window gone meanwhile
-// is an X error, which the caller ignores.
-Window ReadWindowProperty(Display* display, Window window, Atom property) {
+// The one item of a property of the type, of 32 bits; 0 when it is missing. A
+// window gone meanwhile is an X error, which the caller ignores.
+unsigned long ReadItemProperty(Display* display, Window window, Atom property, Atom itemType) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    Window named = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+    unsigned long item = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, itemType, &type, &format,
                            &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data)
-        named = *reinterpret_cast<Window*>(data);
+        type == itemType && format == 32 && count == 1 && data)
+        item = *reinterpret_cast<unsigned long*>(data);
     if (data) XFree(data);
-    return named;
+    return item;
+}
+
+// The window a property of type WINDOW names; 0 for none.
+Window ReadWindowProperty(Display* display, Window window, Atom property) {
+    return Window(ReadItemProperty(display, window, property, XA_WINDOW));
 }
 
 // The atoms of a property of type ATOM; none when it is missing.
@@ -100,21 +112,163 @@ std::vector<Atom> ReadAtomsProperty(Display* display, Window window, Atom proper
     return atoms;
 }
 
+// Whether a window manager runs on the display now.
+bool IsManagerRunning(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    // A manager that ended leaves its root property naming a window that is gone:
+    // the window must name itself.
+    XSync(display, False);
+    QuietDisplayErrors quiet;
+    const Window named = ReadWindowProperty(display, DefaultRootWindow(display), check);
+    const bool running = named && ReadWindowProperty(display, named, check) == named;
+    XSync(display, False);
+    return running;
+}
+
+// How far up the parents of a window's process are followed to find this one.
+constexpr int kMaxProcessDepth = 32;
+
+// The parent of a process, from its stat line "pid (name) state parent ...", whose
+// name may hold anything; 0 when it is not known.
+long ReadParentProcess(long process) {
+    const std::string line = ReadFirstLine("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t nameEnd = line.rfind(')');
+    char state = 0;
+    long parent = 0;
+    if (nameEnd == std::string::npos ||
+        std::sscanf(line.c_str() + nameEnd + 1, " %c %ld", &state, &parent) != 2)
+        return 0;
+    return parent;
+}
+
+// Whether this process started the process, itself or through others.
+bool IsStartedHere(long process) {
+    const long self = long(getpid());
+    for (int depth = 0; depth < kMaxProcessDepth && process > 1; depth++) {
+        process = ReadParentProcess(process);
+        if (process == self) return true;
+    }
+    return false;
+}
+
+// The process that shows a window, as it names itself; 0 for none.
+long ReadWindowProcess(Display* display, Window window, Atom property) {
+    return long(ReadItemProperty(display, window, property, XA_CARDINAL));
+}
+
+// The windows of the programs this one started, led on a connection of its own.
+struct CHILDLEAD {
+    Display* display = nullptr;
+    // The program's window they belong over; 0 for the screen.
+    Window owner = 0;
+    Atom processProperty = None;
+    std::vector<Window> led;
+};
+
+// The program's window a person works in: the one with the keyboard, else the one
+// under the pointer.
+SDL_Window* FindWorkWindow() {
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    return window ? window : SDL_GetMouseFocus();
+}
+
+// A lead on the display of the program's windows where no manager runs; false
+// under a manager or on another display. Top-level windows mapped from now on are
+// told to the lead.
+bool OpenChildLead(CHILDLEAD& lead) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return false;
+    XWINDOW owner;
+    const bool owned = FindXWindow(FindWorkWindow(), owner);
+    lead.display = XOpenDisplay(owned ? DisplayString(owner.display) : nullptr);
+    if (!lead.display) return false;
+    if (IsManagerRunning(lead.display)) {
+        XCloseDisplay(lead.display);
+        return false;
+    }
+    lead.owner = owned ? owner.window : 0;
+    lead.processProperty = XInternAtom(lead.display, "_NET_WM_PID", False);
+    XSelectInput(lead.display, DefaultRootWindow(lead.display), SubstructureNotifyMask);
+    XSync(lead.display, False);
+    return true;
+}
+
+// A window shown by a process started here goes over the owner, kept on the
+// screen, and takes the keyboard. Menus and other windows that place themselves
+// are left alone.
+void LeadWindow(CHILDLEAD& lead, Window window) {
+    Display* display = lead.display;
+    XWindowAttributes shown;
+    if (!XGetWindowAttributes(display, window, &shown) || shown.override_redirect ||
+        shown.map_state != IsViewable ||
+        !IsStartedHere(ReadWindowProcess(display, window, lead.processProperty)))
+        return;
+    const Window root = DefaultRootWindow(display);
+    const int screenWidth = WidthOfScreen(shown.screen),
+              screenHeight = HeightOfScreen(shown.screen);
+    int x = 0, y = 0, width = screenWidth, height = screenHeight;
+    XWindowAttributes owner;
+    Window child = 0;
+    if (lead.owner && XGetWindowAttributes(display, lead.owner, &owner) &&
+        XTranslateCoordinates(display, lead.owner, root, 0, 0, &x, &y, &child)) {
+        width = owner.width;
+        height = owner.height;
+    }
+    x = std::clamp(x + (width - shown.width) / 2, 0, std::max(screenWidth - shown.width, 0));
+    y = std::clamp(y + (height - shown.height) / 2, 0, std::max(screenHeight - shown.height, 0));
+    XMoveWindow(display, window, x, y);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    lead.led.push_back(window);
+}
+
+// The owner takes the keyboard back from the windows led, gone or going, unless
+// something else took it meanwhile.
+void GiveBackKeyboard(CHILDLEAD& lead) {
+    if (lead.led.empty() || !lead.owner) return;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(lead.display, &focus, &revert);
+    const bool free = focus == None || focus == PointerRoot ||
+                      focus == DefaultRootWindow(lead.display) ||
+                      std::find(lead.led.begin(), lead.led.end(), focus) != lead.led.end();
+    if (free) XSetInputFocus(lead.display, lead.owner, RevertToParent, CurrentTime);
+    XSync(lead.display, False);
+}
+
+// Until stop is readable: the windows shown already, then each one mapped.
+void FollowChildWindows(CHILDLEAD& lead, int stop) {
+    // The windows led may go at any moment.
+    QuietDisplayErrors quiet;
+    Display* display = lead.display;
+    const Window root = DefaultRootWindow(display);
+    Window rootFound = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootFound, &parent, &children, &count))
+        for (unsigned int i = 0; i < count; i++)
+            LeadWindow(lead, children[i]);
+    if (children) XFree(children);
+    pollfd sources[] = {{ConnectionNumber(display), POLLIN, 0}, {stop, POLLIN, 0}};
+    for (;;) {
+        // Each round trip may queue events: the queue is empty before the wait.
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.event == root)
+                LeadWindow(lead, event.xmap.window);
+        }
+        if (poll(sources, 2, -1) < 0 && errno != EINTR) break;
+        if (sources[1].revents) break;
+    }
+    GiveBackKeyboard(lead);
+}
+
 } // namespace
 
 bool HasWindowManager(SDL_Window* window) {
     XWINDOW x;
-    if (!FindXWindow(window, x)) return false;
-    const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    // A manager that ended leaves its root property naming a window that is gone:
-    // the window must name itself.
-    XSync(x.display, False);
-    QuietDisplayErrors quiet;
-    const Window named = ReadWindowProperty(x.display, DefaultRootWindow(x.display), check);
-    const bool running = named && ReadWindowProperty(x.display, named, check) == named;
-    XSync(x.display, False);
-    return running;
+    return FindXWindow(window, x) && IsManagerRunning(x.display);
 }
 
 bool ReadScreenOrigin(SDL_Window* window, int& x, int& y) {
@@ -178,6 +332,31 @@ void MarkModal(SDL_Window* window, bool modal) {
                         reinterpret_cast<unsigned char*>(atoms.data()), int(atoms.size()));
     }
     XFlush(found.display);
+}
+
+void LeadChildWindowsWhile(const std::function<void()>& wait) {
+    CHILDLEAD lead;
+    int stop[2] = {-1, -1};
+    if (!OpenChildLead(lead)) {
+        wait();
+        return;
+    }
+    if (pipe2(stop, O_CLOEXEC) != 0) {
+        XCloseDisplay(lead.display);
+        wait();
+        return;
+    }
+    std::thread follow(FollowChildWindows, std::ref(lead), stop[0]);
+    wait();
+    const char done = 0;
+    ssize_t written = 0;
+    do
+        written = write(stop[1], &done, 1);
+    while (written < 0 && errno == EINTR);
+    follow.join();
+    close(stop[0]);
+    close(stop[1]);
+    XCloseDisplay(lead.display);
 }
 
 bool SyncWithServer(SDL_Window* window) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 struct SDL_SysWMmsg;
 struct SDL_Window;
@@ -29,6 +30,13 @@ void MarkDialog(SDL_Window* window, SDL_Window* owner);
 // the dialog above its owner and gives it the focus a click on the owner would
 // give the owner. A hidden window takes the state when it is next shown.
 void MarkModal(SDL_Window* window, bool modal);
+// Runs wait, which waits for a program this one started (a file chooser). Where no
+// window manager runs, nobody places that program's windows or gives them the
+// keyboard: meanwhile each top-level window a process started by this one shows is
+// centred over the program's window that has the keyboard, and given the keyboard,
+// which goes back to that window at the end. Under a manager, which does both, or
+// on displays that are not X, it only runs wait.
+void LeadChildWindowsWhile(const std::function<void()>& wait);
 // Waits until the X server has done everything asked of it so far and sent its
 // events; false on other displays.
 bool SyncWithServer(SDL_Window* window);

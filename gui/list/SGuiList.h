@@ -419,7 +419,9 @@ private:
     void OnCaptureLost();
     void OnWheel(bool towardUser);
     void OnLaidOut();
-    void OnKeyDown(int key);
+    // True when Enter edited the current row's value: the key is the list's alone
+    // then, and the window acts on it no more.
+    bool OnKeyDown(int key);
     void MoveByArrow(SGuiListItem* current, bool down, uint32_t modifiers);
     void FindByLetter(char letter, const SGuiListItem* current);
     void Repaint();

@@ -181,7 +181,7 @@ int64_t SGuiList::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
 int64_t SGuiList::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* x) {
     switch (code) {
     case kCtrlKeyDown:
-        OnKeyDown(int(wParam));
+        if (OnKeyDown(int(wParam))) return 1;
         break;
     case kCtrlMouseLeave:
         OnMouseMove({-1, -1}, /*forced=*/false);
@@ -564,51 +564,53 @@ void SGuiList::OnLaidOut() {
                 GetVisibleRowCount(/*wholeOnly=*/true));
 }
 
-void SGuiList::OnKeyDown(int key) {
+bool SGuiList::OnKeyDown(int key) {
     const uint32_t modifiers = GetKeyModifiers();
     const bool readOnly = style & kStyleNoSelect;
     SGuiListItem* current = currentRow == kNone ? nullptr : GetItem(currentRow);
     if (current == root.get()) current = nullptr;
     switch (key) {
     case kKeyEnter: {
-        if (readOnly || !current || extraSelection.GetCount() > 0) return;
+        if (readOnly || !current || extraSelection.GetCount() > 0) return false;
         const ID row = currentRow;
-        if (SGuiListSub* value = current->GetSub(kSecond); value && value->enabled)
-            value->OpenEditor();
+        SGuiListSub* value = current->GetSub(kSecond);
+        const bool edited = value && value->enabled && value->OpenEditor();
         Notify(kNotifyEnter, row.value, 0, nullptr);
-        break;
+        Repaint();
+        return edited;
     }
     case kKeyLeft:
     case kKeyRight:
-        if ((style & kStyleExpandDisable) || readOnly || !current) return;
+        if ((style & kStyleExpandDisable) || readOnly || !current) return false;
         ExpandItem(current->id, key == kKeyRight, (modifiers & kModifierCtrl) != 0,
                    /*withParents=*/false, /*update=*/true);
         break;
     case kKeyUp:
     case kKeyDown:
-        if (readOnly) return;
+        if (readOnly) return false;
         MoveByArrow(current, key == kKeyDown, modifiers);
         break;
     case kKeyDelete:
-        if (!(style & kStyleDeletable) || readOnly || !current) return;
+        if (!(style & kStyleDeletable) || readOnly || !current) return false;
         DeleteSelection();
         break;
     case kKeyF2:
-        if (!current) return;
+        if (!current) return false;
         if (SGuiListSub* first = current->GetSub(kRoot)) first->OpenEditor();
-        return;
+        return false;
     default:
         if (key == kKeyA && modifiers == kModifierCtrl) {
-            if (!(style & kStyleMultiSelect) || readOnly || root->children.empty()) return;
+            if (!(style & kStyleMultiSelect) || readOnly || root->children.empty()) return false;
             SelectItem(kNone, /*show=*/false, /*user=*/false, /*notify=*/true);
             AddToSelection(kAll, /*user=*/true);
             break;
         }
-        if (key < kKeyA || key > kKeyZ || modifiers != 0 || readOnly) return;
+        if (key < kKeyA || key > kKeyZ || modifiers != 0 || readOnly) return false;
         FindByLetter(char(key), current);
         break;
     }
     Repaint();
+    return false;
 }
 
 void SGuiList::MoveByArrow(SGuiListItem* current, bool down, uint32_t modifiers) {

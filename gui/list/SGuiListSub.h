@@ -58,8 +58,9 @@ public:
     // The default back; false when the owner refused it.
     bool RestoreDefault();
     // Flags and colours change at once; numbers and texts open a text box, choices
-    // a list of them, in a popup over the cell.
-    void OpenEditor();
+    // a list of them, in a popup over the cell. False when the cell takes no edit
+    // now; the cell may be gone once a change was told.
+    bool OpenEditor();
     // Ends an edit, storing the popup's value unless cancelled.
     void CommitValue(bool cancel);
 
@@ -107,5 +108,5 @@ private:
     // The colour box on the current colour; true, the text changed, on OK.
     bool ChooseColor();
     // The one-line text box of a typed value, over the cell's screen rectangle.
-    void OpenTextBox(const REC2& rect);
+    bool OpenTextBox(const REC2& rect);
 };

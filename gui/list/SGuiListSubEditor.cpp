@@ -170,32 +170,30 @@ void SGuiListSub::CommitValue(bool cancel) {
         if (SGui* window = list->GetWindow()) window->Invalidate();
 }
 
-void SGuiListSub::OpenEditor() {
+bool SGuiListSub::OpenEditor() {
     SGuiList* list = row ? row->list : nullptr;
-    if (!list) return;
+    if (!list) return false;
     list->editorOpen = false;
     editor.reset();
     list->retiredEditors.clear();
-    if (!(list->style & SGuiList::kStyleEditable) && !(type & kTypeValue)) return;
+    if (!(list->style & SGuiList::kStyleEditable) && !(type & kTypeValue)) return false;
     const uint32_t generation = list->cellsGeneration;
-    if (NotifyList(SGuiList::kNotifyBeforeEdit) != 0 || generation != list->cellsGeneration) return;
+    if (NotifyList(SGuiList::kNotifyBeforeEdit) != 0 || generation != list->cellsGeneration)
+        return false;
     // Placed where it was last painted: scrolled into view first, and painted at once.
     SGui* window = list->GetWindow();
     if (list->ScrollToItem(row->id) && window) window->Redraw(/*force=*/true);
     REC2 rect;
-    if (!FindEditorRect(*list, this, rect)) return;
+    if (!FindEditorRect(*list, this, rect)) return false;
     if (IsKind(kKindFlag) || IsKind(kKindColor) || IsKind(kKindColorAlpha)) {
         CommitValue(/*cancel=*/false);
-        return;
+        return true;
     }
-    if (IsKind(kKindFixed)) return;
-    if (!IsKind(kKindChoice)) {
-        OpenTextBox(rect);
-        return;
-    }
-    if (choices.GetCount() == 0) return;
+    if (IsKind(kKindFixed)) return false;
+    if (!IsKind(kKindChoice)) return OpenTextBox(rect);
+    if (choices.GetCount() == 0) return false;
     auto popup = MakePopup(this);
-    if (!popup) return;
+    if (!popup) return false;
     auto made = std::make_unique<SGuiListProperty>(popup.get());
     SGuiListProperty* choiceList = made.get();
     popup->rootCell.SetControl(std::move(made));
@@ -215,6 +213,7 @@ void SGuiListSub::OpenEditor() {
                                    /*matchCase=*/!(list->style & SGuiList::kStyleInsensitive)),
         /*show=*/true, /*user=*/false, /*notify=*/true);
     ShowPopup(editor, std::move(popup), choiceList);
+    return true;
 }
 
 bool SGuiListSub::ChooseColor() {
@@ -228,11 +227,11 @@ bool SGuiListSub::ChooseColor() {
     return true;
 }
 
-void SGuiListSub::OpenTextBox(const REC2& rect) {
+bool SGuiListSub::OpenTextBox(const REC2& rect) {
     const auto placeTextBox = GetValueEditors().placeTextBox;
-    if (!placeTextBox) return;
+    if (!placeTextBox) return false;
     auto popup = MakePopup(this);
-    if (!popup) return;
+    if (!popup) return false;
     VALUEEDITORS::TextKind kind = VALUEEDITORS::kPlainText;
     if (IsKind(kKindDecimal)) kind = VALUEEDITORS::kDecimalText;
     if (IsKind(kKindInteger)) kind = VALUEEDITORS::kIntegerText;
@@ -241,6 +240,7 @@ void SGuiListSub::OpenTextBox(const REC2& rect) {
     const int frame = 2 * popup->borderWidth;
     PlacePopup(*popup, rect.x, rect.y, std::max(rect.w - frame, 0), std::max(rect.h - frame, 0));
     ShowPopup(editor, std::move(popup), box);
+    return true;
 }
 
 void SGuiListItem::ResetToDefaults() {

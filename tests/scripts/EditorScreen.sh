@@ -35,6 +35,44 @@ visible() {
 sized() { shown_windows | awk -v size="$1" 'NR % 2 && $2 == size {print $1; exit}'; }
 # The first shown window other than the given one, or nothing.
 other_window() { shown_windows | awk -v main="$1" 'NR % 2 && $1 != main {print $1; exit}'; }
+# The colour of a screen pixel as RRGGBB.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        grep -o '#[0-9A-F]\{6\}' | head -1 | tr -d '#'
+}
+# The program's shown windows other than the main one ("window"); a window
+# manager's frames hold them, so they are looked for by their class.
+others() {
+    local id
+    for id in $(xdotool search --onlyvisible --class VarnokStudio 2>/dev/null); do
+        if [ "$((id))" -ne "$((window))" ]; then echo "$id"; fi
+    done
+}
+# Waits up to the seconds for the command to print a window; prints the first, or
+# fails with the message.
+await_window() {
+    local seconds=$1 message=$2 w="" i
+    shift 2
+    for i in $(seq $((seconds * 10))); do
+        w=$("$@" | head -1)
+        [ -n "$w" ] && break
+        sleep 0.1
+    done
+    [ -n "$w" ] || fail "$message"
+    echo "$w"
+}
+# Waits up to 10 s for another window of the program; prints its id, or fails with
+# the message.
+popup() { await_window 10 "$1" others; }
+# Waits up to 10 s for the program's other windows to go; fails with the message.
+gone() {
+    local i
+    for i in $(seq 100); do
+        [ -z "$(others)" ] && return 0
+        sleep 0.1
+    done
+    fail "$1"
+}
 # Saves the screen as a PNG of that name when VARNOK_PICTURES names a folder.
 picture() {
     [ -n "${VARNOK_PICTURES:-}" ] || return 0
@@ -47,16 +85,7 @@ picture() {
     fi
 }
 # Waits up to 60 s for the main window; prints its id.
-main_window() {
-    local w="" i
-    for i in $(seq 600); do
-        w=$(visible "$title")
-        [ -n "$w" ] && break
-        sleep 0.1
-    done
-    [ -n "$w" ] || fail "no window titled '$title'"
-    echo "$w"
-}
+main_window() { await_window 60 "no window titled '$title'" visible "$title"; }
 # x y width height of a window on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}

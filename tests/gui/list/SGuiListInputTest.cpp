@@ -645,6 +645,13 @@ protected:
     void SetUp() override {
         SGuiListInputTest::SetUp();
         m_list->AddCol("Value", -1, 0, SGuiList::kLast);
+        m_sides.Add("Left");
+        m_sides.Add("Right");
+    }
+    // "Side": Left or Right, set to Right.
+    ID AddSide() {
+        return m_list->AddPropertyCombo("side", "Side", "Right", "Left", &m_sides, 0,
+                                        SGuiList::kRoot);
     }
     std::string ValueText(ID row) const {
         const SGuiListSub* value = m_list->GetValueCell(row);
@@ -685,6 +692,8 @@ protected:
         platform::GetCursorPos(x, y);
         return x;
     }
+
+    SStringArray m_sides;
 };
 
 TEST_F(SGuiListPropertyInputTest, ADoubleClickTogglesAFlagAndTellsTheOwner) {
@@ -725,11 +734,7 @@ TEST_F(SGuiListPropertyInputTest, AnOwnerMayClearTheGridWhileToldOfAToggle) {
 }
 
 TEST_F(SGuiListPropertyInputTest, EnterOpensTheValuesChoicesAndF2TheFirstCells) {
-    SStringArray sides;
-    sides.Add("Left");
-    sides.Add("Right");
-    const ID choice =
-        m_list->AddPropertyCombo("side", "Side", "Right", "Left", &sides, 0, SGuiList::kRoot);
+    const ID choice = AddSide();
     const ID quick = Add("Quick");
     Focus();
     m_list->SelectItem(choice, false, false, false);
@@ -748,7 +753,7 @@ TEST_F(SGuiListPropertyInputTest, EnterOpensTheValuesChoicesAndF2TheFirstCells) 
     // F2 is no letter: it opens the first cell's editor, which for a choice in
     // the first column is the popup, and selects no row beginning with Q.
     m_list->SetSubType(choice, SGuiListSub::kKindChoice, SGuiList::kRoot);
-    m_list->SetSubChoices(choice, &sides, SGuiList::kRoot, 0);
+    m_list->SetSubChoices(choice, &m_sides, SGuiList::kRoot, 0);
     Key(SDLK_F2);
     EXPECT_NE(m_list->currentRow, quick);
     ASSERT_NE(Popup(choice, SGuiList::kRoot), nullptr);
@@ -759,6 +764,44 @@ TEST_F(SGuiListPropertyInputTest, EnterOpensTheValuesChoicesAndF2TheFirstCells) 
     Key(SDLK_F2);
     EXPECT_EQ(m_list->GetItem(quick)->GetSub(SGuiList::kRoot)->editor, nullptr);
     EXPECT_FALSE(m_list->editorOpen);
+}
+
+// Enter that edits the row's value is the grid's alone: a sheet around it, which
+// closes on an Enter it is given, stays with the edit. Enter on a row with nothing
+// to edit goes on to the window.
+TEST_F(SGuiListPropertyInputTest, EnterThatEditsAValueGoesNoFurther) {
+    const ID choice = AddSide();
+    const ID flag = m_list->AddPropertyBool("on", "On", true, true, SGuiList::kRoot, false);
+    const ID fixed = m_list->AddProperty(SGuiListSub::kKindFixed, "id", "Id", "7", "7", nullptr, 0,
+                                         SGuiList::kRoot, /*expand=*/false);
+    const ID title = m_list->AddPropertyTitle("More");
+    const struct {
+        const char* name;
+        ID row;
+        bool edits;
+    } cases[] = {
+        {"a choice", choice, true},
+        {"a yes/no value", flag, true},
+        {"a fixed value", fixed, false},
+        {"a title", title, false},
+    };
+    Focus();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        m_list->SelectItem(each.row, false, false, false);
+        Painted();
+        Clear();
+        Key(SDLK_RETURN);
+        EXPECT_EQ(Told(SGuiList::kNotifyEnter).size(), 1u);
+        bool passedOn = false;
+        for (const EVENT& event : Events())
+            passedOn |= event.receiver == &m_window && event.code == kGuiKeyDown &&
+                        event.wParam == VK_RETURN;
+        EXPECT_EQ(passedOn, !each.edits);
+        EXPECT_EQ(Told(kNotifyKeyDown).empty(), each.edits);
+        if (m_list->editorOpen) Key(SDLK_ESCAPE);
+    }
+    EXPECT_EQ(ValueText(flag), "False");
 }
 
 TEST_F(SGuiListPropertyInputTest, TheResetButtonRestoresOnEitherButton) {
