@@ -26,6 +26,7 @@
 #include "platform/WindowLayer.h"
 #include "platform/WindowManager.h"
 #include "platform/WindowPosition.h"
+#include "platform/WindowRemoval.h"
 
 namespace platform {
 namespace {
@@ -108,14 +109,15 @@ PRESSTIME& GetServerPressTime() {
 
 // The display stamps a button's event with the time the program got to it, which
 // a slow handling of the press before spoils for double clicks: the event gets
-// the X server's time of the press instead. The display's messages that carry
-// it are not wanted further.
+// the X server's time of the press instead. Of the display's messages, only those
+// that may tell of a window taken away are wanted further, in turn.
 int StampPressTime(void*, SDL_Event* event) {
     PRESSTIME& pressTime = GetServerPressTime();
     if (event->type == SDL_SYSWMEVENT) {
-        if (event->syswm.msg && ReadButtonTime(*event->syswm.msg, pressTime.time))
-            pressTime.known = true;
-        return 0;
+        unsigned long removed = 0;
+        if (!event->syswm.msg) return 0;
+        if (ReadButtonTime(*event->syswm.msg, pressTime.time)) pressTime.known = true;
+        return ReadWindowRemoval(*event->syswm.msg, removed) ? 1 : 0;
     }
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
@@ -434,6 +436,9 @@ void DisplayEventSource::Take(const SDL_Event& event) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
         TakeWindowEvent(event.window);
+        break;
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg) FollowDisplayRemoval(*event.syswm.msg);
         break;
     case SDL_MOUSEMOTION:
         TakeMotion(event.motion);

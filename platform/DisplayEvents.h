@@ -5,7 +5,8 @@
 // window it concerns, posted to the queue of that window's thread:
 // - the window's moves, sizes, maximizing, minimizing and restoring by the user or
 //   the window manager (WindowPosition.h), WM_CLOSE, and repaints of what the
-//   display lost;
+//   display lost; a window that another program takes away counts as closed
+//   (WindowRemoval.h);
 // - focus changes the layer did not make (Focus.h);
 // - the mouse as Windows delivers it: each event is hit-tested with WM_NCHITTEST
 //   and becomes a client message (the point in client coordinates, the MK_ flags

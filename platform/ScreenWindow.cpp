@@ -217,7 +217,7 @@ SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWi
 }
 
 SCREENWINDOW::~SCREENWINDOW() {
-    SDL_DestroyWindow(window);
+    if (window) SDL_DestroyWindow(window);
     screenWindowCount--;
 }
 

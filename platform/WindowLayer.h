@@ -14,7 +14,7 @@ namespace platform {
 
 // The display's window behind a platform window.
 struct SCREENWINDOW {
-    SDL_Window* window = nullptr;
+    SDL_Window* window = nullptr; // null once destroyed as it left the display
     std::uint32_t displayId = 0;
     // The display asks the layer which parts of the window move and size it.
     bool dragParts = false;

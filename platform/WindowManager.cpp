@@ -27,6 +27,8 @@ constexpr long kStateAdd = 1;
 constexpr long kSourceApplication = 1;
 // More states than a window can have at once.
 constexpr long kMaxStateAtoms = 64;
+// The WM_STATE of a window that its window manager minimized.
+constexpr long kIconicState = 3;
 
 struct XWINDOW {
     Display* display = nullptr;
@@ -264,6 +266,33 @@ void FollowChildWindows(CHILDLEAD& lead, int stop) {
     GiveBackKeyboard(lead);
 }
 
+// Whether the window is a child of the root, as no window manager holds it.
+bool IsTopLevel(Display* display, Window window) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent == root;
+}
+
+// Whether the window manager keeps the window minimized (its WM_STATE is iconic).
+bool IsIconic(Display* display, Window window) {
+    const Atom state = XInternAtom(display, "WM_STATE", True);
+    if (state == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(display, window, state, 0, 1, False, state, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == state && format == 32 && count == 1 && data)
+        iconic = *reinterpret_cast<long*>(data) == kIconicState;
+    if (data) XFree(data);
+    return iconic;
+}
+
 } // namespace
 
 bool HasWindowManager(SDL_Window* window) {
@@ -384,6 +413,62 @@ bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time) {
     if (event.type != ButtonPress && event.type != ButtonRelease) return false;
     time = std::uint32_t(event.xbutton.time);
     return true;
+}
+
+bool ReadWindowRemoval(const SDL_SysWMmsg& message, unsigned long& xwindow) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    // A withdrawal sends the window manager a report of its own.
+    if (event.xany.send_event) return false;
+    if (event.type == UnmapNotify && event.xunmap.event == event.xunmap.window) {
+        xwindow = event.xunmap.window;
+        return true;
+    }
+    if (event.type == DestroyNotify && event.xdestroywindow.event == event.xdestroywindow.window) {
+        xwindow = event.xdestroywindow.window;
+        return true;
+    }
+    if (event.type == ReparentNotify && event.xreparent.event == event.xreparent.window) {
+        xwindow = event.xreparent.window;
+        return true;
+    }
+    return false;
+}
+
+bool IsXWindow(SDL_Window* window, unsigned long xwindow) {
+    XWINDOW found;
+    return FindXWindow(window, found) && found.window == xwindow;
+}
+
+bool HasLeftDisplay(SDL_Window* window, bool shown) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return false;
+    // Errors of requests made before are written as ever; those of the questions
+    // about a window that may be gone are expected.
+    XSync(found.display, False);
+    QuietDisplayErrors quiet;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(found.display, found.window, &attributes)) return true;
+    return shown && attributes.map_state == IsUnmapped && IsTopLevel(found.display, found.window) &&
+           !IsIconic(found.display, found.window);
+}
+
+void DestroyLeftWindow(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) {
+        SDL_DestroyWindow(window);
+        return;
+    }
+    QuietDisplayErrors quiet;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
+        XEvent event{};
+        event.xunmap.type = UnmapNotify;
+        event.xunmap.display = found.display;
+        event.xunmap.event = event.xunmap.window = found.window;
+        XPutBackEvent(found.display, &event);
+    }
+    SDL_DestroyWindow(window);
+    XSync(found.display, False);
 }
 
 int FlushDisplayConnection(SDL_Window* window) {

@@ -58,6 +58,20 @@ public:
 // The X server's time of a button's press or release the message carries; false
 // for other messages.
 bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time);
+// The X window that the display's message reports unmapped, reparented or
+// destroyed, as the server tells the window itself; false for other messages, and
+// for reports that another program sent.
+bool ReadWindowRemoval(const SDL_SysWMmsg& message, unsigned long& xwindow);
+bool IsXWindow(SDL_Window* window, unsigned long xwindow);
+// Whether the window has left the display for good: destroyed, or, when the
+// program shows it, unmapped by another program. A window manager that hides a
+// window (minimized, on another desktop, the desktop shown) keeps it in its frame
+// or marks it iconic; one lets go of a window that another program unmapped.
+bool HasLeftDisplay(SDL_Window* window, bool shown);
+// Destroys a window that left the display. SDL first hides a window it counts as
+// shown, and waits for the server's UnmapNotify, which a window gone may never
+// get: one stands in for it. The errors of the requests about it are expected.
+void DestroyLeftWindow(SDL_Window* window);
 // Sends what the program asked of the display of the window and answers the
 // descriptor its input arrives on, for a wait beside other sources; -1 when the
 // display is not X.

@@ -16,3 +16,31 @@ bool AskAboutAGoneWindow(int maps, int unmaps) {
     XCloseDisplay(display);
     return true;
 }
+
+bool RemoveXWindow(unsigned long window, bool destroy) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    if (destroy)
+        XDestroyWindow(display, window);
+    else
+        XUnmapWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool ShowXDesktop(bool showing) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = root;
+    event.xclient.message_type = XInternAtom(display, "_NET_SHOWING_DESKTOP", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = showing ? 1 : 0;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +49,32 @@ int CountLines(const std::string& text, const char* part) {
 }
 
 constexpr const char* kXErrorLine = "the X server refused a request";
+// How long a test waits for what the display will show.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// What xwininfo tells of the window of that name after the label, to the end of
+// its line.
+std::string ReadXWindowInfo(const char* name, const char* label) {
+    const std::string info = RunForText({"xwininfo", "-name", name});
+    const size_t at = info.find(label);
+    if (at == std::string::npos) return "";
+    const size_t from = at + strlen(label);
+    return info.substr(from, info.find('\n', from) - from);
+}
+
+// IsViewable, IsUnviewable or IsUnMapped.
+std::string ReadMapState(const char* name) {
+    return ReadXWindowInfo(name, "Map State: ");
+}
+
+// The window's X id; 0 for none.
+unsigned long FindXWindowId(const char* name) {
+    return std::strtoul(ReadXWindowInfo(name, "Window id: ").c_str(), nullptr, 16);
+}
+
+bool HasWindowManager() {
+    return Holds(RunForText({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}), "window id");
+}
 
 class ScreenWindowDesktopTest : public TestWindows {
 protected:
@@ -81,6 +109,16 @@ protected:
         EXPECT_TRUE(platform::CreateScreenWindow(window));
         platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
         return window;
+    }
+    // Takes the display's events until the condition holds; false when it did not
+    // within kPatience.
+    template <class CONDITION> static bool PumpUntil(CONDITION holds) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            PumpFor(10);
+        }
+        return true;
     }
     // From now on ReceivedBy looks at the messages that come.
     void Mark() { m_seen = Received().size(); }
@@ -370,6 +408,104 @@ TEST_F(ScreenWindowDesktopTest, ADoubleClickCountsThoughTheFirstPressTookLong) {
     PumpFor(300);
     EXPECT_EQ(ReceivedBy(window, WM_LBUTTONDOWN).size(), 1u);
     EXPECT_EQ(ReceivedBy(window, WM_LBUTTONDBLCLK).size(), 1u);
+}
+
+// A window that another program destroys or unmaps counts as closed: a box gets
+// WM_CLOSE as from its close button, a popup loses the keys, the keys go back to the
+// owner on the layer and on the display, and the window is off the display, so that
+// the program's own hide and show of it wait for nothing.
+TEST_F(ScreenWindowDesktopTest, AWindowAnotherProgramTakesAwayCountsAsClosed) {
+    const struct {
+        const char* what;
+        bool popup;
+        bool destroy;
+    } cases[] = {
+        {"a popup destroyed", true, true},
+        {"a popup unmapped", true, false},
+        {"a box destroyed", false, true},
+        {"a box unmapped", false, false},
+    };
+    // A box ends its run on WM_CLOSE and stays, as the program's boxes do.
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CLOSE) return LRESULT(0);
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+        HWND window = MakeShown("Varnok taken", {80, 80, 120, 80}, owner,
+                                c.popup ? platform::WS_EX_NOACTIVATE : 0);
+        // The popup holds the keys as a property's field does, the box as a box does.
+        platform::SetForegroundWindow(window);
+        PumpFor(300);
+        ASSERT_EQ(platform::GetFocus(), window);
+        const unsigned long id = FindXWindowId("Varnok taken");
+        ASSERT_NE(id, 0u);
+        Mark();
+        ASSERT_TRUE(RemoveXWindow(id, c.destroy));
+        ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == owner; }));
+        EXPECT_EQ(ReceivedBy(window, WM_KILLFOCUS).size(), 1u);
+        EXPECT_EQ(ReceivedBy(window, WM_CLOSE).size(), c.popup ? 0u : 1u);
+        EXPECT_FALSE(platform::IsWindowVisible(window));
+        EXPECT_FALSE(platform::HasScreenWindow(window));
+        Xdotool({"key", "a"});
+        ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(owner, WM_KEYDOWN).empty(); }));
+        EXPECT_TRUE(ReceivedBy(window, WM_KEYDOWN).empty());
+        // Closed, the box or popup is hidden, and shown again by a careless owner.
+        platform::ShowWindow(window, platform::SW_HIDE);
+        platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
+        platform::ShowWindow(window, platform::SW_HIDE);
+        platform::DestroyWindow(window);
+        platform::DestroyWindow(owner);
+        PumpFor(100);
+    }
+}
+
+// The program's own hides, shows, minimizing and restoring, and a window manager
+// that hides the windows as it shows the desktop or another desktop, take no
+// window away.
+TEST_F(ScreenWindowDesktopTest, TheProgramsOwnHidesTakeNoWindowAway) {
+    constexpr int kRounds = 20;
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND popup = MakeShown("Varnok popup", {60, 80, 80, 60}, owner, platform::WS_EX_NOACTIVATE);
+    HWND box = MakeShown("Varnok box", {100, 80, 120, 60}, owner);
+    platform::SetFocus(owner);
+    PumpFor(300);
+    Mark();
+    for (int round = 0; round < kRounds; round++) {
+        for (HWND window : {popup, box}) {
+            platform::ShowWindow(window, platform::SW_HIDE);
+            platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
+        }
+        platform::ShowWindow(box, platform::SW_MINIMIZE);
+        PumpFor(20);
+        platform::ShowWindow(box, platform::SW_RESTORE);
+        PumpFor(20);
+    }
+    if (HasWindowManager()) {
+        const auto hidden = [] { return ReadMapState("Varnok owner") == "IsUnMapped"; };
+        const auto shown = [] { return ReadMapState("Varnok owner") == "IsViewable"; };
+        ASSERT_TRUE(ShowXDesktop(true));
+        ASSERT_TRUE(PumpUntil(hidden));
+        ASSERT_TRUE(ShowXDesktop(false));
+        ASSERT_TRUE(PumpUntil(shown));
+        for (int round = 0; round < kRounds; round++) {
+            Xdotool({"set_desktop", "1"});
+            ASSERT_TRUE(PumpUntil(hidden));
+            Xdotool({"set_desktop", "0"});
+            ASSERT_TRUE(PumpUntil(shown));
+        }
+    }
+    platform::SetFocus(owner);
+    // Every event of the rounds comes before the key's.
+    Xdotool({"key", "a"});
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(owner, WM_KEYDOWN).empty(); }));
+    for (HWND window : {popup, box}) {
+        EXPECT_TRUE(ReceivedBy(window, WM_CLOSE).empty());
+        EXPECT_TRUE(platform::HasScreenWindow(window));
+        EXPECT_TRUE(platform::IsWindowVisible(window));
+    }
+    EXPECT_TRUE(ReceivedBy(owner, WM_CLOSE).empty());
 }
 
 // An X error ends no program: each kind is written once, and errors a part of

@@ -120,3 +120,32 @@ saved() {
 # Clicks a point of the main window from its corner ("x", "y"), with the button
 # given (the left one by default).
 click() { xdotool mousemove $((x + $1)) $((y + $2)) click "${3:-1}"; }
+# The program's shown windows other than the main one ("window"); a window
+# manager's frames hold them, so they are looked for by their class.
+others() {
+    local id
+    for id in $(xdotool search --onlyvisible --class VarnokStudio 2>/dev/null); do
+        if [ "$((id))" -ne "$((window))" ]; then echo "$id"; fi
+    done
+}
+# Waits up to 20 s for another window of the program; prints its id. Fails with the
+# message otherwise.
+popup() {
+    local w="" i
+    for i in $(seq 200); do
+        w=$(others | head -1)
+        [ -n "$w" ] && break
+        sleep 0.1
+    done
+    [ -n "$w" ] || fail "$1"
+    echo "$w"
+}
+# Waits up to 20 s for the program to show its main window only.
+gone() {
+    local i
+    for i in $(seq 200); do
+        [ -z "$(others)" ] && return 0
+        sleep 0.1
+    done
+    fail "$1"
+}
