@@ -50,6 +50,9 @@ public:
 // The X server's time of a button's press or release the message carries; false
 // for other messages.
 bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time);
+// The screen point of the pointer's move, press or release the message carries;
+// false for other messages.
+bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
 // Sends what the program asked of the display of the window and answers the
 // descriptor its input arrives on, for a wait beside other sources; -1 when the
 // display is not X.
