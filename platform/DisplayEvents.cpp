@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -107,17 +108,25 @@ PRESSTIME& GetServerPressTime() {
     return pressTime;
 }
 
+// Whether the layer carries out a drag of a window now.
+bool IsLayerDragging();
+
 // The display stamps a button's event with the time the program got to it, which
 // a slow handling of the press before spoils for double clicks: the event gets
 // the X server's time of the press instead. Of the display's messages, only those
-// that may tell of a window taken away are wanted further, in turn.
+// that may tell of a window taken away, and the pointer's during the layer's own
+// drag, are wanted further, in turn.
 int StampPressTime(void*, SDL_Event* event) {
     PRESSTIME& pressTime = GetServerPressTime();
     if (event->type == SDL_SYSWMEVENT) {
-        unsigned long removed = 0;
         if (!event->syswm.msg) return 0;
-        if (ReadButtonTime(*event->syswm.msg, pressTime.time)) pressTime.known = true;
-        return ReadWindowRemoval(*event->syswm.msg, removed) ? 1 : 0;
+        const SDL_SysWMmsg& message = *event->syswm.msg;
+        if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
+        unsigned long removed = 0;
+        // The layer's drag takes the server's own events of the pointer.
+        int x = 0, y = 0;
+        return ReadWindowRemoval(message, removed) ||
+               (IsLayerDragging() && ReadPointerPoint(message, x, y));
     }
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
@@ -136,23 +145,50 @@ void ActivateOnPress(HWND window) {
     FollowDisplayFocus(window);
 }
 
-// A drag of a window's caption or frame that the layer carries out itself, where
-// no window manager would: from the pointer's start, the window's rectangle then.
+// A press on a caption moves the window once the pointer has moved this many
+// pixels in either direction with the button down, as on desktops; a click or a
+// double click moves nothing.
+constexpr int kDragThreshold = 8;
+
+// A drag of a window's caption or frame that the layer carries out itself: from
+// the pointer's start, the window's rectangle then. A caption's waits for the
+// pointer to pass the threshold.
 struct WINDOWDRAG {
     HWND window = nullptr;
     WindowDrag kind = WindowDrag::None;
     int startX = 0, startY = 0;
     WINDOWRECT startRect;
+    MINMAXINFO limits;
+    bool waiting = false;
+    // The X server tells where the pointer is at each of its events. The
+    // display's own points are in a window the drag moves, and it leaves out a
+    // move that keeps the pointer where it was in the window.
+    bool serverPoints = false;
 };
 
-// The rectangle a drag gives the window with the pointer at (x, y).
+// The rectangle a drag gives the window with the pointer at (x, y). A side goes
+// no further than the window's limits let it, the opposite one staying put.
 WINDOWRECT DragRect(const WINDOWDRAG& drag, int x, int y) {
     const int dx = x - drag.startX, dy = y - drag.startY;
+    const MINMAXINFO& limits = drag.limits;
     WINDOWRECT rect = drag.startRect;
-    const auto left = [&] { rect.x += dx, rect.width -= dx; };
-    const auto right = [&] { rect.width += dx; };
-    const auto top = [&] { rect.y += dy, rect.height -= dy; };
-    const auto bottom = [&] { rect.height += dy; };
+    const int rightEdge = rect.x + rect.width, bottomEdge = rect.y + rect.height;
+    const auto fitWidth = [&](int width) {
+        return std::clamp(width, limits.minTrackWidth,
+                          std::max(limits.minTrackWidth, limits.maxTrackWidth));
+    };
+    const auto fitHeight = [&](int height) {
+        return std::clamp(height, limits.minTrackHeight,
+                          std::max(limits.minTrackHeight, limits.maxTrackHeight));
+    };
+    const auto left = [&] {
+        rect.width = fitWidth(rect.width - dx), rect.x = rightEdge - rect.width;
+    };
+    const auto right = [&] { rect.width = fitWidth(rect.width + dx); };
+    const auto top = [&] {
+        rect.height = fitHeight(rect.height - dy), rect.y = bottomEdge - rect.height;
+    };
+    const auto bottom = [&] { rect.height = fitHeight(rect.height + dy); };
     switch (drag.kind) {
     case WindowDrag::Move:
         rect.x += dx, rect.y += dy;
@@ -222,6 +258,12 @@ HWND FindKeyWindow(std::uint32_t displayId) {
 bool HasOwnPointer() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && SDL_strcmp(driver, "offscreen") != 0;
+}
+
+// The X server tells the screen point of each event of the pointer.
+bool HasServerPoints() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "x11") == 0;
 }
 
 // The screen point of an event at (x, y) in a display window; the window, or
@@ -298,6 +340,7 @@ public:
     void Wake() override;
     void ReleaseMouse();
     void StartDrag(HWND window, WindowDrag kind, int x, int y);
+    bool IsDragging() const { return m_drag.window != nullptr; }
 
 private:
     // Waits up to timeout milliseconds (-1: no limit) for the first event; false
@@ -316,6 +359,8 @@ private:
     void TakeFocusLost(HWND window, std::uint32_t displayId);
     // Takes the events of the layer's own drag; false when none is under way.
     bool TakeDragEvent(const SDL_Event& event);
+    // The pointer is at a screen point in the layer's drag.
+    void DragTo(int x, int y);
     void TakeMotion(const SDL_MouseMotionEvent& event);
     void TakeButton(const SDL_MouseButtonEvent& event);
     void TakeWheel(const SDL_MouseWheelEvent& event);
@@ -349,6 +394,10 @@ private:
 DisplayEventSource& GetSource() {
     static DisplayEventSource* source = new DisplayEventSource;
     return *source;
+}
+
+bool IsLayerDragging() {
+    return GetSource().IsDragging();
 }
 
 void DisplayEventSource::Pump(int timeout) {
@@ -559,7 +608,8 @@ bool DisplayEventSource::IsFocusInProgram(std::uint32_t displayId) {
 void DisplayEventSource::StartDrag(HWND window, WindowDrag kind, int x, int y) {
     WINDOWRECT rect;
     if (!GetWindowRect(window, rect)) return;
-    m_drag = {window, kind, x, y, rect};
+    const bool waiting = kind == WindowDrag::Move;
+    m_drag = {window, kind, x, y, rect, GetSizeLimits(window), waiting, HasServerPoints()};
     SDL_CaptureMouse(SDL_TRUE);
 }
 
@@ -568,15 +618,19 @@ void DisplayEventSource::StartDrag(HWND window, WindowDrag kind, int x, int y) {
 bool DisplayEventSource::TakeDragEvent(const SDL_Event& event) {
     if (!m_drag.window) return false;
     const bool release = event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
-    if (event.type != SDL_MOUSEMOTION && event.type != SDL_MOUSEBUTTONDOWN && !release)
-        return false;
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    SetPointer(x, y);
-    if (event.type == SDL_MOUSEBUTTONDOWN) SetKeyDown(VK_LBUTTON, true);
-    if (IsWindow(m_drag.window)) {
-        const WINDOWRECT rect = DragRect(m_drag, x, y);
-        MoveWindow(m_drag.window, rect.x, rect.y, rect.width, rect.height);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        SetKeyDown(VK_LBUTTON, true);
+    } else if (event.type == SDL_SYSWMEVENT && event.syswm.msg &&
+               ReadPointerPoint(*event.syswm.msg, x, y)) {
+        DragTo(x, y);
+    } else if (event.type == SDL_MOUSEMOTION || release) {
+        if (!m_drag.serverPoints) {
+            SDL_GetGlobalMouseState(&x, &y);
+            DragTo(x, y);
+        }
+    } else {
+        return false;
     }
     if (release) {
         SetKeyDown(VK_LBUTTON, false);
@@ -584,6 +638,20 @@ bool DisplayEventSource::TakeDragEvent(const SDL_Event& event) {
         SDL_CaptureMouse(m_mouseHeld ? SDL_TRUE : SDL_FALSE);
     }
     return true;
+}
+
+void DisplayEventSource::DragTo(int x, int y) {
+    SetPointer(x, y);
+    if (m_drag.waiting && (std::abs(x - m_drag.startX) > kDragThreshold ||
+                           std::abs(y - m_drag.startY) > kDragThreshold)) {
+        m_drag.waiting = false;
+        // A maximized window is restored under the press first.
+        if (RestoreUnderPointer(m_drag.window, m_drag.startX))
+            GetWindowRect(m_drag.window, m_drag.startRect);
+    }
+    if (m_drag.waiting || !IsWindow(m_drag.window)) return;
+    const WINDOWRECT rect = DragRect(m_drag, x, y);
+    MoveWindow(m_drag.window, rect.x, rect.y, rect.width, rect.height);
 }
 
 bool DisplayEventSource::IsFocusComing() {

@@ -140,23 +140,6 @@ SDL_HitTestResult ToDisplay(WindowDrag drag) {
     }
 }
 
-// A maximized window dragged by its caption is restored first, under the pointer
-// as desktops do: the pointer keeps its share of the caption's width and its
-// height in it. False for a window not maximized.
-bool RestoreUnderPointer(HWND window, int x, int y) {
-    WINDOWPLACEMENT placement;
-    WINDOWRECT rect;
-    if (!IsZoomed(window) || !GetWindowPlacement(window, placement) ||
-        !GetWindowRect(window, rect) || rect.width < 1)
-        return false;
-    WINDOWRECT normal = placement.normal;
-    normal.x = x - int(std::int64_t(x - rect.x) * normal.width / rect.width);
-    normal.y = rect.y;
-    SetWindowPlacement(window, normal);
-    ShowWindow(window, SW_RESTORE);
-    return true;
-}
-
 // The display's question when the left button goes down. A press that starts a
 // drag never arrives as an event, so it is counted here for double clicks.
 SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) {
@@ -177,15 +160,28 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
         CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/true);
         SetPointer(x, y);
         // Where no window manager would take the drag, the layer carries it out;
-        // so too for a window just restored, which a manager would move on from
-        // where it was before.
-        const bool restored = drag == WindowDrag::Move && RestoreUnderPointer(window, x, y);
-        if (restored || !HasWindowManager(made)) {
+        // so too a caption's, which waits for the pointer to move on. A manager
+        // would take a click or a double click for a move, and a move handed to
+        // it later would keep the release from the display.
+        if (drag == WindowDrag::Move || !HasWindowManager(made)) {
             StartWindowDrag(window, drag, x, y);
             return SDL_HITTEST_NORMAL;
         }
     }
     return ToDisplay(drag);
+}
+
+// Tells the display the sizes the user may give a window, as the window answers
+// WM_GETMINMAXINFO now: the window manager holds them as it sizes the window.
+void TellSizeLimits(const SCREENWINDOW& screen) {
+    HWND window = screen.sizable ? FindWindowOfDisplay(screen.window) : nullptr;
+    if (!window) return;
+    const MINMAXINFO limits = GetSizeLimits(window);
+    if (limits.minTrackWidth > 0 && limits.minTrackHeight > 0)
+        SDL_SetWindowMinimumSize(screen.window, limits.minTrackWidth, limits.minTrackHeight);
+    if (limits.maxTrackWidth < kMaxWindowSide || limits.maxTrackHeight < kMaxWindowSide)
+        SDL_SetWindowMaximumSize(screen.window, std::max(limits.maxTrackWidth, 1),
+                                 std::max(limits.maxTrackHeight, 1));
 }
 
 // The distance between a rectangle and a display's bounds; 0 when they meet.
@@ -276,7 +272,7 @@ bool CreateScreenWindow(HWND window) {
     WINDOWRECT rect;
     std::uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
     std::string title;
-    bool visible = false, popup = false;
+    bool visible = false, popup = false, sizable = false;
     std::shared_ptr<SCREENWINDOW> ownerScreen;
     {
         std::lock_guard lock(system.GetLock());
@@ -292,6 +288,7 @@ bool CreateScreenWindow(HWND window) {
         if (record->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         title = record->text;
         visible = record->visible;
+        sizable = !popup && (record->style & WS_THICKFRAME);
         if (!popup && (record->style & WS_POPUP))
             if (const WINDOWREC* owner = system.FindWindow(record->parent))
                 ownerScreen = owner->screen;
@@ -306,6 +303,7 @@ bool CreateScreenWindow(HWND window) {
     if (ownerScreen) MarkDialog(made, ownerScreen->window);
     auto screen = std::make_shared<SCREENWINDOW>(made);
     screen->popup = popup;
+    screen->sizable = sizable;
     screen->dragParts = SDL_SetWindowHitTest(made, AnswerHitTest, nullptr) == 0;
     {
         std::lock_guard lock(system.GetLock());
@@ -367,16 +365,32 @@ bool HasWindowDrag(HWND window) {
     return screen && screen->dragParts;
 }
 
+bool RestoreUnderPointer(HWND window, int x) {
+    WINDOWPLACEMENT placement;
+    WINDOWRECT rect;
+    if (!IsZoomed(window) || !GetWindowPlacement(window, placement) ||
+        !GetWindowRect(window, rect) || rect.width < 1)
+        return false;
+    WINDOWRECT normal = placement.normal;
+    normal.x = x - int(std::int64_t(x - rect.x) * normal.width / rect.width);
+    normal.y = rect.y;
+    SetWindowPlacement(window, normal);
+    ShowWindow(window, SW_RESTORE);
+    return true;
+}
+
 void PlaceScreenWindow(SCREENWINDOW& screen, const WINDOWRECT& rect) {
     SDL_SetWindowPosition(screen.window, rect.x, rect.y);
     SDL_SetWindowSize(screen.window, std::max(rect.width, 1), std::max(rect.height, 1));
 }
 
 void ShowScreenWindow(SCREENWINDOW& screen, bool show) {
-    if (show)
+    if (show) {
+        TellSizeLimits(screen);
         SDL_ShowWindow(screen.window);
-    else
+    } else {
         SDL_HideWindow(screen.window);
+    }
 }
 
 void MinimizeScreenWindow(SCREENWINDOW& screen) {

@@ -16,6 +16,9 @@ inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<std::intptr_
 // Window styles.
 constexpr std::uint32_t WS_POPUP = 0x80000000;
 constexpr std::uint32_t WS_CHILD = 0x40000000;
+// The user sizes the window by its frame, within the limits it answers to
+// WM_GETMINMAXINFO, which its screen window tells the window manager.
+constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
 
 namespace platform {
 

@@ -20,6 +20,8 @@ struct SCREENWINDOW {
     bool dragParts = false;
     // Never focused by the display: the keys stay with its owner's screen window.
     bool popup = false;
+    // Sized by the user within limits (WS_THICKFRAME).
+    bool sizable = false;
 
     explicit SCREENWINDOW(SDL_Window* made);
     ~SCREENWINDOW();
@@ -41,6 +43,12 @@ void RaiseScreenWindow(SCREENWINDOW& screen);
 // without a display.
 bool GetDisplayWorkArea(const WINDOWRECT& near, WINDOWRECT& area);
 bool GetDisplayBounds(const WINDOWRECT& near, WINDOWRECT& area);
+
+// The least and largest sizes the user may give the window (minTrack... and
+// maxTrack...), as it answers WM_GETMINMAXINFO asked with the layer's defaults (0
+// and kMaxWindowSide when it sets none); the least is no larger than the usable
+// part of its display.
+MINMAXINFO GetSizeLimits(HWND window);
 
 // Changes the display or the user made, followed by the window's record and its
 // messages; the display's answers to the layer's own changes change nothing.
@@ -85,7 +93,14 @@ std::uint32_t GetPressTime();
 // leave messages that TrackMouseEvent asked for.
 void SetPointerWindow(HWND window, LRESULT hit);
 // Moves or sizes the window by the pointer, from a screen point, until the left
-// button goes up: what a window manager does, where none runs.
+// button goes up: what a window manager does. A size stays within the window's
+// limits (WM_GETMINMAXINFO). A move starts once the pointer has passed the drag
+// threshold, a maximized window restored under the press then
+// (RestoreUnderPointer); let go before, the window stays as it is.
 void StartWindowDrag(HWND window, WindowDrag kind, int x, int y);
+// Restores a maximized window with the screen column x of its caption at the same
+// share of the restored caption's width, and its top where it was, as desktops do
+// for a caption dragged. False for a window not maximized.
+bool RestoreUnderPointer(HWND window, int x);
 
 } // namespace platform

@@ -471,6 +471,20 @@ void DestroyLeftWindow(SDL_Window* window) {
     XSync(found.display, False);
 }
 
+bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type == MotionNotify) {
+        x = event.xmotion.x_root;
+        y = event.xmotion.y_root;
+        return true;
+    }
+    if (event.type != ButtonPress && event.type != ButtonRelease) return false;
+    x = event.xbutton.x_root;
+    y = event.xbutton.y_root;
+    return true;
+}
+
 int FlushDisplayConnection(SDL_Window* window) {
     XWINDOW found;
     if (!FindXWindow(window, found)) return -1;

@@ -72,6 +72,9 @@ bool HasLeftDisplay(SDL_Window* window, bool shown);
 // shown, and waits for the server's UnmapNotify, which a window gone may never
 // get: one stands in for it. The errors of the requests about it are expected.
 void DestroyLeftWindow(SDL_Window* window);
+// The screen point of the pointer's move, press or release the message carries;
+// false for other messages.
+bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
 // Sends what the program asked of the display of the window and answers the
 // descriptor its input arrives on, for a wait beside other sources; -1 when the
 // display is not X.

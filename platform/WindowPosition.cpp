@@ -413,6 +413,18 @@ void FollowDisplayMove(HWND window, int x, int y) {
         PlaceScreenWindows(child);
 }
 
+MINMAXINFO GetSizeLimits(HWND window) {
+    WINDOWRECT rect, area;
+    GetWindowRect(window, rect);
+    MINMAXINFO info = AskMinMaxInfo(window, rect);
+    // A window is never held larger than the usable part of its display.
+    if (GetDisplayWorkArea(rect, area)) {
+        info.minTrackWidth = std::min(info.minTrackWidth, area.width);
+        info.minTrackHeight = std::min(info.minTrackHeight, area.height);
+    }
+    return info;
+}
+
 void FollowDisplaySize(HWND window, int width, int height) {
     MessageSystem& system = MessageSystem::Get();
     WINDOWRECT rect;
@@ -431,7 +443,7 @@ void FollowDisplaySize(HWND window, int width, int height) {
     bool limited = false;
     if (topLevel) {
         // The window's limits hold; the display is told the size they give.
-        MINMAXINFO info = AskMinMaxInfo(window, rect);
+        MINMAXINFO info = GetSizeLimits(window);
         rect.width =
             std::clamp(width, info.minTrackWidth, std::max(info.minTrackWidth, info.maxTrackWidth));
         rect.height = std::clamp(height, info.minTrackHeight,

@@ -97,8 +97,10 @@ bool SGui::Create(uint64_t styleWord, HWND parentWindow, LPARAM parameter, bool 
         if (parentWindow) exStyle |= platform::WS_EX_NOACTIVATE;
     }
     if (!child && (style & kStyleTopmost)) exStyle |= platform::WS_EX_TOPMOST;
-    HWND made =
-        platform::CreateWindow(kClassName, "", child ? WS_CHILD : WS_POPUP, parentWindow, exStyle);
+    const bool sizable = !child && (style & kStyleBorder) && (style & kStyleResizable);
+    HWND made = platform::CreateWindow(kClassName, "",
+                                       child ? WS_CHILD : WS_POPUP | (sizable ? WS_THICKFRAME : 0),
+                                       parentWindow, exStyle);
     if (!made) return false;
     // An offscreen window draws into its own picture and needs no screen window.
     if (!offscreen && !platform::CreateScreenWindow(made)) {

@@ -35,6 +35,9 @@ constexpr int kMinimizeBarWidth = 8;
 constexpr int kTrayBarLeft = 10;
 constexpr int kTrayBarWidth = 6;
 constexpr int kTitleInset = 2;
+constexpr int kTitleGap = 16; // between the title's two parts
+// Windows-1252's ellipsis, for the start of a text cut short.
+constexpr const char* kEllipsis = "\x85";
 constexpr int kHintPadding = 6;
 constexpr int kHintRadius = 8;
 constexpr int kFocusTick = 5;
@@ -55,6 +58,26 @@ uint32_t Brighten(uint32_t color) {
     for (int shift = 0; shift < 24; shift += 8)
         result |= std::min<uint32_t>(((color >> shift) & 0xFF) * 2, 0xFF) << shift;
     return result;
+}
+
+// The text as it fits the width in the font: whole, or its end after an
+// ellipsis; only the ellipsis when nothing more fits.
+SString FitEnd(SFont& font, const SString& text, int width) {
+    if (font.MeasureText(text.GetText(), -1).x <= width) return text;
+    // The fewest characters left out that make it fit.
+    int low = 1, high = text.GetLength();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        SString shortened(kEllipsis);
+        shortened.Append(text.Mid(middle).GetText());
+        if (font.MeasureText(shortened.GetText(), -1).x <= width)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    SString shortened(kEllipsis);
+    shortened.Append(text.Mid(low).GetText());
+    return shortened;
 }
 
 // The cell is collapsed: its size in its parent is 0.
@@ -221,9 +244,25 @@ void SGui::PaintTitle(const REC2& band) {
         gpu.DrawText(caption.GetText(), band, captionTextColor, SFont::kAlignMiddle, -1);
         return;
     }
-    gpu.DrawText(caption.Left(tab).GetText(), band, captionTextColor, SFont::kAlignMiddle, -1);
-    gpu.DrawText(caption.Mid(tab + 1).GetText(), band, modified ? kModifiedColor : captionTextColor,
-                 SFont::kAlignCentre | SFont::kAlignMiddle, -1);
+    const SString title = caption.Left(tab);
+    gpu.DrawText(title.GetText(), band, captionTextColor, SFont::kAlignMiddle, -1);
+    const uint32_t color = modified ? kModifiedColor : captionTextColor;
+    const SString second = caption.Mid(tab + 1);
+    if (!captionFont) {
+        gpu.DrawText(second.GetText(), band, color, SFont::kAlignCentre | SFont::kAlignMiddle, -1);
+        return;
+    }
+    // Centred, unless it would reach the first part: then right of it, its start
+    // left out as far as it must be.
+    const int left = band.x + captionFont->MeasureText(title.GetText(), -1).x + kTitleGap;
+    const int width = captionFont->MeasureText(second.GetText(), -1).x;
+    if (band.x + (band.w - width) / 2 >= left) {
+        gpu.DrawText(second.GetText(), band, color, SFont::kAlignCentre | SFont::kAlignMiddle, -1);
+        return;
+    }
+    const REC2 rest{left, band.y, std::max(band.x + band.w - left, 0), band.h};
+    gpu.DrawText(FitEnd(*captionFont, second, rest.w).GetText(), rest, color, SFont::kAlignMiddle,
+                 -1);
 }
 
 void SGui::PaintHint(int right, int top, int height) {

@@ -82,18 +82,19 @@ protected:
         if (!OnX11()) GTEST_SKIP() << "needs an X server";
         TestWindows::SetUp();
         ASSERT_TRUE(platform::StartDisplayEvents());
-        // Windows answer their top rows as the caption, their bottom right corner as
-        // the sizing corner.
-        SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-            LRESULT hit = platform::DefWindowProc(window, message, wParam, lParam);
-            if (message != WM_NCHITTEST || hit != HTCLIENT) return hit;
-            int x = GetParamX(lParam), y = GetParamY(lParam);
-            platform::ScreenToClient(window, x, y);
-            int width = 0, height = 0;
-            platform::GetClientSize(window, width, height);
-            if (x >= width - kFrame && y >= height - kFrame) return LRESULT(HTBOTTOMRIGHT);
-            return y < kCaptionHeight ? LRESULT(HTCAPTION) : hit;
-        });
+        SetHandler(AnswerFrame);
+    }
+    // Windows answer their top rows as the caption, their bottom right corner as
+    // the sizing corner.
+    static LRESULT AnswerFrame(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        LRESULT hit = platform::DefWindowProc(window, message, wParam, lParam);
+        if (message != WM_NCHITTEST || hit != HTCLIENT) return hit;
+        int x = GetParamX(lParam), y = GetParamY(lParam);
+        platform::ScreenToClient(window, x, y);
+        int width = 0, height = 0;
+        platform::GetClientSize(window, width, height);
+        if (x >= width - kFrame && y >= height - kFrame) return LRESULT(HTBOTTOMRIGHT);
+        return y < kCaptionHeight ? LRESULT(HTCAPTION) : hit;
     }
     void TearDown() override {
         if (!OnX11()) return;
@@ -103,8 +104,8 @@ protected:
         TestWindows::TearDown();
     }
     HWND MakeShown(const char* name, const WINDOWRECT& rect, HWND owner = nullptr,
-                   std::uint32_t exStyle = 0) {
-        HWND window = Make(owner, WS_POPUP, exStyle, name);
+                   std::uint32_t exStyle = 0, std::uint32_t style = 0) {
+        HWND window = Make(owner, WS_POPUP | style, exStyle, name);
         platform::MoveWindow(window, rect.x, rect.y, rect.width, rect.height);
         EXPECT_TRUE(platform::CreateScreenWindow(window));
         platform::ShowWindow(window, platform::SW_SHOWNOACTIVATE);
@@ -131,6 +132,54 @@ protected:
         return found;
     }
 
+    // Takes the display's events until the window is at the rectangle, in the
+    // layer's record and on the X server; false when it is not within a while.
+    bool AwaitPlace(HWND window, const char* name, const WINDOWRECT& expected) {
+        const std::string x = "Absolute upper-left X:  " + std::to_string(expected.x) + "\n";
+        const std::string y = "Absolute upper-left Y:  " + std::to_string(expected.y) + "\n";
+        const std::string width = "Width: " + std::to_string(expected.width) + "\n";
+        const std::string height = "Height: " + std::to_string(expected.height) + "\n";
+        const auto giveUp = std::chrono::steady_clock::now() + kAwaitLimit;
+        WINDOWRECT rect;
+        for (;;) {
+            DispatchWaiting();
+            if (platform::GetWindowRect(window, rect) && rect == expected) {
+                const std::string info = RunForText({"xwininfo", "-name", name});
+                if (Holds(info, x.c_str()) && Holds(info, y.c_str()) &&
+                    Holds(info, width.c_str()) && Holds(info, height.c_str()))
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                ADD_FAILURE() << "the window is at " << rect.x << ", " << rect.y << ", "
+                              << rect.width << " x " << rect.height << ", not at " << expected.x
+                              << ", " << expected.y << ", " << expected.width << " x "
+                              << expected.height << "\n"
+                              << RunForText({"xwininfo", "-name", name});
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // Types a key and takes the display's events until the window gets it: the
+    // pointer's events before it were taken then.
+    bool AwaitKey(HWND window) {
+        const auto count = [window] {
+            const std::vector<MSG> keys = Received(WM_KEYDOWN);
+            return std::count_if(keys.begin(), keys.end(),
+                                 [window](const MSG& msg) { return msg.hwnd == window; });
+        };
+        const auto before = count();
+        Xdotool({"key", "a"});
+        const auto giveUp = std::chrono::steady_clock::now() + kAwaitLimit;
+        while (count() == before) {
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            DispatchWaiting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    static constexpr auto kAwaitLimit = std::chrono::seconds(10);
     size_t m_seen = 0;
 };
 
@@ -247,15 +296,16 @@ TEST_F(ScreenWindowDesktopTest, AnOldFocusReportTakesTheFocusNotBack) {
 }
 
 // Where no window manager runs, the layer moves and sizes a window by its caption
-// and its frame, and the presses reach no window.
+// and its frame, the window following the pointer all the way, and the presses
+// reach no window.
 TEST_F(ScreenWindowDesktopTest, WithoutAWindowManagerTheLayerDragsTheWindow) {
     const struct {
         const char* part;
         int fromX, fromY;
-        WINDOWRECT expected;
+        WINDOWRECT halfway, expected;
     } cases[] = {
-        {"caption", 150, 110, {130, 120, 200, 150}},
-        {"bottom-right corner", 298, 248, {100, 100, 230, 170}},
+        {"caption", 150, 110, {115, 110, 200, 150}, {130, 120, 200, 150}},
+        {"bottom-right corner", 298, 248, {100, 100, 215, 160}, {100, 100, 230, 170}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
@@ -265,8 +315,10 @@ TEST_F(ScreenWindowDesktopTest, WithoutAWindowManagerTheLayerDragsTheWindow) {
             Received(WM_NCLBUTTONDOWN).size() + Received(WM_LBUTTONDOWN).size();
         Xdotool({"mousemove", std::to_string(c.fromX), std::to_string(c.fromY), "mousedown", "1"});
         PumpFor(200);
+        Xdotool({"mousemove", std::to_string(c.fromX + 15), std::to_string(c.fromY + 10)});
+        EXPECT_TRUE(AwaitPlace(window, "Varnok drag", c.halfway));
         Xdotool({"mousemove", std::to_string(c.fromX + 30), std::to_string(c.fromY + 20)});
-        PumpFor(200);
+        EXPECT_TRUE(AwaitPlace(window, "Varnok drag", c.expected));
         Xdotool({"mouseup", "1"});
         PumpFor(300);
         WINDOWRECT rect;
@@ -279,6 +331,38 @@ TEST_F(ScreenWindowDesktopTest, WithoutAWindowManagerTheLayerDragsTheWindow) {
                   pressesBefore);
         platform::DestroyWindow(window);
     }
+}
+
+// A window is sized by its corner no smaller than its limits, whoever carries the
+// drag out: the window manager is told them.
+TEST_F(ScreenWindowDesktopTest, AWindowIsSizedNoSmallerThanItsLimits) {
+    constexpr const char* kName = "Varnok least";
+    constexpr int kLeastWidth = 150, kLeastHeight = 120;
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_GETMINMAXINFO) return AnswerFrame(window, message, wParam, lParam);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->minTrackWidth = kLeastWidth;
+        info->minTrackHeight = kLeastHeight;
+        return LRESULT(0);
+    });
+    HWND window = MakeShown(kName, {100, 100, 200, 150}, nullptr, 0, WS_THICKFRAME);
+    ASSERT_TRUE(AwaitPlace(window, kName, {100, 100, 200, 150}));
+    const std::string hints = RunForText({"xprop", "-name", kName, "WM_NORMAL_HINTS"});
+    EXPECT_TRUE(Holds(hints, "program specified minimum size: 150 by 120")) << hints;
+
+    // The corner dragged to make the window 50 x 50; the pointer stirs, as a hand
+    // does, until a window manager has taken the press.
+    Xdotool({"mousemove", "298", "248", "mousedown", "1"});
+    const WINDOWRECT least{100, 100, kLeastWidth, kLeastHeight};
+    const auto giveUp = std::chrono::steady_clock::now() + kAwaitLimit;
+    WINDOWRECT rect;
+    for (int stir = 0; std::chrono::steady_clock::now() < giveUp; stir++) {
+        Xdotool({"mousemove", std::to_string(150 + stir % 2), "150"});
+        PumpFor(50);
+        if (platform::GetWindowRect(window, rect) && rect == least) break;
+    }
+    Xdotool({"mouseup", "1"});
+    EXPECT_TRUE(AwaitPlace(window, kName, least));
 }
 
 // A thread that posts to another's queue all the time and more threads than
@@ -355,37 +439,53 @@ TEST_F(ScreenWindowDesktopTest, PopupsAndBoxesComeAndGoWhileAnotherThreadPosts) 
     EXPECT_EQ(platform::GetScreenWindowCount(), 1);
 }
 
-// A maximized window's caption dragged restores the window under the pointer and
-// moves it on from there, whoever carries the drag out.
+// A maximized window's caption only clicked leaves the window maximized. Pressed
+// and moved past the drag threshold, it restores the window under the pointer,
+// and the window follows the pointer at each step on, whoever would carry a drag
+// out.
 TEST_F(ScreenWindowDesktopTest, AMaximizedWindowDraggedByItsCaptionIsRestoredUnderThePointer) {
-    HWND window = MakeShown("Varnok maximized", {100, 100, 200, 150});
+    constexpr const char* kName = "Varnok maximized";
+    constexpr WINDOWRECT kNormal{100, 100, 200, 150};
+    HWND window = MakeShown(kName, kNormal);
     platform::ShowWindow(window, platform::SW_MAXIMIZE);
-    PumpFor(500);
+    platform::SetFocus(window);
     WINDOWRECT maximized;
     ASSERT_TRUE(platform::GetWindowRect(window, maximized));
     ASSERT_TRUE(platform::IsZoomed(window));
-    // Pressed in the middle of the caption, the window is restored with the pointer
-    // in the middle of its own.
-    const int pressX = maximized.x + maximized.width / 2, pressY = maximized.y + kCaptionHeight / 2;
+    ASSERT_TRUE(AwaitPlace(window, kName, maximized));
+
+    // Clicked, and the pointer gone on before the program takes the click.
+    const int clickX = maximized.x + maximized.width / 4, pressY = maximized.y + kCaptionHeight / 2;
+    Xdotool({"mousemove", std::to_string(clickX), std::to_string(pressY), "click", "1", "mousemove",
+             std::to_string(clickX + 100), std::to_string(pressY + 100)});
+    ASSERT_TRUE(AwaitKey(window));
+    EXPECT_TRUE(platform::IsZoomed(window));
+    EXPECT_TRUE(AwaitPlace(window, kName, maximized)) << "a click on the caption moved the window";
+
+    // Pressed elsewhere, so as to make no double click, the window stays while the
+    // pointer moves a little.
+    const int pressX = maximized.x + maximized.width / 2;
     Xdotool({"mousemove", std::to_string(pressX), std::to_string(pressY), "mousedown", "1"});
-    PumpFor(300);
+    Xdotool({"mousemove", std::to_string(pressX + 2), std::to_string(pressY + 2)});
+    ASSERT_TRUE(AwaitKey(window));
+    EXPECT_TRUE(platform::IsZoomed(window));
+    EXPECT_TRUE(AwaitPlace(window, kName, maximized)) << "a small move restored the window";
+
+    // Restored with the pointer in the middle of its caption, as it was in the
+    // maximized one.
+    const int left = pressX - kNormal.width / 2;
     for (int step = 1; step <= 3; step++) {
+        SCOPED_TRACE("step " + std::to_string(step));
         Xdotool(
-            {"mousemove", std::to_string(pressX + 10 * step), std::to_string(pressY + 10 * step)});
-        PumpFor(200);
+            {"mousemove", std::to_string(pressX + 20 * step), std::to_string(pressY + 15 * step)});
+        EXPECT_TRUE(
+            AwaitPlace(window, kName,
+                       {left + 20 * step, maximized.y + 15 * step, kNormal.width, kNormal.height}));
+        EXPECT_FALSE(platform::IsZoomed(window));
     }
     Xdotool({"mouseup", "1"});
-    PumpFor(500);
-    EXPECT_FALSE(platform::IsZoomed(window));
-    WINDOWRECT rect;
-    ASSERT_TRUE(platform::GetWindowRect(window, rect));
-    EXPECT_EQ(rect.width, 200);
-    EXPECT_EQ(rect.height, 150);
-    EXPECT_EQ(rect.x, pressX + 30 - 100);
-    EXPECT_EQ(rect.y, maximized.y + 30);
-    const std::string info = RunForText({"xwininfo", "-name", "Varnok maximized"});
-    EXPECT_TRUE(Holds(info, "Width: 200")) << info;
-    EXPECT_TRUE(Holds(info, ("Absolute upper-left X:  " + std::to_string(rect.x)).c_str())) << info;
+    EXPECT_TRUE(
+        AwaitPlace(window, kName, {left + 60, maximized.y + 45, kNormal.width, kNormal.height}));
 }
 
 // A double click counts by the time the person pressed the button, though the

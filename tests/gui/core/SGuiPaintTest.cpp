@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "common/ImagePixels.h"
 #include "graphics/Pictures.h"
@@ -156,6 +157,64 @@ TEST_F(SGuiPaintTest, AHintStaysReadableOverALongTitle) {
     const REC2 blank{box.x + 4, box.y + 3, box.w / 2, box.h - 6};
     EXPECT_GT(CountNear(*plain, blank, SGui::kCaptionTextColor, 60), 5) << "the title runs there";
     EXPECT_EQ(CountNear(*hinted, blank, SGui::kCaptionTextColor, 60), 0);
+}
+
+// The columns of the caption band where a colour is drawn: the first and the last,
+// -1 for none.
+struct INK {
+    int first = -1;
+    int last = -1;
+};
+INK FindInk(const SImage& image, int width, uint32_t color) {
+    INK ink;
+    for (int x = 0; x < width; x++)
+        if (CountNear(image, {x, kFrame, 1, SGui::kCaptionHeight}, color, 60) > 0) {
+            if (ink.first < 0) ink.first = x;
+            ink.last = x;
+        }
+    return ink;
+}
+
+// A second part of the title that centred would reach the first is drawn right
+// of it, whole while it fits there, else with its start left out.
+TEST_F(SGuiPaintTest, ALongSecondPartOfTheTitleKeepsClearOfTheFirst) {
+    constexpr int kWidth = 500;
+    constexpr const char* kTitle = "VarnokStudio \x97 2.0.21 PREVIEW";
+    const struct {
+        const char* name;
+        const char* second;
+        bool whole;
+    } cases[] = {
+        {"pushed right", "/tmp/Games/Gadabout/Gadabout.varnok", true},
+        {"shortened", "/home/author/Projects/Adventures/Of/A/Rather/Long/Name/Gadabout.varnok",
+         false},
+    };
+    SFont& font = *AppState->fonts[kFontNormal];
+    const int width = kWidth + 2 * kFrame;
+    const int bandLeft = kFrame + 2, bandRight = width - kFrame - 2;
+    const int titleWidth = font.MeasureText(kTitle, -1).x;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int measured = font.MeasureText(c.second, -1).x;
+        // Centred, each would run into the title; only the first fits beside it.
+        ASSERT_LT((bandRight - bandLeft - measured) / 2, titleWidth);
+        ASSERT_EQ(measured < bandRight - bandLeft - titleWidth - 20, c.whole);
+        m_document = ParseDocument(R"({"width":500,"height":40,"style":3})");
+        ASSERT_TRUE(m_window.CreateFromJson(m_document.get(), nullptr, 0, false));
+        m_window.SetCaption((std::string(kTitle) + "\t" + c.second).c_str());
+        m_window.SetModified(true);
+        auto image = Shot(c.whole ? "sgui-title-pushed" : "sgui-title-shortened");
+        const INK title = FindInk(*image, width, SGui::kCaptionTextColor);
+        const INK second = FindInk(*image, width, 0x0080FF);
+        ASSERT_GE(second.first, 0);
+        EXPECT_GT(second.first, title.last) << "the parts are drawn over each other";
+        EXPECT_LE(second.last, bandRight);
+        if (c.whole)
+            EXPECT_GE(second.last - second.first + 1, measured - 2);
+        else
+            EXPECT_GE(second.last, bandRight - 12) << "the end of the text is not drawn";
+        Destroy(m_window);
+    }
 }
 
 TEST_F(SGuiPaintTest, ADisabledWindowIsDimmedAndTheFocusMarked) {
