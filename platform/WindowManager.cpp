@@ -207,10 +207,12 @@ bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time) {
     return true;
 }
 
-int FlushDisplayConnection(SDL_Window* window) {
+int FlushDisplayConnection(SDL_Window* window, bool& queued) {
+    queued = false;
     XWINDOW found;
     if (!FindXWindow(window, found)) return -1;
     XFlush(found.display);
+    queued = XEventsQueued(found.display, QueuedAlready) > 0;
     return ConnectionNumber(found.display);
 }
 
