@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -299,35 +300,18 @@ LPARAM MakeCursorParam(LRESULT hit, std::uint32_t message) {
     return LPARAM(std::uint32_t(hit) & 0xFFFF) | LPARAM(message & 0xFFFF) << 16;
 }
 
-// A mouse message for the window under a screen point, or for the capture.
-// clientMessage is the message in the client area, frameMessage outside it.
-void RouteMouse(HWND named, int x, int y, std::uint32_t clientMessage, std::uint32_t frameMessage,
-                bool setCursor) {
-    if (HWND capture = GetCapture()) {
-        int clientX = x, clientY = y;
-        ScreenToClient(capture, clientX, clientY);
-        PostMessage(capture, clientMessage, GetMouseKeyFlags(), MakePointParam(clientX, clientY));
-        return;
-    }
-    HWND window = IsUnder(named, x, y) ? named : nullptr;
-    LRESULT hit = window ? SendMessage(window, WM_NCHITTEST, 0, MakePointParam(x, y)) : HTNOWHERE;
-    if (hit == HTNOWHERE || hit == HTTRANSPARENT) {
-        SetPointerWindow(nullptr, HTNOWHERE);
-        return;
-    }
-    SetPointerWindow(window, hit);
-    const std::uint32_t message = hit == HTCLIENT ? clientMessage : frameMessage;
-    if (setCursor)
-        SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
-                    MakeCursorParam(hit, message));
-    if (hit == HTCLIENT) {
-        int clientX = x, clientY = y;
-        ScreenToClient(window, clientX, clientY);
-        PostMessage(window, message, GetMouseKeyFlags(), MakePointParam(clientX, clientY));
-    } else {
-        PostMessage(window, message, WPARAM(hit), MakePointParam(x, y));
-    }
-}
+// Input the display gave, handed on in its order when the thread takes it. A mouse
+// message goes to the window it was routed to when it came; a key goes to the
+// window with the focus when it is taken, with the characters it typed, so that
+// keys typed ahead follow the box their own shortcut opened.
+struct INPUTREC {
+    MSG msg; // a key's window is found when it is taken; no message: typing alone
+    bool key = false;
+    // For a key: the display's window it came to, which takes it when no window
+    // has the focus.
+    std::uint32_t displayId = 0;
+    std::vector<MSG> typed; // WM_CHAR messages after the key, to the same window
+};
 
 // The display's events wait on its connection and on a wake signal of the layer's
 // own. SDL's wait is never used: it has other threads wake it by a request naming
@@ -337,6 +321,7 @@ public:
     DisplayEventSource() : m_wakeSignal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
     void Pump(int timeout) override;
+    bool TakeInput() override;
     void Wake() override;
     void ReleaseMouse();
     void StartDrag(HWND window, WindowDrag kind, int x, int y);
@@ -367,6 +352,15 @@ private:
     void TakeKey(const SDL_KeyboardEvent& event);
     void TakeText(const SDL_TextInputEvent& event);
     void TakeDrop(const SDL_DropEvent& event);
+    // A mouse message for the window under a screen point, or for the capture.
+    // clientMessage is the message in the client area, frameMessage outside it.
+    void RouteMouse(HWND named, int x, int y, std::uint32_t clientMessage,
+                    std::uint32_t frameMessage, bool setCursor);
+    void QueueMouse(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+    void QueueKey(std::uint32_t displayId, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+    // WM_CHAR for the key just queued, or on its own when typing follows no key.
+    void QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam);
+    bool QueueInput(INPUTREC input);
     // The display holds the mouse while a window holds the capture.
     void FollowCapture();
     // Another window of the program is about to get the focus.
@@ -389,7 +383,13 @@ private:
     // The paths of a drop under way, as the display drops them one by one.
     std::vector<std::string> m_dropped;
     WINDOWDRAG m_drag;
+    std::deque<INPUTREC> m_input;
 };
+
+DISPLAYWAITSEAMS& GetSeams() {
+    static DISPLAYWAITSEAMS seams;
+    return seams;
+}
 
 DisplayEventSource& GetSource() {
     static DisplayEventSource* source = new DisplayEventSource;
@@ -406,6 +406,88 @@ void DisplayEventSource::Pump(int timeout) {
     SDL_Event event;
     for (bool got = Wait(event, timeout); got; got = Wait(event, 0))
         Take(event);
+}
+
+bool DisplayEventSource::TakeInput() {
+    if (m_input.empty()) return false;
+    const INPUTREC input = std::move(m_input.front());
+    m_input.pop_front();
+    const HWND window = input.key ? FindKeyWindow(input.displayId) : input.msg.hwnd;
+    if (!window) return true;
+    if (input.msg.message) PostInputMessage(window, input.msg);
+    for (const MSG& typed : input.typed)
+        PostInputMessage(window, typed);
+    return true;
+}
+
+bool DisplayEventSource::QueueInput(INPUTREC input) {
+    // As full as a thread's queue: the thread takes nothing, and more would only grow.
+    if (m_input.size() >= size_t(kMaxPostedMessages)) return false;
+    m_input.push_back(std::move(input));
+    return true;
+}
+
+void DisplayEventSource::QueueMouse(HWND window, std::uint32_t message, WPARAM wParam,
+                                    LPARAM lParam) {
+    INPUTREC input;
+    input.msg = {window, message, wParam, lParam};
+    QueueInput(std::move(input));
+}
+
+void DisplayEventSource::QueueKey(std::uint32_t displayId, std::uint32_t message, WPARAM wParam,
+                                  LPARAM lParam) {
+    INPUTREC input;
+    input.msg = {nullptr, message, wParam, lParam};
+    input.msg.heldModifiers = GetHeldModifiers();
+    input.key = true;
+    input.displayId = displayId;
+    QueueInput(std::move(input));
+}
+
+void DisplayEventSource::QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam) {
+    MSG msg{nullptr, WM_CHAR, character, lParam};
+    msg.heldModifiers = GetHeldModifiers();
+    // The display gives a key's text right after its press: both go to one window.
+    const bool afterPress = !m_input.empty() && m_input.back().key &&
+                            (m_input.back().msg.message == WM_KEYDOWN ||
+                             m_input.back().msg.message == WM_SYSKEYDOWN);
+    if (afterPress) {
+        m_input.back().typed.push_back(msg);
+        return;
+    }
+    INPUTREC typing;
+    typing.key = true;
+    typing.displayId = displayId;
+    typing.typed.push_back(msg);
+    QueueInput(std::move(typing));
+}
+
+void DisplayEventSource::RouteMouse(HWND named, int x, int y, std::uint32_t clientMessage,
+                                    std::uint32_t frameMessage, bool setCursor) {
+    if (HWND capture = GetCapture()) {
+        int clientX = x, clientY = y;
+        ScreenToClient(capture, clientX, clientY);
+        QueueMouse(capture, clientMessage, GetMouseKeyFlags(), MakePointParam(clientX, clientY));
+        return;
+    }
+    HWND window = IsUnder(named, x, y) ? named : nullptr;
+    LRESULT hit = window ? SendMessage(window, WM_NCHITTEST, 0, MakePointParam(x, y)) : HTNOWHERE;
+    if (hit == HTNOWHERE || hit == HTTRANSPARENT) {
+        SetPointerWindow(nullptr, HTNOWHERE);
+        return;
+    }
+    SetPointerWindow(window, hit);
+    const std::uint32_t message = hit == HTCLIENT ? clientMessage : frameMessage;
+    if (setCursor)
+        SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                    MakeCursorParam(hit, message));
+    if (hit == HTCLIENT) {
+        int clientX = x, clientY = y;
+        ScreenToClient(window, clientX, clientY);
+        QueueMouse(window, message, GetMouseKeyFlags(), MakePointParam(clientX, clientY));
+    } else {
+        QueueMouse(window, message, WPARAM(hit), MakePointParam(x, y));
+    }
 }
 
 bool DisplayEventSource::Wait(SDL_Event& event, int timeout) {
@@ -439,8 +521,13 @@ bool DisplayEventSource::Poll(SDL_Event& event, bool pump) {
 }
 
 bool DisplayEventSource::Sleep(int timeout) {
+    if (GetSeams().beforeSleep) GetSeams().beforeSleep();
     std::shared_ptr<SCREENWINDOW> screen = FindAnyScreen();
-    const int connection = screen ? FlushDisplayConnection(screen->window) : -1;
+    bool queued = false;
+    const int connection = screen ? FlushDisplayConnection(screen->window, queued) : -1;
+    // What the flush read off the connection, or an event pushed on this thread
+    // since the display was last looked at, is taken before any sleep.
+    if (queued || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
     // Without a connection to wait on, or without the wake signal, the wait looks
     // again every interval.
     if (connection < 0 || m_wakeSignal < 0)
@@ -454,11 +541,15 @@ bool DisplayEventSource::Sleep(int timeout) {
     return m_wakeSignal < 0;
 }
 
+// Read before the flag is cleared. A Wake that finds the flag set writes nothing:
+// it came after its post, and its post before the clear, so the loop, which looks
+// at the queue after this, sees the post. A Wake that finds it clear came after
+// the read, and its signal stays for the next sleep.
 void DisplayEventSource::TakeWake() {
-    // Cleared before the signal is read: a wake that comes between signals again.
-    m_wakePending = false;
     eventfd_t count = 0;
     eventfd_read(m_wakeSignal, &count);
+    if (GetSeams().takingWake) GetSeams().takingWake();
+    m_wakePending = false;
 }
 
 void DisplayEventSource::Wake() {
@@ -704,13 +795,13 @@ void DisplayEventSource::TakeWheel(const SDL_MouseWheelEvent& event) {
     if (!target) target = FindWindowUnder(FindWindowOfDisplay(event.windowID), x, y);
     if (!target) return;
     WPARAM wParam = WPARAM(std::uint16_t(notches * kWheelNotch)) << 16 | GetMouseKeyFlags();
-    PostMessage(target, WM_MOUSEWHEEL, wParam, MakePointParam(x, y));
+    QueueMouse(target, WM_MOUSEWHEEL, wParam, MakePointParam(x, y));
 }
 
 // A key becomes its key message, and a press of a key that types a control
 // character its WM_CHAR after it. Alt and Ctrl count as they were before the event,
 // or as this press makes them; the messages carry the modifiers held after it, as
-// the input taken later in the same pass may let go of them before they are handled.
+// the input read after it may let go of them before they are handled.
 void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
     const KEYSTROKE stroke =
         TranslateKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod);
@@ -719,28 +810,24 @@ void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
     const bool alt = IsDown(VK_MENU) || (down && stroke.virtualKey == VK_MENU);
     if (!stroke.virtualKey) return;
     SetKeyDown(ToSideKey(event.keysym.scancode, stroke.virtualKey), down);
-    HWND window = FindKeyWindow(event.windowID);
-    if (!window) return;
     const bool system = IsSystemKey(stroke.virtualKey, ctrl, alt);
     const std::uint32_t message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    PostKeyMessage(window, message, WPARAM(stroke.virtualKey),
-                   MakeKeyParam(stroke, event.repeat != 0, !down));
+    QueueKey(event.windowID, message, WPARAM(stroke.virtualKey),
+             MakeKeyParam(stroke, event.repeat != 0, !down));
     if (!down) return;
     if (int character = GetControlCharacter(stroke.virtualKey, ctrl, alt))
-        PostKeyMessage(window, WM_CHAR, WPARAM(character),
-                       MakeKeyParam(stroke, event.repeat != 0, false));
+        QueueTyped(event.windowID, WPARAM(character),
+                   MakeKeyParam(stroke, event.repeat != 0, false));
 }
 
 // Typed text: one WM_CHAR for each character Windows-1252 holds.
 void DisplayEventSource::TakeText(const SDL_TextInputEvent& event) {
     if (!IsTyping(IsDown(VK_CONTROL), IsDown(VK_MENU))) return;
-    HWND window = FindKeyWindow(event.windowID);
-    if (!window) return;
     char bytes[sizeof event.text];
     const int count = Utf8ToCp1252(event.text, int(SDL_strlen(event.text)), bytes);
     for (int i = 0; i < count; i++)
-        PostKeyMessage(window, WM_CHAR, WPARAM(static_cast<unsigned char>(bytes[i])), 1);
+        QueueTyped(event.windowID, WPARAM(static_cast<unsigned char>(bytes[i])), 1);
 }
 
 // The display drops files one by one between a begin and a complete; the window
@@ -796,6 +883,10 @@ bool StartDisplayEvents() {
 
 void StartWindowDrag(HWND window, WindowDrag kind, int x, int y) {
     GetSource().StartDrag(window, kind, x, y);
+}
+
+void SetDisplayWaitSeams(const DISPLAYWAITSEAMS& seams) {
+    GetSeams() = seams;
 }
 
 void StopDisplayEvents() {

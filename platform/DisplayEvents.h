@@ -30,4 +30,15 @@ bool StartDisplayEvents();
 // The calling thread no longer takes the display's events.
 void StopDisplayEvents();
 
+// Steps of the display's wait where a test may act, to show that no interleaving
+// there loses an event or a wake: each is called on the waiting thread when set.
+struct DISPLAYWAITSEAMS {
+    // After the last look at the queues, before the connection is flushed and the
+    // thread sleeps.
+    void (*beforeSleep)() = nullptr;
+    // Between the two steps of taking a wake signal.
+    void (*takingWake)() = nullptr;
+};
+void SetDisplayWaitSeams(const DISPLAYWAITSEAMS& seams);
+
 } // namespace platform

@@ -46,17 +46,36 @@ TIMERREC* FindNextTimer(THREADQUEUE& queue, const FILTER& filter) {
     return next;
 }
 
-// Posted messages in order, then WM_QUIT, then WM_PAINT of an invalid window.
-// WM_PAINT stays until the window is valid.
-bool TakePostedMessage(MessageSystem& system, THREADQUEUE& queue, MSG& msg, const FILTER& filter,
-                       bool remove) {
+// The first posted message the filter takes.
+bool TakePostedMessage(THREADQUEUE& queue, MSG& msg, const FILTER& filter, bool remove) {
     auto posted = std::find_if(queue.posted.begin(), queue.posted.end(),
                                [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
-    if (posted != queue.posted.end()) {
-        msg = *posted;
-        if (remove) queue.posted.erase(posted);
-        return true;
-    }
+    if (posted == queue.posted.end()) return false;
+    msg = *posted;
+    if (remove) queue.posted.erase(posted);
+    return true;
+}
+
+// Hands on the source's oldest input; false when none waits or the thread has no
+// source.
+bool TakeSourceInput(std::unique_lock<std::mutex>& lock, THREADQUEUE& queue) {
+    MessageSource* source = queue.source;
+    if (!source) return false;
+    lock.unlock();
+    const bool taken = source->TakeInput();
+    lock.lock();
+    return taken;
+}
+
+// Posted messages in order, then input, then WM_QUIT, then WM_PAINT of an invalid
+// window. Input comes after what is posted and one piece at a time, as handling a
+// key may post what moves the focus for the next (a shortcut that opens a box):
+// keys typed ahead follow it. WM_PAINT stays until the window is valid.
+bool TakeQueuedMessage(MessageSystem& system, std::unique_lock<std::mutex>& lock,
+                       THREADQUEUE& queue, MSG& msg, const FILTER& filter, bool remove) {
+    do {
+        if (TakePostedMessage(queue, msg, filter, remove)) return true;
+    } while (TakeSourceInput(lock, queue));
     if (queue.quit && filter.Matches(nullptr, WM_QUIT)) {
         msg = {nullptr, WM_QUIT, WPARAM(queue.exitCode), 0, GetMessageClock()};
         if (remove) queue.quit = false;
@@ -106,11 +125,11 @@ bool PumpSource(std::unique_lock<std::mutex>& lock, THREADQUEUE& queue, int time
 // keep input (a key, a click on the close button) waiting for good.
 bool TakeMessage(MessageSystem& system, std::unique_lock<std::mutex>& lock, THREADQUEUE& queue,
                  MSG& msg, const FILTER& filter, bool remove) {
-    if (TakePostedMessage(system, queue, msg, filter, remove)) return true;
+    if (TakeQueuedMessage(system, lock, queue, msg, filter, remove)) return true;
     if (GetWaitTime(queue, filter) != 0) return false;
     if (PumpSource(lock, queue, 0)) {
         if (!filter.inputOnly) system.AnswerSent(lock, queue);
-        if (TakePostedMessage(system, queue, msg, filter, remove)) return true;
+        if (TakeQueuedMessage(system, lock, queue, msg, filter, remove)) return true;
     }
     return TakeTimerMessage(queue, msg, filter, remove);
 }
@@ -134,9 +153,8 @@ bool PostMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lPara
     return PostRecord({window, message, wParam, lParam});
 }
 
-bool PostKeyMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    MSG msg{window, message, wParam, lParam};
-    msg.heldModifiers = GetHeldModifiers();
+bool PostInputMessage(HWND window, MSG msg) {
+    msg.hwnd = window;
     return PostRecord(msg);
 }
 

@@ -45,8 +45,8 @@ LRESULT SendMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lP
 // every window of the thread and the thread's own; HWND_THREAD_ONLY: the
 // thread's own); the range first..last takes those numbers only (0..0: all).
 // Sent messages are answered on the way, before posted ones; then come posted
-// messages in order, WM_QUIT, WM_PAINT of an invalid shown window
-// (WindowPosition.h), and due timers.
+// messages in order, the source's input (MessageSource::TakeInput), WM_QUIT,
+// WM_PAINT of an invalid shown window (WindowPosition.h), and due timers.
 // Waits for a message: 1, or 0 for WM_QUIT, or -1 when the window filter is
 // not a window of this thread.
 int GetMessage(MSG& msg, HWND window = nullptr, std::uint32_t first = 0, std::uint32_t last = 0);
@@ -82,9 +82,14 @@ void WaitForEvents(int timeout);
 class MessageSource {
 public:
     virtual ~MessageSource() = default;
-    // Posts what has arrived to the thread's queue. When nothing has, waits for
-    // it, for Wake or for timeout milliseconds (-1: no limit).
+    // Gathers what has arrived: input waits for TakeInput, the rest is posted to
+    // the thread's queue. When nothing has, waits for it, for Wake or for timeout
+    // milliseconds (-1: no limit).
     virtual void Pump(int timeout) = 0;
+    // Hands on the oldest input gathered: posts its messages, addressed now, so
+    // that a key goes where the focus is when the thread takes it. False when no
+    // input waits.
+    virtual bool TakeInput() = 0;
     // Makes the current or the next Pump return; called from any thread.
     virtual void Wake() = 0;
 };

@@ -79,8 +79,8 @@ std::uint8_t GetHeldModifiers();
 // Makes held (MSG::heldModifiers) what GetKeyState answers on this thread while a
 // message is dispatched; answers what it answered before.
 std::uint8_t ExchangeDispatchedModifiers(std::uint8_t held);
-// Posts a key message that carries the modifier keys held now.
-bool PostKeyMessage(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+// Posts an input message to the window, with the modifier keys it carries.
+bool PostInputMessage(HWND window, MSG msg);
 // Counts a press of a button (its virtual key) at a screen point for double
 // clicks: 2 when it is the second press of that button in that window within
 // kDoubleClickTime and kDoubleClickDistance of the first (a third quick press

@@ -485,10 +485,12 @@ bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y) {
     return true;
 }
 
-int FlushDisplayConnection(SDL_Window* window) {
+int FlushDisplayConnection(SDL_Window* window, bool& queued) {
+    queued = false;
     XWINDOW found;
     if (!FindXWindow(window, found)) return -1;
     XFlush(found.display);
+    queued = XEventsQueued(found.display, QueuedAlready) > 0;
     return ConnectionNumber(found.display);
 }
 

@@ -77,7 +77,9 @@ void DestroyLeftWindow(SDL_Window* window);
 bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
 // Sends what the program asked of the display of the window and answers the
 // descriptor its input arrives on, for a wait beside other sources; -1 when the
-// display is not X.
-int FlushDisplayConnection(SDL_Window* window);
+// display is not X. Sending may read events off the connection into the
+// display's own queue: queued tells whether one waits there, where a wait on the
+// descriptor would not see it.
+int FlushDisplayConnection(SDL_Window* window, bool& queued);
 
 } // namespace platform

@@ -1,6 +1,22 @@
 #include "common/XRequests.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+namespace {
+
+bool FindX(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return display && xwindow;
+}
+
+} // namespace
 
 bool AskAboutAGoneWindow(int maps, int unmaps) {
     Display* display = XOpenDisplay(nullptr);
@@ -40,6 +56,39 @@ bool ShowXDesktop(bool showing) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = showing ? 1 : 0;
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool PutBackCloseRequest(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!FindX(window, display, xwindow)) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = display;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XPutBackEvent(display, &event);
+    return true;
+}
+
+bool NudgeDisplay(SDL_Window* window) {
+    Display* own = nullptr;
+    Window xwindow = 0;
+    if (!FindX(window, own, xwindow)) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XEvent event{};
+    event.xexpose.type = Expose;
+    event.xexpose.window = xwindow;
+    event.xexpose.width = 1;
+    event.xexpose.height = 1;
+    XSendEvent(display, xwindow, False, ExposureMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
     return true;

@@ -15,3 +15,14 @@ bool RemoveXWindow(unsigned long window, bool destroy);
 // Asks the window manager to show the desktop, hiding every window, or to show the
 // windows again. False without a server.
 bool ShowXDesktop(bool showing);
+
+struct SDL_Window;
+
+// Puts a close request (WM_DELETE_WINDOW) for the screen window in front of its
+// display connection's own queue, as if the connection had read it off the socket:
+// nothing waits on the socket for it. False on a display other than X.
+bool PutBackCloseRequest(SDL_Window* window);
+// Tells the screen window, over a connection of the test's own, that a corner of
+// it needs painting again: the display reports it, which ends any wait of the
+// program's loop. False on a display other than X.
+bool NudgeDisplay(SDL_Window* window);

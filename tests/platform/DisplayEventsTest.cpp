@@ -467,6 +467,112 @@ TEST_F(DisplayEventsTest, KeyMessagesAreHandledWithTheModifiersOfTheirOwnMoment)
     EXPECT_EQ(platform::GetKeyState(VK_SHIFT), 0);
 }
 
+// A box of the main window (A) in the field B: opened by Ctrl+G, either from a
+// command the key posts or at once in the key's handler, and run until Enter or
+// Escape, with the keys given to B meanwhile. What each window was typed.
+struct TYPEAHEAD {
+    bool openedByCommand = false;
+    bool boxRunning = false;
+    std::string mainTyped;
+    std::string boxTyped;
+};
+
+TYPEAHEAD* typeAhead = nullptr;
+
+// Runs the box in B until a key ends it or nothing waits any more.
+void RunTypeAheadBox(HWND main, HWND box) {
+    typeAhead->boxRunning = true;
+    platform::SetFocus(box);
+    MSG msg;
+    while (typeAhead->boxRunning && platform::PeekMessage(msg))
+        platform::DispatchMessage(msg);
+    platform::SetFocus(main);
+}
+
+LRESULT AnswerTypeAhead(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam,
+                        HWND main, HWND box) {
+    const bool inBox = window == box;
+    if (message == WM_CHAR && wParam >= ' ')
+        (inBox ? typeAhead->boxTyped : typeAhead->mainTyped) += char(wParam);
+    if (message == WM_CHAR && wParam == '\r' && inBox) typeAhead->boxTyped += "<enter>";
+    if (message == WM_KEYDOWN && inBox && (wParam == VK_RETURN || wParam == VK_ESCAPE))
+        typeAhead->boxRunning = false;
+    if (message == WM_KEYDOWN && !inBox && wParam == 'G' &&
+        platform::GetKeyState(VK_CONTROL) < 0) {
+        if (typeAhead->openedByCommand)
+            platform::PostMessage(main, WM_USER, 0, 0);
+        else
+            RunTypeAheadBox(main, box);
+    }
+    if (message == WM_USER && !inBox) RunTypeAheadBox(main, box);
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+// Every event of a fast typist comes before the first is handled: each key goes to
+// where the focus is when it is handled, so the keys after Ctrl+G reach the box it
+// opened, and those after the box's Enter or Escape the main window again.
+TEST_F(DisplayEventsTest, KeysTypedAheadFollowTheBoxTheirShortcutOpened) {
+    for (bool openedByCommand : {false, true}) {
+        for (SDL_Keycode closing : {SDLK_RETURN, SDLK_ESCAPE}) {
+            SCOPED_TRACE(std::string(openedByCommand ? "by a command" : "in the key's handler") +
+                         (closing == SDLK_RETURN ? ", closed by Enter" : ", closed by Escape"));
+            TYPEAHEAD state;
+            state.openedByCommand = openedByCommand;
+            typeAhead = &state;
+            const HWND main = m_windows[0], box = m_windows[1];
+            SetHandler([main, box](HWND window, std::uint32_t message, WPARAM wParam,
+                                   LPARAM lParam) -> LRESULT {
+                if (message == WM_NCHITTEST)
+                    return platform::DefWindowProc(window, message, wParam, lParam);
+                return AnswerTypeAhead(window, message, wParam, lParam, main, box);
+            });
+            platform::SetFocus(main);
+            auto type = [](SDL_Keycode key, const char* text) {
+                PushKey(key, true);
+                if (text) PushText(text);
+                PushKey(key, false);
+            };
+            type(SDLK_a, "a");
+            PushKey(SDLK_LCTRL, true);
+            type(SDLK_g, nullptr);
+            PushKey(SDLK_LCTRL, false);
+            type(SDLK_2, "2");
+            type(SDLK_3, "3");
+            type(closing, nullptr);
+            type(SDLK_b, "b");
+            DispatchWaiting();
+            SetHandler(nullptr);
+            typeAhead = nullptr;
+            EXPECT_FALSE(state.boxRunning);
+            EXPECT_EQ(state.boxTyped, closing == SDLK_RETURN ? "23<enter>" : "23");
+            EXPECT_EQ(state.mainTyped, "ab");
+        }
+    }
+}
+
+// A click after typing is handled after the typing, where it was made.
+TEST_F(DisplayEventsTest, InputIsHandedOnInTheOrderItCame) {
+    platform::SetFocus(m_windows[0]);
+    const size_t seen = Received().size();
+    PushKey(SDLK_a, true);
+    PushText("a");
+    PushKey(SDLK_a, false);
+    PushButton(m_windows[1], SDL_BUTTON_LEFT, true, 10, 40);
+    PushButton(m_windows[1], SDL_BUTTON_LEFT, false, 10, 40);
+    PushWheel(m_windows[1], 1, false);
+    PushText("b");
+    DispatchWaiting();
+    std::vector<std::pair<int, std::uint32_t>> got;
+    const std::vector<MSG> all = Received();
+    for (size_t i = seen; i < all.size(); i++)
+        if (all[i].message == WM_CHAR || all[i].message == WM_LBUTTONDOWN ||
+            all[i].message == WM_LBUTTONUP || all[i].message == WM_MOUSEWHEEL)
+            got.emplace_back(all[i].hwnd == m_windows[0] ? 0 : 1, all[i].message);
+    const std::vector<std::pair<int, std::uint32_t>> expected = {
+        {0, WM_CHAR}, {1, WM_LBUTTONDOWN}, {1, WM_LBUTTONUP}, {1, WM_MOUSEWHEEL}, {0, WM_CHAR}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(DisplayEventsTest, ADropComesAsOneMessageWithPathsInTheInternalForm) {
     char name[] = "/tmp/varnok-drop-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);

@@ -324,6 +324,7 @@ public:
         for (const MSG& msg : events)
             platform::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
+    bool TakeInput() override { return false; }
     void Wake() override {
         std::lock_guard lock(m_lock);
         m_woken = true;
