@@ -126,27 +126,45 @@ bool SHttpServer::OnRequest(const SString&, SString&) {
 }
 
 void SHttpServer::OnAccept(platform::SocketHandle listener) {
-    platform::SocketHandle connection = platform::AcceptConnection(listener);
-    if (!connection) return;
+    // Every connection waiting is taken, and the idle ones looked for, once an
+    // event: one at a time, a burst of connections would hold up the next client
+    // for as many round trips, each looking through all that are held.
+    int taken = 0;
+    while (taken < kMaxHeldConnections) {
+        platform::SocketHandle connection = platform::AcceptConnection(listener);
+        if (!connection) break;
+        if (Hold(connection)) taken++;
+    }
+    CloseIdle(std::min(taken, int(m_connections.size()) - kMaxConnections));
+    while (m_connections.size() > size_t(kMaxHeldConnections))
+        CloseConnection(m_connections.begin()->first);
+}
+
+bool SHttpServer::Hold(platform::SocketHandle connection) {
     if (!platform::SelectSocketMessages(connection, m_window->GetHandle(), WM_SOCKET_READ,
                                         platform::FD_READ | platform::FD_CLOSE)) {
         platform::CloseSocket(connection);
-        return;
+        return false;
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeout);
     m_connections[connection] = {{}, deadline};
-    // A client may open connections and send nothing: the oldest such one goes,
-    // so that they cannot use up the program's files. The new one gets its chance.
-    // Handles grow with each connection, so the map holds them oldest first.
-    if (m_connections.size() > size_t(kMaxConnections)) {
-        auto newest = std::prev(m_connections.end());
-        auto idle = std::find_if(m_connections.begin(), newest, [](const auto& held) {
-            return held.second.received.empty() && platform::WaitSocketData(held.first, 0) == 0;
-        });
-        if (idle != newest) CloseConnection(idle->first);
+    return true;
+}
+
+// A client may open connections and send nothing: such ones go, oldest first,
+// so that they cannot use up the program's files. The newest gets its chance.
+// Handles grow with each connection, so the map holds them oldest first.
+void SHttpServer::CloseIdle(int count) {
+    if (count <= 0) return;
+    auto newest = std::prev(m_connections.end());
+    for (auto held = m_connections.begin(); held != newest && count > 0;) {
+        auto next = std::next(held);
+        if (held->second.received.empty() && platform::WaitSocketData(held->first, 0) == 0) {
+            CloseConnection(held->first);
+            count--;
+        }
+        held = next;
     }
-    if (m_connections.size() > size_t(kMaxHeldConnections))
-        CloseConnection(m_connections.begin()->first);
 }
 
 void SHttpServer::OnRead(platform::SocketHandle connection) {

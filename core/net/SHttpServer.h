@@ -62,7 +62,12 @@ private:
         std::chrono::steady_clock::time_point deadline;
     };
 
+    // Takes the connections waiting at the listener.
     void OnAccept(platform::SocketHandle listener);
+    // Waits for the request of a new connection; false when it cannot.
+    bool Hold(platform::SocketHandle connection);
+    // Closes up to that many of the connections that have sent nothing.
+    void CloseIdle(int count);
     // Takes what has arrived, without waiting, and answers once the first line
     // is whole.
     void OnRead(platform::SocketHandle connection);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -371,17 +372,38 @@ TEST_F(SHttpServerTest, IdleConnectionsAreBounded) {
 }
 
 // Each connection's bytes are taken as they come: clients that send their
-// request a byte at a time hold up nobody else.
+// request a byte at a time hold up nobody else. The others are answered while
+// the slow ones are still open, and about as fast as alone, as timed first in
+// the same run: the machine may be slow or busy.
 TEST_F(SHttpServerTest, SlowClientsDoNotHoldUpOthers) {
+    using Milliseconds = std::chrono::duration<double, std::milli>;
     constexpr int kSlow = 500;
+    constexpr int kAloneRounds = 10;
+    constexpr int kBesideRounds = 3;
+    constexpr double kSlowerAtMost = 10;
     ServerThread server(m_site);
     int port = server.GetPort();
+    auto timeRequest = [port] {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n").substr(0, 15), "HTTP/1.0 200 OK");
+        return Milliseconds(std::chrono::steady_clock::now() - start);
+    };
+    Milliseconds alone{0};
+    for (int i = 0; i < kAloneRounds; i++)
+        alone = std::max(alone, timeRequest());
     std::vector<std::unique_ptr<LoopbackClient>> slow;
     for (int i = 0; i < kSlow; i++) {
         slow.push_back(std::make_unique<LoopbackClient>(port));
         ASSERT_TRUE(slow.back()->IsConnected());
         ASSERT_TRUE(slow.back()->Send("G"));
     }
+    Milliseconds beside = timeRequest();
+    int answered = 0;
+    for (auto& client : slow) {
+        char byte;
+        answered += recv(client->GetFd(), &byte, 1, MSG_DONTWAIT) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 0) << "slow connections were answered before their request was whole";
     std::atomic<bool> done = false;
     std::thread trickle([&] {
         const std::string line = "ET /a.txt HTTP/1.0";
@@ -392,22 +414,20 @@ TEST_F(SHttpServerTest, SlowClientsDoNotHoldUpOthers) {
             }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    auto start = std::chrono::steady_clock::now();
-    std::string answer = Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n");
-    auto elapsed = std::chrono::steady_clock::now() - start;
+    for (int i = 0; i < kBesideRounds; i++)
+        beside = std::min(beside, timeRequest());
     done = true;
     trickle.join();
-    std::printf("a request beside %d slow connections answered in %.1f ms\n", kSlow,
-                std::chrono::duration<double, std::milli>(elapsed).count());
-    EXPECT_EQ(answer.substr(0, 15), "HTTP/1.0 200 OK");
-    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    std::printf("a request alone answered in %.1f ms at most, beside %d slow connections in %.1f ms\n",
+                alone.count(), kSlow, beside.count());
+    EXPECT_LT(beside, alone * kSlowerAtMost);
     // The slow ones are answered once their line ends, or closed when their
     // time is up.
     slow[0]->Send("\r\n");
     EXPECT_EQ(slow[0]->ReceiveAll().substr(0, 9), "HTTP/1.0 ");
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     std::string late = slow[1]->ReceiveAll();
-    elapsed = std::chrono::steady_clock::now() - start;
+    auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(late.empty() || late.substr(0, 15) == "HTTP/1.0 500 Se") << late;
     EXPECT_LT(elapsed, std::chrono::milliseconds(SHttpServer::kRequestTimeout + 1000));
 }

@@ -1,0 +1,68 @@
+# The program on a copy of the Gadabout sample, for the scripts that put a person's
+# series to it on a 1280 x 800 X server: sourced after EditorScreen.sh, with
+# "manager" (bare or openbox), "program" and "samples" set.
+
+# The number of the program's shown windows. A window that goes while xdotool looks
+# fails its search: it looks again.
+count_windows() {
+    local found="" attempt
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        found=$(xdotool search --onlyvisible --class VarnokStudio 2>/dev/null) && break
+        sleep 0.01
+    done
+    if [ -n "$found" ]; then echo "$found" | wc -l; else echo 0; fi
+}
+double_click() { xdotool mousemove $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1; }
+lives() {
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during $1"
+    ! grep -q 'X server refused' "$tree/err" || fail "the program met an X error during $1"
+}
+
+# Starts the program on its copy of the project ("project"), through the command
+# given first if any (taskset and its core), then openbox for its run; sets "pid",
+# "window" and the window's corner "x", "y".
+start_series() {
+    mkdir -p "$tree/Games"
+    cp -r "$samples/Gadabout" "$tree/Games/Gadabout"
+    project="$tree/Games/Gadabout/Gadabout.varnok"
+    "$@" "$program" "$project" 2>"$tree/err" &
+    pid=$!
+    window=$(main_window)
+    if [ "$manager" = openbox ]; then
+        openbox >/dev/null 2>&1 &
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break
+            sleep 0.1
+        done
+    fi
+    sleep 2
+    read -r x y _ _ < <(geometry "$window")
+}
+
+# The project page watches its IMAGE folder: each write there is posted to the
+# program's main thread by the watch's own thread. Sets "flooding".
+start_flood() {
+    local flood="$tree/Games/Gadabout/IMAGE/flood.txt"
+    (while :; do
+        echo . >>"$flood"
+        : >"$flood"
+        sleep 0.01
+    done) &
+    flooding=$!
+}
+stop_flood() {
+    kill "$flooding"
+    wait "$flooding" 2>/dev/null || true
+}
+
+# The project's Script tab as text (the assisted view off), the caret at its end.
+open_script() {
+    click 23 78
+    sleep 1
+    click 990 106
+    sleep 1
+    click 1167 44
+    sleep 1
+    click 800 300
+    xdotool key ctrl+End
+}
