@@ -475,10 +475,12 @@ TEST_F(SGuiListInputTest, RemovedRowsLeaveNoHitRecordsBehind) {
     EXPECT_EQ(m_list->hoverHit.hit, nullptr);
     EXPECT_TRUE(m_list->hitParts.empty());
     EXPECT_EQ(m_list->contentSize.y, 2);
-    // No paint between: the click and the move find nothing to read.
-    Press(50, RowY(1), true);
-    Press(50, RowY(1), false);
-    Move(52, RowY(1));
+    // No paint between: the click and the move find nothing to read. A motion
+    // first would repaint before the click, as a posted repaint comes before input.
+    PushButton(m_window.handle, SDL_BUTTON_LEFT, true, 50, RowY(1), m_clock += kPressInterval);
+    PushButton(m_window.handle, SDL_BUTTON_LEFT, false, 50, RowY(1), m_clock += kPressInterval);
+    PushMotion(m_window.handle, 52, RowY(1));
+    DispatchWaiting();
     EXPECT_EQ(m_list->currentRow, SGuiList::kNone);
 }
 
