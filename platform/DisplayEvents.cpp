@@ -300,10 +300,19 @@ LPARAM MakeCursorParam(LRESULT hit, std::uint32_t message) {
     return LPARAM(std::uint32_t(hit) & 0xFFFF) | LPARAM(message & 0xFFFF) << 16;
 }
 
-// Input the display gave, handed on in its order when the thread takes it. A mouse
-// message goes to the window it was routed to when it came; a key goes to the
-// window with the focus when it is taken, with the characters it typed, so that
-// keys typed ahead follow the box their own shortcut opened.
+// An event of the pointer, at its screen point, with the buttons and keys held
+// when it came.
+struct POINTING {
+    SDL_Event event{};
+    HWND named = nullptr; // the window the display gave it to
+    int x = 0, y = 0;
+    WPARAM keys = 0;
+};
+
+// Input the display gave, handed on in its order when the thread takes it. A key
+// goes to the window with the focus when it is taken, with the characters it
+// typed, and the pointer's events to the capture or the window under them then, so
+// that input typed or clicked ahead follows the box its own shortcut opened.
 struct INPUTREC {
     MSG msg; // a key's window is found when it is taken; no message: typing alone
     bool key = false;
@@ -311,6 +320,7 @@ struct INPUTREC {
     // has the focus.
     std::uint32_t displayId = 0;
     std::vector<MSG> typed; // WM_CHAR messages after the key, to the same window
+    std::optional<POINTING> pointing;
 };
 
 // The display's events wait on its connection and on a wake signal of the layer's
@@ -346,17 +356,18 @@ private:
     bool TakeDragEvent(const SDL_Event& event);
     // The pointer is at a screen point in the layer's drag.
     void DragTo(int x, int y);
-    void TakeMotion(const SDL_MouseMotionEvent& event);
-    void TakeButton(const SDL_MouseButtonEvent& event);
-    void TakeWheel(const SDL_MouseWheelEvent& event);
+    // Notes the buttons held and queues the pointer's event.
+    void QueuePointing(const SDL_Event& event);
+    void TakePointing(const POINTING& pointing);
+    void TakeButton(const POINTING& pointing);
+    void TakeWheel(const POINTING& pointing);
     void TakeKey(const SDL_KeyboardEvent& event);
     void TakeText(const SDL_TextInputEvent& event);
     void TakeDrop(const SDL_DropEvent& event);
     // A mouse message for the window under a screen point, or for the capture.
     // clientMessage is the message in the client area, frameMessage outside it.
-    void RouteMouse(HWND named, int x, int y, std::uint32_t clientMessage,
+    void RouteMouse(const POINTING& pointing, std::uint32_t clientMessage,
                     std::uint32_t frameMessage, bool setCursor);
-    void QueueMouse(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     void QueueKey(std::uint32_t displayId, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     // WM_CHAR for the key just queued, or on its own when typing follows no key.
     void QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam);
@@ -412,6 +423,10 @@ bool DisplayEventSource::TakeInput() {
     if (m_input.empty()) return false;
     const INPUTREC input = std::move(m_input.front());
     m_input.pop_front();
+    if (input.pointing) {
+        TakePointing(*input.pointing);
+        return true;
+    }
     const HWND window = input.key ? FindKeyWindow(input.displayId) : input.msg.hwnd;
     if (!window) return true;
     if (input.msg.message) PostInputMessage(window, input.msg);
@@ -427,10 +442,30 @@ bool DisplayEventSource::QueueInput(INPUTREC input) {
     return true;
 }
 
-void DisplayEventSource::QueueMouse(HWND window, std::uint32_t message, WPARAM wParam,
-                                    LPARAM lParam) {
+void DisplayEventSource::QueuePointing(const SDL_Event& event) {
+    POINTING pointing{event};
+    if (event.type == SDL_MOUSEWHEEL) {
+        pointing.named = FindWindowOfDisplay(event.wheel.windowID);
+        GetCursorPos(pointing.x, pointing.y);
+    } else if (event.type == SDL_MOUSEMOTION) {
+        pointing.x = event.motion.x;
+        pointing.y = event.motion.y;
+        pointing.named = ToScreen(event.motion.windowID, pointing.x, pointing.y);
+        SetPointer(pointing.x, pointing.y);
+    } else {
+        const BUTTONMESSAGES* button = FindButton(event.button.button);
+        if (!button) return;
+        SetKeyDown(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
+        pointing.x = event.button.x;
+        pointing.y = event.button.y;
+        pointing.named = ToScreen(event.button.windowID, pointing.x, pointing.y);
+        SetPointer(pointing.x, pointing.y);
+    }
+    // The pointer and the buttons are followed as they come, as a drag that waits
+    // for the release reads them; the keys held go with the event.
+    pointing.keys = GetMouseKeyFlags();
     INPUTREC input;
-    input.msg = {window, message, wParam, lParam};
+    input.pointing = pointing;
     QueueInput(std::move(input));
 }
 
@@ -462,15 +497,17 @@ void DisplayEventSource::QueueTyped(std::uint32_t displayId, WPARAM character, L
     QueueInput(std::move(typing));
 }
 
-void DisplayEventSource::RouteMouse(HWND named, int x, int y, std::uint32_t clientMessage,
+void DisplayEventSource::RouteMouse(const POINTING& pointing, std::uint32_t clientMessage,
                                     std::uint32_t frameMessage, bool setCursor) {
+    const int x = pointing.x, y = pointing.y;
     if (HWND capture = GetCapture()) {
         int clientX = x, clientY = y;
         ScreenToClient(capture, clientX, clientY);
-        QueueMouse(capture, clientMessage, GetMouseKeyFlags(), MakePointParam(clientX, clientY));
+        PostInputMessage(capture, {capture, clientMessage, pointing.keys,
+                                   MakePointParam(clientX, clientY)});
         return;
     }
-    HWND window = IsUnder(named, x, y) ? named : nullptr;
+    HWND window = IsUnder(pointing.named, x, y) ? pointing.named : nullptr;
     LRESULT hit = window ? SendMessage(window, WM_NCHITTEST, 0, MakePointParam(x, y)) : HTNOWHERE;
     if (hit == HTNOWHERE || hit == HTTRANSPARENT) {
         SetPointerWindow(nullptr, HTNOWHERE);
@@ -484,9 +521,9 @@ void DisplayEventSource::RouteMouse(HWND named, int x, int y, std::uint32_t clie
     if (hit == HTCLIENT) {
         int clientX = x, clientY = y;
         ScreenToClient(window, clientX, clientY);
-        QueueMouse(window, message, GetMouseKeyFlags(), MakePointParam(clientX, clientY));
+        PostInputMessage(window, {window, message, pointing.keys, MakePointParam(clientX, clientY)});
     } else {
-        QueueMouse(window, message, WPARAM(hit), MakePointParam(x, y));
+        PostInputMessage(window, {window, message, WPARAM(hit), MakePointParam(x, y)});
     }
 }
 
@@ -581,14 +618,10 @@ void DisplayEventSource::Take(const SDL_Event& event) {
         if (event.syswm.msg) FollowDisplayRemoval(*event.syswm.msg);
         break;
     case SDL_MOUSEMOTION:
-        TakeMotion(event.motion);
-        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        TakeButton(event.button);
-        break;
     case SDL_MOUSEWHEEL:
-        TakeWheel(event.wheel);
+        QueuePointing(event);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -756,46 +789,51 @@ bool DisplayEventSource::IsFocusComing() {
     return false;
 }
 
-void DisplayEventSource::TakeMotion(const SDL_MouseMotionEvent& event) {
-    int x = event.x, y = event.y;
-    HWND named = ToScreen(event.windowID, x, y);
-    SetPointer(x, y);
-    RouteMouse(named, x, y, WM_MOUSEMOVE, WM_NCMOUSEMOVE, /*setCursor=*/true);
+// A drag the layer started since the event came takes it as one read now would.
+void DisplayEventSource::TakePointing(const POINTING& pointing) {
+    if (TakeDragEvent(pointing.event)) return;
+    switch (pointing.event.type) {
+    case SDL_MOUSEMOTION:
+        RouteMouse(pointing, WM_MOUSEMOVE, WM_NCMOUSEMOVE, /*setCursor=*/true);
+        break;
+    case SDL_MOUSEWHEEL:
+        TakeWheel(pointing);
+        break;
+    default:
+        TakeButton(pointing);
+        break;
+    }
 }
 
-void DisplayEventSource::TakeButton(const SDL_MouseButtonEvent& event) {
+void DisplayEventSource::TakeButton(const POINTING& pointing) {
+    const SDL_MouseButtonEvent& event = pointing.event.button;
     const BUTTONMESSAGES* button = FindButton(event.button);
-    if (!button) return;
-    int x = event.x, y = event.y;
-    HWND named = ToScreen(event.windowID, x, y);
-    SetPointer(x, y);
-    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    SetKeyDown(button->virtualKey, down);
-    if (!down) {
-        RouteMouse(named, x, y, button->up, button->frameUp, /*setCursor=*/false);
+    const int x = pointing.x, y = pointing.y;
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        RouteMouse(pointing, button->up, button->frameUp, /*setCursor=*/false);
         return;
     }
-    HWND target = GetCapture() ? GetCapture() : (IsUnder(named, x, y) ? named : nullptr);
+    HWND target = GetCapture() ? GetCapture() : (IsUnder(pointing.named, x, y) ? pointing.named : nullptr);
     if (!GetCapture()) ActivateOnPress(target);
     bool second = target && CountPress(target, button->virtualKey, x, y, event.timestamp,
                                        /*note=*/true) == 2;
-    RouteMouse(named, x, y, second ? button->doubleClick : button->down,
+    RouteMouse(pointing, second ? button->doubleClick : button->down,
                second ? button->frameDoubleClick : button->frameDown, /*setCursor=*/true);
 }
 
-void DisplayEventSource::TakeWheel(const SDL_MouseWheelEvent& event) {
+void DisplayEventSource::TakeWheel(const POINTING& pointing) {
+    const SDL_MouseWheelEvent& event = pointing.event.wheel;
     if (event.y == 0) return;
     // Far turns are cut to what the message can carry.
     constexpr int kMaxNotches = std::numeric_limits<std::int16_t>::max() / kWheelNotch;
     int notches = std::clamp(event.y, -kMaxNotches, kMaxNotches);
     if (event.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    int x = 0, y = 0;
-    GetCursorPos(x, y);
+    const int x = pointing.x, y = pointing.y;
     HWND target = GetCapture();
-    if (!target) target = FindWindowUnder(FindWindowOfDisplay(event.windowID), x, y);
+    if (!target) target = FindWindowUnder(pointing.named, x, y);
     if (!target) return;
-    WPARAM wParam = WPARAM(std::uint16_t(notches * kWheelNotch)) << 16 | GetMouseKeyFlags();
-    QueueMouse(target, WM_MOUSEWHEEL, wParam, MakePointParam(x, y));
+    WPARAM wParam = WPARAM(std::uint16_t(notches * kWheelNotch)) << 16 | pointing.keys;
+    PostInputMessage(target, {target, WM_MOUSEWHEEL, wParam, MakePointParam(x, y)});
 }
 
 // A key becomes its key message, and a press of a key that types a control

@@ -573,6 +573,35 @@ TEST_F(DisplayEventsTest, InputIsHandedOnInTheOrderItCame) {
     EXPECT_EQ(got, expected);
 }
 
+// A window holds the capture from its press to its release; a click on another
+// window made before the release was handled still goes to the window clicked.
+TEST_F(DisplayEventsTest, AClickMadeAheadGoesWhereTheCaptureLetsItWhenTaken) {
+    const HWND first = m_windows[0];
+    SetHandler([first](HWND window, std::uint32_t message, WPARAM wParam,
+                       LPARAM lParam) -> LRESULT {
+        if (window == first && message == WM_LBUTTONDOWN) platform::SetCapture(first);
+        if (window == first && message == WM_LBUTTONUP) platform::ReleaseCapture();
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    });
+    const size_t seen = Received().size();
+    PushButton(first, SDL_BUTTON_LEFT, true, 10, 40);
+    DispatchWaiting();
+    // The release and the next click come together, the capture still held.
+    PushButton(first, SDL_BUTTON_LEFT, false, 10, 40);
+    PushButton(m_windows[1], SDL_BUTTON_LEFT, true, 10, 40);
+    PushButton(m_windows[1], SDL_BUTTON_LEFT, false, 10, 40);
+    DispatchWaiting();
+    SetHandler(nullptr);
+    std::vector<std::pair<int, std::uint32_t>> got;
+    const std::vector<MSG> all = Received();
+    for (size_t i = seen; i < all.size(); i++)
+        if (all[i].message == WM_LBUTTONDOWN || all[i].message == WM_LBUTTONUP)
+            got.emplace_back(all[i].hwnd == first ? 0 : 1, all[i].message);
+    const std::vector<std::pair<int, std::uint32_t>> expected = {
+        {0, WM_LBUTTONDOWN}, {0, WM_LBUTTONUP}, {1, WM_LBUTTONDOWN}, {1, WM_LBUTTONUP}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(DisplayEventsTest, ADropComesAsOneMessageWithPathsInTheInternalForm) {
     char name[] = "/tmp/varnok-drop-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
