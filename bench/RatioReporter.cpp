@@ -272,10 +272,27 @@ bool IsChosen(const std::string& name, std::string_view only) {
     return false;
 }
 
+// Runs each side of the row once, uncounted. The first run of a side pays for
+// what no later turn pays: its data made, the heap grown to hold its work, its
+// files and programs first read, each in whichever side happens to go first.
+void WarmUp(Row& row, Collector& collector) {
+    std::optional<CorePin> pin;
+    if (row.cores == Cores::kOne) pin.emplace();
+    if (row.measure) {
+        row.measure();
+        return;
+    }
+    RunOne(row.name + "/ours", collector);
+    RunOne(row.name + "/std", collector);
+}
+
 int RunPairs(int turns, const char* only) {
     Collector collector;
     std::vector<Row> rows = ListPairs();
     rows.insert(rows.end(), GetMeasuredRows().begin(), GetMeasuredRows().end());
+    std::fprintf(stderr, "warming up\n");
+    for (Row& row : rows)
+        if (IsChosen(row.name, only)) WarmUp(row, collector);
     for (int turn = 0; turn < turns; turn++) {
         std::fprintf(stderr, "turn %d of %d\n", turn + 1, turns);
         for (Row& row : rows)

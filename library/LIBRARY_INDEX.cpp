@@ -1,14 +1,11 @@
 #include "library/LIBRARY_INDEX.h"
 
-#include <cstring>
-#include <optional>
-
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 #include "core/text/SStringArray.h"
+#include "library/HeldFolder.h"
 #include "library/LIBRARY.h"
 #include "library/LibraryFile.h"
-#include "platform/ReadOnlyFile.h"
 
 LIBRARY_INDEX::LIBRARY_INDEX() = default;
 LIBRARY_INDEX::~LIBRARY_INDEX() = default;
@@ -20,22 +17,14 @@ bool LIBRARY_INDEX::Load(const char* folder) {
     SStringArray full;
     disk.ListFiles(&full, (base + "*.library").GetText(), SDisk::kListFiles | SDisk::kListDescend,
                    nullptr, nullptr, nullptr, 0, /*sorted=*/true);
-    // The listing gives a folder's packages together: each folder is opened once.
-    std::optional<platform::OpenFolder> folderOpen;
-    SString folderPath;
+    HeldFolder folders;
     for (int i = 0; i < full.GetCount(); i++) {
         const SString& file = full.GetAt(i);
-        const int cut = file.ReverseFindChars(-1, {'\\', '/'}) + 1;
-        if (!folderOpen || cut != folderPath.GetLength() ||
-            std::memcmp(file.GetText(), folderPath.GetText(), size_t(cut)) != 0) {
-            folderPath = file.Left(cut);
-            folderOpen.emplace(folderPath.GetText());
-        }
         SString path = file.Mid(base.GetLength());
         path.ReplaceChar('/', '\\');
         SJsonObj* entry = libraryTree.AddTreePath(path.GetText());
         auto record = std::make_unique<LIBRARY>();
-        if (!entry || !ReadLibraryPackage(file.GetText(), *record, &*folderOpen)) continue;
+        if (!entry || !ReadLibraryPackage(file.GetText(), *record, &folders.Of(file))) continue;
         entry->SetInt("cat", record->kind);
         entry->SetInt64("lib", int64_t(record->serial));
         if (record->kind == LIBRARY::kKindInterface)

@@ -11,6 +11,7 @@
 #include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
+#include "library/HeldFolder.h"
 #include "library/LIBRARY.h"
 #include "library/LibraryPackers.h"
 #include "platform/ReadOnlyFile.h"
@@ -167,11 +168,12 @@ bool StartsWithNoCase(const SString& text, const SString& start) {
 // straight into the blob's end.
 bool WriteTable(SMem& out, SMem& blob, const SString& base, const SStringArray& paths) {
     out.WriteU32(uint32_t(paths.GetCount()));
+    HeldFolder folders;
     for (int i = 0; i < paths.GetCount(); i++) {
         const SString& relative = paths.GetAt(i);
         const SString full = base + relative;
         if (base.IsEmpty() || relative.IsEmpty()) return false;
-        const platform::ReadOnlyFile file(full.GetText());
+        const platform::ReadOnlyFile file(folders.Of(full), full.GetText());
         const int64_t size = file.GetSize();
         const int at = blob.GetSize();
         if (!file.IsOpen() || size <= 0 || size > std::numeric_limits<int32_t>::max() - at)

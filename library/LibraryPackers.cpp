@@ -24,13 +24,9 @@ constexpr int kFontPreviewEntry = 1;
 // Adds what the pattern lists, relative to the folder, in the order of their
 // texts; answers how many.
 int AddListed(SStringArray& list, const SString& folder, const SString& pattern, uint32_t flags) {
-    SStringArray full;
     SDisk disk;
-    const int count = disk.ListFiles(&full, pattern.GetText(), flags, nullptr, nullptr, nullptr, 0,
-                                     /*sorted=*/true);
-    for (int i = 0; i < full.GetCount(); i++)
-        list.Add(full.GetAt(i).Mid(folder.GetLength()).GetText());
-    return count;
+    return disk.ListFiles(nullptr, pattern.GetText(), flags, nullptr, nullptr, &list,
+                          folder.GetLength());
 }
 
 void CopyMissingMember(const SJsonObj* asset, const char* key, SJsonObj& content) {

@@ -111,19 +111,32 @@ std::vector<std::string_view> SplitAtBars(std::string_view text, std::string& st
     return parts;
 }
 
+// The first double quote in [from, end), or null.
+const char* FindQuote(const char* from, const char* end) {
+    return static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+}
+
 } // namespace
 
 void AppendQuoted(std::string& line, std::string_view text) {
-    line.push_back('"');
-    size_t from = 0;
-    for (size_t quote = text.find('"'); quote != std::string_view::npos;
-         quote = text.find('"', from)) {
-        line.append(text.data() + from, quote + 1 - from);
-        line.push_back('"');
-        from = quote + 1;
+    // Room for a field of quotes alone made at once and cut to the field after:
+    // appending it piece by piece costs a call and a check a piece.
+    const size_t start = line.size();
+    line.resize(start + 2 * text.size() + 2);
+    char* out = line.data() + start;
+    *out++ = '"';
+    const char* from = text.data();
+    const char* end = from + text.size();
+    for (const char* quote; (quote = FindQuote(from, end)); from = quote + 1) {
+        const size_t run = size_t(quote + 1 - from);
+        std::memcpy(out, from, run);
+        out += run;
+        *out++ = '"';
     }
-    line.append(text.data() + from, text.size() - from);
-    line.push_back('"');
+    std::memcpy(out, from, size_t(end - from));
+    out += end - from;
+    *out++ = '"';
+    line.resize(size_t(out - line.data()));
 }
 
 void AppendText(std::string& line, std::string_view text) {
@@ -161,6 +174,11 @@ void AppendName(std::string& line, std::string_view name, bool quoted) {
 }
 
 void AppendNumber(std::string& line, int number) {
+    // The paragraph of a line, most often.
+    if (unsigned(number) < 10) {
+        line.push_back(char('0' + number));
+        return;
+    }
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, number);
     line.append(digits, result.ptr);

@@ -217,13 +217,14 @@ void PCsvExport::AppendSentence(std::string& block, const SJsonObj& sentence) {
     m_prefix = ",\"0,";
     AppendNumber(m_prefix, id);
     m_prefix.push_back(',');
-    m_speaker.clear();
+    m_speakerField = "\",";
     if (IsChoiceBox(&sentence)) {
-        m_speaker = kChoiceSpeaker;
+        m_speakerField.append(kChoiceSpeaker);
     } else if (const SJsonValue* speaker = SJsonItem::AsValue(sentence.Get("speaker"));
                speaker && speaker->GetType() == SJsonValue::TypeString) {
-        AppendName(m_speaker, speaker->PeekText(), /*quoted=*/false);
+        AppendName(m_speakerField, speaker->PeekText(), /*quoted=*/false);
     }
+    m_speakerField.push_back(',');
     const SJsonObj* texts = ReadObj(&sentence, "text");
     const int paragraphs =
         std::max(CutSentenceLines(PeekLanguageText(texts, m_language.id.GetText()), m_textLines),
@@ -237,9 +238,7 @@ void PCsvExport::AppendSentence(std::string& block, const SJsonObj& sentence) {
         for (size_t l = 0; l < lines; l++) {
             block.append(m_prefix);
             AppendNumber(block, j);
-            block.append("\",");
-            block.append(m_speaker);
-            block.push_back(',');
+            block.append(m_speakerField);
             if (textAt + l < textEnd) AppendText(block, m_textLines[textAt + l].text);
             if (nativeAt + l < nativeEnd) {
                 block.push_back(',');

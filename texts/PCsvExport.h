@@ -40,9 +40,10 @@ private:
     SString m_nativeCode;
     // Kept between sentences, so that their buffers are made once.
     std::string m_block;
-    // A sentence's records begin alike: the empty Name, the ID up to the paragraph.
+    // A sentence's records begin alike: the empty Name and the ID up to the
+    // paragraph, then after it the ID's closing quote and the Speaker field.
     std::string m_prefix;
-    std::string m_speaker;
+    std::string m_speakerField;
     std::vector<TEXT_LINE> m_textLines;
     std::vector<TEXT_LINE> m_nativeLines;
 };

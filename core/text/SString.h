@@ -61,12 +61,12 @@ public:
     // written in place without a call.
     SString& Append(const char* text) {
         int n = text ? int(std::strlen(text)) : 0;
-        if (CapacityFor(m_length + n) != m_capacity) return AppendResized(text, n);
+        if (!StaysInClass(n)) return AppendResized(text, n);
         AppendInPlace(text, n);
         return *this;
     }
     SString& Append(const SString& other) {
-        if (CapacityFor(m_length + other.m_length) != m_capacity || &other == this)
+        if (!StaysInClass(other.m_length) || &other == this)
             return AppendResized(other.m_text, other.m_length);
         AppendInPlace(other.m_text, other.m_length);
         return *this;
@@ -173,6 +173,13 @@ public:
     SString& UnscrambleWithMachineKey();
 
 private:
+    // Whether the length n bytes longer has the capacity class of the buffer's
+    // size: below it and, with its three low bits set (as every length of class 8
+    // has them), at least half of it. Cheaper than working the class out.
+    bool StaysInClass(int n) const {
+        const unsigned length = unsigned(m_length) + unsigned(n);
+        return length < unsigned(m_capacity) && (length | 7u) >= unsigned(m_capacity) / 2;
+    }
     // Only while the capacity stays that of the new length.
     // The fields are read before the bytes are written, which may alias them;
     // the length is read unsigned, as a plain load that the processor can
@@ -212,7 +219,8 @@ private:
 inline int SString::Compare(const SString& other, bool caseSensitive) const {
 #if defined(__SSE2__)
     int n = m_length < other.m_length ? m_length : other.m_length;
-    if (caseSensitive && n > 0 && n < kInlineCompare && ((m_capacity | other.m_capacity) & (kTextChunk - 1)) == 0) {
+    if (caseSensitive && n > 0 && n < kInlineCompare &&
+        ((m_capacity | other.m_capacity) & (kTextChunk - 1)) == 0) {
         const auto* a = reinterpret_cast<const unsigned char*>(m_text);
         const auto* b = reinterpret_cast<const unsigned char*>(other.m_text);
         int at = MismatchChunks16(a, b, n);

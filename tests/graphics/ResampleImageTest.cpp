@@ -123,8 +123,8 @@ TEST(ResampleImage, AlphaIsNoWeight) {
 TEST(ResampleImage, MatchesThePlainPassesInTheirOrder) {
     struct Case {
         int w, h, nw, nh;
-    } cases[] = {{2, 2, 5, 2},  {2, 2, 5, 3},   {17, 9, 5, 20}, {17, 9, 40, 4},
-                 {9, 17, 9, 4}, {30, 20, 7, 5}, {6, 6, 13, 6},  {5, 8, 3, 8}};
+    } cases[] = {{2, 2, 5, 2},   {2, 2, 5, 3},  {17, 9, 5, 20}, {17, 9, 40, 4},    {9, 17, 9, 4},
+                 {30, 20, 7, 5}, {6, 6, 13, 6}, {5, 8, 3, 8},   {160, 90, 32, 18}, {41, 3, 9, 7}};
     for (int type = 0; type <= 4; type++)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "type " << type << ": " << c.w << "x" << c.h

@@ -70,6 +70,12 @@ TEST(SStringStorage, AppendsKeepTheCapacityClass) {
         {"escaped", [](SString& s) { s.SetN("a\"b", -1).EscapeJson(); }},
         // Cut without a resize: 2 bytes in a 32-byte buffer.
         {"cut", [](SString& s) { s.SetN("0123456789abcdefghij", -1).SetAt(2, 0); }},
+        // Cut next to a class edge: one byte more is in the buffer's class (15
+        // of 32, 7 of 16) or still in the class below (14 of 32, 6 of 16).
+        {"cut to 15 of 32", [](SString& s) { s.SetN("0123456789abcdefghij", -1).SetAt(15, 0); }},
+        {"cut to 14 of 32", [](SString& s) { s.SetN("0123456789abcdefghij", -1).SetAt(14, 0); }},
+        {"cut to 7 of 16", [](SString& s) { s.SetN("0123456789ab", -1).SetAt(7, 0); }},
+        {"cut to 6 of 16", [](SString& s) { s.SetN("0123456789ab", -1).SetAt(6, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
