@@ -249,10 +249,12 @@ bool IsDown(int virtualKey) {
     return GetAsyncKeyState(virtualKey) < 0;
 }
 
-// The window keys go to: the one with the focus, else the one the display names.
-HWND FindKeyWindow(std::uint32_t displayId) {
-    HWND focus = GetFocus();
-    return focus ? focus : FindWindowOfDisplay(displayId);
+// The window keys go to: the one with the focus, else the one the display names,
+// else the one that had the focus when the key came, while it lives.
+HWND FindKeyWindow(std::uint32_t displayId, HWND focusThen) {
+    if (HWND focus = GetFocus()) return focus;
+    if (HWND named = FindWindowOfDisplay(displayId)) return named;
+    return focusThen && IsWindow(focusThen) ? focusThen : nullptr;
 }
 
 // The offscreen display has no pointer of its own: the layer's stands for it.
@@ -317,8 +319,9 @@ struct INPUTREC {
     MSG msg; // a key's window is found when it is taken; no message: typing alone
     bool key = false;
     // For a key: the display's window it came to, which takes it when no window
-    // has the focus.
+    // has the focus, and the window that had the focus then.
     std::uint32_t displayId = 0;
+    HWND focusThen = nullptr;
     std::vector<MSG> typed; // WM_CHAR messages after the key, to the same window
     std::optional<POINTING> pointing;
 };
@@ -427,7 +430,8 @@ bool DisplayEventSource::TakeInput() {
         TakePointing(*input.pointing);
         return true;
     }
-    const HWND window = input.key ? FindKeyWindow(input.displayId) : input.msg.hwnd;
+    const HWND window =
+        input.key ? FindKeyWindow(input.displayId, input.focusThen) : input.msg.hwnd;
     if (!window) return true;
     if (input.msg.message) PostInputMessage(window, input.msg);
     for (const MSG& typed : input.typed)
@@ -476,6 +480,7 @@ void DisplayEventSource::QueueKey(std::uint32_t displayId, std::uint32_t message
     input.msg.heldModifiers = GetHeldModifiers();
     input.key = true;
     input.displayId = displayId;
+    input.focusThen = GetFocus();
     QueueInput(std::move(input));
 }
 
@@ -493,6 +498,7 @@ void DisplayEventSource::QueueTyped(std::uint32_t displayId, WPARAM character, L
     INPUTREC typing;
     typing.key = true;
     typing.displayId = displayId;
+    typing.focusThen = GetFocus();
     typing.typed.push_back(msg);
     QueueInput(std::move(typing));
 }

@@ -157,20 +157,25 @@ TEST_F(PDlgRenameBoxTest, EscapeCancelAndTheCloseBoxEndWithMinusOne) {
 TEST_F(PDlgRenameBoxTest, ThePlacementIsSavedAfterTheRunAndRestoredByTheNext) {
     EXPECT_TRUE(SRegistry().GetString(kPreferences, PDlgRenameBox::kPlacementValue).IsEmpty());
     Make({"#1_a"});
-    DuringRun([this](SGui&) {
-        platform::MoveWindow(dialog->handle, 30, 40, 900, 360);
+    // The box keeps its own width: it is moved, and only its height changed.
+    WINDOWRECT moved;
+    ASSERT_TRUE(platform::GetWindowRect(dialog->handle, moved));
+    moved = {30, 40, moved.width, 360};
+    DuringRun([this, moved](SGui&) {
+        platform::MoveWindow(dialog->handle, moved.x, moved.y, moved.width, moved.height);
         PushPress(SDLK_ESCAPE);
     });
     Run();
     const SString saved = SRegistry().GetString(kPreferences, PDlgRenameBox::kPlacementValue);
-    EXPECT_NE(saved.Find(R"("left":30,"top":40,"right":930,"bottom":400)"), -1)
-        << saved.GetText();
+    const std::string placed = R"("left":30,"top":40,"right":)" +
+                               std::to_string(moved.x + moved.width) + R"(,"bottom":400)";
+    EXPECT_NE(saved.Find(placed.c_str()), -1) << saved.GetText();
     Destroy(*dialog);
 
     Make({"#1_a"});
     WINDOWRECT rect;
     ASSERT_TRUE(platform::GetWindowRect(dialog->handle, rect));
-    EXPECT_EQ(rect, (WINDOWRECT{30, 40, 900, 360}));
+    EXPECT_EQ(rect, moved);
 }
 
 namespace {
