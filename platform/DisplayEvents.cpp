@@ -115,8 +115,9 @@ bool IsLayerDragging();
 // The display stamps a button's event with the time the program got to it, which
 // a slow handling of the press before spoils for double clicks: the event gets
 // the X server's time of the press instead. Of the display's messages, only those
-// that may tell of a window taken away, and the pointer's during the layer's own
-// drag, are wanted further, in turn.
+// that may tell of a window taken away, those of keys and buttons, which tell the
+// modifiers held, and the pointer's during the layer's own drag, are wanted
+// further, in turn.
 int StampPressTime(void*, SDL_Event* event) {
     PRESSTIME& pressTime = GetServerPressTime();
     if (event->type == SDL_SYSWMEVENT) {
@@ -124,9 +125,11 @@ int StampPressTime(void*, SDL_Event* event) {
         const SDL_SysWMmsg& message = *event->syswm.msg;
         if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
         unsigned long removed = 0;
+        bool shift = false, control = false, alt = false;
         // The layer's drag takes the server's own events of the pointer.
         int x = 0, y = 0;
         return ReadWindowRemoval(message, removed) ||
+               ReadHeldModifiers(message, shift, control, alt) ||
                (IsLayerDragging() && ReadPointerPoint(message, x, y));
     }
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
@@ -249,6 +252,29 @@ bool IsDown(int virtualKey) {
     return GetAsyncKeyState(virtualKey) < 0;
 }
 
+// A modifier key of a pair as the server holds it: let go of both sides when it
+// is up, the left one counted held when it is down and neither side is.
+void FollowHeldModifier(bool held, int pair, int left, int right) {
+    if (held == IsDown(pair)) return;
+    SetKeyDown(left, held);
+    if (held) return;
+    SetKeyDown(right, false);
+    SetKeyDown(pair, false);
+}
+
+// The display makes up key events when its focus moves: releases of the keys it
+// counted held, presses of modifiers held when it looks, and it drops a release it
+// then finds no press for. A person typing ahead of the program never made those
+// there, so Shift, Ctrl and Alt follow what the server says it held as each of its
+// own events came.
+void FollowHeldModifiers(const SDL_SysWMmsg& message) {
+    bool shift = false, control = false, alt = false;
+    if (!ReadHeldModifiers(message, shift, control, alt)) return;
+    FollowHeldModifier(shift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    FollowHeldModifier(control, VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    FollowHeldModifier(alt, VK_MENU, VK_LMENU, VK_RMENU);
+}
+
 // The window keys go to: the one with the focus, else the one the display names,
 // else the one that had the focus when the key came, while it lives.
 HWND FindKeyWindow(std::uint32_t displayId, HWND focusThen) {
@@ -310,6 +336,13 @@ struct POINTING {
     int x = 0, y = 0;
     WPARAM keys = 0;
 };
+
+// The window a pointer's event goes to: the capture, else the window the display
+// gave it to while the point is in it.
+HWND FindPointedWindow(const POINTING& pointing) {
+    if (HWND capture = GetCapture()) return capture;
+    return IsUnder(pointing.named, pointing.x, pointing.y) ? pointing.named : nullptr;
+}
 
 // Input the display gave, handed on in its order when the thread takes it. A key
 // goes to the window with the focus when it is taken, with the characters it
@@ -451,18 +484,21 @@ void DisplayEventSource::QueuePointing(const SDL_Event& event) {
     if (event.type == SDL_MOUSEWHEEL) {
         pointing.named = FindWindowOfDisplay(event.wheel.windowID);
         GetCursorPos(pointing.x, pointing.y);
-    } else if (event.type == SDL_MOUSEMOTION) {
-        pointing.x = event.motion.x;
-        pointing.y = event.motion.y;
-        pointing.named = ToScreen(event.motion.windowID, pointing.x, pointing.y);
-        SetPointer(pointing.x, pointing.y);
     } else {
-        const BUTTONMESSAGES* button = FindButton(event.button.button);
-        if (!button) return;
-        SetKeyDown(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
-        pointing.x = event.button.x;
-        pointing.y = event.button.y;
-        pointing.named = ToScreen(event.button.windowID, pointing.x, pointing.y);
+        // A motion and a button's event name their window and point alike.
+        const std::uint32_t displayId =
+            event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+        if (event.type == SDL_MOUSEMOTION) {
+            pointing.x = event.motion.x;
+            pointing.y = event.motion.y;
+        } else {
+            const BUTTONMESSAGES* button = FindButton(event.button.button);
+            if (!button) return;
+            SetKeyDown(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
+            pointing.x = event.button.x;
+            pointing.y = event.button.y;
+        }
+        pointing.named = ToScreen(displayId, pointing.x, pointing.y);
         SetPointer(pointing.x, pointing.y);
     }
     // The pointer and the buttons are followed as they come, as a drag that waits
@@ -513,7 +549,7 @@ void DisplayEventSource::RouteMouse(const POINTING& pointing, std::uint32_t clie
                                    MakePointParam(clientX, clientY)});
         return;
     }
-    HWND window = IsUnder(pointing.named, x, y) ? pointing.named : nullptr;
+    HWND window = FindPointedWindow(pointing);
     LRESULT hit = window ? SendMessage(window, WM_NCHITTEST, 0, MakePointParam(x, y)) : HTNOWHERE;
     if (hit == HTNOWHERE || hit == HTTRANSPARENT) {
         SetPointerWindow(nullptr, HTNOWHERE);
@@ -621,7 +657,9 @@ void DisplayEventSource::Take(const SDL_Event& event) {
         TakeWindowEvent(event.window);
         break;
     case SDL_SYSWMEVENT:
-        if (event.syswm.msg) FollowDisplayRemoval(*event.syswm.msg);
+        if (!event.syswm.msg) break;
+        FollowDisplayRemoval(*event.syswm.msg);
+        FollowHeldModifiers(*event.syswm.msg);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -819,7 +857,7 @@ void DisplayEventSource::TakeButton(const POINTING& pointing) {
         RouteMouse(pointing, button->up, button->frameUp, /*setCursor=*/false);
         return;
     }
-    HWND target = GetCapture() ? GetCapture() : (IsUnder(pointing.named, x, y) ? pointing.named : nullptr);
+    HWND target = FindPointedWindow(pointing);
     if (!GetCapture()) ActivateOnPress(target);
     bool second = target && CountPress(target, button->virtualKey, x, y, event.timestamp,
                                        /*note=*/true) == 2;

@@ -93,3 +93,17 @@ bool NudgeDisplay(SDL_Window* window) {
     XCloseDisplay(display);
     return true;
 }
+
+void PushServerKeyPress(bool shift, bool control, bool alt) {
+    // The display keeps a copy of the message with the event.
+    SDL_SysWMmsg message{};
+    message.subsystem = SDL_SYSWM_X11;
+    message.msg.x11.event.type = KeyPress;
+    message.msg.x11.event.xkey.state =
+        (shift ? ShiftMask : 0) | (control ? ControlMask : 0) | (alt ? Mod1Mask : 0);
+    SDL_Event event{};
+    event.type = SDL_SYSWMEVENT;
+    event.syswm.msg = &message;
+    // Pushed, so that the layer's filter sees it as it sees the display's own.
+    SDL_PushEvent(&event);
+}

@@ -26,3 +26,7 @@ bool PutBackCloseRequest(SDL_Window* window);
 // it needs painting again: the display reports it, which ends any wait of the
 // program's loop. False on a display other than X.
 bool NudgeDisplay(SDL_Window* window);
+
+// Puts the server's own press of a key in the display's queue, as the display passes
+// it on before the key's event: with Shift, Ctrl and Alt held as given.
+void PushServerKeyPress(bool shift, bool control, bool alt);

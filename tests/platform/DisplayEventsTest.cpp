@@ -18,6 +18,7 @@
 
 #include "TestWindows.h"
 #include "common/PushEvents.h"
+#include "common/XRequests.h"
 #include "platform/DropFiles.h"
 #include "platform/Focus.h"
 #include "platform/Input.h"
@@ -465,6 +466,60 @@ TEST_F(DisplayEventsTest, KeyMessagesAreHandledWithTheModifiersOfTheirOwnMoment)
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(platform::GetKeyState(VK_SHIFT), 0);
+}
+
+// When its focus moves, the display makes up presses of the modifiers it finds held
+// and releases of the keys it counted held; the next key the server sends is taken
+// with the modifiers the server held as it came.
+TEST_F(DisplayEventsTest, AKeyIsTakenWithTheModifiersTheServerHeldAsItCame) {
+    struct CASE {
+        const char* name;
+        std::vector<std::pair<SDL_Keycode, bool>> madeUp;
+        bool shift, control, alt; // as the server holds them
+        std::string expected;
+    };
+    const std::vector<CASE> cases = {
+        {"a made-up Ctrl press", {{SDLK_LCTRL, true}}, false, false, false, "71 char"},
+        {"a made-up Shift press", {{SDLK_RSHIFT, true}}, false, false, false, "71 char"},
+        {"a made-up Alt press", {{SDLK_LALT, true}}, false, false, false, "71 char"},
+        {"a made-up Ctrl release", {{SDLK_LCTRL, true}, {SDLK_LCTRL, false}}, false, true, false,
+         "71 ctrl"},
+        {"no press seen of a held Alt", {}, false, false, true, "71 alt"},
+        {"a made-up release of one of two", {{SDLK_LSHIFT, true}, {SDLK_LSHIFT, false}}, true,
+         true, false, "71 shift ctrl"},
+    };
+    platform::SetFocus(m_windows[0]);
+    static std::string seen;
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+            seen = std::to_string(wParam);
+            if (platform::GetKeyState(VK_SHIFT) < 0) seen += " shift";
+            if (platform::GetKeyState(VK_CONTROL) < 0) seen += " ctrl";
+            if (platform::GetKeyState(VK_MENU) < 0) seen += " alt";
+        } else if (message == WM_CHAR && wParam == 'g') {
+            seen += " char";
+        }
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    });
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (auto [key, down] : test.madeUp)
+            PushKey(key, down);
+        DispatchWaiting();
+        PushServerKeyPress(test.shift, test.control, test.alt);
+        PushKey(SDLK_g, true);
+        PushText("g");
+        DispatchWaiting();
+        EXPECT_EQ(seen, test.expected);
+        // The server lets go of every key, and says so with its next one.
+        PushKey(SDLK_g, false);
+        PushServerKeyPress(false, false, false);
+        PushKey(SDLK_F1, true);
+        PushKey(SDLK_F1, false);
+        DispatchWaiting();
+        EXPECT_EQ(seen, std::to_string(VK_F1));
+    }
+    SetHandler(nullptr);
 }
 
 // A box of the main window (A) in the field B: opened by Ctrl+G, either from a
