@@ -98,9 +98,11 @@ bool IsPopup(HWND window) {
     return record && record->screen && record->screen->popup;
 }
 
-// The X server's time of the last press or release the display took, while known.
+// The X server's time of the last press or release the display took, while known,
+// and its point in the window it came to.
 struct PRESSTIME {
     std::uint32_t time = 0;
+    int x = 0, y = 0;
     bool known = false;
 };
 
@@ -113,8 +115,9 @@ PRESSTIME& GetServerPressTime() {
 bool IsLayerDragging();
 
 // The display stamps a button's event with the time the program got to it, which
-// a slow handling of the press before spoils for double clicks: the event gets
-// the X server's time of the press instead. Of the display's messages, only those
+// a slow handling of the press before spoils for double clicks, and with the point
+// the pointer had when it read it, which may be a later move's: the event gets the
+// X server's time and point of the press instead. Of the display's messages, only those
 // that may tell of a window taken away, those of keys and buttons, which tell the
 // modifiers held, and the pointer's during the layer's own drag, are wanted
 // further, in turn.
@@ -123,7 +126,8 @@ int StampPressTime(void*, SDL_Event* event) {
     if (event->type == SDL_SYSWMEVENT) {
         if (!event->syswm.msg) return 0;
         const SDL_SysWMmsg& message = *event->syswm.msg;
-        if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
+        if (ReadButtonEvent(message, pressTime.time, pressTime.x, pressTime.y))
+            pressTime.known = true;
         unsigned long removed = 0;
         bool shift = false, control = false, alt = false;
         // The layer's drag takes the server's own events of the pointer.
@@ -135,6 +139,8 @@ int StampPressTime(void*, SDL_Event* event) {
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
         event->button.timestamp = pressTime.time;
+        event->button.x = pressTime.x;
+        event->button.y = pressTime.y;
         pressTime.known = false;
     }
     return 1;
@@ -310,7 +316,7 @@ bool IsUnder(HWND window, int x, int y) {
 }
 
 // The shown screen window under a screen point: the event's own when it is
-// there, else the first found.
+// there, else the newest, as a newer window shows over those before it.
 HWND FindWindowUnder(HWND named, int x, int y) {
     if (IsUnder(named, x, y)) return named;
     std::vector<HWND> windows;
@@ -319,8 +325,8 @@ HWND FindWindowUnder(HWND named, int x, int y) {
         std::lock_guard lock(system.GetLock());
         windows = system.GetScreenWindows();
     }
-    for (HWND window : windows)
-        if (IsUnder(window, x, y)) return window;
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        if (IsUnder(*window, x, y)) return *window;
     return nullptr;
 }
 
@@ -337,11 +343,12 @@ struct POINTING {
     WPARAM keys = 0;
 };
 
-// The window a pointer's event goes to: the capture, else the window the display
-// gave it to while the point is in it.
+// The window a pointer's event goes to: the capture, else the window under its
+// point when it is taken. The display gave it to the window under it when it was
+// made, which may have gone since, as a box closed by a key typed before it.
 HWND FindPointedWindow(const POINTING& pointing) {
     if (HWND capture = GetCapture()) return capture;
-    return IsUnder(pointing.named, pointing.x, pointing.y) ? pointing.named : nullptr;
+    return FindWindowUnder(pointing.named, pointing.x, pointing.y);
 }
 
 // Input the display gave, handed on in its order when the thread takes it. A key

@@ -95,14 +95,18 @@ void SetCursorPos(int x, int y) {
     INPUTSTATE& state = GetState();
     HWND window = nullptr;
     LRESULT hit = HTNOWHERE;
+    bool moved = false;
     {
         std::lock_guard lock(state.lock);
+        moved = x != state.x || y != state.y;
         state.x = x;
         state.y = y;
         window = state.pointerWindow;
         hit = state.pointerHit;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
+    // The point known is the last one taken, and the person's pointer may have
+    // moved on meanwhile: only a move elsewhere goes to the display.
+    if (moved && SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
     if (window)
         SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
                     LPARAM(std::uint32_t(hit) & 0xFFFF) | LPARAM(WM_MOUSEMOVE) << 16);

@@ -19,7 +19,8 @@ constexpr std::uint32_t kDoubleClickTime = 500;
 constexpr int kDoubleClickDistance = 2;
 
 // The pointer on the screen; SetCursorPos moves it and is reported at once, and
-// the window under it is asked for its cursor again.
+// the window under it is asked for its cursor again. Set where it is, it only asks:
+// the point known is the last the program took.
 void GetCursorPos(int& x, int& y);
 void SetCursorPos(int x, int y);
 // Negative (the high bit set) while the key or mouse button is held. VK_SHIFT,

@@ -94,16 +94,35 @@ bool NudgeDisplay(SDL_Window* window) {
     return true;
 }
 
-void PushServerKeyPress(bool shift, bool control, bool alt) {
-    // The display keeps a copy of the message with the event.
+namespace {
+
+// Pushed, so that the layer's filter sees it as it sees the display's own; the
+// display keeps a copy of the message with the event.
+void PushServerEvent(const XEvent& serverEvent) {
     SDL_SysWMmsg message{};
     message.subsystem = SDL_SYSWM_X11;
-    message.msg.x11.event.type = KeyPress;
-    message.msg.x11.event.xkey.state =
-        (shift ? ShiftMask : 0) | (control ? ControlMask : 0) | (alt ? Mod1Mask : 0);
+    message.msg.x11.event = serverEvent;
     SDL_Event event{};
     event.type = SDL_SYSWMEVENT;
     event.syswm.msg = &message;
-    // Pushed, so that the layer's filter sees it as it sees the display's own.
     SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void PushServerKeyPress(bool shift, bool control, bool alt) {
+    XEvent event{};
+    event.type = KeyPress;
+    event.xkey.state = (shift ? ShiftMask : 0) | (control ? ControlMask : 0) | (alt ? Mod1Mask : 0);
+    PushServerEvent(event);
+}
+
+void PushServerButton(bool press, int x, int y, std::uint32_t time) {
+    XEvent event{};
+    event.type = press ? ButtonPress : ButtonRelease;
+    event.xbutton.button = Button1;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.time = time;
+    PushServerEvent(event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Requests of the test's own connection to the X server of DISPLAY, kept out of
 // the test files: Xlib's macros would clash with their names.
@@ -30,3 +31,7 @@ bool NudgeDisplay(SDL_Window* window);
 // Puts the server's own press of a key in the display's queue, as the display passes
 // it on before the key's event: with Shift, Ctrl and Alt held as given.
 void PushServerKeyPress(bool shift, bool control, bool alt);
+// Puts the server's own press or release of the left button in the display's queue,
+// as the display passes it on before the button's event: at a point of the window
+// it came to, at the server's time.
+void PushServerButton(bool press, int x, int y, std::uint32_t time);

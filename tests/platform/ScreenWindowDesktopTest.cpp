@@ -15,6 +15,7 @@
 #include "common/XScreen.h"
 #include "platform/DisplayEvents.h"
 #include "platform/Focus.h"
+#include "platform/Input.h"
 #include "platform/MessageLoop.h"
 #include "platform/Process.h"
 #include "platform/ScreenWindow.h"
@@ -275,6 +276,25 @@ TEST_F(ScreenWindowDesktopTest, APressElsewhereTakesTheFocusFromAPopup) {
     EXPECT_EQ(platform::GetFocus(), owner);
     EXPECT_EQ(ReceivedBy(popup, WM_KILLFOCUS).size(), 1u);
     EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONDOWN).size(), 1u);
+}
+
+// The pointer the layer knows is the one it took last, behind the server's while the
+// program is busy: asking for the cursor again there leaves the person's pointer
+// where it went meanwhile.
+TEST_F(ScreenWindowDesktopTest, AskingForTheCursorAgainLeavesThePointerWhereItWent) {
+    MakeShown("Varnok pointer", {40, 40, 300, 200});
+    PumpFor(300);
+    int x = 0, y = 0;
+    Xdotool({"mousemove", "100", "100"});
+    ASSERT_TRUE(PumpUntil([&] {
+        platform::GetCursorPos(x, y);
+        return x == 100 && y == 100;
+    }));
+    Xdotool({"mousemove", "250", "150"});
+    platform::SetCursorPos(x, y);
+    PumpFor(100);
+    const std::string where = RunForText({"xdotool", "getmouselocation"});
+    EXPECT_TRUE(Holds(where, "x:250 y:150")) << where;
 }
 
 // The display reports the layer's own focus changes after they happened; a report
