@@ -98,11 +98,9 @@ bool IsPopup(HWND window) {
     return record && record->screen && record->screen->popup;
 }
 
-// The X server's time of the last press or release the display took, while known,
-// and its point in the window it came to.
+// The X server's time of the last press or release the display took, while known.
 struct PRESSTIME {
     std::uint32_t time = 0;
-    int x = 0, y = 0;
     bool known = false;
 };
 
@@ -115,9 +113,8 @@ PRESSTIME& GetServerPressTime() {
 bool IsLayerDragging();
 
 // The display stamps a button's event with the time the program got to it, which
-// a slow handling of the press before spoils for double clicks, and with the point
-// the pointer had when it read it, which may be a later move's: the event gets the
-// X server's time and point of the press instead. Of the display's messages, only those
+// a slow handling of the press before spoils for double clicks: the event gets
+// the X server's time of the press instead. Of the display's messages, only those
 // that may tell of a window taken away, those of keys and buttons, which tell the
 // modifiers held, and the pointer's during the layer's own drag, are wanted
 // further, in turn.
@@ -126,8 +123,7 @@ int StampPressTime(void*, SDL_Event* event) {
     if (event->type == SDL_SYSWMEVENT) {
         if (!event->syswm.msg) return 0;
         const SDL_SysWMmsg& message = *event->syswm.msg;
-        if (ReadButtonEvent(message, pressTime.time, pressTime.x, pressTime.y))
-            pressTime.known = true;
+        if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
         unsigned long removed = 0;
         bool shift = false, control = false, alt = false;
         // The layer's drag takes the server's own events of the pointer.
@@ -139,8 +135,6 @@ int StampPressTime(void*, SDL_Event* event) {
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
         event->button.timestamp = pressTime.time;
-        event->button.x = pressTime.x;
-        event->button.y = pressTime.y;
         pressTime.known = false;
     }
     return 1;

@@ -29,9 +29,6 @@ constexpr long kSourceApplication = 1;
 constexpr long kMaxStateAtoms = 64;
 // The WM_STATE of a window that its window manager minimized.
 constexpr long kIconicState = 3;
-// The buttons X gives the wheel: up, down, left and right.
-constexpr unsigned int kFirstWheelButton = 4;
-constexpr unsigned int kLastWheelButton = 7;
 
 struct XWINDOW {
     Display* display = nullptr;
@@ -410,16 +407,11 @@ QuietDisplayErrors::~QuietDisplayErrors() {
     quietErrors--;
 }
 
-bool ReadButtonEvent(const SDL_SysWMmsg& message, std::uint32_t& time, int& x, int& y) {
+bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
     if (event.type != ButtonPress && event.type != ButtonRelease) return false;
-    // The wheel's buttons become turns, which take no time or point of their own.
-    if (event.xbutton.button >= kFirstWheelButton && event.xbutton.button <= kLastWheelButton)
-        return false;
     time = std::uint32_t(event.xbutton.time);
-    x = event.xbutton.x;
-    y = event.xbutton.y;
     return true;
 }
 

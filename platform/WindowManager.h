@@ -55,9 +55,9 @@ public:
     QuietDisplayErrors(const QuietDisplayErrors&) = delete;
     QuietDisplayErrors& operator=(const QuietDisplayErrors&) = delete;
 };
-// The X server's time of a button's press or release the message carries, and its
-// point in the window it came to; false for other messages.
-bool ReadButtonEvent(const SDL_SysWMmsg& message, std::uint32_t& time, int& x, int& y);
+// The X server's time of a button's press or release the message carries; false
+// for other messages.
+bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time);
 // Which of Shift, Ctrl and Alt the server held down as the message's key press or
 // button came, not counting that key itself; false for other messages.
 bool ReadHeldModifiers(const SDL_SysWMmsg& message, bool& shift, bool& control, bool& alt);

@@ -117,12 +117,10 @@ void PushServerKeyPress(bool shift, bool control, bool alt) {
     PushServerEvent(event);
 }
 
-void PushServerButton(bool press, int x, int y, std::uint32_t time) {
+void PushServerButton(bool press, std::uint32_t time) {
     XEvent event{};
     event.type = press ? ButtonPress : ButtonRelease;
     event.xbutton.button = Button1;
-    event.xbutton.x = x;
-    event.xbutton.y = y;
     event.xbutton.time = time;
     PushServerEvent(event);
 }

@@ -32,6 +32,5 @@ bool NudgeDisplay(SDL_Window* window);
 // it on before the key's event: with Shift, Ctrl and Alt held as given.
 void PushServerKeyPress(bool shift, bool control, bool alt);
 // Puts the server's own press or release of the left button in the display's queue,
-// as the display passes it on before the button's event: at a point of the window
-// it came to, at the server's time.
-void PushServerButton(bool press, int x, int y, std::uint32_t time);
+// as the display passes it on before the button's event, at the server's time.
+void PushServerButton(bool press, std::uint32_t time);

@@ -249,49 +249,40 @@ TEST_F(DisplayEventsTest, MouseEventsBecomeWindowsMessages) {
     }
 }
 
-// The display gives a button's event the point the pointer had when it read the
-// event, which a later move may have changed, and the time it read it: the
-// server's own point and time count.
-TEST_F(DisplayEventsTest, AButtonTakesTheServersPointAndTime) {
+// The display stamps a button's event with the time it read it, which a slow
+// handling of what came before spoils: the server's own time tells a double click.
+TEST_F(DisplayEventsTest, AButtonTakesTheServersTime) {
     const size_t seen = Received().size();
     const std::uint32_t start = SDL_GetTicks();
     // As the display pushes its own: through the layer's filter.
-    const auto pushStale = [&](bool press, std::uint32_t readAt) {
+    const auto pushRead = [&](bool press, std::uint32_t readAt) {
         SDL_Event event{};
         event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.timestamp = readAt;
         event.button.windowID = platform::GetDisplayWindowId(m_windows[0]);
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = 150;
-        event.button.y = 100;
+        event.button.x = 10;
+        event.button.y = 50;
         SDL_PushEvent(&event);
     };
     // Read a second apart: too late for a double click by the display's times.
-    PushServerButton(true, 10, 50, start);
-    pushStale(true, start + 1000);
-    PushServerButton(false, 12, 48, start + 10);
-    pushStale(false, start + 1000);
-    PushServerButton(true, 12, 48, start + 90);
-    pushStale(true, start + 2000);
-    PushServerButton(false, 12, 48, start + 100);
-    pushStale(false, start + 2000);
+    PushServerButton(true, start);
+    pushRead(true, start + 1000);
+    PushServerButton(false, start + 10);
+    pushRead(false, start + 1000);
+    PushServerButton(true, start + 90);
+    pushRead(true, start + 2000);
+    PushServerButton(false, start + 100);
+    pushRead(false, start + 2000);
     DispatchWaiting();
-    std::vector<GOT> got;
+    std::vector<std::uint32_t> got;
     const std::vector<MSG> all = Received();
     for (size_t i = seen; i < all.size(); i++)
         if (all[i].message >= WM_LBUTTONDOWN && all[i].message <= WM_LBUTTONDBLCLK)
-            got.push_back({0, all[i].message, 0, all[i].lParam});
-    const std::vector<GOT> expected = {{0, WM_LBUTTONDOWN, 0, Point(10, 50)},
-                                       {0, WM_LBUTTONUP, 0, Point(12, 48)},
-                                       {0, WM_LBUTTONDBLCLK, 0, Point(12, 48)},
-                                       {0, WM_LBUTTONUP, 0, Point(12, 48)}};
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got[i].message, expected[i].message);
-        EXPECT_EQ(got[i].lParam, expected[i].lParam);
-    }
+            got.push_back(all[i].message);
+    EXPECT_EQ(got, (std::vector<std::uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                               WM_LBUTTONUP}));
 }
 
 TEST_F(DisplayEventsTest, MovesAndPressesAskForTheCursorFirst) {
