@@ -115,9 +115,10 @@ bool IsLayerDragging();
 // The display stamps a button's event with the time the program got to it, which
 // a slow handling of the press before spoils for double clicks: the event gets
 // the X server's time of the press instead. Of the display's messages, only those
-// that may tell of a window taken away, those of keys and buttons, which tell the
-// modifiers held, and the pointer's during the layer's own drag, are wanted
-// further, in turn.
+// that may tell of a window taken away, key presses, which tell the modifiers
+// held, and the pointer's during the layer's own drag, are wanted further, in
+// turn. A button's kept outside a drag would reach a drag that a later press read
+// in the same pass starts, as a point the pointer left long ago.
 int StampPressTime(void*, SDL_Event* event) {
     PRESSTIME& pressTime = GetServerPressTime();
     if (event->type == SDL_SYSWMEVENT) {
@@ -266,7 +267,7 @@ void FollowHeldModifier(bool held, int pair, int left, int right) {
 // counted held, presses of modifiers held when it looks, and it drops a release it
 // then finds no press for. A person typing ahead of the program never made those
 // there, so Shift, Ctrl and Alt follow what the server says it held as each of its
-// own events came.
+// own key presses came.
 void FollowHeldModifiers(const SDL_SysWMmsg& message) {
     bool shift = false, control = false, alt = false;
     if (!ReadHeldModifiers(message, shift, control, alt)) return;

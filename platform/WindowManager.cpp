@@ -418,23 +418,12 @@ bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time) {
 bool ReadHeldModifiers(const SDL_SysWMmsg& message, bool& shift, bool& control, bool& alt) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
-    unsigned int state = 0;
     // A key's release is left out: the key let go may be a modifier, which its own
     // state still counts held.
-    switch (event.type) {
-    case KeyPress:
-        state = event.xkey.state;
-        break;
-    case ButtonPress:
-    case ButtonRelease:
-        state = event.xbutton.state;
-        break;
-    default:
-        return false;
-    }
-    shift = (state & ShiftMask) != 0;
-    control = (state & ControlMask) != 0;
-    alt = (state & Mod1Mask) != 0;
+    if (event.type != KeyPress) return false;
+    shift = (event.xkey.state & ShiftMask) != 0;
+    control = (event.xkey.state & ControlMask) != 0;
+    alt = (event.xkey.state & Mod1Mask) != 0;
     return true;
 }
 

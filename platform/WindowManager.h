@@ -58,8 +58,8 @@ public:
 // The X server's time of a button's press or release the message carries; false
 // for other messages.
 bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time);
-// Which of Shift, Ctrl and Alt the server held down as the message's key press or
-// button came, not counting that key itself; false for other messages.
+// Which of Shift, Ctrl and Alt the server held down as the message's key press
+// came, not counting that key itself; false for other messages.
 bool ReadHeldModifiers(const SDL_SysWMmsg& message, bool& shift, bool& control, bool& alt);
 // The X window that the display's message reports unmapped, reparented or
 // destroyed, as the server tells the window itself; false for other messages, and
