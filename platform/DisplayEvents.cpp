@@ -91,6 +91,18 @@ HWND FindWindowOfDisplay(std::uint32_t displayId) {
     return system.FindScreenWindow(displayId);
 }
 
+// A window the display knows, for input the server sent a window gone since.
+SDL_Window* FindLiveDisplayWindow() {
+    if (SDL_Window* focus = SDL_GetKeyboardFocus()) return focus;
+    if (SDL_Window* pointed = SDL_GetMouseFocus()) return pointed;
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    for (HWND window : system.GetScreenWindows())
+        if (const WINDOWREC* record = system.FindWindow(window); record && record->screen)
+            if (record->screen->window) return record->screen->window;
+    return nullptr;
+}
+
 bool IsPopup(HWND window) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
@@ -124,6 +136,11 @@ int StampPressTime(void*, SDL_Event* event) {
     if (event->type == SDL_SYSWMEVENT) {
         if (!event->syswm.msg) return 0;
         const SDL_SysWMmsg& message = *event->syswm.msg;
+        // Input for a window gone: the display drops it, so it is kept, a key
+        // readdressed for the display to read again and a button taken as it is.
+        GONEBUTTON gone;
+        if (ReadGoneButton(message, gone)) return 1;
+        if (ReaddressGoneKey(message, FindLiveDisplayWindow())) return 0;
         if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
         unsigned long removed = 0;
         bool shift = false, control = false, alt = false;
@@ -399,6 +416,8 @@ private:
     void TakePointing(const POINTING& pointing);
     void TakeButton(const POINTING& pointing);
     void TakeWheel(const POINTING& pointing);
+    // A button's event the server sent a window gone since goes where its point is.
+    void TakeGoneButton(const SDL_SysWMmsg& message);
     void TakeKey(const SDL_KeyboardEvent& event);
     void TakeText(const SDL_TextInputEvent& event);
     void TakeDrop(const SDL_DropEvent& event);
@@ -662,6 +681,7 @@ void DisplayEventSource::Take(const SDL_Event& event) {
         if (!event.syswm.msg) break;
         FollowDisplayRemoval(*event.syswm.msg);
         FollowHeldModifiers(*event.syswm.msg);
+        TakeGoneButton(*event.syswm.msg);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -865,6 +885,21 @@ void DisplayEventSource::TakeButton(const POINTING& pointing) {
                                        /*note=*/true) == 2;
     RouteMouse(pointing, second ? button->doubleClick : button->down,
                second ? button->frameDoubleClick : button->frameDown, /*setCursor=*/true);
+}
+
+void DisplayEventSource::TakeGoneButton(const SDL_SysWMmsg& message) {
+    GONEBUTTON gone;
+    if (!ReadGoneButton(message, gone) || !gone.button) return;
+    SDL_Event event{};
+    event.type = gone.pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = gone.time;
+    event.button.button = gone.button;
+    event.button.state = gone.pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    // Named by no window, the point is a screen point.
+    event.button.x = gone.x;
+    event.button.y = gone.y;
+    QueuePointing(event);
 }
 
 void DisplayEventSource::TakeWheel(const POINTING& pointing) {

@@ -213,7 +213,10 @@ SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWi
 }
 
 SCREENWINDOW::~SCREENWINDOW() {
-    if (window) SDL_DestroyWindow(window);
+    if (window) {
+        NoteWindowGone(window);
+        SDL_DestroyWindow(window);
+    }
     screenWindowCount--;
 }
 

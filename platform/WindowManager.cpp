@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +30,46 @@ constexpr long kSourceApplication = 1;
 constexpr long kMaxStateAtoms = 64;
 // The WM_STATE of a window that its window manager minimized.
 constexpr long kIconicState = 3;
+
+// Screen windows destroyed lately, the newest overwriting the oldest: the
+// server's input for one comes within the passes just after.
+constexpr std::size_t kGoneWindowsKept = 32;
+
+struct GONEWINDOWS {
+    std::mutex lock;
+    std::array<Window, kGoneWindowsKept> windows{};
+    std::size_t next = 0;
+};
+
+GONEWINDOWS& GetGoneWindows() {
+    static GONEWINDOWS gone;
+    return gone;
+}
+
+bool IsGoneWindow(Window window) {
+    GONEWINDOWS& gone = GetGoneWindows();
+    std::lock_guard lock(gone.lock);
+    return window && std::find(gone.windows.begin(), gone.windows.end(), window) !=
+                         gone.windows.end();
+}
+
+// The display's numbers of the server's buttons; none for the wheel's, whose
+// turns a window gone loses.
+constexpr std::uint8_t kFirstExtraButton = 8;
+std::uint8_t ToDisplayButton(unsigned int button) {
+    switch (button) {
+    case Button1:
+        return SDL_BUTTON_LEFT;
+    case Button2:
+        return SDL_BUTTON_MIDDLE;
+    case Button3:
+        return SDL_BUTTON_RIGHT;
+    default:
+        return button >= kFirstExtraButton && button < kFirstExtraButton + 2
+                   ? std::uint8_t(SDL_BUTTON_X1 + (button - kFirstExtraButton))
+                   : 0;
+    }
+}
 
 struct XWINDOW {
     Display* display = nullptr;
@@ -466,6 +507,7 @@ bool HasLeftDisplay(SDL_Window* window, bool shown) {
 }
 
 void DestroyLeftWindow(SDL_Window* window) {
+    NoteWindowGone(window);
     XWINDOW found;
     if (!FindXWindow(window, found)) {
         SDL_DestroyWindow(window);
@@ -481,6 +523,38 @@ void DestroyLeftWindow(SDL_Window* window) {
     }
     SDL_DestroyWindow(window);
     XSync(found.display, False);
+}
+
+void NoteWindowGone(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return;
+    GONEWINDOWS& gone = GetGoneWindows();
+    std::lock_guard lock(gone.lock);
+    gone.windows[gone.next] = found.window;
+    gone.next = (gone.next + 1) % kGoneWindowsKept;
+}
+
+bool ReaddressGoneKey(const SDL_SysWMmsg& message, SDL_Window* live) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != KeyPress && event.type != KeyRelease) return false;
+    XWINDOW found;
+    if (!IsGoneWindow(event.xkey.window) || !FindXWindow(live, found)) return false;
+    // The display reads back first what is put back, so the key keeps its place.
+    XEvent readdressed = event;
+    readdressed.xkey.window = found.window;
+    XPutBackEvent(found.display, &readdressed);
+    return true;
+}
+
+bool ReadGoneButton(const SDL_SysWMmsg& message, GONEBUTTON& button) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != ButtonPress && event.type != ButtonRelease) return false;
+    if (!IsGoneWindow(event.xbutton.window)) return false;
+    button = {ToDisplayButton(event.xbutton.button), event.type == ButtonPress,
+              event.xbutton.x_root, event.xbutton.y_root, std::uint32_t(event.xbutton.time)};
+    return true;
 }
 
 bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y) {

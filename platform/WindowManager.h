@@ -78,6 +78,22 @@ void DestroyLeftWindow(SDL_Window* window);
 // The screen point of the pointer's move, press or release the message carries;
 // false for other messages.
 bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
+// Notes the X window of a screen window about to be destroyed. Input the server
+// sent it before it learned so still comes, and the display drops what it can no
+// longer address.
+void NoteWindowGone(SDL_Window* window);
+// A key the server sent a window noted gone comes again for the display to read
+// in its place, addressed to the live window; true when the message was one.
+bool ReaddressGoneKey(const SDL_SysWMmsg& message, SDL_Window* live);
+// A press or release of a button the server sent a window noted gone: the
+// display's button, the screen point and the server's time.
+struct GONEBUTTON {
+    std::uint8_t button = 0;
+    bool pressed = false;
+    int x = 0, y = 0;
+    std::uint32_t time = 0;
+};
+bool ReadGoneButton(const SDL_SysWMmsg& message, GONEBUTTON& button);
 // Sends what the program asked of the display of the window and answers the
 // descriptor its input arrives on, for a wait beside other sources; -1 when the
 // display is not X. Sending may read events off the connection into the

@@ -530,6 +530,36 @@ TEST_F(ScreenWindowDesktopTest, ADoubleClickCountsThoughTheFirstPressTookLong) {
     EXPECT_EQ(ReceivedBy(window, WM_LBUTTONDBLCLK).size(), 1u);
 }
 
+// Keys and clicks that the server sent a box before the program, behind the person,
+// destroyed it: they go to the focus and to the window under their point, in the
+// order they came, as they would had the box lived to pass them on.
+TEST_F(ScreenWindowDesktopTest, InputSentToABoxDestroyedSinceIsNotLost) {
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND box = MakeShown("Varnok box", {80, 80, 120, 80}, owner);
+    platform::SetForegroundWindow(box);
+    PumpFor(300);
+    ASSERT_EQ(platform::GetFocus(), box);
+    std::string typed;
+    SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CHAR && window == owner) typed += char(wParam);
+        if (message == WM_LBUTTONDOWN && window == owner) typed += '*';
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    });
+    Mark();
+    // The person types and clicks on the box; the server has sent it all once
+    // xdotool ends, and the program has read none of it yet.
+    Xdotool({"type", "--delay", "0", "ab"});
+    Xdotool({"mousemove", "120", "100", "click", "1"});
+    Xdotool({"type", "--delay", "0", "cd"});
+    platform::DestroyWindow(box);
+    platform::SetFocus(owner);
+    ASSERT_TRUE(PumpUntil([&] { return typed.size() >= 5; })) << "taken: " << typed;
+    PumpFor(100);
+    EXPECT_EQ(typed, "ab*cd");
+    EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONUP).size(), 1u);
+    SetHandler(AnswerFrame);
+}
+
 // A window that another program destroys or unmaps counts as closed: a box gets
 // WM_CLOSE as from its close button, a popup loses the keys, the keys go back to the
 // owner on the layer and on the display, and the window is off the display, so that
