@@ -139,6 +139,19 @@ void KeepDisplayFocus() {
     if (screen) FocusScreenWindow(*screen);
 }
 
+void HandOnDisplayFocus(HWND leaving) {
+    MessageSystem& system = MessageSystem::Get();
+    std::shared_ptr<SCREENWINDOW> next;
+    {
+        std::lock_guard lock(system.GetLock());
+        const WINDOWREC* record = system.FindWindow(leaving);
+        if (!record || !record->screen) return;
+        if (FindDisplayOwner(system, system.GetFocus()) != leaving) return;
+        next = FindFocusScreen(system, record->parent == HWND_MESSAGE ? nullptr : record->parent);
+    }
+    if (next) FocusScreenWindow(*next);
+}
+
 void StartModalRun(HWND box, const std::vector<HWND>& disabled) {
     {
         MODALRUNS& modal = GetModalRuns();

@@ -105,6 +105,7 @@ bool DestroyWindow(HWND window) {
     std::vector<HWND> children = system.FindChildren(window);
     lock.unlock();
 
+    HandOnDisplayFocus(window);
     procedure(window, WM_DESTROY, 0, 0);
     for (HWND child : children)
         DestroyWindow(child);

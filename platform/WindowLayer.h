@@ -66,6 +66,9 @@ HWND GetDisplayOwner(HWND window);
 // Asks the display again to focus the screen window of the focus's display owner,
 // as the display may have focused a window just shown.
 void KeepDisplayFocus();
+// A window about to leave the display while the focus is in it hands the display's
+// focus to its owner first: in between, the server would drop every key typed.
+void HandOnDisplayFocus(HWND leaving);
 
 // Input state, kept from every event the layer takes.
 void SetPointer(int x, int y);

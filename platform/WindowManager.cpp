@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Sysfs.h"
@@ -31,14 +31,12 @@ constexpr long kMaxStateAtoms = 64;
 // The WM_STATE of a window that its window manager minimized.
 constexpr long kIconicState = 3;
 
-// Screen windows destroyed lately, the newest overwriting the oldest: the
-// server's input for one comes within the passes just after.
-constexpr std::size_t kGoneWindowsKept = 32;
-
+// The X windows of the screen windows destroyed. A program far behind its input
+// reads what the server sent one long after; Xlib hands out no id again before
+// its range runs out, so the set grows only by the windows destroyed.
 struct GONEWINDOWS {
     std::mutex lock;
-    std::array<Window, kGoneWindowsKept> windows{};
-    std::size_t next = 0;
+    std::unordered_set<Window> windows;
 };
 
 GONEWINDOWS& GetGoneWindows() {
@@ -49,8 +47,7 @@ GONEWINDOWS& GetGoneWindows() {
 bool IsGoneWindow(Window window) {
     GONEWINDOWS& gone = GetGoneWindows();
     std::lock_guard lock(gone.lock);
-    return window && std::find(gone.windows.begin(), gone.windows.end(), window) !=
-                         gone.windows.end();
+    return gone.windows.count(window) != 0;
 }
 
 // The display's numbers of the server's buttons; none for the wheel's, whose
@@ -530,19 +527,21 @@ void NoteWindowGone(SDL_Window* window) {
     if (!FindXWindow(window, found)) return;
     GONEWINDOWS& gone = GetGoneWindows();
     std::lock_guard lock(gone.lock);
-    gone.windows[gone.next] = found.window;
-    gone.next = (gone.next + 1) % kGoneWindowsKept;
+    gone.windows.insert(found.window);
 }
 
 bool ReaddressGoneKey(const SDL_SysWMmsg& message, SDL_Window* live) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
     if (event.type != KeyPress && event.type != KeyRelease) return false;
+    // One readdressed already is never again, were its window's id handed out anew.
+    if (event.xkey.send_event) return false;
     XWINDOW found;
     if (!IsGoneWindow(event.xkey.window) || !FindXWindow(live, found)) return false;
     // The display reads back first what is put back, so the key keeps its place.
     XEvent readdressed = event;
     readdressed.xkey.window = found.window;
+    readdressed.xkey.send_event = True;
     XPutBackEvent(found.display, &readdressed);
     return true;
 }

@@ -189,6 +189,7 @@ bool SetVisible(HWND window, bool show) {
         screen = record->screen;
         if (THREADQUEUE* queue = system.FindQueue(record->threadId)) queue->Notify();
     }
+    if (screen && !show) HandOnDisplayFocus(window);
     if (screen) ShowScreenWindow(*screen, show);
     // The display may focus a window as it shows it; the keys stay where they were.
     if (screen && show) KeepDisplayFocus();

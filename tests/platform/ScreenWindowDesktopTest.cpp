@@ -534,6 +534,7 @@ TEST_F(ScreenWindowDesktopTest, ADoubleClickCountsThoughTheFirstPressTookLong) {
 // destroyed it: they go to the focus and to the window under their point, in the
 // order they came, as they would had the box lived to pass them on.
 TEST_F(ScreenWindowDesktopTest, InputSentToABoxDestroyedSinceIsNotLost) {
+    constexpr int kWindowsDestroyedSince = 100;
     HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
     HWND box = MakeShown("Varnok box", {80, 80, 120, 80}, owner);
     platform::SetForegroundWindow(box);
@@ -552,12 +553,48 @@ TEST_F(ScreenWindowDesktopTest, InputSentToABoxDestroyedSinceIsNotLost) {
     Xdotool({"mousemove", "120", "100", "click", "1"});
     Xdotool({"type", "--delay", "0", "cd"});
     platform::DestroyWindow(box);
+    // Far behind, the program has destroyed many more windows before it reads.
+    for (int made = 0; made < kWindowsDestroyedSince; made++) {
+        HWND other = Make(owner, WS_POPUP, 0, "Varnok other");
+        ASSERT_TRUE(platform::CreateScreenWindow(other));
+        platform::DestroyWindow(other);
+    }
     platform::SetFocus(owner);
     ASSERT_TRUE(PumpUntil([&] { return typed.size() >= 5; })) << "taken: " << typed;
     PumpFor(100);
     EXPECT_EQ(typed, "ab*cd");
     EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONUP).size(), 1u);
     SetHandler(AnswerFrame);
+}
+
+// Keys typed while the program hides or destroys the box that has the keys, before
+// it names the next window to have them: the server gives them to the owner.
+TEST_F(ScreenWindowDesktopTest, KeysTypedAsTheFocusedBoxGoesReachItsOwner) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+        HWND box = MakeShown("Varnok box", {80, 80, 120, 80}, owner);
+        platform::SetForegroundWindow(box);
+        PumpFor(300);
+        ASSERT_EQ(platform::GetFocus(), box);
+        std::string typed;
+        SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_CHAR && window == owner) typed += char(wParam);
+            return platform::DefWindowProc(window, message, wParam, lParam);
+        });
+        if (destroy)
+            platform::DestroyWindow(box);
+        else
+            platform::ShowWindow(box, platform::SW_HIDE);
+        Xdotool({"type", "--delay", "0", "abc"});
+        platform::SetFocus(owner);
+        ASSERT_TRUE(PumpUntil([&] { return typed.size() >= 3; })) << "taken: " << typed;
+        EXPECT_EQ(typed, "abc");
+        SetHandler(AnswerFrame);
+        if (!destroy) platform::DestroyWindow(box);
+        platform::DestroyWindow(owner);
+        PumpFor(100);
+    }
 }
 
 // A window that another program destroys or unmaps counts as closed: a box gets
