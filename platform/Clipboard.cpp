@@ -45,22 +45,22 @@ bool WriteTarget(const char* target, const void* bytes, size_t size) {
 // An owner that never answers would keep xclip, and us, waiting: coreutils'
 // timeout ends it after a few seconds.
 // Content beyond maxBytes is not read: the program is stopped and nothing kept.
-// What is read goes to memory reserved for maxBytes, and into content only once
-// it is known to fit: an offer without end costs no growth of content.
+// What is read goes straight into memory reserved for maxBytes, and into
+// content only once it is known to fit: an offer without end costs no growth of
+// content and no copy.
 bool ReadTarget(const char* target, std::string& content, std::int64_t maxBytes) {
     content.clear();
     if (!HasDisplay()) return false;
     MappedBuffer offer(maxBytes > 0 ? size_t(maxBytes) : 0);
-    OutputSink append = [&content, &offer](const void* bytes, int count) {
-        if (offer.IsReserved())
-            offer.Append(bytes, size_t(count));
-        else
-            content.append(static_cast<const char*>(bytes), size_t(count));
+    OutputSink append = [&content](const void* bytes, int count) {
+        content.append(static_cast<const char*>(bytes), size_t(count));
     };
     std::vector<std::string> arguments = {"timeout", "5"};
     std::vector<std::string> xclip = MakeArguments(target, "-o");
     arguments.insert(arguments.end(), xclip.begin(), xclip.end());
-    if (RunOsForOutput(arguments, nullptr, 0, &append, maxBytes)) {
+    const bool read = offer.IsReserved() ? RunOsForOutputInto(arguments, offer)
+                                         : RunOsForOutput(arguments, nullptr, 0, &append, maxBytes);
+    if (read) {
         if (offer.IsReserved()) content.assign(offer.GetView());
         return true;
     }

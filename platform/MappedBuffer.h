@@ -20,6 +20,11 @@ public:
     // False, adding nothing, when the bytes would pass the capacity.
     bool Append(const void* bytes, std::size_t count);
     std::string_view GetView() const { return {m_data, m_size}; }
+    // The room left, for bytes written there directly, such as a read from a
+    // pipe, without a copy; MarkFilled then counts those bytes as held.
+    char* GetRoom() { return m_data + m_size; }
+    std::size_t GetRoomSize() const { return m_capacity - m_size; }
+    void MarkFilled(std::size_t count) { m_size += count; }
 
 private:
     void* m_mapping = nullptr;

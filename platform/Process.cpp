@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/MappedBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,8 @@ namespace {
 constexpr int kBlockSize = 65536;
 // The most an unprivileged process may ask for by default (fs.pipe-max-size).
 constexpr int kLargePipe = 1 << 20;
+// The sink of output that goes elsewhere.
+const OutputSink kNoOutput;
 
 class FileDescriptor {
 public:
@@ -160,29 +163,40 @@ private:
 // Moves the input into the child and its output out until the output ends and
 // the input is written or refused. An output end of -1: there is no output to
 // read. False when reading the output failed or it passed maxOutput bytes (when
-// not negative).
+// not negative). While into has room, the output is read straight into it
+// rather than handed to output.
 bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, int outputEnd,
-                  const OutputSink& output, std::int64_t maxOutput) {
+                  const OutputSink& output, std::int64_t maxOutput, MappedBuffer* into) {
     std::int64_t received = 0;
     PipeSignalBlock signalBlock;
     int written = 0;
     if (inputEnd.Get() >= 0 && inputSize <= 0) inputEnd.Close();
     bool outputOpen = outputEnd >= 0;
     std::vector<char> buffer(kBlockSize);
+    // An output end that blocks has no input beside it: its reads wait alone,
+    // one call a block rather than a poll and a read.
+    const int outputFlags = outputEnd >= 0 ? fcntl(outputEnd, F_GETFL) : -1;
+    const bool outputBlocks = outputFlags >= 0 && (outputFlags & O_NONBLOCK) == 0;
     while (outputOpen || inputEnd.Get() >= 0) {
         pollfd watched[2];
         int count = 0;
         if (outputOpen) watched[count++] = {outputEnd, POLLIN, 0};
         if (inputEnd.Get() >= 0) watched[count++] = {inputEnd.Get(), POLLOUT, 0};
-        if (poll(watched, nfds_t(count), -1) < 0) {
+        if (outputBlocks)
+            watched[0].revents = POLLIN;
+        else if (poll(watched, nfds_t(count), -1) < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (outputOpen && watched[0].revents) {
-            ssize_t got = read(outputEnd, buffer.data(), buffer.size());
+            const bool direct = into && into->GetRoomSize() > 0;
+            ssize_t got = direct ? read(outputEnd, into->GetRoom(), into->GetRoomSize())
+                                 : read(outputEnd, buffer.data(), buffer.size());
             received += got > 0 ? got : 0;
             if (maxOutput >= 0 && received > maxOutput) return false;
-            if (got > 0)
+            if (got > 0 && direct)
+                into->MarkFilled(size_t(got));
+            else if (got > 0)
                 output(buffer.data(), int(got));
             else if (got == 0)
                 outputOpen = false;
@@ -206,7 +220,8 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
 // standard output, and with mergeErrors its standard error, going to output
 // (null: to nowhere). Whatever does not go to output goes to /dev/null.
 bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input, int inputSize,
-                  const OutputSink* output, bool mergeErrors, std::int64_t maxOutput = -1) {
+                  const OutputSink* output, bool mergeErrors, std::int64_t maxOutput = -1,
+                  MappedBuffer* into = nullptr) {
     FileDescriptor outputRead, outputWrite, inputRead, inputWrite;
     if (output && !OpenPipe(outputRead, outputWrite)) return false;
     // A long output then reaches us in fewer, larger reads, with the child
@@ -233,11 +248,10 @@ bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input
     outputWrite.Close();
     inputRead.Close();
 
-    static const OutputSink kNoOutput;
-    bool exchanged = (!output || SetNonBlocking(outputRead.Get())) &&
+    bool exchanged = (!output || !input || SetNonBlocking(outputRead.Get())) &&
                      (!input || SetNonBlocking(inputWrite.Get())) &&
                      ExchangeData(inputWrite, static_cast<const char*>(input), inputSize,
-                                  outputRead.Get(), output ? *output : kNoOutput, maxOutput);
+                                  outputRead.Get(), output ? *output : kNoOutput, maxOutput, into);
     // Unblocks a child that still writes when the exchange broke off.
     outputRead.Close();
     inputWrite.Close();
@@ -278,6 +292,12 @@ bool RunPiped(const std::vector<std::string>& arguments, const void* input, int 
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
                     const OutputSink* output, std::int64_t maxOutput) {
     return RunWithPipes(osArguments, input, inputSize, output, /*mergeErrors=*/false, maxOutput);
+}
+
+bool RunOsForOutputInto(const std::vector<std::string>& osArguments, MappedBuffer& output) {
+    return output.IsReserved() &&
+           RunWithPipes(osArguments, nullptr, 0, &kNoOutput, /*mergeErrors=*/false,
+                        std::int64_t(output.GetRoomSize()), &output);
 }
 
 std::string FindProgramInPath(const char* name) {

@@ -10,6 +10,8 @@
 // The child starts with default signal handling and no signal blocked.
 namespace platform {
 
+class MappedBuffer;
+
 // The argument vector as the OS takes it: the program's OS path (a name stays a
 // name), every text in UTF-8.
 std::vector<std::string> ToOsArguments(const std::vector<std::string>& arguments);
@@ -41,5 +43,9 @@ bool RunPiped(const std::vector<std::string>& arguments, const void* input, int 
 // The argument vector is in the OS's form.
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
                     const OutputSink* output, std::int64_t maxOutput = -1);
+// The same with the standard output read straight into output, for output of up
+// to tens of megabytes: false once it would pass output's capacity. Needs a
+// reserved output.
+bool RunOsForOutputInto(const std::vector<std::string>& osArguments, MappedBuffer& output);
 
 } // namespace platform

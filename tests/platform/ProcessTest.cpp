@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/MappedBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,6 +55,34 @@ TEST_F(RunOsForOutputTest, OutputPastTheLimitEndsTheRun) {
     output.clear();
     EXPECT_TRUE(platform::RunOsForOutput(Script("printf 12345\n"), nullptr, 0, &sink, 5));
     EXPECT_EQ(output, "12345");
+}
+
+// Read straight into a buffer, the output is kept whole up to the buffer's
+// capacity and refused past it, also when it takes many reads.
+TEST_F(RunOsForOutputTest, OutputIsReadIntoTheBufferUpToItsCapacity) {
+    struct CASE {
+        const char* name;
+        const char* body;
+        size_t capacity;
+        bool read;
+        std::string held;
+    };
+    const std::string many(3000000, 'x');
+    const CASE cases[] = {
+        {"fits exactly", "printf 12345\n", 5, true, "12345"},
+        {"one byte past", "printf 123456\n", 5, false, ""},
+        {"without end", "exec yes\n", 100000, false, ""},
+        {"failed", "echo partial\nexit 1\n", 64, false, "partial\n"},
+        {"many reads", "head -c 3000000 /dev/zero | tr '\\0' x\n", 4 << 20, true, many},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MappedBuffer buffer(c.capacity);
+        ASSERT_TRUE(buffer.IsReserved());
+        EXPECT_EQ(platform::RunOsForOutputInto(Script(c.body), buffer), c.read);
+        EXPECT_LE(buffer.GetView().size(), c.capacity);
+        if (c.read || !c.held.empty()) EXPECT_EQ(buffer.GetView(), c.held);
+    }
 }
 
 // Programs such as clipboard owners read their input, leave a child behind that
