@@ -2,33 +2,32 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
-namespace {
-
-// The huge page size of x86-64 and most other hosts; the data starts on such a
-// boundary so that every whole huge page of it can be one.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-} // namespace
 
 MappedBuffer::MappedBuffer(std::size_t capacity) {
-    if (capacity == 0 || capacity > SIZE_MAX - kHugePage) return;
-    const std::size_t size = capacity + kHugePage;
-    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapping == MAP_FAILED) return;
-    m_mapping = mapping;
-    m_mappingSize = size;
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapping);
-    m_data = reinterpret_cast<char*>((start + kHugePage - 1) & ~(kHugePage - 1));
+    if (capacity == 0 || capacity > std::size_t(INT64_MAX)) return;
+    const int file = memfd_create("output", MFD_CLOEXEC);
+    if (file < 0) return;
+    void* mapping = ftruncate(file, off_t(capacity)) == 0
+                        ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
+                        : MAP_FAILED;
+    if (mapping == MAP_FAILED) {
+        close(file);
+        return;
+    }
+    m_file = file;
+    m_data = static_cast<char*>(mapping);
     m_capacity = capacity;
-    madvise(m_data, capacity, MADV_HUGEPAGE);
 }
 
 MappedBuffer::~MappedBuffer() {
-    if (m_mapping) munmap(m_mapping, m_mappingSize);
+    if (!m_data) return;
+    munmap(m_data, m_capacity);
+    close(m_file);
 }
 
 bool MappedBuffer::Append(const void* bytes, std::size_t count) {
@@ -36,6 +35,13 @@ bool MappedBuffer::Append(const void* bytes, std::size_t count) {
     if (count) std::memcpy(m_data + m_size, bytes, count);
     m_size += count;
     return true;
+}
+
+long MappedBuffer::MoveFromPipe(int pipe) {
+    off64_t at = off64_t(m_size);
+    const ssize_t moved = splice(pipe, nullptr, m_file, &at, m_capacity - m_size, 0);
+    if (moved > 0) m_size += std::size_t(moved);
+    return long(moved);
 }
 
 } // namespace platform

@@ -5,10 +5,11 @@
 namespace platform {
 
 // A byte buffer of up to a fixed capacity, for output that may run to tens of
-// megabytes. Its memory is reserved at once and faulted in as it fills, in huge
-// pages where the system grants them: filled the ordinary way, a buffer of that
-// size costs thousands of page faults and a copy at every growth. Holds nothing
-// when the capacity cannot be reserved.
+// megabytes. It is a memory file, mapped at once and grown as it fills: a pipe
+// moves into it by the kernel's copy alone, into pages it need not clear
+// first, where memory of our own would be cleared a page at a time (the most of
+// the work in a virtual machine) and grown by copies. Holds nothing when the
+// capacity cannot be reserved.
 class MappedBuffer {
 public:
     explicit MappedBuffer(std::size_t capacity);
@@ -20,15 +21,13 @@ public:
     // False, adding nothing, when the bytes would pass the capacity.
     bool Append(const void* bytes, std::size_t count);
     std::string_view GetView() const { return {m_data, m_size}; }
-    // The room left, for bytes written there directly, such as a read from a
-    // pipe, without a copy; MarkFilled then counts those bytes as held.
-    char* GetRoom() { return m_data + m_size; }
     std::size_t GetRoomSize() const { return m_capacity - m_size; }
-    void MarkFilled(std::size_t count) { m_size += count; }
+    // Moves what the pipe holds, up to the room left, to the end, as a read
+    // would: the count moved, 0 at the pipe's end, -1 on failure (errno set).
+    long MoveFromPipe(int pipe);
 
 private:
-    void* m_mapping = nullptr;
-    std::size_t m_mappingSize = 0;
+    int m_file = -1;
     char* m_data = nullptr;
     std::size_t m_capacity = 0;
     std::size_t m_size = 0;

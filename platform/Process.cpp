@@ -190,15 +190,13 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
         }
         if (outputOpen && watched[0].revents) {
             const bool direct = into && into->GetRoomSize() > 0;
-            ssize_t got = direct ? read(outputEnd, into->GetRoom(), into->GetRoomSize())
+            ssize_t got = direct ? into->MoveFromPipe(outputEnd)
                                  : read(outputEnd, buffer.data(), buffer.size());
             received += got > 0 ? got : 0;
             if (maxOutput >= 0 && received > maxOutput) return false;
-            if (got > 0 && direct)
-                into->MarkFilled(size_t(got));
-            else if (got > 0)
-                output(buffer.data(), int(got));
-            else if (got == 0)
+            if (got > 0) {
+                if (!direct) output(buffer.data(), int(got));
+            } else if (got == 0)
                 outputOpen = false;
             else if (errno != EAGAIN && errno != EINTR)
                 return false;

@@ -81,7 +81,9 @@ TEST_F(RunOsForOutputTest, OutputIsReadIntoTheBufferUpToItsCapacity) {
         ASSERT_TRUE(buffer.IsReserved());
         EXPECT_EQ(platform::RunOsForOutputInto(Script(c.body), buffer), c.read);
         EXPECT_LE(buffer.GetView().size(), c.capacity);
-        if (c.read || !c.held.empty()) EXPECT_EQ(buffer.GetView(), c.held);
+        if (c.read || !c.held.empty()) {
+            EXPECT_EQ(buffer.GetView(), c.held);
+        }
     }
 }
 
