@@ -8,8 +8,9 @@ namespace platform {
 // megabytes. It is a memory file, mapped at once and grown as it fills: a pipe
 // moves into it by the kernel's copy alone, into pages it need not clear
 // first, where memory of our own would be cleared a page at a time (the most of
-// the work in a virtual machine) and grown by copies. Holds nothing when the
-// capacity cannot be reserved.
+// the work in a virtual machine) and grown by copies. Where the system refuses
+// memory files or splicing, plain memory is reserved and the pipe read into it.
+// Holds nothing when the capacity cannot be reserved.
 class MappedBuffer {
 public:
     explicit MappedBuffer(std::size_t capacity);
@@ -27,7 +28,7 @@ public:
     long MoveFromPipe(int pipe);
 
 private:
-    int m_file = -1;
+    int m_file = -1; // -1: plain memory, or a memory file that refused a splice
     char* m_data = nullptr;
     std::size_t m_capacity = 0;
     std::size_t m_size = 0;
