@@ -140,7 +140,7 @@ int StampPressTime(void*, SDL_Event* event) {
         // readdressed for the display to read again and a button taken as it is.
         GONEBUTTON gone;
         if (ReadGoneButton(message, gone)) return 1;
-        if (ReaddressGoneKey(message, FindLiveDisplayWindow())) return 0;
+        if (IsGoneKey(message) && ReaddressKey(message, FindLiveDisplayWindow())) return 0;
         if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
         unsigned long removed = 0;
         bool shift = false, control = false, alt = false;

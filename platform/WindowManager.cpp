@@ -530,16 +530,19 @@ void NoteWindowGone(SDL_Window* window) {
     gone.windows.insert(found.window);
 }
 
-bool ReaddressGoneKey(const SDL_SysWMmsg& message, SDL_Window* live) {
+bool IsGoneKey(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
     if (event.type != KeyPress && event.type != KeyRelease) return false;
     // One readdressed already is never again, were its window's id handed out anew.
-    if (event.xkey.send_event) return false;
+    return !event.xkey.send_event && IsGoneWindow(event.xkey.window);
+}
+
+bool ReaddressKey(const SDL_SysWMmsg& message, SDL_Window* live) {
     XWINDOW found;
-    if (!IsGoneWindow(event.xkey.window) || !FindXWindow(live, found)) return false;
+    if (message.subsystem != SDL_SYSWM_X11 || !FindXWindow(live, found)) return false;
     // The display reads back first what is put back, so the key keeps its place.
-    XEvent readdressed = event;
+    XEvent readdressed = message.msg.x11.event;
     readdressed.xkey.window = found.window;
     readdressed.xkey.send_event = True;
     XPutBackEvent(found.display, &readdressed);

@@ -82,9 +82,11 @@ bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
 // sent it before it learned so still comes, and the display drops what it can no
 // longer address.
 void NoteWindowGone(SDL_Window* window);
-// A key the server sent a window noted gone comes again for the display to read
-// in its place, addressed to the live window; true when the message was one.
-bool ReaddressGoneKey(const SDL_SysWMmsg& message, SDL_Window* live);
+// Whether the message is a key the server sent a window noted gone.
+bool IsGoneKey(const SDL_SysWMmsg& message);
+// The key's message comes again for the display to read in its place, addressed
+// to the live window; false without one.
+bool ReaddressKey(const SDL_SysWMmsg& message, SDL_Window* live);
 // A press or release of a button the server sent a window noted gone: the
 // display's button, the screen point and the server's time.
 struct GONEBUTTON {
