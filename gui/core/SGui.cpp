@@ -282,7 +282,14 @@ void SGui::SetRoundRegion(int cornerSize) {
     roundRegion = std::max(cornerSize, 0);
 }
 
+void SGui::RestoreScreenWindow() {
+    if (offscreen || !handle || platform::HasScreenWindow(handle)) return;
+    shown = false;
+    platform::CreateScreenWindow(handle);
+}
+
 void SGui::Show(bool show) {
+    if (show) RestoreScreenWindow();
     if (shown == show) return;
     shown = show;
     if (!show)

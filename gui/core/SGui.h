@@ -313,6 +313,9 @@ private:
     void OnDropFiles(HDROP drop);
     LRESULT OnApplicationRequest(WPARAM wParam, LPARAM lParam);
     void ShowAndRaise();
+    // A window another program destroyed on the display gets a new one, so a
+    // drop-down or box reused after that shows again.
+    void RestoreScreenWindow();
     bool HasCaption() const {
         return (style & (kStyleBorder | kStyleCaption)) == (kStyleBorder | kStyleCaption);
     }

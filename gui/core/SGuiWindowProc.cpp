@@ -206,6 +206,7 @@ LRESULT SGui::OnApplicationRequest(WPARAM wParam, LPARAM lParam) {
 }
 
 void SGui::ShowAndRaise() {
+    RestoreScreenWindow();
     shown = true;
     platform::ShowWindow(handle, platform::IsZoomed(handle) ? platform::SW_MAXIMIZE
                                                             : platform::SW_SHOWNOACTIVATE);

@@ -40,14 +40,6 @@ pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         grep -o '#[0-9A-F]\{6\}' | head -1 | tr -d '#'
 }
-# The program's shown windows other than the main one ("window"); a window
-# manager's frames hold them, so they are looked for by their class.
-others() {
-    local id
-    for id in $(xdotool search --onlyvisible --class VarnokStudio 2>/dev/null); do
-        if [ "$((id))" -ne "$((window))" ]; then echo "$id"; fi
-    done
-}
 # Waits up to the seconds for the command to print a window; prints the first, or
 # fails with the message.
 await_window() {
@@ -60,18 +52,6 @@ await_window() {
     done
     [ -n "$w" ] || fail "$message"
     echo "$w"
-}
-# Waits up to 10 s for another window of the program; prints its id, or fails with
-# the message.
-popup() { await_window 10 "$1" others; }
-# Waits up to 10 s for the program's other windows to go; fails with the message.
-gone() {
-    local i
-    for i in $(seq 100); do
-        [ -z "$(others)" ] && return 0
-        sleep 0.1
-    done
-    fail "$1"
 }
 # Saves the screen as a PNG of that name when VARNOK_PICTURES names a folder.
 picture() {
