@@ -41,6 +41,9 @@ constexpr int kClientWaitMs = 10000;
 constexpr std::chrono::seconds kLetInWithin{1};
 // Long enough for the socket layer to post what has happened.
 constexpr std::chrono::milliseconds kPosting{20};
+// An idle time-out no run reaches, where a peer must stay delivering however
+// slowly a loaded machine opens the link's other places.
+constexpr std::chrono::minutes kNeverIdle{10};
 
 // A message from its fields.
 LIVE_MESSAGE Message(int command, int asset = 0, int box = 0, int plug = 0, int link = 0) {
@@ -376,6 +379,7 @@ TEST_F(LiveLinkTest, IdleConnectionsAreClosedAfterTheTimeOut) {
 // without completing a block; a peer that delivers blocks keeps its place, though
 // its last block is older than every idle peer.
 TEST_F(LiveLinkTest, AFullLinkClosesItsIdlestConnectionForTheGame) {
+    unity.SetIdleTimeout(kNeverIdle);
     Listen();
     std::unique_ptr<LoopbackClient> streamer = Connect();
     ASSERT_TRUE(streamer);
@@ -419,6 +423,7 @@ TEST_F(LiveLinkTest, AFullLinkClosesItsIdlestConnectionForTheGame) {
 // While every connection delivers blocks, a newcomer is closed and every
 // connection keeps its place.
 TEST_F(LiveLinkTest, DeliveringConnectionsKeepTheirPlaces) {
+    unity.SetIdleTimeout(kNeverIdle);
     Listen();
     std::vector<std::unique_ptr<LoopbackClient>> peers;
     for (size_t i = 0; i < PUnity::kMaxConnections; i++) {
