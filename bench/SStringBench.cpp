@@ -22,14 +22,18 @@ const char Chunk[] = "0123456789abcdef";
 
 // Pairs of texts 8 to 64 bytes long that agree up to a random place; in
 // mixed-case pairs the second text also has some letters in the other case.
+// Each side makes only its own strings, first and second of a pair one after
+// the other with nothing made between, so that both sides' texts lie in the
+// heap as the texts of one list would, whatever the rows before left behind.
+template <typename Text>
 struct Pairs {
-    std::vector<std::string> first, second;
-    std::vector<SString> ourFirst, ourSecond;
+    std::vector<Text> first, second;
 };
 
-Pairs MakePairs(bool mixedCase) {
+template <typename Text>
+Pairs<Text> MakePairs(bool mixedCase) {
     std::mt19937 random(1);
-    Pairs pairs;
+    std::vector<std::string> firstTexts, secondTexts;
     for (int i = 0; i < PairCount; i++) {
         std::string a(8 + random() % 57, ' ');
         for (char& c : a)
@@ -39,10 +43,15 @@ Pairs MakePairs(bool mixedCase) {
             for (char& c : b)
                 if (random() % 3 == 0) c = char(std::toupper(c));
         b[random() % b.size()] = char('a' + random() % 26);
-        pairs.first.push_back(a);
-        pairs.second.push_back(b);
-        pairs.ourFirst.emplace_back(a.c_str());
-        pairs.ourSecond.emplace_back(b.c_str());
+        firstTexts.push_back(std::move(a));
+        secondTexts.push_back(std::move(b));
+    }
+    Pairs<Text> pairs;
+    pairs.first.reserve(PairCount);
+    pairs.second.reserve(PairCount);
+    for (int i = 0; i < PairCount; i++) {
+        pairs.first.emplace_back(firstTexts[i].c_str());
+        pairs.second.emplace_back(secondTexts[i].c_str());
     }
     return pairs;
 }
@@ -88,18 +97,18 @@ void StdAppendChunk(benchmark::State& state) {
 }
 
 void OursCompare(benchmark::State& state, bool caseSensitive) {
-    const Pairs pairs = MakePairs(!caseSensitive);
+    const auto pairs = MakePairs<SString>(!caseSensitive);
     for (auto _ : state) {
         int sum = 0;
         for (int i = 0; i < PairCount; i++)
-            sum += pairs.ourFirst[i].Compare(pairs.ourSecond[i], caseSensitive);
+            sum += pairs.first[i].Compare(pairs.second[i], caseSensitive);
         benchmark::DoNotOptimize(sum);
     }
     SetBatch(state, PairCount);
 }
 
 void StdCompare(benchmark::State& state) {
-    const Pairs pairs = MakePairs(false);
+    const auto pairs = MakePairs<std::string>(false);
     for (auto _ : state) {
         int sum = 0;
         for (int i = 0; i < PairCount; i++)
@@ -110,7 +119,7 @@ void StdCompare(benchmark::State& state) {
 }
 
 void StdCompareNoCase(benchmark::State& state) {
-    const Pairs pairs = MakePairs(true);
+    const auto pairs = MakePairs<std::string>(true);
     auto noCase = [](unsigned char x, unsigned char y) {
         return std::tolower(x) <=> std::tolower(y);
     };
