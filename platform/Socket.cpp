@@ -1,6 +1,7 @@
 #include "platform/Socket.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -26,6 +27,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxDrainedBytes = 1 << 20;
 // Milliseconds between tries to post an event that found its queue full.
 constexpr int kRetryInterval = 10;
+
+bool IsRetryable(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+std::atomic<void (*)(SocketHandle, int)> BeforeWatchLook{nullptr};
 
 struct SOCKETREC {
     int fd = -1;
@@ -149,17 +156,30 @@ private:
         if (record.listening) {
             event = FD_ACCEPT;
         } else {
+            if (auto seam = BeforeWatchLook.load()) seam(socket, fd);
             int waiting = 0;
             if (ioctl(fd, FIONREAD, &waiting) != 0) waiting = 0;
             if ((record.events & FD_READ) && waiting > 0) {
                 event = FD_READ;
-            } else {
-                // The peer is gone; with FD_READ unwanted, its last bytes are too.
+            } else if (!(record.events & FD_READ) || HasPeerGone(fd)) {
+                // Only the peer's end wakes a socket whose reads are unwanted;
+                // its last bytes are then gone too.
                 record.ended = true;
                 if (record.events & FD_CLOSE) event = FD_CLOSE;
+            } else {
+                // A read since the wait took the bytes it saw: nothing has happened.
+                record.armed = true;
             }
         }
         record.unposted = event;
+    }
+
+    // Whether the peer has closed or the connection has failed; false while it
+    // is open with nothing to read.
+    static bool HasPeerGone(int fd) {
+        char byte;
+        ssize_t peeked = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return peeked == 0 || (peeked < 0 && !IsRetryable(errno));
     }
 
     // Posts the events reported and not posted yet; true when some found their
@@ -197,10 +217,6 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     if (left == 0) return false;
     pollfd ready{fd, events, 0};
     return poll(&ready, 1, left) >= 0 || errno == EINTR;
-}
-
-bool IsRetryable(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
 } // namespace
@@ -298,6 +314,10 @@ int ReceiveAll(SocketHandle socket, void* buffer, int size, int timeout) {
     }
     table.Rearm(socket);
     return received;
+}
+
+void SetSocketWatchSeam(void (*beforeLook)(SocketHandle socket, int fd)) {
+    BeforeWatchLook = beforeLook;
 }
 
 int WaitSocketData(SocketHandle socket, int timeout) {

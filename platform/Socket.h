@@ -45,4 +45,11 @@ int ReceiveAll(SocketHandle socket, void* buffer, int size, int timeout);
 // lasts; 0 when none came, the peer has closed or the socket is unknown.
 int WaitSocketData(SocketHandle socket, int timeout);
 
+// A step of the socket watch where a test may act, to show that a read made
+// there costs no connection: called on the watching thread, when set, with a
+// connection the wait found ready and its descriptor, before the watch looks at
+// what is waiting on it. The socket table is locked: the seam may only use the
+// descriptor.
+void SetSocketWatchSeam(void (*beforeLook)(SocketHandle socket, int fd));
+
 } // namespace platform

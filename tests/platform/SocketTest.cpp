@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <sys/socket.h>
 #include <thread>
 
 #include "TestWindows.h"
@@ -149,6 +152,53 @@ TEST_F(SocketTest, ReceivingAsksForTheNextReadNotification) {
     ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
     EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_READ);
     EXPECT_EQ(platform::WaitSocketData(connection, 0), 3);
+    platform::CloseSocket(connection);
+}
+
+// The socket whose waiting bytes the watch's seam reads once, and how many it read.
+std::atomic<platform::SocketHandle> SeamReads{0};
+std::atomic<int> SeamTook{-1};
+
+void ReadWhatWaits(platform::SocketHandle socket, int fd) {
+    char buffer[16];
+    platform::SocketHandle wanted = socket;
+    if (SeamReads.compare_exchange_strong(wanted, 0))
+        SeamTook = int(recv(fd, buffer, sizeof buffer, MSG_DONTWAIT));
+}
+
+// The program reads a connection's bytes between the watch's wait and its look
+// at the socket, as a handler reading on its own does on a loaded machine: the
+// connection is still open, and its next bytes and its end are notified.
+TEST_F(SocketTest, BytesReadWhileTheWatchWakesDoNotEndTheConnection) {
+    LoopbackClient client(m_port);
+    platform::SocketHandle connection = AcceptOne();
+    ASSERT_NE(connection, 0u);
+    ASSERT_TRUE(client.Send("hello"));
+    MSG msg;
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+
+    SeamReads = connection;
+    platform::SetSocketWatchSeam(ReadWhatWaits);
+    // Reading one byte asks for the next notification; the watch finds the four
+    // still waiting, and the seam takes them before the watch looks.
+    char buffer[16] = {};
+    ASSERT_EQ(platform::ReceiveAll(connection, buffer, 1, 0), 1);
+    const Clock::time_point deadline = Clock::now() + 5s;
+    while (SeamTook < 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    platform::SetSocketWatchSeam(nullptr);
+    ASSERT_EQ(SeamTook, 4);
+    EXPECT_FALSE(WaitForMessage(kConnectionMessage, msg, 200ms))
+        << "event " << (msg.lParam & 0xFFFF) << " for a connection with nothing new";
+
+    ASSERT_TRUE(client.Send("more"));
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_READ);
+    EXPECT_EQ(platform::ReceiveAll(connection, buffer, 4, 1000), 4);
+    EXPECT_EQ(std::string(buffer, 4), "more");
+    client.Close();
+    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
+    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_CLOSE);
     platform::CloseSocket(connection);
 }
 
