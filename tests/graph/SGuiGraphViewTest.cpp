@@ -128,14 +128,17 @@ TEST_F(GraphViewTest, DragsAtTheEdgeScrollByTheirStepPerTick) {
         Move(from.x - 20, from.y);
         Move(0, from.y);
         ASSERT_NE(view->dragMode, SGuiGraph::kDragNone);
+        // The drag's own timer may already have ticked while the moves were
+        // taken, on a slow machine: each tick counts from where the last left.
+        const int scrollX = view->GetBoard()->scrollX;
         const int boxX = box->x;
         view->OnMessage(kCtrlTimer, 0, 0, nullptr);
-        EXPECT_EQ(view->GetBoard()->scrollX, c.step);
+        EXPECT_EQ(view->GetBoard()->scrollX, scrollX + c.step);
         if (c.onBox) {
             EXPECT_EQ(box->x, boxX - c.step);
         }
         view->OnMessage(kCtrlTimer, 0, 0, nullptr);
-        EXPECT_EQ(view->GetBoard()->scrollX, 2 * c.step);
+        EXPECT_EQ(view->GetBoard()->scrollX, scrollX + 2 * c.step);
         Press(0, from.y, false);
         Destroy(m_window);
     }
