@@ -157,13 +157,12 @@ private:
             event = FD_ACCEPT;
         } else {
             if (auto seam = BeforeWatchLook.load()) seam(socket, fd);
-            int waiting = 0;
-            if (ioctl(fd, FIONREAD, &waiting) != 0) waiting = 0;
-            if ((record.events & FD_READ) && waiting > 0) {
+            // Only the peer's end wakes a socket whose reads are unwanted; its
+            // last bytes are then gone too.
+            const Waiting waiting = record.events & FD_READ ? PeekWaiting(fd) : Waiting::kEnd;
+            if (waiting == Waiting::kBytes) {
                 event = FD_READ;
-            } else if (!(record.events & FD_READ) || HasPeerGone(fd)) {
-                // Only the peer's end wakes a socket whose reads are unwanted;
-                // its last bytes are then gone too.
+            } else if (waiting == Waiting::kEnd) {
                 record.ended = true;
                 if (record.events & FD_CLOSE) event = FD_CLOSE;
             } else {
@@ -174,12 +173,14 @@ private:
         record.unposted = event;
     }
 
-    // Whether the peer has closed or the connection has failed; false while it
-    // is open with nothing to read.
-    static bool HasPeerGone(int fd) {
+    enum class Waiting { kBytes, kNothing, kEnd };
+    // What a connection holds for its reader: bytes, nothing yet, or its end
+    // (the peer has closed, or the connection has failed).
+    static Waiting PeekWaiting(int fd) {
         char byte;
         ssize_t peeked = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        return peeked == 0 || (peeked < 0 && !IsRetryable(errno));
+        if (peeked > 0) return Waiting::kBytes;
+        return peeked < 0 && IsRetryable(errno) ? Waiting::kNothing : Waiting::kEnd;
     }
 
     // Posts the events reported and not posted yet; true when some found their
