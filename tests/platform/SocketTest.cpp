@@ -45,6 +45,11 @@ protected:
         } while (Clock::now() < deadline);
         return false;
     }
+    // The event of the next connection message, or 0 when none came in time.
+    int NextConnectionEvent(std::chrono::milliseconds timeout = 5s) {
+        MSG msg;
+        return WaitForMessage(kConnectionMessage, msg, timeout) ? int(msg.lParam & 0xFFFF) : 0;
+    }
     // Accepts the connection that a client has made, with its messages wanted.
     platform::SocketHandle AcceptOne() {
         MSG msg;
@@ -129,13 +134,12 @@ TEST_F(SocketTest, DataAndTheEndOfAConnectionAreNotified) {
     EXPECT_STREQ(buffer, "hello");
 
     client.Close();
-    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
-    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_CLOSE);
+    EXPECT_EQ(NextConnectionEvent(), platform::FD_CLOSE);
     // A closed peer ends the wait at once.
     Clock::time_point start = Clock::now();
     EXPECT_EQ(platform::WaitSocketData(connection, 3000), 0);
     EXPECT_LT(Clock::now() - start, 1s);
-    EXPECT_FALSE(WaitForMessage(kConnectionMessage, msg, 100ms));
+    EXPECT_EQ(NextConnectionEvent(100ms), 0);
     platform::CloseSocket(connection);
 }
 
@@ -146,11 +150,10 @@ TEST_F(SocketTest, ReceivingAsksForTheNextReadNotification) {
     MSG msg;
     ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
     ASSERT_TRUE(client.Send("cd"));
-    EXPECT_FALSE(WaitForMessage(kConnectionMessage, msg, 100ms));
+    EXPECT_EQ(NextConnectionEvent(100ms), 0);
     char buffer[4];
     EXPECT_EQ(platform::ReceiveAll(connection, buffer, 1, 1000), 1);
-    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
-    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_READ);
+    EXPECT_EQ(NextConnectionEvent(), platform::FD_READ);
     EXPECT_EQ(platform::WaitSocketData(connection, 0), 3);
     platform::CloseSocket(connection);
 }
@@ -188,17 +191,14 @@ TEST_F(SocketTest, BytesReadWhileTheWatchWakesDoNotEndTheConnection) {
         std::this_thread::sleep_for(1ms);
     platform::SetSocketWatchSeam(nullptr);
     ASSERT_EQ(SeamTook, 4);
-    EXPECT_FALSE(WaitForMessage(kConnectionMessage, msg, 200ms))
-        << "event " << (msg.lParam & 0xFFFF) << " for a connection with nothing new";
+    EXPECT_EQ(NextConnectionEvent(200ms), 0) << "an event for a connection with nothing new";
 
     ASSERT_TRUE(client.Send("more"));
-    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
-    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_READ);
+    EXPECT_EQ(NextConnectionEvent(), platform::FD_READ);
     EXPECT_EQ(platform::ReceiveAll(connection, buffer, 4, 1000), 4);
     EXPECT_EQ(std::string(buffer, 4), "more");
     client.Close();
-    ASSERT_TRUE(WaitForMessage(kConnectionMessage, msg));
-    EXPECT_EQ(msg.lParam & 0xFFFF, platform::FD_CLOSE);
+    EXPECT_EQ(NextConnectionEvent(), platform::FD_CLOSE);
     platform::CloseSocket(connection);
 }
 
