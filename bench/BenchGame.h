@@ -56,6 +56,11 @@ inline double TimeGameData(PBuilder& builder, const BUILD_PARAMS& params, BENCH_
 template <class BENCH> void RegisterWorkersRow(const char* row, double target, int builds = 1) {
     RegisterMeasuredRow(row, target, "ms", [builds] {
         static BENCH bench;
+        // Short builds, taken in several pairs, first build once on each side
+        // uncounted: what the rows run since the last turn left cold would fall on
+        // whichever side builds first. A long build's cold start hardly counts.
+        if (builds > 1 && (bench.Time(bench.all) < 0 || bench.Time(bench.single) < 0))
+            return std::make_pair(-1.0, -1.0);
         double many = 0, one = 0;
         for (int pair = 0; pair < builds; pair++) {
             const bool allFirst = pair % 2 == 0;

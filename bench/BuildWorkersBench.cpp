@@ -131,9 +131,6 @@ struct BUILD_BENCH {
         params.gameDataFile = Internal("Game.dat").c_str();
         params.graphicsDataFile = Internal("Graphics.dat").c_str();
         params.soundsDataFile = Internal("Sounds.dat").c_str();
-        // Once on each side before the clock runs: the first build grows the heap and the caches.
-        Time(all);
-        Time(single);
     }
     std::string Internal(const char* relative) const {
         return platform::ToInternalPath((scratch.folder / relative).c_str());

@@ -1,14 +1,19 @@
+#include "GrowthBench.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BenchScratch.h"
+#include "PeakMemory.h"
 #include "RatioReporter.h"
 #include "platform/Clipboard.h"
 #include "platform/FileSystem.h"
@@ -63,12 +68,19 @@ double MeasureStore(int keys) {
 constexpr int kLargeStore = 40000;
 constexpr int kStoreScale = 10;
 
+// In a process of its own: a store's parse makes hundreds of thousands of
+// small blocks, and in the heap the other rows leave fragmented, each of its
+// large ones first sweeps the small blocks freed before, so the large store
+// would be timed mostly against the rows run before it.
+std::pair<double, double> MeasureStores() {
+    const std::vector<double> times = ReadChildNumbers(RegistryStoreOption, "store");
+    if (times.size() != 2) return {-1, -1};
+    return {times[0], kStoreScale * times[1]};
+}
+
 const bool kRegistryRow = [] {
     RegisterMeasuredRow("registry store of 40,000 keys, vs 10 x one of 4,000 (linear is 1)", 2.0,
-                        "ms", [] {
-                            return std::pair{MeasureStore(kLargeStore),
-                                             kStoreScale * MeasureStore(kLargeStore / kStoreScale)};
-                        });
+                        "ms", MeasureStores);
     return true;
 }();
 
@@ -106,3 +118,13 @@ const bool kClipboardRow = [] {
 }();
 
 } // namespace
+
+int PrintStoreTimes() {
+    // Once each uncounted: the first read of a store fills the file cache and grows the heap.
+    MeasureStore(kLargeStore);
+    MeasureStore(kLargeStore / kStoreScale);
+    const double large = MeasureStore(kLargeStore);
+    const double small = MeasureStore(kLargeStore / kStoreScale);
+    std::printf("store %.3f %.3f\n", large, small);
+    return 0;
+}

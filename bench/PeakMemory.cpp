@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "RatioReporter.h"
 
@@ -30,15 +31,32 @@ bool ResetMemoryPeak() {
     return std::fclose(refs) == 0 && written;
 }
 
-double MeasureInChild(const char* arguments) {
+std::vector<double> ReadChildNumbers(const char* arguments, const char* label) {
     const std::string program = GetProgramPath();
-    if (program.empty()) return -1;
+    if (program.empty()) return {};
     const std::string command = "'" + program + "' " + arguments;
     std::FILE* child = popen(command.c_str(), "r");
-    if (!child) return -1;
-    double peak = -1;
-    if (std::fscanf(child, "peak %lf", &peak) != 1) peak = -1;
-    return pclose(child) == 0 ? peak : -1;
+    if (!child) return {};
+    std::vector<double> numbers;
+    char line[256];
+    const size_t length = std::strlen(label);
+    while (std::fgets(line, sizeof(line), child)) {
+        if (!numbers.empty() || std::strncmp(line, label, length) != 0 || line[length] != ' ')
+            continue;
+        char* at = line + length;
+        for (char* end = at;; at = end) {
+            const double number = std::strtod(at, &end);
+            if (end == at) break;
+            numbers.push_back(number);
+        }
+    }
+    if (pclose(child) != 0) return {};
+    return numbers;
+}
+
+double MeasureInChild(const char* arguments) {
+    const std::vector<double> peak = ReadChildNumbers(arguments, "peak");
+    return peak.size() == 1 ? peak.front() : -1;
 }
 
 int PrintMemoryRise(const std::function<bool()>& work) {

@@ -11,8 +11,8 @@
 // records with SetBatch how many operations one iteration makes, so that both
 // sides are compared per operation. The sides of a pair run one right after the
 // other, in turns that alternate which goes first, so that a busy machine slows
-// both alike, after one uncounted run of each; the table gives the median ratio
-// over the turns and its spread.
+// both alike, after one uncounted run of each and each side's own warm-up in
+// every turn; the table gives the median ratio over the turns and its spread.
 using BenchFunction = std::function<void(benchmark::State&)>;
 
 void SetBatch(benchmark::State& state, int operations);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BlockViewMemory.h"
+#include "GrowthBench.h"
 #include "JsonMemory.h"
 #include "RatioReporter.h"
 #include "SceneMemory.h"
@@ -33,7 +34,10 @@ const char* Option(const char* argument, const char* name) {
 // throughout. Options of our own: --turns=N (how often each pair runs, 5 by
 // default), --only=TEXT (the rows whose name holds the text, or one of the texts "|" parts); the
 // benchmark library's flags pass through. Each side runs briefly per turn (0.1 s by default) beyond
-// the rows that time one whole operation.
+// the rows that time one whole operation, after a short uncounted warm-up of its own: the rows run
+// since its last turn leave the heap, the caches and the pages handed back to the host to whichever
+// side goes first, and when that side's first, cold operation alone outlasts the run's minimum
+// time, it alone would be reported.
 int main(int argc, char** argv) {
     // The rows open windows offscreen; without a desktop session SDL wants a runtime folder.
     platform::ProvideRuntimeFolder();
@@ -45,11 +49,13 @@ int main(int argc, char** argv) {
         return MeasureBlockMemory(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], SceneMemoryOption) == 0)
         return MeasureSceneMemory(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], RegistryStoreOption) == 0) return PrintStoreTimes();
 
     int turns = DefaultTurns;
     const char* only = "";
     bool listing = false;
-    std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_min_time=0.1")};
+    std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_min_time=0.1"),
+                                    const_cast<char*>("--benchmark_min_warmup_time=0.02")};
     for (int i = 1; i < argc; i++) {
         if (const char* value = Option(argv[i], "--turns"))
             turns = std::max(1, std::atoi(value));
