@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "BenchScratch.h"
-#include "PeakMemory.h"
 #include "RatioReporter.h"
 #include "platform/Clipboard.h"
 #include "platform/FileSystem.h"

@@ -31,29 +31,6 @@ bool ResetMemoryPeak() {
     return std::fclose(refs) == 0 && written;
 }
 
-std::vector<double> ReadChildNumbers(const char* arguments, const char* label) {
-    const std::string program = GetProgramPath();
-    if (program.empty()) return {};
-    const std::string command = "'" + program + "' " + arguments;
-    std::FILE* child = popen(command.c_str(), "r");
-    if (!child) return {};
-    std::vector<double> numbers;
-    char line[256];
-    const size_t length = std::strlen(label);
-    while (std::fgets(line, sizeof(line), child)) {
-        if (!numbers.empty() || std::strncmp(line, label, length) != 0 || line[length] != ' ')
-            continue;
-        char* at = line + length;
-        for (char* end = at;; at = end) {
-            const double number = std::strtod(at, &end);
-            if (end == at) break;
-            numbers.push_back(number);
-        }
-    }
-    if (pclose(child) != 0) return {};
-    return numbers;
-}
-
 double MeasureInChild(const char* arguments) {
     const std::vector<double> peak = ReadChildNumbers(arguments, "peak");
     return peak.size() == 1 ? peak.front() : -1;

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 // The peak of resident memory of this process, for rows measured in a process
 // of their own so that nothing the benchmarks left behind is reused or counted.
@@ -11,10 +10,6 @@
 long ReadStatusBytes(const char* field);
 // Sets the peak of resident memory back to what is resident now.
 bool ResetMemoryPeak();
-// Starts this program with the arguments and answers the numbers of the first
-// line it prints that begins with the label and a space; empty when the program
-// fails.
-std::vector<double> ReadChildNumbers(const char* arguments, const char* label);
 // Starts this program with the arguments and reads the "peak <bytes>" line it
 // prints; -1 when it fails.
 double MeasureInChild(const char* arguments);

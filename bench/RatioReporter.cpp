@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -227,6 +228,29 @@ std::string GetProgramPath() {
     ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
     if (length <= 0) return std::string();
     return std::string(program, size_t(length));
+}
+
+std::vector<double> ReadChildNumbers(const char* arguments, const char* label) {
+    const std::string program = GetProgramPath();
+    if (program.empty()) return {};
+    const std::string command = "'" + program + "' " + arguments;
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child) return {};
+    std::vector<double> numbers;
+    char line[256];
+    const size_t length = std::strlen(label);
+    while (std::fgets(line, sizeof(line), child)) {
+        if (!numbers.empty() || std::strncmp(line, label, length) != 0 || line[length] != ' ')
+            continue;
+        char* at = line + length;
+        for (char* end = at;; at = end) {
+            const double number = std::strtod(at, &end);
+            if (end == at) break;
+            numbers.push_back(number);
+        }
+    }
+    if (pclose(child) != 0) return {};
+    return numbers;
 }
 
 void SetBatch(benchmark::State& state, int operations) {

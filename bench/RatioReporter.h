@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A hot path measured beside its reference ("std": the standard library or a
 // reference library): two benchmarks named "<row>/ours" and "<row>/std",
@@ -41,6 +42,10 @@ void RegisterMeasuredRow(const char* name, double target, const char* unit,
 
 // This program's path, for rows measured in processes of their own.
 std::string GetProgramPath();
+// Starts this program with the arguments and answers the numbers of the first
+// line it prints that begins with the label and a space; empty when the program
+// fails.
+std::vector<double> ReadChildNumbers(const char* arguments, const char* label);
 
 // A line printed under the table.
 void AddNote(std::string note);
