@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
+#include <variant>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -121,8 +122,8 @@ PRESSTIME& GetServerPressTime() {
     return pressTime;
 }
 
-// Whether the layer carries out a drag of a window now.
-bool IsLayerDragging();
+// Whether the server's own points of the pointer are wanted for the layer's drag.
+bool WantsServerPoints();
 
 // The display stamps a button's event with the time the program got to it, which
 // a slow handling of the press before spoils for double clicks: the event gets
@@ -148,7 +149,7 @@ int StampPressTime(void*, SDL_Event* event) {
         int x = 0, y = 0;
         return ReadWindowRemoval(message, removed) ||
                ReadHeldModifiers(message, shift, control, alt) ||
-               (IsLayerDragging() && ReadPointerPoint(message, x, y));
+               (WantsServerPoints() && ReadPointerPoint(message, x, y));
     }
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
@@ -346,10 +347,23 @@ LPARAM MakeCursorParam(LRESULT hit, std::uint32_t message) {
     return LPARAM(std::uint32_t(hit) & 0xFFFF) | LPARAM(message & 0xFFFF) << 16;
 }
 
-// An event of the pointer, at its screen point, with the buttons and keys held
-// when it came.
+// An event of the pointer with the buttons and keys held when it came. Its point
+// is in the display's window it came to, made a screen point when it is taken, as
+// the window may move before that; a point named by no window is on the screen.
 struct POINTING {
-    SDL_Event event{};
+    SDL_Event event{}; // no event: a point of the X server's own during a drag
+    std::uint32_t displayId = 0;
+    int x = 0, y = 0;
+    bool onScreen = false;
+    WPARAM keys = 0;
+    // A press on a caption or frame that starts the layer's drag of the window, at
+    // a screen point.
+    std::optional<DRAGPRESS> drag;
+};
+
+// A pointer's event at its screen point, as taken.
+struct POINTED {
+    const SDL_Event& event;
     HWND named = nullptr; // the window the display gave it to
     int x = 0, y = 0;
     WPARAM keys = 0;
@@ -358,25 +372,46 @@ struct POINTING {
 // The window a pointer's event goes to: the capture, else the window under its
 // point when it is taken. The display gave it to the window under it when it was
 // made, which may have gone since, as a box closed by a key typed before it.
-HWND FindPointedWindow(const POINTING& pointing) {
+HWND FindPointedWindow(const POINTED& pointed) {
     if (HWND capture = GetCapture()) return capture;
-    return FindWindowUnder(pointing.named, pointing.x, pointing.y);
+    return FindWindowUnder(pointed.named, pointed.x, pointed.y);
 }
 
-// Input the display gave, handed on in its order when the thread takes it. A key
-// goes to the window with the focus when it is taken, with the characters it
-// typed, and the pointer's events to the capture or the window under them then, so
-// that input typed or clicked ahead follows the box its own shortcut opened.
-struct INPUTREC {
-    MSG msg; // a key's window is found when it is taken; no message: typing alone
-    bool key = false;
-    // For a key: the display's window it came to, which takes it when no window
-    // has the focus, and the window that had the focus then.
+// A key's messages. They go to the window with the focus when the key is taken,
+// so that keys typed ahead follow the box their own shortcut opened.
+struct KEYREC {
+    MSG msg; // no message: typing alone
+    // The display's window it came to, which takes it when no window has the
+    // focus, and the window that had the focus then.
     std::uint32_t displayId = 0;
     HWND focusThen = nullptr;
     std::vector<MSG> typed; // WM_CHAR messages after the key, to the same window
-    std::optional<POINTING> pointing;
 };
+
+// A screen window that another program took away.
+struct REMOVALREC {
+    DISPLAYREMOVAL removal;
+};
+
+// Files dropped on a display's window, in the internal form, at a screen point.
+struct DROPREC {
+    std::uint32_t displayId = 0;
+    std::vector<std::string> paths;
+    int x = 0, y = 0;
+};
+
+// After a window taken away was asked to close, the keys still in it go back.
+struct FOCUSBACKREC {
+    DISPLAYREMOVAL removal;
+};
+
+// What the display sent, in the order the server sent it: the input, and what the
+// user and the window manager did to the windows (moves, sizes, states, close
+// requests, focus changes, windows taken away). Each is acted on when the thread
+// takes it, after whatever the one before it led to, so that a close request or a
+// focus change never overtakes the keys typed before it.
+using DISPLAYREC =
+    std::variant<KEYREC, POINTING, SDL_WindowEvent, REMOVALREC, DROPREC, FOCUSBACKREC>;
 
 // The display's events wait on its connection and on a wake signal of the layer's
 // own. SDL's wait is never used: it has other threads wake it by a request naming
@@ -389,8 +424,11 @@ public:
     bool TakeInput() override;
     void Wake() override;
     void ReleaseMouse();
-    void StartDrag(HWND window, WindowDrag kind, int x, int y);
-    bool IsDragging() const { return m_drag.window != nullptr; }
+    // A press the display is about to give starts the layer's drag when it is taken.
+    void NoteDragPress(const DRAGPRESS& press);
+    // Whether the server's own points of the pointer are wanted: a drag the layer
+    // carries out, or one a press read already starts, follows them.
+    bool WantsServerPoints() const { return !m_dragPresses.empty() || m_pressDragging; }
 
 private:
     // Waits up to timeout milliseconds (-1: no limit) for the first event; false
@@ -402,37 +440,48 @@ private:
     // milliseconds (-1: no limit) pass; true when woken.
     bool Sleep(int timeout);
     void TakeWake();
-    void Take(const SDL_Event& event);
+    // Follows the keys, buttons and pointer held as the event came, and queues it.
+    void Gather(const SDL_Event& event);
+    void GatherSystemMessage(const SDL_SysWMmsg& message);
+    void GatherWindowEvent(const SDL_WindowEvent& event);
+    void GatherDrop(const SDL_DropEvent& event);
+    void Take(DISPLAYREC& record);
     void TakeWindowEvent(const SDL_WindowEvent& event);
     void TakeMove(HWND window, const SDL_WindowEvent& event);
     void TakeFocusGained(HWND window, std::uint32_t displayId);
     void TakeFocusLost(HWND window, std::uint32_t displayId);
+    void TakeRemoval(const REMOVALREC& removal);
+    void TakeDrop(DROPREC& drop);
+    void TakeKey(KEYREC& key);
+    void StartDrag(const DRAGPRESS& press);
     // Takes the events of the layer's own drag; false when none is under way.
-    bool TakeDragEvent(const SDL_Event& event);
+    bool TakeDragEvent(const POINTING& pointing);
     // The pointer is at a screen point in the layer's drag.
     void DragTo(int x, int y);
     // Notes the buttons held and queues the pointer's event.
     void QueuePointing(const SDL_Event& event);
+    void FollowDragPress(const SDL_Event& event, POINTING& pointing);
     void TakePointing(const POINTING& pointing);
-    void TakeButton(const POINTING& pointing);
-    void TakeWheel(const POINTING& pointing);
-    // A button's event the server sent a window gone since goes where its point is.
-    void TakeGoneButton(const SDL_SysWMmsg& message);
-    void TakeKey(const SDL_KeyboardEvent& event);
-    void TakeText(const SDL_TextInputEvent& event);
-    void TakeDrop(const SDL_DropEvent& event);
+    void TakeButton(const POINTED& pointed);
+    void TakeWheel(const POINTED& pointed);
+    // A button's event the server sent a window gone since goes where its point is;
+    // false for other messages.
+    bool GatherGoneButton(const SDL_SysWMmsg& message);
+    void GatherKey(const SDL_KeyboardEvent& event);
+    void GatherText(const SDL_TextInputEvent& event);
     // A mouse message for the window under a screen point, or for the capture.
     // clientMessage is the message in the client area, frameMessage outside it.
-    void RouteMouse(const POINTING& pointing, std::uint32_t clientMessage,
-                    std::uint32_t frameMessage, bool setCursor);
+    void RouteMouse(const POINTED& pointed, std::uint32_t clientMessage, std::uint32_t frameMessage,
+                    bool setCursor);
     void QueueKey(std::uint32_t displayId, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     // WM_CHAR for the key just queued, or on its own when typing follows no key.
     void QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam);
-    bool QueueInput(INPUTREC input);
+    bool Queue(DISPLAYREC record);
     // The display holds the mouse while a window holds the capture.
     void FollowCapture();
-    // Another window of the program is about to get the focus.
-    static bool IsFocusComing();
+    // Another window of the program is about to get the focus, as the events
+    // still waiting tell.
+    bool IsFocusComing() const;
     // Has the display read every event of what it was asked so far; false when it
     // cannot tell.
     bool SyncWithDisplay(std::uint32_t displayId);
@@ -450,8 +499,12 @@ private:
     bool m_mouseHeld = false;
     // The paths of a drop under way, as the display drops them one by one.
     std::vector<std::string> m_dropped;
+    // Presses the display asked about that start a drag, until their events come,
+    // and whether the last left press read started one, until its release.
+    std::vector<DRAGPRESS> m_dragPresses;
+    bool m_pressDragging = false;
     WINDOWDRAG m_drag;
-    std::deque<INPUTREC> m_input;
+    std::deque<DISPLAYREC> m_input;
 };
 
 DISPLAYWAITSEAMS& GetSeams() {
@@ -464,8 +517,8 @@ DisplayEventSource& GetSource() {
     return *source;
 }
 
-bool IsLayerDragging() {
-    return GetSource().IsDragging();
+bool WantsServerPoints() {
+    return GetSource().WantsServerPoints();
 }
 
 void DisplayEventSource::Pump(int timeout) {
@@ -473,41 +526,57 @@ void DisplayEventSource::Pump(int timeout) {
     FollowCapture();
     SDL_Event event;
     for (bool got = Wait(event, timeout); got; got = Wait(event, 0))
-        Take(event);
+        Gather(event);
 }
 
 bool DisplayEventSource::TakeInput() {
     if (m_input.empty()) return false;
-    const INPUTREC input = std::move(m_input.front());
+    DISPLAYREC record = std::move(m_input.front());
     m_input.pop_front();
-    if (input.pointing) {
-        TakePointing(*input.pointing);
-        return true;
-    }
-    const HWND window =
-        input.key ? FindKeyWindow(input.displayId, input.focusThen) : input.msg.hwnd;
-    if (!window) return true;
-    if (input.msg.message) PostInputMessage(window, input.msg);
-    for (const MSG& typed : input.typed)
-        PostInputMessage(window, typed);
+    Take(record);
     return true;
 }
 
-bool DisplayEventSource::QueueInput(INPUTREC input) {
+void DisplayEventSource::Take(DISPLAYREC& record) {
+    if (KEYREC* key = std::get_if<KEYREC>(&record))
+        TakeKey(*key);
+    else if (const POINTING* pointing = std::get_if<POINTING>(&record))
+        TakePointing(*pointing);
+    else if (const SDL_WindowEvent* event = std::get_if<SDL_WindowEvent>(&record))
+        TakeWindowEvent(*event);
+    else if (const REMOVALREC* removal = std::get_if<REMOVALREC>(&record))
+        TakeRemoval(*removal);
+    else if (DROPREC* drop = std::get_if<DROPREC>(&record))
+        TakeDrop(*drop);
+    else if (const FOCUSBACKREC* back = std::get_if<FOCUSBACKREC>(&record))
+        EndDisplayRemoval(back->removal);
+}
+
+void DisplayEventSource::TakeKey(KEYREC& key) {
+    const HWND window = FindKeyWindow(key.displayId, key.focusThen);
+    if (!window) return;
+    if (key.msg.message) PostInputMessage(window, key.msg);
+    for (const MSG& typed : key.typed)
+        PostInputMessage(window, typed);
+}
+
+bool DisplayEventSource::Queue(DISPLAYREC record) {
     // As full as a thread's queue: the thread takes nothing, and more would only grow.
     if (m_input.size() >= size_t(kMaxPostedMessages)) return false;
-    m_input.push_back(std::move(input));
+    m_input.push_back(std::move(record));
     return true;
 }
 
 void DisplayEventSource::QueuePointing(const SDL_Event& event) {
-    POINTING pointing{event};
+    POINTING pointing;
+    pointing.event = event;
     if (event.type == SDL_MOUSEWHEEL) {
-        pointing.named = FindWindowOfDisplay(event.wheel.windowID);
+        pointing.displayId = event.wheel.windowID;
         GetCursorPos(pointing.x, pointing.y);
+        pointing.onScreen = true;
     } else {
         // A motion and a button's event name their window and point alike.
-        const std::uint32_t displayId =
+        pointing.displayId =
             event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
         if (event.type == SDL_MOUSEMOTION) {
             pointing.x = event.motion.x;
@@ -518,59 +587,77 @@ void DisplayEventSource::QueuePointing(const SDL_Event& event) {
             SetKeyDown(button->virtualKey, event.type == SDL_MOUSEBUTTONDOWN);
             pointing.x = event.button.x;
             pointing.y = event.button.y;
+            if (event.button.button == SDL_BUTTON_LEFT) FollowDragPress(event, pointing);
         }
-        pointing.named = ToScreen(displayId, pointing.x, pointing.y);
-        SetPointer(pointing.x, pointing.y);
+        // The pointer is followed as it comes, as a drag that waits for the release
+        // reads it, from where the window is now.
+        int x = pointing.x, y = pointing.y;
+        if (!pointing.displayId) pointing.onScreen = true;
+        if (!pointing.onScreen) ToScreen(pointing.displayId, x, y);
+        SetPointer(x, y);
     }
-    // The pointer and the buttons are followed as they come, as a drag that waits
-    // for the release reads them; the keys held go with the event.
     pointing.keys = GetMouseKeyFlags();
-    INPUTREC input;
-    input.pointing = pointing;
-    QueueInput(std::move(input));
+    Queue(std::move(pointing));
+}
+
+// A left press the display asked about takes the drag it starts; its release ends
+// the server's points being wanted.
+void DisplayEventSource::FollowDragPress(const SDL_Event& event, POINTING& pointing) {
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        m_pressDragging = false;
+        return;
+    }
+    // The press asked about is the oldest one not after the event; those before
+    // it, whose events never came, are forgotten with it.
+    const std::uint32_t time = event.button.timestamp;
+    const auto isDue = [time](const DRAGPRESS& p) { return std::int32_t(p.time - time) <= 0; };
+    const auto press = std::find_if(m_dragPresses.begin(), m_dragPresses.end(), isDue);
+    m_pressDragging = press != m_dragPresses.end();
+    if (m_pressDragging) pointing.drag = *press;
+    std::erase_if(m_dragPresses, isDue);
+}
+
+void DisplayEventSource::NoteDragPress(const DRAGPRESS& press) {
+    m_dragPresses.push_back(press);
 }
 
 void DisplayEventSource::QueueKey(std::uint32_t displayId, std::uint32_t message, WPARAM wParam,
                                   LPARAM lParam) {
-    INPUTREC input;
-    input.msg = {nullptr, message, wParam, lParam};
-    input.msg.heldModifiers = GetHeldModifiers();
-    input.key = true;
-    input.displayId = displayId;
-    input.focusThen = GetFocus();
-    QueueInput(std::move(input));
+    KEYREC key;
+    key.msg = {nullptr, message, wParam, lParam};
+    key.msg.heldModifiers = GetHeldModifiers();
+    key.displayId = displayId;
+    key.focusThen = GetFocus();
+    Queue(std::move(key));
 }
 
 void DisplayEventSource::QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam) {
     MSG msg{nullptr, WM_CHAR, character, lParam};
     msg.heldModifiers = GetHeldModifiers();
     // The display gives a key's text right after its press: both go to one window.
-    const bool afterPress = !m_input.empty() && m_input.back().key &&
-                            (m_input.back().msg.message == WM_KEYDOWN ||
-                             m_input.back().msg.message == WM_SYSKEYDOWN);
-    if (afterPress) {
-        m_input.back().typed.push_back(msg);
+    KEYREC* last = m_input.empty() ? nullptr : std::get_if<KEYREC>(&m_input.back());
+    if (last && (last->msg.message == WM_KEYDOWN || last->msg.message == WM_SYSKEYDOWN)) {
+        last->typed.push_back(msg);
         return;
     }
-    INPUTREC typing;
-    typing.key = true;
+    KEYREC typing;
     typing.displayId = displayId;
     typing.focusThen = GetFocus();
     typing.typed.push_back(msg);
-    QueueInput(std::move(typing));
+    Queue(std::move(typing));
 }
 
-void DisplayEventSource::RouteMouse(const POINTING& pointing, std::uint32_t clientMessage,
+void DisplayEventSource::RouteMouse(const POINTED& pointed, std::uint32_t clientMessage,
                                     std::uint32_t frameMessage, bool setCursor) {
-    const int x = pointing.x, y = pointing.y;
+    const int x = pointed.x, y = pointed.y;
     if (HWND capture = GetCapture()) {
         int clientX = x, clientY = y;
         ScreenToClient(capture, clientX, clientY);
-        PostInputMessage(capture, {capture, clientMessage, pointing.keys,
-                                   MakePointParam(clientX, clientY)});
+        PostInputMessage(capture,
+                         {capture, clientMessage, pointed.keys, MakePointParam(clientX, clientY)});
         return;
     }
-    HWND window = FindPointedWindow(pointing);
+    HWND window = FindPointedWindow(pointed);
     LRESULT hit = window ? SendMessage(window, WM_NCHITTEST, 0, MakePointParam(x, y)) : HTNOWHERE;
     if (hit == HTNOWHERE || hit == HTTRANSPARENT) {
         SetPointerWindow(nullptr, HTNOWHERE);
@@ -584,7 +671,7 @@ void DisplayEventSource::RouteMouse(const POINTING& pointing, std::uint32_t clie
     if (hit == HTCLIENT) {
         int clientX = x, clientY = y;
         ScreenToClient(window, clientX, clientY);
-        PostInputMessage(window, {window, message, pointing.keys, MakePointParam(clientX, clientY)});
+        PostInputMessage(window, {window, message, pointed.keys, MakePointParam(clientX, clientY)});
     } else {
         PostInputMessage(window, {window, message, WPARAM(hit), MakePointParam(x, y)});
     }
@@ -671,17 +758,13 @@ void DisplayEventSource::FollowCapture() {
     m_mouseHeld = wanted;
 }
 
-void DisplayEventSource::Take(const SDL_Event& event) {
-    if (TakeDragEvent(event)) return;
+void DisplayEventSource::Gather(const SDL_Event& event) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
-        TakeWindowEvent(event.window);
+        GatherWindowEvent(event.window);
         break;
     case SDL_SYSWMEVENT:
-        if (!event.syswm.msg) break;
-        FollowDisplayRemoval(*event.syswm.msg);
-        FollowHeldModifiers(*event.syswm.msg);
-        TakeGoneButton(*event.syswm.msg);
+        if (event.syswm.msg) GatherSystemMessage(*event.syswm.msg);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -691,15 +774,54 @@ void DisplayEventSource::Take(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        TakeKey(event.key);
+        GatherKey(event.key);
         break;
     case SDL_TEXTINPUT:
-        TakeText(event.text);
+        GatherText(event.text);
         break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPCOMPLETE:
-        TakeDrop(event.drop);
+        GatherDrop(event.drop);
+        break;
+    default:
+        break;
+    }
+}
+
+// The display's message lasts only until its next event is read: what is wanted
+// of it is read now.
+void DisplayEventSource::GatherSystemMessage(const SDL_SysWMmsg& message) {
+    if (unsigned long xwindow = 0; ReadWindowRemoval(message, xwindow)) {
+        if (REMOVALREC removal{RemoveLeftWindow(xwindow)}; removal.removal.window) Queue(removal);
+        return;
+    }
+    FollowHeldModifiers(message);
+    if (GatherGoneButton(message)) return;
+    POINTING point;
+    if (m_pressDragging && ReadPointerPoint(message, point.x, point.y)) {
+        point.onScreen = true;
+        Queue(point);
+    }
+}
+
+// A part of the window lost on the screen is drawn again at once; everything else
+// waits its turn.
+void DisplayEventSource::GatherWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (HWND window = FindWindowOfDisplay(event.windowID)) InvalidateWindow(window);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_CLOSE:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_LEAVE:
+        Queue(event);
         break;
     default:
         break;
@@ -724,9 +846,6 @@ void DisplayEventSource::TakeWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_RESTORED:
         FollowDisplayRestore(window);
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        InvalidateWindow(window);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PostMessage(window, WM_CLOSE, 0, 0);
@@ -777,6 +896,12 @@ void DisplayEventSource::TakeFocusLost(HWND window, std::uint32_t displayId) {
     ReleaseMouse();
 }
 
+// A box taken away is asked to close; once its close was taken, the keys it still
+// holds go back to its owner.
+void DisplayEventSource::TakeRemoval(const REMOVALREC& removal) {
+    if (FollowDisplayRemoval(removal.removal)) m_input.push_front(FOCUSBACKREC{removal.removal});
+}
+
 bool DisplayEventSource::SyncWithDisplay(std::uint32_t displayId) {
     if (!SyncWithServer(SDL_GetWindowFromID(displayId))) return false;
     m_inDisplay = true;
@@ -795,35 +920,33 @@ bool DisplayEventSource::IsFocusInProgram(std::uint32_t displayId) {
     return SyncWithDisplay(displayId) && SDL_GetKeyboardFocus() != nullptr;
 }
 
-void DisplayEventSource::StartDrag(HWND window, WindowDrag kind, int x, int y) {
+void DisplayEventSource::StartDrag(const DRAGPRESS& press) {
     WINDOWRECT rect;
-    if (!GetWindowRect(window, rect)) return;
-    const bool waiting = kind == WindowDrag::Move;
-    m_drag = {window, kind, x, y, rect, GetSizeLimits(window), waiting, HasServerPoints()};
+    if (!IsWindow(press.window) || !GetWindowRect(press.window, rect)) return;
+    const bool waiting = press.kind == WindowDrag::Move;
+    m_drag = {press.window, press.kind,       press.x, press.y, rect, GetSizeLimits(press.window),
+              waiting,      HasServerPoints()};
     SDL_CaptureMouse(SDL_TRUE);
 }
 
 // The layer's drag follows the pointer until the left button goes up; the press
 // that started it and the release reach no window.
-bool DisplayEventSource::TakeDragEvent(const SDL_Event& event) {
-    if (!m_drag.window) return false;
+bool DisplayEventSource::TakeDragEvent(const POINTING& pointing) {
+    const SDL_Event& event = pointing.event;
+    if (!m_drag.window) return event.type == SDL_FIRSTEVENT;
     const bool release = event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
-    int x = 0, y = 0;
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
-        SetKeyDown(VK_LBUTTON, true);
-    } else if (event.type == SDL_SYSWMEVENT && event.syswm.msg &&
-               ReadPointerPoint(*event.syswm.msg, x, y)) {
-        DragTo(x, y);
+    if (event.type == SDL_FIRSTEVENT) {
+        DragTo(pointing.x, pointing.y);
     } else if (event.type == SDL_MOUSEMOTION || release) {
+        int x = 0, y = 0;
         if (!m_drag.serverPoints) {
             SDL_GetGlobalMouseState(&x, &y);
             DragTo(x, y);
         }
-    } else {
+    } else if (event.type != SDL_MOUSEBUTTONDOWN) {
         return false;
     }
     if (release) {
-        SetKeyDown(VK_LBUTTON, false);
         m_drag = {};
         SDL_CaptureMouse(m_mouseHeld ? SDL_TRUE : SDL_FALSE);
     }
@@ -844,52 +967,67 @@ void DisplayEventSource::DragTo(int x, int y) {
     MoveWindow(m_drag.window, rect.x, rect.y, rect.width, rect.height);
 }
 
-bool DisplayEventSource::IsFocusComing() {
+bool DisplayEventSource::IsFocusComing() const {
+    const auto isGain = [](const SDL_WindowEvent& event) {
+        return event.event == SDL_WINDOWEVENT_FOCUS_GAINED && FindWindowOfDisplay(event.windowID);
+    };
+    for (const DISPLAYREC& record : m_input)
+        if (const SDL_WindowEvent* event = std::get_if<SDL_WindowEvent>(&record);
+            event && isGain(*event))
+            return true;
     SDL_Event events[kFocusLookAhead];
     int count =
         SDL_PeepEvents(events, kFocusLookAhead, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < count; i++)
-        if (events[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
-            FindWindowOfDisplay(events[i].window.windowID))
-            return true;
+        if (isGain(events[i].window)) return true;
     return false;
 }
 
-// A drag the layer started since the event came takes it as one read now would.
+// A press that starts the layer's drag starts it now, in its turn: a click made
+// before it is taken first.
 void DisplayEventSource::TakePointing(const POINTING& pointing) {
-    if (TakeDragEvent(pointing.event)) return;
+    if (pointing.drag) {
+        StartDrag(*pointing.drag);
+        return;
+    }
+    if (TakeDragEvent(pointing)) return;
+    int x = pointing.x, y = pointing.y;
+    HWND named = FindWindowOfDisplay(pointing.displayId);
+    if (named && !pointing.onScreen) ClientToScreen(named, x, y);
+    const POINTED pointed{pointing.event, named, x, y, pointing.keys};
     switch (pointing.event.type) {
     case SDL_MOUSEMOTION:
-        RouteMouse(pointing, WM_MOUSEMOVE, WM_NCMOUSEMOVE, /*setCursor=*/true);
+        RouteMouse(pointed, WM_MOUSEMOVE, WM_NCMOUSEMOVE, /*setCursor=*/true);
         break;
     case SDL_MOUSEWHEEL:
-        TakeWheel(pointing);
+        TakeWheel(pointed);
         break;
     default:
-        TakeButton(pointing);
+        TakeButton(pointed);
         break;
     }
 }
 
-void DisplayEventSource::TakeButton(const POINTING& pointing) {
-    const SDL_MouseButtonEvent& event = pointing.event.button;
+void DisplayEventSource::TakeButton(const POINTED& pointed) {
+    const SDL_MouseButtonEvent& event = pointed.event.button;
     const BUTTONMESSAGES* button = FindButton(event.button);
-    const int x = pointing.x, y = pointing.y;
+    const int x = pointed.x, y = pointed.y;
     if (event.type == SDL_MOUSEBUTTONUP) {
-        RouteMouse(pointing, button->up, button->frameUp, /*setCursor=*/false);
+        RouteMouse(pointed, button->up, button->frameUp, /*setCursor=*/false);
         return;
     }
-    HWND target = FindPointedWindow(pointing);
+    HWND target = FindPointedWindow(pointed);
     if (!GetCapture()) ActivateOnPress(target);
     bool second = target && CountPress(target, button->virtualKey, x, y, event.timestamp,
                                        /*note=*/true) == 2;
-    RouteMouse(pointing, second ? button->doubleClick : button->down,
+    RouteMouse(pointed, second ? button->doubleClick : button->down,
                second ? button->frameDoubleClick : button->frameDown, /*setCursor=*/true);
 }
 
-void DisplayEventSource::TakeGoneButton(const SDL_SysWMmsg& message) {
+bool DisplayEventSource::GatherGoneButton(const SDL_SysWMmsg& message) {
     GONEBUTTON gone;
-    if (!ReadGoneButton(message, gone) || !gone.button) return;
+    if (!ReadGoneButton(message, gone)) return false;
+    if (!gone.button) return true;
     SDL_Event event{};
     event.type = gone.pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.timestamp = gone.time;
@@ -900,20 +1038,21 @@ void DisplayEventSource::TakeGoneButton(const SDL_SysWMmsg& message) {
     event.button.x = gone.x;
     event.button.y = gone.y;
     QueuePointing(event);
+    return true;
 }
 
-void DisplayEventSource::TakeWheel(const POINTING& pointing) {
-    const SDL_MouseWheelEvent& event = pointing.event.wheel;
+void DisplayEventSource::TakeWheel(const POINTED& pointed) {
+    const SDL_MouseWheelEvent& event = pointed.event.wheel;
     if (event.y == 0) return;
     // Far turns are cut to what the message can carry.
     constexpr int kMaxNotches = std::numeric_limits<std::int16_t>::max() / kWheelNotch;
     int notches = std::clamp(event.y, -kMaxNotches, kMaxNotches);
     if (event.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    const int x = pointing.x, y = pointing.y;
+    const int x = pointed.x, y = pointed.y;
     HWND target = GetCapture();
-    if (!target) target = FindWindowUnder(pointing.named, x, y);
+    if (!target) target = FindWindowUnder(pointed.named, x, y);
     if (!target) return;
-    WPARAM wParam = WPARAM(std::uint16_t(notches * kWheelNotch)) << 16 | pointing.keys;
+    WPARAM wParam = WPARAM(std::uint16_t(notches * kWheelNotch)) << 16 | pointed.keys;
     PostInputMessage(target, {target, WM_MOUSEWHEEL, wParam, MakePointParam(x, y)});
 }
 
@@ -921,7 +1060,7 @@ void DisplayEventSource::TakeWheel(const POINTING& pointing) {
 // character its WM_CHAR after it. Alt and Ctrl count as they were before the event,
 // or as this press makes them; the messages carry the modifiers held after it, as
 // the input read after it may let go of them before they are handled.
-void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
+void DisplayEventSource::GatherKey(const SDL_KeyboardEvent& event) {
     const KEYSTROKE stroke =
         TranslateKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod);
     const bool down = event.type == SDL_KEYDOWN;
@@ -941,7 +1080,7 @@ void DisplayEventSource::TakeKey(const SDL_KeyboardEvent& event) {
 }
 
 // Typed text: one WM_CHAR for each character Windows-1252 holds.
-void DisplayEventSource::TakeText(const SDL_TextInputEvent& event) {
+void DisplayEventSource::GatherText(const SDL_TextInputEvent& event) {
     if (!IsTyping(IsDown(VK_CONTROL), IsDown(VK_MENU))) return;
     char bytes[sizeof event.text];
     const int count = Utf8ToCp1252(event.text, int(SDL_strlen(event.text)), bytes);
@@ -952,7 +1091,7 @@ void DisplayEventSource::TakeText(const SDL_TextInputEvent& event) {
 // The display drops files one by one between a begin and a complete; the window
 // gets them together as one drop. Paths Windows-1252 cannot hold are left out,
 // since they could not be opened again.
-void DisplayEventSource::TakeDrop(const SDL_DropEvent& event) {
+void DisplayEventSource::GatherDrop(const SDL_DropEvent& event) {
     if (event.type == SDL_DROPBEGIN) {
         m_dropped.clear();
         return;
@@ -967,19 +1106,23 @@ void DisplayEventSource::TakeDrop(const SDL_DropEvent& event) {
         m_dropped.push_back(std::move(path));
         return;
     }
-    std::vector<std::string> paths = std::move(m_dropped);
+    DROPREC drop{event.windowID, std::move(m_dropped)};
     m_dropped.clear();
-    int x = 0, y = 0;
     if (HasOwnPointer()) {
-        SDL_GetGlobalMouseState(&x, &y);
-        SetPointer(x, y);
+        SDL_GetGlobalMouseState(&drop.x, &drop.y);
+        SetPointer(drop.x, drop.y);
     }
-    GetCursorPos(x, y);
-    HWND window = FindWindowUnder(FindWindowOfDisplay(event.windowID), x, y);
-    if (!window) window = FindWindowOfDisplay(event.windowID);
-    if (!window || paths.empty()) return;
-    HDROP drop = MakeDrop(std::move(paths), x, y);
-    if (!PostMessage(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) DragFinish(drop);
+    GetCursorPos(drop.x, drop.y);
+    if (!drop.paths.empty()) Queue(std::move(drop));
+}
+
+void DisplayEventSource::TakeDrop(DROPREC& drop) {
+    const HWND named = FindWindowOfDisplay(drop.displayId);
+    HWND window = FindWindowUnder(named, drop.x, drop.y);
+    if (!window) window = named;
+    if (!window) return;
+    HDROP handle = MakeDrop(std::move(drop.paths), drop.x, drop.y);
+    if (!PostMessage(window, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0)) DragFinish(handle);
 }
 
 } // namespace
@@ -1000,8 +1143,8 @@ bool StartDisplayEvents() {
     return true;
 }
 
-void StartWindowDrag(HWND window, WindowDrag kind, int x, int y) {
-    GetSource().StartDrag(window, kind, x, y);
+void NoteWindowDragPress(const DRAGPRESS& press) {
+    GetSource().NoteDragPress(press);
 }
 
 void SetDisplayWaitSeams(const DISPLAYWAITSEAMS& seams) {

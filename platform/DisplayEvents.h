@@ -1,8 +1,12 @@
 #pragma once
 
 // The display's events. The thread that starts them (the program's main thread)
-// takes them whenever it looks for messages, and each becomes the messages of the
-// window it concerns, posted to the queue of that window's thread:
+// reads them whenever it looks for messages and keeps them in the order the server
+// sent them, one stream; each is acted on when the thread takes it, after the
+// messages the one before it led to, and becomes the messages of the window it
+// concerns, posted to the queue of that window's thread. Only the state of the keys,
+// the buttons and the pointer follows an event as it is read, and a screen window
+// another program took away leaves the display at once:
 // - the window's moves, sizes, maximizing, minimizing and restoring by the user or
 //   the window manager (WindowPosition.h), WM_CLOSE, and repaints of what the
 //   display lost; a window that another program takes away counts as closed

@@ -82,13 +82,11 @@ void WaitForEvents(int timeout);
 class MessageSource {
 public:
     virtual ~MessageSource() = default;
-    // Gathers what has arrived: input waits for TakeInput, the rest is posted to
-    // the thread's queue. When nothing has, waits for it, for Wake or for timeout
-    // milliseconds (-1: no limit).
+    // Gathers what has arrived, in its order, for TakeInput. When nothing has,
+    // waits for it, for Wake or for timeout milliseconds (-1: no limit).
     virtual void Pump(int timeout) = 0;
-    // Hands on the oldest input gathered: posts its messages, addressed now, so
-    // that a key goes where the focus is when the thread takes it. False when no
-    // input waits.
+    // Acts on the oldest event gathered: posts its messages, addressed now, so that
+    // a key goes where the focus is when the thread takes it. False when none waits.
     virtual bool TakeInput() = 0;
     // Makes the current or the next Pump return; called from any thread.
     virtual void Wake() = 0;

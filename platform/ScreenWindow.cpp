@@ -164,7 +164,7 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
         // would take a click or a double click for a move, and a move handed to
         // it later would keep the release from the display.
         if (drag == WindowDrag::Move || !HasWindowManager(made)) {
-            StartWindowDrag(window, drag, x, y);
+            NoteWindowDragPress({window, drag, x, y, GetPressTime()});
             return SDL_HITTEST_NORMAL;
         }
     }
@@ -209,6 +209,7 @@ std::int64_t Overlap(const WINDOWRECT& rect, const SDL_Rect& bounds) {
 } // namespace
 
 SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWindowID(made)) {
+    NoteWindowMade(made);
     screenWindowCount++;
 }
 

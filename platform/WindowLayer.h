@@ -95,12 +95,21 @@ std::uint32_t GetPressTime();
 // The pointer is over this part of this window now (null: no window); posts the
 // leave messages that TrackMouseEvent asked for.
 void SetPointerWindow(HWND window, LRESULT hit);
-// Moves or sizes the window by the pointer, from a screen point, until the left
-// button goes up: what a window manager does. A size stays within the window's
-// limits (WM_GETMINMAXINFO). A move starts once the pointer has passed the drag
-// threshold, a maximized window restored under the press then
-// (RestoreUnderPointer); let go before, the window stays as it is.
-void StartWindowDrag(HWND window, WindowDrag kind, int x, int y);
+// A press of the left button on a window's caption or frame, at a screen point,
+// with the X server's time of the press.
+struct DRAGPRESS {
+    HWND window = nullptr;
+    WindowDrag kind = WindowDrag::None;
+    int x = 0, y = 0;
+    std::uint32_t time = 0;
+};
+// The press the display is about to give moves or sizes the window by the pointer
+// once the press is taken, in its turn, until the left button goes up: what a
+// window manager does. A size stays within the window's limits (WM_GETMINMAXINFO).
+// A move starts once the pointer has passed the drag threshold, a maximized window
+// restored under the press then (RestoreUnderPointer); let go before, the window
+// stays as it is.
+void NoteWindowDragPress(const DRAGPRESS& press);
 // Restores a maximized window with the screen column x of its caption at the same
 // share of the restored caption's width, and its top where it was, as desktops do
 // for a caption dragged. False for a window not maximized.

@@ -31,23 +31,41 @@ constexpr long kMaxStateAtoms = 64;
 // The WM_STATE of a window that its window manager minimized.
 constexpr long kIconicState = 3;
 
-// The X windows of the screen windows destroyed. A program far behind its input
-// reads what the server sent one long after; Xlib hands out no id again before
-// its range runs out, so the set grows only by the windows destroyed.
-struct GONEWINDOWS {
+// X windows of screen windows. Xlib hands out no id again before its range runs
+// out, so a set grows only by the windows it notes.
+struct NOTEDWINDOWS {
     std::mutex lock;
     std::unordered_set<Window> windows;
 };
 
-GONEWINDOWS& GetGoneWindows() {
-    static GONEWINDOWS gone;
+// The X windows of the screen windows destroyed: a program far behind its input
+// reads what the server sent one long after.
+NOTEDWINDOWS& GetGoneWindows() {
+    static NOTEDWINDOWS gone;
     return gone;
 }
 
 bool IsGoneWindow(Window window) {
-    GONEWINDOWS& gone = GetGoneWindows();
+    NOTEDWINDOWS& gone = GetGoneWindows();
     std::lock_guard lock(gone.lock);
     return gone.windows.count(window) != 0;
+}
+
+// The X windows of every screen window made, gone or not.
+NOTEDWINDOWS& GetMadeWindows() {
+    static NOTEDWINDOWS made;
+    return made;
+}
+
+// A request about a window of the program's own that is gone by the time the
+// server reads it: the display's own handling of the window's last events, or a
+// request the program made just before another program destroyed the window,
+// raced its end. Nothing was lost, and nobody can do anything about it.
+bool IsRaceWithAnEnd(const XErrorEvent& error) {
+    if (error.error_code != BadWindow && error.error_code != BadDrawable) return false;
+    NOTEDWINDOWS& made = GetMadeWindows();
+    std::lock_guard lock(made.lock);
+    return made.windows.count(Window(error.resourceid)) != 0;
 }
 
 // The display's numbers of the server's buttons; none for the wheel's, whose
@@ -82,6 +100,13 @@ bool FindXWindow(SDL_Window* window, XWINDOW& found) {
     return found.display && found.window;
 }
 
+void NoteXWindow(NOTEDWINDOWS& noted, SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return;
+    std::lock_guard lock(noted.lock);
+    noted.windows.insert(found.window);
+}
+
 constexpr int kErrorTextSize = 256;
 // Error codes and request codes are bytes: a kind is one of 256 x 256.
 constexpr std::size_t kErrorKinds = 256 * 256;
@@ -100,7 +125,7 @@ bool IsNewKind(const XErrorEvent& error) {
 }
 
 int ReportError(Display* display, XErrorEvent* error) {
-    if (quietErrors > 0 || !IsNewKind(*error)) return 0;
+    if (quietErrors > 0 || IsRaceWithAnEnd(*error) || !IsNewKind(*error)) return 0;
     char text[kErrorTextSize] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
     const std::string number = std::to_string(error->request_code);
@@ -122,8 +147,8 @@ unsigned long ReadItemProperty(Display* display, Window window, Atom property, A
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     unsigned long item = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, itemType, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, 1, False, itemType, &type, &format, &count,
+                           &after, &data) == Success &&
         type == itemType && format == 32 && count == 1 && data)
         item = *reinterpret_cast<unsigned long*>(data);
     if (data) XFree(data);
@@ -522,12 +547,12 @@ void DestroyLeftWindow(SDL_Window* window) {
     XSync(found.display, False);
 }
 
+void NoteWindowMade(SDL_Window* window) {
+    NoteXWindow(GetMadeWindows(), window);
+}
+
 void NoteWindowGone(SDL_Window* window) {
-    XWINDOW found;
-    if (!FindXWindow(window, found)) return;
-    GONEWINDOWS& gone = GetGoneWindows();
-    std::lock_guard lock(gone.lock);
-    gone.windows.insert(found.window);
+    NoteXWindow(GetGoneWindows(), window);
 }
 
 bool IsGoneKey(const SDL_SysWMmsg& message) {

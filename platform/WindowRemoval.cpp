@@ -8,19 +8,14 @@
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
+#include "platform/ScreenWindow.h"
 #include "platform/Window.h"
 #include "platform/WindowLayer.h"
 #include "platform/WindowManager.h"
+#include "platform/WindowPosition.h"
 
 namespace platform {
 namespace {
-
-// A window taken off the display, as it was.
-struct TAKENWINDOW {
-    bool shown = false;
-    bool popup = false;
-    HWND owner = nullptr;
-};
 
 // A window with its screen window, and whether the program shows it.
 struct SHOWNSCREEN {
@@ -46,13 +41,13 @@ SHOWNSCREEN FindWindowOfX(unsigned long xwindow) {
 
 // The window loses its screen window, which goes with the caller's last hold on
 // it, and no longer shows.
-TAKENWINDOW TakeOffDisplay(HWND window) {
+DISPLAYREMOVAL TakeOffDisplay(HWND window) {
     MessageSystem& system = MessageSystem::Get();
     std::lock_guard lock(system.GetLock());
     WINDOWREC* record = system.FindWindow(window);
     if (!record || !record->screen) return {};
-    TAKENWINDOW taken{record->visible, record->screen->popup,
-                      record->parent == HWND_MESSAGE ? nullptr : record->parent};
+    DISPLAYREMOVAL taken{window, record->parent == HWND_MESSAGE ? nullptr : record->parent,
+                         record->visible, record->screen->popup};
     record->screen.reset();
     record->visible = false;
     return taken;
@@ -70,29 +65,61 @@ bool IsWithin(HWND window, HWND ancestor) {
     return false;
 }
 
-// The input the window held goes back to its owner, and the display's focus with
+// The focus the window holds goes back to its owner, and the display's focus with
 // it: the display gave it to no window when it took the window away.
-void GiveBackInput(HWND window, HWND owner) {
-    if (HWND capture = GetCapture(); capture && IsWithin(capture, window)) ReleaseCapture();
+void GiveBackFocus(HWND window, HWND owner) {
     if (HWND focus = GetFocus(); focus && IsWithin(focus, window)) SetFocus(owner);
     KeepDisplayFocus();
 }
 
+// The window comes back on a new screen window, shown as it was; false when the
+// display makes none.
+bool ShowAgain(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    const auto setShown = [&](bool shown) {
+        std::lock_guard lock(system.GetLock());
+        if (WINDOWREC* record = system.FindWindow(window)) record->visible = shown;
+    };
+    setShown(true);
+    if (!CreateScreenWindow(window)) {
+        setShown(false);
+        return false;
+    }
+    InvalidateWindow(window);
+    KeepDisplayFocus();
+    return true;
+}
+
 } // namespace
 
-void FollowDisplayRemoval(const SDL_SysWMmsg& message) {
-    unsigned long xwindow = 0;
-    if (!ReadWindowRemoval(message, xwindow)) return;
+DISPLAYREMOVAL RemoveLeftWindow(unsigned long xwindow) {
     SHOWNSCREEN found = FindWindowOfX(xwindow);
-    if (!found.window || !HasLeftDisplay(found.screen->window, found.shown)) return;
-    const HWND window = found.window;
-    const TAKENWINDOW taken = TakeOffDisplay(window);
+    if (!found.window || !HasLeftDisplay(found.screen->window, found.shown)) return {};
+    const DISPLAYREMOVAL taken = TakeOffDisplay(found.window);
     DestroyLeftWindow(found.screen->window);
     found.screen->window = nullptr;
-    found.screen.reset();
-    if (!taken.shown) return;
-    GiveBackInput(window, taken.owner);
-    if (!taken.popup) PostMessage(window, WM_CLOSE, 0, 0);
+    return taken;
+}
+
+bool FollowDisplayRemoval(const DISPLAYREMOVAL& removal) {
+    const HWND window = removal.window;
+    if (!removal.shown || !IsWindow(window)) return false;
+    if (HWND capture = GetCapture(); capture && IsWithin(capture, window)) ReleaseCapture();
+    if (removal.popup) {
+        GiveBackFocus(window, removal.owner);
+        return false;
+    }
+    if (!removal.owner && ShowAgain(window)) return false;
+    // The layer's focus stays in the window, which has no screen window now: the
+    // display's goes to the owner's.
+    KeepDisplayFocus();
+    PostMessage(window, WM_CLOSE, 0, 0);
+    return true;
+}
+
+void EndDisplayRemoval(const DISPLAYREMOVAL& removal) {
+    if (IsWindowVisible(removal.window)) return;
+    if (HWND focus = GetFocus(); focus && IsWithin(focus, removal.window)) SetFocus(removal.owner);
 }
 
 } // namespace platform

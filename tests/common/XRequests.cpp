@@ -16,6 +16,19 @@ bool FindX(SDL_Window* window, Display*& display, Window& xwindow) {
     return display && xwindow;
 }
 
+// The close request (WM_DELETE_WINDOW) a window manager sends the window.
+XEvent MakeCloseRequest(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = display;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    return event;
+}
+
 } // namespace
 
 bool AskAboutAGoneWindow(int maps, int unmaps) {
@@ -61,18 +74,21 @@ bool ShowXDesktop(bool showing) {
     return true;
 }
 
+bool SendCloseRequest(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XEvent event = MakeCloseRequest(display, window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 bool PutBackCloseRequest(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = 0;
     if (!FindX(window, display, xwindow)) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.display = display;
-    event.xclient.window = xwindow;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event = MakeCloseRequest(display, xwindow);
     XPutBackEvent(display, &event);
     return true;
 }

@@ -17,6 +17,10 @@ bool RemoveXWindow(unsigned long window, bool destroy);
 // windows again. False without a server.
 bool ShowXDesktop(bool showing);
 
+// Asks the window of that X id to close (WM_DELETE_WINDOW), as a window manager
+// does, and waits until the server has sent it. False without a server.
+bool SendCloseRequest(unsigned long window);
+
 struct SDL_Window;
 
 // Puts a close request (WM_DELETE_WINDOW) for the screen window in front of its

@@ -315,6 +315,44 @@ TEST_F(ScreenWindowDesktopTest, AnOldFocusReportTakesTheFocusNotBack) {
     EXPECT_EQ(ReceivedBy(b, WM_KEYDOWN).size(), 1u);
 }
 
+// A key, a close request and a focus change that another program made reach the
+// display together while the program is busy: each is handed on in its turn, so
+// the key goes to the window that had the focus when it was typed and the close
+// comes after it.
+TEST_F(ScreenWindowDesktopTest, KeysACloseRequestAndAFocusChangeAreTakenInTheirOrder) {
+    HWND a = MakeShown("Varnok a", {40, 40, 120, 100});
+    HWND b = MakeShown("Varnok b", {200, 40, 120, 100});
+    platform::SetForegroundWindow(a);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == a; }));
+    PumpFor(300);
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CLOSE) return LRESULT(0);
+        return AnswerFrame(window, message, wParam, lParam);
+    });
+    Mark();
+    Xdotool({"key", "x"});
+    ASSERT_TRUE(SendCloseRequest(FindXWindowId("Varnok a")));
+    Xdotool({"windowfocus", "--sync", std::to_string(FindXWindowId("Varnok b"))});
+    Xdotool({"key", "y"});
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(b, WM_KEYDOWN).empty(); }));
+    PumpFor(100);
+    const std::vector<MSG> all = Received();
+    std::vector<std::string> order;
+    for (size_t i = m_seen; i < all.size(); i++) {
+        const MSG& msg = all[i];
+        const char* name = msg.hwnd == a ? "a" : msg.hwnd == b ? "b" : "?";
+        if (msg.message == WM_KEYDOWN)
+            order.push_back(std::string(name) + " key " + char(msg.wParam));
+        else if (msg.message == WM_CLOSE)
+            order.push_back(std::string(name) + " close");
+        else if (msg.message == WM_SETFOCUS)
+            order.push_back(std::string(name) + " focus");
+    }
+    const std::vector<std::string> expected = {"a key X", "a close", "b focus", "b key Y"};
+    EXPECT_EQ(order, expected);
+    SetHandler(AnswerFrame);
+}
+
 // Where no window manager runs, the layer moves and sizes a window by its caption
 // and its frame, the window following the pointer all the way, and the presses
 // reach no window.
@@ -598,9 +636,10 @@ TEST_F(ScreenWindowDesktopTest, KeysTypedAsTheFocusedBoxGoesReachItsOwner) {
 }
 
 // A window that another program destroys or unmaps counts as closed: a box gets
-// WM_CLOSE as from its close button, a popup loses the keys, the keys go back to the
-// owner on the layer and on the display, and the window is off the display, so that
-// the program's own hide and show of it wait for nothing.
+// WM_CLOSE as from its close button, still holding the keys then as a box closed by
+// the person does, a popup loses the keys, the keys go back to the owner on the
+// layer and on the display, and the window is off the display, so that the
+// program's own hide and show of it wait for nothing.
 TEST_F(ScreenWindowDesktopTest, AWindowAnotherProgramTakesAwayCountsAsClosed) {
     const struct {
         const char* what;
@@ -613,10 +652,13 @@ TEST_F(ScreenWindowDesktopTest, AWindowAnotherProgramTakesAwayCountsAsClosed) {
         {"a box unmapped", false, false},
     };
     // A box ends its run on WM_CLOSE and stays, as the program's boxes do.
-    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_CLOSE) return LRESULT(0);
-        return platform::DefWindowProc(window, message, wParam, lParam);
+    HWND focusAtClose = nullptr;
+    SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_CLOSE) return platform::DefWindowProc(window, message, wParam, lParam);
+        focusAtClose = platform::GetFocus();
+        return LRESULT(0);
     });
+    testing::internal::CaptureStderr();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
@@ -633,6 +675,9 @@ TEST_F(ScreenWindowDesktopTest, AWindowAnotherProgramTakesAwayCountsAsClosed) {
         ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == owner; }));
         EXPECT_EQ(ReceivedBy(window, WM_KILLFOCUS).size(), 1u);
         EXPECT_EQ(ReceivedBy(window, WM_CLOSE).size(), c.popup ? 0u : 1u);
+        if (!c.popup) {
+            EXPECT_EQ(focusAtClose, window);
+        }
         EXPECT_FALSE(platform::IsWindowVisible(window));
         EXPECT_FALSE(platform::HasScreenWindow(window));
         Xdotool({"key", "a"});
@@ -646,6 +691,42 @@ TEST_F(ScreenWindowDesktopTest, AWindowAnotherProgramTakesAwayCountsAsClosed) {
         platform::DestroyWindow(owner);
         PumpFor(100);
     }
+    // The display's last dealings with a window gone raced its end: nothing to tell.
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Holds(written, kXErrorLine)) << written;
+}
+
+// A window of no owner (the program's main window) that another program destroys
+// or unmaps comes back on a new screen window where it was, with the keys it held:
+// nothing it holds is lost, and it is never asked to close.
+TEST_F(ScreenWindowDesktopTest, AWindowOfNoOwnerTakenAwayComesBack) {
+    constexpr const char* kName = "Varnok main";
+    testing::internal::CaptureStderr();
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "unmapped");
+        HWND main = MakeShown(kName, {40, 40, 300, 200});
+        platform::SetForegroundWindow(main);
+        ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == main; }));
+        PumpFor(300);
+        const unsigned long id = FindXWindowId(kName);
+        ASSERT_NE(id, 0u);
+        const std::uint32_t displayId = platform::GetDisplayWindowId(main);
+        Mark();
+        ASSERT_TRUE(RemoveXWindow(id, destroy));
+        ASSERT_TRUE(PumpUntil([&] { return platform::GetDisplayWindowId(main) != displayId; }));
+        PumpFor(300);
+        EXPECT_NE(FindXWindowId(kName), id);
+        EXPECT_EQ(ReadMapState(kName), "IsViewable");
+        EXPECT_TRUE(ReceivedBy(main, WM_CLOSE).empty());
+        EXPECT_TRUE(platform::IsWindowVisible(main));
+        EXPECT_EQ(platform::GetFocus(), main);
+        EXPECT_TRUE(AwaitPlace(main, kName, {40, 40, 300, 200}));
+        EXPECT_TRUE(AwaitKey(main));
+        platform::DestroyWindow(main);
+        PumpFor(100);
+    }
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Holds(written, kXErrorLine)) << written;
 }
 
 // The program's own hides, shows, minimizing and restoring, and a window manager

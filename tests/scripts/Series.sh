@@ -20,16 +20,19 @@ lives() {
 
 # Starts the program on its copy of the project ("project"), through the command
 # given first if any (taskset and its core), then openbox for its run; sets "pid",
-# "window" and the window's corner "x", "y".
+# "window", the window's corner "x", "y", and openbox's "manager_pid".
 start_series() {
+    rm -rf "$tree/Games"
     mkdir -p "$tree/Games"
     cp -r "$samples/Gadabout" "$tree/Games/Gadabout"
     project="$tree/Games/Gadabout/Gadabout.varnok"
     "$@" "$program" "$project" 2>"$tree/err" &
     pid=$!
     window=$(main_window)
+    manager_pid=""
     if [ "$manager" = openbox ]; then
         openbox >/dev/null 2>&1 &
+        manager_pid=$!
         for _ in $(seq 100); do
             xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break
             sleep 0.1
@@ -65,4 +68,32 @@ open_script() {
     sleep 1
     click 800 300
     xdotool key ctrl+End
+}
+
+# The program has taken every key once it stays idle this long, using less than
+# this many clock ticks (hundredths of a second) of processor time.
+readonly kIdleSeconds=2 kIdleTicks=10
+readonly kCatchUpSeconds=900
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Waits, up to kCatchUpSeconds, for the program to stay idle: every key typed has
+# been taken.
+caught_up() {
+    local before after until=$((SECONDS + kCatchUpSeconds))
+    before=$(cpu_ticks)
+    while [ "$SECONDS" -lt "$until" ]; do
+        sleep "$kIdleSeconds"
+        lives "the keys typed ahead"
+        after=$(cpu_ticks)
+        [ $((after - before)) -lt "$kIdleTicks" ] && return 0
+        before=$after
+    done
+    fail "the program was still busy $kCatchUpSeconds s after the last key"
+}
+
+# The core that SeriesScreenTests gave the series, or the first that the test may use.
+slow_core() {
+    local allowed
+    allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+    allowed=${allowed%%,*}
+    echo "${VARNOK_SERIES_CORE:-${allowed%%-*}}"
 }
