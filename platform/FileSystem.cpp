@@ -25,10 +25,6 @@
 namespace platform {
 namespace {
 
-// Links followed one after another before they count as going round, as the
-// system's own walk of a path counts them.
-constexpr int kMostLinksFollowed = 40;
-
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -488,6 +484,46 @@ std::optional<FolderEntry> FindNamed(const char* path) {
     return entry;
 }
 
+// The file a link at the OS path names, a relative one read from the link's folder;
+// "" with the error when it cannot be read.
+std::string ReadOsLink(const std::string& osLink) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(osLink.c_str(), target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target) {
+        if (length >= 0) errno = ENAMETOOLONG;
+        return {};
+    }
+    std::string file(target, size_t(length));
+    const size_t slash = osLink.rfind('/');
+    if (file.front() != '/' && slash != std::string::npos) file.insert(0, osLink, 0, slash + 1);
+    return file;
+}
+
+// A file a link names, from its folder's own path: without the ".." of relative links.
+std::string FromOwnFolder(const std::string& linked) {
+    const size_t slash = linked.rfind('/');
+    char* folder = slash == std::string::npos
+                       ? nullptr
+                       : realpath(linked.substr(0, slash + 1).c_str(), nullptr);
+    if (!folder) return linked;
+    std::string file = JoinOsPath(folder, linked.substr(slash + 1));
+    std::free(folder);
+    return file;
+}
+
+// The first part of the OS path that the system gives up on for its links (ELOOP),
+// the path itself included; "" when there is none.
+std::string FindOsLinkLoopStart(const std::string& osPath) {
+    struct stat status;
+    if (stat(osPath.c_str(), &status) == 0 || errno != ELOOP) return {};
+    for (size_t slash = osPath.find('/', 1); slash != std::string::npos;
+         slash = osPath.find('/', slash + 1)) {
+        const std::string part = osPath.substr(0, slash);
+        if (stat(part.c_str(), &status) != 0 && errno == ELOOP) return part;
+    }
+    return osPath;
+}
+
 // fopen's open, refusing a link as the last part of the path.
 std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
     bool update = std::strchr(mode, '+') != nullptr;
@@ -543,20 +579,12 @@ std::string ToOsPathAsWritten(const char* path) {
 
 std::string FollowOsLinks(const std::string& osPath) {
     std::string file = osPath;
-    for (int step = 0; step < kMostLinksFollowed; step++) {
+    for (int step = 0;; step++) {
         struct stat status;
         if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
-        char target[PATH_MAX];
-        const ssize_t length = readlink(file.c_str(), target, sizeof target);
-        if (length <= 0 || size_t(length) >= sizeof target) {
-            if (length >= 0) errno = ENAMETOOLONG;
-            return {};
-        }
-        std::string next(target, size_t(length));
-        // A relative link is read from the folder that holds it.
-        const size_t slash = file.rfind('/');
-        if (next.front() != '/' && slash != std::string::npos) next.insert(0, file, 0, slash + 1);
-        file = std::move(next);
+        if (step == kMostLinksFollowed) break;
+        file = ReadOsLink(file);
+        if (file.empty()) return {};
     }
     errno = ELOOP;
     return {};
@@ -674,21 +702,40 @@ std::optional<LinkedFile> FindLinkedFile(const char* path) {
     const std::string os = WithoutTrailingSlash(ToOsPath(path));
     std::string linked = os.empty() ? std::string() : FollowOsLinks(os);
     if (linked.empty() || linked == os) return std::nullopt;
-    // Shown from its folder's own path, without the ".." of relative links.
-    const size_t slash = linked.rfind('/');
-    char* folder = slash == std::string::npos
-                       ? nullptr
-                       : realpath(linked.substr(0, slash + 1).c_str(), nullptr);
-    if (folder) {
-        linked = JoinOsPath(folder, linked.substr(slash + 1));
-        std::free(folder);
-    }
+    linked = FromOwnFolder(linked);
     LinkedFile file;
     file.path = ToInternalPath(linked.c_str());
     if (file.path.empty()) return std::nullopt;
     struct stat status;
     file.exists = lstat(linked.c_str(), &status) == 0;
     return file;
+}
+
+std::optional<LinkLoop> FindLinkLoop(const char* path) {
+    const std::string os = WithoutTrailingSlash(ToOsPath(path));
+    const std::string start = os.empty() ? std::string() : FindOsLinkLoopStart(os);
+    if (start.empty()) return std::nullopt;
+    LinkLoop loop;
+    loop.inFolder = start != os;
+    // Links are told apart by their own files, however a chain spells their names.
+    std::set<std::pair<dev_t, ino_t>> followed;
+    std::string link = start;
+    std::string file = start;
+    for (int step = 0; step <= kMostLinksFollowed; step++) {
+        struct stat status;
+        if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+        if (!followed.insert({status.st_dev, status.st_ino}).second) break;
+        link = file;
+        if (step == kMostLinksFollowed) {
+            loop.tooMany = true;
+            break;
+        }
+        file = ReadOsLink(file);
+        if (file.empty()) break;
+    }
+    loop.link = ToInternalPath(FromOwnFolder(link).c_str());
+    if (loop.link.empty()) return std::nullopt;
+    return loop;
 }
 
 namespace {

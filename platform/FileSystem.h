@@ -28,9 +28,13 @@ std::string ToOsPath(const char* path);
 // open tries it first and asks ToOsPath only when nothing has that exact name.
 std::string ToOsPathAsWritten(const char* path);
 
+// The most links one after another that the system follows, as it opens a path.
+constexpr int kMostLinksFollowed = 40;
+
 // The file that a link at the OS path names, through links to links, whether that
 // file is there or not; the path itself when it is no link. "" with errno ELOOP when
-// the links go round, or with the error of a link that cannot be read.
+// the links go round or run on past kMostLinksFollowed, or with the error of a link
+// that cannot be read.
 std::string FollowOsLinks(const std::string& osPath);
 
 // The absolute form of a path, made on the text alone: a relative path is taken
@@ -82,6 +86,16 @@ struct LinkedFile {
 // Nothing when the path is no link, when the links go round, or when the internal
 // form cannot hold the name.
 std::optional<LinkedFile> FindLinkedFile(const char* path);
+
+// Where the links on the way to a path go round, or run on past kMostLinksFollowed.
+struct LinkLoop {
+    std::string link;      // internal: the link that leads back, or the first past the limit
+    bool tooMany = false;  // a chain past the limit that does not go round
+    bool inFolder = false; // met on the way to the path's folder, not at the path itself
+};
+// Nothing when the system does not give up on the path's links, or when the internal
+// form cannot hold the link's name.
+std::optional<LinkLoop> FindLinkLoop(const char* path);
 
 struct FolderEntry {
     std::string name;      // Windows-1252

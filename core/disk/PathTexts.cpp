@@ -50,6 +50,20 @@ SString ShowWithLinkTarget(const SString& path, bool& missing) {
 // Why a link that leads nowhere cannot be used, after the file it names.
 constexpr const char* kDanglingLink = "there is no such file; put it back or mend the link";
 
+// The path, the link where its links go round or run on past the system's limit, why
+// and what to do, for after "cannot read " and the like; empty when they do neither.
+SString DescribeLinkLoop(const SString& path) {
+    const std::optional<platform::LinkLoop> loop = platform::FindLinkLoop(path.GetText());
+    if (!loop) return SString();
+    SString text = ShownPath(path) + (loop->inFolder ? ", below the link " : ", a link to ") +
+                   ShownPath(SString(loop->link.c_str())) + ": ";
+    if (!loop->tooMany) return text + "the links lead round in a loop; mend the link";
+    SString tooMany;
+    tooMany.Format("the links run on past the %d that the system follows; link to the file itself",
+                   platform::kMostLinksFollowed);
+    return text + tooMany;
+}
+
 } // namespace
 
 SString ShownPath(const SString& path) {
@@ -67,11 +81,12 @@ SString WithFinalSeparator(SString folder) {
 
 SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
     const SString file(path ? path : "");
+    if (file.IsEmpty()) return "no file was named";
+    if (const SString loop = DescribeLinkLoop(file); !loop.IsEmpty()) return "cannot read " + loop;
     bool missing = false;
     SString text = "cannot read " + ShowWithLinkTarget(file, missing) + ": ";
     SDisk disk;
     SMem bytes;
-    if (file.IsEmpty()) return "no file was named";
     if (missing) return text + kDanglingLink;
     if (disk.FolderExists(file.GetText())) return text + "it is a folder, not a file";
     if (!disk.FileExists(file.GetText())) return text + "there is no such file";
@@ -83,6 +98,7 @@ SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
 SString DescribeUnwritable(const char* path, int error) {
     const SString file(path ? path : "");
     if (file.IsEmpty()) return "no file was named";
+    if (const SString loop = DescribeLinkLoop(file); !loop.IsEmpty()) return "cannot write " + loop;
     bool missing = false;
     const SString text = "cannot write " + ShowWithLinkTarget(file, missing) + ": ";
     // A write that replaces the link fails for reasons of its own.
@@ -95,6 +111,8 @@ SString DescribeUnwritable(const char* path, int error) {
 
 SString DescribeUncreatable(const char* folder, int error) {
     const SString path(folder ? folder : "");
+    if (const SString loop = DescribeLinkLoop(path); !loop.IsEmpty())
+        return "cannot create " + loop;
     const SString text = "cannot create " + ShownPath(path) + ": ";
     if (error == EEXIST) return text + "a file of that name is in the way; move it";
     if (error == 0) return text + "check that its folder exists and that you may write there";

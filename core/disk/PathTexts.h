@@ -11,7 +11,10 @@ SString WithFinalSeparator(SString folder);
 
 // "cannot read <path>: " and why: the file is missing, is a folder, is empty (when
 // that counts as unreadable) or may not be read. A link's path is followed by ", a
-// link to " and the file it names, and one that leads nowhere says so.
+// link to " and the file it names, and one that leads nowhere says so. Links that go
+// round, or run on past the system's limit, are named the same way at the link where
+// they do (", below the link " where that is on the way to the path's folder); so are
+// they by the other descriptions.
 SString DescribeUnreadable(const char* path, bool emptyIsUnreadable = false);
 // "cannot write <path>: " and what to check; with the system's error number of the
 // failed write, why in plain words and what to do. A link is named as above.
