@@ -25,6 +25,9 @@
 namespace platform {
 namespace {
 
+// The bytes a copy moves at a time.
+constexpr size_t kCopyPiece = 65536;
+
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -524,6 +527,30 @@ std::string FindOsLinkLoopStart(const std::string& osPath) {
     return osPath;
 }
 
+// Writes the source's bytes into the target: exactly as many as it held at the start.
+// A source cut short, grown or written meanwhile would give a copy that matches it at
+// no moment.
+CopyFault CopyBytes(std::FILE* source, const struct stat& start, AtomicFileWriter& target) {
+    char buffer[kCopyPiece];
+    off_t done = 0;
+    while (done < start.st_size) {
+        const size_t piece = size_t(std::min<off_t>(off_t(sizeof buffer), start.st_size - done));
+        const size_t count = std::fread(buffer, 1, piece, source);
+        if (count == 0) break;
+        if (!target.Write(buffer, count)) return CopyFault::Target;
+        done += off_t(count);
+    }
+    struct stat end;
+    if (std::ferror(source) || fstat(fileno(source), &end) != 0) return CopyFault::Source;
+    if (done < start.st_size || end.st_size != start.st_size ||
+        end.st_mtim.tv_sec != start.st_mtim.tv_sec ||
+        end.st_mtim.tv_nsec != start.st_mtim.tv_nsec) {
+        errno = EAGAIN;
+        return CopyFault::SourceChanged;
+    }
+    return CopyFault::None;
+}
+
 // fopen's open, refusing a link as the last part of the path.
 std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
     bool update = std::strchr(mode, '+') != nullptr;
@@ -822,37 +849,28 @@ bool RenamePath(const char* path, const char* newPath) {
     return errno == EINVAL && rename(os.c_str(), newOs.c_str()) == 0;
 }
 
-bool CopyFile(const char* path, const char* newPath) {
+bool CopyFile(const char* path, const char* newPath, CopyFault* fault) {
+    CopyFault failed = CopyFault::Source;
     std::FILE* source = OpenFile(path, "rb");
-    if (!source) return false;
     struct stat status;
-    AtomicFileWriter target;
-    bool copied = fstat(fileno(source), &status) == 0 && target.Open(newPath);
-    char buffer[65536];
-    off_t done = 0;
-    while (copied) {
-        size_t count = std::fread(buffer, 1, sizeof buffer, source);
-        if (count == 0) break;
-        copied = target.Write(buffer, count);
-        done += off_t(count);
+    if (source && fstat(fileno(source), &status) == 0) {
+        AtomicFileWriter target;
+        failed = target.Open(newPath) ? CopyBytes(source, status, target) : CopyFault::Target;
+        if (failed == CopyFault::None && !target.Commit()) failed = CopyFault::Target;
     }
-    copied = copied && !std::ferror(source);
-    // A source cut short meanwhile would leave a piece that looks whole.
-    if (copied && done < status.st_size) {
-        copied = false;
-        errno = kErrorChangedWhileCopied;
-    }
-    copied = copied && target.Commit();
     const int error = errno;
-    std::fclose(source);
-    if (!copied) {
+    if (source) std::fclose(source);
+    if (failed == CopyFault::None) {
+        const std::string newOs = ToOsPath(newPath);
+        timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+        if (utimensat(AT_FDCWD, newOs.c_str(), times, 0) != 0 ||
+            chmod(newOs.c_str(), status.st_mode & 07777) != 0)
+            failed = CopyFault::Target;
+    } else {
         errno = error;
-        return false;
     }
-    std::string newOs = ToOsPath(newPath);
-    timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-    return utimensat(AT_FDCWD, newOs.c_str(), times, 0) == 0 &&
-           chmod(newOs.c_str(), status.st_mode & 07777) == 0;
+    if (fault) *fault = failed;
+    return failed == CopyFault::None;
 }
 
 std::string CreateTempFile() {

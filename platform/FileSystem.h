@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CopyFault.h"
+
 // The program's one door to the file system. Every path given and answered is an
 // internal path: Windows-1252 text with '\' separators ('/' is taken too); an
 // absolute one starts with '\', the root of the file system. A component that does
@@ -134,13 +136,11 @@ bool DeleteFile(const char* path);
 // a change of letter case alone is done.
 bool RenamePath(const char* path, const char* newPath);
 // Copies a file over the target through a temporary beside it; keeps the source's
-// permissions and last-write time. Fails when the target is read-only, and with
-// kErrorChangedWhileCopied, the target left as it was, when the source held fewer
-// bytes at the end than at the start.
-bool CopyFile(const char* path, const char* newPath);
-// The error number of a copy whose source was cut short while it was copied: the
-// system's "try again", since another try finds the source as it is then.
-constexpr int kErrorChangedWhileCopied = EAGAIN;
+// permissions and last-write time. The copy holds exactly the bytes the source had
+// when it began: a source of another size or last-write time by the end fails it
+// (errno EAGAIN, the system's "try again"), the target left as it was. Fails when the
+// target is read-only. fault, when given, tells which side failed; errno says why.
+bool CopyFile(const char* path, const char* newPath, CopyFault* fault = nullptr);
 // Makes a new empty file "tmp<unique>.tmp" in the temp folder and answers its
 // path, or "". The caller deletes it.
 std::string CreateTempFile();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/disk/SDisk.h"
+#include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "platform/FileSystem.h"
 
@@ -117,6 +118,25 @@ SString DescribeUncreatable(const char* folder, int error) {
     if (error == EEXIST) return text + "a file of that name is in the way; move it";
     if (error == 0) return text + "check that its folder exists and that you may write there";
     return text + DescribeError(error) + "; " + WhatToDoAbout(error, "the project's folder");
+}
+
+// A copy reads its source before it writes: a source it cannot open is why it failed,
+// whatever the target.
+SString DescribeCopyFailure(const COPY_FAILURE& failure, const char* source) {
+    if (failure.target.IsEmpty()) return "cannot copy " + ShownPath(SString(source ? source : ""));
+    if (failure.source.IsEmpty())
+        return DescribeUncreatable(failure.target.GetText(), failure.error);
+    if (failure.fault == platform::CopyFault::SourceChanged)
+        return "cannot copy " + ShownPath(failure.source) +
+               ": it changed while it was copied; try again";
+    SFile file;
+    if (!file.Open(failure.source.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
+                   /*shared=*/true))
+        return DescribeUnreadable(failure.source.GetText());
+    if (failure.fault == platform::CopyFault::Source)
+        return "cannot read " + ShownPath(failure.source) + ": " + DescribeError(failure.error) +
+               "; check the disk that holds it and try again";
+    return DescribeUnwritable(failure.target.GetText(), failure.error);
 }
 
 SString DescribeError(int error) {

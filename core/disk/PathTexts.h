@@ -1,4 +1,5 @@
 #pragma once
+#include "core/disk/COPY_FAILURE.h"
 #include "core/text/SString.h"
 
 // Paths as a person reads them, and the one-line reasons a file could not be used.
@@ -22,6 +23,10 @@ SString DescribeUnwritable(const char* path, int error = 0);
 // "cannot create <folder>: " and why, with what to do, for a folder of a project's
 // outputs that could not be made: the system's error number of the failure says why.
 SString DescribeUncreatable(const char* folder, int error);
+// Why a copying call of the disk object failed: the folder it could not make, the
+// source it could not read or that changed while it was copied, or the target it could
+// not write, each with why and what to do; "cannot copy " + source when it does not say.
+SString DescribeCopyFailure(const COPY_FAILURE& failure, const char* source);
 // The system's error number in plain words: "permission denied".
 SString DescribeError(int error);
 // Puts the text in failure when one is asked for; answers false, for "return Fail...".

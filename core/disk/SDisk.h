@@ -142,7 +142,8 @@ private:
     // The steps of the copying calls; each notes the call's first failure.
     bool CopyInto(const char* source, const char* destination, bool makeFolder);
     bool MakeCopyFolder(const SString& folder);
-    void NoteCopyFailure(const char* source, const char* target, int error);
+    void NoteCopyFailure(const char* source, const char* target, int error,
+                         platform::CopyFault fault);
 
     SString m_path;
     COPY_FAILURE m_copyFailure;

@@ -200,68 +200,77 @@ TEST_F(PackageFixture, AWindowsCopyThatFailsNamesTheFileAndWhy) {
 }
 
 namespace {
-// Cuts a file to half its size as soon as a reader first reads it, from a thread
-// of its own; it gives up when nothing reads the file within a minute.
-class CutOnFirstRead {
+// Gives a file another size as soon as a reader first reads it, from a thread of its
+// own; it gives up when nothing reads the file within a minute.
+class ResizeOnFirstRead {
 public:
-    explicit CutOnFirstRead(const std::string& osPath) : m_watch(inotify_init1(IN_CLOEXEC)) {
+    ResizeOnFirstRead(const std::string& osPath, uintmax_t size)
+        : m_watch(inotify_init1(IN_CLOEXEC)) {
         inotify_add_watch(m_watch, osPath.c_str(), IN_ACCESS);
-        m_cutter = std::thread([this, osPath] {
+        m_resizer = std::thread([this, osPath, size] {
             pollfd ready{m_watch, POLLIN, 0};
             if (poll(&ready, 1, kLongestWaitMs) != 1) return;
-            const auto size = std::filesystem::file_size(osPath);
-            std::filesystem::resize_file(osPath, size / 2);
+            std::filesystem::resize_file(osPath, size);
         });
     }
-    ~CutOnFirstRead() {
-        m_cutter.join();
+    ~ResizeOnFirstRead() {
+        m_resizer.join();
         close(m_watch);
     }
-    CutOnFirstRead(const CutOnFirstRead&) = delete;
-    CutOnFirstRead& operator=(const CutOnFirstRead&) = delete;
+    ResizeOnFirstRead(const ResizeOnFirstRead&) = delete;
+    ResizeOnFirstRead& operator=(const ResizeOnFirstRead&) = delete;
 
 private:
     static constexpr int kLongestWaitMs = 60000;
     int m_watch;
-    std::thread m_cutter;
+    std::thread m_resizer;
 };
 } // namespace
 
-// A runtime file cut short while the build copies it fails the build with the line
-// that says so, and the package never holds a piece of it. The file is cut as soon
-// as the copy first reads it; a copy that ended before is whole, and is tried again.
-TEST_F(PackageFixture, ARuntimeFileCutShortWhileItIsCopiedFailsTheBuild) {
+// A runtime file cut short, or grown, while the build copies it fails the build with
+// the line that says so, and the package never holds a copy of another size than the
+// file had when its copy began. The file changes as soon as the copy first reads it;
+// a copy that ended before is whole, and is tried again.
+TEST_F(PackageFixture, ARuntimeFileThatChangesSizeWhileItIsCopiedFailsTheBuild) {
     constexpr size_t kBigFile = 16 << 20;
     constexpr int kMostTries = 20;
     UseRuntimeCopy();
     const std::string big = "runtime/WINDOWS/runtime_Data/sharedassets0.assets";
+    const std::string copied = std::string(kWindowsOutput) + "Tiny_Data/sharedassets0.assets";
     std::string content(kBigFile, '\0');
     for (size_t i = 0; i < content.size(); i++)
         content[i] = char(i * 7 + i / 4096);
+    const struct {
+        const char* name;
+        uintmax_t size;
+    } cases[] = {{"cut short", kBigFile / 2}, {"grown", kBigFile + kBigFile / 2}};
     ASSERT_TRUE(Open(GameProject()));
-    int cut = 0;
-    for (int attempt = 0; attempt < kMostTries && cut == 0; attempt++) {
-        MakeFile(big, content);
-        host.lines.clear();
-        bool built = false;
-        {
-            const CutOnFirstRead cutter(Os(big));
-            built = Build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int changed = 0;
+        for (int attempt = 0; attempt < kMostTries && changed == 0; attempt++) {
+            MakeFile(big, content);
+            host.lines.clear();
+            bool built = false;
+            {
+                const ResizeOnFirstRead resizer(Os(big), c.size);
+                built = Build();
+            }
+            if (built) {
+                const std::string packaged = ReadFile(copied);
+                ASSERT_EQ(packaged.size(), content.size()) << "a copy of another size was packaged";
+                ASSERT_TRUE(packaged == content);
+                continue;
+            }
+            changed++;
+            EXPECT_EQ(LastLine(), "ERROR: cannot copy " + Os(big) +
+                                      ": it changed while it was copied; try again");
+            EXPECT_FALSE(OsExists(copied));
+            EXPECT_FALSE(
+                OsExists(std::string(kWindowsOutput) + "runtime_Data/sharedassets0.assets"));
         }
-        const std::string copied = std::string(kWindowsOutput) + "Tiny_Data/sharedassets0.assets";
-        if (built) {
-            const std::string packaged = ReadFile(copied);
-            ASSERT_EQ(packaged.size(), content.size()) << "a piece of the file was packaged";
-            ASSERT_TRUE(packaged == content);
-            continue;
-        }
-        cut++;
-        EXPECT_EQ(LastLine(),
-                  "ERROR: cannot copy " + Os(big) + ": it changed while it was copied; try again");
-        EXPECT_FALSE(OsExists(copied));
-        EXPECT_FALSE(OsExists(std::string(kWindowsOutput) + "runtime_Data/sharedassets0.assets"));
+        EXPECT_EQ(changed, 1) << "each copy ended before the change";
     }
-    EXPECT_EQ(cut, 1) << "each copy ended before the cut";
 }
 
 namespace {
