@@ -33,6 +33,18 @@ bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destinat
     return false;
 }
 
+bool ZipOrLog(PBuilder& builder, const SString& archive, const SStringArray& paths,
+              const SStringArray& names, const SArray<bool>* compress) {
+    COPY_FAILURE failure;
+    if (CreateZipFile(archive.GetText(), &paths, &names, nullptr, compress, &failure) != 0)
+        return true;
+    const SString why = failure.fault == platform::CopyFault::Source
+                            ? DescribeCopyFailure(failure, failure.source.GetText())
+                            : DescribeUnwritable(archive.GetText(), failure.error);
+    builder.Log(("ERROR: " + why).GetText());
+    return false;
+}
+
 bool CreateFolderOrLog(PBuilder& builder, const SString& folder) {
     SDisk disk;
     if (disk.CreateFolder(folder.GetText())) return true;

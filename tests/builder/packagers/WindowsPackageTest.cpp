@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +19,7 @@
 #include "builder/GameProject.h"
 #include "builder/PThreadBuild.h"
 #include "builder/PackageFixture.h"
+#include "builder/SmallDisk.h"
 #include "common/PermissionsHold.h"
 
 namespace {
@@ -273,76 +270,7 @@ TEST_F(PackageFixture, ARuntimeFileThatChangesSizeWhileItIsCopiedFailsTheBuild) 
     }
 }
 
-namespace {
-// Builds in a child process whose namespaces are its own, where a folder of the tree
-// is a file system of its own with room for a given number of pages: a disk that
-// fills where a test says.
-class SmallDiskFixture : public PackageFixture {
-protected:
-    struct SMALL_DISK_BUILD {
-        bool built = false;
-        std::vector<std::string> lines;
-    };
-    // Nothing when the system allows no such namespace.
-    std::optional<SMALL_DISK_BUILD> BuildOnSmallDisk(const std::string& folder, uintmax_t pages) {
-        int channel[2];
-        if (pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            _exit(BuildInChild(folder, pages, channel[1]));
-        }
-        close(channel[1]);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, size_t(count));
-        close(channel[0]);
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) == kNoSmallDisk)
-            return std::nullopt;
-        SMALL_DISK_BUILD run;
-        run.built = WEXITSTATUS(status) == 0;
-        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            run.lines.push_back(text.substr(start, end - start));
-        return run;
-    }
-    static uintmax_t PageSize() { return uintmax_t(sysconf(_SC_PAGESIZE)); }
-
-private:
-    static constexpr int kNoSmallDisk = 77;
-
-    static bool WriteWhole(const char* path, const std::string& text) {
-        const int file = open(path, O_WRONLY | O_CLOEXEC);
-        const bool written =
-            file >= 0 && write(file, text.data(), text.size()) == ssize_t(text.size());
-        if (file >= 0) close(file);
-        return written;
-    }
-    // The child's part: a size of 0 is no limit to tmpfs, so the disk is a page
-    // larger and a filler takes that page.
-    int BuildInChild(const std::string& folder, uintmax_t pages, int channel) {
-        const std::string uid = "0 " + std::to_string(getuid()) + " 1";
-        const std::string gid = "0 " + std::to_string(getgid()) + " 1";
-        const std::string size = "size=" + std::to_string((pages + 1) * PageSize());
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-            !WriteWhole("/proc/self/setgroups", "deny") || !WriteWhole("/proc/self/uid_map", uid) ||
-            !WriteWhole("/proc/self/gid_map", gid) ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", Os(folder).c_str(), "tmpfs", 0, size.c_str()) != 0)
-            return kNoSmallDisk;
-        MakeFile(folder + "/.filler", std::string(PageSize(), '\0'));
-        host.lines.clear();
-        const bool built = Build();
-        for (const std::string& line : host.lines)
-            if (write(channel, (line + "\n").data(), line.size() + 1) != ssize_t(line.size() + 1))
-                return kNoSmallDisk;
-        return built ? 0 : 1;
-    }
-};
-} // namespace
+using SmallDiskFixture = SmallDisk<PackageFixture>;
 
 // A disk that fills at each write of the Windows packager in turn: the output folder's
 // file system has room for exactly the files written before, so that the next write
