@@ -1,5 +1,6 @@
 #include "jobs/VersionTools.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -8,7 +9,9 @@
 #include "core/disk/PathTexts.h"
 #include "core/io/SMem.h"
 #include "core/text/SStringArray.h"
+#include "core/text/Utf8Check.h"
 #include "jobs/CommandArguments.h"
+#include "platform/CodePage.h"
 
 namespace {
 constexpr int kHeaderArgument = 1;
@@ -25,8 +28,11 @@ constexpr const char* kEntryPrefix = "\t\x95 ";
 constexpr int kNameFolderFromEnd = 2;
 // The most characters of a changelog's first line that a failure quotes.
 constexpr size_t kMostQuoted = 80;
-constexpr unsigned char kFirstPrintable = 0x20;
-constexpr unsigned char kDelete = 0x7F;
+constexpr char32_t kFirstPrintable = 0x20;
+// DEL, and after it the C1 controls up to kLastControl.
+constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kLastControl = 0x9F;
+constexpr char32_t kLastBasicPlane = 0xFFFF;
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -76,24 +82,31 @@ void WriteVersionLines(std::string& script, const SString& version) {
     }
 }
 
-// A byte of a quoted line as a person can see it: a control byte as its escape
-// ("\t", "\r", "\0", "\x1B"), a backslash doubled, any other as it is.
-std::string ShowByte(unsigned char c) {
+// A character of a quoted line as a person can see it, in the code page: a quotation
+// mark and a backslash escaped, a control character (C0, DEL and C1, which takes in the
+// five bytes the code page leaves undefined) as "\t", "\r" or "\x" and two digits, and a
+// character the code page lacks as "\u" and four digits ("\U" and eight above the basic
+// plane). Each escape has its own count of digits, so that no digit after it reads as
+// part of it.
+std::string ShowCharacter(char32_t c) {
     switch (c) {
     case '\\':
         return "\\\\";
+    case '"':
+        return "\\\"";
     case '\t':
         return "\\t";
     case '\r':
         return "\\r";
-    case 0:
-        return "\\0";
     default:
         break;
     }
-    if (c >= kFirstPrintable && c != kDelete) return std::string(1, char(c));
-    char escape[sizeof "\\xFF"];
-    std::snprintf(escape, sizeof escape, "\\x%02X", c);
+    const int byte = UnicodeToCp1252(c);
+    const bool control = c < kFirstPrintable || (c >= kDelete && c <= kLastControl);
+    if (byte >= 0 && !control) return std::string(1, char(byte));
+    const char* form = control ? "\\x%02X" : c > kLastBasicPlane ? "\\U%08X" : "\\u%04X";
+    char escape[sizeof "\\UFFFFFFFF"];
+    std::snprintf(escape, sizeof escape, form, unsigned(c));
     return escape;
 }
 
@@ -106,12 +119,23 @@ int FindFirstLineLength(const SMem& file) {
     return end < file.GetSize() && end > 0 && bytes[end - 1] == '\r' ? end - 1 : end;
 }
 
+// Whether the line is UTF-8 beyond plain ASCII, as text editors write it today.
+bool IsUtf8Line(const SMem& file, int length) {
+    const std::string_view line(reinterpret_cast<const char*>(file.GetBuffer()), size_t(length));
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return c >= 0; });
+    return !ascii && IsUtf8(line);
+}
+
 // The start of the first line as it is, in double quotes, at most kMostQuoted
-// characters with its bytes shown; an ellipsis after the quote when it goes on.
-SString QuoteFirstLine(const SMem& file, int length) {
+// characters with its characters shown, read as UTF-8 or as the code page; an
+// ellipsis after the quote when it goes on.
+SString QuoteFirstLine(const SMem& file, int length, bool utf8) {
+    const uint8_t* at = file.GetBuffer();
+    const uint8_t* end = at + length;
     std::string shown;
-    for (int at = 0; at < length; at++) {
-        const std::string character = ShowByte(file.GetBuffer()[at]);
+    while (at < end) {
+        const std::string character =
+            ShowCharacter(utf8 ? DecodeUtf8(at, end) : char32_t(Cp1252ToUnicode(*at++)));
         if (shown.size() + character.size() > kMostQuoted)
             return "\"" + SString(std::move(shown)) + "\"\x85";
         shown += character;
@@ -119,13 +143,20 @@ SString QuoteFirstLine(const SMem& file, int length) {
     return "\"" + SString(std::move(shown)) + "\"";
 }
 
-// Why a changelog is not the one to stamp: how its first line begins.
+// Why a changelog is not the one to stamp: how its first line begins, and the form
+// the stamp reads (any three characters before the entry, written as TAB, bullet and
+// space, whose bullet a UTF-8 file spells in three bytes).
 SString DescribeOtherEntry(const char* changelog, const SMem& file, const SString& expected) {
     const int length = FindFirstLineLength(file);
-    const SString begins = length == 0 ? SString(" begins with no version")
-                                       : " begins with " + QuoteFirstLine(file, length);
-    return ShownPath(SString(changelog)) + begins + ": name the changelog that begins with " +
-           expected;
+    const bool utf8 = IsUtf8Line(file, length);
+    SString text = ShownPath(SString(changelog));
+    text += length == 0 ? SString(" begins with no version")
+                        : " begins with " + QuoteFirstLine(file, length, utf8);
+    if (utf8) text += " in UTF-8";
+    text += ": name the changelog whose first line is a TAB, a bullet and a space, then " +
+            expected + " and a space or the line's end";
+    if (utf8) text += ", in code page 1252, where the bullet is one byte";
+    return text;
 }
 
 } // namespace

@@ -13,7 +13,6 @@ constexpr char16_t kBytes80To9F[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
 };
 
-constexpr char32_t kMalformed = 0xFFFFFFFF;
 constexpr char32_t kReplacement = 0xFFFD;
 
 constexpr char16_t ToUnicode(unsigned char byte) {
@@ -75,9 +74,16 @@ constexpr auto kUtf8Forms = [] {
     return table;
 }();
 
-// Reads one character at p and moves p past it. A malformed sequence answers
-// kMalformed and is consumed only as far as it could still have been valid, so
-// the byte that broke it starts the next read.
+// Reads one character at p and moves p past it; a lone surrogate is kMalformedCharacter.
+char32_t DecodeUtf16(const char16_t*& p, const char16_t* end) {
+    char32_t unit = *p++;
+    if (unit < 0xD800 || unit > 0xDFFF) return unit;
+    if (unit > 0xDBFF || p == end || *p < 0xDC00 || *p > 0xDFFF) return kMalformedCharacter;
+    return 0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00);
+}
+
+} // namespace
+
 char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end) {
     unsigned lead = *p++;
     if (lead < 0x80) return lead;
@@ -103,26 +109,16 @@ char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end) {
         else if (lead == 0xF4)
             high = 0x8F; // above U+10FFFF
     } else {
-        return kMalformed;
+        return kMalformedCharacter;
     }
     for (; more > 0; --more) {
-        if (p == end || *p < low || *p > high) return kMalformed;
+        if (p == end || *p < low || *p > high) return kMalformedCharacter;
         c = (c << 6) | (*p++ & 0x3F);
         low = 0x80;
         high = 0xBF;
     }
     return c;
 }
-
-// Reads one character at p and moves p past it; a lone surrogate is kMalformed.
-char32_t DecodeUtf16(const char16_t*& p, const char16_t* end) {
-    char32_t unit = *p++;
-    if (unit < 0xD800 || unit > 0xDFFF) return unit;
-    if (unit > 0xDBFF || p == end || *p < 0xDC00 || *p > 0xDFFF) return kMalformed;
-    return 0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00);
-}
-
-} // namespace
 
 char16_t Cp1252ToUnicode(unsigned char byte) {
     return ToUnicode(byte);
@@ -170,7 +166,7 @@ int Utf8ToCp1252(const char* src, int n, char* dst) {
             *out++ = static_cast<char>(*p++);
             continue;
         }
-        int byte = UnicodeToCp1252(DecodeUtf8(p, end)); // kMalformed maps to -1
+        int byte = UnicodeToCp1252(DecodeUtf8(p, end)); // kMalformedCharacter maps to -1
         if (byte >= 0) *out++ = static_cast<char>(byte);
     }
     return static_cast<int>(out - dst);
@@ -182,7 +178,7 @@ int Utf8ToUtf16(const char* src, int n, char16_t* dst) {
     char16_t* out = dst;
     while (p < end) {
         char32_t c = DecodeUtf8(p, end);
-        if (c == kMalformed) c = kReplacement;
+        if (c == kMalformedCharacter) c = kReplacement;
         if (c < 0x10000) {
             *out++ = static_cast<char16_t>(c);
         } else {
@@ -200,7 +196,7 @@ int Utf16ToUtf8(const char16_t* src, int n, char* dst) {
     char* out = dst;
     while (p < end) {
         char32_t c = DecodeUtf16(p, end);
-        out += EncodeUtf8(c == kMalformed ? kReplacement : c, out);
+        out += EncodeUtf8(c == kMalformedCharacter ? kReplacement : c, out);
     }
     return static_cast<int>(out - dst);
 }

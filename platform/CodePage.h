@@ -11,6 +11,13 @@ char16_t Cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte of a character, or -1 when the code page lacks it.
 int UnicodeToCp1252(char32_t character);
 
+// What the decoders answer for a malformed sequence or a lone surrogate.
+constexpr char32_t kMalformedCharacter = 0xFFFFFFFF;
+// Reads one UTF-8 character at p and moves p past it. A malformed sequence answers
+// kMalformedCharacter and is consumed only as far as it could still have been valid,
+// so the byte that broke it starts the next read.
+char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end);
+
 // Each converter writes to dst and answers the number of units written; dst must
 // hold the worst case given. Characters the target lacks are dropped; a malformed
 // UTF-8 sequence (overlong forms and encoded surrogates included) loses only its

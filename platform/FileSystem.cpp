@@ -25,9 +25,8 @@
 namespace platform {
 namespace {
 
-// Links followed one after another before they count as going round, as the
-// system's own walk of a path counts them.
-constexpr int kMostLinksFollowed = 40;
+// The bytes a copy moves at a time.
+constexpr size_t kCopyPiece = 65536;
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -488,6 +487,70 @@ std::optional<FolderEntry> FindNamed(const char* path) {
     return entry;
 }
 
+// The file a link at the OS path names, a relative one read from the link's folder;
+// "" with the error when it cannot be read.
+std::string ReadOsLink(const std::string& osLink) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(osLink.c_str(), target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target) {
+        if (length >= 0) errno = ENAMETOOLONG;
+        return {};
+    }
+    std::string file(target, size_t(length));
+    const size_t slash = osLink.rfind('/');
+    if (file.front() != '/' && slash != std::string::npos) file.insert(0, osLink, 0, slash + 1);
+    return file;
+}
+
+// A file a link names, from its folder's own path: without the ".." of relative links.
+std::string FromOwnFolder(const std::string& linked) {
+    const size_t slash = linked.rfind('/');
+    char* folder = slash == std::string::npos
+                       ? nullptr
+                       : realpath(linked.substr(0, slash + 1).c_str(), nullptr);
+    if (!folder) return linked;
+    std::string file = JoinOsPath(folder, linked.substr(slash + 1));
+    std::free(folder);
+    return file;
+}
+
+// The first part of the OS path that the system gives up on for its links (ELOOP),
+// the path itself included; "" when there is none.
+std::string FindOsLinkLoopStart(const std::string& osPath) {
+    struct stat status;
+    if (stat(osPath.c_str(), &status) == 0 || errno != ELOOP) return {};
+    for (size_t slash = osPath.find('/', 1); slash != std::string::npos;
+         slash = osPath.find('/', slash + 1)) {
+        const std::string part = osPath.substr(0, slash);
+        if (stat(part.c_str(), &status) != 0 && errno == ELOOP) return part;
+    }
+    return osPath;
+}
+
+// Writes the source's bytes into the target: exactly as many as it held at the start.
+// A source cut short, grown or written meanwhile would give a copy that matches it at
+// no moment.
+CopyFault CopyBytes(std::FILE* source, const struct stat& start, AtomicFileWriter& target) {
+    char buffer[kCopyPiece];
+    off_t done = 0;
+    while (done < start.st_size) {
+        const size_t piece = size_t(std::min<off_t>(off_t(sizeof buffer), start.st_size - done));
+        const size_t count = std::fread(buffer, 1, piece, source);
+        if (count == 0) break;
+        if (!target.Write(buffer, count)) return CopyFault::Target;
+        done += off_t(count);
+    }
+    struct stat end;
+    if (std::ferror(source) || fstat(fileno(source), &end) != 0) return CopyFault::Source;
+    if (done < start.st_size || end.st_size != start.st_size ||
+        end.st_mtim.tv_sec != start.st_mtim.tv_sec ||
+        end.st_mtim.tv_nsec != start.st_mtim.tv_nsec) {
+        errno = EAGAIN;
+        return CopyFault::SourceChanged;
+    }
+    return CopyFault::None;
+}
+
 // fopen's open, refusing a link as the last part of the path.
 std::FILE* OpenWithoutFollowing(const std::string& osPath, const char* mode) {
     bool update = std::strchr(mode, '+') != nullptr;
@@ -543,20 +606,12 @@ std::string ToOsPathAsWritten(const char* path) {
 
 std::string FollowOsLinks(const std::string& osPath) {
     std::string file = osPath;
-    for (int step = 0; step < kMostLinksFollowed; step++) {
+    for (int step = 0;; step++) {
         struct stat status;
         if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
-        char target[PATH_MAX];
-        const ssize_t length = readlink(file.c_str(), target, sizeof target);
-        if (length <= 0 || size_t(length) >= sizeof target) {
-            if (length >= 0) errno = ENAMETOOLONG;
-            return {};
-        }
-        std::string next(target, size_t(length));
-        // A relative link is read from the folder that holds it.
-        const size_t slash = file.rfind('/');
-        if (next.front() != '/' && slash != std::string::npos) next.insert(0, file, 0, slash + 1);
-        file = std::move(next);
+        if (step == kMostLinksFollowed) break;
+        file = ReadOsLink(file);
+        if (file.empty()) return {};
     }
     errno = ELOOP;
     return {};
@@ -674,21 +729,40 @@ std::optional<LinkedFile> FindLinkedFile(const char* path) {
     const std::string os = WithoutTrailingSlash(ToOsPath(path));
     std::string linked = os.empty() ? std::string() : FollowOsLinks(os);
     if (linked.empty() || linked == os) return std::nullopt;
-    // Shown from its folder's own path, without the ".." of relative links.
-    const size_t slash = linked.rfind('/');
-    char* folder = slash == std::string::npos
-                       ? nullptr
-                       : realpath(linked.substr(0, slash + 1).c_str(), nullptr);
-    if (folder) {
-        linked = JoinOsPath(folder, linked.substr(slash + 1));
-        std::free(folder);
-    }
+    linked = FromOwnFolder(linked);
     LinkedFile file;
     file.path = ToInternalPath(linked.c_str());
     if (file.path.empty()) return std::nullopt;
     struct stat status;
     file.exists = lstat(linked.c_str(), &status) == 0;
     return file;
+}
+
+std::optional<LinkLoop> FindLinkLoop(const char* path) {
+    const std::string os = WithoutTrailingSlash(ToOsPath(path));
+    const std::string start = os.empty() ? std::string() : FindOsLinkLoopStart(os);
+    if (start.empty()) return std::nullopt;
+    LinkLoop loop;
+    loop.inFolder = start != os;
+    // Links are told apart by their own files, however a chain spells their names.
+    std::set<std::pair<dev_t, ino_t>> followed;
+    std::string link = start;
+    std::string file = start;
+    for (int step = 0; step <= kMostLinksFollowed; step++) {
+        struct stat status;
+        if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+        if (!followed.insert({status.st_dev, status.st_ino}).second) break;
+        link = file;
+        if (step == kMostLinksFollowed) {
+            loop.tooMany = true;
+            break;
+        }
+        file = ReadOsLink(file);
+        if (file.empty()) break;
+    }
+    loop.link = ToInternalPath(FromOwnFolder(link).c_str());
+    if (loop.link.empty()) return std::nullopt;
+    return loop;
 }
 
 namespace {
@@ -775,37 +849,28 @@ bool RenamePath(const char* path, const char* newPath) {
     return errno == EINVAL && rename(os.c_str(), newOs.c_str()) == 0;
 }
 
-bool CopyFile(const char* path, const char* newPath) {
+bool CopyFile(const char* path, const char* newPath, CopyFault* fault) {
+    CopyFault failed = CopyFault::Source;
     std::FILE* source = OpenFile(path, "rb");
-    if (!source) return false;
     struct stat status;
-    AtomicFileWriter target;
-    bool copied = fstat(fileno(source), &status) == 0 && target.Open(newPath);
-    char buffer[65536];
-    off_t done = 0;
-    while (copied) {
-        size_t count = std::fread(buffer, 1, sizeof buffer, source);
-        if (count == 0) break;
-        copied = target.Write(buffer, count);
-        done += off_t(count);
+    if (source && fstat(fileno(source), &status) == 0) {
+        AtomicFileWriter target;
+        failed = target.Open(newPath) ? CopyBytes(source, status, target) : CopyFault::Target;
+        if (failed == CopyFault::None && !target.Commit()) failed = CopyFault::Target;
     }
-    copied = copied && !std::ferror(source);
-    // A source cut short meanwhile would leave a piece that looks whole.
-    if (copied && done < status.st_size) {
-        copied = false;
-        errno = kErrorChangedWhileCopied;
-    }
-    copied = copied && target.Commit();
     const int error = errno;
-    std::fclose(source);
-    if (!copied) {
+    if (source) std::fclose(source);
+    if (failed == CopyFault::None) {
+        const std::string newOs = ToOsPath(newPath);
+        timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+        if (utimensat(AT_FDCWD, newOs.c_str(), times, 0) != 0 ||
+            chmod(newOs.c_str(), status.st_mode & 07777) != 0)
+            failed = CopyFault::Target;
+    } else {
         errno = error;
-        return false;
     }
-    std::string newOs = ToOsPath(newPath);
-    timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-    return utimensat(AT_FDCWD, newOs.c_str(), times, 0) == 0 &&
-           chmod(newOs.c_str(), status.st_mode & 07777) == 0;
+    if (fault) *fault = failed;
+    return failed == CopyFault::None;
 }
 
 std::string CreateTempFile() {

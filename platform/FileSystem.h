@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CopyFault.h"
+
 // The program's one door to the file system. Every path given and answered is an
 // internal path: Windows-1252 text with '\' separators ('/' is taken too); an
 // absolute one starts with '\', the root of the file system. A component that does
@@ -28,9 +30,13 @@ std::string ToOsPath(const char* path);
 // open tries it first and asks ToOsPath only when nothing has that exact name.
 std::string ToOsPathAsWritten(const char* path);
 
+// The most links one after another that the system follows, as it opens a path.
+constexpr int kMostLinksFollowed = 40;
+
 // The file that a link at the OS path names, through links to links, whether that
 // file is there or not; the path itself when it is no link. "" with errno ELOOP when
-// the links go round, or with the error of a link that cannot be read.
+// the links go round or run on past kMostLinksFollowed, or with the error of a link
+// that cannot be read.
 std::string FollowOsLinks(const std::string& osPath);
 
 // The absolute form of a path, made on the text alone: a relative path is taken
@@ -83,6 +89,16 @@ struct LinkedFile {
 // form cannot hold the name.
 std::optional<LinkedFile> FindLinkedFile(const char* path);
 
+// Where the links on the way to a path go round, or run on past kMostLinksFollowed.
+struct LinkLoop {
+    std::string link;      // internal: the link that leads back, or the first past the limit
+    bool tooMany = false;  // a chain past the limit that does not go round
+    bool inFolder = false; // met on the way to the path's folder, not at the path itself
+};
+// Nothing when the system does not give up on the path's links, or when the internal
+// form cannot hold the link's name.
+std::optional<LinkLoop> FindLinkLoop(const char* path);
+
 struct FolderEntry {
     std::string name;      // Windows-1252
     bool isFolder = false; // a folder, or a link to one
@@ -120,13 +136,11 @@ bool DeleteFile(const char* path);
 // a change of letter case alone is done.
 bool RenamePath(const char* path, const char* newPath);
 // Copies a file over the target through a temporary beside it; keeps the source's
-// permissions and last-write time. Fails when the target is read-only, and with
-// kErrorChangedWhileCopied, the target left as it was, when the source held fewer
-// bytes at the end than at the start.
-bool CopyFile(const char* path, const char* newPath);
-// The error number of a copy whose source was cut short while it was copied: the
-// system's "try again", since another try finds the source as it is then.
-constexpr int kErrorChangedWhileCopied = EAGAIN;
+// permissions and last-write time. The copy holds exactly the bytes the source had
+// when it began: a source of another size or last-write time by the end fails it
+// (errno EAGAIN, the system's "try again"), the target left as it was. Fails when the
+// target is read-only. fault, when given, tells which side failed; errno says why.
+bool CopyFile(const char* path, const char* newPath, CopyFault* fault = nullptr);
 // Makes a new empty file "tmp<unique>.tmp" in the temp folder and answers its
 // path, or "". The caller deletes it.
 std::string CreateTempFile();

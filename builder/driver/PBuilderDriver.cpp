@@ -8,6 +8,7 @@
 #include "builder/PBuilder.h"
 #include "builder/compilers/Pngquant.h"
 #include "builder/data/ConfigFile.h"
+#include "builder/packagers/PackageFiles.h"
 #include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
@@ -301,10 +302,7 @@ bool PBuilder::ZipOutputs(const std::vector<SJsonObj*>& jobs) {
                        nullptr, &names, binaries.GetLength());
     }
     DeleteFileForce(archive.GetText());
-    if (CreateZipFile(archive.GetText(), &paths, &names, nullptr) == 0) {
-        Log("ERROR: cannot zip all platforms");
-        return false;
-    }
+    if (!ZipOrLog(*this, archive, paths, names)) return false;
     Log("Zipped.");
     Log("");
     return true;

@@ -237,7 +237,7 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
     Log(StageLine("Generating MD5").GetText());
     SFile file;
     if (!file.OpenReadWrite(config.GetText())) {
-        Log(("ERROR: cannot create " + ShownPath(config)).GetText());
+        Log(("ERROR: " + DescribeUnwritable(config.GetText(), errno)).GetText());
         return false;
     }
     file.SeekEnd();
@@ -262,10 +262,7 @@ bool PBuilder::PackExpansionArchive(const BUILD_PARAMS& params, const SJsonObj& 
     SArray<bool> stored;
     for (int i = 0; i < names.GetCount(); i++)
         stored.Add(false);
-    if (CreateZipFile(archive.GetText(), &paths, &names, nullptr, &stored) == 0) {
-        Log(("ERROR: cannot create " + ShownPath(archive)).GetText());
-        return false;
-    }
+    if (!ZipOrLog(*this, archive, paths, names, &stored)) return false;
     disk.DeleteFolder(obb.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
     return true;
 }
@@ -282,10 +279,7 @@ bool PBuilder::PackBundle(const SString& work, const SString& obbPlace, const SS
         paths.Add((work + names.GetAt(i)).GetText());
         compress.Add(names.GetAt(i).Compare(obbPlace) != 0);
     }
-    if (CreateZipFile(bundle.GetText(), &paths, &names, nullptr, &compress) == 0) {
-        Log(("ERROR: cannot create " + ShownPath(bundle)).GetText());
-        return false;
-    }
+    if (!ZipOrLog(*this, bundle, paths, names, &compress)) return false;
     disk.DeleteFolder(work.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
     return true;
 }

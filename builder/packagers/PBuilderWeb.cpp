@@ -106,8 +106,5 @@ bool PBuilder::ZipWebFolder(const SString& output) {
     // Sorting orders the names alone; the paths follow them.
     for (int i = 0; i < names.GetCount(); i++)
         paths.Add((output + names.GetAt(i)).GetText());
-    const SString archive = output + m_project.GetGameName() + ".zip";
-    if (CreateZipFile(archive.GetText(), &paths, &names, nullptr) != 0) return true;
-    Log("ERROR: cannot zip files.");
-    return false;
+    return ZipOrLog(*this, output + m_project.GetGameName() + ".zip", paths, names);
 }

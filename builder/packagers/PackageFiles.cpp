@@ -8,19 +8,11 @@
 #include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
-#include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "core/time/Clock.h"
-#include "platform/FileSystem.h"
 
 namespace {
 constexpr float kMillisecondsPerSecond = 1000.0f;
-
-bool IsReadable(const SString& path) {
-    SFile file;
-    return file.Open(path.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
-                     /*shared=*/true);
-}
 
 // A write that failed: the line that names the file, why and what to do.
 bool LogUnwritable(PBuilder& builder, const SString& path) {
@@ -29,29 +21,27 @@ bool LogUnwritable(PBuilder& builder, const SString& path) {
 }
 } // namespace
 
-// A copy reads its source before it writes: a source it cannot open is why it failed,
-// whatever the target.
 void LogCopyFailure(PBuilder& builder, const SDisk& disk, const SString& source) {
-    const COPY_FAILURE& failure = disk.GetCopyFailure();
-    SString why;
-    if (failure.target.IsEmpty())
-        why = "cannot copy " + ShownPath(source);
-    else if (failure.source.IsEmpty())
-        why = DescribeUncreatable(failure.target.GetText(), failure.error);
-    else if (failure.error == platform::kErrorChangedWhileCopied)
-        why = "cannot copy " + ShownPath(failure.source) +
-              ": it changed while it was copied; try again";
-    else if (!IsReadable(failure.source))
-        why = DescribeUnreadable(failure.source.GetText());
-    else
-        why = DescribeUnwritable(failure.target.GetText(), failure.error);
-    builder.Log(("ERROR: " + why).GetText());
+    builder.Log(
+        ("ERROR: " + DescribeCopyFailure(disk.GetCopyFailure(), source.GetText())).GetText());
 }
 
 bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination) {
     SDisk disk;
     if (disk.CopyFile(source.GetText(), destination.GetText(), /*makeFolder=*/true)) return true;
     LogCopyFailure(builder, disk, source);
+    return false;
+}
+
+bool ZipOrLog(PBuilder& builder, const SString& archive, const SStringArray& paths,
+              const SStringArray& names, const SArray<bool>* compress) {
+    COPY_FAILURE failure;
+    if (CreateZipFile(archive.GetText(), &paths, &names, nullptr, compress, &failure) != 0)
+        return true;
+    const SString why = failure.fault == platform::CopyFault::Source
+                            ? DescribeCopyFailure(failure, failure.source.GetText())
+                            : DescribeUnwritable(archive.GetText(), failure.error);
+    builder.Log(("ERROR: " + why).GetText());
     return false;
 }
 

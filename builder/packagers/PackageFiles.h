@@ -1,5 +1,6 @@
 #pragma once
 #include "builder/Forward.h"
+#include "core/containers/Forward.h"
 #include "core/disk/Forward.h"
 #include "core/formats/Forward.h"
 #include "core/io/Forward.h"
@@ -18,6 +19,11 @@ SString MissingRuntimeLine(const char* platformName, const SString& folder, bool
 void LogCopyFailure(PBuilder& builder, const SDisk& disk, const SString& source);
 // Copies over an existing file, making the folder; its failure as LogCopyFailure.
 bool CopyOrLog(PBuilder& builder, const SString& source, const SString& destination);
+// Writes a zip archive of the files under their names in it (compress as CreateZipFile
+// takes it); "ERROR: cannot read " + a file it could not read, or "ERROR: cannot write "
+// + the archive, why and what to do.
+bool ZipOrLog(PBuilder& builder, const SString& archive, const SStringArray& paths,
+              const SStringArray& names, const SArray<bool>* compress = nullptr);
 // Makes the folder with its parents; "ERROR: cannot create " + folder, why and what to do.
 bool CreateFolderOrLog(PBuilder& builder, const SString& folder);
 // Saves the stream whole; "ERROR: cannot write " + path, why and what to do.

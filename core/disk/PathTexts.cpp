@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/disk/SDisk.h"
+#include "core/io/SFile.h"
 #include "core/io/SMem.h"
 #include "platform/FileSystem.h"
 
@@ -50,6 +51,20 @@ SString ShowWithLinkTarget(const SString& path, bool& missing) {
 // Why a link that leads nowhere cannot be used, after the file it names.
 constexpr const char* kDanglingLink = "there is no such file; put it back or mend the link";
 
+// The path, the link where its links go round or run on past the system's limit, why
+// and what to do, for after "cannot read " and the like; empty when they do neither.
+SString DescribeLinkLoop(const SString& path) {
+    const std::optional<platform::LinkLoop> loop = platform::FindLinkLoop(path.GetText());
+    if (!loop) return SString();
+    SString text = ShownPath(path) + (loop->inFolder ? ", below the link " : ", a link to ") +
+                   ShownPath(SString(loop->link.c_str())) + ": ";
+    if (!loop->tooMany) return text + "the links lead round in a loop; mend the link";
+    SString tooMany;
+    tooMany.Format("the links run on past the %d that the system follows; link to the file itself",
+                   platform::kMostLinksFollowed);
+    return text + tooMany;
+}
+
 } // namespace
 
 SString ShownPath(const SString& path) {
@@ -67,11 +82,12 @@ SString WithFinalSeparator(SString folder) {
 
 SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
     const SString file(path ? path : "");
+    if (file.IsEmpty()) return "no file was named";
+    if (const SString loop = DescribeLinkLoop(file); !loop.IsEmpty()) return "cannot read " + loop;
     bool missing = false;
     SString text = "cannot read " + ShowWithLinkTarget(file, missing) + ": ";
     SDisk disk;
     SMem bytes;
-    if (file.IsEmpty()) return "no file was named";
     if (missing) return text + kDanglingLink;
     if (disk.FolderExists(file.GetText())) return text + "it is a folder, not a file";
     if (!disk.FileExists(file.GetText())) return text + "there is no such file";
@@ -83,6 +99,7 @@ SString DescribeUnreadable(const char* path, bool emptyIsUnreadable) {
 SString DescribeUnwritable(const char* path, int error) {
     const SString file(path ? path : "");
     if (file.IsEmpty()) return "no file was named";
+    if (const SString loop = DescribeLinkLoop(file); !loop.IsEmpty()) return "cannot write " + loop;
     bool missing = false;
     const SString text = "cannot write " + ShowWithLinkTarget(file, missing) + ": ";
     // A write that replaces the link fails for reasons of its own.
@@ -95,10 +112,31 @@ SString DescribeUnwritable(const char* path, int error) {
 
 SString DescribeUncreatable(const char* folder, int error) {
     const SString path(folder ? folder : "");
+    if (const SString loop = DescribeLinkLoop(path); !loop.IsEmpty())
+        return "cannot create " + loop;
     const SString text = "cannot create " + ShownPath(path) + ": ";
     if (error == EEXIST) return text + "a file of that name is in the way; move it";
     if (error == 0) return text + "check that its folder exists and that you may write there";
     return text + DescribeError(error) + "; " + WhatToDoAbout(error, "the project's folder");
+}
+
+// A copy reads its source before it writes: a source it cannot open is why it failed,
+// whatever the target.
+SString DescribeCopyFailure(const COPY_FAILURE& failure, const char* source) {
+    if (failure.target.IsEmpty()) return "cannot copy " + ShownPath(SString(source ? source : ""));
+    if (failure.source.IsEmpty())
+        return DescribeUncreatable(failure.target.GetText(), failure.error);
+    if (failure.fault == platform::CopyFault::SourceChanged)
+        return "cannot copy " + ShownPath(failure.source) +
+               ": it changed while it was copied; try again";
+    SFile file;
+    if (!file.Open(failure.source.GetText(), /*write=*/false, /*truncate=*/false, /*read=*/true,
+                   /*shared=*/true))
+        return DescribeUnreadable(failure.source.GetText());
+    if (failure.fault == platform::CopyFault::Source)
+        return "cannot read " + ShownPath(failure.source) + ": " + DescribeError(failure.error) +
+               "; check the disk that holds it and try again";
+    return DescribeUnwritable(failure.target.GetText(), failure.error);
 }
 
 SString DescribeError(int error) {

@@ -142,7 +142,8 @@ private:
     // The steps of the copying calls; each notes the call's first failure.
     bool CopyInto(const char* source, const char* destination, bool makeFolder);
     bool MakeCopyFolder(const SString& folder);
-    void NoteCopyFailure(const char* source, const char* target, int error);
+    void NoteCopyFailure(const char* source, const char* target, int error,
+                         platform::CopyFault fault);
 
     SString m_path;
     COPY_FAILURE m_copyFailure;
@@ -166,9 +167,11 @@ bool CreateDesktopShortcut(const char* shortcutPath, const char* targetPath);
 // Writes a zip archive of the files or memory streams (as WriteZip takes
 // them) to path; answers the archive's size, 0 on failure, when no file is left.
 // compress holds one flag per entry (deflated when set, stored otherwise); none:
-// every entry deflated.
+// every entry deflated. failure, when given, tells what failed: the file of an entry
+// that could not be read (fault Source), else the archive (fault Target), and why.
 int CreateZipFile(const char* path, const SStringArray* paths, const SStringArray* names,
-                  const SArray<SMem*>* sources, const SArray<bool>* compress = nullptr);
+                  const SArray<SMem*>* sources, const SArray<bool>* compress = nullptr,
+                  COPY_FAILURE* failure = nullptr);
 // Unpacks every entry of the archive under the folder, as SStream::UnzipToFolder
 // does; what was unpacked before a failure stays.
 bool UnzipFile(const char* path, const char* folder);

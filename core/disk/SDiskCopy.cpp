@@ -17,9 +17,10 @@ namespace {
 
 // Copies over the destination. A read-only destination is made writable for the
 // copy and made read-only again when the copy fails; a file copied onto itself is
-// left as it is. A failure leaves errno saying why.
-bool CopyOver(const char* source, const char* destination) {
+// left as it is. A failure leaves errno saying why, and fault which side failed.
+bool CopyOver(const char* source, const char* destination, platform::CopyFault& fault) {
     if (!source || !*source || !destination || !*destination) {
+        fault = platform::CopyFault::Source;
         errno = ENOENT;
         return false;
     }
@@ -28,7 +29,7 @@ bool CopyOver(const char* source, const char* destination) {
     bool unlocked = target && !target->isFolder &&
                     (target->attributes & platform::kAttributeReadOnly) &&
                     platform::SetReadOnly(destination, false);
-    if (platform::CopyFile(source, destination)) return true;
+    if (platform::CopyFile(source, destination, &fault)) return true;
     const int error = errno;
     if (unlocked) platform::SetReadOnly(destination, true);
     errno = error;
@@ -94,16 +95,18 @@ bool SDisk::NeedsCopy(const char* source, const char* destination) {
     return from->size != to->size || from->lastWriteTime != to->lastWriteTime;
 }
 
-void SDisk::NoteCopyFailure(const char* source, const char* target, int error) {
+void SDisk::NoteCopyFailure(const char* source, const char* target, int error,
+                            platform::CopyFault fault) {
     if (!m_copyFailure.target.IsEmpty()) return;
     m_copyFailure.source = source ? source : "";
     m_copyFailure.target = target ? target : "";
     m_copyFailure.error = error;
+    m_copyFailure.fault = fault;
 }
 
 bool SDisk::MakeCopyFolder(const SString& folder) {
     if (CreateFolder(folder.GetText())) return true;
-    NoteCopyFailure(nullptr, folder.GetText(), errno);
+    NoteCopyFailure(nullptr, folder.GetText(), errno, platform::CopyFault::Target);
     return false;
 }
 
@@ -114,11 +117,12 @@ bool SDisk::CopyInto(const char* source, const char* destination, bool makeFolde
         makeFolder && destination && *destination ? SPath(destination).GetFolderPath() : SString();
     const bool folderMade = folder.IsEmpty() || CreateFolder(folder.GetText());
     const int folderError = errno;
-    if (CopyOver(source, destination)) return true;
+    platform::CopyFault fault = platform::CopyFault::None;
+    if (CopyOver(source, destination, fault)) return true;
     if (folderMade)
-        NoteCopyFailure(source, destination, errno);
+        NoteCopyFailure(source, destination, errno, fault);
     else
-        NoteCopyFailure(nullptr, folder.GetText(), folderError);
+        NoteCopyFailure(nullptr, folder.GetText(), folderError, platform::CopyFault::Target);
     return false;
 }
 
@@ -129,7 +133,8 @@ bool SDisk::CopyFile(const char* source, const char* destination, bool makeFolde
 
 bool SDisk::CopyFileIfNewer(const char* source, const char* destination) {
     if (!ResolvePath(source) || !NeedsCopy(source, destination)) return false;
-    return CopyOver(source, destination);
+    platform::CopyFault fault = platform::CopyFault::None;
+    return CopyOver(source, destination, fault);
 }
 
 bool SDisk::CopyChangedFiles(const char* pattern, const char* destinationFolder) {

@@ -155,9 +155,10 @@ bool Deflater::Compress(SStream& source, std::vector<uint8_t>& data) {
 class ZipWriter {
 public:
     ZipWriter(SStream& target, const SStringArray* paths, const SStringArray* names,
-              const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly)
+              const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly,
+              SString* unreadable)
         : m_target(target), m_paths(paths), m_names(names), m_compress(compress),
-          m_sources(sources), m_storeOnly(storeOnly) {}
+          m_sources(sources), m_storeOnly(storeOnly), m_unreadable(unreadable) {}
 
     int Write();
 
@@ -178,6 +179,7 @@ private:
     const SArray<bool>* m_compress;
     const SArray<SMem*>* m_sources;
     const bool m_storeOnly;
+    SString* m_unreadable;
     std::vector<Entry> m_entries;
     ZIP_DOS_TIME m_time;
     Deflater m_deflater;
@@ -228,16 +230,16 @@ bool ZipWriter::WriteEntry(int index) {
         if (last != '\\' && last != '/') {
             // A file to compress is held whole in memory anyway: reading it in
             // one go spares a file stream's seeks. Stored files are streamed.
-            if (compress) {
-                if (!loaded.LoadFile(path.GetText())) return false;
-                source = &loaded;
-            } else {
-                if (!file.Open(path.GetText(), /*write=*/false, /*truncate=*/false,
-                               /*read=*/true, /*shared=*/true) ||
-                    file.GetSize64() > INT_MAX)
-                    return false;
-                source = &file;
+            const bool opened = compress ? loaded.LoadFile(path.GetText())
+                                         : file.Open(path.GetText(), /*write=*/false,
+                                                     /*truncate=*/false, /*read=*/true,
+                                                     /*shared=*/true);
+            if (!opened) {
+                if (m_unreadable) *m_unreadable = path;
+                return false;
             }
+            if (!compress && file.GetSize64() > INT_MAX) return false;
+            source = compress ? static_cast<SStream*>(&loaded) : &file;
         }
     } else {
         source = (*m_sources)[index];
@@ -355,6 +357,7 @@ bool UnzipToFolder(SStream& stream, const char* folder) {
 }
 
 int WriteZip(SStream& stream, const SStringArray* paths, const SStringArray* names,
-             const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly) {
-    return ZipWriter(stream, paths, names, compress, sources, storeOnly).Write();
+             const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly,
+             SString* unreadable) {
+    return ZipWriter(stream, paths, names, compress, sources, storeOnly, unreadable).Write();
 }

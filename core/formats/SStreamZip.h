@@ -18,6 +18,8 @@ bool UnzipToFolder(SStream& stream, const char* folder);
 // Writes an archive of the files (a path ending with a separator is a folder entry) or, without
 // paths, of the memory streams, at the stream's position. names and compress, when given, hold
 // one item per entry. Entries named as text files (.jsn, .txt, .csv, .htm) carry the text
-// flag. Answers the archive's length, or 0.
+// flag. Answers the archive's length, or 0; unreadable, when given, then holds the path
+// of a file that could not be read, when that is why.
 int WriteZip(SStream& stream, const SStringArray* paths, const SStringArray* names,
-             const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly);
+             const SArray<bool>* compress, const SArray<SMem*>* sources, bool storeOnly,
+             SString* unreadable = nullptr);

@@ -61,10 +61,10 @@ protected:
 
 } // namespace
 
-// A link to a file, a link to a link, a link that leads nowhere and a link into a
-// folder that may not be written. The file at the end of the links is saved and
-// every link stays; where it cannot be, the one line says why and names both, and
-// the links and files stay as they were.
+// A link to a file, a link to a link, a link that leads nowhere, a link into a folder
+// that may not be written and a link that leads round to itself. The file at the end of the links
+// is saved and every link stays; where it cannot be, the one line says why and names both, and the
+// links and files stay as they were.
 TEST_F(SavesThroughLinks, TheFileALinkNamesIsSavedAndTheLinkStays) {
     const KIND kinds[] = {
         {"project file", "Demo.varnok", ReadProjectFixture(),
@@ -80,14 +80,15 @@ TEST_F(SavesThroughLinks, TheFileALinkNamesIsSavedAndTheLinkStays) {
          },
          "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\nfixes\r\n", "read"},
     };
-    enum class Way { ToAFile, ToALink, Dangling, IntoAReadOnlyFolder };
+    enum class Way { ToAFile, ToALink, Dangling, IntoAReadOnlyFolder, GoingRound };
     const struct CASE {
         const char* name;
         Way way;
     } cases[] = {{"a link to a file", Way::ToAFile},
                  {"a link to a link", Way::ToALink},
                  {"a dangling link", Way::Dangling},
-                 {"a link into a read-only folder", Way::IntoAReadOnlyFolder}};
+                 {"a link into a read-only folder", Way::IntoAReadOnlyFolder},
+                 {"a link that leads round to itself", Way::GoingRound}};
     MakeFile("version.h", "#define APPVERSION\tL(\"2.0.21\")\r\n");
     for (const KIND& kind : kinds) {
         for (const CASE& c : cases) {
@@ -107,7 +108,9 @@ TEST_F(SavesThroughLinks, TheFileALinkNamesIsSavedAndTheLinkStays) {
             }
             const std::string path = Path(std::string("work\\") + kind.file);
             ASSERT_TRUE(kind.open(path));
-            if (c.way == Way::Dangling) std::filesystem::remove(Os(target));
+            if (c.way == Way::Dangling || c.way == Way::GoingRound)
+                std::filesystem::remove(Os(target));
+            if (c.way == Way::GoingRound) std::filesystem::create_symlink("../" + link, Os(target));
             if (c.way == Way::IntoAReadOnlyFolder) MakeReadOnly("kept");
             const auto work = OsNames("work");
             const auto kept = OsNames("kept");
@@ -141,6 +144,12 @@ TEST_F(SavesThroughLinks, TheFileALinkNamesIsSavedAndTheLinkStays) {
                                                  "permission denied; make the file and its "
                                                  "folder writable for you and try again");
                 EXPECT_EQ(ReadFile(target), kind.content);
+                break;
+            case Way::GoingRound:
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(failure.GetText(), std::string("cannot ") + kind.reads + " " + named +
+                                                 "the links lead round in a loop; mend the link");
+                EXPECT_TRUE(std::filesystem::is_symlink(Os(target)));
                 break;
             }
             project.CloseProject();

@@ -21,6 +21,10 @@ protected:
     static constexpr const char* kEntry = "2.0.21";
     static constexpr const char* kEditor =
         "\\home\\a\\Unity\\Hub\\Editor\\2022.3.1f1\\Editor\\Unity";
+    // What a refusal asks for, after how the first line begins.
+    static constexpr const char* kWanted = ": name the changelog whose first line is a TAB, a "
+                                           "bullet and a space, then 2.0.21 and a space or the "
+                                           "line's end";
 };
 
 const std::string kScript = "1 VERSIONINFO\r\n"
@@ -100,7 +104,7 @@ TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
         bool done;
         std::string expected; // done: the file; else why, after the changelog's path
     };
-    const std::string begins = ": name the changelog that begins with 2.0.21";
+    const std::string begins = kWanted;
     const CASE cases[] = {
         {"a first entry of this version", "\t\x95 2.0.21 (Unity 2021.1)\r\n\r\nfixes\r\n", true,
          "\t\x95 2.0.21 (Unity 2022.3.1f1)\r\n\r\nfixes\r\n"},
@@ -113,6 +117,8 @@ TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
          " begins with \"\\t\x95 2.0.210\"" + begins},
         {"an empty file", "", false, " begins with no version" + begins},
         {"an empty first line", "\r\n\t\x95 2.0.21\r\n", false, " begins with no version" + begins},
+        {"the version alone", "2.0.21\r\n", false, " begins with \"2.0.21\"" + begins},
+        {"a star for the bullet", "* 2.0.21\r\n", false, " begins with \"* 2.0.21\"" + begins},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,28 +136,53 @@ TEST_F(VersionToolsTest, TheChangelogsFirstLineNamesTheUnityEditor) {
 }
 
 // A first line in another form is quoted from its start as it is, with what a person
-// cannot see shown, and never at more than 80 characters.
+// cannot see or a terminal would act on shown as escapes no digit after them runs into,
+// and never at more than 80 characters. A line in UTF-8 is quoted as UTF-8 and said to
+// be, as the stamp reads the bullet of the code page.
 TEST_F(VersionToolsTest, AnotherFirstLineIsQuotedAsItIs) {
-    const std::string begins = ": name the changelog that begins with 2.0.21";
+    const std::string inUtf8 = " in UTF-8";
+    const std::string codePage = ", in code page 1252, where the bullet is one byte";
     const std::string longLine = "\t\x95 " + std::string(1 << 20, 'x') + "\r\nrest\r\n";
+    std::string longUtf8;
+    for (int i = 0; i < 100; i++)
+        longUtf8 += "\xC3\xA9";
     const struct {
         const char* name;
         std::string changelog;
         std::string quoted;
+        bool utf8;
     } cases[] = {
-        {"another form", "Version 2.0.20\r\n", "\"Version 2.0.20\""},
-        {"a hidden carriage return", "\t\x95 2.0.21\r\r\nrest\r\n", "\"\\t\x95 2.0.21\\r\""},
+        {"another form", "Version 2.0.20\r\n", "\"Version 2.0.20\"", false},
+        {"a hidden carriage return", "\t\x95 2.0.21\r\r\nrest\r\n", "\"\\t\x95 2.0.21\\r\"", false},
         {"a zero byte", std::string("\t\x95 2.0\0.21 (Unity 1)\r\n", 22),
-         "\"\\t\x95 2.0\\0.21 (Unity 1)\""},
-        {"control bytes and a backslash", "\x1B[1m\\2.0.21\x7F\n", "\"\\x1B[1m\\\\2.0.21\\x7F\""},
-        {"a line of a megabyte", longLine, "\"\\t\x95 " + std::string(76, 'x') + "\"\x85"},
+         "\"\\t\x95 2.0\\x00.21 (Unity 1)\"", false},
+        {"a zero byte before digits",
+         std::string("2.0\0"
+                     "21\r\n",
+                     8),
+         "\"2.0\\x0021\"", false},
+        {"control bytes and a backslash", "\x1B[1m\\2.0.21\x7F\n", "\"\\x1B[1m\\\\2.0.21\\x7F\"",
+         false},
+        {"the bytes the code page leaves undefined", "\x81\x8D\x8F\x90\x9D]0;t\x07 2.0.21\r\n",
+         "\"\\x81\\x8D\\x8F\\x90\\x9D]0;t\\x07 2.0.21\"", false},
+        {"quotation marks", "\t\x95 \"2.0.21\"\r\n", "\"\\t\x95 \\\"2.0.21\\\"\"", false},
+        {"a line of a megabyte", longLine, "\"\\t\x95 " + std::string(76, 'x') + "\"\x85", false},
+        {"bytes that are no UTF-8", "\t\x95 caf\xC3\xA9 2.0.21\r\n",
+         "\"\\t\x95 caf\xC3\xA9 2.0.21\"", false},
+        {"a bullet in UTF-8", "\t\xE2\x80\xA2 2.0.21\r\n", "\"\\t\x95 2.0.21\"", true},
+        {"UTF-8 the code page lacks", "\xE2\x98\x83 \xF0\x9F\x98\x80 \xC2\x9D\xE2\x80\xAE 2.0.21\n",
+         "\"\\u2603 \\U0001F600 \\x9D\\u202E 2.0.21\"", true},
+        {"a long line in UTF-8", longUtf8 + "\r\n", "\"" + std::string(80, '\xE9') + "\"\x85",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MakeFile("changelog.txt", c.changelog);
         SString failure;
         EXPECT_FALSE(Stamp(kEditor, &failure));
-        EXPECT_EQ(failure.GetText(), Os("changelog.txt") + " begins with " + c.quoted + begins);
+        EXPECT_EQ(failure.GetText(), Os("changelog.txt") + " begins with " + c.quoted +
+                                         (c.utf8 ? inUtf8 : "") + kWanted +
+                                         (c.utf8 ? codePage : ""));
         EXPECT_EQ(ReadFile("changelog.txt"), c.changelog);
     }
 }

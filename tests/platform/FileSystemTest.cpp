@@ -423,6 +423,56 @@ TEST_F(FileSystemTree, CanonicalPathsResolveLinksDotsAndCase) {
     }
 }
 
+// Where the system gives up on a path's links: the link that leads back, or the first
+// link past the forty it follows one after another, also on the way to a folder. Forty
+// links to a file are followed, as the system follows them.
+TEST_F(FileSystemTree, LinksThatGoRoundAreFoundWhereTheyDo) {
+    const auto chain = [this](const std::string& name, int links) {
+        for (int i = 1; i <= links; i++)
+            std::filesystem::create_symlink(i == 1 ? "Notes.txt" : name + std::to_string(i - 1),
+                                            Os("Game/" + name + std::to_string(i)));
+    };
+    std::filesystem::create_symlink("self", Os("Game/self"));
+    std::filesystem::create_symlink("two", Os("Game/one"));
+    std::filesystem::create_symlink("one", Os("Game/two"));
+    std::filesystem::create_symlink("two", Os("Game/into"));
+    std::filesystem::create_symlink("gone", Os("Game/dangling"));
+    chain("chain", kMostLinksFollowed + 1);
+    const struct {
+        const char* path; // below Game
+        const char* link; // below Game; null: no loop
+        bool tooMany;
+        bool inFolder;
+    } cases[] = {
+        {"self", "self", false, false},         {"one", "two", false, false},
+        {"into", "one", false, false},          {"self\\Notes.txt", "self", false, true},
+        {"one\\x\\y", "two", false, true},      {"chain41", "chain1", true, false},
+        {"chain41\\x", "chain1", true, true},   {"chain40", nullptr, false, false},
+        {"dangling", nullptr, false, false},    {"Notes.txt", nullptr, false, false},
+        {"Missing.txt", nullptr, false, false},
+    };
+    // The tree itself may sit below a link (/tmp), and links are named from their folder's own
+    // path.
+    const std::string game = GetCanonicalPath(Path("Game").c_str()) + "\\";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string path = Path(std::string("Game\\") + c.path);
+        const std::optional<LinkLoop> loop = FindLinkLoop(path.c_str());
+        ASSERT_EQ(loop.has_value(), c.link != nullptr);
+        if (!loop) continue;
+        EXPECT_EQ(loop->link, game + c.link);
+        EXPECT_EQ(loop->tooMany, c.tooMany);
+        EXPECT_EQ(loop->inFolder, c.inFolder);
+    }
+    EXPECT_EQ(FollowOsLinks(Os("Game/chain40")), Os("Game/Notes.txt"));
+    errno = 0;
+    EXPECT_EQ(FollowOsLinks(Os("Game/chain41")), "");
+    EXPECT_EQ(errno, ELOOP);
+    std::FILE* file = OpenFile(Path("Game\\chain40").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+}
+
 TEST_F(FileSystemTree, FoldersAreCreatedOneAtATime) {
     EXPECT_EQ(CreateFolder(Path("New").c_str()), FolderCreation::Created);
     EXPECT_EQ(CreateFolder(Path("new\\").c_str()), FolderCreation::Failed); // exists

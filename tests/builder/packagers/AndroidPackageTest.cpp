@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builder/GameProject.h"
+#include "builder/SmallDisk.h"
 #include "builder/packagers/AndroidFixture.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/Checksum.h"
@@ -391,4 +392,25 @@ TEST_F(AndroidPackage, AMissingToolIsNamedWithItsPackage) {
         EXPECT_FALSE(OsExists(std::string(kDroidOutput) + "AAB")) << "work began on the job";
         EXPECT_FALSE(OsExists(std::string(kDroidOutput) + "Tiny.aab"));
     }
+}
+
+using AndroidOnSmallDisk = SmallDisk<AndroidPackage>;
+
+// A disk that fills at each write of the Android packager in turn: every write that
+// fails fails the build with the line that names its file and the reason, the expansion
+// archive's and the bundle's among them, and a build that ends ALRIGHT! had room for
+// every file. The signer stands in and writes nothing, so the bundle is the last file.
+TEST_F(AndroidOnSmallDisk, ADiskThatFillsAtEachWriteOfTheAndroidPackagerFailsTheBuild) {
+    constexpr uintmax_t kMostPages = 400;
+    MakeMedia();
+    MakeTool("jarsigner", "exit 0\n");
+    ASSERT_TRUE(Open(Document(R"(,"versionCode":"7","bundle":"True")")));
+    MakeFolder("Game/BINARIES");
+    std::vector<std::string> named;
+    FillAtEachWrite("Game/BINARIES", BUILD_PARAMS::kDebug, kMostPages, named);
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* file : {"Droid/AAB/UnityDataAssetPack/assets/bin/Data/zel.obb",
+                             "Droid/AAB/base/res/mipmap-ldpi-v4/app_icon.png",
+                             "Droid/OBB/VIDEOS/C_INTRO-INTRO.mp4", "Droid/Tiny.aab"})
+        EXPECT_NE(std::find(named.begin(), named.end(), file), named.end()) << file;
 }

@@ -6,6 +6,7 @@
 
 #include "builder/GameProject.h"
 #include "builder/PackageFixture.h"
+#include "builder/SmallDisk.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonObj.h"
 
@@ -162,4 +163,25 @@ TEST_F(PackageFixture, DamagedWebTemplatesGiveTheirLines) {
     }
     EXPECT_EQ(ReadFile(std::string(kWebOutput) + "index.html"),
               "<html><body>Ann \xC3\xA9 960" + PageEnd(""));
+}
+
+using WebOnSmallDisk = SmallDisk<PackageFixture>;
+
+// A disk that fills at each write of a released web build in turn: every write that
+// fails fails the build with the line that names its file and the reason, the web
+// archive's and the archive of all builds among them, and a build that ends ALRIGHT!
+// had room for every file.
+TEST_F(WebOnSmallDisk, ADiskThatFillsAtEachWriteOfTheWebPackagerFailsTheBuild) {
+    constexpr uintmax_t kMostPages = 400;
+    MakeFolder("Game/SONG");
+    MakeFile("Game/SONG/theme.mp3", "song");
+    ASSERT_TRUE(Open(GameProject(R"(,"zip":"1")",
+                                 R"({"name":"Web","platform":"WEB","url":"https://x.test/"})")));
+    MakeFolder("Game/BINARIES");
+    std::vector<std::string> named;
+    FillAtEachWrite("Game/BINARIES", BUILD_PARAMS::kRelease, kMostPages, named);
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* file :
+         {"Web/index.html", "Web/Content/SONGS/theme.mp3", "Web/Tiny.zip", "1.2.3.zip"})
+        EXPECT_NE(std::find(named.begin(), named.end(), file), named.end()) << file;
 }

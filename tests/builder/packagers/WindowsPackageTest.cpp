@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +19,7 @@
 #include "builder/GameProject.h"
 #include "builder/PThreadBuild.h"
 #include "builder/PackageFixture.h"
+#include "builder/SmallDisk.h"
 #include "common/PermissionsHold.h"
 
 namespace {
@@ -200,140 +197,80 @@ TEST_F(PackageFixture, AWindowsCopyThatFailsNamesTheFileAndWhy) {
 }
 
 namespace {
-// Cuts a file to half its size as soon as a reader first reads it, from a thread
-// of its own; it gives up when nothing reads the file within a minute.
-class CutOnFirstRead {
+// Gives a file another size as soon as a reader first reads it, from a thread of its
+// own; it gives up when nothing reads the file within a minute.
+class ResizeOnFirstRead {
 public:
-    explicit CutOnFirstRead(const std::string& osPath) : m_watch(inotify_init1(IN_CLOEXEC)) {
+    ResizeOnFirstRead(const std::string& osPath, uintmax_t size)
+        : m_watch(inotify_init1(IN_CLOEXEC)) {
         inotify_add_watch(m_watch, osPath.c_str(), IN_ACCESS);
-        m_cutter = std::thread([this, osPath] {
+        m_resizer = std::thread([this, osPath, size] {
             pollfd ready{m_watch, POLLIN, 0};
             if (poll(&ready, 1, kLongestWaitMs) != 1) return;
-            const auto size = std::filesystem::file_size(osPath);
-            std::filesystem::resize_file(osPath, size / 2);
+            std::filesystem::resize_file(osPath, size);
         });
     }
-    ~CutOnFirstRead() {
-        m_cutter.join();
+    ~ResizeOnFirstRead() {
+        m_resizer.join();
         close(m_watch);
     }
-    CutOnFirstRead(const CutOnFirstRead&) = delete;
-    CutOnFirstRead& operator=(const CutOnFirstRead&) = delete;
+    ResizeOnFirstRead(const ResizeOnFirstRead&) = delete;
+    ResizeOnFirstRead& operator=(const ResizeOnFirstRead&) = delete;
 
 private:
     static constexpr int kLongestWaitMs = 60000;
     int m_watch;
-    std::thread m_cutter;
+    std::thread m_resizer;
 };
 } // namespace
 
-// A runtime file cut short while the build copies it fails the build with the line
-// that says so, and the package never holds a piece of it. The file is cut as soon
-// as the copy first reads it; a copy that ended before is whole, and is tried again.
-TEST_F(PackageFixture, ARuntimeFileCutShortWhileItIsCopiedFailsTheBuild) {
+// A runtime file cut short, or grown, while the build copies it fails the build with
+// the line that says so, and the package never holds a copy of another size than the
+// file had when its copy began. The file changes as soon as the copy first reads it;
+// a copy that ended before is whole, and is tried again.
+TEST_F(PackageFixture, ARuntimeFileThatChangesSizeWhileItIsCopiedFailsTheBuild) {
     constexpr size_t kBigFile = 16 << 20;
     constexpr int kMostTries = 20;
     UseRuntimeCopy();
     const std::string big = "runtime/WINDOWS/runtime_Data/sharedassets0.assets";
+    const std::string copied = std::string(kWindowsOutput) + "Tiny_Data/sharedassets0.assets";
     std::string content(kBigFile, '\0');
     for (size_t i = 0; i < content.size(); i++)
         content[i] = char(i * 7 + i / 4096);
+    const struct {
+        const char* name;
+        uintmax_t size;
+    } cases[] = {{"cut short", kBigFile / 2}, {"grown", kBigFile + kBigFile / 2}};
     ASSERT_TRUE(Open(GameProject()));
-    int cut = 0;
-    for (int attempt = 0; attempt < kMostTries && cut == 0; attempt++) {
-        MakeFile(big, content);
-        host.lines.clear();
-        bool built = false;
-        {
-            const CutOnFirstRead cutter(Os(big));
-            built = Build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int changed = 0;
+        for (int attempt = 0; attempt < kMostTries && changed == 0; attempt++) {
+            MakeFile(big, content);
+            host.lines.clear();
+            bool built = false;
+            {
+                const ResizeOnFirstRead resizer(Os(big), c.size);
+                built = Build();
+            }
+            if (built) {
+                const std::string packaged = ReadFile(copied);
+                ASSERT_EQ(packaged.size(), content.size()) << "a copy of another size was packaged";
+                ASSERT_TRUE(packaged == content);
+                continue;
+            }
+            changed++;
+            EXPECT_EQ(LastLine(), "ERROR: cannot copy " + Os(big) +
+                                      ": it changed while it was copied; try again");
+            EXPECT_FALSE(OsExists(copied));
+            EXPECT_FALSE(
+                OsExists(std::string(kWindowsOutput) + "runtime_Data/sharedassets0.assets"));
         }
-        const std::string copied = std::string(kWindowsOutput) + "Tiny_Data/sharedassets0.assets";
-        if (built) {
-            const std::string packaged = ReadFile(copied);
-            ASSERT_EQ(packaged.size(), content.size()) << "a piece of the file was packaged";
-            ASSERT_TRUE(packaged == content);
-            continue;
-        }
-        cut++;
-        EXPECT_EQ(LastLine(),
-                  "ERROR: cannot copy " + Os(big) + ": it changed while it was copied; try again");
-        EXPECT_FALSE(OsExists(copied));
-        EXPECT_FALSE(OsExists(std::string(kWindowsOutput) + "runtime_Data/sharedassets0.assets"));
+        EXPECT_EQ(changed, 1) << "each copy ended before the change";
     }
-    EXPECT_EQ(cut, 1) << "each copy ended before the cut";
 }
 
-namespace {
-// Builds in a child process whose namespaces are its own, where a folder of the tree
-// is a file system of its own with room for a given number of pages: a disk that
-// fills where a test says.
-class SmallDiskFixture : public PackageFixture {
-protected:
-    struct SMALL_DISK_BUILD {
-        bool built = false;
-        std::vector<std::string> lines;
-    };
-    // Nothing when the system allows no such namespace.
-    std::optional<SMALL_DISK_BUILD> BuildOnSmallDisk(const std::string& folder, uintmax_t pages) {
-        int channel[2];
-        if (pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            _exit(BuildInChild(folder, pages, channel[1]));
-        }
-        close(channel[1]);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, size_t(count));
-        close(channel[0]);
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) == kNoSmallDisk)
-            return std::nullopt;
-        SMALL_DISK_BUILD run;
-        run.built = WEXITSTATUS(status) == 0;
-        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            run.lines.push_back(text.substr(start, end - start));
-        return run;
-    }
-    static uintmax_t PageSize() { return uintmax_t(sysconf(_SC_PAGESIZE)); }
-
-private:
-    static constexpr int kNoSmallDisk = 77;
-
-    static bool WriteWhole(const char* path, const std::string& text) {
-        const int file = open(path, O_WRONLY | O_CLOEXEC);
-        const bool written =
-            file >= 0 && write(file, text.data(), text.size()) == ssize_t(text.size());
-        if (file >= 0) close(file);
-        return written;
-    }
-    // The child's part: a size of 0 is no limit to tmpfs, so the disk is a page
-    // larger and a filler takes that page.
-    int BuildInChild(const std::string& folder, uintmax_t pages, int channel) {
-        const std::string uid = "0 " + std::to_string(getuid()) + " 1";
-        const std::string gid = "0 " + std::to_string(getgid()) + " 1";
-        const std::string size = "size=" + std::to_string((pages + 1) * PageSize());
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-            !WriteWhole("/proc/self/setgroups", "deny") || !WriteWhole("/proc/self/uid_map", uid) ||
-            !WriteWhole("/proc/self/gid_map", gid) ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", Os(folder).c_str(), "tmpfs", 0, size.c_str()) != 0)
-            return kNoSmallDisk;
-        MakeFile(folder + "/.filler", std::string(PageSize(), '\0'));
-        host.lines.clear();
-        const bool built = Build();
-        for (const std::string& line : host.lines)
-            if (write(channel, (line + "\n").data(), line.size() + 1) != ssize_t(line.size() + 1))
-                return kNoSmallDisk;
-        return built ? 0 : 1;
-    }
-};
-} // namespace
+using SmallDiskFixture = SmallDisk<PackageFixture>;
 
 // A disk that fills at each write of the Windows packager in turn: the output folder's
 // file system has room for exactly the files written before, so that the next write

@@ -219,29 +219,30 @@ TEST_F(SDiskCopy, AFailedCopyTellsWhichFileItCouldNotMakeAndWhy) {
         std::string source; // empty: a folder that could not be made
         std::string target;
         int error;
+        platform::CopyFault fault;
     };
     const CASE cases[] = {
         {"missing source",
          [&] {
              return m_disk.CopyFile(Path("missing.txt").c_str(), Path("to.txt").c_str(), false);
          },
-         Path("missing.txt"), Path("to.txt"), ENOENT},
+         Path("missing.txt"), Path("to.txt"), ENOENT, platform::CopyFault::Source},
         {"a folder in the file's place",
          [&] {
              return m_disk.CopyFile(Path("from.txt").c_str(), Path("folder.txt").c_str(), false);
          },
-         Path("from.txt"), Path("folder.txt"), EISDIR},
+         Path("from.txt"), Path("folder.txt"), EISDIR, platform::CopyFault::Target},
         {"a file in the folder's place",
          [&] {
              return m_disk.CopyFile(Path("from.txt").c_str(), Path("file.txt\\in\\to.txt").c_str(),
                                     true);
          },
-         "", Path("file.txt\\in\\"), ENOTDIR},
+         "", Path("file.txt\\in\\"), ENOTDIR, platform::CopyFault::Target},
         {"the changed files",
          [&] {
              return m_disk.CopyChangedFiles(Path("tunes\\*.ogg").c_str(), Path("songs\\").c_str());
          },
-         Path("tunes\\theme.ogg"), Path("songs\\theme.ogg"), EISDIR},
+         Path("tunes\\theme.ogg"), Path("songs\\theme.ogg"), EISDIR, platform::CopyFault::Target},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +252,7 @@ TEST_F(SDiskCopy, AFailedCopyTellsWhichFileItCouldNotMakeAndWhy) {
         EXPECT_EQ(m_disk.GetCopyFailure().source.GetText(), c.source);
         EXPECT_EQ(m_disk.GetCopyFailure().target.GetText(), c.target);
         EXPECT_EQ(m_disk.GetCopyFailure().error, c.error);
+        EXPECT_EQ(m_disk.GetCopyFailure().fault, c.fault);
         std::filesystem::remove(Os("to.txt"));
     }
 

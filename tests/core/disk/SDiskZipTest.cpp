@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -97,12 +98,49 @@ TEST_F(SDiskZipTest, EachEntryIsStoredOrDeflatedByItsFlag) {
     EXPECT_FALSE(OsExists("short.zip"));
 }
 
+// A failed archive is not left behind, and the failure names what could not be read, or
+// else the archive, with the system's reason.
 TEST_F(SDiskZipTest, FailedWriteLeavesNoArchive) {
+    MakeFile("here.txt", "here");
     SStringArray paths;
+    paths.Add(Path("here.txt").c_str());
     paths.Add(Path("missing.txt").c_str());
-    EXPECT_EQ(CreateZipFile(Path("bad.zip").c_str(), &paths, nullptr, nullptr), 0);
-    EXPECT_FALSE(OsExists("bad.zip"));
-    EXPECT_EQ(CreateZipFile(Path("no\\such\\x.zip").c_str(), &paths, nullptr, nullptr), 0);
+    SArray<bool> stored;
+    stored.Add(false);
+    stored.Add(false);
+    const struct {
+        const char* name;
+        std::string archive;
+        const SArray<bool>* compress;
+        COPY_FAILURE failure;
+    } cases[] = {
+        {"a missing file to deflate",
+         Path("bad.zip"),
+         nullptr,
+         {Path("missing.txt").c_str(), Path("bad.zip").c_str(), ENOENT,
+          platform::CopyFault::Source}},
+        {"a missing file to store",
+         Path("stored.zip"),
+         &stored,
+         {Path("missing.txt").c_str(), Path("stored.zip").c_str(), ENOENT,
+          platform::CopyFault::Source}},
+        {"a missing folder for the archive",
+         Path("no\\such\\x.zip"),
+         nullptr,
+         {"", Path("no\\such\\x.zip").c_str(), ENOENT, platform::CopyFault::Target}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COPY_FAILURE failure;
+        EXPECT_EQ(CreateZipFile(c.archive.c_str(), &paths, nullptr, nullptr, c.compress, &failure),
+                  0);
+        EXPECT_FALSE(OsExists("bad.zip"));
+        EXPECT_FALSE(OsExists("stored.zip"));
+        EXPECT_STREQ(failure.source.GetText(), c.failure.source.GetText());
+        EXPECT_STREQ(failure.target.GetText(), c.failure.target.GetText());
+        EXPECT_EQ(failure.error, c.failure.error);
+        EXPECT_EQ(failure.fault, c.failure.fault);
+    }
 }
 
 TEST_F(SDiskZipTest, WhatIsNoArchiveUnpacksNothing) {

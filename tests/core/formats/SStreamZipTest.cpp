@@ -44,15 +44,15 @@ uint32_t U32(const SMem& mem, int offset) {
 
 // The fields of one local header and its central record, as the writer laid
 // them out.
-struct Written {
+struct WRITTEN_ENTRY {
     std::string name;
     uint32_t localOffset, method, time, date, crc, compressedSize, size, external, internal;
     uint32_t versionNeeded, madeBy;
 };
 
 // Walks the central directory named by the end record at the stream's end.
-std::vector<Written> ReadArchive(const SMem& mem) {
-    std::vector<Written> entries;
+std::vector<WRITTEN_ENTRY> ReadArchive(const SMem& mem) {
+    std::vector<WRITTEN_ENTRY> entries;
     int end = mem.GetSize() - 22;
     EXPECT_EQ(U32(mem, end), 0x06054B50u);
     int count = int(U16(mem, end + 10));
@@ -61,7 +61,7 @@ std::vector<Written> ReadArchive(const SMem& mem) {
     EXPECT_EQ(U32(mem, end + 12), uint32_t(end - at));
     for (int i = 0; i < count; i++) {
         EXPECT_EQ(U32(mem, at), 0x02014B50u);
-        Written w;
+        WRITTEN_ENTRY w;
         int nameLength = int(U16(mem, at + 28));
         w.name.assign(reinterpret_cast<const char*>(mem.GetBuffer()) + at + 46, size_t(nameLength));
         w.madeBy = U16(mem, at + 4);
@@ -137,7 +137,7 @@ TEST(SStreamWriteZip, OnlyTextEntriesCarryTheTextFlag) {
     }
     SMem zip;
     ASSERT_GT(WriteZip(zip, nullptr, &names, nullptr, &sources, /*storeOnly=*/false), 0);
-    const std::vector<Written> entries = ReadArchive(zip);
+    const std::vector<WRITTEN_ENTRY> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), std::size(cases));
     for (size_t i = 0; i < entries.size(); i++) {
         SCOPED_TRACE(cases[i].name);
@@ -176,11 +176,11 @@ TEST(SStreamWriteZip, MemoryStreamsBecomeNumberedEntries) {
         ZIP_DOS_TIME after = GetZipDosTimeNow();
         EXPECT_EQ(length, zip.GetSize());
 
-        std::vector<Written> entries = ReadArchive(zip);
+        std::vector<WRITTEN_ENTRY> entries = ReadArchive(zip);
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].name, "0.dat");
         EXPECT_EQ(entries[1].name, "1.dat");
-        for (const Written& w : entries) {
+        for (const WRITTEN_ENTRY& w : entries) {
             EXPECT_EQ(w.method, storeOnly ? 0u : 8u);
             EXPECT_EQ(w.versionNeeded, 20u);
             EXPECT_EQ(w.madeBy, 0u);
@@ -216,7 +216,7 @@ TEST(SStreamWriteZip, FlagsAndNamesApplyPerEntry) {
     names.Add("two.txt");
     SMem zip;
     ASSERT_GT(WriteZip(zip, nullptr, &names, &compress, &sources, false), 0);
-    std::vector<Written> entries = ReadArchive(zip);
+    std::vector<WRITTEN_ENTRY> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "dir/one.txt");
     EXPECT_EQ(entries[0].method, 0u);
@@ -257,7 +257,7 @@ TEST(SStreamWriteZip, ArchiveAfterOtherDataCountsPositionsFromTheStart) {
     zip.SeekEnd();
     int length = WriteZip(zip, nullptr, nullptr, nullptr, &sources, true);
     EXPECT_EQ(length, zip.GetSize() - 100);
-    std::vector<Written> entries = ReadArchive(zip);
+    std::vector<WRITTEN_ENTRY> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].localOffset, 100u);
     EXPECT_EQ(U32(zip, zip.GetSize() - 6), uint32_t(100 + 30 + 5 + 5));
@@ -298,7 +298,7 @@ TEST_F(SStreamZipFileTest, FilesAndFoldersFromPaths) {
     names.Add("empty.txt");
     SMem zip;
     ASSERT_GT(WriteZip(zip, &paths, &names, nullptr, nullptr, false), 0);
-    std::vector<Written> entries = ReadArchive(zip);
+    std::vector<WRITTEN_ENTRY> entries = ReadArchive(zip);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "a/");
     EXPECT_EQ(entries[0].method, 0u);
@@ -331,7 +331,7 @@ TEST_F(SStreamZipFileTest, EntryDataIsTheZlibFormsDeflateOrTheFileItself) {
         SCOPED_TRACE(storeOnly);
         SMem zip;
         ASSERT_GT(WriteZip(zip, &paths, nullptr, nullptr, nullptr, storeOnly), 0);
-        std::vector<Written> entries = ReadArchive(zip);
+        std::vector<WRITTEN_ENTRY> entries = ReadArchive(zip);
         ASSERT_EQ(entries.size(), 1u);
         const char* data =
             reinterpret_cast<const char*>(zip.GetBuffer()) + 30 + entries[0].name.size();
