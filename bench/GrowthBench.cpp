@@ -67,19 +67,25 @@ double MeasureStore(int keys) {
 constexpr int kLargeStore = 40000;
 constexpr int kStoreScale = 10;
 
-// In a process of its own: a store's parse makes hundreds of thousands of
-// small blocks, and in the heap the other rows leave fragmented, each of its
-// large ones first sweeps the small blocks freed before, so the large store
-// would be timed mostly against the rows run before it.
-std::pair<double, double> MeasureStores() {
+// Timed twice: in a process of its own, on a fresh heap, and in the shared
+// process after the rows before it, on a heap their work left fragmented, as an
+// editor's is after an hour. The store must hold its time on both.
+std::pair<double, double> MeasureStoresAlone() {
     const std::vector<double> times = ReadChildNumbers(RegistryStoreOption, "store");
     if (times.size() != 2) return {-1, -1};
     return {times[0], kStoreScale * times[1]};
 }
 
-const bool kRegistryRow = [] {
+std::pair<double, double> MeasureStoresShared() {
+    const double large = MeasureStore(kLargeStore);
+    return {large, kStoreScale * MeasureStore(kLargeStore / kStoreScale)};
+}
+
+const bool kRegistryRows = [] {
     RegisterMeasuredRow("registry store of 40,000 keys, vs 10 x one of 4,000 (linear is 1)", 2.0,
-                        "ms", MeasureStores);
+                        "ms", MeasureStoresAlone);
+    RegisterMeasuredRow("registry store of 40,000 keys in the shared process, vs 10 x one of 4,000",
+                        2.0, "ms", MeasureStoresShared);
     return true;
 }();
 

@@ -1,6 +1,6 @@
-// The preference store over any file content: reading it never fails badly, a
-// write keeps every line it cannot parse, and writing the same value twice
-// changes nothing the second time.
+// The preference store over any file content: reading it never fails badly and
+// answers what a write loads, a write keeps every line it cannot parse, and
+// writing the same value twice changes nothing the second time.
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream file(GetStorePath(), std::ios::binary | std::ios::trunc);
         file << content;
     }
-    platform::ReadRegistryValue(platform::RegistryRoot::CurrentUser, "A", "x");
+    const auto before = platform::ReadRegistryValue(platform::RegistryRoot::CurrentUser, "A", "x");
     const platform::RegistryValue value{platform::kRegistryText, std::string("fuzz\0", 5)};
     if (!platform::WriteRegistryValue(platform::RegistryRoot::CurrentUser, "Fuzz", "v", value))
         return 0;
@@ -72,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto read = platform::ReadRegistryValue(platform::RegistryRoot::CurrentUser, "Fuzz", "v");
     FuzzCheck(read && read->data == value.data, "the value written reads back");
+    const auto after = platform::ReadRegistryValue(platform::RegistryRoot::CurrentUser, "A", "x");
+    FuzzCheck(before.has_value() == after.has_value() &&
+                  (!before || (before->type == after->type && before->data == after->data)),
+              "a read answers what a write loads");
     FuzzCheck(platform::WriteRegistryValue(platform::RegistryRoot::CurrentUser, "Fuzz", "v", value),
               "a store just written is written again");
     FuzzCheck(ReadStore() == written, "writing the same value again changes nothing");

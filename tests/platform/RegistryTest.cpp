@@ -147,6 +147,46 @@ TEST_F(RegistryStore, HandEditedLinesThatDoNotParseArePassedOver) {
     EXPECT_EQ(Read("A", "new")->data, "n");
 }
 
+// A read finds a value without loading the store, so it must answer what the
+// store a write loads holds: the same value before and after the write rewrites
+// the file in its own spelling.
+TEST_F(RegistryStore, AReadAnswersWhatAWriteLoads) {
+    struct CASE {
+        const char* name;
+        const char* lines;
+        const char* expected; // nullptr when there is no value
+    };
+    const CASE cases[] = {
+        {"key met twice", "[HKEY_CURRENT_USER\\A]\nv=1:1\n[HKEY_CURRENT_USER\\B]\n"
+                          "[HKEY_CURRENT_USER\\a]\nv=1:2\n", "2"},
+        {"escaped letters", "[HKEY_CURRENT_USER\\%41]\n%76=1:e\n", "e"},
+        {"lower-case escape", "[HKEY_CURRENT_USER\\%4a]\n[HKEY_CURRENT_USER\\A]\nv=1:%4a\n",
+         "J"},
+        {"later line that does not parse", "[HKEY_CURRENT_USER\\A]\nv=1:ok\nv=x:no\nv=1:%4\n",
+         "ok"},
+        {"name with an equals sign", "[HKEY_CURRENT_USER\\A]\nv%3D=1:no\nv=1:=yes\n", "=yes"},
+        {"under a damaged key", "[HKEY_CURRENT_USER\\A]\nv=1:1\n[HKEY_CURRENT_USER\\A%G]\nv=1:2\n",
+         "1"},
+        {"a longer key", "[HKEY_CURRENT_USER\\AB]\nv=1:1\n", nullptr},
+        {"a shorter name", "[HKEY_CURRENT_USER\\A]\nvv=1:1\n", nullptr},
+        {"before any key", "v=1:1\n[HKEY_CURRENT_USER\\A]\n", nullptr},
+        {"CR line ends", "[HKEY_CURRENT_USER\\A]\r\nv=1:cr\r\n", "cr"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetStore(std::string("VarnokStudio registry 1\n") + c.lines);
+        std::optional<RegistryValue> before = Read("A", "V");
+        ASSERT_TRUE(Write("Other", "w", kRegistryText, "o"));
+        std::optional<RegistryValue> after = Read("A", "V");
+        ASSERT_EQ(before.has_value(), c.expected != nullptr);
+        ASSERT_EQ(after.has_value(), c.expected != nullptr);
+        if (!c.expected) continue;
+        EXPECT_EQ(before->data, c.expected);
+        EXPECT_EQ(after->data, c.expected);
+        EXPECT_EQ(after->type, kRegistryText);
+    }
+}
+
 TEST_F(RegistryStore, AWriteThatCannotTakeTheLockFails) {
     ASSERT_TRUE(Write(kKey, "a", kRegistryText, "1"));
     const std::string before = Store();
@@ -157,7 +197,7 @@ TEST_F(RegistryStore, AWriteThatCannotTakeTheLockFails) {
     EXPECT_EQ(Read(kKey, "a")->data, "1");
 }
 
-// Every read and write loads the whole store; bench/run shows that the time grows
+// Every read scans and every write loads the whole store; bench/run shows that the time grows
 // in proportion to its size, not to its square.
 TEST_F(RegistryStore, LargeStoresKeepTheirLastEntries) {
     constexpr int kKeys = 40000;
