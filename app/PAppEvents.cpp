@@ -13,6 +13,8 @@
 #include "gui/controls/SGuiButton.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenWindow.h"
 #include "platform/WindowPosition.h"
@@ -165,6 +167,10 @@ void PApp::BindFrame() {
     SetColors(m_sheetCaption, kSheetCaptionColor, kSheetCaptionTextColor);
     SetColors(m_status, kStatusColor, kStatusTextColor);
     SetColors(FindFrameControl(kSaveId), kSaveColor, SGuiBase::kNoColor);
+    // A long path keeps its file name in sight.
+    if (auto* recent = dynamic_cast<SGuiList*>(FindFrameControl(kRecentListId)))
+        if (SGuiListCol* paths = recent->GetCol(SGuiList::kRoot))
+            paths->flags |= SGuiListCol::kFlagFitStart;
 }
 
 void PApp::OnPostCreate(PStartup* startup) {

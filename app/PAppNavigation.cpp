@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/AssetListSelection.h"
 #include "app/PApp.h"
 #include "assets/FrameFiles.h"
 #include "core/formats/SJsonObj.h"
@@ -165,6 +166,7 @@ void PApp::ClearAssetLists() {
 
 void PApp::RefreshAssetList(int kind, bool refreshKeywords) {
     if (SGuiList* list = GetAssetListControl(kind)) {
+        const AssetListSelection selection(*list);
         list->RemoveItem(SGuiList::kAll, /*notify=*/false, nullptr);
         SStringArray names;
         const char letters[] = {kKindLetters[kind], 0};
@@ -172,6 +174,7 @@ void PApp::RefreshAssetList(int kind, bool refreshKeywords) {
         for (int i = 0; i < names.GetCount(); i++)
             list->AddTextItem(names.GetAt(i).GetText(), SGuiList::kRoot, SGuiList::kLast,
                               SGuiList::kRoot);
+        selection.Restore(*list);
         if (SGuiBase* input = FindFrameControl(kNavigators[kind].inputId)) input->Enable(true);
     }
     if (refreshKeywords) RefreshScriptKeywords();

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "gui/core/FitText.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
@@ -36,8 +37,6 @@ constexpr int kTrayBarLeft = 10;
 constexpr int kTrayBarWidth = 6;
 constexpr int kTitleInset = 2;
 constexpr int kTitleGap = 16; // between the title's two parts
-// Windows-1252's ellipsis, for the start of a text cut short.
-constexpr const char* kEllipsis = "\x85";
 constexpr int kHintPadding = 6;
 constexpr int kHintRadius = 8;
 constexpr int kFocusTick = 5;
@@ -58,26 +57,6 @@ uint32_t Brighten(uint32_t color) {
     for (int shift = 0; shift < 24; shift += 8)
         result |= std::min<uint32_t>(((color >> shift) & 0xFF) * 2, 0xFF) << shift;
     return result;
-}
-
-// The text as it fits the width in the font: whole, or its end after an
-// ellipsis; only the ellipsis when nothing more fits.
-SString FitEnd(SFont& font, const SString& text, int width) {
-    if (font.MeasureText(text.GetText(), -1).x <= width) return text;
-    // The fewest characters left out that make it fit.
-    int low = 1, high = text.GetLength();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        SString shortened(kEllipsis);
-        shortened.Append(text.Mid(middle).GetText());
-        if (font.MeasureText(shortened.GetText(), -1).x <= width)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    SString shortened(kEllipsis);
-    shortened.Append(text.Mid(low).GetText());
-    return shortened;
 }
 
 // The cell is collapsed: its size in its parent is 0.

@@ -15,6 +15,7 @@ public:
     static constexpr uint64_t kFlagBoldTitle = 0x1;
     static constexpr uint64_t kFlagFirstPartOnly = 0x4; // the text starts after one image slot
     static constexpr uint64_t kFlagCheckBoxes = 0x8;
+    static constexpr uint64_t kFlagFitStart = 0x10; // a text too wide loses its start, not its end
 
     SGuiListCol() = default;
     virtual ~SGuiListCol() = default;

@@ -6,6 +6,7 @@
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "graphics/SSurface.h"
+#include "gui/core/FitText.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListCol.h"
@@ -116,7 +117,7 @@ public:
         DrawParts(column);
         DrawButtons();
         m_hit->textArea = Span(m_rect, m_left, m_right - kTextInset);
-        DrawText();
+        DrawText(column);
         DrawRangeHint();
         return std::move(m_hit);
     }
@@ -279,7 +280,7 @@ private:
         return area.x;
     }
 
-    void DrawText() {
+    void DrawText(const SGuiListCol& column) {
         const SString& text = m_cell->text;
         if (text.IsEmpty()) return;
         const REC2& area = m_hit->textArea;
@@ -296,6 +297,11 @@ private:
             if (text.GetText()[text.GetLength() - 1] == kMarkerSubmenu)
                 m_list.DrawCellText(m_gpu, area, kSubmenuGlyph, m_textColor, SFont::kAlignRight,
                                     bold, m_selected, false);
+        } else if (column.flags & SGuiListCol::kFlagFitStart) {
+            SFont* font = bold && m_list.boldFont ? m_list.boldFont : m_list.font;
+            const SString shown = font ? FitEnd(*font, text, area.w) : text;
+            m_list.DrawCellText(m_gpu, area, shown.GetText(), m_textColor, m_cell->alignment, bold,
+                                m_selected, /*masked=*/false);
         } else {
             m_list.DrawCellText(m_gpu, area, text.GetText(), m_textColor, m_cell->alignment, bold,
                                 m_selected, m_cell->IsKind(SGuiListSub::kKindPassword));

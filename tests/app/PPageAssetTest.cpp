@@ -444,6 +444,27 @@ protected:
             PushPress(SDLK_RETURN);
         });
     }
+    // The menu opens on the first row's press; the item is clicked before the
+    // release, as a person holding the button chooses, and the name typed into
+    // the box it opens. False when no box took the keyboard.
+    bool ChooseFromMenu(int command, const char* typed) {
+        const VEC2 at = FirstRow();
+        PushRight(at, /*down=*/true);
+        DispatchWaiting();
+        EXPECT_TRUE(page->menu.IsOpen());
+        if (!page->menu.IsOpen()) return false;
+        HWND popup = page->menu.GetPopupWindow()->handle;
+        const int pitch = page->menu.GetPopupList()->GetRowsHeight(1);
+        const int row = page->menu.GetItemIndex(command);
+        const bool answered = Answer(
+            [&] {
+                Click(popup, SDL_BUTTON_LEFT, {kInset, 1 + row * pitch + pitch / 2});
+            },
+            {m_app->handle, popup}, typed);
+        PushRight(at, /*down=*/false);
+        DispatchWaiting();
+        return answered;
+    }
     std::string Rows() const {
         std::string rows;
         const SArray<ID> all = page->list->GetAllItems();
@@ -488,23 +509,8 @@ TEST_F(AssetRenameTest, F2AndTheMenuRenameTheCurrentAsset) {
                 {m_app->handle}, step.typed))
                 << "the name box took the keyboard";
         } else {
-            // The menu opens on the press; the item is clicked before the release,
-            // as a person holding the button chooses.
-            const VEC2 at = FirstRow();
-            PushRight(at, /*down=*/true);
-            DispatchWaiting();
-            ASSERT_TRUE(page->menu.IsOpen());
-            HWND popup = page->menu.GetPopupWindow()->handle;
-            const int pitch = page->menu.GetPopupList()->GetRowsHeight(1);
-            const int row = page->menu.GetItemIndex(PPageAsset::kCommandRename);
-            EXPECT_TRUE(Answer(
-                [&] {
-                    Click(popup, SDL_BUTTON_LEFT, {kInset, 1 + row * pitch + pitch / 2});
-                },
-                {m_app->handle, popup}, step.typed))
+            EXPECT_TRUE(ChooseFromMenu(PPageAsset::kCommandRename, step.typed))
                 << "the name box took the keyboard";
-            PushRight(at, /*down=*/false);
-            DispatchWaiting();
         }
         EXPECT_EQ(Rows(), step.newName);
         EXPECT_EQ(project.FindAsset(step.oldName), nullptr);
@@ -547,4 +553,67 @@ TEST_F(AssetRenameTest, TheMenuOfARightClickStaysOpenAfterTheReleaseAndActs) {
     DispatchWaiting();
     EXPECT_FALSE(page->menu.IsOpen());
     EXPECT_STREQ(page->openName.GetText(), "O_HERO");
+}
+
+// The navigator keeps a selection through what its rows go through: the renamed
+// asset stays selected, so a second F2 renames it again with no click; a copy is
+// selected once made; a deleted row leaves its place to the next row, or the last.
+// The preview shows the selected asset all along.
+TEST_F(AssetRenameTest, TheListKeepsASelectionThroughRenameCopyAndDelete) {
+    constexpr auto kObjectUpdate = std::chrono::seconds(60);
+    const auto selected = [this] {
+        return std::string(page->GetSelectedNames().Join(" ").GetText());
+    };
+    const auto previewed = [this] {
+        const SSurface* shown = page->thumbnail ? page->thumbnail->image : nullptr;
+        return shown && shown != GetEditorIcon(PPageAsset::kNoPreviewIcon);
+    };
+    const auto pressF2 = [] {
+        PushKey(SDLK_F2, true);
+        PushKey(SDLK_F2, false);
+    };
+    Click(m_app->handle, SDL_BUTTON_LEFT, FirstRow());
+    DispatchWaiting();
+    ASSERT_EQ(selected(), "O_HERO");
+
+    for (const char* typed : {"_MAN", "_BOY"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_TRUE(Answer(pressF2, {m_app->handle}, typed)) << "F2 opened no name box";
+        EXPECT_EQ(selected(), std::string("O") + typed);
+        EXPECT_TRUE(previewed());
+    }
+    EXPECT_EQ(Rows(), "O_BOY");
+
+    // The copy is an object, made behind the busy page.
+    const auto duplicate = [&](const char* typed) {
+        EXPECT_TRUE(ChooseFromMenu(PPageAsset::kCommandDuplicate, typed));
+        ASSERT_TRUE(WaitForIdleBusy(kObjectUpdate));
+    };
+    duplicate("_TWO");
+    EXPECT_EQ(Rows(), "O_BOY O_TWO");
+    EXPECT_EQ(selected(), "O_TWO");
+    EXPECT_TRUE(previewed());
+    duplicate("_ONE");
+    EXPECT_EQ(Rows(), "O_BOY O_ONE O_TWO");
+    EXPECT_EQ(selected(), "O_ONE");
+
+    // Del, and a click on the question's Yes once it shows.
+    const auto deleteSelected = [this] {
+        LoopInput::Run([] { PushPress(SDLK_DELETE); }, {[this] {
+                           const VEC2 yes = Middle(Control(PQuestion::kYesId));
+                           Click(m_app->handle, SDL_BUTTON_LEFT,
+                                 {m_app->contentOrigin.x + yes.x, m_app->contentOrigin.y + yes.y});
+                       }});
+    };
+    deleteSelected();
+    EXPECT_EQ(Rows(), "O_BOY O_TWO");
+    EXPECT_EQ(selected(), "O_TWO") << "the next row";
+    EXPECT_TRUE(previewed());
+    deleteSelected();
+    EXPECT_EQ(Rows(), "O_BOY");
+    EXPECT_EQ(selected(), "O_BOY") << "the last row";
+    EXPECT_TRUE(previewed());
+
+    EXPECT_TRUE(Answer(pressF2, {m_app->handle}, "_END"));
+    EXPECT_EQ(selected(), "O_END");
 }
