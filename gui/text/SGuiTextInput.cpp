@@ -258,6 +258,9 @@ bool SGuiText::PassesTab() const {
 
 void SGuiText::Undo() {
     if (IsReadOnly() || !PopUndo()) return;
+    // A list offers words for what was typed; an undo takes that back, so it
+    // closes the list and opens none: only typing does.
+    DestroyCompletion();
     ReportEdit();
 }
 
