@@ -40,6 +40,9 @@ constexpr int kFocusLookAhead = 64;
 // A display without a connection to wait on (the offscreen one) is looked at
 // this often, in milliseconds, while the thread waits.
 constexpr int kPollInterval = 1;
+// Alt+F4 (its press, not the repeats of a held key) asks for a close.
+constexpr WPARAM kCloseKey = VK_F1 + 3;
+constexpr LPARAM kKeyWasDown = LPARAM(1) << 30;
 
 // The messages of one mouse button.
 struct BUTTONMESSAGES {
@@ -552,9 +555,18 @@ void DisplayEventSource::Take(DISPLAYREC& record) {
         EndDisplayRemoval(back->removal);
 }
 
+// With no window manager to take it, Alt+F4 is the program's own: it asks the window
+// the keys go to, or the one a popup or a child with them belongs to, to close, as a
+// manager's close request does, in the key's turn behind the keys typed before it.
+// A manager that takes the key sends its own request instead, and the key never comes.
 void DisplayEventSource::TakeKey(KEYREC& key) {
     const HWND window = FindKeyWindow(key.displayId, key.focusThen);
     if (!window) return;
+    if (key.msg.message == WM_SYSKEYDOWN && key.msg.wParam == kCloseKey) {
+        if (HWND owner = GetDisplayOwner(window); owner && !(key.msg.lParam & kKeyWasDown))
+            PostMessage(owner, WM_CLOSE, 0, 0);
+        return;
+    }
     if (key.msg.message) PostInputMessage(window, key.msg);
     for (const MSG& typed : key.typed)
         PostInputMessage(window, typed);

@@ -62,12 +62,20 @@ int TakeWhole(float& amount) {
     return whole;
 }
 
-// The milliseconds since the last call, from the message clock.
-uint32_t TakeElapsed(uint32_t& last) {
-    const uint32_t now = platform::GetMessageClock();
-    const uint32_t elapsed = now - last;
-    last = now;
-    return elapsed;
+// Runs a pass of a drag, with the pointer and the milliseconds since the last
+// pass, while the left button stays down. Each pass waits for the display's events
+// first, so that the pass after the release takes the point where the button came
+// up; keys and clicks taken meanwhile wait in the queue for after the release.
+template <class PASS> void FollowLeftDrag(const SGuiBase& control, PASS pass) {
+    uint32_t last = platform::GetMessageClock();
+    while (platform::GetAsyncKeyState(VK_LBUTTON) < 0) {
+        platform::WaitForEvents(kDragWait);
+        const uint32_t now = platform::GetMessageClock();
+        VEC2 pointer;
+        control.GetCursorPos(pointer);
+        pass(pointer, now - last);
+        last = now;
+    }
 }
 
 } // namespace
@@ -250,6 +258,9 @@ bool SGuiText::PassesTab() const {
 
 void SGuiText::Undo() {
     if (IsReadOnly() || !PopUndo()) return;
+    // A list offers words for what was typed; an undo takes that back, so it
+    // closes the list and opens none: only typing does.
+    DestroyCompletion();
     ReportEdit();
 }
 
@@ -698,20 +709,9 @@ int SGuiText::ScrollVertically(float& lines, int pointerY, uint32_t elapsed, boo
 
 void SGuiText::DragGutter(int firstLine) {
     SGui* window = GetWindow();
-    uint32_t clock = platform::GetMessageClock();
     float lines = 0;
     int dragLine = firstLine;
-    // Each pass waits for the display's events first, so that the pass after the
-    // release takes the point where the button came up.
-    while (platform::GetAsyncKeyState(VK_LBUTTON) < 0) {
-        platform::WaitForEvents(kDragWait);
-        // No other input is handled while the lines are dragged.
-        MSG discarded;
-        while (platform::PeekMessage(discarded, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
-        }
-        const uint32_t elapsed = TakeElapsed(clock);
-        VEC2 pointer;
-        GetCursorPos(pointer);
+    FollowLeftDrag(*this, [&](VEC2 pointer, uint32_t elapsed) {
         const bool below = pointer.y >= textRect.y + textRect.h;
         int line;
         if (pointer.y < textRect.y || below) {
@@ -728,20 +728,14 @@ void SGuiText::DragGutter(int firstLine) {
             Select(top, 0, bottom, GetLine(bottom).GetLength(), -1);
             if (window) window->Redraw(true);
         }
-    }
+    });
 }
 
 void SGuiText::DragText(TEXTPOS anchor, TEXTPOS clicked) {
     SGui* window = GetWindow();
-    uint32_t clock = platform::GetMessageClock();
     float lines = 0, columns = 0;
     TEXTPOS shown = clicked;
-    while (platform::GetAsyncKeyState(VK_LBUTTON) < 0) {
-        // Input taken from the display waits in the queue for after the release.
-        platform::WaitForEvents(kDragWait);
-        const uint32_t elapsed = TakeElapsed(clock);
-        VEC2 pointer;
-        GetCursorPos(pointer);
+    FollowLeftDrag(*this, [&](VEC2 pointer, uint32_t elapsed) {
         TEXTPOS at;
         bool scrolled = false;
         if (Contains(textRect, pointer)) {
@@ -772,7 +766,7 @@ void SGuiText::DragText(TEXTPOS anchor, TEXTPOS clicked) {
             Select(at.line, at.column, anchor.line, anchor.column, -1);
         }
         if ((moved || scrolled) && window) window->Redraw(true);
-    }
+    });
 }
 
 void SGuiText::OnDoubleClick(VEC2 point) {

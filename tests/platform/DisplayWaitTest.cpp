@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <random>
 #include <string>
 #include <sys/syscall.h>
-#include <unistd.h>
-#include <random>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,9 @@ struct POSTRUN {
     std::atomic<std::int64_t> worst{0};
     std::atomic<int> stalls{0};
     pid_t loopThread = 0;
+    long waitCall = -1; // the call the loop's wait sleeps in
+    std::mutex lock;
+    std::string misread; // the last reading the watch could not use
 };
 
 POSTRUN* postRun = nullptr;
@@ -150,17 +155,76 @@ void PostAll(HWND window, bool bursts, unsigned seed) {
     }
 }
 
-// Whether the thread sleeps in poll(), the wait of the display's loop.
-bool IsAsleepInPoll(pid_t thread) {
-    std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    int number = -1;
-    return call >> number && number == SYS_poll;
+// What the kernel tells of a thread: running, in a system call (its number) or
+// stopped outside one. Unreadable when the machine cannot tell (no such file),
+// unknown when the file says what the check does not understand; the reason says which.
+struct THREADCALL {
+    enum Kind { kRunning, kInCall, kOutsideCall, kUnreadable, kUnknown };
+    Kind kind = kUnreadable;
+    long number = -1;
+    std::string reason;
+};
+
+THREADCALL ReadThreadCall(pid_t thread) {
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+    std::ifstream file(path);
+    std::string first;
+    if (!file || !(file >> first)) return {THREADCALL::kUnreadable, -1, "cannot read " + path};
+    if (first == "running") return {THREADCALL::kRunning, -1, ""};
+    size_t used = 0;
+    long number = -1;
+    try {
+        number = std::stol(first, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != first.size() || number < -1)
+        return {THREADCALL::kUnknown, -1, path + " begins with \"" + first + "\""};
+    if (number == -1) return {THREADCALL::kOutsideCall, -1, ""};
+    return {THREADCALL::kInCall, number, ""};
+}
+
+// The calls the display's wait sleeps in: poll(), where the machine has it, or ppoll().
+bool IsPollCall(long number) {
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
+}
+
+// The call the loop's thread sleeps in while it waits with nothing to take, as
+// another thread reads it: poll or ppoll once seen; else the last call it was seen
+// in, or the reading the check cannot use.
+THREADCALL ReadWaitCall(HWND window) {
+    const pid_t loopThread = gettid();
+    THREADCALL seen{THREADCALL::kRunning, -1, ""}; // nothing else seen yet
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        const auto end = WaitClock::now() + std::chrono::milliseconds(kLongWait / 2);
+        while (WaitClock::now() < end) {
+            std::this_thread::sleep_for(kWatchInterval);
+            const THREADCALL call = ReadThreadCall(loopThread);
+            if (call.kind == THREADCALL::kInCall || call.kind == THREADCALL::kUnreadable ||
+                call.kind == THREADCALL::kUnknown)
+                seen = call;
+            if (call.kind == THREADCALL::kUnreadable || call.kind == THREADCALL::kUnknown ||
+                (call.kind == THREADCALL::kInCall && IsPollCall(call.number)))
+                break;
+        }
+        done = true;
+        platform::PostMessage(window, WM_NULL, 0, 0);
+    });
+    while (!done)
+        platform::WaitForEvents(kLongWait);
+    reader.join();
+    DispatchWaiting();
+    return seen;
 }
 
 // Counts the times the loop slept all along while a post waited for as long as a
 // post may wait, and wakes it then through the X server, so that the run goes on.
 // A loop that is only slow (a busy machine may not run it for a while) is no stall:
-// the age of every post is kept apart.
+// the age of every post is kept apart. A reading the watch cannot use is kept too.
 void WatchPosts(SDL_Window* screen) {
     while (!postRun->stop) {
         std::this_thread::sleep_for(kWatchInterval);
@@ -169,7 +233,13 @@ void WatchPosts(SDL_Window* screen) {
         bool asleep = true;
         const auto end = WaitClock::now() + kHandledWithin;
         while (asleep && WaitClock::now() < end) {
-            asleep = IsAsleepInPoll(postRun->loopThread) && postRun->handled == handled;
+            const THREADCALL call = ReadThreadCall(postRun->loopThread);
+            if (call.kind == THREADCALL::kUnreadable || call.kind == THREADCALL::kUnknown) {
+                std::lock_guard hold(postRun->lock);
+                postRun->misread = call.reason;
+            }
+            asleep = call.kind == THREADCALL::kInCall && call.number == postRun->waitCall &&
+                     postRun->handled == handled;
             std::this_thread::sleep_for(kWatchInterval / 5);
         }
         if (asleep) {
@@ -201,10 +271,20 @@ void RunLoop() {
 // longest wait of a post is printed, as a busy machine may not run the loop. The
 // second half of the run widens the window between the steps.
 TEST_F(DisplayWaitTest, EveryPostFromOtherThreadsWakesTheLoop) {
+    // The stall check reads which call the loop sleeps in: first in its own wait.
+    const THREADCALL wait = ReadWaitCall(m_window);
+    if (wait.kind == THREADCALL::kUnreadable)
+        GTEST_SKIP() << "the machine cannot tell where the loop sleeps: " << wait.reason;
+    ASSERT_NE(wait.kind, THREADCALL::kUnknown) << wait.reason;
+    ASSERT_EQ(wait.kind, THREADCALL::kInCall) << "the loop was never seen asleep in its wait";
+    ASSERT_TRUE(IsPollCall(wait.number))
+        << "the loop's wait sleeps in system call " << wait.number
+        << ", neither poll nor ppoll: the stall check cannot tell it asleep";
     for (bool widened : {false, true}) {
         SCOPED_TRACE(widened ? "a sleep between the steps of taking a wake" : "as it runs");
         POSTRUN run;
         run.loopThread = gettid();
+        run.waitCall = wait.number;
         postRun = &run;
         platform::DISPLAYWAITSEAMS seams;
         if (widened) seams.takingWake = SleepWhileTakingAWake;
@@ -239,6 +319,7 @@ TEST_F(DisplayWaitTest, EveryPostFromOtherThreadsWakesTheLoop) {
                     widened ? "widened" : "plain", static_cast<long long>(run.handled.load()),
                     seconds, double(run.handled) / seconds, double(run.worst) / 1000.0);
         EXPECT_EQ(run.stalls, 0) << "the loop slept on while posts waited for it";
+        EXPECT_EQ(run.misread, "") << "the stall check could not tell where the loop was";
     }
 }
 

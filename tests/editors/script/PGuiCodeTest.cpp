@@ -164,6 +164,24 @@ TEST_F(CodeViewTest, HashOffersTheBoxesAndAcceptsWithoutASecondHash) {
     EXPECT_EQ(Lines()[0], "if done #door");
 }
 
+// An undo takes back what was typed and never opens the completion list, nor keeps
+// one open: only typing opens it. Enter after the last undo breaks the line rather
+// than accept a word of a list that offered what is gone.
+TEST_F(CodeViewTest, UndoNeitherOpensNorKeepsTheCompletionList) {
+    code->SetCode("");
+    code->Select(0, 0, -1, -1, -1);
+    PushText("said D_TALK");
+    DispatchWaiting();
+    ASSERT_FALSE(Offered().empty()) << "typing opened the list";
+    for (int undo = 0; !Lines()[0].empty(); undo++) {
+        ASSERT_LT(undo, 20) << "Ctrl+Z takes the line back";
+        PressKey(SDLK_z, {SDLK_LCTRL});
+        EXPECT_EQ(Offered(), Strings{}) << "after Ctrl+Z to \"" << Lines()[0] << "\"";
+    }
+    PressKey(SDLK_RETURN);
+    EXPECT_EQ(Lines(), (Strings{"", ""}));
+}
+
 TEST_F(CodeViewTest, AcceptedSentenceInsertsIdAndComment) {
     SStringArray entries;
     entries.Add("7: Yes, please");

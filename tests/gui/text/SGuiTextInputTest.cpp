@@ -11,6 +11,7 @@
 #include "gui/list/SGuiMenu.h"
 #include "gui/text/SGuiText.h"
 #include "gui/text/TextTest.h"
+#include "platform/DisplayEvents.h"
 
 namespace {
 
@@ -714,6 +715,15 @@ TEST_F(SGuiTextInputTest, ARightClickOpensTheContextMenuWhoseItemsRunTheCommands
     EXPECT_EQ(m_text->GetSelectionEnd(), (TEXTPOS{1, 3}));
 }
 
+// What a drag pushes once its loop waits: the window, where the button comes up
+// and the text typed right after, if any.
+struct RESTOFDRAG {
+    HWND window = nullptr;
+    VEC2 to;
+    const char* typed = nullptr;
+};
+RESTOFDRAG dragRest;
+
 // Drags: the button is down as the display last said; the rest of the gesture
 // waits in the display's queue for the loop to take it.
 class SGuiTextDragTest : public TextTest {
@@ -725,6 +735,34 @@ protected:
     void MoveAndRelease(VEC2 to) {
         PushMotion(m_window.handle, to.x, to.y);
         PushButton(m_window.handle, SDL_BUTTON_LEFT, false, to.x, to.y);
+    }
+    // A whole drag as a person makes it, through the window: the press; then, as
+    // the drag's loop first waits for the display, the move, the release and, right
+    // after it, End and the typed text, which the loop reads all at once. Every
+    // message is handled.
+    void DragThenType(VEC2 from, VEC2 to, const char* typed = nullptr) {
+        dragRest = {m_window.handle, to, typed};
+        platform::DISPLAYWAITSEAMS seams;
+        seams.beforeSleep = PushRestOfDrag;
+        platform::SetDisplayWaitSeams(seams);
+        PushButton(m_window.handle, SDL_BUTTON_LEFT, true, from.x, from.y);
+        DispatchWaiting();
+        platform::SetDisplayWaitSeams({});
+        EXPECT_EQ(dragRest.window, nullptr) << "the press started no drag";
+        DispatchWaiting();
+    }
+
+private:
+    static void PushRestOfDrag() {
+        if (!dragRest.window) return;
+        PushMotion(dragRest.window, dragRest.to.x, dragRest.to.y);
+        PushButton(dragRest.window, SDL_BUTTON_LEFT, false, dragRest.to.x, dragRest.to.y);
+        if (dragRest.typed) {
+            PushKey(SDLK_END, true);
+            PushKey(SDLK_END, false);
+            PushText(dragRest.typed);
+        }
+        dragRest.window = nullptr;
     }
 };
 
@@ -745,17 +783,37 @@ TEST_F(SGuiTextDragTest, DraggingTheGutterSelectsWholeLines) {
     Load("one\ntwo\nthree\nfour\nfive");
     const int middle = int(LineHeight() / 2);
     const VEC2 from{2, int(3 * LineHeight()) + middle}, to{2, int(LineHeight()) + middle};
-    Press(from);
-    MoveAndRelease(to);
-    Mouse(kCtrlLeftDown, from.x, from.y);
+    // The rest of the gesture, handed on after the loop, leaves the lines selected.
+    DragThenType(from, to);
     EXPECT_EQ(m_text->GetSelectionStart(), (TEXTPOS{1, 0}));
     EXPECT_EQ(m_text->GetSelectionEnd(), (TEXTPOS{3, 4}));
     EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{1, 0}));
-    // The gutter's loop took the rest of the gesture.
-    MSG left;
-    EXPECT_FALSE(platform::PeekMessage(left, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
     Mouse(kCtrlLeftDown, 2, kHeight - 2);
     EXPECT_EQ(m_text->GetSelectionStart(), (TEXTPOS{1, 0}));
+}
+
+// Keys typed right after the release wait in the queue while the drag's loop ends,
+// and then reach the text, whether the drag was in the gutter or in the text.
+TEST_F(SGuiTextDragTest, KeysTypedRightAfterTheReleaseReachTheText) {
+    m_text->SetStyle(SGuiText::kOptionLineNumbers);
+    const int middle = int(LineHeight() / 2);
+    const struct {
+        const char* name;
+        std::function<VEC2(int line)> pointAt;
+    } cases[] = {
+        {"the gutter",
+         [&](int line) {
+             return VEC2{2, int(float(line) * LineHeight()) + middle};
+         }},
+        {"the text", [&](int line) { return PointAt(line, 1); }},
+    };
+    for (const auto& drag : cases) {
+        SCOPED_TRACE(drag.name);
+        Load("one\ntwo\nthree");
+        DragThenType(drag.pointAt(0), drag.pointAt(1), "!?");
+        EXPECT_EQ(Lines(), (LineList{"one", "two!?", "three"}));
+        EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{1, 5}));
+    }
 }
 
 TEST_F(SGuiTextDragTest, DraggingBelowScrollsWithinTheRange) {
