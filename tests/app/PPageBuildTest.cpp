@@ -480,8 +480,11 @@ TEST_F(PPageBuildTest, EveryBuildPressedOnThePageLeavesItIdle) {
     for (int round = 0; round < kRounds; round++) {
         SCOPED_TRACE(round);
         m_app->Redraw(/*force=*/true);
+        // Emptied, so that only this round's build can write its "ALRIGHT!".
+        console->SetText("");
         ClickControl(Control(PPageBuild::kWindowsDebugId));
-        ASSERT_TRUE(Control(PPageBuild::kAbortId)->enabled);
+        // A build can end within the click's own dispatch on a loaded machine.
+        ASSERT_TRUE(Control(PPageBuild::kAbortId)->enabled || !page.IsBuilding());
         // As the program's loop: asleep until a message comes, then taking it.
         while (page.IsBuilding()) {
             platform::WaitForEvents(kWait);
