@@ -462,6 +462,9 @@ public:
     void OpenAsset(const char* name) override;
     bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
                    bool force) override;
+    // Its row is chosen after the save, which makes the picture the row shows:
+    // chosen before, the picture would be drawn twice.
+    void OpenNewAsset(const char* name) override;
     // Closes the asset when its page has it open, saving a modified project first.
     void CloseAsset(const char* name) override;
     // Role, scene, dialog, object, player, cinematic and effect, in that order.
@@ -671,6 +674,9 @@ private:
     // Tabs of pages not made yet stay disabled.
     void EnableTabs(bool on);
     void CloseOpenAsset(int kind, PPageAsset& page);
+    // The asset loaded on its page (again when forced) and the page shown; null when
+    // it did not open.
+    PPageAsset* ShowAssetOnPage(const char* name, bool force);
     void SetAssetStack(int kind, int index);
     // The scenario page: bound with its scripts registered, emptied when the
     // project closes.

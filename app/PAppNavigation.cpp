@@ -104,16 +104,33 @@ void PApp::OpenAsset(const char* name) {
 
 bool PApp::OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
                      bool force) {
+    PPageAsset* page = ShowAssetOnPage(name, force);
+    if (!page) return false;
+    page->SelectOpenRow();
+    if (result)
+        page->ShowFindResult(result);
+    else if (place && GetAssetKindOfName(name) == kAssetDialog)
+        page->ShowPlace(place);
+    return true;
+}
+
+void PApp::OpenNewAsset(const char* name) {
+    PPageAsset* page = ShowAssetOnPage(name, /*force=*/false);
+    SaveProject();
+    if (page) page->SelectOpenRow();
+}
+
+PPageAsset* PApp::ShowAssetOnPage(const char* name, bool force) {
     const int kind = GetAssetKindOfName(name);
     SJsonObj* json = kind >= 0 ? GetProject().FindAsset(name) : nullptr;
     PPageAsset* page = GetAssetPage(kind);
-    if (!json || !page) return false;
+    if (!json || !page) return nullptr;
     if (!page->openName.Equals(name) || force) {
         if (page->IsOpen()) CloseOpenAsset(kind, *page);
         page->openName = name;
         if (!page->Load(json)) {
             page->openName = SString();
-            return false;
+            return nullptr;
         }
         const SJsonValue* sid = SJsonItem::AsValue(json->Get("sid"));
         page->sid = sid && sid->GetType() == SJsonValue::TypeInt ? json->GetInt("sid") : 0;
@@ -123,12 +140,7 @@ bool PApp::OpenAsset(const char* name, const char* place, const FINDCODE_RESULT*
     } else {
         SelectPage(kind + kFirstAssetPage);
     }
-    page->SelectOpenRow();
-    if (result)
-        page->ShowFindResult(result);
-    else if (place && kind == kAssetDialog)
-        page->ShowPlace(place);
-    return true;
+    return page;
 }
 
 void PApp::CloseAsset(const char* name) {

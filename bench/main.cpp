@@ -10,6 +10,7 @@
 #include "BlockViewMemory.h"
 #include "GrowthBench.h"
 #include "JsonMemory.h"
+#include "NewSceneBench.h"
 #include "RatioReporter.h"
 #include "SceneMemory.h"
 #include "gui/RegisterToolkit.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], SceneMemoryOption) == 0)
         return MeasureSceneMemory(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], RegistryStoreOption) == 0) return PrintStoreTimes();
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], NewSceneOption) == 0)
+        return MeasureNewScene(std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 0);
 
     int turns = DefaultTurns;
     const char* only = "";

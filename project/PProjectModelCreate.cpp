@@ -1,5 +1,6 @@
 #include "project/PProjectModel.h"
 
+#include <mutex>
 #include <vector>
 
 #include "core/disk/SDisk.h"
@@ -113,6 +114,34 @@ bool MakeBlankPicture(SImage& picture, int width, int height) {
     return true;
 }
 
+// The blank background of the last size asked, encoded: each new scene of the
+// game's size gets the same bytes, and encoding them again costs more than the
+// rest of the scene's making. New scenes may be made on a worker too.
+struct BLANK_PNG {
+    std::mutex lock;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+};
+
+bool MakeBlankPng(int width, int height, SMem& png) {
+    static BLANK_PNG blank;
+    std::lock_guard guard(blank.lock);
+    if (blank.bytes.empty() || blank.width != width || blank.height != height) {
+        SImage picture;
+        SMem encoded;
+        blank.bytes.clear();
+        if (!MakeBlankPicture(picture, width, height) ||
+            !picture.SavePng(&encoded, nullptr, /*grey=*/false))
+            return false;
+        blank.bytes.assign(encoded.GetBuffer(), encoded.GetBuffer() + encoded.GetSize());
+        blank.width = width;
+        blank.height = height;
+    }
+    return png.WriteData(blank.bytes.data(), int(blank.bytes.size())) ==
+           int(blank.bytes.size());
+}
+
 bool LoadPicture(SImage& picture, const char* path) {
     SMem bytes;
     return path && *path && bytes.LoadFile(path) && bytes.GetSize() > 0 &&
@@ -204,11 +233,12 @@ bool PProjectModel::MakeAssetFiles(SJsonObj* asset, const LIBRARY* item, const c
         SImage picture;
         SMem png;
         int size = 0;
-        if (!LoadPicture(picture, sourcePicture) &&
-            !MakeBlankPicture(picture, GetGameWidth(), GetGameHeight()))
+        if (LoadPicture(picture, sourcePicture)) {
+            if (!picture.SavePng(&png, &size, /*grey=*/false)) return false;
+        } else if (!MakeBlankPng(GetGameWidth(), GetGameHeight(), png)) {
             return false;
-        return picture.SavePng(&png, &size, /*grey=*/false) &&
-               files.WriteFile(layers + "BACK.png", png);
+        }
+        return files.WriteFile(layers + "BACK.png", png);
     }
     case kAssetDialog:
         return files.MakeFolder(GetAssetVoiceFolder(name.GetText()));

@@ -63,6 +63,11 @@ public:
     // force loads it again when it is open already. False when it did not open.
     virtual bool OpenAsset(const char* name, const char* place, const FINDCODE_RESULT* result,
                            bool force) = 0;
+    // A new asset opened on its page, then the project saved.
+    virtual void OpenNewAsset(const char* name) {
+        OpenAsset(name);
+        SaveProject();
+    }
     // Busy task 0 with the fix flags and the names (none: the whole project);
     // false without a project or with an empty list.
     virtual bool RunFixProject(int flags, const SStringArray* names) = 0;

@@ -288,7 +288,6 @@ bool PSheetLibAsset::OnOk(uint32_t) {
                                 : nullptr;
     if (!app.GetProject().CreateAsset(m_name.GetText(), /*quiet=*/false, record, nullptr))
         return false;
-    app.OpenAsset(m_name.GetText());
-    app.SaveProject();
+    app.OpenNewAsset(m_name.GetText());
     return true;
 }
