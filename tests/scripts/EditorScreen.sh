@@ -120,6 +120,15 @@ popup() {
     [ -n "$w" ] || fail "$1"
     echo "$w"
 }
+# The screen's colours, as a sum to compare: a dump's unused fourth byte of a pixel
+# changes with each drawing of the same colours.
+look() { xwd -root -silent | convert xwd:- rgb:- | md5sum; }
+# Waits up to 20 s for the X server's keyboard focus to be on the window; fails with
+# the message otherwise. Keys sent while the focus is on no window are lost in the
+# server, before any program could take them.
+focused() {
+    await_window 20 "$2" sh -c '[ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" -eq "$(($1))" ] && echo "$1"' _ "$1" >/dev/null
+}
 # Waits up to 20 s for the program to show its main window only.
 gone() {
     local i
