@@ -13,7 +13,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -49,46 +48,6 @@ struct NoCaseEqual {
     }
 };
 
-// Indexes by name, without regard to case.
-using NameIndex = std::pmr::unordered_map<std::pmr::string, size_t, NoCaseHash, NoCaseEqual>;
-
-struct StoredValue {
-    std::pmr::string name;
-    uint32_t type = 0;
-    std::pmr::string data;
-};
-
-// A line under a key: a value, or a line that does not parse, kept as it is.
-struct StoredLine {
-    std::optional<StoredValue> value;
-    std::pmr::string text; // the line as read, when it did not parse
-};
-
-// A key's line and the lines under it. The lines before the first key, and those
-// under a key line that does not parse, make blocks without a path, whose lines
-// are all kept as they were read.
-struct StoredKey {
-    std::optional<std::pmr::string> path; // root name, then '\' and the key path unless empty
-    std::pmr::string header;              // the key line as read, when it did not parse
-    std::pmr::vector<StoredLine> lines;
-    NameIndex values; // lines by value name
-};
-
-// Keys and values are found through indexes, so that loading stays linear in
-// the store's size. The first block holds the lines before any key. Everything
-// a store holds lives in its arena: a store of many keys would otherwise be
-// hundreds of thousands of small blocks, each allocated and freed on its own.
-struct Store {
-    explicit Store(size_t textSize)
-        : arena(std::max(textSize * kArenaPerTextByte, kLeastArena)) {}
-
-    static constexpr size_t kArenaPerTextByte = 8;
-    static constexpr size_t kLeastArena = 4096;
-    std::pmr::monotonic_buffer_resource arena;
-    std::pmr::vector<StoredKey> keys{&arena};
-    NameIndex paths{&arena}; // keys by path
-};
-
 std::string GetKeyPath(RegistryRoot root, const char* key) {
     std::string path = kRootNames[static_cast<int>(root)];
     std::string_view sub = key ? key : "";
@@ -105,14 +64,15 @@ bool IsPlain(unsigned char c) {
 
 void AppendEscaped(std::string& text, std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (unsigned char c : bytes) {
-        if (IsPlain(c)) {
-            text += char(c);
-            continue;
-        }
-        text += '%';
-        text += kDigits[c >> 4];
-        text += kDigits[c & 15];
+    while (!bytes.empty()) {
+        const auto escaped = std::find_if_not(bytes.begin(), bytes.end(), IsPlain);
+        const size_t plain = size_t(escaped - bytes.begin());
+        text.append(bytes.substr(0, plain));
+        if (plain == bytes.size()) return;
+        const auto c = static_cast<unsigned char>(*escaped);
+        const char code[] = {'%', kDigits[c >> 4], kDigits[c & 15]};
+        text.append(code, sizeof code);
+        bytes.remove_prefix(plain + 1);
     }
 }
 
@@ -199,102 +159,235 @@ void ForEachLine(std::string_view text, Visit visit) {
     }
 }
 
-StoredKey* FindKey(Store& store, std::string_view path) {
-    auto found = store.paths.find(path);
-    return found == store.paths.end() ? nullptr : &store.keys[found->second];
-}
-
-StoredKey& AddKey(Store& store, const std::pmr::string* path, std::string_view header = {}) {
-    std::pmr::memory_resource* arena = &store.arena;
-    StoredKey& key = store.keys.emplace_back(StoredKey{
-        std::nullopt, std::pmr::string(header, arena), std::pmr::vector<StoredLine>(arena),
-        NameIndex(arena)});
-    if (path) {
-        key.path.emplace(*path, arena);
-        store.paths.emplace(std::pmr::string(*path, arena), store.keys.size() - 1);
-    }
-    return key;
-}
-
-StoredValue* FindValue(StoredKey& key, std::string_view name) {
-    auto found = key.values.find(name);
-    return found == key.values.end() ? nullptr : &*key.lines[found->second].value;
-}
-
-// A value replaces the one of its name, in that one's place, or comes last.
-void SetValue(StoredKey& key, StoredValue stored) {
-    if (StoredValue* existing = FindValue(key, stored.name)) {
-        existing->type = stored.type;
-        existing->data = std::move(stored.data);
-        return;
-    }
-    key.values.emplace(stored.name, key.lines.size());
-    key.lines.push_back({std::move(stored), std::pmr::string(key.lines.get_allocator())});
-}
-
-std::optional<StoredValue> ParseValue(std::string_view content, std::pmr::memory_resource* arena) {
-    std::optional<VALUELINE> parts = SplitValueLine(content);
-    if (!parts) return std::nullopt;
-    StoredValue stored{std::pmr::string(arena), 0, std::pmr::string(arena)};
-    if (!Unescape(parts->name, stored.name) || !ParseTypeAndData(*parts, stored.type, stored.data))
+// The bytes an escaped field stands for: the field itself when it escapes
+// nothing, else a copy in the arena. Nothing when it does not parse.
+std::optional<std::string_view> UnescapeField(std::string_view text,
+                                              std::pmr::memory_resource& arena) {
+    if (text.find('%') == std::string_view::npos) return text;
+    char* bytes = static_cast<char*>(arena.allocate(text.size(), 1));
+    size_t count = 0;
+    if (!ForEachUnescaped(text, [&](char c) {
+            bytes[count++] = c;
+            return true;
+        }))
         return std::nullopt;
-    return stored;
+    return std::string_view(bytes, count);
 }
 
-// Reads the lines after the header into a store that holds only its first
-// block. A later entry of the same key or value wins over an earlier one; lines
-// that do not parse are kept, to be written back as they are.
-void Parse(std::string_view text, Store& store) {
-    // Sized once for the keys the text holds: growing a store of many keys
-    // moves them all, and its index, time and again.
-    size_t keyLines = text.starts_with('[');
-    for (size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
-        ++keyLines;
-    store.keys.reserve(store.keys.size() + keyLines);
-    store.paths.reserve(keyLines);
-    std::pmr::memory_resource* arena = &store.arena;
-    StoredKey* key = &store.keys.front();
-    std::pmr::string path(arena);
-    ForEachLine(text, [&](std::string_view line, std::string_view content) {
-        if (std::optional<std::string_view> escaped = GetKeyLine(content)) {
-            path.clear();
-            const bool parsed = Unescape(*escaped, path);
-            key = parsed ? FindKey(store, path) : nullptr;
-            if (!key) key = &AddKey(store, parsed ? &path : nullptr, parsed ? "" : line);
-            return;
+// A table of record numbers, found by open addressing. It is sized once for
+// every record the store can hold, so it never grows; at most half full.
+class RecordIndex {
+public:
+    void Reserve(size_t records) {
+        size_t slots = kLeastSlots;
+        while (slots < 2 * records)
+            slots *= 2;
+        m_slots.assign(slots, kNoRecord);
+    }
+
+    // The slot that holds a record matching, or the empty one where it would go.
+    template <class Matches>
+    uint32_t& Find(size_t hash, Matches matches) {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            uint32_t& slot = m_slots[at];
+            if (slot == kNoRecord || matches(slot)) return slot;
         }
-        std::optional<StoredValue> stored =
-            key->path ? ParseValue(content, arena) : std::nullopt;
-        if (stored)
-            SetValue(*key, std::move(*stored));
-        else
-            key->lines.push_back({std::nullopt, std::pmr::string(line, arena)});
-    });
-}
+    }
 
-// The lines after the header: empty for a missing or empty file. Nothing when
-// the file cannot be read or does not begin with the header.
-std::optional<std::string> ReadStoreText(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    static constexpr uint32_t kNoRecord = UINT32_MAX;
+
+private:
+    static constexpr size_t kLeastSlots = 16;
+    std::vector<uint32_t> m_slots;
+};
+
+// A line under a key: a value, or a line that does not parse, kept as it is.
+// Its texts are views of the file's text, of the arena, or of the value written.
+struct StoredLine {
+    std::string_view name; // unescaped; the line as read when it is no value
+    std::string_view data; // unescaped
+    uint32_t type = 0;
+    uint32_t key = 0;
+    uint32_t next = RecordIndex::kNoRecord; // the key's next line
+    bool isValue = false;
+};
+
+// A key's line. The lines before the first key, and those under a key line that
+// does not parse, make blocks without a path, whose lines are all kept as read.
+struct StoredKey {
+    std::string_view path; // unescaped; the key line as read when it has no path
+    bool hasPath = false;
+    uint32_t first = RecordIndex::kNoRecord;
+    uint32_t last = RecordIndex::kNoRecord;
+};
+
+// The store a write rewrites. It holds views of the file's text, which must
+// outlive it, rather than copies: a store of many keys would otherwise be
+// several times the size of its text, and slower the less of it the caches hold.
+// Keys and values are found through indexes, so that loading stays linear.
+class Store {
+public:
+    // Reads the lines after the header. A later entry of the same key or value
+    // wins over an earlier one; lines that do not parse are kept, to be written
+    // back as they are.
+    explicit Store(std::string_view text) {
+        const size_t lines = std::count(text.begin(), text.end(), '\n') + 1;
+        size_t keyLines = text.starts_with('[');
+        for (size_t at = text.find("\n["); at != std::string_view::npos;
+             at = text.find("\n[", at + 2))
+            ++keyLines;
+        // One more of each for the value a write sets.
+        m_keys.reserve(keyLines + 2);
+        m_lines.reserve(lines - keyLines + 1);
+        m_paths.Reserve(keyLines + 2);
+        m_names.Reserve(lines - keyLines + 1);
+        m_keys.emplace_back();
+        uint32_t key = 0;
+        ForEachLine(text, [&](std::string_view line, std::string_view content) {
+            if (std::optional<std::string_view> escaped = GetKeyLine(content)) {
+                std::optional<std::string_view> path = UnescapeField(*escaped, m_arena);
+                key = path ? GetKey(*path) : AddKey(line, false);
+                return;
+            }
+            if (!m_keys[key].hasPath || !AddValueLine(key, content))
+                AddLine(key, line, false);
+        });
+    }
+
+    // The key of that path, added last when it is missing.
+    uint32_t GetKey(std::string_view path) {
+        uint32_t& slot = m_paths.Find(NoCaseHash()(path), [&](uint32_t record) {
+            return NoCaseEqual()(m_keys[record].path, path);
+        });
+        if (slot == RecordIndex::kNoRecord) slot = AddKey(path, true);
+        return slot;
+    }
+
+    // A value replaces the one of its name, in that one's place, or comes last.
+    void SetValue(uint32_t key, std::string_view name, uint32_t type, std::string_view data) {
+        uint32_t& slot = m_names.Find(HashName(key, name), [&](uint32_t record) {
+            return m_lines[record].key == key && NoCaseEqual()(m_lines[record].name, name);
+        });
+        if (slot == RecordIndex::kNoRecord)
+            slot = AddLine(key, name, true);
+        m_lines[slot].type = type;
+        m_lines[slot].data = data;
+    }
+
+    std::string Serialise(size_t sizeHint) const {
+        std::string text;
+        text.reserve(kHeader.size() + sizeHint + sizeHint / 8);
+        text.append(kHeader).append("\n");
+        for (const StoredKey& key : m_keys) {
+            if (key.hasPath) {
+                text += '[';
+                AppendEscaped(text, key.path);
+                text += "]\n";
+            } else if (&key != &m_keys.front()) {
+                text.append(key.path).append("\n");
+            }
+            for (uint32_t at = key.first; at != RecordIndex::kNoRecord; at = m_lines[at].next) {
+                const StoredLine& line = m_lines[at];
+                if (!line.isValue) {
+                    text.append(line.name).append("\n");
+                    continue;
+                }
+                AppendEscaped(text, line.name);
+                char type[16];
+                char* end = std::to_chars(type, type + sizeof type, line.type).ptr;
+                text.append("=").append(type, end).append(":");
+                AppendEscaped(text, line.data);
+                text += '\n';
+            }
+        }
+        return text;
+    }
+
+private:
+    static size_t HashName(uint32_t key, std::string_view name) {
+        constexpr size_t kKeyMix = 0x9E3779B97F4A7C15ull;
+        size_t hash = NoCaseHash()(name) ^ (key * kKeyMix);
+        return hash ^ (hash >> 32);
+    }
+
+    uint32_t AddKey(std::string_view path, bool hasPath) {
+        StoredKey& key = m_keys.emplace_back();
+        key.path = path;
+        key.hasPath = hasPath;
+        return uint32_t(m_keys.size() - 1);
+    }
+
+    uint32_t AddLine(uint32_t keyAt, std::string_view name, bool isValue) {
+        const uint32_t at = uint32_t(m_lines.size());
+        StoredLine& line = m_lines.emplace_back();
+        line.name = name;
+        line.key = keyAt;
+        line.isValue = isValue;
+        StoredKey& key = m_keys[keyAt];
+        (key.last == RecordIndex::kNoRecord ? key.first : m_lines[key.last].next) = at;
+        key.last = at;
+        return at;
+    }
+
+    // False when the line is no value line.
+    bool AddValueLine(uint32_t key, std::string_view content) {
+        std::optional<VALUELINE> parts = SplitValueLine(content);
+        if (!parts) return false;
+        std::optional<std::string_view> name = UnescapeField(parts->name, m_arena);
+        uint32_t type = 0;
+        const char* typeEnd = parts->type.data() + parts->type.size();
+        auto [end, error] = std::from_chars(parts->type.data(), typeEnd, type);
+        if (!name || error != std::errc() || end != typeEnd) return false;
+        std::optional<std::string_view> data = UnescapeField(parts->data, m_arena);
+        if (!data) return false;
+        SetValue(key, *name, type, *data);
+        return true;
+    }
+
+    std::pmr::monotonic_buffer_resource m_arena; // the escaped fields' bytes
+    std::vector<StoredKey> m_keys;
+    std::vector<StoredLine> m_lines;
+    RecordIndex m_paths; // keys by path
+    RecordIndex m_names; // value lines by key and name
+};
+// A store file's text, of which the lines after the header are the store's.
+struct STORETEXT {
     std::string text;
+    size_t body = 0; // where the lines after the header begin
+
+    std::string_view GetBody() const { return std::string_view(text).substr(body); }
+};
+
+// Empty for a missing or empty file. Nothing when the file cannot be read or
+// does not begin with the header.
+std::optional<STORETEXT> ReadStoreText(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file) return errno == ENOENT ? std::optional<STORETEXT>(STORETEXT()) : std::nullopt;
+    STORETEXT store;
+    std::string& text = store.text;
     struct stat status;
-    if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
-        text.reserve(static_cast<size_t>(status.st_size));
+    const size_t measured = fstat(fileno(file), &status) == 0 && status.st_size > 0
+                                ? static_cast<size_t>(status.st_size)
+                                : 0;
+    text.resize(measured);
+    text.resize(std::fread(text.data(), 1, measured, file));
+    // The file may have grown since it was measured, or could not be.
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    const bool whole = text.size() == measured;
+    while (whole && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     bool read = !std::ferror(file);
     std::fclose(file);
     if (!read) return std::nullopt;
-    if (text.empty()) return text;
+    if (text.empty()) return store;
     size_t end = text.find('\n');
     std::string_view first = std::string_view(text).substr(0, end);
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     if (first != kHeader) return std::nullopt;
-    text.erase(0, end == std::string::npos ? text.size() : end + 1);
-    return text;
+    store.body = end == std::string::npos ? text.size() : end + 1;
+    return store;
 }
 
 // The value as a full load would hold it, found without building the store.
@@ -315,36 +408,7 @@ std::optional<RegistryValue> FindStoredValue(std::string_view text, std::string_
     return found;
 }
 
-std::string Serialise(const Store& store, size_t sizeHint) {
-    std::string text;
-    text.reserve(kHeader.size() + sizeHint + sizeHint / 8);
-    text.append(kHeader).append("\n");
-    for (const StoredKey& key : store.keys) {
-        if (key.path) {
-            text += '[';
-            AppendEscaped(text, *key.path);
-            text += "]\n";
-        } else if (&key != &store.keys.front()) {
-            text.append(key.header).append("\n");
-        }
-        for (const StoredLine& line : key.lines) {
-            if (!line.value) {
-                text.append(line.text).append("\n");
-                continue;
-            }
-            AppendEscaped(text, line.value->name);
-            char type[16];
-            char* end = std::to_chars(type, type + sizeof type, line.value->type).ptr;
-            text.append("=").append(type, end).append(":");
-            AppendEscaped(text, line.value->data);
-            text += '\n';
-        }
-    }
-    return text;
-}
-
-bool Save(const std::string& path, const Store& store, size_t sizeHint) {
-    std::string text = Serialise(store, sizeHint);
+bool Save(const std::string& path, const std::string& text) {
     AtomicFileWriter writer;
     return writer.OpenOsPath(path, /*followLinks=*/true) &&
            fchmod(fileno(writer.GetFile()), 0600) == 0 && writer.Write(text.data(), text.size()) &&
@@ -385,9 +449,9 @@ std::string GetRegistryStorePath() {
 
 std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, const char* key,
                                                const char* name) {
-    std::optional<std::string> text = ReadStoreText(GetRegistryStorePath());
+    std::optional<STORETEXT> text = ReadStoreText(GetRegistryStorePath());
     if (!text) return std::nullopt;
-    return FindStoredValue(*text, GetKeyPath(root, key), name ? name : "");
+    return FindStoredValue(text->GetBody(), GetKeyPath(root, key), name ? name : "");
 }
 
 bool WriteRegistryValue(RegistryRoot root, const char* key, const char* name,
@@ -397,18 +461,16 @@ bool WriteRegistryValue(RegistryRoot root, const char* key, const char* name,
     if (path.empty() || !MakePrivateFolders(folder)) return false;
     WriterLock lock(folder);
     if (!lock.IsHeld()) return false;
-    std::optional<std::string> text = ReadStoreText(path);
+    std::optional<STORETEXT> text = ReadStoreText(path);
     if (!text) return false;
-    Store store(text->size());
-    AddKey(store, nullptr);
-    Parse(*text, store);
-    std::pmr::memory_resource* arena = &store.arena;
-    const std::pmr::string keyPath(GetKeyPath(root, key), arena);
-    StoredKey* stored = FindKey(store, keyPath);
-    if (!stored) stored = &AddKey(store, &keyPath);
-    SetValue(*stored, {std::pmr::string(name ? name : "", arena), value.type,
-                       std::pmr::string(value.data, arena)});
-    return Save(path, store, text->size());
+    const std::string keyPath = GetKeyPath(root, key);
+    std::string serialised;
+    {
+        Store store(text->GetBody());
+        store.SetValue(store.GetKey(keyPath), name ? name : "", value.type, value.data);
+        serialised = store.Serialise(text->text.size());
+    }
+    return Save(path, serialised);
 }
 
 } // namespace platform

@@ -187,6 +187,30 @@ TEST_F(RegistryStore, AReadAnswersWhatAWriteLoads) {
     }
 }
 
+// A write keeps what it loaded as views of the file and of the bytes its escapes
+// stand for, and writes each back in the one spelling a write gives.
+TEST_F(RegistryStore, AWriteSpellsEscapesAndMergedKeysItsOwnWay) {
+    SetStore("VarnokStudio registry 1\n"
+             "[HKEY_CURRENT_USER\\%4a%5b]\n"
+             "%76=1:%4a%3d\n"
+             "[HKEY_CURRENT_USER\\b]\n"
+             "x=1:%7e\n"
+             "[HKEY_CURRENT_USER\\j[]\n"
+             "V=3:%ff\n"
+             "w=1:raw\r\n"
+             "[HKEY_CURRENT_USER\\B]\r\n"
+             "X=1:later\n");
+    ASSERT_TRUE(Write("b", "new", kRegistryText, std::string("=\0", 2)));
+    EXPECT_EQ(Store(), "VarnokStudio registry 1\n"
+                       "[HKEY_CURRENT_USER\\J%5B]\n"
+                       "v=3:%FF\n"
+                       "w=1:raw\n"
+                       "[HKEY_CURRENT_USER\\b]\n"
+                       "x=1:later\n"
+                       "new=1:%3D%00\n");
+    EXPECT_EQ(Read("J[", "V")->data, "\xff");
+}
+
 TEST_F(RegistryStore, AWriteThatCannotTakeTheLockFails) {
     ASSERT_TRUE(Write(kKey, "a", kRegistryText, "1"));
     const std::string before = Store();
