@@ -411,13 +411,15 @@ int SString::Find(const char* text, int start, int count, bool wholeWord) const 
     if (start < 0) start = 0;
     if (start >= m_length) return -1;
     if (count < 0 || count > m_length - start) count = m_length - start;
-    std::string_view haystack(m_text + start, size_t(count));
-    std::string_view needle(text, size_t(m));
+    const char* first = m_text + start;
+    const char* last = first + count;
     bool alnumFirst = IsAlnum(text[0]);
     bool alnumLast = IsAlnum(text[m - 1]);
-    for (size_t at = haystack.find(needle); at != std::string_view::npos;
-         at = haystack.find(needle, at + 1)) {
-        int i = start + int(at);
+    // memmem skips ahead by what the needle holds; a search for its first
+    // letter would stop at every copy of it, often in a text of letters.
+    for (auto* at = static_cast<const char*>(memmem(first, size_t(count), text, size_t(m))); at;
+         at = static_cast<const char*>(memmem(at + 1, size_t(last - at - 1), text, size_t(m)))) {
+        int i = int(at - m_text);
         if (!wholeWord) return i;
         bool endOk = !alnumLast || !IsAlnum(m_text[i + m]);
         bool startOk = i == 0 || !alnumFirst || !IsAlnum(m_text[i - 1]);

@@ -321,6 +321,7 @@ TEST(SStringSearch, FindWithWholeWordRule) {
         {"abcabc", "abc", 1, 4, false, -1}, {"abcabc", "abc", 1, 5, false, 3},
         {"abc", "", 0, -1, false, -1},      {"abc", "abc", 3, -1, false, -1},
         {"ab", "abc", 0, -1, false, -1},    {"x.y", "x.", 0, -1, true, 0},
+        {"aaa aa", "aa", 0, -1, true, 4},   {"aaa aa", "aa", 1, 4, true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " / " << c.needle);
