@@ -100,6 +100,8 @@ saved() {
 # Clicks a point of the main window from its corner ("x", "y"), with the button
 # given (the left one by default).
 click() { xdotool mousemove $((x + $1)) $((y + $2)) click "${3:-1}"; }
+# Moves to a point of the window, relative to its top-left corner, then does the rest.
+at() { xdotool mousemove $((x + $1)) $((y + $2)) "${@:3}"; }
 # The program's shown windows other than the main one ("window"); a window
 # manager's frames hold them, so they are looked for by their class.
 others() {
