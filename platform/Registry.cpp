@@ -131,12 +131,17 @@ std::optional<VALUELINE> SplitValueLine(std::string_view line) {
                      line.substr(colon + 1)};
 }
 
+// The value's type; false when it does not parse.
+bool ParseType(std::string_view text, uint32_t& type) {
+    const char* textEnd = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), textEnd, type);
+    return error == std::errc() && end == textEnd;
+}
+
 // The value's type and data; false when either does not parse.
 template <class String>
 bool ParseTypeAndData(const VALUELINE& parts, uint32_t& type, String& data) {
-    const char* typeEnd = parts.type.data() + parts.type.size();
-    auto [end, error] = std::from_chars(parts.type.data(), typeEnd, type);
-    return error == std::errc() && end == typeEnd && Unescape(parts.data, data);
+    return ParseType(parts.type, type) && Unescape(parts.data, data);
 }
 
 // The key path a line names, still escaped, when it is a key line.
@@ -336,9 +341,7 @@ private:
         if (!parts) return false;
         std::optional<std::string_view> name = UnescapeField(parts->name, m_arena);
         uint32_t type = 0;
-        const char* typeEnd = parts->type.data() + parts->type.size();
-        auto [end, error] = std::from_chars(parts->type.data(), typeEnd, type);
-        if (!name || error != std::errc() || end != typeEnd) return false;
+        if (!name || !ParseType(parts->type, type)) return false;
         std::optional<std::string_view> data = UnescapeField(parts->data, m_arena);
         if (!data) return false;
         SetValue(key, *name, type, *data);
@@ -351,6 +354,7 @@ private:
     RecordIndex m_paths; // keys by path
     RecordIndex m_names; // value lines by key and name
 };
+
 // A store file's text, of which the lines after the header are the store's.
 struct STORETEXT {
     std::string text;
