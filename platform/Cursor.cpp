@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ScreenWindow.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 
@@ -115,7 +116,10 @@ bool DestroyCursor(HCURSOR cursor) {
 void SetCursor(HCURSOR cursor) {
     if (!cursor) return;
     currentCursor = cursor;
-    if (cursor->cursor) SDL_SetCursor(cursor->cursor);
+    if (!cursor->cursor) return;
+    // The display shows the cursor in every window, some maybe gone meanwhile.
+    QuietDisplayErrors quiet;
+    SDL_SetCursor(cursor->cursor);
 }
 
 HCURSOR GetCursor() {
@@ -124,7 +128,9 @@ HCURSOR GetCursor() {
 
 void ShowCursor(bool show) {
     cursorShown = show;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    QuietDisplayErrors quiet;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool IsCursorShown() {

@@ -708,6 +708,8 @@ bool DisplayEventSource::Wait(SDL_Event& event, int timeout) {
 
 bool DisplayEventSource::Poll(SDL_Event& event, bool pump) {
     m_inDisplay = true;
+    // The display's own requests as it reads the events of a window gone.
+    QuietDisplayErrors quiet;
     bool got = false;
     if (pump) {
         SDL_PumpEvents();
@@ -758,6 +760,7 @@ void DisplayEventSource::Wake() {
 }
 
 void DisplayEventSource::ReleaseMouse() {
+    QuietDisplayErrors quiet;
     if (m_mouseHeld) SDL_CaptureMouse(SDL_FALSE);
     m_mouseHeld = false;
 }
@@ -766,6 +769,7 @@ void DisplayEventSource::FollowCapture() {
     bool wanted = GetCapture() != nullptr;
     if (wanted == m_mouseHeld) return;
     // The offscreen display cannot; the capture still routes every event.
+    QuietDisplayErrors quiet;
     SDL_CaptureMouse(wanted ? SDL_TRUE : SDL_FALSE);
     m_mouseHeld = wanted;
 }
@@ -883,8 +887,10 @@ void DisplayEventSource::TakeWindowEvent(const SDL_WindowEvent& event) {
 void DisplayEventSource::TakeMove(HWND window, const SDL_WindowEvent& event) {
     int x = event.data1, y = event.data2;
     SDL_Window* made = SDL_GetWindowFromID(event.windowID);
-    if (ReadScreenOrigin(made, x, y) && (x != event.data1 || y != event.data2))
+    if (ReadScreenOrigin(made, x, y) && (x != event.data1 || y != event.data2)) {
+        QuietDisplayErrors quiet;
         SDL_SetWindowPosition(made, x, y);
+    }
     FollowDisplayMove(window, x, y);
 }
 
@@ -917,7 +923,10 @@ void DisplayEventSource::TakeRemoval(const REMOVALREC& removal) {
 bool DisplayEventSource::SyncWithDisplay(std::uint32_t displayId) {
     if (!SyncWithServer(SDL_GetWindowFromID(displayId))) return false;
     m_inDisplay = true;
-    SDL_PumpEvents();
+    {
+        QuietDisplayErrors quiet;
+        SDL_PumpEvents();
+    }
     m_inDisplay = false;
     return true;
 }

@@ -216,6 +216,7 @@ SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWi
 SCREENWINDOW::~SCREENWINDOW() {
     if (window) {
         NoteWindowGone(window);
+        QuietDisplayErrors quiet;
         SDL_DestroyWindow(window);
     }
     screenWindowCount--;
@@ -335,6 +336,7 @@ int GetScreenWindowCount() {
 bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int width, int height) {
     std::shared_ptr<SCREENWINDOW> screen = FindScreen(window);
     if (!screen || !pixels || width < 1 || height < 1) return false;
+    QuietDisplayErrors quiet;
     SDL_Surface* surface = SDL_GetWindowSurface(screen->window);
     if (!surface) return false;
     int columns = std::min(width, surface->w), rows = std::min(height, surface->h);
@@ -348,6 +350,7 @@ bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int widt
 bool ReadWindowPixels(HWND window, std::vector<std::uint8_t>& pixels, int& width, int& height) {
     std::shared_ptr<SCREENWINDOW> screen = FindScreen(window);
     if (!screen) return false;
+    QuietDisplayErrors quiet;
     SDL_Surface* surface = SDL_GetWindowSurface(screen->window);
     if (!surface || SDL_LockSurface(surface) != 0) return false;
     width = surface->w;
@@ -383,12 +386,16 @@ bool RestoreUnderPointer(HWND window, int x) {
     return true;
 }
 
+// The requests below name a window that another program may have destroyed
+// before the display takes its removal.
 void PlaceScreenWindow(SCREENWINDOW& screen, const WINDOWRECT& rect) {
+    QuietDisplayErrors quiet;
     SDL_SetWindowPosition(screen.window, rect.x, rect.y);
     SDL_SetWindowSize(screen.window, std::max(rect.width, 1), std::max(rect.height, 1));
 }
 
 void ShowScreenWindow(SCREENWINDOW& screen, bool show) {
+    QuietDisplayErrors quiet;
     if (show) {
         TellSizeLimits(screen);
         SDL_ShowWindow(screen.window);
@@ -398,23 +405,28 @@ void ShowScreenWindow(SCREENWINDOW& screen, bool show) {
 }
 
 void MinimizeScreenWindow(SCREENWINDOW& screen) {
+    QuietDisplayErrors quiet;
     SDL_MinimizeWindow(screen.window);
 }
 
 void RestoreScreenWindow(SCREENWINDOW& screen) {
+    QuietDisplayErrors quiet;
     SDL_RestoreWindow(screen.window);
 }
 
 void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title) {
+    QuietDisplayErrors quiet;
     WithTitleEncoding(title, [&] { SDL_SetWindowTitle(screen.window, title.c_str()); });
 }
 
 void FocusScreenWindow(SCREENWINDOW& screen) {
+    QuietDisplayErrors quiet;
     if (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN)
         SDL_SetWindowInputFocus(screen.window);
 }
 
 void RaiseScreenWindow(SCREENWINDOW& screen) {
+    QuietDisplayErrors quiet;
     if (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN) SDL_RaiseWindow(screen.window);
 }
 

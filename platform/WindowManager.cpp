@@ -51,23 +51,6 @@ bool IsGoneWindow(Window window) {
     return gone.windows.count(window) != 0;
 }
 
-// The X windows of every screen window made, gone or not.
-NOTEDWINDOWS& GetMadeWindows() {
-    static NOTEDWINDOWS made;
-    return made;
-}
-
-// A request about a window of the program's own that is gone by the time the
-// server reads it: the display's own handling of the window's last events, or a
-// request the program made just before another program destroyed the window,
-// raced its end. Nothing was lost, and nobody can do anything about it.
-bool IsRaceWithAnEnd(const XErrorEvent& error) {
-    if (error.error_code != BadWindow && error.error_code != BadDrawable) return false;
-    NOTEDWINDOWS& made = GetMadeWindows();
-    std::lock_guard lock(made.lock);
-    return made.windows.count(Window(error.resourceid)) != 0;
-}
-
 // The display's numbers of the server's buttons; none for the wheel's, whose
 // turns a window gone loses.
 constexpr std::uint8_t kFirstExtraButton = 8;
@@ -111,7 +94,82 @@ constexpr int kErrorTextSize = 256;
 // Error codes and request codes are bytes: a kind is one of 256 x 256.
 constexpr std::size_t kErrorKinds = 256 * 256;
 
-thread_local int quietErrors = 0;
+// The requests sent on one connection while a trap was set there: from first up
+// to end, which is 0 while the trap is set. An error names the serial of its
+// request, and comes in when the server reads the request, maybe long after.
+struct TRAPPEDRANGE {
+    std::uint64_t id = 0;
+    Display* display = nullptr;
+    unsigned long first = 0;
+    unsigned long end = 0;
+};
+
+struct DISPLAYTRAPS {
+    std::mutex lock;
+    std::vector<TRAPPEDRANGE> ranges;
+    std::uint64_t lastId = 0;
+    // The connection of the program's screen windows.
+    Display* program = nullptr;
+};
+
+DISPLAYTRAPS& GetDisplayTraps() {
+    static DISPLAYTRAPS traps;
+    return traps;
+}
+
+// Drops the ranges ended whose every request the server has read: no error of
+// theirs can come any more. Expects the lock held.
+void DropAnsweredRanges(DISPLAYTRAPS& traps, Display* display) {
+    const unsigned long read = LastKnownRequestProcessed(display);
+    std::erase_if(traps.ranges, [&](const TRAPPEDRANGE& range) {
+        return range.display == display && range.end != 0 && range.end <= read;
+    });
+}
+
+// Answers the trap's id; 0 without a connection.
+std::uint64_t SetTrap(Display* display) {
+    if (!display) return 0;
+    DISPLAYTRAPS& traps = GetDisplayTraps();
+    std::lock_guard lock(traps.lock);
+    DropAnsweredRanges(traps, display);
+    traps.ranges.push_back({++traps.lastId, display, NextRequest(display), 0});
+    return traps.lastId;
+}
+
+void EndTrap(std::uint64_t id) {
+    DISPLAYTRAPS& traps = GetDisplayTraps();
+    std::lock_guard lock(traps.lock);
+    const auto range = std::find_if(traps.ranges.begin(), traps.ranges.end(),
+                                    [id](const TRAPPEDRANGE& r) { return r.id == id; });
+    if (range == traps.ranges.end()) return;
+    range->end = NextRequest(range->display);
+    if (range->end == range->first) traps.ranges.erase(range);
+}
+
+// Whether the error's request was sent while a trap was set on its connection.
+bool IsTrapped(const XErrorEvent& error) {
+    DISPLAYTRAPS& traps = GetDisplayTraps();
+    std::lock_guard lock(traps.lock);
+    const bool trapped =
+        std::any_of(traps.ranges.begin(), traps.ranges.end(), [&](const TRAPPEDRANGE& range) {
+            return range.display == error.display && error.serial >= range.first &&
+                   (range.end == 0 || error.serial < range.end);
+        });
+    DropAnsweredRanges(traps, error.display);
+    return trapped;
+}
+
+// A trap on a connection of the layer's own.
+class ConnectionTrap {
+public:
+    explicit ConnectionTrap(Display* display) : m_id(SetTrap(display)) {}
+    ~ConnectionTrap() { EndTrap(m_id); }
+    ConnectionTrap(const ConnectionTrap&) = delete;
+    ConnectionTrap& operator=(const ConnectionTrap&) = delete;
+
+private:
+    std::uint64_t m_id;
+};
 
 // Whether no error of this kind was written before.
 bool IsNewKind(const XErrorEvent& error) {
@@ -125,7 +183,7 @@ bool IsNewKind(const XErrorEvent& error) {
 }
 
 int ReportError(Display* display, XErrorEvent* error) {
-    if (quietErrors > 0 || IsRaceWithAnEnd(*error) || !IsNewKind(*error)) return 0;
+    if (IsTrapped(*error) || !IsNewKind(*error)) return 0;
     char text[kErrorTextSize] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
     const std::string number = std::to_string(error->request_code);
@@ -184,7 +242,7 @@ bool IsManagerRunning(Display* display) {
     // A manager that ended leaves its root property naming a window that is gone:
     // the window must name itself.
     XSync(display, False);
-    QuietDisplayErrors quiet;
+    ConnectionTrap trap(display);
     const Window named = ReadWindowProperty(display, DefaultRootWindow(display), check);
     const bool running = named && ReadWindowProperty(display, named, check) == named;
     XSync(display, False);
@@ -304,7 +362,7 @@ void GiveBackKeyboard(CHILDLEAD& lead) {
 // Until stop is readable: the windows shown already, then each one mapped.
 void FollowChildWindows(CHILDLEAD& lead, int stop) {
     // The windows led may go at any moment.
-    QuietDisplayErrors quiet;
+    ConnectionTrap trap(lead.display);
     Display* display = lead.display;
     const Window root = DefaultRootWindow(display);
     Window rootFound = 0, parent = 0;
@@ -366,6 +424,7 @@ bool HasWindowManager(SDL_Window* window) {
 bool ReadScreenOrigin(SDL_Window* window, int& x, int& y) {
     XWINDOW found;
     if (!FindXWindow(window, found)) return false;
+    ConnectionTrap trap(found.display);
     Window child = 0;
     return XTranslateCoordinates(found.display, found.window, DefaultRootWindow(found.display), 0,
                                  0, &x, &y, &child) != 0;
@@ -384,6 +443,8 @@ void NameFrameHints() {
 void MarkDialog(SDL_Window* window, SDL_Window* owner) {
     XWINDOW found;
     if (!FindXWindow(window, found)) return;
+    // The owner may be gone already.
+    ConnectionTrap trap(found.display);
     const Atom type = XInternAtom(found.display, "_NET_WM_WINDOW_TYPE", False);
     Atom dialog = XInternAtom(found.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(found.display, found.window, type, XA_ATOM, 32, PropModeReplace,
@@ -395,6 +456,7 @@ void MarkDialog(SDL_Window* window, SDL_Window* owner) {
 void MarkModal(SDL_Window* window, bool modal) {
     XWINDOW found;
     if (!FindXWindow(window, found)) return;
+    ConnectionTrap trap(found.display);
     const Atom state = XInternAtom(found.display, "_NET_WM_STATE", False);
     const Atom modalState = XInternAtom(found.display, "_NET_WM_STATE_MODAL", False);
     XWindowAttributes attributes;
@@ -463,11 +525,17 @@ void ReportDisplayErrors() {
 }
 
 QuietDisplayErrors::QuietDisplayErrors() {
-    quietErrors++;
+    DISPLAYTRAPS& traps = GetDisplayTraps();
+    Display* program = nullptr;
+    {
+        std::lock_guard lock(traps.lock);
+        program = traps.program;
+    }
+    m_trap = SetTrap(program);
 }
 
 QuietDisplayErrors::~QuietDisplayErrors() {
-    quietErrors--;
+    EndTrap(m_trap);
 }
 
 bool ReadButtonTime(const SDL_SysWMmsg& message, std::uint32_t& time) {
@@ -521,7 +589,7 @@ bool HasLeftDisplay(SDL_Window* window, bool shown) {
     // Errors of requests made before are written as ever; those of the questions
     // about a window that may be gone are expected.
     XSync(found.display, False);
-    QuietDisplayErrors quiet;
+    ConnectionTrap trap(found.display);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(found.display, found.window, &attributes)) return true;
     return shown && attributes.map_state == IsUnmapped && IsTopLevel(found.display, found.window) &&
@@ -535,7 +603,7 @@ void DestroyLeftWindow(SDL_Window* window) {
         SDL_DestroyWindow(window);
         return;
     }
-    QuietDisplayErrors quiet;
+    ConnectionTrap trap(found.display);
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
         XEvent event{};
         event.xunmap.type = UnmapNotify;
@@ -548,7 +616,11 @@ void DestroyLeftWindow(SDL_Window* window) {
 }
 
 void NoteWindowMade(SDL_Window* window) {
-    NoteXWindow(GetMadeWindows(), window);
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return;
+    DISPLAYTRAPS& traps = GetDisplayTraps();
+    std::lock_guard lock(traps.lock);
+    traps.program = found.display;
 }
 
 void NoteWindowGone(SDL_Window* window) {

@@ -44,17 +44,23 @@ bool SyncWithServer(SDL_Window* window);
 // Xlib's own handler ends the process at the first protocol error, and a window
 // may be gone by the time a request naming it reaches the server. From this call
 // on, each kind of error (its code and request) is written once to standard
-// error and the program goes on; a refusal that names a window of the program's
-// own as gone is not written. Called before the display opens, as the display
+// error and the program goes on. Called before the display opens, as the display
 // passes errors on to the handler it finds then.
 void ReportDisplayErrors();
-// While one lives, the X errors its thread meets are expected ones: not written.
+// Set around requests about windows that another program may destroy meanwhile:
+// the errors of the requests sent on the connection of the program's windows
+// while one lives are expected, and not written, whenever the server answers
+// them. Errors of every other request are written, those naming a window the
+// program destroyed itself among them. Only the main thread makes requests there.
 class QuietDisplayErrors {
 public:
     QuietDisplayErrors();
     ~QuietDisplayErrors();
     QuietDisplayErrors(const QuietDisplayErrors&) = delete;
     QuietDisplayErrors& operator=(const QuietDisplayErrors&) = delete;
+
+private:
+    std::uint64_t m_trap = 0;
 };
 // The X server's time of a button's press or release the message carries; false
 // for other messages.
@@ -79,8 +85,8 @@ void DestroyLeftWindow(SDL_Window* window);
 // The screen point of the pointer's move, press or release the message carries;
 // false for other messages.
 bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
-// Notes the X window of a screen window just made. A request about it that the
-// server refuses as it is gone is expected: it is not written.
+// Notes the connection of a screen window just made, where QuietDisplayErrors
+// sets its traps.
 void NoteWindowMade(SDL_Window* window);
 // Notes the X window of a screen window about to be destroyed. Input the server
 // sent it before it learned so still comes, and the display drops what it can no

@@ -72,6 +72,27 @@ void GiveBackFocus(HWND window, HWND owner) {
     KeepDisplayFocus();
 }
 
+// The dialogs of the window, made while it had its screen window before, belong
+// over its new one.
+void LeadOwnedDialogs(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    std::shared_ptr<SCREENWINDOW> owner;
+    std::vector<std::shared_ptr<SCREENWINDOW>> dialogs;
+    {
+        std::lock_guard lock(system.GetLock());
+        const WINDOWREC* record = system.FindWindow(window);
+        if (!record || !record->screen) return;
+        owner = record->screen;
+        for (HWND other : system.GetScreenWindows())
+            if (const WINDOWREC* dialog = system.FindWindow(other);
+                dialog && dialog->parent == window && dialog->screen && !dialog->screen->popup &&
+                (dialog->style & WS_POPUP))
+                dialogs.push_back(dialog->screen);
+    }
+    for (const std::shared_ptr<SCREENWINDOW>& dialog : dialogs)
+        if (dialog->window) MarkDialog(dialog->window, owner->window);
+}
+
 // The window comes back on a new screen window, shown as it was; false when the
 // display makes none.
 bool ShowAgain(HWND window) {
@@ -85,6 +106,7 @@ bool ShowAgain(HWND window) {
         setShown(false);
         return false;
     }
+    LeadOwnedDialogs(window);
     InvalidateWindow(window);
     KeepDisplayFocus();
     return true;
@@ -98,6 +120,10 @@ DISPLAYREMOVAL RemoveLeftWindow(unsigned long xwindow) {
     const DISPLAYREMOVAL taken = TakeOffDisplay(found.window);
     DestroyLeftWindow(found.screen->window);
     found.screen->window = nullptr;
+    // The server gave the focus of a window gone to no window, and drops every key
+    // typed until the program focuses one: its owner takes it now, not in the
+    // removal's turn.
+    if (HWND focus = GetFocus(); focus && IsWithin(focus, found.window)) KeepDisplayFocus();
     return taken;
 }
 

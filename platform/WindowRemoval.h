@@ -17,7 +17,8 @@ struct DISPLAYREMOVAL {
 // Follows the display's report that the X window was unmapped, reparented or
 // destroyed, when it is a screen window that left the display: at once, its screen
 // window goes and the window no longer shows, so that neither the display nor the
-// program asks anything of the window gone. Answers what it was.
+// program asks anything of the window gone, and a focus it held on the display
+// goes to its owner's screen window. Answers what it was.
 DISPLAYREMOVAL RemoveLeftWindow(unsigned long xwindow);
 // What the program makes of a window taken away, in its turn. A shown one ends the
 // capture it held, and

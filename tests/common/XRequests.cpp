@@ -31,9 +31,10 @@ XEvent MakeCloseRequest(Display* display, Window window) {
 
 } // namespace
 
-bool AskAboutAGoneWindow(int maps, int unmaps) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
+bool AskAboutAGoneWindow(SDL_Window* connectionOf, int maps, int unmaps) {
+    Display* display = nullptr;
+    Window own = 0;
+    if (!FindX(connectionOf, display, own)) return false;
     const Window gone =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XDestroyWindow(display, gone);
@@ -42,7 +43,15 @@ bool AskAboutAGoneWindow(int maps, int unmaps) {
     for (int i = 0; i < unmaps; i++)
         XUnmapWindow(display, gone);
     XSync(display, False);
-    XCloseDisplay(display);
+    return true;
+}
+
+bool MoveXWindowOver(SDL_Window* connectionOf, unsigned long window) {
+    Display* display = nullptr;
+    Window own = 0;
+    if (!FindX(connectionOf, display, own)) return false;
+    XMoveWindow(display, window, 1, 1);
+    XSync(display, False);
     return true;
 }
 

@@ -4,10 +4,16 @@
 // Requests of the test's own connection to the X server of DISPLAY, kept out of
 // the test files: Xlib's macros would clash with their names.
 
-// Maps, then unmaps, a window that is gone, each request the given number of
+struct SDL_Window;
+
+// Over the connection of the screen window, as the program would: makes and
+// destroys a window, maps, then unmaps it, each request the given number of
 // times, and waits for the server's answers: the process's X error handler meets
-// one BadWindow for each. False without a server.
-bool AskAboutAGoneWindow(int maps, int unmaps);
+// one BadWindow for each. False on a display other than X.
+bool AskAboutAGoneWindow(SDL_Window* connectionOf, int maps, int unmaps);
+// Over the connection of the screen window, moves the window of that X id and
+// waits for the server's answer. False on a display other than X.
+bool MoveXWindowOver(SDL_Window* connectionOf, unsigned long window);
 
 // Destroys, or only unmaps, the window of that X id as another program would, and
 // waits until the server has done it. False without a server.
@@ -20,8 +26,6 @@ bool ShowXDesktop(bool showing);
 // Asks the window of that X id to close (WM_DELETE_WINDOW), as a window manager
 // does, and waits until the server has sent it. False without a server.
 bool SendCloseRequest(unsigned long window);
-
-struct SDL_Window;
 
 // Puts a close request (WM_DELETE_WINDOW) for the screen window in front of its
 // display connection's own queue, as if the connection had read it off the socket:

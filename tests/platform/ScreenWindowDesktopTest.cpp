@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,13 @@ std::string ReadMapState(const char* name) {
 // The window's X id; 0 for none.
 unsigned long FindXWindowId(const char* name) {
     return std::strtoul(ReadXWindowInfo(name, "Window id: ").c_str(), nullptr, 16);
+}
+
+// The X id of the window the window of that name is a dialog of; 0 for none.
+unsigned long ReadTransientFor(const char* name) {
+    const std::string owner = RunForText({"xprop", "-name", name, "WM_TRANSIENT_FOR"});
+    const size_t at = owner.find("0x");
+    return at == std::string::npos ? 0 : std::strtoul(owner.c_str() + at, nullptr, 16);
 }
 
 bool HasWindowManager() {
@@ -729,6 +737,37 @@ TEST_F(ScreenWindowDesktopTest, AWindowOfNoOwnerTakenAwayComesBack) {
     EXPECT_FALSE(Holds(written, kXErrorLine)) << written;
 }
 
+// A maximized window of no owner taken away comes back maximized where it was,
+// and the dialogs it owns belong over its new screen window.
+TEST_F(ScreenWindowDesktopTest, AMaximizedWindowComesBackMaximizedWithItsDialogs) {
+    constexpr const char* kName = "Varnok main";
+    constexpr const char* kDialog = "Varnok dialog";
+    // Sized by the person, as the program's main window is.
+    HWND main = MakeShown(kName, {40, 40, 300, 200}, nullptr, 0, WS_THICKFRAME);
+    HWND dialog = MakeShown(kDialog, {60, 60, 120, 80}, main);
+    platform::ShowWindow(main, platform::SW_MAXIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == main; }));
+    PumpFor(300);
+    WINDOWRECT maximized;
+    ASSERT_TRUE(platform::GetWindowRect(main, maximized));
+    ASSERT_TRUE(AwaitPlace(main, kName, maximized));
+    const unsigned long id = FindXWindowId(kName);
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(ReadTransientFor(kDialog), id);
+    const std::uint32_t displayId = platform::GetDisplayWindowId(main);
+    ASSERT_TRUE(RemoveXWindow(id, /*destroy=*/true));
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetDisplayWindowId(main) != displayId; }));
+    PumpFor(500);
+    EXPECT_TRUE(platform::IsZoomed(main));
+    EXPECT_TRUE(AwaitPlace(main, kName, maximized));
+    const unsigned long comeBack = FindXWindowId(kName);
+    ASSERT_NE(comeBack, id);
+    EXPECT_EQ(ReadTransientFor(kDialog), comeBack);
+    platform::DestroyWindow(dialog);
+    platform::DestroyWindow(main);
+    PumpFor(100);
+}
+
 // The program's own hides, shows, minimizing and restoring, and a window manager
 // that hides the windows as it shows the desktop or another desktop, take no
 // window away.
@@ -776,24 +815,69 @@ TEST_F(ScreenWindowDesktopTest, TheProgramsOwnHidesTakeNoWindowAway) {
     EXPECT_TRUE(ReceivedBy(owner, WM_CLOSE).empty());
 }
 
-// An X error ends no program: each kind is written once, and errors a part of
-// the layer expects are not written at all.
+// The screen window of a window, whose connection to the server is the program's.
+SDL_Window* FindScreenWindow(HWND window) {
+    return SDL_GetWindowFromID(platform::GetDisplayWindowId(window));
+}
+
+// An X error ends no program: each kind is written once, and errors of requests
+// a part of the layer expects to race a window's end are not written at all.
 TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoesOn) {
     // The display sets handlers of its own for a while as it makes and shows a
     // window; the program's is in force again after.
-    MakeShown("Varnok shown", {40, 40, 100, 80});
+    HWND shown = MakeShown("Varnok shown", {40, 40, 100, 80});
     PumpFor(100);
     testing::internal::CaptureStderr();
     {
         platform::QuietDisplayErrors quiet;
-        ASSERT_TRUE(AskAboutAGoneWindow(/*maps=*/0, /*unmaps=*/1));
+        ASSERT_TRUE(AskAboutAGoneWindow(FindScreenWindow(shown), /*maps=*/0, /*unmaps=*/1));
     }
-    ASSERT_TRUE(AskAboutAGoneWindow(/*maps=*/3, /*unmaps=*/2));
+    ASSERT_TRUE(AskAboutAGoneWindow(FindScreenWindow(shown), /*maps=*/3, /*unmaps=*/2));
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(written, kXErrorLine), 2) << written;
     EXPECT_EQ(CountLines(written, "BadWindow"), 2) << written;
     EXPECT_EQ(CountLines(written, "X_MapWindow"), 1) << written;
     EXPECT_EQ(CountLines(written, "X_UnmapWindow"), 1) << written;
+}
+
+// The program's requests about a box that another program destroyed before the
+// program took it raced the box's end: nothing is written. A request about a
+// window the program destroyed itself is a fault of the program's: it is written.
+TEST_F(ScreenWindowDesktopTest, OnlyARequestThatRacedAWindowsEndIsQuiet) {
+    constexpr int kBoxWidth = 120, kBoxHeight = 80;
+    HWND main = MakeShown("Varnok main", {40, 40, 300, 200});
+    HWND box = MakeShown("Varnok taken", {80, 80, kBoxWidth, kBoxHeight}, main);
+    HWND own = MakeShown("Varnok own", {360, 40, 100, 80});
+    platform::SetForegroundWindow(box);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == box; }));
+    PumpFor(300);
+    const unsigned long boxId = FindXWindowId("Varnok taken");
+    const unsigned long ownId = FindXWindowId("Varnok own");
+    ASSERT_NE(boxId, 0u);
+    ASSERT_NE(ownId, 0u);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(RemoveXWindow(boxId, /*destroy=*/true));
+    // The program has not read of the box's end yet.
+    std::vector<std::uint8_t> pixels(std::size_t(kBoxWidth) * kBoxHeight * 4, 0x80);
+    platform::MoveWindow(box, 90, 90, kBoxWidth, kBoxHeight);
+    platform::SetWindowText(box, "Varnok taken again");
+    platform::PresentWindow(box, pixels.data(), kBoxWidth * 4, kBoxWidth, kBoxHeight);
+    platform::SetFocus(main);
+    platform::SetFocus(box);
+    ASSERT_TRUE(PumpUntil([&] { return !platform::HasScreenWindow(box); }));
+    PumpFor(300);
+    const std::string raced = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Holds(raced, kXErrorLine)) << raced;
+
+    platform::DestroyWindow(own);
+    PumpFor(100);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(MoveXWindowOver(FindScreenWindow(main), ownId));
+    PumpFor(100);
+    const std::string fault = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(fault, kXErrorLine), 1) << fault;
+    EXPECT_TRUE(Holds(fault, "BadWindow")) << fault;
+    EXPECT_TRUE(Holds(fault, "X_ConfigureWindow")) << fault;
 }
 
 } // namespace
