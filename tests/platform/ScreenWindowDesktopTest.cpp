@@ -643,6 +643,39 @@ TEST_F(ScreenWindowDesktopTest, KeysTypedAsTheFocusedBoxGoesReachItsOwner) {
     }
 }
 
+// Where no window manager runs, the server leaves the keys to no window once
+// another program destroys the box that has them, and drops what is typed: as
+// soon as the program reads of the box's end, before it takes the input that came
+// before, the owner has the keys on the display, and what is typed then reaches it.
+TEST_F(ScreenWindowDesktopTest, WithoutAWindowManagerAFocusedBoxGoneGivesTheKeysBackAtOnce) {
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND box = MakeShown("Varnok box", {80, 80, 120, 80}, owner);
+    platform::SetForegroundWindow(box);
+    PumpFor(300);
+    ASSERT_EQ(platform::GetFocus(), box);
+    const unsigned long ownerId = FindXWindowId("Varnok owner");
+    const unsigned long boxId = FindXWindowId("Varnok box");
+    ASSERT_NE(boxId, 0u);
+    std::string typed;
+    SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CHAR && window == owner) typed += char(wParam);
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    });
+    // Input for the box waits ahead of its end.
+    Xdotool({"type", "--delay", "0", "abc"});
+    ASSERT_TRUE(RemoveXWindow(boxId, /*destroy=*/true));
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (platform::HasScreenWindow(box) && std::chrono::steady_clock::now() < end)
+        platform::WaitForEvents(10);
+    ASSERT_FALSE(platform::HasScreenWindow(box));
+    const std::string focus = RunForText({"xdotool", "getwindowfocus"});
+    EXPECT_EQ(std::strtoul(focus.c_str(), nullptr, 10), ownerId) << focus;
+    Xdotool({"type", "--delay", "0", "xyz"});
+    EXPECT_TRUE(PumpUntil([&] { return Holds(typed, "z"); })) << "taken: " << typed;
+    EXPECT_EQ(typed, "xyz");
+    SetHandler(AnswerFrame);
+}
+
 // A window that another program destroys or unmaps counts as closed: a box gets
 // WM_CLOSE as from its close button, still holding the keys then as a box closed by
 // the person does, a popup loses the keys, the keys go back to the owner on the
