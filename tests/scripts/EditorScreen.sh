@@ -129,7 +129,7 @@ look() { xwd -root -silent | convert xwd:- rgb:- | md5sum; }
 # the message otherwise. Keys sent while the focus is on no window are lost in the
 # server, before any program could take them.
 focused() {
-    await_window 20 "$2" sh -c '[ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" -eq "$(($1))" ] && echo "$1"' _ "$1" >/dev/null
+    await_window 20 "$2" sh -c '[ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" -ne "$(($1))" ] || echo "$1"' _ "$1" >/dev/null
 }
 # Waits up to 20 s for the program to show its main window only.
 gone() {
