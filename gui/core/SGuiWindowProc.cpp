@@ -9,6 +9,7 @@
 #include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
+#include "platform/ScreenWindow.h"
 #include "platform/Window.h"
 #include "platform/WindowPosition.h"
 
@@ -46,7 +47,11 @@ LRESULT SGui::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         Unregister();
         break;
     case WM_CLOSE:
-        if (!handle || !enabled || OnMessage(kGuiCloseRequest, 0, 0, nullptr) == -1) return 1;
+        // A disabled window refuses a close, save one that lost its screen window to
+        // another program: it counts as closed whatever box runs over it.
+        if (!handle || (!enabled && (offscreen || platform::HasScreenWindow(handle))) ||
+            OnMessage(kGuiCloseRequest, 0, 0, nullptr) == -1)
+            return 1;
         closed = true;
         break;
     case WM_MOVE: {
