@@ -117,6 +117,8 @@ TEST_F(CloseKeyBoxTest, AltF4ClosesTheBoxAsItsCloseButtonDoes) {
 // would cover part of it, hides while it is asked, and the question's keys reach
 // it. Cancelled, the box comes back with the keyboard.
 TEST_F(CloseQuestionTest, AnOpenReplaceBoxHidesWhileTheSaveQuestionShows) {
+    // The close request may still be on its way when the look first runs: it
+    // waits this many turns of the loop for the question.
     constexpr int kQuestionWaits = 10000;
     m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
     PushPressOf(SDLK_RETURN);
