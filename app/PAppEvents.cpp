@@ -193,11 +193,12 @@ void PApp::OnPostCreate(PStartup* startup) {
         m_libraryLoader.Start();
         startup->End();
     }
+    // Placed first: a refusal of the project shows the window on the screen.
+    if (startup && !LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName))
+        FitInWorkArea(*this);
     const SString project = GetCommandLineArg(0);
     if (!project.IsEmpty())
         m_project->OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
-    if (startup && !LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName))
-        FitInWorkArea(*this);
     ShowCell(kFindPanelCell, false);
 }
 

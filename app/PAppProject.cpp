@@ -92,6 +92,9 @@ void PApp::OnAssetsAdded() {
 
 void PApp::OnAssetRenamed(int kind) {
     RefreshAssetList(kind, /*refreshKeywords=*/true);
+    // The pages were flushed before the rename: what they still show names the old
+    // asset, and the game settings shown again read the renamed script.
+    CloseAssetEditors(/*discard=*/true);
 }
 
 void PApp::OnAssetDeleted(int kind) {

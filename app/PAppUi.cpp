@@ -1,13 +1,16 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "app/PApp.h"
 #include "core/disk/SDisk.h"
 #include "editors/dialog/PPageDialog.h"
 #include "gui/boxes/SGuiBox.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/SAPPSTATE.h"
 #include "gui/text/SGuiText.h"
+#include "platform/Focus.h"
 #include "platform/MessageLoop.h"
 #include "platform/Threads.h"
 #include "shell/EditorIcons.h"
@@ -31,6 +34,37 @@ void PrintLine(const char* text, const char* suffix) {
     line.ReplaceChar('\n', ' ');
     std::fprintf(stderr, "%s%s\n", line.GetText(), suffix);
 }
+
+// The question is drawn in the main window, under every other window the
+// program shows (a find or replace box): those hide while it is asked, the
+// keyboard with the main window, and come back after with the keyboard where it was.
+class WindowsOverQuestion {
+public:
+    explicit WindowsOverQuestion(SGui& main) : m_main(main), m_focus(platform::GetFocus()) {
+        AppState->windowMap.ForEach([this](HWND, SGui* window) {
+            if (window != &m_main && window->shown) m_hidden.push_back(window);
+        });
+        for (SGui* window : m_hidden)
+            window->Show(false);
+        if (HadKeyboard()) platform::SetFocus(m_main.handle);
+    }
+    ~WindowsOverQuestion() {
+        // A window that went during the question is not touched.
+        for (SGui* window : m_hidden)
+            if (AppState->windowMap.FindWindow(window)) window->Show(true);
+        if (HadKeyboard() && AppState->windowMap.Find(m_focus)) platform::SetFocus(m_focus);
+    }
+    WindowsOverQuestion(const WindowsOverQuestion&) = delete;
+    WindowsOverQuestion& operator=(const WindowsOverQuestion&) = delete;
+
+private:
+    // One of the hidden windows had the keyboard.
+    bool HadKeyboard() const { return m_focus && m_focus != m_main.handle; }
+
+    SGui& m_main;
+    const HWND m_focus;
+    std::vector<SGui*> m_hidden;
+};
 
 } // namespace
 
@@ -107,7 +141,11 @@ int64_t PApp::RunMessage(const char* text, int row) {
     closable = false;
     if (m_question->text) m_question->text->SetText(text ? text : "");
     Relayout();
-    const int64_t answer = PumpMessagesUntilUser();
+    int64_t answer = 0;
+    {
+        const WindowsOverQuestion uncovered(*this);
+        answer = PumpMessagesUntilUser();
+    }
     // The answer gave the close button back; a sheet that holds it keeps it.
     closable = wasClosable;
     mainStack->SetPage(remembered);

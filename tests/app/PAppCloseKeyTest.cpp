@@ -10,6 +10,8 @@
 #include "editors/script/ProcessInterpreter.h"
 #include "gui/boxes/BoxTest.h"
 #include "gui/controls/SGuiTab.h"
+#include "platform/Focus.h"
+#include "platform/WindowPosition.h"
 #include "project/PProjectModel.h"
 #include "shell/PQuestion.h"
 
@@ -73,6 +75,7 @@ protected:
 };
 
 using CloseKeyBoxTest = BoxTestOn<AppTest>;
+using CloseQuestionTest = BoxTestOn<CloseKeyTest>;
 
 } // namespace
 
@@ -108,4 +111,44 @@ TEST_F(CloseKeyBoxTest, AltF4ClosesTheBoxAsItsCloseButtonDoes) {
     DispatchWaiting();
     EXPECT_NE(m_app->handle, nullptr) << "the main window stays";
     EXPECT_FALSE(m_app->modalRunning);
+}
+
+// The save question is drawn in the main window: an open Replace box, which
+// would cover part of it, hides while it is asked, and the question's keys reach
+// it. Cancelled, the box comes back with the keyboard.
+TEST_F(CloseQuestionTest, AnOpenReplaceBoxHidesWhileTheSaveQuestionShows) {
+    // The close request may still be on its way when the look first runs: it
+    // waits this many turns of the loop for the question.
+    constexpr int kQuestionWaits = 10000;
+    m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
+    PushPressOf(SDLK_RETURN);
+    PushText("//line");
+    DispatchWaiting();
+    PressKey(SDLK_h, {SDLK_LCTRL});
+    SGui* box = FindGuiWindow(platform::GetFocus());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box, m_app.get()) << "Ctrl+H opened the Replace box";
+    ASSERT_TRUE(platform::IsWindowVisible(box->handle));
+
+    bool asked = false;
+    int waits = 0;
+    std::function<void(SGui&)> look = [&](SGui&) {
+        if (!m_app->IsMessageShown() && m_app->handle && ++waits < kQuestionWaits)
+            return DuringRun(look);
+        if (!m_app->IsMessageShown()) return;
+        asked = true;
+        EXPECT_FALSE(platform::IsWindowVisible(box->handle)) << "the box covers the question";
+        EXPECT_EQ(platform::GetFocus(), m_app->handle);
+        Picture(*m_app, "save-question-over-replace-box");
+        PushPressOf(SDLK_ESCAPE);
+    };
+    // The look runs inside the question's loop, once the close request was taken.
+    m_driver.actions.push_back(look);
+    const HWND driver = m_driver.handle;
+    LoopInput::Run([this] { PushWindowEvent(m_app->handle, SDL_WINDOWEVENT_CLOSE); },
+                   {[driver] { platform::PostMessage(driver, WM_TASK_DONE, 0, 0); }});
+    ASSERT_TRUE(asked);
+    ASSERT_NE(m_app->handle, nullptr) << "cancelled: the program goes on";
+    EXPECT_TRUE(platform::IsWindowVisible(box->handle)) << "the box came back";
+    EXPECT_EQ(platform::GetFocus(), box->handle);
 }

@@ -3,10 +3,14 @@
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "editors/object/PPageObject.h"
+#include "editors/project/PPageProject.h"
+#include "editors/scene/PPageScene.h"
+#include "editors/script/PGuiCode.h"
 #include "graphics/Pictures.h"
 #include "graphics/SImage.h"
 #include "graphics/SSurface.h"
 #include "gui/controls/SGuiButton.h"
+#include "gui/controls/SGuiTab.h"
 #include "gui/list/SGuiList.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/text/SGuiText.h"
@@ -17,6 +21,7 @@
 #include "tests/app/AppTest.h"
 #include "tests/common/ImagePixels.h"
 #include "tests/common/LoopInput.h"
+#include "tests/editors/script/ProcessInterpreter.h"
 #include "tests/gui/boxes/BoxTest.h"
 #include <filesystem>
 #include <string>
@@ -616,4 +621,97 @@ TEST_F(AssetRenameTest, TheListKeepsASelectionThroughRenameCopyAndDelete) {
 
     EXPECT_TRUE(Answer(pressF2, {m_app->handle}, "_END"));
     EXPECT_EQ(selected(), "O_END");
+}
+
+namespace {
+
+// The project page's Script tab, which jumps to S_HOME, and the scene page with
+// S_HOME open, both left open while assets are renamed from their lists.
+class OpenEditorsRenameTest : public AssetRenameTest {
+protected:
+    static void SetUpTestSuite() { ProcessInterpreter::Make(); }
+    static void TearDownTestSuite() { ProcessInterpreter::Drop(); }
+    void SetUp() override {
+        AssetRenameTest::SetUp();
+        m_app->assistedScripting = false;
+        m_app->SwitchScriptViews(false);
+        project = m_app->GetPageProject();
+        ASSERT_NE(project, nullptr);
+        TypeScriptLine("jump S_HOME");
+        OpenByClicks(PPage::kScenePage, "S_HOME");
+    }
+    // The project page's Script tab, a click into its text, and a line typed at
+    // its end.
+    void TypeScriptLine(const char* line) {
+        ClickControl(Control(PApp::kTabIds[PPage::kProjectPage]));
+        project->tab->SelectTab(project->tab->tabs[size_t(PPageProject::kScriptTab)]->id,
+                                /*byUser=*/true);
+        m_app->Redraw(/*force=*/true);
+        ClickControl(project->codeView);
+        PressKey(SDLK_END, {SDLK_LCTRL});
+        PressKey(SDLK_RETURN);
+        PushText(line);
+        DispatchWaiting();
+    }
+    // The asset's row of the page's navigator clicked, F2, and the name typed.
+    void RenameFromList(int pageKind, const char* name, const char* typed) {
+        ClickControl(Control(PApp::kTabIds[pageKind]));
+        auto* listPage = dynamic_cast<PPageAsset*>(m_app->GetPageOfKind(pageKind));
+        ASSERT_NE(listPage, nullptr);
+        ClickRow(listPage->list, name);
+        EXPECT_TRUE(Answer(
+            [] {
+                PushKey(SDLK_F2, true);
+                PushKey(SDLK_F2, false);
+            },
+            {m_app->handle}, typed))
+            << "F2 opened no name box";
+    }
+    std::string Script() const { return TextOf(PPageProject::kCodeId).GetText(); }
+    // The rows of the scene page's item lists.
+    std::string SceneItems() const {
+        std::string rows;
+        for (const SGuiList* items : m_app->GetPageScene()->itemLists) {
+            const SArray<ID> all = items->GetAllItems();
+            for (int i = 0; i < all.GetCount(); i++)
+                rows += std::string(items->GetSubText(all[i], SGuiList::kFirst).GetText()) + " ";
+        }
+        return rows;
+    }
+
+    PPageProject* project = nullptr;
+};
+
+} // namespace
+
+// A rename reaches the pages that stay open: the script shows the new scene name
+// and a line typed after it saves the new name, not the old; the scene page shows
+// the object under its new name once opened again.
+TEST_F(OpenEditorsRenameTest, TheOpenScriptAndScenePageTakeTheNewNames) {
+    ASSERT_NE(Script().find("jump S_HOME"), std::string::npos);
+    ASSERT_NE(SceneItems().find("O_HERO"), std::string::npos);
+
+    RenameFromList(PPage::kScenePage, "S_HOME", "_HOUSE");
+    ASSERT_NE(m_app->GetProject().FindAsset("S_HOUSE"), nullptr);
+    EXPECT_NE(Script().find("jump S_HOUSE"), std::string::npos);
+    EXPECT_EQ(Script().find("jump S_HOME"), std::string::npos);
+    TypeScriptLine("//more");
+    PressKey(SDLK_s, {SDLK_LCTRL});
+    EXPECT_FALSE(m_app->IsModified()) << "saved";
+    std::string saved = SavedProject();
+    EXPECT_NE(saved.find("jump S_HOUSE"), std::string::npos);
+    EXPECT_NE(saved.find("//more"), std::string::npos);
+    EXPECT_EQ(saved.find("jump S_HOME"), std::string::npos);
+
+    OpenByClicks(PPage::kScenePage, "S_HOUSE");
+    RenameFromList(PPage::kObjectPage, "O_HERO", "_GATE");
+    ASSERT_NE(m_app->GetProject().FindAsset("O_GATE"), nullptr);
+    EXPECT_EQ(SceneItems().find("O_HERO"), std::string::npos);
+    OpenByClicks(PPage::kScenePage, "S_HOUSE");
+    EXPECT_NE(SceneItems().find("O_GATE"), std::string::npos);
+    EXPECT_EQ(SceneItems().find("O_HERO"), std::string::npos);
+    PressKey(SDLK_s, {SDLK_LCTRL});
+    saved = SavedProject();
+    EXPECT_NE(saved.find("O_GATE"), std::string::npos);
+    EXPECT_EQ(saved.find("O_HERO"), std::string::npos);
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "editors/project/PPageProject.h"
+#include "editors/scene/PGuiScene.h"
+#include "editors/scene/PPageScene.h"
 #include "graphics/Pictures.h"
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
@@ -140,4 +142,35 @@ TEST_F(ToolbarLayoutTest, TheProjectPageFitsASmallScreen) {
     ASSERT_NE(remove, nullptr);
     EXPECT_GT(remove->cell->rect.w, 0);
     EXPECT_LE(remove->cell->rect.x + remove->cell->rect.w, ContentWidth());
+}
+
+// On a 1024 x 768 screen the window may take the whole screen, and the scene
+// page shows its list beside its view: a double click on a row opens the scene,
+// whose view keeps its icon strip whole.
+TEST_F(ToolbarLayoutTest, TheScenePageOpensASceneFromItsListOnASmallScreen) {
+    constexpr int kListWidth = 100;
+    const VEC2 least = m_app->GetMinTrackSize();
+    EXPECT_LE(least.x, kSmallestWidth);
+    EXPECT_LE(least.y, kScreenHeight);
+    m_app->SelectPage(PPage::kScenePage);
+    SizeWindow(kSmallestWidth, kScreenHeight);
+    PPageScene* page = m_app->GetPageScene();
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(page->list->cell->rect.w, kListWidth);
+    ClickRow(page->list, "S_HOME", /*clicks=*/2);
+    ASSERT_STREQ(page->openName.GetText(), "S_HOME");
+    m_app->Paint();
+    SavePicture(*ReadAll(m_app->gpu), "editor-scene-page-1024x768");
+    const REC2 list = page->list->cell->rect;
+    const REC2 view = page->GetView()->cell->rect;
+    EXPECT_GE(list.w, kListWidth);
+    EXPECT_GE(view.x, list.x + list.w) << "the view covers the list";
+    EXPECT_LE(view.x + view.w, ContentWidth());
+    for (SGuiList* panel : {page->scenePanel, page->layerPanel, page->itemPanel, page->zoomPanel}) {
+        const REC2 at = panel->cell->rect;
+        EXPECT_GT(at.w, 0);
+        EXPECT_LE(at.x + at.w, view.x + view.w);
+    }
+    EXPECT_GT(page->properties->cell->rect.w, 0);
+    EXPECT_LE(page->properties->cell->rect.x + page->properties->cell->rect.w, ContentWidth());
 }
