@@ -54,6 +54,11 @@ bool IsAnyPlatformTicked(const SJsonObj& document) {
     return false;
 }
 
+SString MissingFileLine(const SString& path, const SString& otherwise) {
+    const SString loop = DescribeLinkLoop(path);
+    return loop.IsEmpty() ? otherwise : "ERROR: cannot read " + loop;
+}
+
 SString StageLine(const char* words) {
     SString line(words);
     line += SString(kEllipsis);

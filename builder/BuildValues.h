@@ -33,6 +33,10 @@ inline constexpr const char* kPlatformNames[] = {"Windows", "iOS", "Android", "W
 // Whether the project document ticks a platform.
 bool IsAnyPlatformTicked(const SJsonObj& document);
 
+// The log line for a file the build cannot find or read: where its links go round or
+// run on past the system's limit, when they do, and the line given otherwise.
+SString MissingFileLine(const SString& path, const SString& otherwise);
+
 // A log line that announces a stage: the words and the ellipsis byte.
 SString StageLine(const char* words);
 // The size line of an item or the total: " \x95 name (k.d KB)", at least 104 bytes.

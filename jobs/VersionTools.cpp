@@ -33,6 +33,9 @@ constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kDelete = 0x7F;
 constexpr char32_t kLastControl = 0x9F;
 constexpr char32_t kLastBasicPlane = 0xFFFF;
+// Characters a person cannot see in a quote, shown as the controls are.
+constexpr char32_t kNoBreakSpace = 0xA0;
+constexpr char32_t kSoftHyphen = 0xAD;
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -84,10 +87,10 @@ void WriteVersionLines(std::string& script, const SString& version) {
 
 // A character of a quoted line as a person can see it, in the code page: a quotation
 // mark and a backslash escaped, a control character (C0, DEL and C1, which takes in the
-// five bytes the code page leaves undefined) as "\t", "\r" or "\x" and two digits, and a
-// character the code page lacks as "\u" and four digits ("\U" and eight above the basic
-// plane). Each escape has its own count of digits, so that no digit after it reads as
-// part of it.
+// five bytes the code page leaves undefined), a no-break space and a soft hyphen as "\t",
+// "\r" or "\x" and two digits, and a character the code page lacks as "\u" and four
+// digits ("\U" and eight above the basic plane). Each escape has its own count of digits,
+// so that no digit after it reads as part of it.
 std::string ShowCharacter(char32_t c) {
     switch (c) {
     case '\\':
@@ -102,7 +105,8 @@ std::string ShowCharacter(char32_t c) {
         break;
     }
     const int byte = UnicodeToCp1252(c);
-    const bool control = c < kFirstPrintable || (c >= kDelete && c <= kLastControl);
+    const bool control = c < kFirstPrintable || (c >= kDelete && c <= kLastControl) ||
+                         c == kNoBreakSpace || c == kSoftHyphen;
     if (byte >= 0 && !control) return std::string(1, char(byte));
     const char* form = control ? "\\x%02X" : c > kLastBasicPlane ? "\\U%08X" : "\\u%04X";
     char escape[sizeof "\\UFFFFFFFF"];

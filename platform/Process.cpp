@@ -214,11 +214,15 @@ bool ExchangeData(FileDescriptor& inputEnd, const char* input, int inputSize, in
     return true;
 }
 
+// Where a program's standard error goes.
+enum class Errors { Dropped, Merged, Shown };
+
 // Runs the program with its standard input fed from input (null: empty) and its
-// standard output, and with mergeErrors its standard error, going to output
-// (null: to nowhere). Whatever does not go to output goes to /dev/null.
+// standard output, and with merged errors its standard error, going to output
+// (null: to nowhere). Shown errors go to this process's standard error; whatever
+// else does not go to output goes to /dev/null.
 bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input, int inputSize,
-                  const OutputSink* output, bool mergeErrors, std::int64_t maxOutput = -1,
+                  const OutputSink* output, Errors errors, std::int64_t maxOutput = -1,
                   MappedBuffer* into = nullptr) {
     FileDescriptor outputRead, outputWrite, inputRead, inputWrite;
     if (output && !OpenPipe(outputRead, outputWrite)) return false;
@@ -236,9 +240,9 @@ bool RunWithPipes(const std::vector<std::string>& osArguments, const void* input
         posix_spawn_file_actions_adddup2(actions.Get(), outputWrite.Get(), STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (output && mergeErrors)
+    if (output && errors == Errors::Merged)
         posix_spawn_file_actions_adddup2(actions.Get(), outputWrite.Get(), STDERR_FILENO);
-    else
+    else if (errors != Errors::Shown)
         posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = Spawn(osArguments, nullptr, actions);
     if (pid < 0) return false;
@@ -283,19 +287,21 @@ bool RunOsProgram(const std::vector<std::string>& osArguments, const char* folde
 
 bool RunPiped(const std::vector<std::string>& arguments, const void* input, int inputSize,
               const OutputSink& output) {
-    return RunWithPipes(ToOsArguments(arguments), input, inputSize, &output,
-                        /*mergeErrors=*/true);
+    return RunWithPipes(ToOsArguments(arguments), input, inputSize, &output, Errors::Merged);
 }
 
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
                     const OutputSink* output, std::int64_t maxOutput) {
-    return RunWithPipes(osArguments, input, inputSize, output, /*mergeErrors=*/false, maxOutput);
+    return RunWithPipes(osArguments, input, inputSize, output, Errors::Dropped, maxOutput);
+}
+
+bool RunOsShowingErrors(const std::vector<std::string>& osArguments) {
+    return RunWithPipes(osArguments, nullptr, 0, nullptr, Errors::Shown);
 }
 
 bool RunOsForOutputInto(const std::vector<std::string>& osArguments, MappedBuffer& output) {
-    return output.IsReserved() &&
-           RunWithPipes(osArguments, nullptr, 0, &kNoOutput, /*mergeErrors=*/false,
-                        std::int64_t(output.GetRoomSize()), &output);
+    return output.IsReserved() && RunWithPipes(osArguments, nullptr, 0, &kNoOutput, Errors::Dropped,
+                                               std::int64_t(output.GetRoomSize()), &output);
 }
 
 std::string FindProgramInPath(const char* name) {

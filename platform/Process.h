@@ -43,6 +43,10 @@ bool RunPiped(const std::vector<std::string>& arguments, const void* input, int 
 // The argument vector is in the OS's form.
 bool RunOsForOutput(const std::vector<std::string>& osArguments, const void* input, int inputSize,
                     const OutputSink* output, std::int64_t maxOutput = -1);
+// The same for a program whose standard output is of no use: it goes to nowhere, and its
+// standard error is this process's own, so that what it says of a failure reaches the
+// console.
+bool RunOsShowingErrors(const std::vector<std::string>& osArguments);
 // The same with the standard output read straight into output, for output of up
 // to tens of megabytes: false once it would pass output's capacity. Needs a
 // reserved output.

@@ -4,11 +4,14 @@
 #include "platform/XdgFolders.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory_resource>
+#include <random>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,20 +30,85 @@ char ToLowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-struct NoCaseHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const {
-        constexpr size_t kBasis = 14695981039346656037ull;
-        constexpr size_t kPrime = 1099511628211ull;
-        size_t hash = kBasis;
-        for (char c : text)
-            hash = (hash ^ static_cast<unsigned char>(ToLowerAscii(c))) * kPrime;
-        return hash;
+// A hash of a name without regard to case, keyed with a random key of the
+// process, so that no store file can choose names that pile into one run of a
+// table: SipHash-1-3 of the bytes as ToLowerAscii gives them.
+class NoCaseHash {
+public:
+    NoCaseHash() {
+        static const std::array<uint64_t, 2> kKey = MakeKey();
+        for (size_t i = 0; i < m_state.size(); ++i)
+            m_state[i] = kKey[i % 2] ^ kStart[i];
     }
+
+    NoCaseHash& Add(std::string_view text) {
+        for (char c : text) {
+            m_word |= uint64_t(static_cast<unsigned char>(ToLowerAscii(c))) << (8 * (m_count % 8));
+            if (++m_count % 8 == 0) AddWord();
+        }
+        return *this;
+    }
+
+    NoCaseHash& Add(uint32_t number) {
+        const char bytes[] = {char(number), char(number >> 8), char(number >> 16),
+                              char(number >> 24)};
+        return Add(std::string_view(bytes, sizeof bytes));
+    }
+
+    uint64_t Finish() {
+        m_word |= m_count << 56;
+        AddWord();
+        m_state[2] ^= kFinishMark;
+        for (int round = 0; round < kFinishRounds; ++round)
+            Round();
+        return m_state[0] ^ m_state[1] ^ m_state[2] ^ m_state[3];
+    }
+
+private:
+    // "somepseudorandomlygeneratedbytes", as SipHash begins.
+    static constexpr uint64_t kStart[] = {0x736F6D6570736575ull, 0x646F72616E646F6Dull,
+                                          0x6C7967656E657261ull, 0x7465646279746573ull};
+    static constexpr uint64_t kFinishMark = 0xFF;
+    static constexpr int kFinishRounds = 3;
+
+    static std::array<uint64_t, 2> MakeKey() {
+        std::array<uint64_t, 2> key{};
+        std::random_device device;
+        for (uint64_t& word : key)
+            word = uint64_t(device()) << 32 | device();
+        return key;
+    }
+
+    void AddWord() {
+        m_state[3] ^= m_word;
+        Round();
+        m_state[0] ^= m_word;
+        m_word = 0;
+    }
+
+    void Round() {
+        uint64_t& v0 = m_state[0];
+        uint64_t& v1 = m_state[1];
+        uint64_t& v2 = m_state[2];
+        uint64_t& v3 = m_state[3];
+        v0 += v1;
+        v1 = std::rotl(v1, 13) ^ v0;
+        v0 = std::rotl(v0, 32);
+        v2 += v3;
+        v3 = std::rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = std::rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = std::rotl(v1, 17) ^ v2;
+        v2 = std::rotl(v2, 32);
+    }
+
+    std::array<uint64_t, 4> m_state;
+    uint64_t m_word = 0;
+    uint64_t m_count = 0; // bytes added
 };
 
 struct NoCaseEqual {
-    using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {
         return a.size() == b.size() &&
                std::equal(a.begin(), a.end(), b.begin(),
@@ -179,32 +247,69 @@ std::optional<std::string_view> UnescapeField(std::string_view text,
     return std::string_view(bytes, count);
 }
 
-// A table of record numbers, found by open addressing. It is sized once for
-// every record the store can hold, so it never grows; at most half full.
+// A table of record numbers, found by open addressing. It grows as records are
+// added, so that it is never more than half full and every probe ends at an
+// empty slot within it.
 class RecordIndex {
 public:
-    void Reserve(size_t records) {
-        size_t slots = kLeastSlots;
-        while (slots < 2 * records)
-            slots *= 2;
-        m_slots.assign(slots, kNoRecord);
+    // Room for that many records before the table first grows.
+    void Reserve(size_t records) { Resize(GetSlotsFor(records)); }
+
+    // The record matching, or kNoRecord.
+    template <class Matches>
+    uint32_t Find(uint32_t hash, Matches matches) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask, probes = 0; probes < m_slots.size();
+             at = (at + 1) & mask, ++probes) {
+            const SLOT& slot = m_slots[at];
+            if (slot.record == kNoRecord) break;
+            if (slot.hash == hash && matches(slot.record)) return slot.record;
+        }
+        return kNoRecord;
     }
 
-    // The slot that holds a record matching, or the empty one where it would go.
-    template <class Matches>
-    uint32_t& Find(size_t hash, Matches matches) {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            uint32_t& slot = m_slots[at];
-            if (slot == kNoRecord || matches(slot)) return slot;
-        }
+    // For a record that Find does not find.
+    void Add(uint32_t hash, uint32_t record) {
+        if (2 * (m_count + 1) > m_slots.size()) Resize(2 * m_slots.size());
+        Place({record, hash});
+        ++m_count;
     }
 
     static constexpr uint32_t kNoRecord = UINT32_MAX;
 
 private:
+    // The hash's low 32 bits, which choose the slot in any table that record
+    // numbers of 32 bits can fill.
+    struct SLOT {
+        uint32_t record = kNoRecord;
+        uint32_t hash = 0;
+    };
+
+    static size_t GetSlotsFor(size_t records) {
+        size_t slots = kLeastSlots;
+        while (slots < 2 * records)
+            slots *= 2;
+        return slots;
+    }
+
+    void Place(SLOT slot) {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = slot.hash & mask;
+        while (m_slots[at].record != kNoRecord)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+
+    void Resize(size_t slots) {
+        std::vector<SLOT> old(slots);
+        old.swap(m_slots);
+        for (const SLOT& slot : old)
+            if (slot.record != kNoRecord) Place(slot);
+    }
+
     static constexpr size_t kLeastSlots = 16;
-    std::vector<uint32_t> m_slots;
+    std::vector<SLOT> m_slots = std::vector<SLOT>(kLeastSlots);
+    size_t m_count = 0;
 };
 
 // A line under a key: a value, or a line that does not parse, kept as it is.
@@ -242,7 +347,8 @@ public:
         for (size_t at = text.find("\n["); at != std::string_view::npos;
              at = text.find("\n[", at + 2))
             ++keyLines;
-        // One more of each for the value a write sets.
+        // Only a first guess: a line that begins with '[' may be a value too.
+        // The indexes grow with what the parse finds.
         m_keys.reserve(keyLines + 2);
         m_lines.reserve(lines - keyLines + 1);
         m_paths.Reserve(keyLines + 2);
@@ -262,22 +368,28 @@ public:
 
     // The key of that path, added last when it is missing.
     uint32_t GetKey(std::string_view path) {
-        uint32_t& slot = m_paths.Find(NoCaseHash()(path), [&](uint32_t record) {
-            return NoCaseEqual()(m_keys[record].path, path);
-        });
-        if (slot == RecordIndex::kNoRecord) slot = AddKey(path, true);
-        return slot;
+        const uint32_t hash = uint32_t(NoCaseHash().Add(path).Finish());
+        uint32_t key = m_paths.Find(
+            hash, [&](uint32_t record) { return NoCaseEqual()(m_keys[record].path, path); });
+        if (key == RecordIndex::kNoRecord) {
+            key = AddKey(path, true);
+            m_paths.Add(hash, key);
+        }
+        return key;
     }
 
     // A value replaces the one of its name, in that one's place, or comes last.
     void SetValue(uint32_t key, std::string_view name, uint32_t type, std::string_view data) {
-        uint32_t& slot = m_names.Find(HashName(key, name), [&](uint32_t record) {
+        const uint32_t hash = uint32_t(NoCaseHash().Add(key).Add(name).Finish());
+        uint32_t line = m_names.Find(hash, [&](uint32_t record) {
             return m_lines[record].key == key && NoCaseEqual()(m_lines[record].name, name);
         });
-        if (slot == RecordIndex::kNoRecord)
-            slot = AddLine(key, name, true);
-        m_lines[slot].type = type;
-        m_lines[slot].data = data;
+        if (line == RecordIndex::kNoRecord) {
+            line = AddLine(key, name, true);
+            m_names.Add(hash, line);
+        }
+        m_lines[line].type = type;
+        m_lines[line].data = data;
     }
 
     std::string Serialise(size_t sizeHint) const {
@@ -310,12 +422,6 @@ public:
     }
 
 private:
-    static size_t HashName(uint32_t key, std::string_view name) {
-        constexpr size_t kKeyMix = 0x9E3779B97F4A7C15ull;
-        size_t hash = NoCaseHash()(name) ^ (key * kKeyMix);
-        return hash ^ (hash >> 32);
-    }
-
     uint32_t AddKey(std::string_view path, bool hasPath) {
         StoredKey& key = m_keys.emplace_back();
         key.path = path;

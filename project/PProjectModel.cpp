@@ -96,9 +96,13 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     m_projectPath.Set("");
     m_host.UpdateTitle();
     if (!ReadProjectFile(path)) {
-        // The author sees the path as the desktop writes it.
-        SString shown(path ? path : "");
-        shown.ReplaceChar('\\', '/');
+        // The author sees the path as the desktop writes it, and where its links go
+        // round when they do.
+        SString shown = DescribeLinkLoop(SString(path ? path : ""));
+        if (shown.IsEmpty()) {
+            shown = path ? path : "";
+            shown.ReplaceChar('\\', '/');
+        }
         m_host.ShowMessage((SString("The project file cannot be read:\r\n") + shown).GetText());
         m_document.Clear();
         return false;

@@ -168,7 +168,7 @@ bool WriteDirection(OBJECT_RUN& run, const SJsonObj* anim, int animIndex, int di
     for (int k = 0; k < count; k++) {
         const SString path = MakeFrameFile(prefix, k);
         if (!IsSafeAnimName(name) || !SDisk().FileExists(path.GetText()))
-            return run.Fail("ERROR: cannot find " + ShownPath(path));
+            return run.Fail(MissingFileLine(path, "ERROR: cannot find " + ShownPath(path)));
         const SJsonObj* frame = ObjectAt(frames, k);
         if (!frame) return run.Fail("ERROR: please update assets");
         for (const char* key : {"xtrim", "ytrim", "wtrim", "htrim"})

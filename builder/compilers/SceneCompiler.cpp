@@ -74,7 +74,7 @@ bool WriteBackground(const SCENE_BUILD& scene, const SString& folder) {
     int width = 0;
     int height = 0;
     if (!ProbePictureFile(back.GetText(), &width, &height))
-        return scene.Fail("ERROR: missing BACK.png");
+        return scene.Fail(MissingFileLine(back, "ERROR: missing BACK.png"));
     scene.game.WriteU16(uint16_t(width));
     scene.game.WriteU16(uint16_t(height));
     if (ReadBool(settings, "backNoTex")) {

@@ -89,7 +89,7 @@ struct IMAGE_WRITER {
         if (present) image.Load(&file, -1);
         if (Convert(image, limit)) return true;
         if (required) {
-            builder.Log((SString("ERROR: missing IMAGE/") + name).GetText());
+            builder.Log(MissingFileLine(path, SString("ERROR: missing IMAGE/") + name).GetText());
             return false;
         }
         if (!present) return true;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "builder/PBuilder.h"
+#include "core/disk/COPY_FAILURE.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -27,9 +29,10 @@ std::string OsText(const SString& text) {
     return text.GetUtf8().GetText();
 }
 
-// True when the tool ran and exited with status 0; what it prints is dropped.
+// True when the tool ran and exited with status 0. What it prints is dropped, but what
+// it says of a failure reaches the console.
 bool RunTool(const std::vector<std::string>& osArguments) {
-    return platform::RunOsForOutput(osArguments, nullptr, 0, /*output=*/nullptr);
+    return platform::RunOsShowingErrors(osArguments);
 }
 
 // A password handed to a tool as a file of the user's alone, never as an argument
@@ -69,7 +72,7 @@ bool SignAndroidBundle(PBuilder& app, const SString& bundle, const SString& keys
 
 bool BuildUniversalApk(PBuilder& app, const SString& bundle, const SString& apk,
                        const SString& keystore, const SString& alias, const SString& keyPassword,
-                       const SString& storePassword) {
+                       const SString& storePassword, SString* failure) {
     if (!IsUsablePassword(storePassword) || !IsUsablePassword(keyPassword)) return false;
     const SString bundletool = app.FindBundletoolJar();
     const SString java = app.GetJavaPath();
@@ -89,11 +92,18 @@ bool BuildUniversalApk(PBuilder& app, const SString& bundle, const SString& apk,
     SDisk disk;
     const SString unpacked = apkSet + ".content\\";
     const SString universal = unpacked + "universal.apk";
-    bool made = ran && UnzipFile(apkSet.GetText(), unpacked.GetText()) &&
-                disk.FileExists(universal.GetText());
+    COPY_FAILURE unzipped;
+    bool made = ran && UnzipFile(apkSet.GetText(), unpacked.GetText(), &unzipped);
+    // An APK set that is missing or damaged is the tool's fault, and a tool that failed
+    // has said why; a file that could not be written is named.
+    if (!made && unzipped.fault == platform::CopyFault::Target)
+        TellFailure(failure, DescribeCopyFailure(unzipped, apkSet.GetText()));
+    made = made && disk.FileExists(universal.GetText());
     if (made) {
         if (!apk.IsEmpty() && disk.FileExists(apk.GetText())) DeleteFileForce(apk.GetText());
         made = disk.CopyFile(universal.GetText(), apk.GetText(), /*makeFolder=*/false);
+        if (!made)
+            TellFailure(failure, DescribeCopyFailure(disk.GetCopyFailure(), universal.GetText()));
     }
     disk.DeleteFolder(unpacked.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
     DeleteFileForce(apkSet.GetText());

@@ -7,13 +7,16 @@
 // blank, a tab or a quotation mark, and a tool that cannot be found; a tool that
 // fails or leaves nothing behind gives false too. Nothing is logged, and the
 // passwords reach the tools in files of the user's alone in the temporary
-// folder, removed when the tool ends, never on a command line.
+// folder, removed when the tool ends, never on a command line. What a tool says on its
+// standard error reaches the console.
 
 // Signs the App Bundle in place.
 bool SignAndroidBundle(PBuilder& app, const SString& bundle, const SString& keystore,
                        const SString& alias, const SString& keyPassword,
                        const SString& storePassword);
-// Writes the signed universal APK of the bundle to apk, replacing what is there.
+// Writes the signed universal APK of the bundle to apk, replacing what is there. When the
+// tool's APK set cannot be unpacked or its APK copied, failure, when given, gets the file
+// that could not be read or written, why and what to do.
 bool BuildUniversalApk(PBuilder& app, const SString& bundle, const SString& apk,
                        const SString& keystore, const SString& alias, const SString& keyPassword,
-                       const SString& storePassword);
+                       const SString& storePassword, SString* failure = nullptr);

@@ -148,9 +148,10 @@ bool PBuilder::PackageAndroid(const BUILD_PARAMS& params, const SJsonObj& job, i
             return false;
         }
     } else {
-        if (!BuildUniversalApk(*this, bundlePath, apkPath, signFile, signAlias, signPass,
-                               signStore)) {
-            Log("ERROR: cannot sign APK");
+        SString failure;
+        if (!BuildUniversalApk(*this, bundlePath, apkPath, signFile, signAlias, signPass, signStore,
+                               &failure)) {
+            Log(failure.IsEmpty() ? "ERROR: cannot sign APK" : ("ERROR: " + failure).GetText());
             return false;
         }
         DeleteFileForce(bundlePath.GetText());

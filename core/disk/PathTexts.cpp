@@ -51,8 +51,16 @@ SString ShowWithLinkTarget(const SString& path, bool& missing) {
 // Why a link that leads nowhere cannot be used, after the file it names.
 constexpr const char* kDanglingLink = "there is no such file; put it back or mend the link";
 
-// The path, the link where its links go round or run on past the system's limit, why
-// and what to do, for after "cannot read " and the like; empty when they do neither.
+} // namespace
+
+SString ShownPath(const SString& path) {
+    if (path.IsEmpty()) return path;
+    std::string shown = platform::ToInternalPath(platform::ToOsPath(path.GetText()).c_str());
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    if (EndsWithSeparator(path) && (shown.empty() || shown.back() != '/')) shown += '/';
+    return SString(std::move(shown));
+}
+
 SString DescribeLinkLoop(const SString& path) {
     const std::optional<platform::LinkLoop> loop = platform::FindLinkLoop(path.GetText());
     if (!loop) return SString();
@@ -63,16 +71,6 @@ SString DescribeLinkLoop(const SString& path) {
     tooMany.Format("the links run on past the %d that the system follows; link to the file itself",
                    platform::kMostLinksFollowed);
     return text + tooMany;
-}
-
-} // namespace
-
-SString ShownPath(const SString& path) {
-    if (path.IsEmpty()) return path;
-    std::string shown = platform::ToInternalPath(platform::ToOsPath(path.GetText()).c_str());
-    std::replace(shown.begin(), shown.end(), '\\', '/');
-    if (EndsWithSeparator(path) && (shown.empty() || shown.back() != '/')) shown += '/';
-    return SString(std::move(shown));
 }
 
 SString WithFinalSeparator(SString folder) {

@@ -9,6 +9,9 @@
 SString ShownPath(const SString& path);
 // The folder with a closing separator; empty stays empty.
 SString WithFinalSeparator(SString folder);
+// The path, the link where its links go round or run on past the system's limit, why
+// and what to do, for after "cannot read " and the like; empty when they do neither.
+SString DescribeLinkLoop(const SString& path);
 
 // "cannot read <path>: " and why: the file is missing, is a folder, is empty (when
 // that counts as unreadable) or may not be read. A link's path is followed by ", a

@@ -173,5 +173,7 @@ int CreateZipFile(const char* path, const SStringArray* paths, const SStringArra
                   const SArray<SMem*>* sources, const SArray<bool>* compress = nullptr,
                   COPY_FAILURE* failure = nullptr);
 // Unpacks every entry of the archive under the folder, as SStream::UnzipToFolder
-// does; what was unpacked before a failure stays.
-bool UnzipFile(const char* path, const char* folder);
+// does; what was unpacked before a failure stays. failure, when given, tells what
+// failed: the archive that could not be read (fault Source) or the file that could not
+// be written (fault Target), and why; its target stays empty for a damaged archive.
+bool UnzipFile(const char* path, const char* folder, COPY_FAILURE* failure = nullptr);

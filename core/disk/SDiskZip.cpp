@@ -34,7 +34,17 @@ int CreateZipFile(const char* path, const SStringArray* paths, const SStringArra
     return written;
 }
 
-bool UnzipFile(const char* path, const char* folder) {
+bool UnzipFile(const char* path, const char* folder, COPY_FAILURE* failure) {
     SMem archive;
-    return archive.LoadFile(path) && UnzipToFolder(archive, folder);
+    if (!archive.LoadFile(path)) {
+        if (failure) *failure = {path, folder, errno, platform::CopyFault::Source};
+        return false;
+    }
+    SString unwritten;
+    if (UnzipToFolder(archive, folder, &unwritten)) return true;
+    if (failure)
+        *failure = {path, unwritten, unwritten.IsEmpty() ? 0 : errno,
+                    unwritten.IsEmpty() ? platform::CopyFault::Source
+                                        : platform::CopyFault::Target};
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "core/formats/SStreamZip.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -338,21 +339,27 @@ bool UnzipToArray(SStream& stream, SArray<SMem*>* streams, int64_t maxSize) {
     return true;
 }
 
-bool UnzipToFolder(SStream& stream, const char* folder) {
+bool UnzipToFolder(SStream& stream, const char* folder, SString* unwritten) {
     OpenedArchive archive;
     if (!OpenArchive(stream, archive)) return false;
     ZIP_READER* reader = archive.handle->reader.get();
     // Entries go under the folder, which keeps them inside it; a relative folder
     // is taken from the current one.
     SString base(folder && *folder ? platform::GetFullPath(folder) : platform::GetCurrentFolder());
+    if (base.IsEmpty() || !std::strchr("\\/", base.GetText()[base.GetLength() - 1])) base += "\\";
     bool whole = SetZipBaseFolder(archive.handle.get(), base.GetText()) == kZipOk;
     const int count = CountEntries(reader);
     for (int i = 0; i < count && whole; i++) {
         ZIP_ITEM item;
-        whole = GetZipEntry(reader, i, &item) == kZipOk &&
-                UnzipEntryToFile(reader, i, item.name.GetText()) == kZipOk;
+        whole = GetZipEntry(reader, i, &item) == kZipOk;
+        const uint32_t result = whole ? UnzipEntryToFile(reader, i, item.name.GetText()) : kZipOk;
+        whole = whole && result == kZipOk;
+        if (unwritten && (result == kZipCannotOpen || result == kZipWriteFailed))
+            *unwritten = base + item.name;
     }
+    const int error = errno;
     CloseZip(std::move(archive.handle));
+    errno = error;
     return whole;
 }
 

@@ -405,9 +405,12 @@ uint32_t UnzipEntryToFile(ZIP_READER* reader, int index, const char* target) {
 
     SFile file;
     if (!file.CreateWithoutFollowing(full.GetText())) return kZipCannotOpen;
-    return UnpackCurrent(reader, [&file](const uint8_t* bytes, int count) {
+    const uint32_t result = UnpackCurrent(reader, [&file](const uint8_t* bytes, int count) {
         return file.WriteData(bytes, count) == count;
     });
+    // A full disk may show only when stdio hands over what it holds.
+    if (result == kZipOk && !file.CloseWritten()) return kZipWriteFailed;
+    return result;
 }
 
 uint32_t UnzipEntryToMemory(ZIP_READER* reader, int index, const char* target,

@@ -167,6 +167,52 @@ TEST_F(ProgramBuildTest, ABrokenRoleScriptFailsTheProgramWithItsLine) {
     EXPECT_FALSE(OsExists("Program/BINARIES/Cast/Content/Game.dat"));
 }
 
+// A project's file whose links lead round, or run on past the 40 the system follows,
+// fails the build with the link where they do.
+TEST_F(ProgramBuildTest, AFileInALoopOfLinksFailsTheBuildSayingSo) {
+    const std::string layer = "Program/ASSET/SCENE/S_HALL/LAYER/";
+    const struct {
+        const char* name;
+        std::string file;
+        std::string link; // the one the line names
+        std::string reason;
+    } cases[] = {
+        {"the cursor in a loop", "Program/IMAGE/CURSOR.png", "Program/IMAGE/OTHER.png",
+         "the links lead round in a loop; mend the link"},
+        {"a background at the end of 42 links", layer + "BACK.png", layer + "2",
+         "the links run on past the 40 that the system follows; link to the file itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("Program"));
+        CopyFixture("Scenes", "Program");
+        SMem png;
+        int size = 0;
+        ASSERT_TRUE(FilledImage(96, 64, kBackColour)->SavePng(&png, &size, /*grey=*/false));
+        for (const char* scene : {"S_HALL", "S_YARD"}) {
+            const std::string layers = std::string("Program/ASSET/SCENE/") + scene + "/LAYER";
+            MakeFolder(layers);
+            MakeFile(layers + "/BACK.png", StreamBytes(png));
+        }
+        std::filesystem::remove(Os(c.file));
+        if (c.file.ends_with("CURSOR.png")) {
+            std::filesystem::create_symlink("OTHER.png", Os(c.file));
+            std::filesystem::create_symlink("CURSOR.png", Os(c.link));
+        } else {
+            MakeFile(layer + "0", StreamBytes(png));
+            for (int link = 1; link <= 41; ++link)
+                std::filesystem::create_symlink(std::to_string(link - 1),
+                                                Os(layer + std::to_string(link)));
+            std::filesystem::create_symlink("41", Os(c.file));
+        }
+        EXPECT_FALSE(RunProgramBuild("Program/Scenes.varnok"));
+        const std::string line =
+            "ERROR: cannot read " + Os(c.file) + ", a link to " + Os(c.link) + ": " + c.reason;
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+        EXPECT_EQ(output.find("ALRIGHT!"), std::string::npos) << output;
+    }
+}
+
 TEST_F(ProgramBuildTest, TwoScenesOfOneBackgroundBuildFromTheCommandLine) {
     for (const char* folder : {"Program", "Here"}) {
         CopyFixture("Scenes", folder);

@@ -58,9 +58,11 @@ protected:
     // the folder and says the disk is full. A build fails at the same write on every disk
     // with room for fewer pages than the next write needs, so the room that moves the
     // failure on is searched for, doubling and then halving. named gets the files named,
-    // in turn; the test is skipped when the system allows no such disk.
+    // in turn; the test is skipped when the system allows no such disk. A stand-in tool
+    // that meets the full disk itself ends the build with toolLine, which named gets as
+    // it is.
     void FillAtEachWrite(const std::string& folder, int flags, uintmax_t mostPages,
-                         std::vector<std::string>& named) {
+                         std::vector<std::string>& named, const std::string& toolLine = "") {
         const std::string lead = "ERROR: cannot write " + this->Os(folder) + "/";
         const std::string reason =
             ": no space left on device; free some space on the disk and try again";
@@ -75,7 +77,7 @@ protected:
             if (result && result->built) {
                 EXPECT_EQ(last, "ALRIGHT!") << "with room for " << pages << " pages";
                 last.clear();
-            } else if (result) {
+            } else if (result && (toolLine.empty() || last != toolLine)) {
                 EXPECT_TRUE(last.rfind(lead, 0) == 0 && last.size() > lead.size() + reason.size() &&
                             last.compare(last.size() - reason.size(), reason.size(), reason) == 0)
                     << last << " with room for " << pages << " pages";
@@ -86,7 +88,9 @@ protected:
         uintmax_t pages = 0;
         for (std::string end = endOf(pages); !end.empty() && !noDisk && !this->HasFailure();
              end = endOf(pages)) {
-            named.push_back(end.substr(lead.size(), end.size() - lead.size() - reason.size()));
+            named.push_back(end == toolLine ? end
+                                            : end.substr(lead.size(),
+                                                         end.size() - lead.size() - reason.size()));
             uintmax_t same = pages;
             uintmax_t step = 1;
             for (; pages + step <= mostPages && endOf(pages + step) == end; step *= 2)

@@ -166,6 +166,18 @@ TEST_F(VersionToolsTest, AnotherFirstLineIsQuotedAsItIs) {
         {"the bytes the code page leaves undefined", "\x81\x8D\x8F\x90\x9D]0;t\x07 2.0.21\r\n",
          "\"\\x81\\x8D\\x8F\\x90\\x9D]0;t\\x07 2.0.21\"", false},
         {"quotation marks", "\t\x95 \"2.0.21\"\r\n", "\"\\t\x95 \\\"2.0.21\\\"\"", false},
+        {"a no-break space and a soft hyphen",
+         "2.0\xAD"
+         "21\xA0(Unity 1)\r\n",
+         "\"2.0\\xAD"
+         "21\\xA0(Unity 1)\"",
+         false},
+        {"a no-break space and a soft hyphen in UTF-8",
+         "\xE2\x80\xA2 2.0\xC2\xAD"
+         "21\xC2\xA0\n",
+         "\"\x95 2.0\\xAD"
+         "21\\xA0\"",
+         true},
         {"a line of a megabyte", longLine, "\"\\t\x95 " + std::string(76, 'x') + "\"\x85", false},
         {"bytes that are no UTF-8", "\t\x95 caf\xC3\xA9 2.0.21\r\n",
          "\"\\t\x95 caf\xC3\xA9 2.0.21\"", false},

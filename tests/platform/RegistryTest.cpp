@@ -2,10 +2,15 @@
 
 #include "common/UserFoldersTree.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -19,6 +24,62 @@ std::string AllBytes(int first) {
     for (int c = first; c < 256; ++c)
         bytes += char(c);
     return bytes;
+}
+
+// The case-free 64-bit FNV-1a hash a store's tables once used, reduced to its low
+// 16 bits: every step of it works on them alone.
+constexpr uint16_t kFnvBasis = 0x2325;
+constexpr uint16_t kFnvPrime = 0x01B3;
+
+uint16_t StepFnv(uint16_t hash, unsigned char c) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    return uint16_t((hash ^ c) * kFnvPrime);
+}
+
+// The number that kFnvPrime times gives 1, modulo 2^16.
+uint16_t GetFnvInverse() {
+    uint16_t inverse = kFnvPrime; // right in its lowest 3 bits; each step doubles them
+    for (int step = 0; step < 4; ++step)
+        inverse = uint16_t(inverse * (2 - kFnvPrime * inverse));
+    return inverse;
+}
+
+// Count key paths under the root, all of whose hashes end in the same 16 bits,
+// escaped as a store writes them: "K<n>" and three bytes, the last solved for.
+std::vector<std::string> MakeCollidingPaths(int count) {
+    constexpr uint16_t kTarget = 0x5A5A;
+    const uint16_t inverse = GetFnvInverse();
+    const uint16_t before = uint16_t(kTarget * inverse); // the hash before the last byte
+    std::vector<std::string> paths;
+    for (int n = 0; int(paths.size()) < count; ++n) {
+        const std::string path = "HKEY_CURRENT_USER\\K" + std::to_string(n);
+        uint16_t prefix = kFnvBasis;
+        for (char c : path)
+            prefix = StepFnv(prefix, c);
+        for (int pair = 0; pair < 1 << 16; ++pair) {
+            const unsigned char a = pair & 0xFF, b = pair >> 8;
+            const uint16_t last = uint16_t(StepFnv(StepFnv(prefix, a), b) ^ before);
+            if (last > 0xFF || (last >= 'A' && last <= 'Z')) continue;
+            char escaped[16];
+            std::snprintf(escaped, sizeof escaped, "%%%02X%%%02X%%%02X", a, b, last);
+            paths.push_back(path + escaped);
+            break;
+        }
+    }
+    return paths;
+}
+
+// Runs work in a child process, and says whether it ended well within the time.
+bool EndsInTime(const std::function<bool()>& work) {
+    constexpr unsigned kSeconds = 10;
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(kSeconds);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -301,4 +362,62 @@ TEST_F(RegistryStore, TrailingSeparatorNamesTheSameKey) {
         EXPECT_EQ(recent->data, "a");
         EXPECT_EQ(gui->data, "b");
     }
+}
+
+// A line that begins with '[' may be a value: the tables hold every value a store
+// has, however its lines begin.
+TEST_F(RegistryStore, ValuesThatLookLikeKeysDoNotFillTheTables) {
+    struct CASE {
+        const char* name;
+        int keys;
+        int values; // under each key, named "[<n>"
+        const char* end;
+    };
+    const CASE cases[] = {
+        {"16 under one key", 1, 16, "\n"},
+        {"16 under one key, CR line ends", 1, 16, "\r\n"},
+        {"31 under one key", 1, 31, "\n"},
+        {"16 under each of 3 keys", 3, 16, "\n"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "VarnokStudio registry 1\n";
+        for (int k = 0; k < c.keys; ++k) {
+            text += "[HKEY_CURRENT_USER\\K" + std::to_string(k) + "]" + c.end;
+            for (int v = 0; v < c.values; ++v)
+                text += "[" + std::to_string(v) + "=1:" + c.end;
+        }
+        SetStore(text);
+        EXPECT_TRUE(EndsInTime([&] { return Write("K0", "new", kRegistryText, "n"); }));
+        const std::optional<RegistryValue> written = Read("K0", "new");
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->data, "n");
+        EXPECT_TRUE(Read("K0", ("[" + std::to_string(c.values - 1)).c_str()));
+    }
+}
+
+// Key paths chosen so that an unkeyed hash puts them all in one run of the table
+// cost a write no more than as many others: under a second, or ten times the others'
+// time on a machine slow enough to need more.
+TEST_F(RegistryStore, KeysAFileChoosesDoNotSlowAWrite) {
+    constexpr int kKeys = 20000;
+    constexpr auto kBound = std::chrono::seconds(1);
+    constexpr int kMostSlower = 10;
+    const auto timeWrite = [&](const std::vector<std::string>& paths) {
+        std::string text = "VarnokStudio registry 1\n";
+        for (const std::string& path : paths)
+            text += "[" + path + "]\nv=1:x\n";
+        SetStore(text);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(EndsInTime([&] { return Write("K0", "w", kRegistryText, "y"); }));
+        const std::optional<RegistryValue> written = Read("K0", "w");
+        EXPECT_TRUE(written && written->data == "y");
+        return std::chrono::steady_clock::now() - start;
+    };
+    std::vector<std::string> others;
+    for (int n = 0; n < kKeys; ++n)
+        others.push_back("HKEY_CURRENT_USER\\K" + std::to_string(n) + "%01%02%03");
+    const auto usual = timeWrite(others);
+    const auto chosen = timeWrite(MakeCollidingPaths(kKeys));
+    EXPECT_LT(chosen, std::max<std::chrono::steady_clock::duration>(kBound, kMostSlower * usual));
 }

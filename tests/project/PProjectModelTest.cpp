@@ -161,6 +161,40 @@ TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
               Calls{"ShowMessage The project file cannot be read:\r\n" + Slashed(missing)});
 }
 
+// A project file whose links lead round, or run on past the system's limit, says so
+// at the link where they do.
+TEST_F(ProjectOpening, AProjectFileInALoopOfLinksSaysWhere) {
+    MakeFolder("Demo");
+    std::filesystem::create_symlink("Other.varnok", Os("Demo/Demo.varnok"));
+    std::filesystem::create_symlink("Demo.varnok", Os("Demo/Other.varnok"));
+    MakeFolder("Chain");
+    MakeFile("Chain/0", ReadFixture("Minimal.varnok"));
+    for (int link = 1; link <= 41; ++link)
+        std::filesystem::create_symlink(std::to_string(link - 1),
+                                        Os("Chain/" + std::to_string(link)));
+    std::filesystem::create_symlink("41", Os("Chain/Chain.varnok"));
+    const struct {
+        const char* name;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"a loop", "Demo\\Demo.varnok",
+         Os("Demo/Demo.varnok") + ", a link to " + Os("Demo/Other.varnok") +
+             ": the links lead round in a loop; mend the link"},
+        {"a chain of 42", "Chain\\Chain.varnok",
+         Os("Chain/Chain.varnok") + ", a link to " + Os("Chain/2") +
+             ": the links run on past the 40 that the system follows; link to the file itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(project.OpenProject(Path(c.path).c_str(), true));
+        EXPECT_EQ(project.CallsOf("ShowMessage"),
+                  Calls{"ShowMessage The project file cannot be read:\r\n" + c.reason});
+        EXPECT_FALSE(project.IsProjectOpen());
+        project.calls.clear();
+    }
+}
+
 // A name no Windows name holds may stand in the folders of a project's path, which
 // a person names; where it cannot, the author is told in one line which name holds
 // which character, and nothing is open.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -268,6 +270,11 @@ TEST_F(ObjectCompilerTest, FrameFailuresStopTheCompile) {
     MakeCorner("RIGHT_000.png");
     MakeCorner("RIGHT_001.png");
     MakeProjectFile(std::string(kWalk) + "BACK_000.png", "not a picture");
+    // A frame whose links lead round.
+    std::filesystem::create_symlink("LEFT_001.png",
+                                    Os("Game/" + std::string(kWalk) + "LEFT_000.png"));
+    std::filesystem::create_symlink("LEFT_000.png",
+                                    Os("Game/" + std::string(kWalk) + "LEFT_001.png"));
     const std::string walk = Path("Game") + "\\ASSET\\OBJECT\\O_BOX\\ANIM\\";
     struct CASE {
         const char* name;
@@ -287,6 +294,10 @@ TEST_F(ObjectCompilerTest, FrameFailuresStopTheCompile) {
          "ERROR: please update assets"},
         {"a name leaving the folder", R"("name":"..\\walk","dirs":[{"name":"RIGHT","count":1}])",
          "ERROR: cannot find " + Slashed(walk + "..\\walk\\RIGHT_000.png")},
+        {"a frame in a loop of links", R"("name":"walk","dirs":[{"name":"LEFT","count":1}])",
+         "ERROR: cannot read " + Slashed(walk + "walk\\LEFT_000.png") + ", a link to " +
+             Slashed(walk + "walk\\LEFT_001.png") +
+             ": the links lead round in a loop; mend the link"},
         {"a picture that does not load",
          R"("name":"walk","dirs":[{"name":"BACK","count":1,"frames":[{"wtrim":1,"htrim":1}]}])",
          "ERROR: cannot load " + Slashed(walk + "walk\\BACK_000.png")},

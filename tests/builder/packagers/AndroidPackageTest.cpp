@@ -414,3 +414,42 @@ TEST_F(AndroidOnSmallDisk, ADiskThatFillsAtEachWriteOfTheAndroidPackagerFailsThe
                              "Droid/OBB/VIDEOS/C_INTRO-INTRO.mp4", "Droid/Tiny.aab"})
         EXPECT_NE(std::find(named.begin(), named.end(), file), named.end()) << file;
 }
+
+// The APK step's own unpacking of the tool's APK set and copy of its APK name the file
+// that met the full disk, as every other write does; the stand-in bundletool meets it
+// first when it writes its APK set.
+TEST_F(AndroidOnSmallDisk, ADiskThatFillsAtTheApkStepNamesTheFile) {
+    constexpr uintmax_t kMostPages = 400;
+    ASSERT_TRUE(Open(Document()));
+    MakeFolder("Game/BINARIES");
+    std::vector<std::string> named;
+    FillAtEachWrite("Game/BINARIES", BUILD_PARAMS::kDebug, kMostPages, named,
+                    "ERROR: cannot sign APK");
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* file : {"Droid/Tiny.aab.apks.content/universal.apk", "Droid/Tiny.apk"})
+        EXPECT_NE(std::find(named.begin(), named.end(), file), named.end()) << file;
+}
+
+// What a signing tool says of its failure reaches the console, beside the build's line.
+TEST_F(AndroidPackage, ASigningToolsOwnErrorReachesTheConsole) {
+    const struct {
+        const char* tool;
+        const char* members;
+        const char* line;
+    } cases[] = {
+        {"java", R"(,"versionCode":"7")", "ERROR: cannot sign APK"},
+        {"jarsigner", R"(,"versionCode":"7","bundle":"1")", "ERROR: cannot sign AAB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        MakeTool(c.tool, "echo \"out of the tool\"\necho \"the keystore was tampered with\" >&2\n"
+                         "exit 1\n");
+        host.lines.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(BuildDocument(Document(c.members)));
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_NE(console.find("the keystore was tampered with\n"), std::string::npos) << console;
+        EXPECT_EQ(console.find("out of the tool"), std::string::npos) << console;
+    }
+}
