@@ -162,12 +162,12 @@ std::pair<double, double> MeasureRepaint() {
 }
 
 const bool kRows = [] {
-    RegisterMeasuredRow("start page shown from the process start, vs a bare window painted",
-                        kStartTarget, "ms", [] { return MeasureStartAgainstBare(false); });
-    RegisterMeasuredRow("sample's project page shown from the process start, vs a bare window",
+    RegisterMeasuredRow("start page shown from the start, vs a bare window painted", kStartTarget,
+                        "ms", [] { return MeasureStartAgainstBare(false); });
+    RegisterMeasuredRow("sample's project page shown from the start, vs a bare window",
                         kStartTarget, "ms", [] { return MeasureStartAgainstBare(true); });
-    RegisterMeasuredRow("sample's scene page repainted, vs one cairo paint of its background",
-                        kRepaintTarget, "ms", MeasureRepaint);
+    RegisterMeasuredRow("scene page repaint, vs one cairo paint of its background", kRepaintTarget,
+                        "ms", MeasureRepaint);
     return true;
 }();
 
