@@ -1,7 +1,6 @@
 #include "NewSceneBench.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchClock.h"
 #include "BenchScratch.h"
 #include "RatioReporter.h"
 #include "app/PApp.h"
@@ -45,20 +45,6 @@ constexpr const char* kNewPrefix = "S_NEW";
 // The placed objects of the home scene, copied this often into every generated scene.
 constexpr int kPlacedCopies = 4;
 constexpr int kPlacedStep = 120;
-
-double ProcessMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    constexpr double kMillisecondsPerSecond = 1e3;
-    constexpr double kNanosecondsPerMillisecond = 1e6;
-    return double(now.tv_sec) * kMillisecondsPerSecond +
-           double(now.tv_nsec) / kNanosecondsPerMillisecond;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::string Numbered(const char* prefix, int number) {
     char name[32];

@@ -15,6 +15,8 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include "BenchClock.h"
+
 namespace {
 
 const char* const BatchCounter = "batch";
@@ -141,12 +143,6 @@ std::string ExactPattern(const std::string& name) {
 double RunOne(const std::string& name, Collector& collector) {
     benchmark::RunSpecifiedBenchmarks(&collector, ExactPattern(name));
     return collector.Take();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void RunTurn(Row& row, int turn, Collector& collector) {

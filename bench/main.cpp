@@ -13,6 +13,7 @@
 #include "NewSceneBench.h"
 #include "RatioReporter.h"
 #include "SceneMemory.h"
+#include "StartBench.h"
 #include "gui/RegisterToolkit.h"
 #include "gui/core/SFramework.h"
 #include "platform/XdgFolders.h"
@@ -42,6 +43,9 @@ const char* Option(const char* argument, const char* name) {
 int main(int argc, char** argv) {
     // The rows open windows offscreen; without a desktop session SDL wants a runtime folder.
     platform::ProvideRuntimeFolder();
+    // The reference of the start rows: a window painted before anything else runs.
+    if (argc == 4 && std::strcmp(argv[1], BareWindowOption) == 0)
+        return PaintBareWindow(std::atoi(argv[2]), std::atoi(argv[3]));
     SFramework framework(argc, argv, 12.0f);
     RegisterToolkit();
     if (argc == 4 && std::strcmp(argv[1], JsonMemoryOption) == 0)
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], SceneMemoryOption) == 0)
         return MeasureSceneMemory(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], RegistryStoreOption) == 0) return PrintStoreTimes();
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], StartPageOption) == 0)
+        return MeasureStart(argc == 3);
+    if (argc == 2 && std::strcmp(argv[1], SceneRepaintOption) == 0) return MeasureSceneRepaint();
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], NewSceneOption) == 0)
         return MeasureNewScene(std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 0);
 

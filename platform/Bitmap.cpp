@@ -2,13 +2,134 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "platform/Canvas.h"
 
+namespace {
+
+// How far past a scaled block's edges, in device pixels, the best filter's
+// kernel reaches: two source pixels at most, which a scale of 2 makes 4.
+constexpr int kFilterReach = 6;
+// A scaled block up to this many pixels is copied whole, so that the copy serves
+// wherever the block moves; a larger one only where it is seen.
+constexpr double kWholeCopyPixels = 2048.0 * 2048.0;
+// A bitmap shown at two scales at once keeps both.
+constexpr size_t kScaledCopies = 2;
+
+// A rectangle of device pixels.
+struct AREA {
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    bool IsEmpty() const { return !(right > left && bottom > top); }
+    double GetPixels() const { return (right - left) * (bottom - top); }
+    bool Holds(const AREA& other) const {
+        return other.left >= left && other.top >= top && other.right <= right &&
+               other.bottom <= bottom;
+    }
+    AREA Intersect(const AREA& other) const {
+        return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom)};
+    }
+    AREA Offset(double x, double y) const { return {left + x, top + y, right + x, bottom + y}; }
+};
+
+// The clip's bounds in whole device pixels.
+AREA GetDeviceClip(cairo_t* cairo) {
+    AREA clip;
+    cairo_save(cairo);
+    cairo_identity_matrix(cairo);
+    cairo_clip_extents(cairo, &clip.left, &clip.top, &clip.right, &clip.bottom);
+    cairo_restore(cairo);
+    return {std::floor(clip.left), std::floor(clip.top), std::ceil(clip.right),
+            std::ceil(clip.bottom)};
+}
+
+// Paints the surface with its top-left corner at (x, y) of the context's
+// transform.
+void PaintSurface(cairo_t* cairo, cairo_surface_t* surface, double x, double y,
+                  cairo_filter_t filter, float opacity, bool additive) {
+    cairo_set_operator(cairo, additive ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cairo, surface, x, y);
+    cairo_pattern_set_filter(cairo_get_source(cairo), filter);
+    cairo_paint_with_alpha(cairo, opacity);
+}
+
+} // namespace
+
 namespace platform {
+
+// How a block lands on the device: its scale and where its top-left corner falls,
+// a whole pixel (the corner) and the part of one past it (the phase). Areas are
+// in device pixels from the corner. The same block, scale and phase give the
+// same pixels wherever the corner is.
+struct Bitmap::_SCALING {
+    int left = 0, top = 0, right = 0, bottom = 0; // the block in the bitmap
+    double scaleX = 1, scaleY = 1;
+    double cornerX = 0, cornerY = 0;
+    double phaseX = 0, phaseY = 0;
+    AREA whole; // the scaled block with its filter's fringe
+    AREA seen;  // the part of it inside the clip
+
+    // The scaling of the block at the origin of the context's transform; false
+    // for a transform that turns or flips it, and for one that draws it pixel
+    // for pixel, which cairo does without a filter.
+    bool Read(cairo_t* cairo) {
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cairo, &matrix);
+        if (matrix.xy != 0 || matrix.yx != 0 || !(matrix.xx > 0) || !(matrix.yy > 0)) return false;
+        scaleX = matrix.xx;
+        scaleY = matrix.yy;
+        cornerX = std::floor(matrix.x0);
+        cornerY = std::floor(matrix.y0);
+        phaseX = matrix.x0 - cornerX;
+        phaseY = matrix.y0 - cornerY;
+        if (!std::isfinite(cornerX + cornerY)) return false;
+        if (scaleX == 1 && scaleY == 1 && phaseX == 0 && phaseY == 0) return false;
+        whole = {-kFilterReach, -kFilterReach,
+                 std::ceil(phaseX + scaleX * (right - left)) + kFilterReach,
+                 std::ceil(phaseY + scaleY * (bottom - top)) + kFilterReach};
+        seen = whole.Intersect(GetDeviceClip(cairo).Offset(-cornerX, -cornerY));
+        constexpr double kLimit = Canvas::kMaxSide;
+        return seen.IsEmpty() ||
+               (seen.right - seen.left <= kLimit && seen.bottom - seen.top <= kLimit);
+    }
+
+    bool SharesPixels(const _SCALING& other) const {
+        return left == other.left && top == other.top && right == other.right &&
+               bottom == other.bottom && scaleX == other.scaleX && scaleY == other.scaleY &&
+               phaseX == other.phaseX && phaseY == other.phaseY;
+    }
+
+    // The part of the scaled block, resampled as a paint of the block would be,
+    // its coordinates from the corner.
+    cairo_surface_t* Resample(cairo_surface_t* block, const AREA& part) const {
+        cairo_surface_t* copy = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, int(part.right - part.left), int(part.bottom - part.top));
+        cairo_surface_set_device_offset(copy, -part.left, -part.top);
+        cairo_t* cairo = cairo_create(copy);
+        cairo_translate(cairo, phaseX, phaseY);
+        cairo_scale(cairo, scaleX, scaleY);
+        PaintSurface(cairo, block, 0, 0, CAIRO_FILTER_BEST, 1, /*additive=*/false);
+        cairo_destroy(cairo);
+        return copy;
+    }
+};
+
+struct Bitmap::_SCALED_COPY {
+    _SCALING scaling;
+    AREA held; // the part of the scaled block the copy holds
+    cairo_surface_t* surface = nullptr;
+
+    _SCALED_COPY(const _SCALING& scaling, const AREA& held, cairo_surface_t* surface)
+        : scaling(scaling), held(held), surface(surface) {}
+    _SCALED_COPY(const _SCALED_COPY&) = delete;
+    _SCALED_COPY& operator=(const _SCALED_COPY&) = delete;
+    ~_SCALED_COPY() { cairo_surface_destroy(surface); }
+};
 
 std::unique_ptr<Bitmap> Bitmap::Adopt(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
     if (!pixels || width < 1 || height < 1 || width > Canvas::kMaxSide || height > Canvas::kMaxSide)
@@ -36,31 +157,73 @@ Bitmap::Bitmap(std::unique_ptr<uint8_t[]> pixels, int width, int height, cairo_s
     : m_pixels(std::move(pixels)), m_width(width), m_height(height), m_surface(surface) {}
 
 Bitmap::~Bitmap() {
+    m_scaled.clear();
     cairo_surface_destroy(m_surface);
 }
 
 void Bitmap::MarkChanged() {
     cairo_surface_mark_dirty(m_surface);
+    std::lock_guard<std::mutex> lock(m_scaledLock);
+    m_scaled.clear();
 }
 
 void Bitmap::Paint(cairo_t* cairo, int x, int y, int width, int height, float opacity,
                    bool additive) const {
     // Only the part of the block inside the bitmap is read, at its place in the block.
-    int left = std::max(x, 0), top = std::max(y, 0);
-    int right = int(std::min<int64_t>(int64_t(x) + width, m_width));
-    int bottom = int(std::min<int64_t>(int64_t(y) + height, m_height));
-    if (right <= left || bottom <= top) return;
-    bool whole = left == 0 && top == 0 && right == m_width && bottom == m_height;
-    cairo_surface_t* block = whole ? cairo_surface_reference(m_surface)
-                                   : cairo_surface_create_for_rectangle(m_surface, left, top,
-                                                                        right - left, bottom - top);
+    _SCALING scaling;
+    scaling.left = std::max(x, 0);
+    scaling.top = std::max(y, 0);
+    scaling.right = int(std::min<int64_t>(int64_t(x) + width, m_width));
+    scaling.bottom = int(std::min<int64_t>(int64_t(y) + height, m_height));
+    const int blockWidth = scaling.right - scaling.left, blockHeight = scaling.bottom - scaling.top;
+    if (blockWidth <= 0 || blockHeight <= 0) return;
+    bool whole = blockWidth == m_width && blockHeight == m_height;
+    cairo_surface_t* block =
+        whole ? cairo_surface_reference(m_surface)
+              : cairo_surface_create_for_rectangle(m_surface, scaling.left, scaling.top, blockWidth,
+                                                   blockHeight);
     cairo_save(cairo);
-    cairo_set_operator(cairo, additive ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cairo, block, left - x, top - y);
-    cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_BEST);
-    cairo_paint_with_alpha(cairo, opacity);
+    cairo_translate(cairo, scaling.left - x, scaling.top - y);
+    // A scaled block is painted from its copy, and not at all when the clip
+    // leaves nothing of it; a turned one, or one without a copy, by cairo.
+    const bool scaled = scaling.Read(cairo);
+    const bool seen = !scaled || !scaling.seen.IsEmpty();
+    cairo_surface_t* copy = scaled && seen ? TakeScaledCopy(block, scaling) : nullptr;
+    if (copy) {
+        cairo_identity_matrix(cairo);
+        PaintSurface(cairo, copy, scaling.cornerX, scaling.cornerY, CAIRO_FILTER_NEAREST, opacity,
+                     additive);
+        cairo_surface_destroy(copy);
+    } else if (seen) {
+        PaintSurface(cairo, block, 0, 0, CAIRO_FILTER_BEST, opacity, additive);
+    }
     cairo_restore(cairo);
     cairo_surface_destroy(block);
+}
+
+cairo_surface_t* Bitmap::TakeScaledCopy(cairo_surface_t* block, const _SCALING& scaling) const {
+    std::lock_guard<std::mutex> lock(m_scaledLock);
+    auto kept = std::find_if(m_scaled.begin(), m_scaled.end(), [&](const auto& copy) {
+        return copy->scaling.SharesPixels(scaling) && copy->held.Holds(scaling.seen);
+    });
+    if (kept == m_scaled.end()) {
+        // One copy per scale: a new part replaces the old.
+        std::erase_if(m_scaled,
+                      [&](const auto& copy) { return copy->scaling.SharesPixels(scaling); });
+        if (m_scaled.size() >= kScaledCopies) m_scaled.erase(m_scaled.begin());
+        const AREA held =
+            scaling.whole.GetPixels() <= kWholeCopyPixels ? scaling.whole : scaling.seen;
+        cairo_surface_t* copy = scaling.Resample(block, held);
+        if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(copy);
+            return nullptr;
+        }
+        m_scaled.push_back(std::make_unique<_SCALED_COPY>(scaling, held, copy));
+        kept = m_scaled.end() - 1;
+    }
+    // The most recently painted last.
+    std::rotate(kept, kept + 1, m_scaled.end());
+    return cairo_surface_reference(m_scaled.back()->surface);
 }
 
 } // namespace platform

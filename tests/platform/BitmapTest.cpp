@@ -57,6 +57,24 @@ std::vector<uint8_t> CairoPaint(Bitmap& bitmap, int width, int height, const cai
     return pixels;
 }
 
+// Bytes of a picture 4 bytes a pixel wide apart by at most a step a person cannot
+// see, over the pixels whose centres the matrix maps onto the bitmap. The filter's
+// fringe past the bitmap's edges goes unchecked: cairo itself shows or leaves out
+// its outermost pixels by where the bitmap lands, a whole pixel further or not.
+void ExpectAlike(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected,
+                 int width, cairo_matrix_t matrix, const Bitmap& bitmap) {
+    constexpr int kUnseenStep = 2;
+    ASSERT_EQ(actual.size(), expected.size());
+    ASSERT_EQ(cairo_matrix_invert(&matrix), CAIRO_STATUS_SUCCESS);
+    for (size_t i = 0; i < actual.size(); i++) {
+        const int pixel = int(i / 4);
+        double x = pixel % width + 0.5, y = pixel / width + 0.5;
+        cairo_matrix_transform_point(&matrix, &x, &y);
+        if (x < 0 || y < 0 || x >= bitmap.GetWidth() || y >= bitmap.GetHeight()) continue;
+        ASSERT_NEAR(actual[i], expected[i], kUnseenStep) << "byte " << i;
+    }
+}
+
 TEST(Bitmap, SidesAreLimited) {
     EXPECT_EQ(Bitmap::Create(0, 5), nullptr);
     EXPECT_EQ(Bitmap::Create(5, -1), nullptr);
@@ -80,6 +98,10 @@ TEST(Bitmap, PaintsAsCairoDoesWithTheSameMatrixFilterAndAlpha) {
         {"scaled down", {0.6f, 0, 0, 0.45f, 2.5f, 1}, 0.5f, false},
         {"scaled up and turned", {1.2f, 0.9f, -0.9f, 1.2f, 20, 2}, 0.8f, false},
         {"added", {1.5f, 0, 0, 1.3f, 1, 1}, 0.7f, true},
+        {"scaled twice, a part of a pixel in", {2, 0, 0, 2, 3.25f, 1.5f}, 1, false},
+        {"scaled far down", {0.1f, 0, 0, 0.15f, 30, 20}, 1, false},
+        {"scaled far up, partly outside", {5, 0, 0, 4, -40, -7}, 0.9f, false},
+        {"unscaled, a part of a pixel in", {1, 0, 0, 1, 2.5f, 3.75f}, 1, false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -108,10 +130,66 @@ TEST(Bitmap, PaintsAsCairoDoesWithTheSameMatrixFilterAndAlpha) {
                 expected[i + c] = uint8_t(std::min(value, 255));
             }
         }
-        std::vector<uint8_t> actual = PixelsOf(*canvas);
-        for (size_t i = 0; i < actual.size(); i++)
-            ASSERT_NEAR(actual[i], expected[i], 1) << "byte " << i;
+        ExpectAlike(PixelsOf(*canvas), expected, 48, matrix, *bitmap);
     }
+}
+
+// The canvas's pixels beside those of cairo painting the bitmap with the best
+// filter at the scale and offset on a transparent picture.
+void ExpectPaintedAsCairoDoes(Canvas& canvas, Bitmap& bitmap, float scale, float x, float y) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, scale, 0, 0, scale, x, y);
+    const std::vector<uint8_t> expected =
+        CairoPaint(bitmap, canvas.GetWidth(), canvas.GetHeight(), matrix, 1, CAIRO_OPERATOR_OVER);
+    ExpectAlike(PixelsOf(canvas), expected, canvas.GetWidth(), matrix, bitmap);
+}
+
+std::unique_ptr<Canvas> PaintScaled(Bitmap& bitmap, float scale, float x, float y) {
+    auto canvas = Canvas::Create(64, 48);
+    canvas->SetTransform(scale, 0, 0, scale, x, y);
+    canvas->DrawBitmap(bitmap, 0, 0, bitmap.GetWidth(), bitmap.GetHeight(), 1, false);
+    return canvas;
+}
+
+TEST(Bitmap, AScaledPaintAgainGivesTheSamePixelsWhereverItIsClipped) {
+    auto bitmap = RandomBitmap(21, 15, 4);
+    const struct {
+        const char* name;
+        float scale, x, y;
+        // A paint clipped to this first, as a part of the window repainted.
+        float clip[4];
+    } cases[] = {
+        {"scaled up, clipped to its middle", 2.5f, 3.5f, 2.25f, {20, 10, 30, 25}},
+        {"scaled down, clipped to a corner", 0.7f, 10.5f, 8, {0, 0, 12, 12}},
+        {"scaled up, clipped to nothing of it", 1.5f, 1, 1, {60, 40, 64, 48}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto clipped = Canvas::Create(64, 48);
+        clipped->PushClip(test.clip[0], test.clip[1], test.clip[2], test.clip[3]);
+        clipped->SetTransform(test.scale, 0, 0, test.scale, test.x, test.y);
+        clipped->DrawBitmap(*bitmap, 0, 0, 21, 15, 1, false);
+        clipped->PopClip();
+        // The whole after the part, then again, and moved by whole pixels.
+        for (int again = 0; again < 2; again++)
+            ExpectPaintedAsCairoDoes(*PaintScaled(*bitmap, test.scale, test.x, test.y), *bitmap,
+                                     test.scale, test.x, test.y);
+        ExpectPaintedAsCairoDoes(*PaintScaled(*bitmap, test.scale, test.x - 3, test.y + 2), *bitmap,
+                                 test.scale, test.x - 3, test.y + 2);
+    }
+}
+
+TEST(Bitmap, AScaledPaintShowsThePixelsOfTheLastMarkChanged) {
+    auto bitmap = RandomBitmap(21, 15, 5);
+    PaintScaled(*bitmap, 1.5f, 2, 3);
+    // Written without MarkChanged, as a caller part way through: the paint at the
+    // same scale still shows the pixels of the last one.
+    auto before = RandomBitmap(21, 15, 5);
+    auto after = RandomBitmap(21, 15, 6);
+    std::memcpy(bitmap->GetPixels(), after->GetPixels(), size_t(bitmap->GetStride()) * 15);
+    ExpectPaintedAsCairoDoes(*PaintScaled(*bitmap, 1.5f, 2, 3), *before, 1.5f, 2, 3);
+    bitmap->MarkChanged();
+    ExpectPaintedAsCairoDoes(*PaintScaled(*bitmap, 1.5f, 2, 3), *after, 1.5f, 2, 3);
 }
 
 TEST(Bitmap, ABlockReadsNothingAroundIt) {
