@@ -47,7 +47,7 @@ set(VARNOK_MANUAL "${VARNOK_MADE}/${VARNOK_PACKAGE_NAME}.1.gz")
 add_custom_command(OUTPUT "${VARNOK_MANUAL}"
     COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:VarnokStudio>" "-DOUTPUT=${VARNOK_MANUAL}"
             "-DVERSION=${PROJECT_VERSION}" -P "${CMAKE_SOURCE_DIR}/cmake/ManualPage.cmake"
-    DEPENDS VarnokStudio "${CMAKE_SOURCE_DIR}/cmake/ManualPage.cmake"
+    DEPENDS VarnokStudio "${CMAKE_SOURCE_DIR}/cmake/ManualPage.cmake" "${CMAKE_SOURCE_DIR}/cmake/WriteGzipped.cmake"
     COMMENT "Writing the manual page from --help"
     VERBATIM)
 set(VARNOK_METAINFO "${VARNOK_MADE}/${VARNOK_APP_ID}.metainfo.xml")
@@ -59,7 +59,7 @@ add_custom_command(OUTPUT "${VARNOK_METAINFO}" "${VARNOK_DEBIAN_CHANGELOG}"
             "-DPACKAGE=${VARNOK_PACKAGE_NAME}" "-DMAINTAINER=${VARNOK_MAINTAINER}"
             -P "${CMAKE_SOURCE_DIR}/cmake/ReleaseNotes.cmake"
     DEPENDS "${CMAKE_SOURCE_DIR}/changelog.txt" "${VARNOK_PACKAGING}/${VARNOK_APP_ID}.metainfo.xml.in"
-            "${CMAKE_SOURCE_DIR}/cmake/ReleaseNotes.cmake"
+            "${CMAKE_SOURCE_DIR}/cmake/ReleaseNotes.cmake" "${CMAKE_SOURCE_DIR}/cmake/WriteGzipped.cmake"
     COMMENT "Writing the release notes from the change log"
     VERBATIM)
 add_custom_target(desktop_files ALL DEPENDS "${VARNOK_MANUAL}" "${VARNOK_METAINFO}")

@@ -2,6 +2,7 @@
 # switches, then compresses it as Debian keeps manual pages.
 # Usage: cmake -DPROGRAM=<program> -DVERSION=<version> -DOUTPUT=<page.1.gz> -P ManualPage.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/WriteGzipped.cmake")
 
 # The text as roff shows it: backslashes and hyphens kept, no line read as a request.
 function(to_roff text out)
@@ -56,11 +57,4 @@ the preferences
 .I /usr/lib/varnokstudio/
 the program, its sample projects and its new\\-project template
 ")
-get_filename_component(name "${OUTPUT}" NAME_WLE)
-set(plain "${OUTPUT}.tmp/${name}")
-file(WRITE "${plain}" "${page}")
-execute_process(COMMAND gzip -9n -c "${plain}" OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE status)
-file(REMOVE_RECURSE "${OUTPUT}.tmp")
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "gzip could not compress the manual page")
-endif()
+write_gzipped("${OUTPUT}" "${page}")

@@ -6,6 +6,7 @@
 # Usage: cmake -DCHANGELOG=<changelog.txt> -DTEMPLATE=<metainfo.xml.in> -DMETAINFO=<out>
 #              -DDEBIAN=<changelog.gz> -DPACKAGE=<name> -DMAINTAINER=<name <mail>> -P ReleaseNotes.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/WriteGzipped.cmake")
 
 function(to_xml text out)
     string(REPLACE "&" "&amp;" text "${text}")
@@ -98,11 +99,4 @@ file(READ "${TEMPLATE}" metainfo)
 string(REPLACE "@RELEASES@" "${releases}" metainfo "${metainfo}")
 file(WRITE "${METAINFO}" "${metainfo}")
 
-get_filename_component(name "${DEBIAN}" NAME_WLE)
-set(plain "${DEBIAN}.tmp/${name}")
-file(WRITE "${plain}" "${debian}")
-execute_process(COMMAND gzip -9n -c "${plain}" OUTPUT_FILE "${DEBIAN}" RESULT_VARIABLE status)
-file(REMOVE_RECURSE "${DEBIAN}.tmp")
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "gzip could not compress the change log")
-endif()
+write_gzipped("${DEBIAN}" "${debian}")

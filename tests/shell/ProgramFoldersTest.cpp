@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/ProgramFolderTree.h"
 #include "common/UserFoldersTree.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -19,27 +20,15 @@ TEST_F(ProgramFoldersTest, ToolsAreBesideTheProgram) {
 }
 
 // A program folder of the test's own, with one sample project, and a documents folder.
-class UserSampleTest : public UserFoldersTree {
+class UserSampleTest : public ProgramFolderTree {
 protected:
     void SetUp() override {
-        UserFoldersTree::SetUp();
-        char program[] = "VarnokStudio";
-        char* argv[] = {program};
-        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
-        m_savedFolder = AppState->applicationFolder;
-        AppState->applicationFolder = Path("program\\").c_str();
+        ProgramFolderTree::SetUp();
         MakeFolder("program/Demo/Game/SCENE");
         MakeFile("program/Demo/Game/Game.varnok", "{\"general\":{}}");
         MakeFile("program/Demo/Game/SCENE/S_ONE.json", "scene");
         MakeFolder("home/Documents");
     }
-    void TearDown() override {
-        AppState->applicationFolder = m_savedFolder;
-        m_framework.reset();
-        UserFoldersTree::TearDown();
-    }
-    std::unique_ptr<SFramework> m_framework;
-    SString m_savedFolder;
 };
 
 // The program's folder may be the package's, which its user cannot write: the sample
