@@ -23,6 +23,7 @@
 #include "project/LANGUAGE.h"
 #include "project/ProjectPaths.h"
 #include "shell/EditorIcons.h"
+#include "shell/ProgramFolders.h"
 
 namespace {
 
@@ -537,8 +538,7 @@ bool PApp::SaveProject() {
 // Start page.
 
 bool PApp::OpenSample(const char* relativePath) {
-    const SString folder = AppState ? AppState->applicationFolder : SString();
-    return GetProject().OpenProject((folder + relativePath).GetText(), /*addToRecent=*/false);
+    return GetProject().OpenProject(GetUserSample(relativePath).GetText(), /*addToRecent=*/false);
 }
 
 void PApp::CreateNewProject() {

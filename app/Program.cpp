@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kDefaultFontSize = 12.0f;
 constexpr int kProgramIcon = 107;
+constexpr const char* kPngResource = "PNG";
 constexpr int kMainLayout = 200;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
@@ -55,7 +56,9 @@ void SetProgramIcon() {
 // -extension: the desktop opens project files with this program. With a display
 // the answer shows in a box, without one it is printed.
 int RunExtension(bool display) {
-    const bool done = RegisterFileAssociation(AppState->executablePath.GetText());
+    const SMem icon(kPngResource, kProgramIcon);
+    const bool done = RegisterFileAssociation(AppState->executablePath.GetText(), icon.GetBuffer(),
+                                              icon.GetSize());
     const char* text = done ? "Done." : "Run VarnokStudio as administrator";
     if (display) {
         ShowMessageBox(PApp::kProductName, text);

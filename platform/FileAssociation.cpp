@@ -4,10 +4,12 @@
 #include "platform/DesktopEntry.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "platform/XmlText.h"
 #include "platform/XdgFolders.h"
+#include "platform/XmlText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,16 @@ namespace {
 bool HasControlCharacter(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// A PNG file's signature, then its header chunk's length and name; the width and the
+// height follow as big-endian 32-bit numbers.
+constexpr unsigned char kPngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+constexpr size_t kPngSizeBytes = 8;
+
+uint32_t ReadBigEndian(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
 bool WriteWholeFile(const std::string& folder, const std::string& name, const std::string& text) {
@@ -45,18 +57,35 @@ bool WriteMimeType(const char* mimeType, const char* extension, const char* desc
     return true;
 }
 
-bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType) {
+bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType,
+                       const char* iconName) {
     std::string data = GetDataHome();
     std::string program = ToOsPath(programPath);
-    if (data.empty() || !name || !*name || !mimeType || program.empty() ||
-        HasControlCharacter(program))
+    if (data.empty() || !name || !*name || !mimeType || !iconName || !*iconName ||
+        program.empty() || HasControlCharacter(program))
         return false;
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + EscapeDesktopValue(name) + "\n";
     text += "Exec=" + EscapeDesktopValue(QuoteExecArgument(program)) + " %f\n";
+    text += "Icon=" + EscapeDesktopValue(iconName) + "\n";
     text += "MimeType=" + EscapeDesktopValue(mimeType) + ";\n";
     text += "Terminal=false\nCategories=Development;\n";
     return WriteWholeFile(data + "/applications", std::string(name) + ".desktop", text);
+}
+
+bool WriteIcon(const char* name, const void* png, size_t size) {
+    std::string data = GetDataHome();
+    const auto* bytes = static_cast<const unsigned char*>(png);
+    if (data.empty() || !name || !*name || !bytes || size < sizeof(kPngStart) + kPngSizeBytes ||
+        !std::equal(std::begin(kPngStart), std::end(kPngStart), bytes))
+        return false;
+    const uint32_t width = ReadBigEndian(bytes + sizeof(kPngStart));
+    const uint32_t height = ReadBigEndian(bytes + sizeof(kPngStart) + kPngSizeBytes / 2);
+    if (width == 0 || width != height) return false;
+    const std::string side = std::to_string(width);
+    return WriteWholeFile(data + "/icons/hicolor/" + side + "x" + side + "/apps",
+                          std::string(name) + ".png",
+                          std::string(reinterpret_cast<const char*>(bytes), size));
 }
 
 } // namespace platform

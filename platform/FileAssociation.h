@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 // The current user's file associations, kept as the freedesktop.org rules say
 // under $XDG_DATA_HOME (default ~/.local/share); nothing needs elevated rights.
@@ -12,7 +13,14 @@ bool WriteMimeType(const char* mimeType, const char* extension, const char* desc
                    const char* parentType);
 
 // Writes applications/<name>.desktop, with which the program (an internal path)
-// opens one file of the MIME type. False for a path holding a control character.
-bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType);
+// opens one file of the MIME type, shown with the icon of that name. False for a path
+// holding a control character.
+bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType,
+                       const char* iconName);
+
+// Writes the PNG picture as the program icon of that name in the hicolor theme, in the
+// folder of its size (icons/hicolor/<width>x<height>/apps). False for bytes that are no
+// square PNG.
+bool WriteIcon(const char* name, const void* png, size_t size);
 
 } // namespace platform

@@ -48,6 +48,10 @@ SString GetLibraryExportFolder() {
     return GetDocumentsSubfolder("VarnokStudio\\Export\\");
 }
 
+SString GetSamplesFolder() {
+    return GetDocumentsSubfolder("VarnokStudio\\Samples\\");
+}
+
 SString GetTutorialFolder() {
     return GetDocumentsSubfolder("VarnokStudio\\Tutorial\\");
 }

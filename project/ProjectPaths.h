@@ -24,6 +24,9 @@ SString GetLibraryFolder();
 // "VarnokStudio\Export\" in the user's documents folder, the same way: where the
 // asset lists export library packages.
 SString GetLibraryExportFolder();
+// "VarnokStudio\Samples\" in the user's documents folder, the same way: the user's
+// copies of the program's sample projects.
+SString GetSamplesFolder();
 // "VarnokStudio\Tutorial\" in the user's documents folder, the same way.
 SString GetTutorialFolder();
 // "VarnokStudio\Store\" in the user's documents folder, the same way: the store's

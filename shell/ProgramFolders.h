@@ -6,6 +6,13 @@
 // The "Tools\" folder beside the program, whatever project is open.
 SString GetProgramToolsFolder();
 
+// The project file of the user's copy of a sample project below the program's folder
+// (relativePath: "Demo\<name>\<name>.varnok"), in the documents' samples folder:
+// the program's folder may not be written by its user (an installed program), and a
+// project is written when it is fixed, saved or built. The copy is made the first
+// time; later it is the user's own. When it cannot be made, the program's sample.
+SString GetUserSample(const char* relativePath);
+
 // Writes the preferences' version and forgets the saved placements of the main window
 // and the two dialogs that changed since; every other value stays.
 void MigratePreferences();

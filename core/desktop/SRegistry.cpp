@@ -6,6 +6,8 @@
 namespace {
 
 constexpr const char* kProjectMimeType = "application/x-varnok";
+// The icon's name in the theme, as the package names its own.
+constexpr const char* kProgramIconName = "varnokstudio";
 
 std::optional<platform::RegistryValue> ReadUserValue(const char* subKey, const char* name) {
     return platform::ReadRegistryValue(HKEY_CURRENT_USER, subKey, name);
@@ -70,9 +72,11 @@ bool SRegistry::GetCompressed(const char* subKey, const char* name, SStream* out
     return packed.Uncompress(output, maxSize) > 0;
 }
 
-bool RegisterFileAssociation(const char* programPath) {
-    if (!programPath || !*programPath) return false;
-    return platform::WriteMimeType(kProjectMimeType, "varnok", "VarnokStudio project",
+bool RegisterFileAssociation(const char* programPath, const void* iconPng, int iconSize) {
+    if (!programPath || !*programPath || iconSize <= 0) return false;
+    return platform::WriteIcon(kProgramIconName, iconPng, size_t(iconSize)) &&
+           platform::WriteMimeType(kProjectMimeType, "varnok", "VarnokStudio project",
                                    "application/json") &&
-           platform::WriteDesktopEntry("VarnokStudio", programPath, kProjectMimeType);
+           platform::WriteDesktopEntry("VarnokStudio", programPath, kProjectMimeType,
+                                       kProgramIconName);
 }

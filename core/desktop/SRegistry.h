@@ -36,5 +36,6 @@ public:
                        int maxSize = SStream::kDefaultUnpackLimit);
 };
 
-// Makes the program at that path the one that opens project files.
-bool RegisterFileAssociation(const char* programPath);
+// Makes the program at that path the one that opens project files, its menu entry
+// shown with the PNG picture given (square), which becomes the user's program icon.
+bool RegisterFileAssociation(const char* programPath, const void* iconPng, int iconSize);

@@ -25,15 +25,18 @@ constexpr float kDefaultFaceSize = 12.0f;
 constexpr const char* kFixedFace = "Consolas";
 constexpr float kFixedFaceSize = 13.0f;
 
-// The executable path and its folder, from the first argument; a program started
-// through PATH or a relative path asks the system where it is.
+// The executable path and its folder. The system names the program file itself: the
+// first argument may be a link to it (an installed program's command) or any text its
+// starter chose, and the files the program reads lie beside the file.
 void ReadCommandLine() {
     AppState->argumentCount = int(AppState->arguments.size());
     if (AppState->argumentCount == 0) return;
-    SString path(AppState->arguments[0]);
-    path.FromUtf8();
-    path.ReplaceChar('/', '\\');
-    if (path.GetFirstChar() != '\\') path = SString(platform::GetExecutablePath());
+    SString path(platform::GetExecutablePath());
+    if (path.IsEmpty()) {
+        path = SString(AppState->arguments[0].c_str());
+        path.FromUtf8();
+        path.ReplaceChar('/', '\\');
+    }
     AppState->executablePath = path;
     AppState->applicationFolder = path.Left(path.ReverseFindChars(-1, {'\\'}) + 1);
 }

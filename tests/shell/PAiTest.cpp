@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "common/ProgramFolderTree.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TestPaths.h"
-#include "common/UserFoldersTree.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "project/Preferences.h"
@@ -14,31 +14,27 @@ namespace {
 
 // The test plug-ins, built beside the test program: a whole one and one without its
 // question entry.
-std::string WholePlugin() { return TestLibraryPath("libvarnok_test_ai.so"); }
-std::string PartialPlugin() { return TestLibraryPath("libvarnok_test_ai_partial.so"); }
+std::string WholePlugin() {
+    return TestLibraryPath("libvarnok_test_ai.so");
+}
+std::string PartialPlugin() {
+    return TestLibraryPath("libvarnok_test_ai_partial.so");
+}
 
-}  // namespace
+} // namespace
 
 // The client with a plug-in folder of its own standing in for the program's folder.
-class PAiTest : public UserFoldersTree {
+class PAiTest : public ProgramFolderTree {
 protected:
     void SetUp() override {
-        UserFoldersTree::SetUp();
-        char program[] = "VarnokStudio";
-        char* argv[] = {program};
-        m_framework = std::make_unique<SFramework>(1, argv, 12.0f);
-        MakeFolder("program");
-        m_savedFolder = AppState->applicationFolder;
-        AppState->applicationFolder = Path("program\\").c_str();
+        ProgramFolderTree::SetUp();
         m_log.emplace("VARNOK_TEST_AI_LOG", Os("calls.txt").c_str());
     }
     void TearDown() override {
         m_ai.reset();
         m_reply.reset();
         m_log.reset();
-        AppState->applicationFolder = m_savedFolder;
-        m_framework.reset();
-        UserFoldersTree::TearDown();
+        ProgramFolderTree::TearDown();
     }
     void Install(const std::string& plugin, mode_t mode = 0755) {
         std::filesystem::copy_file(plugin, Os("program/ai.so"),
@@ -48,9 +44,7 @@ protected:
     void Reply(const char* mode) { m_reply.emplace("VARNOK_TEST_AI_REPLY", mode); }
     std::string Calls() const { return ReadFile("calls.txt"); }
 
-    std::unique_ptr<SFramework> m_framework;
     std::unique_ptr<PAi> m_ai = std::make_unique<PAi>();
-    SString m_savedFolder;
     std::optional<ScopedEnvironment> m_log;
     std::optional<ScopedEnvironment> m_reply;
 };

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "common/ProgramFolderTree.h"
 #include "common/UserFoldersTree.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
+#include "platform/FileSystem.h"
 #include "project/Preferences.h"
 
 class ProgramFoldersTest : public UserFoldersTree {};
@@ -13,7 +15,43 @@ TEST_F(ProgramFoldersTest, ToolsAreBesideTheProgram) {
     char program[] = "/opt/varnok/VarnokStudio";
     char* argv[] = {program};
     const auto framework = std::make_unique<SFramework>(1, argv, 12.0f);
-    EXPECT_STREQ(GetProgramToolsFolder().GetText(), "\\opt\\varnok\\Tools\\");
+    const std::string file = platform::GetExecutablePath();
+    EXPECT_EQ(GetProgramToolsFolder().GetText(), file.substr(0, file.rfind('\\') + 1) + "Tools\\");
+}
+
+// A program folder of the test's own, with one sample project, and a documents folder.
+class UserSampleTest : public ProgramFolderTree {
+protected:
+    void SetUp() override {
+        ProgramFolderTree::SetUp();
+        MakeFolder("program/Demo/Game/SCENE");
+        MakeFile("program/Demo/Game/Game.varnok", "{\"general\":{}}");
+        MakeFile("program/Demo/Game/SCENE/S_ONE.json", "scene");
+        MakeFolder("home/Documents");
+    }
+};
+
+// The program's folder may be the package's, which its user cannot write: the sample
+// opens from the user's own copy, made whole the first time and kept after.
+TEST_F(UserSampleTest, SampleOpensFromTheUsersCopy) {
+    const std::string copy = Path("home\\Documents\\VarnokStudio\\Samples\\Game\\Game.varnok");
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(), copy);
+    EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/Game.varnok"), "{\"general\":{}}");
+    EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/SCENE/S_ONE.json"), "scene");
+    MakeFile("home/Documents/VarnokStudio/Samples/Game/SCENE/S_ONE.json", "the user's scene");
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(), copy);
+    EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/SCENE/S_ONE.json"),
+              "the user's scene");
+}
+
+// Without a copy to open, the program's own sample opens, or the missing one is told.
+TEST_F(UserSampleTest, SampleThatCannotBeCopiedOpensWhereItIs) {
+    MakeFile("home/Documents/VarnokStudio", "a file where the folder would be");
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(),
+              Path("program\\Demo\\Game\\Game.varnok"));
+    EXPECT_EQ(GetUserSample("Demo\\Other\\Other.varnok").GetText(),
+              Path("program\\Demo\\Other\\Other.varnok"));
+    EXPECT_FALSE(OsExists("home/Documents/VarnokStudio/Samples"));
 }
 
 TEST_F(ProgramFoldersTest, MigrationEmptiesThePlacementsAndKeepsTheRest) {

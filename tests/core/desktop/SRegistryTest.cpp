@@ -151,6 +151,15 @@ TEST_F(SRegistryTree, MissingOrDamagedCompressedValuesFail) {
 
 class FileAssociationTree : public UserFoldersTree {
 protected:
+    // The start of a PNG picture of that width and height: its signature and header.
+    static std::string PngStart(unsigned char width, unsigned char height) {
+        return std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0", 19) + char(width) +
+               std::string("\0\0\0", 3) + char(height) + std::string("\x08\x06\0\0\0", 5);
+    }
+    bool Register(const std::string& programPath) const {
+        return RegisterFileAssociation(programPath.c_str(), m_icon.data(), int(m_icon.size()));
+    }
+    const std::string m_icon = PngStart(64, 64);
     std::string DesktopEntry() const { return ReadFile("data/applications/VarnokStudio.desktop"); }
     std::string MimeType() const { return ReadFile("data/mime/packages/application-x-varnok.xml"); }
     // The Exec line of the desktop entry.
@@ -174,11 +183,14 @@ protected:
 TEST_F(FileAssociationTree, WritesTheMimeTypeAndTheDesktopEntry) {
     MakeFolder("bin");
     MakeFile("bin/VarnokStudio", "");
-    ASSERT_TRUE(RegisterFileAssociation(Path("bin\\VarnokStudio").c_str()));
+    ASSERT_TRUE(Register(Path("bin\\VarnokStudio")));
     EXPECT_NE(MimeType().find("<mime-type type=\"application/x-varnok\">"), std::string::npos);
     EXPECT_NE(MimeType().find("<glob pattern=\"*.varnok\"/>"), std::string::npos);
     EXPECT_NE(DesktopEntry().find("\nMimeType=application/x-varnok;\n"), std::string::npos);
     EXPECT_EQ(ExecLine(), "Exec=\"" + Os("bin/VarnokStudio") + "\" %f");
+    // The menu shows the program's icon, which the user's theme now holds.
+    EXPECT_NE(DesktopEntry().find("\nIcon=varnokstudio\n"), std::string::npos);
+    EXPECT_EQ(ReadFile("data/icons/hicolor/64x64/apps/varnokstudio.png"), m_icon);
     ExpectValidDesktopEntry();
     if (HasTool("update-mime-database")) {
         EXPECT_NE(ReadFile("data/mime/globs2").find("application/x-varnok:*.varnok"),
@@ -200,7 +212,7 @@ TEST_F(FileAssociationTree, ProgramPathIsQuotedForTheLauncher) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         std::string path = Path(c.folder) + "\\VarnokStudio";
-        ASSERT_TRUE(RegisterFileAssociation(path.c_str()));
+        ASSERT_TRUE(Register(path));
         std::string exec = c.exec;
         exec.replace(exec.find('@'), 1, m_os);
         EXPECT_EQ(ExecLine(), "Exec=" + exec);
@@ -209,9 +221,23 @@ TEST_F(FileAssociationTree, ProgramPathIsQuotedForTheLauncher) {
 }
 
 TEST_F(FileAssociationTree, NullOrUnusablePathWritesNothing) {
-    EXPECT_FALSE(RegisterFileAssociation(nullptr));
-    EXPECT_FALSE(RegisterFileAssociation(""));
+    EXPECT_FALSE(RegisterFileAssociation(nullptr, m_icon.data(), int(m_icon.size())));
+    EXPECT_FALSE(RegisterFileAssociation("", m_icon.data(), int(m_icon.size())));
     EXPECT_FALSE(OsExists("data"));
-    EXPECT_FALSE(RegisterFileAssociation((Path("bin") + "\n\\VarnokStudio").c_str()));
+    EXPECT_FALSE(Register(Path("bin") + "\n\\VarnokStudio"));
+    EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
+}
+
+// Without a square PNG picture there is no icon to name: nothing is registered.
+TEST_F(FileAssociationTree, IconThatIsNoSquarePngWritesNoEntry) {
+    const std::string program = Path("bin\\VarnokStudio");
+    for (const std::string& icon :
+         {std::string(), std::string("GIF89a") + PngStart(64, 64), PngStart(64, 32), PngStart(0, 0),
+          PngStart(64, 64).substr(0, 20)}) {
+        SCOPED_TRACE(icon.size());
+        EXPECT_FALSE(RegisterFileAssociation(program.c_str(), icon.data(), int(icon.size())));
+        EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
+    }
+    EXPECT_FALSE(RegisterFileAssociation(program.c_str(), nullptr, 24));
     EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
 }

@@ -17,7 +17,10 @@ namespace {
 // Starts the framework with a given command line and shuts it down afterwards.
 class SFrameworkTest : public testing::Test {
 protected:
+    // Again after a start, the framework before goes first.
     void Start(std::vector<std::string> arguments) {
+        m_framework.reset();
+        m_argv.clear();
         m_arguments = std::move(arguments);
         for (std::string& argument : m_arguments)
             m_argv.push_back(argument.data());
@@ -76,8 +79,7 @@ TEST_F(SFrameworkTest, FillsLocaleRecords) {
 
 TEST_F(SFrameworkTest, ReadsExecutablePathAndArguments) {
     Start({"/opt/varnok/VarnokStudio", "/home/me/My Game/", "-build", "caf\xC3\xA9"});
-    EXPECT_STREQ(AppState->executablePath.GetText(), "\\opt\\varnok\\VarnokStudio");
-    EXPECT_STREQ(AppState->applicationFolder.GetText(), "\\opt\\varnok\\");
+    EXPECT_STREQ(AppState->executablePath.GetText(), platform::GetExecutablePath().c_str());
     EXPECT_EQ(AppState->argumentCount, 4);
     EXPECT_STREQ(GetCommandLineArg(0).GetText(), "/home/me/My Game/");
     EXPECT_STREQ(GetCommandLineArg(1).GetText(), "-build");
@@ -86,12 +88,18 @@ TEST_F(SFrameworkTest, ReadsExecutablePathAndArguments) {
     EXPECT_TRUE(GetCommandLineArg(-1).IsEmpty());
 }
 
-TEST_F(SFrameworkTest, RelativeProgramNameIsLookedUp) {
-    Start({"VarnokStudio"});
-    EXPECT_STREQ(AppState->executablePath.GetText(), platform::GetExecutablePath().c_str());
-    EXPECT_EQ(AppState->applicationFolder.GetFirstChar(), '\\');
-    EXPECT_STREQ(AppState->executablePath.Left(AppState->applicationFolder.GetLength()).GetText(),
-                 AppState->applicationFolder.GetText());
+// The files beside the program are looked for beside the program file, whatever the
+// first argument names: a command's link elsewhere, a relative name or another path.
+TEST_F(SFrameworkTest, ProgramFolderIsThatOfTheProgramFile) {
+    const std::string file = platform::GetExecutablePath();
+    const std::string folder = file.substr(0, file.rfind('\\') + 1);
+    for (const char* first :
+         {"VarnokStudio", "/usr/bin/varnokstudio", "/opt/varnok/VarnokStudio"}) {
+        SCOPED_TRACE(first);
+        Start({first});
+        EXPECT_STREQ(AppState->executablePath.GetText(), file.c_str());
+        EXPECT_STREQ(AppState->applicationFolder.GetText(), folder.c_str());
+    }
 }
 
 TEST_F(SFrameworkTest, ShutdownFreesTrackedStrings) {
