@@ -341,6 +341,10 @@ void SGui::SetFocusControl(SGuiBase* control, bool notify) {
         if (control == previous) return;
         if (control && (!control->cell || !control->created || !control->live)) return;
         shared.focusControl = control;
+        // Keys leaving for another window come back here when this one gets the focus.
+        if (SGui* left = previous ? previous->GetWindow() : nullptr;
+            control && left && left != control->GetWindow())
+            left->focusBack = previous;
     }
     if (!notify) return;
     if (previous) {

@@ -258,6 +258,9 @@ public:
     SHashID<SGuiBase*> controlsById;
     SHashString<SGuiBase*> controlsByName;
     SGuiBase* hoverControl = nullptr;
+    // The control that had the keys when the window lost the focus: the window
+    // gives them back to it when it gets the focus again.
+    SGuiBase* focusBack = nullptr;
     SGuiBase* downControls[3] = {}; // at the last left, middle and right press
     SGuiBase* blinkControl = nullptr;
     CRITICAL_LOCK lock; // guards the repaint-pending flag
@@ -289,6 +292,9 @@ private:
     // The window procedure's parts; each answers whether it answered the message,
     // and the answer.
     bool OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer);
+    // The window got the focus: the keys go back to the control that had them when
+    // it lost it, unless a control of the window has them already.
+    void GiveFocusBack();
     bool OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
     void ApplyShortcut(SGuiBase* focused, int virtualKey);
     // A box: a window owned by another that is neither a child nor a tool window

@@ -40,6 +40,7 @@ void SGuiBase::ForgetEverywhere() {
     }
     if (SGui* window = GetWindow()) {
         if (window->hoverControl == this) window->hoverControl = nullptr;
+        if (window->focusBack == this) window->focusBack = nullptr;
         for (SGuiBase*& down : window->downControls)
             if (down == this) down = nullptr;
     }

@@ -225,7 +225,8 @@ private:
     // Stops blinking, and the window's caret timer when this control runs it.
     void StopBlink();
     // A control going away is no longer the focus, the hovered or pressed control
-    // of its window, nor the focus a pages cell remembers.
+    // of its window, the control its window gives the focus back to, nor the focus
+    // a pages cell remembers.
     void ForgetEverywhere();
     // Shows a surface the control made (null when making failed), releasing the
     // one it owned.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/text/SStringArray.h"
@@ -78,7 +79,10 @@ SWndApp* GetApplicationWindow() {
 bool SGui::OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer) {
     answer = 0;
     if ((message != WM_SETFOCUS && message != WM_KILLFOCUS) || !enabled) return false;
-    if (message == WM_SETFOCUS) return OnMessage(kGuiFocus, 1, 0, nullptr) != 0;
+    if (message == WM_SETFOCUS) {
+        GiveFocusBack();
+        return OnMessage(kGuiFocus, 1, 0, nullptr) != 0;
+    }
 
     SGui* receiving = FindGuiWindow(reinterpret_cast<HWND>(wParam));
     SGuiBase* lost = nullptr;
@@ -89,6 +93,7 @@ bool SGui::OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer) {
         if (shared.focusControl && shared.focusControl->GetWindow() == this) {
             lost = shared.focusControl;
             shared.focusControl = nullptr;
+            focusBack = lost;
         }
     }
     if (lost) {
@@ -101,6 +106,14 @@ bool SGui::OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer) {
     XPARAM x;
     x.item[0] = receiving;
     return OnMessage(kGuiFocus, 0, 0, &x) != 0;
+}
+
+void SGui::GiveFocusBack() {
+    SGuiBase* back = std::exchange(focusBack, nullptr);
+    if (!back) return;
+    if (const SGuiBase* focused = GetFocusControl(); focused && focused->GetWindow() == this)
+        return;
+    SetFocusControl(back, /*notify=*/true);
 }
 
 bool SGui::OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {

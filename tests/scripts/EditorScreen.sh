@@ -46,7 +46,8 @@ await_window() {
     local seconds=$1 message=$2 w="" i
     shift 2
     for i in $(seq $((seconds * 10))); do
-        w=$("$@" | head -1)
+        # A command that finds nothing yet may fail: the wait goes on.
+        w=$("$@" | head -1) || true
         [ -n "$w" ] && break
         sleep 0.1
     done
@@ -139,4 +140,12 @@ gone() {
         sleep 0.1
     done
     fail "$1"
+}
+# What the field of the find box whose corner is at x y holds, copied by the person.
+readonly kFindFieldX=200 kFindFieldY=36
+find_field() {
+    xdotool mousemove $(($1 + kFindFieldX)) $(($2 + kFindFieldY)) click 1
+    xdotool key --delay 30 ctrl+a ctrl+c
+    sleep 0.5
+    xclip -o -selection clipboard 2>/dev/null || true
 }
