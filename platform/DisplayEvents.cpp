@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,6 +39,9 @@ namespace {
 constexpr int kWheelNotch = 120;
 // Window events looked at ahead for a focus change between two windows.
 constexpr int kFocusLookAhead = 64;
+// Records of the display waiting beyond this many lose their oldest moves; keys,
+// buttons and the windows' events are never left out.
+constexpr size_t kMaxWaitingInput = 10000;
 // A display without a connection to wait on (the offscreen one) is looked at
 // this often, in milliseconds, while the thread waits.
 constexpr int kPollInterval = 1;
@@ -125,6 +130,39 @@ PRESSTIME& GetServerPressTime() {
     return pressTime;
 }
 
+// The display's mouse that a move's or a button's event names when its point is the
+// screen point the X server sent with it; the display's own mice are numbered from 0.
+constexpr std::uint32_t kServerPointMouse = 0x53504D00;
+
+// The server's report of the pointer's event that the display is about to pass on,
+// until it does.
+std::optional<SERVERPOINTER>& GetComingPointer() {
+    static std::optional<SERVERPOINTER> coming;
+    return coming;
+}
+
+// A move's or a button's event takes the screen point the server sent with it: the
+// display's point is in the window it came to, which may be gone or elsewhere by
+// the time the event is taken. Every event the display passes on follows the
+// server's report of its own, so the report just read is this event's when it
+// names the event's kind and window; one the display makes up on the way (a move
+// into the window a press comes to) leaves it for the event after.
+void PlaceAtServerPoint(SDL_Event& event) {
+    std::optional<SERVERPOINTER>& pending = GetComingPointer();
+    if (!pending || pending->type != event.type) return;
+    const SERVERPOINTER coming = *std::exchange(pending, std::nullopt);
+    const bool motion = event.type == SDL_MOUSEMOTION;
+    const std::uint32_t displayId = motion ? event.motion.windowID : event.button.windowID;
+    if (!IsXWindow(SDL_GetWindowFromID(displayId), coming.xwindow)) return;
+    if (motion) {
+        event.motion.x = coming.x, event.motion.y = coming.y;
+        event.motion.which = kServerPointMouse;
+    } else {
+        event.button.x = coming.x, event.button.y = coming.y;
+        event.button.which = kServerPointMouse;
+    }
+}
+
 // Whether the server's own points of the pointer are wanted for the layer's drag.
 bool WantsServerPoints();
 
@@ -140,6 +178,9 @@ int StampPressTime(void*, SDL_Event* event) {
     if (event->type == SDL_SYSWMEVENT) {
         if (!event->syswm.msg) return 0;
         const SDL_SysWMmsg& message = *event->syswm.msg;
+        SERVERPOINTER pointer;
+        GetComingPointer() =
+            ReadServerPointer(message, pointer) ? std::optional(pointer) : std::nullopt;
         // Input for a window gone: the display drops it, so it is kept, a key
         // readdressed for the display to read again and a button taken as it is.
         GONEBUTTON gone;
@@ -154,6 +195,9 @@ int StampPressTime(void*, SDL_Event* event) {
                ReadHeldModifiers(message, shift, control, alt) ||
                (WantsServerPoints() && ReadPointerPoint(message, x, y));
     }
+    if (event->type == SDL_MOUSEMOTION || event->type == SDL_MOUSEBUTTONDOWN ||
+        event->type == SDL_MOUSEBUTTONUP)
+        PlaceAtServerPoint(*event);
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
         event->button.timestamp = pressTime.time;
@@ -317,12 +361,10 @@ bool HasServerPoints() {
     return driver && SDL_strcmp(driver, "x11") == 0;
 }
 
-// The screen point of an event at (x, y) in a display window; the window, or
-// null when the event names none, its point then taken as a screen point.
-HWND ToScreen(std::uint32_t displayId, int& x, int& y) {
-    HWND window = FindWindowOfDisplay(displayId);
-    if (window) ClientToScreen(window, x, y);
-    return window;
+// The screen point of an event at (x, y) in a display window, from where the
+// window is now; a point named by no window is on the screen already.
+void ToScreen(std::uint32_t displayId, int& x, int& y) {
+    if (HWND window = FindWindowOfDisplay(displayId)) ClientToScreen(window, x, y);
 }
 
 bool IsUnder(HWND window, int x, int y) {
@@ -350,14 +392,14 @@ LPARAM MakeCursorParam(LRESULT hit, std::uint32_t message) {
     return LPARAM(std::uint32_t(hit) & 0xFFFF) | LPARAM(message & 0xFFFF) << 16;
 }
 
-// An event of the pointer with the buttons and keys held when it came. Its point
-// is in the display's window it came to, made a screen point when it is taken, as
-// the window may move before that; a point named by no window is on the screen.
+// An event of the pointer with the buttons and keys held when it came, at its
+// screen point: the one the X server sent with it, else the display's point in its
+// window made a screen point as it is read. The window may close or move before the
+// event is taken, and the point stays where the person pointed.
 struct POINTING {
     SDL_Event event{}; // no event: a point of the X server's own during a drag
     std::uint32_t displayId = 0;
     int x = 0, y = 0;
-    bool onScreen = false;
     WPARAM keys = 0;
     // A press on a caption or frame that starts the layer's drag of the window, at
     // a screen point.
@@ -479,7 +521,9 @@ private:
     void QueueKey(std::uint32_t displayId, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     // WM_CHAR for the key just queued, or on its own when typing follows no key.
     void QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam);
-    bool Queue(DISPLAYREC record);
+    void Queue(DISPLAYREC record);
+    // Whether the move joined one waiting.
+    bool MergeMove(const POINTING& move);
     // The display holds the mouse while a window holds the capture.
     void FollowCapture();
     // Another window of the program is about to get the focus, as the events
@@ -508,6 +552,7 @@ private:
     bool m_pressDragging = false;
     WINDOWDRAG m_drag;
     std::deque<DISPLAYREC> m_input;
+    bool m_movesDropped = false;
 };
 
 DISPLAYWAITSEAMS& GetSeams() {
@@ -572,11 +617,43 @@ void DisplayEventSource::TakeKey(KEYREC& key) {
         PostInputMessage(window, typed);
 }
 
-bool DisplayEventSource::Queue(DISPLAYREC record) {
-    // As full as a thread's queue: the thread takes nothing, and more would only grow.
-    if (m_input.size() >= size_t(kMaxPostedMessages)) return false;
+// A move of the pointer, the display's or the server's own in a drag, that starts
+// no drag.
+bool IsMove(const DISPLAYREC& record) {
+    const POINTING* pointing = std::get_if<POINTING>(&record);
+    return pointing && !pointing->drag &&
+           (pointing->event.type == SDL_MOUSEMOTION || pointing->event.type == SDL_FIRSTEVENT);
+}
+
+// A move joins the last move waiting of the same window, kind, buttons and keys,
+// when only moves came after that one, as the pointer's path between says nothing
+// a window waits for. Keys, buttons and the windows' events are each kept.
+bool DisplayEventSource::MergeMove(const POINTING& move) {
+    for (auto record = m_input.rbegin(); record != m_input.rend() && IsMove(*record); ++record) {
+        POINTING& waiting = std::get<POINTING>(*record);
+        if (waiting.event.type == move.event.type && waiting.displayId == move.displayId &&
+            waiting.keys == move.keys) {
+            waiting = move;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DisplayEventSource::Queue(DISPLAYREC record) {
+    if (IsMove(record) && MergeMove(std::get<POINTING>(record))) return;
+    // A thread that takes nothing for long makes the queue grow: its oldest moves go.
+    if (m_input.size() >= kMaxWaitingInput) {
+        const auto oldest = std::find_if(m_input.begin(), m_input.end(), IsMove);
+        if (oldest != m_input.end()) {
+            m_input.erase(oldest);
+            if (!std::exchange(m_movesDropped, true))
+                std::fputs("VarnokStudio: the program fell behind the pointer, and some of "
+                           "its moves were left out; no key or click was.\n",
+                           stderr);
+        }
+    }
     m_input.push_back(std::move(record));
-    return true;
 }
 
 void DisplayEventSource::QueuePointing(const SDL_Event& event) {
@@ -585,11 +662,13 @@ void DisplayEventSource::QueuePointing(const SDL_Event& event) {
     if (event.type == SDL_MOUSEWHEEL) {
         pointing.displayId = event.wheel.windowID;
         GetCursorPos(pointing.x, pointing.y);
-        pointing.onScreen = true;
     } else {
         // A motion and a button's event name their window and point alike.
         pointing.displayId =
             event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+        const bool serverPoint =
+            (event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) ==
+            kServerPointMouse;
         if (event.type == SDL_MOUSEMOTION) {
             pointing.x = event.motion.x;
             pointing.y = event.motion.y;
@@ -601,12 +680,10 @@ void DisplayEventSource::QueuePointing(const SDL_Event& event) {
             pointing.y = event.button.y;
             if (event.button.button == SDL_BUTTON_LEFT) FollowDragPress(event, pointing);
         }
+        if (!serverPoint) ToScreen(pointing.displayId, pointing.x, pointing.y);
         // The pointer is followed as it comes, as a drag that waits for the release
-        // reads it, from where the window is now.
-        int x = pointing.x, y = pointing.y;
-        if (!pointing.displayId) pointing.onScreen = true;
-        if (!pointing.onScreen) ToScreen(pointing.displayId, x, y);
-        SetPointer(x, y);
+        // reads it.
+        SetPointer(pointing.x, pointing.y);
     }
     pointing.keys = GetMouseKeyFlags();
     Queue(std::move(pointing));
@@ -815,10 +892,7 @@ void DisplayEventSource::GatherSystemMessage(const SDL_SysWMmsg& message) {
     FollowHeldModifiers(message);
     if (GatherGoneButton(message)) return;
     POINTING point;
-    if (m_pressDragging && ReadPointerPoint(message, point.x, point.y)) {
-        point.onScreen = true;
-        Queue(point);
-    }
+    if (m_pressDragging && ReadPointerPoint(message, point.x, point.y)) Queue(point);
 }
 
 // A part of the window lost on the screen is drawn again at once; everything else
@@ -1005,17 +1079,20 @@ bool DisplayEventSource::IsFocusComing() const {
 }
 
 // A press that starts the layer's drag starts it now, in its turn: a click made
-// before it is taken first.
+// before it is taken first, and counted first for double clicks. The second press
+// of a double click on the caption starts none and arrives as a press.
 void DisplayEventSource::TakePointing(const POINTING& pointing) {
-    if (pointing.drag) {
-        StartDrag(*pointing.drag);
+    if (const std::optional<DRAGPRESS>& press = pointing.drag;
+        press && (press->kind != WindowDrag::Move ||
+                  CountPress(press->window, VK_LBUTTON, press->x, press->y, press->time,
+                             /*note=*/false) != 2)) {
+        CountPress(press->window, VK_LBUTTON, press->x, press->y, press->time, /*note=*/true);
+        StartDrag(*press);
         return;
     }
     if (TakeDragEvent(pointing)) return;
-    int x = pointing.x, y = pointing.y;
-    HWND named = FindWindowOfDisplay(pointing.displayId);
-    if (named && !pointing.onScreen) ClientToScreen(named, x, y);
-    const POINTED pointed{pointing.event, named, x, y, pointing.keys};
+    const POINTED pointed{pointing.event, FindWindowOfDisplay(pointing.displayId), pointing.x,
+                          pointing.y, pointing.keys};
     switch (pointing.event.type) {
     case SDL_MOUSEMOTION:
         RouteMouse(pointed, WM_MOUSEMOVE, WM_NCMOUSEMOVE, /*setCursor=*/true);

@@ -106,15 +106,6 @@ WindowDrag ToDrag(LRESULT hit) {
     }
 }
 
-// The drag a left press at a screen point starts; the second press of a double
-// click on the caption starts none, so that it arrives as a press.
-WindowDrag FindDrag(HWND window, LRESULT hit, int x, int y) {
-    if (hit == HTCAPTION &&
-        CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/false) == 2)
-        return WindowDrag::None;
-    return ToDrag(hit);
-}
-
 SDL_HitTestResult ToDisplay(WindowDrag drag) {
     switch (drag) {
     case WindowDrag::Move:
@@ -140,8 +131,10 @@ SDL_HitTestResult ToDisplay(WindowDrag drag) {
     }
 }
 
-// The display's question when the left button goes down. A press that starts a
-// drag never arrives as an event, so it is counted here for double clicks.
+// The display's question when the left button goes down, as it reads the press,
+// before the presses read ahead of it are taken. A press of the caption or frame
+// that the layer's drag takes is counted for double clicks when it is taken; one a
+// window manager takes never arrives as an event, so it is counted here.
 SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) {
     HWND window = FindWindowOfDisplay(made);
     if (!window) return SDL_HITTEST_NORMAL;
@@ -154,10 +147,8 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
         x += left;
         y += top;
     }
-    LRESULT hit = HitTest(window, x, y);
-    WindowDrag drag = FindDrag(window, hit, x, y);
+    WindowDrag drag = ToDrag(HitTest(window, x, y));
     if (drag != WindowDrag::None) {
-        CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/true);
         SetPointer(x, y);
         // Where no window manager would take the drag, the layer carries it out;
         // so too a caption's, which waits for the pointer to move on. A manager
@@ -167,6 +158,7 @@ SDL_HitTestResult AnswerHitTest(SDL_Window* made, const SDL_Point* area, void*) 
             NoteWindowDragPress({window, drag, x, y, GetPressTime()});
             return SDL_HITTEST_NORMAL;
         }
+        CountPress(window, VK_LBUTTON, x, y, GetPressTime(), /*note=*/true);
     }
     return ToDisplay(drag);
 }
@@ -364,7 +356,7 @@ bool ReadWindowPixels(HWND window, std::vector<std::uint8_t>& pixels, int& width
 }
 
 WindowDrag GetWindowDrag(HWND window, int x, int y) {
-    return FindDrag(window, HitTest(window, x, y), x, y);
+    return ToDrag(HitTest(window, x, y));
 }
 
 bool HasWindowDrag(HWND window) {

@@ -670,6 +670,19 @@ bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y) {
     return true;
 }
 
+bool ReadServerPointer(const SDL_SysWMmsg& message, SERVERPOINTER& pointer) {
+    if (!ReadPointerPoint(message, pointer.x, pointer.y)) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type == MotionNotify) {
+        pointer.type = SDL_MOUSEMOTION;
+        pointer.xwindow = event.xmotion.window;
+    } else {
+        pointer.type = event.type == ButtonPress ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        pointer.xwindow = event.xbutton.window;
+    }
+    return true;
+}
+
 int FlushDisplayConnection(SDL_Window* window, bool& queued) {
     queued = false;
     XWINDOW found;

@@ -85,6 +85,16 @@ void DestroyLeftWindow(SDL_Window* window);
 // The screen point of the pointer's move, press or release the message carries;
 // false for other messages.
 bool ReadPointerPoint(const SDL_SysWMmsg& message, int& x, int& y);
+// A move, press or release of the pointer as the server sent it: the display's
+// event it becomes (SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP),
+// the X window it went to, and its screen point.
+struct SERVERPOINTER {
+    std::uint32_t type = 0;
+    unsigned long xwindow = 0;
+    int x = 0, y = 0;
+};
+// False for other messages.
+bool ReadServerPointer(const SDL_SysWMmsg& message, SERVERPOINTER& pointer);
 // Notes the connection of a screen window just made, where QuietDisplayErrors
 // sets its traps.
 void NoteWindowMade(SDL_Window* window);

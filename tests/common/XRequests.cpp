@@ -93,6 +93,17 @@ bool SendCloseRequest(unsigned long window) {
     return true;
 }
 
+bool MovePointerThrough(const std::vector<std::pair<int, int>>& points) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    for (const auto& [x, y] : points)
+        XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 bool PutBackCloseRequest(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = 0;

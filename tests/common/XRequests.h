@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Requests of the test's own connection to the X server of DISPLAY, kept out of
 // the test files: Xlib's macros would clash with their names.
@@ -26,6 +28,10 @@ bool ShowXDesktop(bool showing);
 // Asks the window of that X id to close (WM_DELETE_WINDOW), as a window manager
 // does, and waits until the server has sent it. False without a server.
 bool SendCloseRequest(unsigned long window);
+
+// Moves the pointer, as a hand moves it, to each screen point in turn (x, y
+// pairs), and waits until the server has done it. False without a server.
+bool MovePointerThrough(const std::vector<std::pair<int, int>>& points);
 
 // Puts a close request (WM_DELETE_WINDOW) for the screen window in front of its
 // display connection's own queue, as if the connection had read it off the socket:

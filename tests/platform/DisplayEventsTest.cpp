@@ -518,11 +518,19 @@ TEST_F(DisplayEventsTest, AKeyIsTakenWithTheModifiersTheServerHeldAsItCame) {
         {"a made-up Ctrl press", {{SDLK_LCTRL, true}}, false, false, false, "71 char"},
         {"a made-up Shift press", {{SDLK_RSHIFT, true}}, false, false, false, "71 char"},
         {"a made-up Alt press", {{SDLK_LALT, true}}, false, false, false, "71 char"},
-        {"a made-up Ctrl release", {{SDLK_LCTRL, true}, {SDLK_LCTRL, false}}, false, true, false,
+        {"a made-up Ctrl release",
+         {{SDLK_LCTRL, true}, {SDLK_LCTRL, false}},
+         false,
+         true,
+         false,
          "71 ctrl"},
         {"no press seen of a held Alt", {}, false, false, true, "71 alt"},
-        {"a made-up release of one of two", {{SDLK_LSHIFT, true}, {SDLK_LSHIFT, false}}, true,
-         true, false, "71 shift ctrl"},
+        {"a made-up release of one of two",
+         {{SDLK_LSHIFT, true}, {SDLK_LSHIFT, false}},
+         true,
+         true,
+         false,
+         "71 shift ctrl"},
     };
     platform::SetFocus(m_windows[0]);
     static std::string seen;
@@ -580,16 +588,15 @@ void RunTypeAheadBox(HWND main, HWND box) {
     platform::SetFocus(main);
 }
 
-LRESULT AnswerTypeAhead(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam,
-                        HWND main, HWND box) {
+LRESULT AnswerTypeAhead(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam, HWND main,
+                        HWND box) {
     const bool inBox = window == box;
     if (message == WM_CHAR && wParam >= ' ')
         (inBox ? typeAhead->boxTyped : typeAhead->mainTyped) += char(wParam);
     if (message == WM_CHAR && wParam == '\r' && inBox) typeAhead->boxTyped += "<enter>";
     if (message == WM_KEYDOWN && inBox && (wParam == VK_RETURN || wParam == VK_ESCAPE))
         typeAhead->boxRunning = false;
-    if (message == WM_KEYDOWN && !inBox && wParam == 'G' &&
-        platform::GetKeyState(VK_CONTROL) < 0) {
+    if (message == WM_KEYDOWN && !inBox && wParam == 'G' && platform::GetKeyState(VK_CONTROL) < 0) {
         if (typeAhead->openedByCommand)
             platform::PostMessage(main, WM_USER, 0, 0);
         else
@@ -668,12 +675,12 @@ TEST_F(DisplayEventsTest, InputIsHandedOnInTheOrderItCame) {
 // window made before the release was handled still goes to the window clicked.
 TEST_F(DisplayEventsTest, AClickMadeAheadGoesWhereTheCaptureLetsItWhenTaken) {
     const HWND first = m_windows[0];
-    SetHandler([first](HWND window, std::uint32_t message, WPARAM wParam,
-                       LPARAM lParam) -> LRESULT {
-        if (window == first && message == WM_LBUTTONDOWN) platform::SetCapture(first);
-        if (window == first && message == WM_LBUTTONUP) platform::ReleaseCapture();
-        return platform::DefWindowProc(window, message, wParam, lParam);
-    });
+    SetHandler(
+        [first](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (window == first && message == WM_LBUTTONDOWN) platform::SetCapture(first);
+            if (window == first && message == WM_LBUTTONUP) platform::ReleaseCapture();
+            return platform::DefWindowProc(window, message, wParam, lParam);
+        });
     const size_t seen = Received().size();
     PushButton(first, SDL_BUTTON_LEFT, true, 10, 40);
     DispatchWaiting();
@@ -691,6 +698,41 @@ TEST_F(DisplayEventsTest, AClickMadeAheadGoesWhereTheCaptureLetsItWhenTaken) {
     const std::vector<std::pair<int, std::uint32_t>> expected = {
         {0, WM_LBUTTONDOWN}, {0, WM_LBUTTONUP}, {1, WM_LBUTTONDOWN}, {1, WM_LBUTTONUP}};
     EXPECT_EQ(got, expected);
+}
+
+// Input the program is far behind on: no key or button is left out; past the
+// bound the oldest moves go, and the program says so once.
+TEST_F(DisplayEventsTest, FarBehindOnlyTheOldestMovesAreLeftOut) {
+    constexpr int kRounds = 6000;
+    platform::SetFocus(m_windows[0]);
+    const size_t seen = Received().size();
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < kRounds; round++) {
+        PushMotion(m_windows[0], 10 + round % 50, 50);
+        PushKey(SDLK_a, true);
+        PushKey(SDLK_a, false);
+    }
+    PushButton(m_windows[0], SDL_BUTTON_LEFT, true, 30, 60);
+    PushButton(m_windows[0], SDL_BUTTON_LEFT, false, 30, 60);
+    DispatchWaiting();
+    const std::string written = testing::internal::GetCapturedStderr();
+    int keys = 0, moves = 0, presses = 0, releases = 0;
+    const std::vector<MSG> all = Received();
+    for (size_t i = seen; i < all.size(); i++) {
+        keys += all[i].message == WM_KEYDOWN && all[i].wParam == 'A';
+        moves += all[i].message == WM_MOUSEMOVE;
+        presses += all[i].message == WM_LBUTTONDOWN;
+        releases += all[i].message == WM_LBUTTONUP;
+    }
+    EXPECT_EQ(keys, kRounds);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_LT(moves, kRounds);
+    size_t notes = 0;
+    for (size_t at = written.find("fell behind"); at != std::string::npos;
+         at = written.find("fell behind", at + 1))
+        notes++;
+    EXPECT_EQ(notes, 1u) << written;
 }
 
 TEST_F(DisplayEventsTest, ADropComesAsOneMessageWithPathsInTheInternalForm) {

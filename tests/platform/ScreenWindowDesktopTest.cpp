@@ -853,6 +853,109 @@ SDL_Window* FindScreenWindow(HWND window) {
     return SDL_GetWindowFromID(platform::GetDisplayWindowId(window));
 }
 
+// A click made while the program is behind lands where the person made it, by the
+// screen point the server sent with it, though a key typed before it closed or moved
+// the box clicked on before the program took the click: the window under the point
+// then gets it.
+TEST_F(ScreenWindowDesktopTest, AClickLandsWhereItWasMadeThoughTheBoxWentBeforeItWasTaken) {
+    const struct {
+        const char* what;
+        bool close;
+    } cases[] = {{"the box closed", true}, {"the box moved away", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+        HWND box = MakeShown("Varnok box", {180, 100, 120, 80}, owner);
+        platform::SetForegroundWindow(box);
+        ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == box; }));
+        PumpFor(300);
+        SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+            if (window != box || message != WM_KEYDOWN || wParam != VK_ESCAPE)
+                return AnswerFrame(window, message, wParam, lParam);
+            if (c.close)
+                platform::DestroyWindow(box);
+            else
+                platform::MoveWindow(box, 400, 300, 120, 80);
+            return LRESULT(0);
+        });
+        Mark();
+        // Escape and the click reach the program together.
+        Xdotool({"key", "Escape", "mousemove", "220", "140", "click", "1"});
+        ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(owner, WM_LBUTTONUP).empty(); }));
+        const std::vector<MSG> presses = ReceivedBy(owner, WM_LBUTTONDOWN);
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0].lParam, MakePointParam(180, 100));
+        EXPECT_TRUE(ReceivedBy(box, WM_LBUTTONDOWN).empty());
+        SetHandler(AnswerFrame);
+        platform::DestroyWindow(box);
+        platform::DestroyWindow(owner);
+        PumpFor(100);
+    }
+}
+
+// A flood of moves made while the program is behind loses nothing else: the keys,
+// the click, and the box another program takes away among them all come, while
+// the moves join one another into few, the last where the pointer stopped.
+TEST_F(ScreenWindowDesktopTest, AFloodOfMovesLosesNoKeyClickOrRemoval) {
+    constexpr int kMoves = 12000, kRow = 100;
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND box = MakeShown("Varnok box", {360, 100, 120, 80}, owner);
+    platform::SetForegroundWindow(owner);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == owner; }));
+    PumpFor(300);
+    const unsigned long boxId = FindXWindowId("Varnok box");
+    ASSERT_NE(boxId, 0u);
+    SetHandler([](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CLOSE) return LRESULT(0);
+        return AnswerFrame(window, message, wParam, lParam);
+    });
+    std::vector<std::pair<int, int>> path;
+    for (int move = 0; move < kMoves; move++)
+        path.emplace_back(60 + move % kRow, 60 + move / kRow);
+    const std::vector<std::pair<int, int>> firstHalf(path.begin(), path.begin() + kMoves / 2);
+    const std::vector<std::pair<int, int>> secondHalf(path.begin() + kMoves / 2, path.end());
+    testing::internal::CaptureStderr();
+    Mark();
+    ASSERT_TRUE(MovePointerThrough(firstHalf));
+    Xdotool({"key", "a", "mousemove", "200", "200", "click", "1"});
+    ASSERT_TRUE(MovePointerThrough(secondHalf));
+    ASSERT_TRUE(RemoveXWindow(boxId, /*destroy=*/true));
+    Xdotool({"key", "b"});
+    const bool taken = PumpUntil([&] { return ReceivedBy(owner, WM_KEYDOWN).size() >= 2; });
+    PumpFor(100);
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(taken) << "keys taken: " << ReceivedBy(owner, WM_KEYDOWN).size();
+    const std::vector<MSG> keys = ReceivedBy(owner, WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].wParam, WPARAM(kKeyA));
+    EXPECT_EQ(keys[1].wParam, WPARAM(kKeyA + 1));
+    EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(ReceivedBy(box, WM_CLOSE).size(), 1u);
+    const std::vector<MSG> moves = ReceivedBy(owner, WM_MOUSEMOVE);
+    EXPECT_LT(moves.size(), size_t(kMoves / kRow));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().lParam, MakePointParam(path.back().first - 40, path.back().second - 40));
+    EXPECT_FALSE(Holds(written, "fell behind")) << written;
+    SetHandler(AnswerFrame);
+}
+
+// A click on one window, then a double click on another's caption, all made while
+// the program is behind: the caption's presses are counted as they are taken,
+// after the click before them, and make its double click.
+TEST_F(ScreenWindowDesktopTest, ADoubleClickOnACaptionAfterAClickCountsWhenTakenLate) {
+    HWND a = MakeShown("Varnok a", {40, 40, 200, 120});
+    HWND b = MakeShown("Varnok b", {300, 40, 200, 120});
+    PumpFor(300);
+    Mark();
+    Xdotool({"mousemove", "400", "100", "click", "1", "mousemove", "140", "50", "click", "--repeat",
+             "2", "--delay", "80", "1"});
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(a, WM_NCLBUTTONUP).empty(); }));
+    PumpFor(200);
+    EXPECT_EQ(ReceivedBy(b, WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(ReceivedBy(a, WM_NCLBUTTONDBLCLK).size(), 1u);
+}
+
 // An X error ends no program: each kind is written once, and errors of requests
 // a part of the layer expects to race a window's end are not written at all.
 TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoesOn) {
