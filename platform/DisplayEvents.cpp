@@ -163,6 +163,31 @@ void PlaceAtServerPoint(SDL_Event& event) {
     }
 }
 
+// A gain of the focus marked so carries the report of a change the program asked
+// for itself; the display leaves the event's data unused.
+constexpr Sint32 kOwnFocusRequest = 1;
+
+// The server's report of the keyboard given to a window that the display is about
+// to pass on, until it does: the window, and whether the program asked for it.
+struct COMINGFOCUS {
+    unsigned long xwindow = 0;
+    bool ownRequest = false;
+};
+
+std::optional<COMINGFOCUS>& GetComingFocus() {
+    static std::optional<COMINGFOCUS> coming;
+    return coming;
+}
+
+// The display's gain of the focus follows the server's report of its own.
+void MarkOwnFocusRequest(SDL_Event& event) {
+    std::optional<COMINGFOCUS>& pending = GetComingFocus();
+    if (!pending || event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
+    const COMINGFOCUS coming = *std::exchange(pending, std::nullopt);
+    if (coming.ownRequest && IsXWindow(SDL_GetWindowFromID(event.window.windowID), coming.xwindow))
+        event.window.data1 = kOwnFocusRequest;
+}
+
 // Whether the server's own points of the pointer are wanted for the layer's drag.
 bool WantsServerPoints();
 
@@ -187,6 +212,10 @@ int StampPressTime(void*, SDL_Event* event) {
         if (ReadGoneButton(message, gone)) return 1;
         if (IsGoneKey(message) && ReaddressKey(message, FindLiveDisplayWindow())) return 0;
         if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
+        COMINGFOCUS focus;
+        GetComingFocus() = ReadKeyboardGiven(message, focus.xwindow, focus.ownRequest)
+                               ? std::optional(focus)
+                               : std::nullopt;
         unsigned long removed = 0;
         bool shift = false, control = false, alt = false;
         // The layer's drag takes the server's own events of the pointer.
@@ -198,6 +227,7 @@ int StampPressTime(void*, SDL_Event* event) {
     if (event->type == SDL_MOUSEMOTION || event->type == SDL_MOUSEBUTTONDOWN ||
         event->type == SDL_MOUSEBUTTONUP)
         PlaceAtServerPoint(*event);
+    if (event->type == SDL_WINDOWEVENT) MarkOwnFocusRequest(*event);
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         pressTime.known) {
         event->button.timestamp = pressTime.time;
@@ -373,16 +403,30 @@ bool IsUnder(HWND window, int x, int y) {
            y >= rect.y && x - rect.x < rect.width && y - rect.y < rect.height;
 }
 
-// The shown screen window under a screen point: the event's own when it is
-// there, else the newest, as a newer window shows over those before it.
+// Whether the window is a box or popup of the owner, or of one of its boxes: the
+// window manager keeps it above the owner.
+bool IsOwnedBy(HWND window, HWND owner) {
+    for (int depth = 0; depth < kMaxWindowDepth && window; depth++) {
+        window = GetParent(window);
+        if (window == owner) return true;
+    }
+    return false;
+}
+
+// The shown screen window under a screen point: a box of the event's own window
+// shown there since, as one a key typed before the click opened; else the event's
+// own when it is there; else the newest, as a newer window shows over those before it.
 HWND FindWindowUnder(HWND named, int x, int y) {
-    if (IsUnder(named, x, y)) return named;
     std::vector<HWND> windows;
     {
         MessageSystem& system = MessageSystem::Get();
         std::lock_guard lock(system.GetLock());
         windows = system.GetScreenWindows();
     }
+    if (named)
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+            if (IsOwnedBy(*window, named) && IsUnder(*window, x, y)) return *window;
+    if (IsUnder(named, x, y)) return named;
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
         if (IsUnder(*window, x, y)) return *window;
     return nullptr;
@@ -941,7 +985,9 @@ void DisplayEventSource::TakeWindowEvent(const SDL_WindowEvent& event) {
         PostMessage(window, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        TakeFocusGained(window, event.windowID);
+        // The program moved its focus as it asked for the change, and may have
+        // moved it on since.
+        if (event.data1 != kOwnFocusRequest) TakeFocusGained(window, event.windowID);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         TakeFocusLost(window, event.windowID);

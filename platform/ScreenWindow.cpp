@@ -300,6 +300,7 @@ bool CreateScreenWindow(HWND window) {
     if (ownerScreen) MarkDialog(made, ownerScreen->window);
     auto screen = std::make_shared<SCREENWINDOW>(made);
     screen->popup = popup;
+    screen->dialog = ownerScreen != nullptr;
     screen->sizable = sizable;
     screen->dragParts = SDL_SetWindowHitTest(made, AnswerHitTest, nullptr) == 0;
     {
@@ -390,6 +391,10 @@ void ShowScreenWindow(SCREENWINDOW& screen, bool show) {
     QuietDisplayErrors quiet;
     if (show) {
         TellSizeLimits(screen);
+        if (screen.dialog) LeaveKeysOnMap(screen.window);
+        // Where no manager ran as the display opened, it gives a window the keys
+        // as it shows it.
+        OwnKeyboardChange own(screen.window);
         SDL_ShowWindow(screen.window);
     } else {
         SDL_HideWindow(screen.window);
@@ -413,7 +418,7 @@ void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title) {
 
 void FocusScreenWindow(SCREENWINDOW& screen) {
     QuietDisplayErrors quiet;
-    if (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN)
+    if ((SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN) && !RequestKeyboard(screen.window))
         SDL_SetWindowInputFocus(screen.window);
 }
 

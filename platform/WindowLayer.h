@@ -20,6 +20,8 @@ struct SCREENWINDOW {
     bool dragParts = false;
     // Never focused by the display: the keys stay with its owner's screen window.
     bool popup = false;
+    // Kept above its owner by the window manager, which leaves its keys to the program.
+    bool dialog = false;
     // Sized by the user within limits (WS_THICKFRAME).
     bool sizable = false;
 

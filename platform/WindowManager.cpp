@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -451,6 +452,85 @@ void MarkDialog(SDL_Window* window, SDL_Window* owner) {
                     reinterpret_cast<unsigned char*>(&dialog), 1);
     if (owner) SDL_SetWindowModalFor(window, owner);
     XFlush(found.display);
+}
+
+// The program's requests that may give a window the keyboard, whose reports may
+// still come, the newest last: the server stamps the report of a change with the
+// serial of the request that made it.
+struct KEYBOARDREQUESTS {
+    Display* display = nullptr;
+    Window window = 0;
+    unsigned long first = 0, end = 0;
+};
+constexpr std::size_t kKeyboardRequestsKept = 32;
+
+std::deque<KEYBOARDREQUESTS>& GetKeyboardRequests() {
+    static std::deque<KEYBOARDREQUESTS> requests;
+    return requests;
+}
+
+OwnKeyboardChange::OwnKeyboardChange(SDL_Window* window) : m_window(window) {
+    XWINDOW found;
+    if (FindXWindow(window, found)) m_first = NextRequest(found.display);
+}
+
+OwnKeyboardChange::~OwnKeyboardChange() {
+    XWINDOW found;
+    if (!m_first || !FindXWindow(m_window, found)) return;
+    const unsigned long end = NextRequest(found.display);
+    if (end == m_first) return;
+    std::deque<KEYBOARDREQUESTS>& requests = GetKeyboardRequests();
+    requests.push_back({found.display, found.window, m_first, end});
+    if (requests.size() > kKeyboardRequestsKept) requests.pop_front();
+}
+
+bool RequestKeyboard(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return false;
+    // Another program may destroy the window meanwhile.
+    ConnectionTrap trap(found.display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(found.display, found.window, &attributes) ||
+        attributes.map_state != IsViewable)
+        return true;
+    {
+        OwnKeyboardChange own(window);
+        XSetInputFocus(found.display, found.window, RevertToNone, CurrentTime);
+    }
+    XFlush(found.display);
+    return true;
+}
+
+bool ReadKeyboardGiven(const SDL_SysWMmsg& message, unsigned long& xwindow, bool& ownRequest) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != FocusIn) return false;
+    xwindow = event.xfocus.window;
+    const unsigned long serial = event.xfocus.serial;
+    std::deque<KEYBOARDREQUESTS>& requests = GetKeyboardRequests();
+    // Another program's report, sent as if from the server, is never the program's own.
+    ownRequest = !event.xfocus.send_event &&
+                 std::any_of(requests.begin(), requests.end(), [&](const KEYBOARDREQUESTS& r) {
+                     return r.display == event.xfocus.display && r.window == xwindow &&
+                            serial >= r.first && serial < r.end;
+                 });
+    // Reports come in the order of the requests: those of requests before this
+    // serial came already.
+    std::erase_if(requests, [&](const KEYBOARDREQUESTS& r) {
+        return r.display == event.xfocus.display && r.end <= serial;
+    });
+    return true;
+}
+
+void LeaveKeysOnMap(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return;
+    ConnectionTrap trap(found.display);
+    const Atom userTime = XInternAtom(found.display, "_NET_WM_USER_TIME", False);
+    // A user time of 0 tells the manager the window does not want the keys.
+    long never = 0;
+    XChangeProperty(found.display, found.window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&never), 1);
 }
 
 void MarkModal(SDL_Window* window, bool modal) {

@@ -26,6 +26,33 @@ void NameFrameHints();
 // Makes a hidden window a dialog of its owner: the window manager keeps it above
 // the owner, places it by it and gives it no task-bar entry of its own.
 void MarkDialog(SDL_Window* window, SDL_Window* owner);
+// Asks the X server to give the window the keyboard, and notes the request: the
+// server's report of the change comes behind the input sent before the request,
+// when the program may have moved the keyboard on. False where the display is not
+// X; a window not viewable is left as it is.
+bool RequestKeyboard(SDL_Window* window);
+// Notes the requests sent while it lives as the program's own that may give the
+// window the keyboard, as showing it may.
+class OwnKeyboardChange {
+public:
+    explicit OwnKeyboardChange(SDL_Window* window);
+    ~OwnKeyboardChange();
+    OwnKeyboardChange(const OwnKeyboardChange&) = delete;
+    OwnKeyboardChange& operator=(const OwnKeyboardChange&) = delete;
+
+private:
+    SDL_Window* m_window;
+    unsigned long m_first = 0;
+};
+// The X window the message reports given the keyboard, and whether the change was
+// one the program asked for itself; false for other messages.
+bool ReadKeyboardGiven(const SDL_SysWMmsg& message, unsigned long& xwindow, bool& ownRequest);
+// Asks the window manager not to give the window the keys as it maps it: the
+// program gives a dialog the keys itself as it shows it, in its turn, where a
+// manager could give them after the person, typing ahead, has clicked back into the
+// owner. Each show asks again, as the display notes the time of each key or click
+// the window takes.
+void LeaveKeysOnMap(SDL_Window* window);
 // Tells the window manager that a dialog is modal, or no longer: it then keeps
 // the dialog above its owner and gives it the focus a click on the owner would
 // give the owner. A hidden window takes the state when it is next shown.

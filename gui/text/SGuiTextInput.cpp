@@ -770,6 +770,12 @@ void SGuiText::DragText(TEXTPOS anchor, TEXTPOS clicked) {
 }
 
 void SGuiText::OnDoubleClick(VEC2 point) {
+    // The keys went elsewhere after the first click, as to a box a shortcut opened:
+    // the second click brings them back as a click of its own.
+    if (m_loaded && !HasFocus()) {
+        OnLeftDown(point);
+        return;
+    }
     if (!m_loaded || !Contains(textRect, point)) return;
     const TEXTPOS caret = GetCaret();
     if (!caret.IsValid()) return;

@@ -361,6 +361,52 @@ TEST_F(ScreenWindowDesktopTest, KeysACloseRequestAndAFocusChangeAreTakenInTheirO
     SetHandler(AnswerFrame);
 }
 
+// The reports of the program's own focus changes come behind a key typed after
+// them and a change another program made later: the key goes where the program's
+// last change put the keys, and only the other program's change is followed.
+TEST_F(ScreenWindowDesktopTest, ReportsOfTheProgramsOwnFocusChangesAreNotFollowed) {
+    HWND a = MakeShown("Varnok a", {40, 40, 120, 100});
+    HWND b = MakeShown("Varnok b", {200, 40, 120, 100});
+    platform::SetForegroundWindow(a);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == a; }));
+    PumpFor(300);
+    platform::SetFocus(b);
+    platform::SetFocus(a);
+    Mark();
+    Xdotool({"key", "x"});
+    Xdotool({"windowfocus", "--sync", std::to_string(FindXWindowId("Varnok b"))});
+    Xdotool({"key", "y"});
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(b, WM_KEYDOWN).empty(); }));
+    PumpFor(100);
+    const std::vector<MSG> toA = ReceivedBy(a, WM_KEYDOWN), toB = ReceivedBy(b, WM_KEYDOWN);
+    ASSERT_EQ(toA.size(), 1u);
+    EXPECT_EQ(toA[0].wParam, WPARAM('X'));
+    ASSERT_EQ(toB.size(), 1u);
+    EXPECT_EQ(toB[0].wParam, WPARAM('Y'));
+    EXPECT_EQ(platform::GetFocus(), b);
+}
+
+// A key opens a box over the place the person clicks right after it: the click,
+// taken once the box shows, goes to the box.
+TEST_F(ScreenWindowDesktopTest, AClickTakenAfterABoxShowedOverItGoesToTheBox) {
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    platform::SetForegroundWindow(owner);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == owner; }));
+    PumpFor(300);
+    HWND box = nullptr;
+    SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (window == owner && message == WM_KEYDOWN && wParam == 'F' && !box)
+            box = MakeShown("Varnok box", {180, 100, 120, 80}, owner);
+        return AnswerFrame(window, message, wParam, lParam);
+    });
+    Mark();
+    Xdotool({"key", "f", "mousemove", "220", "140", "click", "1"});
+    ASSERT_TRUE(PumpUntil([&] { return box && !ReceivedBy(box, WM_LBUTTONUP).empty(); }));
+    EXPECT_EQ(ReceivedBy(box, WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_TRUE(ReceivedBy(owner, WM_LBUTTONDOWN).empty());
+    SetHandler(AnswerFrame);
+}
+
 // Where no window manager runs, the layer moves and sizes a window by its caption
 // and its frame, the window following the pointer all the way, and the presses
 // reach no window.

@@ -12,6 +12,7 @@
 #include "gui/text/SGuiText.h"
 #include "gui/text/TextTest.h"
 #include "platform/DisplayEvents.h"
+#include "platform/Focus.h"
 
 namespace {
 
@@ -642,6 +643,24 @@ TEST_F(SGuiTextInputTest, DoubleClickSelectsTheWord) {
     EXPECT_EQ(m_text->GetSelectionEnd(), (TEXTPOS{0, 12}));
     EXPECT_FALSE(m_text->IsCaretAtStart());
     EXPECT_EQ(m_text->selectionChanges, 1);
+}
+
+// A box a shortcut opened took the keys between the two presses: the second press
+// is the person clicking back into the text.
+TEST_F(SGuiTextInputTest, ADoubleClickAfterTheKeysWentElsewhereIsAClickOfItsOwn) {
+    Load("call foo_bar(1)");
+    const VEC2 point = PointAt(0, 7);
+    Mouse(kCtrlLeftDown, point.x, point.y);
+    TextGui box;
+    ASSERT_TRUE(box.Create(0, nullptr, 0, false));
+    box.Show(true);
+    platform::SetFocus(box.handle);
+    ASSERT_FALSE(m_text->HasFocus());
+    Mouse(kCtrlLeftDoubleClick, point.x, point.y);
+    EXPECT_TRUE(m_text->HasFocus());
+    EXPECT_EQ(m_text->GetCaret(), (TEXTPOS{0, 7}));
+    EXPECT_FALSE(m_text->HasSelection());
+    platform::DestroyWindow(box.handle);
 }
 
 TEST_F(SGuiTextInputTest, ARightPressInsideTheSelectionKeepsIt) {
