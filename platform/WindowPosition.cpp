@@ -125,6 +125,9 @@ void Maximize(HWND window, bool follow) {
         wasMinimized = record->minimized;
         record->maximized = true;
         record->minimized = false;
+        // The window draws its frame by its state: it is drawn again, though a
+        // window that filled the area already keeps its size.
+        record->invalid = true;
         screen = record->screen;
     }
     if (screen && wasMinimized && !follow) RestoreScreenWindow(*screen);
@@ -165,6 +168,7 @@ void Restore(HWND window, bool follow) {
             rect = record->rect;
         } else {
             record->maximized = false;
+            record->invalid = true;
             rect = record->restoredRect;
         }
         screen = record->screen;

@@ -143,6 +143,27 @@ TEST_F(WindowPositionTest, MaximizingFillsTheWorkAreaAndRestoringGoesBack) {
     EXPECT_TRUE(Since({WM_SIZING, WM_SIZE, WM_MOVE}).empty());
 }
 
+// A window that fills the work area already keeps its size, but draws its frame
+// by its state: each change of state gets it drawn again.
+TEST_F(WindowPositionTest, AWindowFillingTheAreaIsDrawnAgainAsItsStateChanges) {
+    HWND window = MakeOnScreen({0, 0, 40, 30});
+    WINDOWRECT area;
+    ASSERT_TRUE(platform::GetWorkArea(window, area));
+    platform::MoveWindow(window, area.x, area.y, area.width, area.height);
+    platform::SetWindowPlacement(window, area);
+    platform::ShowWindow(window, platform::SW_SHOWNA);
+    platform::UpdateWindow(window);
+    for (const int state : {platform::SW_MAXIMIZE, platform::SW_RESTORE}) {
+        SCOPED_TRACE(state);
+        platform::ShowWindow(window, state);
+        EXPECT_EQ(RectOf(window), area);
+        MSG msg;
+        ASSERT_TRUE(platform::PeekMessage(msg, window, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_PAINT);
+        platform::ValidateWindow(window);
+    }
+}
+
 TEST_F(WindowPositionTest, ChangesTheUserOrWindowManagerMakeReachTheWindow) {
     HWND window = MakeOnScreen({50, 60, 300, 200});
     PushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 320, 240);
