@@ -403,19 +403,10 @@ bool IsUnder(HWND window, int x, int y) {
            y >= rect.y && x - rect.x < rect.width && y - rect.y < rect.height;
 }
 
-// Whether the window is a box or popup of the owner, or of one of its boxes: the
-// window manager keeps it above the owner.
-bool IsOwnedBy(HWND window, HWND owner) {
-    for (int depth = 0; depth < kMaxWindowDepth && window; depth++) {
-        window = GetParent(window);
-        if (window == owner) return true;
-    }
-    return false;
-}
-
-// The shown screen window under a screen point: a box of the event's own window
-// shown there since, as one a key typed before the click opened; else the event's
-// own when it is there; else the newest, as a newer window shows over those before it.
+// The shown screen window under a screen point: a box or popup of the event's own
+// window, kept above it, shown there since, as one a key typed before the click
+// opened; else the event's own when it is there; else the newest, as a newer
+// window shows over those before it.
 HWND FindWindowUnder(HWND named, int x, int y) {
     std::vector<HWND> windows;
     {
@@ -425,7 +416,8 @@ HWND FindWindowUnder(HWND named, int x, int y) {
     }
     if (named)
         for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-            if (IsOwnedBy(*window, named) && IsUnder(*window, x, y)) return *window;
+            if (*window != named && IsWithin(*window, named) && IsUnder(*window, x, y))
+                return *window;
     if (IsUnder(named, x, y)) return named;
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
         if (IsUnder(*window, x, y)) return *window;

@@ -135,6 +135,17 @@ HWND GetParent(HWND window) {
     return record && record->parent != HWND_MESSAGE ? record->parent : nullptr;
 }
 
+bool IsWithin(HWND window, HWND ancestor) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    for (int depth = 0; depth < kMaxWindowDepth && window; depth++) {
+        if (window == ancestor) return true;
+        const WINDOWREC* record = system.FindWindow(window);
+        window = record && record->parent != HWND_MESSAGE ? record->parent : nullptr;
+    }
+    return false;
+}
+
 bool SetWindowText(HWND window, const char* text) {
     MessageSystem& system = MessageSystem::Get();
     std::shared_ptr<SCREENWINDOW> screen;

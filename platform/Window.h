@@ -44,6 +44,9 @@ bool IsWindow(HWND window);
 std::uint32_t GetWindowThreadId(HWND window);
 // The parent given at creation; null for none, for HWND_MESSAGE and for no window.
 HWND GetParent(HWND window);
+// Whether the window is the ancestor or one of its children, boxes or popups, at
+// any depth.
+bool IsWithin(HWND window, HWND ancestor);
 // UTF-8 text; a screen window shows it as its title.
 bool SetWindowText(HWND window, const char* text);
 std::string GetWindowText(HWND window); // "" for no window

@@ -53,18 +53,6 @@ DISPLAYREMOVAL TakeOffDisplay(HWND window) {
     return taken;
 }
 
-// Whether the window is the ancestor, or a child or owned window of it.
-bool IsWithin(HWND window, HWND ancestor) {
-    MessageSystem& system = MessageSystem::Get();
-    std::lock_guard lock(system.GetLock());
-    for (int depth = 0; depth < kMaxWindowDepth && window; depth++) {
-        if (window == ancestor) return true;
-        const WINDOWREC* record = system.FindWindow(window);
-        window = record && record->parent != HWND_MESSAGE ? record->parent : nullptr;
-    }
-    return false;
-}
-
 // The focus the window holds goes back to its owner, and the display's focus with
 // it: the display gave it to no window when it took the window away.
 void GiveBackFocus(HWND window, HWND owner) {
