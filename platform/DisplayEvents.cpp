@@ -1017,11 +1017,13 @@ void DisplayEventSource::TakeFocusGained(HWND window, std::uint32_t displayId) {
 }
 
 // A window losing the focus to another of the program's windows hands it over
-// when that window's event comes; otherwise the program has lost the focus.
+// when that window's event comes, and one that another program takes away keeps
+// it until its removal gives it back; otherwise the program has lost the focus.
 void DisplayEventSource::TakeFocusLost(HWND window, std::uint32_t displayId) {
     HWND focus = GetFocus();
     if (focus && GetDisplayOwner(focus) != window) return;
     if (IsFocusComing() || IsFocusInProgram(displayId)) return;
+    if (IsWindowVisible(window) && IsLeavingDisplay(SDL_GetWindowFromID(displayId))) return;
     FollowDisplayFocus(nullptr);
     ReleaseMouse();
 }

@@ -416,9 +416,11 @@ void SetScreenWindowTitle(SCREENWINDOW& screen, const std::string& title) {
     WithTitleEncoding(title, [&] { SDL_SetWindowTitle(screen.window, title.c_str()); });
 }
 
+// The server is asked first: the display learns that a manager showed the window
+// again only as it reads the report, which may still wait behind the request.
 void FocusScreenWindow(SCREENWINDOW& screen) {
     QuietDisplayErrors quiet;
-    if ((SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN) && !RequestKeyboard(screen.window))
+    if (!RequestKeyboard(screen.window) && (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_SHOWN))
         SDL_SetWindowInputFocus(screen.window);
 }
 

@@ -676,6 +676,23 @@ bool HasLeftDisplay(SDL_Window* window, bool shown) {
            !IsIconic(found.display, found.window);
 }
 
+bool IsLeavingDisplay(SDL_Window* window) {
+    XWINDOW found;
+    if (!FindXWindow(window, found)) return false;
+    ConnectionTrap trap(found.display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(found.display, found.window, &attributes)) return true;
+    if (attributes.map_state != IsUnmapped || IsIconic(found.display, found.window)) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(found.display, found.window, &root, &parent, &children, &count)) return true;
+    if (children) XFree(children);
+    XWindowAttributes frame;
+    return parent == root ||
+           (XGetWindowAttributes(found.display, parent, &frame) && frame.map_state == IsViewable);
+}
+
 void DestroyLeftWindow(SDL_Window* window) {
     NoteWindowGone(window);
     XWINDOW found;

@@ -105,6 +105,12 @@ bool IsXWindow(SDL_Window* window, unsigned long xwindow);
 // window (minimized, on another desktop, the desktop shown) keeps it in its frame
 // or marks it iconic; one lets go of a window that another program unmapped.
 bool HasLeftDisplay(SDL_Window* window, bool shown);
+// Whether another program is taking the window, which the program shows, off the
+// display: gone, or unmapped while its frame still shows or after the manager let
+// go of it. The server takes the window's focus away as it is unmapped, before the
+// manager lets go of it; a manager's own hide unmaps the frame too, or marks the
+// window iconic.
+bool IsLeavingDisplay(SDL_Window* window);
 // Destroys a window that left the display. SDL first hides a window it counts as
 // shown, and waits for the server's UnmapNotify, which a window gone may never
 // get: one stands in for it. The errors of the requests about it are expected.

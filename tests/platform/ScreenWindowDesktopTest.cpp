@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -84,6 +85,26 @@ unsigned long ReadTransientFor(const char* name) {
 bool HasWindowManager() {
     return Holds(RunForText({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}), "window id");
 }
+
+// Holds the window manager the test runs under still while it lives, as a manager
+// too busy to answer would be.
+class HeldManager {
+public:
+    HeldManager() {
+        const char* pid = std::getenv("VARNOK_TEST_MANAGER_PID");
+        m_pid = pid ? pid_t(std::atoi(pid)) : 0;
+        if (m_pid > 0 && kill(m_pid, SIGSTOP) != 0) m_pid = 0;
+    }
+    ~HeldManager() {
+        if (m_pid > 0) kill(m_pid, SIGCONT);
+    }
+    HeldManager(const HeldManager&) = delete;
+    HeldManager& operator=(const HeldManager&) = delete;
+    bool IsHeld() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = 0;
+};
 
 class ScreenWindowDesktopTest : public TestWindows {
 protected:
@@ -783,6 +804,43 @@ TEST_F(ScreenWindowDesktopTest, AWindowAnotherProgramTakesAwayCountsAsClosed) {
     EXPECT_FALSE(Holds(written, kXErrorLine)) << written;
 }
 
+// The server takes the keys from a box another program unmaps at once, and the
+// manager lets go of the box only later: the box still holds the keys as its close
+// is taken, and they go back to its owner after.
+TEST_F(ScreenWindowDesktopTest, ABoxTakenAwayHoldsTheKeysUntilItsCloseThoughTheManagerLetsGoLate) {
+    if (!HasWindowManager()) GTEST_SKIP() << "needs a window manager";
+    HWND focusAtClose = nullptr;
+    SetHandler([&](HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_CLOSE) return platform::DefWindowProc(window, message, wParam, lParam);
+        focusAtClose = platform::GetFocus();
+        return LRESULT(0);
+    });
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND box = MakeShown("Varnok box", {80, 80, 120, 80}, owner);
+    platform::SetForegroundWindow(box);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == box; }));
+    PumpFor(300);
+    const unsigned long id = FindXWindowId("Varnok box");
+    ASSERT_NE(id, 0u);
+    Mark();
+    {
+        HeldManager held;
+        if (!held.IsHeld()) GTEST_SKIP() << "the window manager cannot be held";
+        ASSERT_TRUE(RemoveXWindow(id, /*destroy=*/false));
+        // The server's report of the keys taken away is on the connection already.
+        PumpFor(300);
+        EXPECT_EQ(platform::GetFocus(), box);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == owner; }));
+    EXPECT_EQ(ReceivedBy(box, WM_CLOSE).size(), 1u);
+    EXPECT_EQ(focusAtClose, box);
+    EXPECT_TRUE(AwaitKey(owner));
+    SetHandler(AnswerFrame);
+    platform::DestroyWindow(box);
+    platform::DestroyWindow(owner);
+    PumpFor(100);
+}
+
 // A window of no owner (the program's main window) that another program destroys
 // or unmaps comes back on a new screen window where it was, with the keys it held:
 // nothing it holds is lost, and it is never asked to close.
@@ -897,6 +955,38 @@ TEST_F(ScreenWindowDesktopTest, TheProgramsOwnHidesTakeNoWindowAway) {
 // The screen window of a window, whose connection to the server is the program's.
 SDL_Window* FindScreenWindow(HWND window) {
     return SDL_GetWindowFromID(platform::GetDisplayWindowId(window));
+}
+
+// The keys asked for a window the manager has just shown again go to it, though
+// the report of the showing still waits unread: the manager had given them to
+// another window as it showed the desktop again.
+TEST_F(ScreenWindowDesktopTest, TheKeysAskedForAsTheManagerShowsTheWindowAgainGoThere) {
+    if (!HasWindowManager()) GTEST_SKIP() << "needs a window manager";
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    HWND box = MakeShown("Varnok box", {100, 80, 120, 60}, owner);
+    platform::SetForegroundWindow(box);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == box; }));
+    const unsigned long ownerId = FindXWindowId("Varnok owner");
+    const auto displayFocus = [] {
+        return std::strtoul(RunForText({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10);
+    };
+    Xdotool({"set_desktop", "1"});
+    ASSERT_TRUE(PumpUntil([&] {
+        return !(SDL_GetWindowFlags(FindScreenWindow(owner)) & SDL_WINDOW_SHOWN) &&
+               !platform::GetFocus();
+    }));
+    Xdotool({"set_desktop", "0"});
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (ReadMapState("Varnok owner") != "IsViewable" && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::SetFocus(owner);
+    EXPECT_TRUE(PumpUntil([&] { return displayFocus() == ownerId; }))
+        << "the keys are with " << displayFocus() << ", the window is " << ownerId;
+    EXPECT_TRUE(AwaitKey(owner));
+    EXPECT_EQ(platform::GetFocus(), owner);
+    platform::DestroyWindow(box);
+    platform::DestroyWindow(owner);
+    PumpFor(100);
 }
 
 // A click made while the program is behind lands where the person made it, by the
