@@ -136,6 +136,10 @@ struct PSceneModel::_DRAWING {
     std::vector<_PItem*> drawList;
     std::vector<int> depthKeys;
     std::vector<int> levels;
+    // The labels in the items' order, each with its level: each level's pass
+    // draws its own.
+    std::vector<_PItem*> labels;
+    std::vector<int> labelLevels;
 };
 
 void PSceneModel::DrawScene(SGpu& gpu, const SCENE_DRAW_PARAMS& params) {
@@ -245,9 +249,17 @@ void PSceneModel::BuildLightWalls(const _DRAWING& d) {
 }
 
 void PSceneModel::BuildDrawList(_DRAWING& d) {
+    d.drawList.reserve(size_t(items.GetCount()));
+    d.depthKeys.reserve(size_t(items.GetCount()));
+    d.levels.reserve(size_t(items.GetCount()));
     for (int i = 0; i < items.GetCount(); i++) {
         _PItem* item = items[i];
         int key = 0;
+        if (item->kind == kKindLabel) {
+            d.labels.push_back(item);
+            d.labelLevels.push_back(GetLayerOfName(item->placement.GetText(), kLevelHudA));
+            continue;
+        }
         if (item->kind == kKindStill) {
             key = Sum(Sum(item->y, item->height), item->elevator);
         } else if (item->kind == kKindObject) {
@@ -490,12 +502,11 @@ void PSceneModel::DrawLightsOfLevel(_DRAWING& d, int level) {
 void PSceneModel::DrawLabelText(_DRAWING& d, int level) {
     if (!d.params.offscreen && (d.params.mode != kModeScene || d.params.hideMarks)) return;
     const PProjectModel* project = m_host->GetProject();
-    for (int i = 0; i < items.GetCount(); i++) {
-        _PItem* label = items[i];
-        if (label->kind != kKindLabel) continue;
+    for (size_t i = 0; i < d.labels.size(); i++) {
+        if (d.labelLevels[i] != level) continue;
+        _PItem* label = d.labels[i];
         const bool selected = selection.Find(label) >= 0;
         if (!label->ideVisible && !selected) continue;
-        if (GetLayerOfName(label->placement.GetText(), kLevelHudA) != level) continue;
         const REC2 r = label->GetRect(nullptr);
         if (!d.params.offscreen) {
             d.gpu->DrawRect(r, label->ideLocked ? kLockedColor : kMarkColor, 1.0f);
