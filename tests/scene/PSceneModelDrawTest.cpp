@@ -264,6 +264,42 @@ TEST_F(SceneDrawing, ALabelBreaksItsLineAtBackslashN) {
     }
 }
 
+// A label's text is drawn in the pass of the level its placement names, letter case
+// ignored: over an object that covers the scene from the hud, under it from the
+// background's level.
+TEST_F(SceneDrawing, ALabelIsDrawnAtTheLevelOfItsPlacement) {
+    struct CASE {
+        const char* placement;
+        bool shows;
+    };
+    for (const CASE& c : {CASE{"HUD A", true}, CASE{"back", false}}) {
+        SCOPED_TRACE(c.placement);
+        Load(std::string(R"("objects":[{"uid":"O_HERO","id":1,"x":0,"y":0}],)") +
+             R"("labels":[{"name":"L","id":2,"x":0,"y":0,"width":64,"height":48,"size":16,)" +
+             R"("placement":")" + c.placement + R"(","text":{"en":"AB"}}])");
+        ASSERT_EQ(model.items.GetCount(), 2);
+        SImage picture;
+        ASSERT_TRUE(picture.Create(kWidth, kHeight, SImage::kKindOpaque));
+        for (int p = 0; p < picture.byteSize; p += 4) {
+            picture.pixels[size_t(p)] = kYellow.r;
+            picture.pixels[size_t(p) + 1] = kYellow.g;
+            picture.pixels[size_t(p) + 2] = kYellow.b;
+            picture.pixels[size_t(p) + 3] = 255;
+        }
+        PSceneModel::_PItem* object = model.items[0];
+        if (object->surface) gpu.ReleaseSurface(object->surface);
+        object->surface = gpu.CreateSurfaceCopy(&picture);
+        object->originX = object->originY = 0;
+        SImage image;
+        Render(image, c.shows ? "SceneLabelOverObject" : "SceneLabelUnderObject");
+        int covered = 0;
+        for (int y = 0; y < kHeight; y++)
+            for (int x = 0; x < kWidth; x++)
+                covered += At(image, x, y) == kYellow ? 1 : 0;
+        EXPECT_EQ(covered < kWidth * kHeight, c.shows) << covered << " pixels of the object show";
+    }
+}
+
 // Each shot renders at the scene's width, shrunk to the height asked; a height of 0
 // leaves images without pixels.
 TEST_F(SceneDrawing, ShotsRenderShrunkToTheirHeight) {
