@@ -388,14 +388,19 @@ void FollowChildWindows(CHILDLEAD& lead, int stop) {
     GiveBackKeyboard(lead);
 }
 
-// Whether the window is a child of the root, as no window manager holds it.
-bool IsTopLevel(Display* display, Window window) {
-    Window root = 0, parent = 0;
+// The window's parent and the screen's root; false when the server knows no such window.
+bool ReadParent(Display* display, Window window, Window& root, Window& parent) {
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
     if (children) XFree(children);
-    return parent == root;
+    return true;
+}
+
+// Whether the window is a child of the root, as no window manager holds it.
+bool IsTopLevel(Display* display, Window window) {
+    Window root = 0, parent = 0;
+    return ReadParent(display, window, root, parent) && parent == root;
 }
 
 // Whether the window manager keeps the window minimized (its WM_STATE is iconic).
@@ -684,10 +689,7 @@ bool IsLeavingDisplay(SDL_Window* window) {
     if (!XGetWindowAttributes(found.display, found.window, &attributes)) return true;
     if (attributes.map_state != IsUnmapped || IsIconic(found.display, found.window)) return false;
     Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(found.display, found.window, &root, &parent, &children, &count)) return true;
-    if (children) XFree(children);
+    if (!ReadParent(found.display, found.window, root, parent)) return true;
     XWindowAttributes frame;
     return parent == root ||
            (XGetWindowAttributes(found.display, parent, &frame) && frame.map_state == IsViewable);

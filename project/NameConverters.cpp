@@ -30,24 +30,16 @@ constexpr const char* kLayerNames[] = {"hud a",  "hud b",  "mask a", "mask b", "
                                        "mask d", "object", "back",   "far a",  "far b",
                                        "far c",  "far d",  "clear"};
 
-// Whether the texts rank alike in the text order that ignores letter case.
-bool IsSameNoCase(std::string_view text, const char* other) {
-    const unsigned char* order = CharOrderNoCase.data();
-    size_t i = 0;
-    for (; i < text.size() && other[i]; i++)
-        if (order[static_cast<unsigned char>(text[i])] !=
-            order[static_cast<unsigned char>(other[i])])
-            return false;
-    return i == text.size() && !other[i];
-}
-
 // The position of the name in the list, letter case ignored, or -1. Scenes look
 // names up for each item they draw, so no copy of the name is made.
 template <int N> int FindNoCase(const char* const (&names)[N], const char* name) {
     if (!name) return -1;
     const std::string_view text(name);
     for (int i = 0; i < N; i++)
-        if (IsSameNoCase(text, names[i])) return i;
+        if (const std::string_view other(names[i]);
+            other.size() == text.size() &&
+            SameRanks(text.data(), other.data(), int(text.size()), CharOrderNoCase))
+            return i;
     return -1;
 }
 

@@ -6,3 +6,12 @@
 // code order. CharOrderNoCase gives the small letters a-z the ranks of A-Z.
 extern const std::array<unsigned char, 256> CharOrder;
 extern const std::array<unsigned char, 256> CharOrderNoCase;
+
+// Whether the first n bytes of both texts have the same ranks in the order.
+inline bool SameRanks(const char* a, const char* b, int n,
+                      const std::array<unsigned char, 256>& order) {
+    for (int i = 0; i < n; i++)
+        if (order[static_cast<unsigned char>(a[i])] != order[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}

@@ -19,14 +19,6 @@ const OrderTable& OrderOf(bool matchCase) {
     return matchCase ? CharOrder : CharOrderNoCase;
 }
 
-// The first n bytes of both texts have the same ranks.
-bool SameRanks(const char* a, const char* b, int n, const OrderTable& order) {
-    for (int i = 0; i < n; i++)
-        if (order[static_cast<unsigned char>(a[i])] != order[static_cast<unsigned char>(b[i])])
-            return false;
-    return true;
-}
-
 char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
