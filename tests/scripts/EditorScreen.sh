@@ -88,15 +88,41 @@ ended() {
     wait "$1" || code=$?
     [ "$code" -eq 0 ] || fail "the program ended with $code"
 }
-# Waits up to 10 s for the text in the project file ("project"); fails with the
-# message otherwise.
+# The project file as written last: its inode and time, which each save changes
+# (the file is written whole under another name and moved over the old one).
+file_mark() { stat -c '%i %.9Y' "$project" 2>/dev/null || true; }
+# Ctrl+S, the project file's mark taken before it for "saved".
+save_keys() {
+    save_mark=$(file_mark)
+    xdotool key ctrl+s
+}
+# A save the program is slow to make is waited for this long, while it lives.
+readonly kSaveSeconds=600
+# Fails with the message, saying why, once the program ("pid") has ended or the
+# wait begun at the time given has taken kSaveSeconds.
+save_wait() {
+    [ "$SECONDS" -lt "$(($1 + kSaveSeconds))" ] || fail "$2 (nothing saved in $kSaveSeconds s)"
+    [ -z "${pid:-}" ] || kill -0 "$pid" 2>/dev/null || fail "$2 (the program ended)"
+    sleep 0.1
+}
+# Waits for the project file to be written after the mark; fails with the message.
+written_after() {
+    local started=$SECONDS
+    while [ "$(file_mark)" = "$1" ]; do save_wait "$started" "$2"; done
+}
+# Waits for the text in the project file ("project"); fails with the message
+# otherwise. After save_keys it waits for the file that Ctrl+S writes, whose keys
+# come after every key typed before, and the text must be in that file; else it
+# waits for the text itself.
 saved() {
-    local i
-    for i in $(seq 100); do
-        grep -q "$1" "$project" && return 0
-        sleep 0.1
-    done
-    fail "$2"
+    local started=$SECONDS mark=${save_mark-}
+    unset save_mark
+    if [ -n "$mark" ]; then
+        written_after "$mark" "$2"
+        grep -q "$1" "$project" || fail "$2"
+        return 0
+    fi
+    until grep -q "$1" "$project"; do save_wait "$started" "$2"; done
 }
 # Clicks a point of the main window from its corner ("x", "y"), with the button
 # given (the left one by default).
@@ -142,10 +168,28 @@ gone() {
     fail "$1"
 }
 # What the field of the find box whose corner is at x y holds, copied by the person.
+# The clipboard holds a mark of the test's own until the program's copy replaces it.
 readonly kFindFieldX=200 kFindFieldY=36
+readonly kClipboardMark=varnok-test-no-copy-yet kCopySeconds=600
+clipboard() { xclip -o -selection clipboard 2>/dev/null || echo "$kClipboardMark"; }
 find_field() {
+    local until=$((SECONDS + kCopySeconds)) copied holder
+    printf '%s' "$kClipboardMark" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    holder=$!
+    while [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$kClipboardMark" ]; do
+        [ "$SECONDS" -lt "$until" ] || fail "the test's mark never reached the clipboard"
+        sleep 0.05
+    done
     xdotool mousemove $(($1 + kFindFieldX)) $(($2 + kFindFieldY)) click 1
     xdotool key --delay 30 ctrl+a ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard 2>/dev/null || true
+    copied=$kClipboardMark
+    while [ "$copied" = "$kClipboardMark" ] && [ "$SECONDS" -lt "$until" ]; do
+        [ -z "${pid:-}" ] || kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+        copied=$(clipboard)
+    done
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+    [ "$copied" != "$kClipboardMark" ] || copied="nothing copied"
+    printf '%s' "$copied"
 }

@@ -90,6 +90,18 @@ caught_up() {
     fail "the program was still busy $kCatchUpSeconds s after the last key"
 }
 
+# Waits, while the program lives, up to kCatchUpSeconds for the command to succeed;
+# fails with the message otherwise.
+comes_to() {
+    local message=$1 until=$((SECONDS + kCatchUpSeconds))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$until" ] || fail "$message"
+        lives "$message"
+        sleep 0.2
+    done
+}
+
 # The core that SeriesScreenTests gave the series, or the first that the test may use.
 slow_core() {
     local allowed
