@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr const char* kDirectionNames[] = {"LEFT", "RIGHT", "FRONT", "BACK",
-                                           "FL",   "FR",    "BL",    "BR"};
+// Views, so that a look-up knows their lengths.
+constexpr std::string_view kDirectionNames[] = {"LEFT", "RIGHT", "FRONT", "BACK",
+                                                "FL",   "FR",    "BL",    "BR"};
 constexpr int kMirroredDirections[kDirectionCount] = {1, 1, 2, 3, 5, 5, 7, 7};
 
 struct NAMED_VALUE {
@@ -23,22 +24,21 @@ constexpr NAMED_VALUE kTextAligns[] = {
     {"bottom left", 0x20}, {"bottom right", 0x22}, {"bottom justify", 0x23},
 };
 
-constexpr const char* kAnchorNames[] = {"Near", "Center", "Far", "Size"};
+constexpr std::string_view kAnchorNames[] = {"Near", "Center", "Far", "Size"};
 constexpr int kAnchorCount = 4;
 
-constexpr const char* kLayerNames[] = {"hud a",  "hud b",  "mask a", "mask b", "mask c",
-                                       "mask d", "object", "back",   "far a",  "far b",
-                                       "far c",  "far d",  "clear"};
+constexpr std::string_view kLayerNames[] = {"hud a",  "hud b",  "mask a", "mask b", "mask c",
+                                            "mask d", "object", "back",   "far a",  "far b",
+                                            "far c",  "far d",  "clear"};
 
 // The position of the name in the list, letter case ignored, or -1. Scenes look
 // names up for each item they draw, so no copy of the name is made.
-template <int N> int FindNoCase(const char* const (&names)[N], const char* name) {
+template <int N> int FindNoCase(const std::string_view (&names)[N], const char* name) {
     if (!name) return -1;
     const std::string_view text(name);
     for (int i = 0; i < N; i++)
-        if (const std::string_view other(names[i]);
-            other.size() == text.size() &&
-            SameRanks(text.data(), other.data(), int(text.size()), CharOrderNoCase))
+        if (names[i].size() == text.size() &&
+            SameRanks(text.data(), names[i].data(), int(text.size()), CharOrderNoCase))
             return i;
     return -1;
 }
@@ -61,7 +61,7 @@ int GetDirectionOfName(const char* name) {
 
 SString GetDirectionName(int direction, bool mirrored) {
     if (direction < 0 || direction >= kDirectionCount) return SString("");
-    return SString(kDirectionNames[mirrored ? kMirroredDirections[direction] : direction]);
+    return SString(kDirectionNames[mirrored ? kMirroredDirections[direction] : direction].data());
 }
 
 int GetStoredDirection(int direction) {
@@ -84,7 +84,7 @@ int GetAnchorOfName(const char* name) {
 }
 
 SString GetAnchorName(int mode) {
-    return SString(kAnchorNames[mode > 0 && mode < kAnchorCount ? mode : 0]);
+    return SString(kAnchorNames[mode > 0 && mode < kAnchorCount ? mode : 0].data());
 }
 
 int GetLayerOfName(const char* name, int defaultLayer) {

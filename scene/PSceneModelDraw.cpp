@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/base/Numbers.h"
@@ -136,6 +137,8 @@ struct PSceneModel::_DRAWING {
     std::vector<_PItem*> drawList;
     std::vector<int> depthKeys;
     std::vector<int> levels;
+    // The draw list split by level, each in its order: a level's pass walks its own.
+    std::array<std::vector<_PItem*>, kLevelClear + 1> ofLevel;
     // The labels in the items' order, each with its level: each level's pass
     // draws its own.
     std::vector<_PItem*> labels;
@@ -283,6 +286,8 @@ void PSceneModel::BuildDrawList(_DRAWING& d) {
         d.levels.insert(d.levels.begin() + index,
                         GetLayerOfName(item->placement.GetText(), kLevelBack));
     }
+    for (size_t i = 0; i < d.drawList.size(); i++)
+        d.ofLevel[size_t(d.levels[i])].push_back(d.drawList[i]);
     if (!d.hasPreview || d.tracked != gridItem) return;
     for (_PItem* item : d.drawList)
         if (item == d.tracked) {
@@ -390,9 +395,7 @@ void PSceneModel::DrawGhost(_DRAWING& d) {
 }
 
 void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
-    for (size_t i = 0; i < d.drawList.size(); i++) {
-        if (d.levels[i] != level) continue;
-        _PItem* item = d.drawList[i];
+    for (_PItem* item : d.ofLevel[size_t(level)]) {
         const bool isObject = item->kind == kKindObject;
         if (isObject ? !d.params.showObjects : !d.params.showStills) continue;
         const bool selected = selection.Find(item) >= 0;
@@ -420,9 +423,8 @@ void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
 }
 
 void PSceneModel::DrawLightsOfLevel(_DRAWING& d, int level) {
-    for (size_t i = 0; i < d.drawList.size(); i++) {
-        _PItem* item = d.drawList[i];
-        if (d.levels[i] != level || item->kind != kKindObject || !item->light) continue;
+    for (_PItem* item : d.ofLevel[size_t(level)]) {
+        if (item->kind != kKindObject || !item->light) continue;
         if (item->lightAmbient == 0 && (uint32_t(item->lightDiffuse) & kTopByte) == 0) continue;
         if (item->lightDist == 0) continue;
         if (!item->ideVisible && selection.Find(item) < 0) continue;
