@@ -19,6 +19,11 @@ constexpr int kFilterReach = 6;
 constexpr double kWholeCopyPixels = 2048.0 * 2048.0;
 // A bitmap shown at two scales at once keeps both.
 constexpr size_t kScaledCopies = 2;
+// A block of one colour, scaled, differs from that colour only within a few device
+// pixels of its edges (three at most): the filter runs over a ring this wide, and
+// the inside takes the colour.
+constexpr int kSolidRing = 6;
+constexpr int kPixelBytes = 4;
 
 // A rectangle of device pixels.
 struct AREA {
@@ -46,6 +51,17 @@ AREA GetDeviceClip(cairo_t* cairo) {
     cairo_restore(cairo);
     return {std::floor(clip.left), std::floor(clip.top), std::ceil(clip.right),
             std::ceil(clip.bottom)};
+}
+
+// The colour of every pixel of the rectangle of rows `stride` bytes apart, when
+// they all have one. A row is of one colour when it matches itself a pixel on.
+bool FindSolidColour(const uint8_t* first, size_t stride, int width, int height, uint32_t& colour) {
+    const size_t rowBytes = size_t(width) * kPixelBytes;
+    if (std::memcmp(first, first + kPixelBytes, rowBytes - kPixelBytes) != 0) return false;
+    for (int row = 1; row < height; row++)
+        if (std::memcmp(first, first + size_t(row) * stride, rowBytes) != 0) return false;
+    std::memcpy(&colour, first, kPixelBytes);
+    return true;
 }
 
 // Paints the surface with its top-left corner at (x, y) of the context's
@@ -105,16 +121,71 @@ struct Bitmap::_SCALING {
     }
 
     // The part of the scaled block, resampled as a paint of the block would be,
-    // its coordinates from the corner.
-    cairo_surface_t* Resample(cairo_surface_t* block, const AREA& part) const {
+    // its coordinates from the corner; the hole given is left transparent.
+    cairo_surface_t* Resample(cairo_surface_t* block, const AREA& part,
+                              const AREA* hole = nullptr) const {
         cairo_surface_t* copy = cairo_image_surface_create(
             CAIRO_FORMAT_ARGB32, int(part.right - part.left), int(part.bottom - part.top));
         cairo_surface_set_device_offset(copy, -part.left, -part.top);
         cairo_t* cairo = cairo_create(copy);
+        if (hole) {
+            cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_rectangle(cairo, part.left, part.top, part.right - part.left,
+                            part.bottom - part.top);
+            cairo_rectangle(cairo, hole->left, hole->top, hole->right - hole->left,
+                            hole->bottom - hole->top);
+            cairo_clip(cairo);
+        }
         cairo_translate(cairo, phaseX, phaseY);
         cairo_scale(cairo, scaleX, scaleY);
         PaintSurface(cairo, block, 0, 0, CAIRO_FILTER_BEST, 1, /*additive=*/false);
         cairo_destroy(cairo);
+        return copy;
+    }
+
+    // The part as Resample gives it, for a block of that one colour: the filter
+    // runs over the ring along the block's edges only. Null when the part holds
+    // too little inside the ring, or the ring does not end in the colour.
+    cairo_surface_t* ResampleSolid(cairo_surface_t* block, const AREA& part,
+                                   uint32_t colour) const {
+        const int inLeft = std::max(int(std::ceil(phaseX)) + kSolidRing, int(part.left));
+        const int inTop = std::max(int(std::ceil(phaseY)) + kSolidRing, int(part.top));
+        const int inRight = std::min(int(std::floor(phaseX + scaleX * (right - left))) - kSolidRing,
+                                     int(part.right));
+        const int inBottom = std::min(
+            int(std::floor(phaseY + scaleY * (bottom - top))) - kSolidRing, int(part.bottom));
+        if (inRight <= inLeft || inBottom <= inTop) return nullptr;
+        const AREA inside{double(inLeft), double(inTop), double(inRight), double(inBottom)};
+        cairo_surface_t* copy = Resample(block, part, &inside);
+        if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) return copy;
+        cairo_surface_flush(copy);
+        uint8_t* data = cairo_image_surface_get_data(copy);
+        const size_t stride = size_t(cairo_image_surface_get_stride(copy));
+        const auto at = [&](int x, int y) {
+            return data + size_t(y - int(part.top)) * stride +
+                   size_t(x - int(part.left)) * kPixelBytes;
+        };
+        const auto isColour = [&](int x, int y) {
+            return std::memcmp(at(x, y), &colour, kPixelBytes) == 0;
+        };
+        // The ring's inner edge, where the part has it.
+        bool ends = true;
+        for (int x = inLeft; x < inRight && ends; x++)
+            ends = (inTop == int(part.top) || isColour(x, inTop - 1)) &&
+                   (inBottom == int(part.bottom) || isColour(x, inBottom));
+        for (int y = inTop; y < inBottom && ends; y++)
+            ends = (inLeft == int(part.left) || isColour(inLeft - 1, y)) &&
+                   (inRight == int(part.right) || isColour(inRight, y));
+        if (!ends) {
+            cairo_surface_destroy(copy);
+            return nullptr;
+        }
+        for (int x = inLeft; x < inRight; x++)
+            std::memcpy(at(x, inTop), &colour, kPixelBytes);
+        const size_t rowBytes = size_t(inRight - inLeft) * kPixelBytes;
+        for (int y = inTop + 1; y < inBottom; y++)
+            std::memcpy(at(inLeft, y), at(inLeft, inTop), rowBytes);
+        cairo_surface_mark_dirty(copy);
         return copy;
     }
 };
@@ -213,7 +284,13 @@ cairo_surface_t* Bitmap::TakeScaledCopy(cairo_surface_t* block, const _SCALING& 
         if (m_scaled.size() >= kScaledCopies) m_scaled.erase(m_scaled.begin());
         const AREA held =
             scaling.whole.GetPixels() <= kWholeCopyPixels ? scaling.whole : scaling.seen;
-        cairo_surface_t* copy = scaling.Resample(block, held);
+        uint32_t colour = 0;
+        const bool solid = FindSolidColour(
+            m_pixels.get() + (size_t(scaling.top) * m_width + scaling.left) * kPixelBytes,
+            size_t(GetStride()), scaling.right - scaling.left, scaling.bottom - scaling.top,
+            colour);
+        cairo_surface_t* copy = solid ? scaling.ResampleSolid(block, held, colour) : nullptr;
+        if (!copy) copy = scaling.Resample(block, held);
         if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(copy);
             return nullptr;

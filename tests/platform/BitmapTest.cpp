@@ -179,6 +179,47 @@ TEST(Bitmap, AScaledPaintAgainGivesTheSamePixelsWhereverItIsClipped) {
     }
 }
 
+// A bitmap of one premultiplied colour, all but the pixel given (-1 for none),
+// which is white.
+std::unique_ptr<Bitmap> SolidBitmap(int width, int height, const uint8_t (&colour)[4], int odd) {
+    auto bitmap = Bitmap::Create(width, height);
+    uint8_t* pixels = bitmap->GetPixels();
+    for (int i = 0; i < width * height; i++)
+        std::memcpy(pixels + i * 4, colour, 4);
+    if (odd >= 0) std::memset(pixels + odd * 4, 255, 4);
+    bitmap->MarkChanged();
+    return bitmap;
+}
+
+TEST(Bitmap, ABlockOfOneColourIsPaintedScaledAsCairoPaintsIt) {
+    constexpr int kWidth = 400, kHeight = 300;
+    constexpr uint8_t kOpaque[4] = {64, 58, 54, 255};
+    constexpr uint8_t kHalf[4] = {32, 20, 10, 128};
+    constexpr int kMiddle = kWidth * (kHeight / 2) + kWidth / 2;
+    const struct {
+        const char* name;
+        const uint8_t (&colour)[4];
+        int odd;
+        float scale, x, y;
+    } cases[] = {
+        {"opaque, scaled far down", kOpaque, -1, 0.1f, 3.5f, 2.25f},
+        {"half transparent, scaled down", kHalf, -1, 0.45f, 1.5f, 0.5f},
+        {"opaque, scaled up, its corner in view", kOpaque, -1, 2.5f, -950.3f, -700.6f},
+        // Pixels along the edges are filtered whatever their colours: the odd one
+        // is placed well inside.
+        {"but a pixel in its middle, scaled up", kOpaque, kMiddle, 2.5f, -470, -355},
+        {"but a pixel in its middle, scaled down", kOpaque, kMiddle, 0.45f, -60, -50},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto bitmap = SolidBitmap(kWidth, kHeight, test.colour, test.odd);
+        // Twice: the second paint comes from the copy the first kept.
+        for (int again = 0; again < 2; again++)
+            ExpectPaintedAsCairoDoes(*PaintScaled(*bitmap, test.scale, test.x, test.y), *bitmap,
+                                     test.scale, test.x, test.y);
+    }
+}
+
 TEST(Bitmap, AScaledPaintShowsThePixelsOfTheLastMarkChanged) {
     auto bitmap = RandomBitmap(21, 15, 5);
     PaintScaled(*bitmap, 1.5f, 2, 3);
