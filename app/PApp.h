@@ -479,6 +479,7 @@ public:
     void RefreshAssetList(int kind, bool refreshKeywords) override;
     void RefreshAssetThumbnail(const char* name) override;
     bool GetAssetThumbnailFile(const char* name, SString* path) override;
+    bool HasAssetThumbnailFile(const char* name) override;
     bool CloseAssetEditors(bool discard) override;
     void RefreshAssetPreviews() override;
     // Busy task 0 with the flags and names; false without a project or with an
@@ -595,6 +596,7 @@ protected:
     // Every open page writes into the document (PPage::Save), on the main thread
     // only; a project's scenario goes into its page.
     void FlushPages() override;
+    void WritePagesIntoDocument() override;
     void OnProjectOpened(SJsonObj& scenario) override;
     void OnProjectShown() override;
     void OnProjectClosing() override;
@@ -613,6 +615,8 @@ protected:
     bool IsTaskStopping() const override;
 
 private:
+    // Each open page, in the flush order, writes into the document.
+    void WritePages(void (PPage::*write)());
     // The preview of a role or scene through its page.
     bool MakePageThumbnail(const char* name, const char* folder);
     // Runs draw with a copy of the scene loaded on the hidden thumbnail page, which

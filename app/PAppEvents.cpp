@@ -287,6 +287,12 @@ void PApp::OnTaskDone(WPARAM subCode, LPARAM parameter) {
         librariesNeedReload = true;
     } else if (subCode == kTaskWatchFailed) {
         ShowWatchFailure();
+    } else if (subCode == PPage::kTaskShowThumbnail) {
+        PPage* page = GetPageOfKind(int(parameter));
+        if (page && page->IsAssetPage()) {
+            static_cast<PPageAsset*>(page)->ShowSelectedThumbnail();
+            Invalidate();
+        }
     }
 }
 

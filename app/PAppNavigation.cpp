@@ -204,6 +204,11 @@ bool PApp::GetAssetThumbnailFile(const char* name, SString* path) {
     return ::GetAssetThumbnailFile(*m_pipeline, name, path);
 }
 
+bool PApp::HasAssetThumbnailFile(const char* name) {
+    SString path;
+    return ::FindAssetThumbnailFile(GetProject(), name, &path);
+}
+
 bool PApp::RunFixProject(int flags, const SStringArray* names) {
     if (!GetProject().IsProjectOpen() || (names && names->GetCount() == 0)) return false;
     RunBusyTask(kFixTask, WPARAM(flags), reinterpret_cast<LPARAM>(names), nullptr);

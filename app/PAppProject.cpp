@@ -30,13 +30,21 @@ constexpr int kEditorOrder[] = {kAssetCinematic, kAssetDialog, kAssetEffect, kAs
 // The project's moments.
 
 void PApp::FlushPages() {
+    WritePages(&PPage::Save);
+}
+
+void PApp::WritePagesIntoDocument() {
+    WritePages(&PPage::WriteIntoDocument);
+}
+
+void PApp::WritePages(void (PPage::*write)()) {
     // The pages are the main thread's: a save on another thread writes the document
     // as it stands, and a build saves before its worker starts.
     if (threadId != 0 && GetCurrentThreadId() != threadId) return;
     if (!m_project->IsProjectOpen()) return;
     const bool busy = m_busy->GetTask() != PBusy::kIdle;
     for (int kind : kFlushOrder)
-        if (PPage* page = GetPageOfKind(kind); page && page->IsOpen()) page->Save();
+        if (PPage* page = GetPageOfKind(kind); page && page->IsOpen()) (page->*write)();
     // The object page's save may start the object's update: the document is read
     // or written only once the update is in it.
     if (!busy && m_busy->GetTask() != PBusy::kIdle) m_busy->OnEnd();

@@ -15,6 +15,14 @@
 namespace {
 
 constexpr int kBytesPerPixel = 4;
+constexpr uint32_t kOpaqueAlpha = 255;
+// A 32-bit pixel's bytes, as CreateBitmap reads and writes them.
+constexpr uint32_t kLowByte = 0xFF;
+constexpr uint32_t kGreenBits = 0xFF00;
+constexpr uint32_t kAlphaBits = 0xFF000000;
+constexpr int kGreenShift = 8;
+constexpr int kRedShift = 16;
+constexpr int kAlphaShift = 24;
 constexpr int kHistogramBins = 256;
 constexpr uint8_t kHistogramBar = 248;
 
@@ -187,14 +195,27 @@ std::unique_ptr<uint8_t[]> SImage::CreateBitmap() const {
     if (!pixels) return nullptr;
     std::unique_ptr<uint8_t[]> bitmap(new (std::nothrow) uint8_t[size_t(byteSize)]);
     if (!bitmap) return nullptr;
-    for (int i = 0; i < byteSize; i += kBytesPerPixel) {
-        const uint8_t* in = pixels.get() + i;
-        uint8_t* out = bitmap.get() + i;
-        int alpha = kind == kKindAlpha ? in[3] : 255;
-        out[0] = uint8_t(in[2] * alpha / 255);
-        out[1] = uint8_t(in[1] * alpha / 255);
-        out[2] = uint8_t(in[0] * alpha / 255);
-        out[3] = uint8_t(alpha);
+    // Pixels are read and written as 32-bit words: red in the low byte here, blue
+    // there. Most pixels of a picture are opaque: they only change their byte order.
+    const auto reorder = [](uint32_t pixel) {
+        return (pixel & kGreenBits) | ((pixel & kLowByte) << kRedShift) |
+               ((pixel >> kRedShift) & kLowByte);
+    };
+    const uint8_t* in = pixels.get();
+    uint8_t* out = bitmap.get();
+    for (int i = 0; i < pixelCount; i++, in += kBytesPerPixel, out += kBytesPerPixel) {
+        uint32_t pixel;
+        std::memcpy(&pixel, in, sizeof(pixel));
+        const uint32_t alpha = kind == kKindAlpha ? pixel >> kAlphaShift : kOpaqueAlpha;
+        uint32_t made = reorder(pixel);
+        if (alpha != kOpaqueAlpha) {
+            const uint32_t red = (pixel & kLowByte) * alpha / kOpaqueAlpha;
+            const uint32_t green = ((pixel >> kGreenShift) & kLowByte) * alpha / kOpaqueAlpha;
+            const uint32_t blue = ((pixel >> kRedShift) & kLowByte) * alpha / kOpaqueAlpha;
+            made = (red << kRedShift) | (green << kGreenShift) | blue;
+        }
+        made = (made & ~kAlphaBits) | (alpha << kAlphaShift);
+        std::memcpy(out, &made, sizeof(made));
     }
     return bitmap;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <span>
 
 #include "platform/Canvas.h"
 
@@ -121,19 +122,18 @@ struct Bitmap::_SCALING {
     }
 
     // The part of the scaled block, resampled as a paint of the block would be,
-    // its coordinates from the corner; the hole given is left transparent.
+    // its coordinates from the corner; with areas given, only those are painted.
     cairo_surface_t* Resample(cairo_surface_t* block, const AREA& part,
-                              const AREA* hole = nullptr) const {
+                              std::span<const AREA> areas = {}) const {
         cairo_surface_t* copy = cairo_image_surface_create(
             CAIRO_FORMAT_ARGB32, int(part.right - part.left), int(part.bottom - part.top));
         cairo_surface_set_device_offset(copy, -part.left, -part.top);
         cairo_t* cairo = cairo_create(copy);
-        if (hole) {
-            cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_rectangle(cairo, part.left, part.top, part.right - part.left,
-                            part.bottom - part.top);
-            cairo_rectangle(cairo, hole->left, hole->top, hole->right - hole->left,
-                            hole->bottom - hole->top);
+        if (!areas.empty()) {
+            for (const AREA& area : areas)
+                if (!area.IsEmpty())
+                    cairo_rectangle(cairo, area.left, area.top, area.right - area.left,
+                                    area.bottom - area.top);
             cairo_clip(cairo);
         }
         cairo_translate(cairo, phaseX, phaseY);
@@ -143,48 +143,68 @@ struct Bitmap::_SCALING {
         return copy;
     }
 
-    // The part as Resample gives it, for a block of that one colour: the filter
-    // runs over the ring along the block's edges only. Null when the part holds
-    // too little inside the ring, or the ring does not end in the colour.
+    // The part as Resample gives it, for a block of that one colour. Along a side,
+    // away from the corners, the filter gives every row (or column) of the ring
+    // the same pixels: it runs over the ring's corners and one column and one row
+    // across it, the sides repeat them and the inside takes the colour. Null when
+    // the part holds too little inside the ring, or the ring does not end in the
+    // colour.
     cairo_surface_t* ResampleSolid(cairo_surface_t* block, const AREA& part,
                                    uint32_t colour) const {
-        const int inLeft = std::max(int(std::ceil(phaseX)) + kSolidRing, int(part.left));
-        const int inTop = std::max(int(std::ceil(phaseY)) + kSolidRing, int(part.top));
-        const int inRight = std::min(int(std::floor(phaseX + scaleX * (right - left))) - kSolidRing,
-                                     int(part.right));
-        const int inBottom = std::min(
-            int(std::floor(phaseY + scaleY * (bottom - top))) - kSolidRing, int(part.bottom));
+        const int partLeft = int(part.left), partTop = int(part.top);
+        const int partRight = int(part.right), partBottom = int(part.bottom);
+        const int inLeft = std::max(int(std::ceil(phaseX)) + kSolidRing, partLeft);
+        const int inTop = std::max(int(std::ceil(phaseY)) + kSolidRing, partTop);
+        const int inRight =
+            std::min(int(std::floor(phaseX + scaleX * (right - left))) - kSolidRing, partRight);
+        const int inBottom =
+            std::min(int(std::floor(phaseY + scaleY * (bottom - top))) - kSolidRing, partBottom);
         if (inRight <= inLeft || inBottom <= inTop) return nullptr;
-        const AREA inside{double(inLeft), double(inTop), double(inRight), double(inBottom)};
-        cairo_surface_t* copy = Resample(block, part, &inside);
+        const int midX = (inLeft + inRight) / 2, midY = (inTop + inBottom) / 2;
+        const auto area = [](int areaLeft, int areaTop, int areaRight, int areaBottom) {
+            return AREA{double(areaLeft), double(areaTop), double(areaRight), double(areaBottom)};
+        };
+        const AREA filtered[] = {area(partLeft, partTop, inLeft, inTop),
+                                 area(inRight, partTop, partRight, inTop),
+                                 area(partLeft, inBottom, inLeft, partBottom),
+                                 area(inRight, inBottom, partRight, partBottom),
+                                 area(midX, partTop, midX + 1, inTop),
+                                 area(midX, inBottom, midX + 1, partBottom),
+                                 area(partLeft, midY, inLeft, midY + 1),
+                                 area(inRight, midY, partRight, midY + 1)};
+        cairo_surface_t* copy = Resample(block, part, filtered);
         if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) return copy;
         cairo_surface_flush(copy);
         uint8_t* data = cairo_image_surface_get_data(copy);
         const size_t stride = size_t(cairo_image_surface_get_stride(copy));
         const auto at = [&](int x, int y) {
-            return data + size_t(y - int(part.top)) * stride +
-                   size_t(x - int(part.left)) * kPixelBytes;
+            return data + size_t(y - partTop) * stride + size_t(x - partLeft) * kPixelBytes;
         };
         const auto isColour = [&](int x, int y) {
             return std::memcmp(at(x, y), &colour, kPixelBytes) == 0;
         };
         // The ring's inner edge, where the part has it.
-        bool ends = true;
-        for (int x = inLeft; x < inRight && ends; x++)
-            ends = (inTop == int(part.top) || isColour(x, inTop - 1)) &&
-                   (inBottom == int(part.bottom) || isColour(x, inBottom));
-        for (int y = inTop; y < inBottom && ends; y++)
-            ends = (inLeft == int(part.left) || isColour(inLeft - 1, y)) &&
-                   (inRight == int(part.right) || isColour(inRight, y));
-        if (!ends) {
+        if ((inTop > partTop && !isColour(midX, inTop - 1)) ||
+            (inBottom < partBottom && !isColour(midX, inBottom)) ||
+            (inLeft > partLeft && !isColour(inLeft - 1, midY)) ||
+            (inRight < partRight && !isColour(inRight, midY))) {
             cairo_surface_destroy(copy);
             return nullptr;
         }
-        for (int x = inLeft; x < inRight; x++)
-            std::memcpy(at(x, inTop), &colour, kPixelBytes);
-        const size_t rowBytes = size_t(inRight - inLeft) * kPixelBytes;
-        for (int y = inTop + 1; y < inBottom; y++)
-            std::memcpy(at(inLeft, y), at(inLeft, inTop), rowBytes);
+        const auto fillRow = [&](int y, int fromX, int toX, const uint8_t* pixel) {
+            for (int x = fromX; x < toX; x++)
+                std::memcpy(at(x, y), pixel, kPixelBytes);
+        };
+        for (int y = partTop; y < inTop; y++)
+            fillRow(y, inLeft, inRight, at(midX, y));
+        for (int y = inBottom; y < partBottom; y++)
+            fillRow(y, inLeft, inRight, at(midX, y));
+        fillRow(midY, inLeft, inRight, reinterpret_cast<const uint8_t*>(&colour));
+        for (int y = inTop; y < inBottom; y++) {
+            if (y == midY) continue;
+            std::memcpy(at(partLeft, y), at(partLeft, midY),
+                        size_t(partRight - partLeft) * kPixelBytes);
+        }
         cairo_surface_mark_dirty(copy);
         return copy;
     }

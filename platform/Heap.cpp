@@ -7,8 +7,10 @@
 namespace platform {
 namespace {
 
-// Free memory at the top of a heap stays up to this size.
-constexpr int kKeptFreeBytes = 16 * 1024 * 1024;
+// Free memory at the top of a heap stays up to this size: closing a scene frees
+// its pictures together, several blocks of 8 MB each, and the next scene takes
+// them again.
+constexpr int kKeptFreeBytes = 64 * 1024 * 1024;
 // The huge page size of x86-64 and most other hosts.
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 

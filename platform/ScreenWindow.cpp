@@ -19,6 +19,13 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultDpi = 96;
+constexpr size_t kCanvasPixelBytes = 4;
+
+// A window surface whose pixels are laid out as the canvas's takes them row by
+// row: the conversion would only copy them, a pixel at a time.
+bool HoldsCanvasPixels(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
 
 std::atomic<bool> videoStarted{false};
 std::atomic<int> screenWindowCount{0};
@@ -334,8 +341,16 @@ bool PresentWindow(HWND window, const std::uint8_t* pixels, int stride, int widt
     if (!surface) return false;
     int columns = std::min(width, surface->w), rows = std::min(height, surface->h);
     if (SDL_LockSurface(surface) != 0) return false;
-    int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, pixels, stride,
+    int converted = 0;
+    if (HoldsCanvasPixels(surface->format->format)) {
+        const size_t rowBytes = size_t(columns) * kCanvasPixelBytes;
+        for (int row = 0; row < rows; row++)
+            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + size_t(row) * surface->pitch,
+                        pixels + size_t(row) * stride, rowBytes);
+    } else {
+        converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, pixels, stride,
                                       surface->format->format, surface->pixels, surface->pitch);
+    }
     SDL_UnlockSurface(surface);
     return converted == 0 && SDL_UpdateWindowSurface(screen->window) == 0;
 }

@@ -49,6 +49,9 @@ public:
     // The open pages write what they hold into the document; on the main thread
     // only, elsewhere nothing is written.
     virtual void FlushPages() {}
+    // The same without the pages' thumbnails, for an operation that only adds to
+    // the document: the open pages keep what they show.
+    virtual void WritePagesIntoDocument() { FlushPages(); }
     // From any thread, only when the flag changes.
     virtual void OnModifiedChanged(bool) {}
 

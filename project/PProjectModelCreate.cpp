@@ -138,8 +138,7 @@ bool MakeBlankPng(int width, int height, SMem& png) {
         blank.width = width;
         blank.height = height;
     }
-    return png.WriteData(blank.bytes.data(), int(blank.bytes.size())) ==
-           int(blank.bytes.size());
+    return png.WriteData(blank.bytes.data(), int(blank.bytes.size())) == int(blank.bytes.size());
 }
 
 bool LoadPicture(SImage& picture, const char* path) {
@@ -187,7 +186,7 @@ bool PProjectModel::CreateAsset(const char* name, bool quiet, const LIBRARY* ite
         return false;
     }
     if (!IsProjectOpen()) return false;
-    m_host.FlushPages();
+    m_host.WritePagesIntoDocument();
     int kind = GetAssetKindOfName(name);
     std::unique_ptr<SJsonItem> counter = SaveAssetCounter();
     PAssetFiles files;

@@ -131,6 +131,8 @@ public:
     void LoadBackImage();
     void LoadFarLayerImage(int layer);
     void LoadMaskLayerImage(int layer);
+    // All of them, the property sheet filled once after.
+    void LoadLayerImages();
 
     // Items. LoadItems makes a record for every item of the open scene, kind by
     // kind in array order; with imagesOnly it only loads their images again. A
@@ -364,8 +366,11 @@ private:
     // The scene's layer folder, or empty without an open scene.
     SString GetLayerFolder() const;
     // Releases the slot's surface and loads the picture into it; false when the
-    // picture did not decode.
-    bool LoadLayerSlot(int slot, const SString& path, SImage& image);
+    // picture did not decode. Gives the picture's size where asked.
+    bool LoadLayerSlot(int slot, const SString& path, int* width = nullptr, int* height = nullptr);
+    // The background and the depth map, the view's geometry after; false without
+    // a background.
+    bool LoadBackSlots();
     void ReleaseLayerSlot(int slot);
     void SaveClipStillImage(int oldId, int newId);
     // Mode display of the current mode, with the item lists and the strip.

@@ -1,5 +1,7 @@
 #include "scene/PSceneModel.h"
 
+#include <memory>
+
 #include "assets/AtlasPages.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
@@ -50,46 +52,58 @@ void PSceneModel::ReleaseLayerSlot(int slot) {
 
 // A picture that is missing, empty, damaged or too large leaves the slot empty;
 // without a device the slot stays empty whatever the picture.
-bool PSceneModel::LoadLayerSlot(int slot, const SString& path, SImage& image) {
+bool PSceneModel::LoadLayerSlot(int slot, const SString& path, int* width, int* height) {
     ReleaseLayerSlot(slot);
-    image.Free();
-    if (path.IsEmpty() || !LoadPictureFile(path.GetText(), image)) return false;
+    auto image = std::make_unique<SImage>();
+    if (path.IsEmpty() || !LoadPictureFile(path.GetText(), *image)) return false;
+    if (width) *width = image->width;
+    if (height) *height = image->height;
+    // The slot's surface keeps the decoded picture itself: a scene's pictures are
+    // the largest blocks it loads.
     SGpu* gpu = m_host->GetGpu();
     if (gpu && gpu->HasDeviceResources())
-        layerSurfaces[size_t(slot)] = gpu->CreateSurfaceCopy(&image);
+        layerSurfaces[size_t(slot)] = gpu->CreateSurfaceOwning(std::move(image));
     return true;
 }
 
 // The background sets the scene's size; without one the depth map is not read.
 void PSceneModel::LoadBackImage() {
+    if (LoadBackSlots()) m_host->FillPropertySheet();
+}
+
+bool PSceneModel::LoadBackSlots() {
     ReleaseLayerSlot(kSlotBack);
     ReleaseLayerSlot(kSlotDepth);
-    SImage image;
     const SString back =
         Join(GetLayerFolder(), GetSceneLayerFileName(kSceneLayerTitles[kSceneBackLayer]));
-    if (!LoadLayerSlot(kSlotBack, back, image)) {
+    const bool loaded = LoadLayerSlot(kSlotBack, back, &sceneWidth, &sceneHeight);
+    if (loaded) {
+        LoadLayerSlot(kSlotDepth, GetDepthImagePath());
+    } else {
         sceneWidth = 0;
         sceneHeight = 0;
-        UpdateViewGeometry();
-        return;
     }
-    sceneWidth = image.width;
-    sceneHeight = image.height;
-    LoadLayerSlot(kSlotDepth, GetDepthImagePath(), image);
     UpdateViewGeometry();
+    return loaded;
+}
+
+void PSceneModel::LoadLayerImages() {
+    LoadBackSlots();
+    for (int layer = 0; layer < kSceneLayersPerGroup; layer++) {
+        LoadLayerSlot(kSlotFirstFar + layer, GetFarLayerImagePath(unsigned(layer)));
+        LoadLayerSlot(kSlotFirstMask + layer, GetMaskLayerImagePath(unsigned(layer)));
+    }
     m_host->FillPropertySheet();
 }
 
 void PSceneModel::LoadFarLayerImage(int layer) {
-    SImage image;
     if (layer >= 0 && layer < kSceneLayersPerGroup)
-        LoadLayerSlot(kSlotFirstFar + layer, GetFarLayerImagePath(unsigned(layer)), image);
+        LoadLayerSlot(kSlotFirstFar + layer, GetFarLayerImagePath(unsigned(layer)));
     m_host->FillPropertySheet();
 }
 
 void PSceneModel::LoadMaskLayerImage(int layer) {
-    SImage image;
     if (layer >= 0 && layer < kSceneLayersPerGroup)
-        LoadLayerSlot(kSlotFirstMask + layer, GetMaskLayerImagePath(unsigned(layer)), image);
+        LoadLayerSlot(kSlotFirstMask + layer, GetMaskLayerImagePath(unsigned(layer)));
     m_host->FillPropertySheet();
 }

@@ -26,6 +26,9 @@ public:
     static constexpr int kPageKindCount = 11;
     // The sub-code of the task-done message by which a watcher says it failed.
     static constexpr std::uint64_t kTaskWatchFailed = 7;
+    // The sub-code by which an asset page's preview, still to be made when the
+    // selection changed, is made; the page's kind comes with it.
+    static constexpr std::uint64_t kTaskShowThumbnail = 8;
 
     PPage() = default;
     // The page's private fonts leave the process.
@@ -42,6 +45,9 @@ public:
     // document. The application calls it on every open page before the document
     // is saved, built from, changed by an asset operation or closed.
     virtual void Save() {}
+    // What Save writes into the document, without the pictures the page makes of
+    // what it holds (thumbnails): for an operation that only reads the document.
+    virtual void WriteIntoDocument() { Save(); }
 
     // The file observer stops reporting around the page's own writes.
     void Lock();

@@ -12,6 +12,7 @@
 #include "gui/list/SGuiListCol.h"
 #include "gui/list/SGuiListItem.h"
 #include "gui/text/SGuiText.h"
+#include "platform/MessageLoop.h"
 #include "project/AssetNames.h"
 #include "project/PProjectModel.h"
 #include "shell/EditorIcons.h"
@@ -145,6 +146,19 @@ void PPageAsset::ShowSelectedThumbnail() {
     thumbnail->SetSurface(GetEditorIcon(kNoPreviewIcon));
 }
 
+// What sets off the selection may make the thumbnail meanwhile (a new asset
+// opened and saved), and of a run of selections only the last needs one.
+void PPageAsset::OnSelectionChanged() {
+    if (!thumbnail || !HasApp() || GetSelectionCount() != 1 ||
+        GetApp().HasAssetThumbnailFile(GetSelectedNames().GetFirst().GetText())) {
+        ShowSelectedThumbnail();
+        return;
+    }
+    thumbnail->SetSurface(GetEditorIcon(kNoPreviewIcon));
+    platform::PostMessage(GetApp().GetMainWindow().handle, WM_TASK_DONE, kTaskShowThumbnail,
+                          LPARAM(GetPageKind()));
+}
+
 void PPageAsset::FilterList() {
     if (!list) return;
     SString text;
@@ -243,7 +257,7 @@ int64_t PPageAsset::OnNotify(SGuiBase* sender, uint32_t code, WPARAM wParam, LPA
             const GUICLICK& click = *reinterpret_cast<const GUICLICK*>(wParam);
             menu.ShowAt(click.screenX - kMenuOffset, click.screenY - kMenuOffset, nullptr);
         } else if (code == SGuiList::kNotifySelection) {
-            ShowSelectedThumbnail();
+            OnSelectionChanged();
         } else if (code == SGuiList::kNotifyDoubleClick) {
             OpenSelected();
         }

@@ -80,6 +80,9 @@ public:
     // The navigator list: the thumbnail of the one selected asset, and the rows
     // whose name holds the filter text in any letter case.
     void ShowSelectedThumbnail();
+    // The same for a selection just made, but a thumbnail still to be made is made
+    // once the message that changed the selection is done.
+    void OnSelectionChanged();
     void FilterList();
     // The open asset's row, when the filter shows it, becomes the one selected.
     void SelectOpenRow();

@@ -80,6 +80,8 @@ public:
     // Whether the asset's preview picture TEMP\<name>.png reads, made first when
     // missing; path receives it relative to the project folder.
     virtual bool GetAssetThumbnailFile(const char*, SString*) { return false; }
+    // Whether the asset's preview picture is there, without making it.
+    virtual bool HasAssetThumbnailFile(const char*) { return false; }
     // Renders the role's preview picture into folder + name + ".png".
     virtual bool MakeRoleThumbnail(const char*, const char*) { return false; }
     // Compiles the scene into its game and graphics streams as the build would with

@@ -378,11 +378,7 @@ bool PPageScene::Load(SJsonObj* json) {
     ClearLists();
     view->PSceneModel::Clear(/*closing=*/false);
     ResetViewFrame();
-    view->LoadBackImage();
-    for (int layer = 0; layer < kSceneLayersPerGroup; layer++)
-        view->LoadFarLayerImage(layer);
-    for (int layer = 0; layer < kSceneLayersPerGroup; layer++)
-        view->LoadMaskLayerImage(layer);
+    view->LoadLayerImages();
     // A thumbnail's copy is never repaired: its still pictures are the scene's.
     const bool repaired = IsShown() && HasApp() && GetApp().GetProject().FixSceneIds(json);
     view->LoadItems(/*imagesOnly=*/false);
@@ -464,6 +460,16 @@ void PPageScene::Close() {
 
 void PPageScene::Save() {
     if (!openJson) return;
+    WriteIntoDocument();
+    if (!HasApp() || !view) return;
+    PrepareRender(/*force=*/true, 1.0f);
+    const SString folder = GetApp().GetProject().GetProjectTempFolder();
+    RenderSceneThumbnail(*view, folder, openName.GetText());
+    GetApp().RefreshAssetThumbnail(openName.GetText());
+}
+
+void PPageScene::WriteIntoDocument() {
+    if (!openJson) return;
     // A timeline stored with a stale counter keeps its id: the counter passes it.
     for (const auto& record : timelineRecords)
         if (const int id = ReadInt(record->json, "id"); id >= nextId && id < INT_MAX)
@@ -472,11 +478,6 @@ void PPageScene::Save() {
     if (timeline) timeline->Save();
     for (const auto& record : timelineRecords)
         if (record->json) record->json->SetString("name", record->name);
-    if (!HasApp() || !view) return;
-    PrepareRender(/*force=*/true, 1.0f);
-    const SString folder = GetApp().GetProject().GetProjectTempFolder();
-    RenderSceneThumbnail(*view, folder, openName.GetText());
-    GetApp().RefreshAssetThumbnail(openName.GetText());
 }
 
 void PPageScene::RefreshFromDisk() {
@@ -704,11 +705,7 @@ void PPageScene::ReloadImages(const char* objectName) {
     Lock();
     for (int i = 0; i < view->items.GetCount(); i++)
         view->items[i]->ReleaseImages();
-    view->LoadBackImage();
-    for (int layer = 0; layer < kSceneLayersPerGroup; layer++)
-        view->LoadFarLayerImage(layer);
-    for (int layer = 0; layer < kSceneLayersPerGroup; layer++)
-        view->LoadMaskLayerImage(layer);
+    view->LoadLayerImages();
     view->LoadItems(/*imagesOnly=*/true);
     UpdateLayerMenu();
     Unlock();

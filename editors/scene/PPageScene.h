@@ -130,6 +130,8 @@ public:
     void Close() override;
     // The next id into "scene", and the thumbnail TEMP\<scene>.png made again.
     void Save() override;
+    // The next id into "scene" and the open timeline, without the thumbnail.
+    void WriteIntoDocument() override;
     // Files of the scene changed on disk: its pictures are read again.
     void RefreshFromDisk() override;
     // What the page's controls and menus tell (PPageSceneNotify.cpp).

@@ -266,6 +266,30 @@ TEST_F(AssetPreviewTest, TheOneSelectedAssetShowsItsThumbnail) {
     EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
 }
 
+// Selections in a row, as keys typed ahead down the list make them: none waits for
+// a thumbnail to be made, and only the one the loop comes back to gets its own.
+TEST_F(AssetPreviewTest, OnlyTheSelectionTheLoopComesBackToMakesItsThumbnail) {
+    PProjectModel& project = m_app->GetProject();
+    ASSERT_TRUE(project.CreateAsset("O_LAMP", true, nullptr, nullptr));
+    m_app->RefreshAssetList(kAssetObject, false);
+    DispatchWaiting();
+    const SString temp = project.GetProjectTempFolder();
+    const auto thumbnail = [&](const char* name) { return temp + name + ".png"; };
+    for (const char* name : {"O_HERO", "O_LAMP"})
+        DeleteFileForce(thumbnail(name).GetText());
+    SGuiList& list = *m_page->list;
+    for (const char* name : {"O_HERO", "O_LAMP"})
+        list.SelectItem(list.FindItemByText(name, SGuiList::kRoot, SGuiList::kRoot, false, true),
+                        /*show=*/false, /*user=*/true, /*notify=*/true);
+    EXPECT_EQ(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
+    DispatchWaiting();
+    SMem png;
+    EXPECT_FALSE(png.LoadFile(thumbnail("O_HERO").GetText())) << "passed over";
+    ASSERT_TRUE(png.LoadFile(thumbnail("O_LAMP").GetText()));
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_NE(Shown(), GetEditorIcon(PPageAsset::kNoPreviewIcon));
+}
+
 // A picture that cannot be saved (TEMP is a file here) is tried once a selection:
 // the window does not go on making it.
 TEST_F(AssetPreviewTest, AThumbnailThatCannotBeSavedIsNotMadeForEver) {

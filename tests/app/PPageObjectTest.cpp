@@ -47,6 +47,8 @@ TEST_F(ObjectPagesTest, SelectingAnAssetInTheNavigatorShowsItsThumbnail) {
         ID row = page->list->FindItemByText(c.name, SGuiList::kRoot, SGuiList::kRoot, false, true);
         ASSERT_NE(row, SGuiList::kNone);
         page->list->SelectItem(row, /*show=*/true, /*user=*/true, /*notify=*/true);
+        // A thumbnail still to be made comes once the window's loop goes on.
+        DispatchWaiting();
         ASSERT_NE(page->thumbnail->image, nullptr);
         EXPECT_NE(page->thumbnail->image, GetEditorIcon(PPageAsset::kNoPreviewIcon));
         m_app->Paint();

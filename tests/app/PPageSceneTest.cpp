@@ -209,6 +209,23 @@ TEST_F(PPageSceneTest, EstimatesTheSizeOfAReleaseBuild) {
     EXPECT_EQ(page->EstimateSize(), 0);
 }
 
+// Making an asset writes what the open scene holds into the document first; its
+// thumbnail waits for the scene's own save, as the new asset changes nothing of it.
+TEST_F(PPageSceneTest, MakingAnAssetWritesTheOpenSceneButLeavesItsThumbnail) {
+    PProjectModel& project = m_app->GetProject();
+    ASSERT_TRUE(m_app->OpenAsset(kScene, nullptr, nullptr, false));
+    constexpr int kNextId = 40;
+    page->nextId = kNextId;
+    const std::filesystem::path thumbnail =
+        platform::ToOsPath((project.GetProjectTempFolder() + kScene + ".png").GetText());
+    std::filesystem::remove(thumbnail);
+    ASSERT_TRUE(project.CreateAsset("O_LAMP", /*quiet=*/true, nullptr, nullptr));
+    EXPECT_EQ(Asset()->GetObj("scene")->GetInt("nextID"), kNextId);
+    EXPECT_FALSE(std::filesystem::exists(thumbnail));
+    ASSERT_TRUE(project.SaveProject());
+    EXPECT_TRUE(std::filesystem::exists(thumbnail));
+}
+
 // The saved picture is what the scenes navigator and the linked role's page show.
 TEST_F(PPageSceneTest, TheSavedPictureShowsInTheNavigatorAndTheRolePage) {
     PProjectModel& project = m_app->GetProject();

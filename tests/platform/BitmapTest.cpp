@@ -205,6 +205,9 @@ TEST(Bitmap, ABlockOfOneColourIsPaintedScaledAsCairoPaintsIt) {
         {"opaque, scaled far down", kOpaque, -1, 0.1f, 3.5f, 2.25f},
         {"half transparent, scaled down", kHalf, -1, 0.45f, 1.5f, 0.5f},
         {"opaque, scaled up, its corner in view", kOpaque, -1, 2.5f, -950.3f, -700.6f},
+        {"opaque, scaled down by an odd step", kOpaque, -1, 0.137f, 1.3f, 4.7f},
+        {"half transparent, scaled down by an odd step", kHalf, -1, 0.31f, -40.6f, -30.2f},
+        {"half transparent, scaled up, its corner in view", kHalf, -1, 1.73f, -640.8f, -470.1f},
         // Pixels along the edges are filtered whatever their colours: the odd one
         // is placed well inside.
         {"but a pixel in its middle, scaled up", kOpaque, kMiddle, 2.5f, -470, -355},

@@ -110,7 +110,8 @@ TEST_F(AssetCreation, EachKindGetsItsMembersFoldersAndFiles) {
         EXPECT_EQ(asset->GetInt("sid"), sid++);
         EXPECT_EQ(NamesIn(c.folder), c.made);
         int kind = GetAssetKindOfName(c.name);
-        Calls expected = {"FlushPages", "RefreshAssetList " + std::to_string(kind) + " scripts",
+        Calls expected = {"WritePagesIntoDocument",
+                          "RefreshAssetList " + std::to_string(kind) + " scripts",
                           "CloseAssetEditors 1"};
         if (kind == kAssetObject)
             expected.insert(expected.begin() + 1, "UpdateObject O force silent");
@@ -365,7 +366,7 @@ TEST_F(NewAssetCommand, AsksForTheNameAndOpensTheAsset) {
     project.inputAnswers = {"o_lamp"};
     EXPECT_STREQ(project.NewAsset(kAssetObject, /*fromLibrary=*/false).GetText(), "O_LAMP");
     EXPECT_EQ(project.TakeCalls(),
-              (Calls{"ShowInputBox New OBJECT O -1 163840", "FlushPages",
+              (Calls{"ShowInputBox New OBJECT O -1 163840", "WritePagesIntoDocument",
                      "UpdateObject O_LAMP force silent", "RefreshAssetList 3 scripts",
                      "CloseAssetEditors 1", "OnModifiedChanged 1", "OpenAsset O_LAMP", "FlushPages",
                      "OnModifiedChanged 0", "Invalidate"}));

@@ -63,6 +63,7 @@ public:
     }
 
     void FlushPages() override { Record("FlushPages"); }
+    void WritePagesIntoDocument() override { Record("WritePagesIntoDocument"); }
     void UpdateTitle() override { Record("UpdateTitle"); }
     void ShowMessage(const char* text) override { Record("ShowMessage", text); }
     void OpenWebSite(const char* address) override { Record("OpenWebSite", address); }
