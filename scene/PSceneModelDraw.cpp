@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/base/Numbers.h"
 #include "core/formats/SJsonObj.h"
@@ -116,6 +117,13 @@ uint32_t GetNamedColor(const PProjectModel* project, const SString& name) {
 
 } // namespace
 
+// An item that a level's pass draws, where, and whether it is selected.
+struct PSceneModel::_DRAWN {
+    _PItem* item = nullptr;
+    REC2 rect;
+    bool selected = false;
+};
+
 // The working data of one drawing.
 struct PSceneModel::_DRAWING {
     SGpu* gpu = nullptr;
@@ -134,11 +142,14 @@ struct PSceneModel::_DRAWING {
     REC2 previewRect; // in scene pixels
     bool hasGhost = false;
     REC2 ghostRect;
-    std::vector<_PItem*> drawList;
+    // The drawn items' indexes, in depth order.
+    std::vector<int> drawList;
     std::vector<int> depthKeys;
-    std::vector<int> levels;
     // The draw list split by level, each in its order: a level's pass walks its own.
     std::array<std::vector<_PItem*>, kLevelClear + 1> ofLevel;
+    // Of those, the items a level's pass draws, with where: found while the list is
+    // made, so that a long scene's items out of view are not read again.
+    std::array<std::vector<_DRAWN>, kLevelClear + 1> drawnOfLevel;
     // The labels in the items' order, each with its level: each level's pass
     // draws its own.
     std::vector<_PItem*> labels;
@@ -252,9 +263,17 @@ void PSceneModel::BuildLightWalls(const _DRAWING& d) {
 }
 
 void PSceneModel::BuildDrawList(_DRAWING& d) {
-    d.drawList.reserve(size_t(items.GetCount()));
-    d.depthKeys.reserve(size_t(items.GetCount()));
-    d.levels.reserve(size_t(items.GetCount()));
+    const size_t count = size_t(items.GetCount());
+    d.drawList.reserve(count);
+    d.depthKeys.reserve(count);
+    // Where each item is drawn is found while the item is at hand: a long scene's
+    // items are read once.
+    std::vector<_DRAWN> placed(count);
+    std::vector<bool> isPlaced(count);
+    std::vector<int> levels(count);
+    // Items mostly share a few placements: the last one's level serves again.
+    const char* lastPlacement = nullptr;
+    int lastLevel = kLevelBack;
     for (int i = 0; i < items.GetCount(); i++) {
         _PItem* item = items[i];
         int key = 0;
@@ -280,17 +299,26 @@ void PSceneModel::BuildDrawList(_DRAWING& d) {
         } else {
             continue;
         }
+        isPlaced[size_t(i)] = PlaceDrawn(d, item, placed[size_t(i)]);
         const int index = SearchKey(d.depthKeys, key);
         d.depthKeys.insert(d.depthKeys.begin() + index, key);
-        d.drawList.insert(d.drawList.begin() + index, item);
-        d.levels.insert(d.levels.begin() + index,
-                        GetLayerOfName(item->placement.GetText(), kLevelBack));
+        d.drawList.insert(d.drawList.begin() + index, i);
+        const char* placement = item->placement.GetText();
+        if (!lastPlacement || std::strcmp(placement, lastPlacement) != 0) {
+            lastPlacement = placement;
+            lastLevel = GetLayerOfName(placement, kLevelBack);
+        }
+        levels[size_t(i)] = lastLevel;
     }
-    for (size_t i = 0; i < d.drawList.size(); i++)
-        d.ofLevel[size_t(d.levels[i])].push_back(d.drawList[i]);
+    for (size_t i = 0; i < d.drawList.size(); i++) {
+        const size_t at = size_t(d.drawList[i]);
+        const size_t level = size_t(levels[at]);
+        d.ofLevel[level].push_back(items[int(at)]);
+        if (isPlaced[at]) d.drawnOfLevel[level].push_back(placed[at]);
+    }
     if (!d.hasPreview || d.tracked != gridItem) return;
-    for (_PItem* item : d.drawList)
-        if (item == d.tracked) {
+    for (const int at : d.drawList)
+        if (_PItem* item = items[at]; item == d.tracked) {
             const REC2 real = item->GetRect(nullptr);
             const REC2 preview = SceneToViewRect(d.previewRect);
             if (real != preview) {
@@ -394,20 +422,26 @@ void PSceneModel::DrawGhost(_DRAWING& d) {
                        false, gridItem->angle, &pivot, dimEffect, SGpu::kAnyTarget);
 }
 
+bool PSceneModel::PlaceDrawn(const _DRAWING& d, _PItem* item, _DRAWN& drawn) const {
+    const bool isObject = item->kind == kKindObject;
+    if (isObject ? !d.params.showObjects : !d.params.showStills) return false;
+    const bool selected = selection.Find(item) >= 0;
+    if (!item->ideVisible && !(d.params.mode == kModeScene && selected)) return false;
+    const bool previewed =
+        d.hasPreview && (item == d.moved || item == gridItem || item == pathItem);
+    const REC2 rect = previewed ? SceneToViewRect(d.previewRect) : item->GetRect(nullptr);
+    if (!d.params.offscreen && (int64_t(rect.x) + rect.w <= 0 || int64_t(rect.y) + rect.h <= 0 ||
+                                rect.x > d.width || rect.y > d.height))
+        return false;
+    drawn = {item, rect, selected};
+    return true;
+}
+
 void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
-    for (_PItem* item : d.ofLevel[size_t(level)]) {
-        const bool isObject = item->kind == kKindObject;
-        if (isObject ? !d.params.showObjects : !d.params.showStills) continue;
-        const bool selected = selection.Find(item) >= 0;
-        if (!item->ideVisible && !(d.params.mode == kModeScene && selected)) continue;
-        const bool previewed =
-            d.hasPreview && (item == d.moved || item == gridItem || item == pathItem);
-        const REC2 rect = previewed ? SceneToViewRect(d.previewRect) : item->GetRect(nullptr);
-        if (!d.params.offscreen &&
-            (int64_t(rect.x) + rect.w <= 0 || int64_t(rect.y) + rect.h <= 0 || rect.x > d.width ||
-             rect.y > d.height))
-            continue;
-        const int opacity = !selected && (item->visible == 2 || item->hidden) ? kFaint : kOpaque;
+    for (const _DRAWN& drawn : d.drawnOfLevel[size_t(level)]) {
+        _PItem* item = drawn.item;
+        const int opacity =
+            !drawn.selected && (item->visible == 2 || item->hidden) ? kFaint : kOpaque;
         bool additive = false;
         SShader* effect = nullptr;
         if (d.params.mode != kModeScene &&
@@ -417,8 +451,8 @@ void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
             effect = GetItemEffect(*item, d.params.noEffects, additive);
         }
         const VEC2 pivot{item->originX, item->originY};
-        d.gpu->DrawSurface(item->surface, &rect, SGpu::kPlaceStretch, nullptr, opacity, additive,
-                           item->angle, &pivot, effect, SGpu::kAnyTarget);
+        d.gpu->DrawSurface(item->surface, &drawn.rect, SGpu::kPlaceStretch, nullptr, opacity,
+                           additive, item->angle, &pivot, effect, SGpu::kAnyTarget);
     }
 }
 

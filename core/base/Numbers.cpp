@@ -36,17 +36,6 @@ float InRangeOrF(float v, float low, float high, float fallback) {
     return low <= v && v <= high ? v : fallback;
 }
 
-int TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= float(INT_MAX)) return INT_MAX;
-    if (value <= float(INT_MIN)) return INT_MIN;
-    return int(value);
-}
-
-int SaturateToInt(int64_t value) {
-    return int(std::clamp(value, int64_t(INT_MIN), int64_t(INT_MAX)));
-}
-
 int GetSingleBitIndex(uint32_t value) {
     return std::has_single_bit(value) ? std::countr_zero(value) : 0;
 }

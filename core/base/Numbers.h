@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -11,10 +14,18 @@ int ClampPositive(int v);
 int InRangeOr(int v, int low, int high, int fallback);
 float InRangeOrF(float v, float low, float high, float fallback);
 
-// The float toward zero, held inside the int range; 0 for NaN.
-int TruncateToInt(float value);
+// The float toward zero, held inside the int range; 0 for NaN. Inline: geometry
+// runs through it for every item of a scene drawn.
+inline int TruncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= float(INT_MAX)) return INT_MAX;
+    if (value <= float(INT_MIN)) return INT_MIN;
+    return int(value);
+}
 // The value held inside the int range.
-int SaturateToInt(int64_t value);
+inline int SaturateToInt(int64_t value) {
+    return int(std::clamp(value, int64_t(INT_MIN), int64_t(INT_MAX)));
+}
 
 // The number (0-31) of the one bit set in value; 0 when not exactly one is set.
 int GetSingleBitIndex(uint32_t value);
