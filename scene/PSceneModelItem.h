@@ -95,6 +95,9 @@ public:
     SJsonObj* json = nullptr; // not owned
     int32_t kind = 0;
     int32_t id = 0;
+    // Read for every item a drawing walks, with its kind: kept on the same line.
+    SSurface* surface = nullptr; // of the view's drawing context
+    int32_t currentGrid = 0;
     SString name;
     std::array<SString, 4> tags;
     SString clone;
@@ -143,7 +146,6 @@ public:
     SSpline pathSpline;
     REC2 frameTrim;
     SShader* effect = nullptr;   // of the view's drawing context
-    SSurface* surface = nullptr; // of the view's drawing context
     int32_t animFrame = -1;
     float animTime = 0;
     SString animName;
@@ -152,7 +154,6 @@ public:
     SString animDirName;
     bool animFlip = false;
     int32_t animFrameCount = 0;
-    int32_t currentGrid = 0;
     int32_t currentPath = 0;
 
 private:
