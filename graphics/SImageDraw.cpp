@@ -19,7 +19,6 @@ constexpr uint32_t kOpaqueAlpha = 255;
 // A 32-bit pixel's bytes, as CreateBitmap reads and writes them.
 constexpr uint32_t kLowByte = 0xFF;
 constexpr uint32_t kGreenBits = 0xFF00;
-constexpr uint32_t kAlphaBits = 0xFF000000;
 constexpr int kGreenShift = 8;
 constexpr int kRedShift = 16;
 constexpr int kAlphaShift = 24;
@@ -214,7 +213,7 @@ std::unique_ptr<uint8_t[]> SImage::CreateBitmap() const {
             const uint32_t blue = ((pixel >> kRedShift) & kLowByte) * alpha / kOpaqueAlpha;
             made = (red << kRedShift) | (green << kGreenShift) | blue;
         }
-        made = (made & ~kAlphaBits) | (alpha << kAlphaShift);
+        made |= alpha << kAlphaShift;
         std::memcpy(out, &made, sizeof(made));
     }
     return bitmap;

@@ -405,8 +405,8 @@ private:
     // The steps of DrawScene (PSceneModelDraw.cpp).
     void BuildLightWalls(const _DRAWING& d);
     void BuildDrawList(_DRAWING& d);
-    // Whether a level's pass draws the item, and where; false leaves drawn as it was.
-    bool PlaceDrawn(const _DRAWING& d, _PItem* item, _DRAWN& drawn) const;
+    // Where a level's pass draws the item; drawn stays as it was when none does.
+    void PlaceDrawn(const _DRAWING& d, _PItem* item, _DRAWN& drawn) const;
     void DrawLevelPass(_DRAWING& d, int level);
     void DrawLayerImage(_DRAWING& d, bool far, int layer);
     void DrawBackground(_DRAWING& d);

@@ -268,8 +268,8 @@ void PSceneModel::BuildDrawList(_DRAWING& d) {
     d.depthKeys.reserve(count);
     // Where each item is drawn is found while the item is at hand: a long scene's
     // items are read once.
+    // An item that is not drawn keeps no item in its entry.
     std::vector<_DRAWN> placed(count);
-    std::vector<bool> isPlaced(count);
     std::vector<int> levels(count);
     // Items mostly share a few placements: the last one's level serves again.
     const char* lastPlacement = nullptr;
@@ -299,7 +299,7 @@ void PSceneModel::BuildDrawList(_DRAWING& d) {
         } else {
             continue;
         }
-        isPlaced[size_t(i)] = PlaceDrawn(d, item, placed[size_t(i)]);
+        PlaceDrawn(d, item, placed[size_t(i)]);
         const int index = SearchKey(d.depthKeys, key);
         d.depthKeys.insert(d.depthKeys.begin() + index, key);
         d.drawList.insert(d.drawList.begin() + index, i);
@@ -314,7 +314,7 @@ void PSceneModel::BuildDrawList(_DRAWING& d) {
         const size_t at = size_t(d.drawList[i]);
         const size_t level = size_t(levels[at]);
         d.ofLevel[level].push_back(items[int(at)]);
-        if (isPlaced[at]) d.drawnOfLevel[level].push_back(placed[at]);
+        if (placed[at].item) d.drawnOfLevel[level].push_back(placed[at]);
     }
     if (!d.hasPreview || d.tracked != gridItem) return;
     for (const int at : d.drawList)
@@ -422,19 +422,18 @@ void PSceneModel::DrawGhost(_DRAWING& d) {
                        false, gridItem->angle, &pivot, dimEffect, SGpu::kAnyTarget);
 }
 
-bool PSceneModel::PlaceDrawn(const _DRAWING& d, _PItem* item, _DRAWN& drawn) const {
+void PSceneModel::PlaceDrawn(const _DRAWING& d, _PItem* item, _DRAWN& drawn) const {
     const bool isObject = item->kind == kKindObject;
-    if (isObject ? !d.params.showObjects : !d.params.showStills) return false;
+    if (isObject ? !d.params.showObjects : !d.params.showStills) return;
     const bool selected = selection.Find(item) >= 0;
-    if (!item->ideVisible && !(d.params.mode == kModeScene && selected)) return false;
+    if (!item->ideVisible && !(d.params.mode == kModeScene && selected)) return;
     const bool previewed =
         d.hasPreview && (item == d.moved || item == gridItem || item == pathItem);
     const REC2 rect = previewed ? SceneToViewRect(d.previewRect) : item->GetRect(nullptr);
     if (!d.params.offscreen && (int64_t(rect.x) + rect.w <= 0 || int64_t(rect.y) + rect.h <= 0 ||
                                 rect.x > d.width || rect.y > d.height))
-        return false;
+        return;
     drawn = {item, rect, selected};
-    return true;
 }
 
 void PSceneModel::DrawItemsOfLevel(_DRAWING& d, int level) {
