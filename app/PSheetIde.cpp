@@ -5,6 +5,7 @@
 #include "app/PApp.h"
 #include "builder/PBuilder.h"
 #include "core/disk/PathTexts.h"
+#include "core/disk/ProgramData.h"
 #include "core/disk/SDisk.h"
 #include "core/io/SMem.h"
 #include "gui/controls/SGuiButton.h"
@@ -178,7 +179,7 @@ void PSheetIde::FillAbout() {
                    date.Right(kYearLength).GetText(), kMaker);
     if (aboutText) aboutText->SetText(version.GetText());
     SMem log;
-    const SString path = GetExeFolder() + kChangelogName;
+    const SString path = GetProgramDataFolder() + kChangelogName;
     aboutLogText = log.LoadFile(path.GetText()) ? ReadWhole(log) : SString();
     WrapTexts();
 }

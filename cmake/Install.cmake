@@ -1,8 +1,10 @@
 # What `cmake --install` puts below the prefix, laid out as the desktop expects:
 #
-#   lib/varnokstudio/          the program with what it reads beside itself: the
-#                              samples, the new-project template and the change log
+#   lib/varnokstudio/          the program, in a folder of its own
 #   bin/varnokstudio           a relative link to it, so that the tree can move
+#   share/varnokstudio/        what the program reads that is the same on every
+#                              machine: the samples, the new-project template and
+#                              the change log, found from the program's folder
 #   share/applications/        the menu entry, which opens project files
 #   share/mime/packages/       the project file's MIME type, a kind of JSON
 #   share/icons/hicolor/       the program's and the project file's icons
@@ -10,14 +12,14 @@
 #   share/man/man1/            the manual page, written from the program's --help
 #   share/doc/varnokstudio/    the copyright notice and the change log
 #
-# Included from CMakeLists.txt after the VarnokStudio target is defined.
-
-include(GNUInstallDirs)
+# Every file installed is made by building the VarnokStudio target, so that a tree that
+# built only the program (as ./run does) installs whole.
+# Included from CMakeLists.txt after the VarnokStudio target is defined, which also
+# sets VARNOK_PROGRAM_DIR and VARNOK_DATA_DIR.
 
 set(VARNOK_PACKAGE_NAME varnokstudio)
 set(VARNOK_MAINTAINER "VarnokStudio developers <varnokstudio@example.org>")
 set(VARNOK_APP_ID org.varnokstudio.VarnokStudio)
-set(VARNOK_PROGRAM_DIR "lib/${VARNOK_PACKAGE_NAME}")
 set(VARNOK_PACKAGING "${CMAKE_SOURCE_DIR}/packaging")
 set(VARNOK_MADE "${CMAKE_BINARY_DIR}/packaging")
 # Every size the hicolor theme's menus and file managers ask for.
@@ -39,15 +41,16 @@ foreach(icon IN ITEMS "apps/${VARNOK_PACKAGE_NAME}" mimetypes/application-x-varn
     configure_file("${VARNOK_PACKAGING}/${name}.svg" "${VARNOK_MADE}/icons/hicolor/scalable/${icon}.svg"
                    COPYONLY)
 endforeach()
-add_custom_target(desktop_icons ALL DEPENDS ${icon_pictures})
+add_custom_target(desktop_icons DEPENDS ${icon_pictures})
 
-# The manual page from the program's own --help, and the descriptions whose releases
-# come from the change log.
+# The manual page from the program's own --help, written each time the program is
+# linked, and the descriptions whose releases come from the change log.
 set(VARNOK_MANUAL "${VARNOK_MADE}/${VARNOK_PACKAGE_NAME}.1.gz")
-add_custom_command(OUTPUT "${VARNOK_MANUAL}"
+add_custom_command(TARGET VarnokStudio POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:VarnokStudio>" "-DOUTPUT=${VARNOK_MANUAL}"
-            "-DVERSION=${PROJECT_VERSION}" -P "${CMAKE_SOURCE_DIR}/cmake/ManualPage.cmake"
-    DEPENDS VarnokStudio "${CMAKE_SOURCE_DIR}/cmake/ManualPage.cmake" "${CMAKE_SOURCE_DIR}/cmake/WriteGzipped.cmake"
+            "-DVERSION=${PROJECT_VERSION}" "-DDATA=/usr/${VARNOK_DATA_DIR}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/ManualPage.cmake"
+    BYPRODUCTS "${VARNOK_MANUAL}"
     COMMENT "Writing the manual page from --help"
     VERBATIM)
 set(VARNOK_METAINFO "${VARNOK_MADE}/${VARNOK_APP_ID}.metainfo.xml")
@@ -62,13 +65,14 @@ add_custom_command(OUTPUT "${VARNOK_METAINFO}" "${VARNOK_DEBIAN_CHANGELOG}"
             "${CMAKE_SOURCE_DIR}/cmake/ReleaseNotes.cmake" "${CMAKE_SOURCE_DIR}/cmake/WriteGzipped.cmake"
     COMMENT "Writing the release notes from the change log"
     VERBATIM)
-add_custom_target(desktop_files ALL DEPENDS "${VARNOK_MANUAL}" "${VARNOK_METAINFO}")
+add_custom_target(release_notes DEPENDS "${VARNOK_METAINFO}")
+add_dependencies(VarnokStudio desktop_icons release_notes)
 
 install(TARGETS VarnokStudio RUNTIME DESTINATION "${VARNOK_PROGRAM_DIR}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/samples/Demo" "${CMAKE_SOURCE_DIR}/samples/Template"
-        DESTINATION "${VARNOK_PROGRAM_DIR}"
+        DESTINATION "${VARNOK_DATA_DIR}"
         PATTERN TEMP EXCLUDE PATTERN BINARIES EXCLUDE)
-install(FILES "${CMAKE_SOURCE_DIR}/changelog.txt" DESTINATION "${VARNOK_PROGRAM_DIR}")
+install(FILES "${CMAKE_SOURCE_DIR}/changelog.txt" DESTINATION "${VARNOK_DATA_DIR}")
 file(RELATIVE_PATH program_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${VARNOK_PROGRAM_DIR}/VarnokStudio")
 install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

@@ -1,6 +1,7 @@
 # Writes the program's manual page from its own --help, so that the two list the same
 # switches, then compresses it as Debian keeps manual pages.
-# Usage: cmake -DPROGRAM=<program> -DVERSION=<version> -DOUTPUT=<page.1.gz> -P ManualPage.cmake
+# Usage: cmake -DPROGRAM=<program> -DVERSION=<version> -DDATA=<installed data folder>
+#              -DOUTPUT=<page.1.gz> -P ManualPage.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/WriteGzipped.cmake")
 
@@ -52,9 +53,23 @@ to do; an argument that begins with \\- and is no switch in its place exits 2.
 ${options}.SH FILES
 .TP
 .I ~/.config/VarnokStudio/registry
-the preferences
+the preference store, where the program keeps its preferences (below
+.B $XDG_CONFIG_HOME
+when it is set)
 .TP
-.I /usr/lib/varnokstudio/
-the program, its sample projects and its new\\-project template
+.I ~/Documents/VarnokStudio/
+the folder the program writes for the user, in the desktop's documents folder
+.RB ( $XDG_DOCUMENTS_DIR ),
+or
+.I ~/VarnokStudio/
+when there is none:
+.I Samples/
+holds the user's copies of the sample projects, made the first time the start page opens
+one, and
+.I Library/
+the library packages
+.TP
+.I ${DATA}/
+the sample projects, the new\\-project template and the change log
 ")
 write_gzipped("${OUTPUT}" "${page}")

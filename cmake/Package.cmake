@@ -1,7 +1,9 @@
 # The Debian package, made by `cpack` in a built tree (scripts/package runs it):
 # varnokstudio_<version>_<arch>.deb of the installed tree below /usr. Its Depends come
-# from the shared libraries the program links; the desktop's menu, MIME and icon
-# databases are brought up to date by the triggers of the packages that own them.
+# from the shared libraries the program links, and name the icon theme its icons go
+# into, whose index and cache that package keeps; the desktop's menu, MIME and icon
+# databases are brought up to date by the triggers of the packages that own them. The
+# tree is built optimised with the distribution's hardening flags (CMakeLists.txt).
 # Included from CMakeLists.txt after cmake/Install.cmake.
 
 set(CPACK_GENERATOR DEB)
@@ -14,6 +16,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS hicolor-icon-theme)
 # What the builds of the platforms run; a build without one names it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "pngquant, default-jdk-headless, apksigner, zipalign, protobuf-compiler")

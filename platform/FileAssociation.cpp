@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -57,11 +59,11 @@ bool WriteMimeType(const char* mimeType, const char* extension, const char* desc
     return true;
 }
 
-bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType,
-                       const char* iconName) {
+bool WriteDesktopEntry(const char* id, const char* name, const char* programPath,
+                       const char* mimeType, const char* iconName) {
     std::string data = GetDataHome();
     std::string program = ToOsPath(programPath);
-    if (data.empty() || !name || !*name || !mimeType || !iconName || !*iconName ||
+    if (data.empty() || !id || !*id || !name || !*name || !mimeType || !iconName || !*iconName ||
         program.empty() || HasControlCharacter(program))
         return false;
     std::string text = "[Desktop Entry]\nType=Application\n";
@@ -70,7 +72,13 @@ bool WriteDesktopEntry(const char* name, const char* programPath, const char* mi
     text += "Icon=" + EscapeDesktopValue(iconName) + "\n";
     text += "MimeType=" + EscapeDesktopValue(mimeType) + ";\n";
     text += "Terminal=false\nCategories=Development;\n";
-    return WriteWholeFile(data + "/applications", std::string(name) + ".desktop", text);
+    return WriteWholeFile(data + "/applications", std::string(id) + ".desktop", text);
+}
+
+void RemoveDesktopEntry(const char* id) {
+    std::string data = GetDataHome();
+    if (data.empty() || !id || !*id) return;
+    unlink((data + "/applications/" + id + ".desktop").c_str());
 }
 
 bool WriteIcon(const char* name, const void* png, size_t size) {

@@ -12,11 +12,14 @@ namespace platform {
 bool WriteMimeType(const char* mimeType, const char* extension, const char* description,
                    const char* parentType);
 
-// Writes applications/<name>.desktop, with which the program (an internal path)
-// opens one file of the MIME type, shown with the icon of that name. False for a path
-// holding a control character.
-bool WriteDesktopEntry(const char* name, const char* programPath, const char* mimeType,
-                       const char* iconName);
+// Writes applications/<id>.desktop, the menu entry "name" with which the program (an
+// internal path) opens one file of the MIME type, shown with the icon of that name.
+// False for a path holding a control character.
+bool WriteDesktopEntry(const char* id, const char* name, const char* programPath,
+                       const char* mimeType, const char* iconName);
+
+// Removes applications/<id>.desktop where there is one.
+void RemoveDesktopEntry(const char* id);
 
 // Writes the PNG picture as the program icon of that name in the hicolor theme, in the
 // folder of its size (icons/hicolor/<width>x<height>/apps). False for bytes that are no

@@ -1,6 +1,7 @@
 #include "project/PProjectModel.h"
 
 #include "core/base/Characters.h"
+#include "core/disk/ProgramData.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/io/SMem.h"
@@ -132,7 +133,7 @@ SString PProjectModel::NewProject(const char* parentFolder, const char* name) {
     SJsonObj document;
     MakeDefaultDocument(document, file.GetTitle(), m_vocabulary);
     if (!document.SaveFile(path.GetText(), 0, kProjectFileFlags)) return SString();
-    SDisk().CopyFolder((GetExeFolder() + kTemplateFolder).GetText(), folder.GetText(),
+    SDisk().CopyFolder((GetProgramDataFolder() + kTemplateFolder).GetText(), folder.GetText(),
                        /*onlyChanged=*/false);
     return path;
 }

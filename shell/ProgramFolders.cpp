@@ -1,6 +1,7 @@
 #include "shell/ProgramFolders.h"
 
 #include "core/desktop/SRegistry.h"
+#include "core/disk/ProgramData.h"
 #include "core/disk/SDisk.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
@@ -20,7 +21,7 @@ SString GetProgramToolsFolder() {
 }
 
 SString GetUserSample(const char* relativePath) {
-    const SString sample = (AppState ? AppState->applicationFolder : SString()) + relativePath;
+    const SString sample = GetProgramDataFolder() + relativePath;
     const int fileAt = sample.ReverseFindChars(-1, {'\\'}) + 1;
     const SString sampleFolder = sample.Left(fileAt);
     const SString folderName = sampleFolder.Left(fileAt - 1);

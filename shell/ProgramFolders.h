@@ -6,7 +6,7 @@
 // The "Tools\" folder beside the program, whatever project is open.
 SString GetProgramToolsFolder();
 
-// The project file of the user's copy of a sample project below the program's folder
+// The project file of the user's copy of a sample project of the program's data folder
 // (relativePath: "Demo\<name>\<name>.varnok"), in the documents' samples folder:
 // the program's folder may not be written by its user (an installed program), and a
 // project is written when it is fixed, saved or built. The copy is made the first

@@ -8,6 +8,12 @@ namespace {
 constexpr const char* kProjectMimeType = "application/x-varnok";
 // The icon's name in the theme, as the package names its own.
 constexpr const char* kProgramIconName = "varnokstudio";
+// The menu entry's id is the package's, so that the user's entry stands in for the
+// package's rather than beside it; entries written under the program's name before
+// are taken away.
+constexpr const char* kDesktopEntryId = "org.varnokstudio.VarnokStudio";
+constexpr const char* kFormerDesktopEntryId = "VarnokStudio";
+constexpr const char* kMenuName = "VarnokStudio";
 
 std::optional<platform::RegistryValue> ReadUserValue(const char* subKey, const char* name) {
     return platform::ReadRegistryValue(HKEY_CURRENT_USER, subKey, name);
@@ -74,9 +80,12 @@ bool SRegistry::GetCompressed(const char* subKey, const char* name, SStream* out
 
 bool RegisterFileAssociation(const char* programPath, const void* iconPng, int iconSize) {
     if (!programPath || !*programPath || iconSize <= 0) return false;
-    return platform::WriteIcon(kProgramIconName, iconPng, size_t(iconSize)) &&
-           platform::WriteMimeType(kProjectMimeType, "varnok", "VarnokStudio project",
-                                   "application/json") &&
-           platform::WriteDesktopEntry("VarnokStudio", programPath, kProjectMimeType,
-                                       kProgramIconName);
+    if (!platform::WriteIcon(kProgramIconName, iconPng, size_t(iconSize)) ||
+        !platform::WriteMimeType(kProjectMimeType, "varnok", "VarnokStudio project",
+                                 "application/json") ||
+        !platform::WriteDesktopEntry(kDesktopEntryId, kMenuName, programPath, kProjectMimeType,
+                                     kProgramIconName))
+        return false;
+    platform::RemoveDesktopEntry(kFormerDesktopEntryId);
+    return true;
 }

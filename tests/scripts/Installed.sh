@@ -1,8 +1,8 @@
 # The program installed as `cmake --install` installs it: sourced, it installs the
-# build folder "build" below the prefix "prefix" into "$tree/dest", names the
-# installed prefix "installed", and gives the checks the install and package tests
-# share. The caller sets "tree" (a folder removed at the end) and "fail".
-installed="$tree/dest$prefix"
+# build folder "build" below the prefix "prefix" (into $DESTDIR when that is set),
+# names the installed prefix "installed", and gives the checks the install and package
+# tests share. The caller sets "tree" (a folder removed at the end) and "fail".
+installed="${DESTDIR:-}$prefix"
 cmake --install "$build" --prefix "$prefix" >"$tree/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -n 5 "$tree/install.log")"
 
@@ -35,4 +35,33 @@ check_desktop_files() {
     grep -qx "application/x-varnok:\*\.varnok" "$tree/mime/globs" || fail "no glob *.varnok in the MIME database"
     grep -qx "application/x-varnok application/json" "$tree/mime/subclasses" ||
         fail "project files are no kind of JSON in the MIME database"
+}
+
+# The program's own files of the prefix: the program below lib/, with its link on the
+# PATH's folder, and below share/ what is the same on every machine (the samples, the
+# template, the change log), with no picture below lib/ and no build output.
+check_program_files() {
+    local root=$1 file
+    [ "$(readlink "$root/bin/varnokstudio")" = ../lib/varnokstudio/VarnokStudio ] ||
+        fail "bin/varnokstudio is no relative link to the program: $(ls -l "$root/bin")"
+    [ -x "$root/lib/varnokstudio/VarnokStudio" ] || fail "no program lib/varnokstudio/VarnokStudio"
+    for file in changelog.txt Demo/Gadabout/Gadabout.varnok Demo/Fable/Fable.varnok Template; do
+        [ -e "$root/share/varnokstudio/$file" ] || fail "share/varnokstudio/ holds no $file"
+    done
+    [ "$(ls "$root/lib/varnokstudio")" = VarnokStudio ] ||
+        fail "lib/varnokstudio/ holds more than the program: $(ls "$root/lib/varnokstudio" | tr '\n' ' ')"
+    [ -z "$(find "$root/share/varnokstudio" -name TEMP -o -name BINARIES)" ] ||
+        fail "a sample's build outputs were installed"
+}
+
+# lintian on the Debian package: no error, no warning, and none of the tags named.
+check_lintian() {
+    local deb=$1 tag
+    shift
+    lintian --display-info --tag-display-limit 0 "$deb" >"$tree/lintian.log" 2>&1 || true
+    ! grep -qE '^[EW]: ' "$tree/lintian.log" ||
+        fail "lintian found errors or warnings: $(grep -E '^[EW]: ' "$tree/lintian.log" | sort -u | head -n 20)"
+    for tag in "$@"; do
+        ! grep -q " $tag\b" "$tree/lintian.log" || fail "lintian found $(grep " $tag\b" "$tree/lintian.log" | head -n 5)"
+    done
 }

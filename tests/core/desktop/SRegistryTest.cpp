@@ -159,8 +159,10 @@ protected:
     bool Register(const std::string& programPath) const {
         return RegisterFileAssociation(programPath.c_str(), m_icon.data(), int(m_icon.size()));
     }
+    // The menu entry, under the package's own id.
+    static constexpr const char* kEntry = "data/applications/org.varnokstudio.VarnokStudio.desktop";
     const std::string m_icon = PngStart(64, 64);
-    std::string DesktopEntry() const { return ReadFile("data/applications/VarnokStudio.desktop"); }
+    std::string DesktopEntry() const { return ReadFile(kEntry); }
     std::string MimeType() const { return ReadFile("data/mime/packages/application-x-varnok.xml"); }
     // The Exec line of the desktop entry.
     std::string ExecLine() const {
@@ -172,7 +174,7 @@ protected:
     void ExpectValidDesktopEntry() const {
         if (!HasTool("desktop-file-validate")) return;
         std::string validate =
-            "desktop-file-validate '" + Os("data/applications/VarnokStudio.desktop") + "'";
+            "desktop-file-validate '" + Os(kEntry) + "'";
         EXPECT_EQ(std::system(validate.c_str()), 0);
     }
     static bool HasTool(const char* tool) {
@@ -183,7 +185,11 @@ protected:
 TEST_F(FileAssociationTree, WritesTheMimeTypeAndTheDesktopEntry) {
     MakeFolder("bin");
     MakeFile("bin/VarnokStudio", "");
+    MakeFolder("data/applications");
+    MakeFile("data/applications/VarnokStudio.desktop", "[Desktop Entry]\n");
     ASSERT_TRUE(Register(Path("bin\\VarnokStudio")));
+    // The entry an earlier program wrote under its own name is gone: one menu entry.
+    EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
     EXPECT_NE(MimeType().find("<mime-type type=\"application/x-varnok\">"), std::string::npos);
     EXPECT_NE(MimeType().find("<glob pattern=\"*.varnok\"/>"), std::string::npos);
     EXPECT_NE(DesktopEntry().find("\nMimeType=application/x-varnok;\n"), std::string::npos);
@@ -225,7 +231,7 @@ TEST_F(FileAssociationTree, NullOrUnusablePathWritesNothing) {
     EXPECT_FALSE(RegisterFileAssociation("", m_icon.data(), int(m_icon.size())));
     EXPECT_FALSE(OsExists("data"));
     EXPECT_FALSE(Register(Path("bin") + "\n\\VarnokStudio"));
-    EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
+    EXPECT_FALSE(OsExists(kEntry));
 }
 
 // Without a square PNG picture there is no icon to name: nothing is registered.
@@ -236,8 +242,8 @@ TEST_F(FileAssociationTree, IconThatIsNoSquarePngWritesNoEntry) {
           PngStart(64, 64).substr(0, 20)}) {
         SCOPED_TRACE(icon.size());
         EXPECT_FALSE(RegisterFileAssociation(program.c_str(), icon.data(), int(icon.size())));
-        EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
+        EXPECT_FALSE(OsExists(kEntry));
     }
     EXPECT_FALSE(RegisterFileAssociation(program.c_str(), nullptr, 24));
-    EXPECT_FALSE(OsExists("data/applications/VarnokStudio.desktop"));
+    EXPECT_FALSE(OsExists(kEntry));
 }

@@ -1,0 +1,16 @@
+#include "core/disk/ProgramData.h"
+
+#include "core/disk/SDisk.h"
+#include "platform/FileSystem.h"
+
+#include <optional>
+
+SString GetProgramDataFolder() {
+    const SString program = GetExeFolder();
+    if (program.IsEmpty()) return program;
+    // VARNOK_DATA_FROM_PROGRAM: the data folder relative to the program's, as the
+    // build lays out the installed prefix.
+    const SString installed(platform::GetFullPath((program + VARNOK_DATA_FROM_PROGRAM).GetText()).c_str());
+    std::optional<platform::FileInfo> info = platform::GetFileInfo(installed.GetText());
+    return info && info->isFolder ? installed : program;
+}
