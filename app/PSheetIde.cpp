@@ -179,7 +179,7 @@ void PSheetIde::FillAbout() {
                    date.Right(kYearLength).GetText(), kMaker);
     if (aboutText) aboutText->SetText(version.GetText());
     SMem log;
-    const SString path = GetProgramDataFolder() + kChangelogName;
+    const SString path = GetProgramDataFolder(GetExeFolder()) + kChangelogName;
     aboutLogText = log.LoadFile(path.GetText()) ? ReadWhole(log) : SString();
     WrapTexts();
 }

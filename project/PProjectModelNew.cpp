@@ -133,7 +133,7 @@ SString PProjectModel::NewProject(const char* parentFolder, const char* name) {
     SJsonObj document;
     MakeDefaultDocument(document, file.GetTitle(), m_vocabulary);
     if (!document.SaveFile(path.GetText(), 0, kProjectFileFlags)) return SString();
-    SDisk().CopyFolder((GetProgramDataFolder() + kTemplateFolder).GetText(), folder.GetText(),
-                       /*onlyChanged=*/false);
+    SDisk().CopyFolder((GetProgramDataFolder(GetExeFolder()) + kTemplateFolder).GetText(),
+                       folder.GetText(), /*onlyChanged=*/false);
     return path;
 }

@@ -21,7 +21,8 @@ SString GetProgramToolsFolder() {
 }
 
 SString GetUserSample(const char* relativePath) {
-    const SString sample = GetProgramDataFolder() + relativePath;
+    const SString sample =
+        GetProgramDataFolder(AppState ? AppState->applicationFolder : SString()) + relativePath;
     const int fileAt = sample.ReverseFindChars(-1, {'\\'}) + 1;
     const SString sampleFolder = sample.Left(fileAt);
     const SString folderName = sampleFolder.Left(fileAt - 1);

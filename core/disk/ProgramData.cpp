@@ -1,16 +1,15 @@
 #include "core/disk/ProgramData.h"
 
-#include "core/disk/SDisk.h"
 #include "platform/FileSystem.h"
 
 #include <optional>
 
-SString GetProgramDataFolder() {
-    const SString program = GetExeFolder();
-    if (program.IsEmpty()) return program;
+SString GetProgramDataFolder(const SString& programFolder) {
+    if (programFolder.IsEmpty()) return programFolder;
     // VARNOK_DATA_FROM_PROGRAM: the data folder relative to the program's, as the
     // build lays out the installed prefix.
-    const SString installed(platform::GetFullPath((program + VARNOK_DATA_FROM_PROGRAM).GetText()).c_str());
+    const SString installed(
+        platform::GetFullPath((programFolder + VARNOK_DATA_FROM_PROGRAM).GetText()).c_str());
     std::optional<platform::FileInfo> info = platform::GetFileInfo(installed.GetText());
-    return info && info->isFolder ? installed : program;
+    return info && info->isFolder ? installed : programFolder;
 }

@@ -54,6 +54,19 @@ TEST_F(UserSampleTest, SampleThatCannotBeCopiedOpensWhereItIs) {
     EXPECT_FALSE(OsExists("home/Documents/VarnokStudio/Samples"));
 }
 
+// An installed program's samples lie below the prefix's share/, not beside it: the
+// copy is made from there.
+TEST_F(UserSampleTest, InstalledSampleIsCopiedFromTheSharedFolder) {
+    MakeFolder("prefix/lib/varnokstudio");
+    MakeFolder("prefix/share/varnokstudio/Demo/Game");
+    MakeFile("prefix/share/varnokstudio/Demo/Game/Game.varnok", "{\"installed\":{}}");
+    AppState->applicationFolder = Path("prefix\\lib\\varnokstudio\\").c_str();
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(),
+              Path("home\\Documents\\VarnokStudio\\Samples\\Game\\Game.varnok"));
+    EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/Game.varnok"),
+              "{\"installed\":{}}");
+}
+
 TEST_F(ProgramFoldersTest, MigrationEmptiesThePlacementsAndKeepsTheRest) {
     EXPECT_EQ(ReadPreferencesVersion(), 0u);
     SetSetting("recent", "\\A\\A.varnok|\\B\\B.varnok", true);

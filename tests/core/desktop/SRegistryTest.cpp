@@ -173,8 +173,7 @@ protected:
     }
     void ExpectValidDesktopEntry() const {
         if (!HasTool("desktop-file-validate")) return;
-        std::string validate =
-            "desktop-file-validate '" + Os(kEntry) + "'";
+        std::string validate = "desktop-file-validate '" + Os(kEntry) + "'";
         EXPECT_EQ(std::system(validate.c_str()), 0);
     }
     static bool HasTool(const char* tool) {
