@@ -506,23 +506,45 @@ bool RequestKeyboard(SDL_Window* window) {
     return true;
 }
 
+// Whether the display takes the report of a focus change: it leaves out those of
+// a grab's start and end (a manager's hot key) and of the focus within a window.
+bool IsTakenFocusChange(const XFocusChangeEvent& event) {
+    return event.mode != NotifyGrab && event.mode != NotifyUngrab &&
+           event.detail != NotifyInferior && event.detail != NotifyPointer;
+}
+
+// An idle program sends nothing, so the reports of the manager's later changes
+// carry the serial of the program's last request: a request's range stands for one
+// report that gives its window the keyboard, and none once the window lost it
+// since the request (it had it already, and no report came).
 bool ReadKeyboardGiven(const SDL_SysWMmsg& message, unsigned long& xwindow, bool& ownRequest) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
-    if (event.type != FocusIn) return false;
-    xwindow = event.xfocus.window;
-    const unsigned long serial = event.xfocus.serial;
     std::deque<KEYBOARDREQUESTS>& requests = GetKeyboardRequests();
+    const XFocusChangeEvent& focus = event.xfocus;
+    if (event.type == FocusOut && IsTakenFocusChange(focus)) {
+        std::erase_if(requests, [&](const KEYBOARDREQUESTS& r) {
+            return r.display == focus.display && r.window == focus.window && r.first <= focus.serial;
+        });
+        return false;
+    }
+    if (event.type != FocusIn) return false;
+    xwindow = focus.window;
+    const unsigned long serial = focus.serial;
+    const auto own = [&](const KEYBOARDREQUESTS& r) {
+        return r.display == focus.display && r.window == xwindow && serial >= r.first &&
+               serial < r.end;
+    };
     // Another program's report, sent as if from the server, is never the program's own.
-    ownRequest = !event.xfocus.send_event &&
-                 std::any_of(requests.begin(), requests.end(), [&](const KEYBOARDREQUESTS& r) {
-                     return r.display == event.xfocus.display && r.window == xwindow &&
-                            serial >= r.first && serial < r.end;
-                 });
+    const auto request = focus.send_event || !IsTakenFocusChange(focus)
+                             ? requests.end()
+                             : std::find_if(requests.begin(), requests.end(), own);
+    ownRequest = request != requests.end();
+    if (ownRequest) requests.erase(request);
     // Reports come in the order of the requests: those of requests before this
     // serial came already.
     std::erase_if(requests, [&](const KEYBOARDREQUESTS& r) {
-        return r.display == event.xfocus.display && r.end <= serial;
+        return r.display == focus.display && r.end <= serial;
     });
     return true;
 }
