@@ -296,15 +296,11 @@ bool JoinPointerEvent(SDL_Event& waiting, const SDL_Event& coming) {
     return true;
 }
 
-// A window's move, size or exposure: the newest tells all, as SDL's queue keeps it.
-// A size's two events are one kind.
-std::uint8_t ToPlaceKind(std::uint8_t kind) {
-    return kind == SDL_WINDOWEVENT_RESIZED ? std::uint8_t(SDL_WINDOWEVENT_SIZE_CHANGED) : kind;
-}
-
+// A window's move, size or exposure: the newest of a kind tells all, as SDL's
+// queue keeps it.
 bool IsPlaceEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT) return false;
-    const std::uint8_t kind = ToPlaceKind(event.window.event);
+    const std::uint8_t kind = event.window.event;
     return kind == SDL_WINDOWEVENT_MOVED || kind == SDL_WINDOWEVENT_SIZE_CHANGED ||
            kind == SDL_WINDOWEVENT_EXPOSED;
 }
@@ -758,8 +754,9 @@ void DisplayEventSource::KeepRead(const SDL_Event& event) {
     if (IsPlaceEvent(event)) {
         // SDL's own queue kept only the newest of these; they stand for a state.
         std::erase_if(m_read, [&](const READREC& waiting) {
-            return IsPlaceEvent(waiting.event) && waiting.event.window.windowID == event.window.windowID &&
-                   ToPlaceKind(waiting.event.window.event) == ToPlaceKind(event.window.event);
+            return IsPlaceEvent(waiting.event) &&
+                   waiting.event.window.windowID == event.window.windowID &&
+                   waiting.event.window.event == event.window.event;
         });
     }
     const auto eventOf = [](const READREC& waiting) { return &waiting.event; };

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -147,8 +148,30 @@ void EndTrap(std::uint64_t id) {
     if (range->end == range->first) traps.ranges.erase(range);
 }
 
-// Whether the error's request was sent while a trap was set on its connection.
+// The X windows the program destroyed itself, each with the serial of the first
+// request sent after its end: a request from there on that names it is a fault of
+// the program's, never a race with another program.
+struct DESTROYEDWINDOWS {
+    std::mutex lock;
+    std::unordered_map<Window, unsigned long> after;
+};
+
+DESTROYEDWINDOWS& GetDestroyedWindows() {
+    static DESTROYEDWINDOWS destroyed;
+    return destroyed;
+}
+
+bool IsAfterOwnDestroy(const XErrorEvent& error) {
+    DESTROYEDWINDOWS& destroyed = GetDestroyedWindows();
+    std::lock_guard lock(destroyed.lock);
+    const auto found = destroyed.after.find(error.resourceid);
+    return found != destroyed.after.end() && error.serial >= found->second;
+}
+
+// Whether the error's request was sent while a trap was set on its connection, and
+// did not name a window the program had destroyed itself.
 bool IsTrapped(const XErrorEvent& error) {
+    if (IsAfterOwnDestroy(error)) return false;
     DISPLAYTRAPS& traps = GetDisplayTraps();
     std::lock_guard lock(traps.lock);
     const bool trapped =
@@ -746,6 +769,21 @@ void NoteWindowMade(SDL_Window* window) {
 
 void NoteWindowGone(SDL_Window* window) {
     NoteXWindow(GetGoneWindows(), window);
+}
+
+void DestroyOwnWindow(SDL_Window* window) {
+    NoteWindowGone(window);
+    XWINDOW found;
+    const bool x = FindXWindow(window, found);
+    {
+        // Another program may have destroyed it before.
+        QuietDisplayErrors quiet;
+        SDL_DestroyWindow(window);
+    }
+    if (!x) return;
+    DESTROYEDWINDOWS& destroyed = GetDestroyedWindows();
+    std::lock_guard lock(destroyed.lock);
+    destroyed.after[found.window] = NextRequest(found.display);
 }
 
 bool IsGoneKey(const SDL_SysWMmsg& message) {

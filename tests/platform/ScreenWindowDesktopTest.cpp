@@ -1156,7 +1156,8 @@ TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoes
 
 // The program's requests about a box that another program destroyed before the
 // program took it raced the box's end: nothing is written. A request about a
-// window the program destroyed itself is a fault of the program's: it is written.
+// window the program destroyed itself is a fault of the program's: it is written,
+// though a part of the layer expects errors around it.
 TEST_F(ScreenWindowDesktopTest, OnlyARequestThatRacedAWindowsEndIsQuiet) {
     constexpr int kBoxWidth = 120, kBoxHeight = 80;
     HWND main = MakeShown("Varnok main", {40, 40, 300, 200});
@@ -1186,7 +1187,10 @@ TEST_F(ScreenWindowDesktopTest, OnlyARequestThatRacedAWindowsEndIsQuiet) {
     platform::DestroyWindow(own);
     PumpFor(100);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(MoveXWindowOver(FindScreenWindow(main), ownId));
+    {
+        platform::QuietDisplayErrors quiet;
+        ASSERT_TRUE(MoveXWindowOver(FindScreenWindow(main), ownId));
+    }
     PumpFor(100);
     const std::string fault = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(fault, kXErrorLine), 1) << fault;
