@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -191,49 +192,136 @@ void MarkOwnFocusRequest(SDL_Event& event) {
 // Whether the server's own points of the pointer are wanted for the layer's drag.
 bool WantsServerPoints();
 
+// What the layer wants of a message of the X server, read with it, as the message
+// lasts only as long as the display's event: a window taken away, the modifiers
+// the server held as a key was pressed, a button's event sent a window gone, and
+// during the layer's own drag the pointer's screen point.
+struct SERVERREPORT {
+    std::optional<unsigned long> removed;
+    struct HELD {
+        bool shift = false, control = false, alt = false;
+    };
+    std::optional<HELD> held;
+    std::optional<GONEBUTTON> gone;
+    std::optional<std::pair<int, int>> point;
+};
+
+// False when the message tells nothing the layer wants. A button's point kept
+// outside a drag would reach a drag that a later press read in the same pass
+// starts, as a point the pointer left long ago.
+bool ReadServerReport(const SDL_SysWMmsg& message, SERVERREPORT& report) {
+    if (GONEBUTTON gone; ReadGoneButton(message, gone)) report.gone = gone;
+    if (unsigned long removed = 0; ReadWindowRemoval(message, removed)) report.removed = removed;
+    if (SERVERREPORT::HELD held; ReadHeldModifiers(message, held.shift, held.control, held.alt))
+        report.held = held;
+    if (int x = 0, y = 0; WantsServerPoints() && ReadPointerPoint(message, x, y))
+        report.point = {x, y};
+    return report.gone || report.removed || report.held || report.point;
+}
+
+// An event the display read, and what the layer wants of the server's message an
+// SDL_SYSWMEVENT carried. The server's own point alone, during a drag, is an
+// SDL_FIRSTEVENT, a move as the display's are.
+struct READREC {
+    SDL_Event event{};
+    SERVERREPORT report;
+};
+
+// Notes what the server's message tells of the display's events that follow it,
+// and whether the layer wants it further. The display drops input for a window
+// gone: a key is readdressed for the display to read again, in its place, and a
+// button is taken as it is.
+bool NoteServerMessage(const SDL_SysWMmsg& message) {
+    PRESSTIME& pressTime = GetServerPressTime();
+    SERVERPOINTER pointer;
+    GetComingPointer() = ReadServerPointer(message, pointer) ? std::optional(pointer) : std::nullopt;
+    if (IsGoneKey(message) && ReaddressKey(message, FindLiveDisplayWindow())) return false;
+    if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
+    COMINGFOCUS focus;
+    GetComingFocus() = ReadKeyboardGiven(message, focus.xwindow, focus.ownRequest)
+                           ? std::optional(focus)
+                           : std::nullopt;
+    return true;
+}
+
 // The display stamps a button's event with the time the program got to it, which
 // a slow handling of the press before spoils for double clicks: the event gets
-// the X server's time of the press instead. Of the display's messages, only those
-// that may tell of a window taken away, key presses, which tell the modifiers
-// held, and the pointer's during the layer's own drag, are wanted further, in
-// turn. A button's kept outside a drag would reach a drag that a later press read
-// in the same pass starts, as a point the pointer left long ago.
-int StampPressTime(void*, SDL_Event* event) {
+// the X server's time of the press instead.
+void StampDisplayEvent(SDL_Event& event) {
     PRESSTIME& pressTime = GetServerPressTime();
-    if (event->type == SDL_SYSWMEVENT) {
-        if (!event->syswm.msg) return 0;
-        const SDL_SysWMmsg& message = *event->syswm.msg;
-        SERVERPOINTER pointer;
-        GetComingPointer() =
-            ReadServerPointer(message, pointer) ? std::optional(pointer) : std::nullopt;
-        // Input for a window gone: the display drops it, so it is kept, a key
-        // readdressed for the display to read again and a button taken as it is.
-        GONEBUTTON gone;
-        if (ReadGoneButton(message, gone)) return 1;
-        if (IsGoneKey(message) && ReaddressKey(message, FindLiveDisplayWindow())) return 0;
-        if (ReadButtonTime(message, pressTime.time)) pressTime.known = true;
-        COMINGFOCUS focus;
-        GetComingFocus() = ReadKeyboardGiven(message, focus.xwindow, focus.ownRequest)
-                               ? std::optional(focus)
-                               : std::nullopt;
-        unsigned long removed = 0;
-        bool shift = false, control = false, alt = false;
-        // The layer's drag takes the server's own events of the pointer.
-        int x = 0, y = 0;
-        return ReadWindowRemoval(message, removed) ||
-               ReadHeldModifiers(message, shift, control, alt) ||
-               (WantsServerPoints() && ReadPointerPoint(message, x, y));
-    }
-    if (event->type == SDL_MOUSEMOTION || event->type == SDL_MOUSEBUTTONDOWN ||
-        event->type == SDL_MOUSEBUTTONUP)
-        PlaceAtServerPoint(*event);
-    if (event->type == SDL_WINDOWEVENT) MarkOwnFocusRequest(*event);
-    if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
-        pressTime.known) {
-        event->button.timestamp = pressTime.time;
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+        event.type == SDL_MOUSEBUTTONUP)
+        PlaceAtServerPoint(event);
+    if (event.type == SDL_WINDOWEVENT) MarkOwnFocusRequest(event);
+    if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && pressTime.known) {
+        event.button.timestamp = pressTime.time;
         pressTime.known = false;
     }
-    return 1;
+}
+
+// Far turns of the wheel are cut to what one message can carry.
+constexpr int kMaxNotches = std::numeric_limits<std::int16_t>::max() / kWheelNotch;
+
+int SignOf(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Whether the coming pointer's event joins the waiting one: a move one of the same
+// window, pointer and buttons, which it replaces; a turn of the wheel one of the
+// same window and direction, as long as one message carries both.
+bool JoinPointerEvent(SDL_Event& waiting, const SDL_Event& coming) {
+    if (waiting.type != coming.type) return false;
+    if (coming.type == SDL_FIRSTEVENT) {
+        waiting = coming;
+        return true;
+    }
+    if (coming.type == SDL_MOUSEMOTION) {
+        const SDL_MouseMotionEvent &was = waiting.motion, &now = coming.motion;
+        if (was.windowID != now.windowID || was.which != now.which || was.state != now.state)
+            return false;
+        waiting = coming;
+        return true;
+    }
+    if (coming.type != SDL_MOUSEWHEEL) return false;
+    SDL_MouseWheelEvent &was = waiting.wheel;
+    const SDL_MouseWheelEvent& now = coming.wheel;
+    if (was.windowID != now.windowID || was.which != now.which || was.direction != now.direction ||
+        SignOf(was.x) != SignOf(now.x) || SignOf(was.y) != SignOf(now.y) ||
+        std::abs(was.x + now.x) > kMaxNotches || std::abs(was.y + now.y) > kMaxNotches)
+        return false;
+    was.x += now.x, was.y += now.y;
+    was.preciseX += now.preciseX, was.preciseY += now.preciseY;
+    was.timestamp = now.timestamp;
+    was.mouseX = now.mouseX, was.mouseY = now.mouseY;
+    return true;
+}
+
+// A window's move, size or exposure: the newest of a kind tells all, as SDL's
+// queue keeps it.
+bool IsPlaceEvent(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return false;
+    const std::uint8_t kind = event.window.event;
+    return kind == SDL_WINDOWEVENT_MOVED || kind == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           kind == SDL_WINDOWEVENT_EXPOSED;
+}
+
+bool IsMoveEvent(const SDL_Event& event) {
+    return event.type == SDL_MOUSEMOTION || event.type == SDL_FIRSTEVENT;
+}
+
+// A pointer's event joins the newest waiting record only, never one before a
+// record of another kind: the display's move and the server's own point of it
+// come as a pair during a drag, and either joins past the other's.
+template <class REC, class EVENT_OF, class JOIN>
+bool JoinNewest(std::deque<REC>& queue, const SDL_Event& coming, EVENT_OF eventOf, JOIN join) {
+    for (auto at = queue.rbegin(); at != queue.rend() && at - queue.rbegin() < 2; ++at) {
+        const SDL_Event* waiting = eventOf(*at);
+        if (!waiting) return false;
+        if (join(*at)) return true;
+        if (!IsMoveEvent(*waiting) || !IsMoveEvent(coming) || waiting->type == coming.type)
+            return false;
+    }
+    return false;
 }
 
 // A press on a window takes the focus from a popup that holds it, as a press on a
@@ -363,12 +451,10 @@ void FollowHeldModifier(bool held, int pair, int left, int right) {
 // then finds no press for. A person typing ahead of the program never made those
 // there, so Shift, Ctrl and Alt follow what the server says it held as each of its
 // own key presses came.
-void FollowHeldModifiers(const SDL_SysWMmsg& message) {
-    bool shift = false, control = false, alt = false;
-    if (!ReadHeldModifiers(message, shift, control, alt)) return;
-    FollowHeldModifier(shift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
-    FollowHeldModifier(control, VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
-    FollowHeldModifier(alt, VK_MENU, VK_LMENU, VK_RMENU);
+void FollowHeldModifiers(const SERVERREPORT::HELD& held) {
+    FollowHeldModifier(held.shift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    FollowHeldModifier(held.control, VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    FollowHeldModifier(held.alt, VK_MENU, VK_LMENU, VK_RMENU);
 }
 
 // The window keys go to: the one with the focus, else the one the display names,
@@ -510,20 +596,32 @@ public:
     // Whether the server's own points of the pointer are wanted: a drag the layer
     // carries out, or one a press read already starts, follows them.
     bool WantsServerPoints() const { return !m_dragPresses.empty() || m_pressDragging; }
+    // The calling thread reads the display's events, or none does.
+    void SetReader(bool reading);
+    bool IsReader() const { return m_reader.load() == std::this_thread::get_id(); }
+    // Takes an event off SDL's queue as the display reads it, after those that wait
+    // there, into the layer's own, where a move or a wheel's turn joins the newest.
+    void Keep(const SDL_Event& event);
 
 private:
     // Waits up to timeout milliseconds (-1: no limit) for the first event; false
     // without one, also when woken.
-    bool Wait(SDL_Event& event, int timeout);
-    // The next event the display has gathered, pumping it first when pump is set.
-    bool Poll(SDL_Event& event, bool pump);
+    bool Wait(READREC& record, int timeout);
+    // The display reads what the X server sent. Nothing is acted on meanwhile.
+    void ReadDisplay();
+    // The oldest event read; false when none waits.
+    bool TakeRead(READREC& record);
+    // Events put in SDL's queue past the layer's filter (by other threads, or
+    // added to it directly) come after those read before.
+    void KeepQueued();
+    void KeepRead(const SDL_Event& event);
     // Sleeps until the display's connection has input, a wake comes or timeout
     // milliseconds (-1: no limit) pass; true when woken.
     bool Sleep(int timeout);
     void TakeWake();
     // Follows the keys, buttons and pointer held as the event came, and queues it.
-    void Gather(const SDL_Event& event);
-    void GatherSystemMessage(const SDL_SysWMmsg& message);
+    void Gather(READREC& record);
+    void GatherServerReport(const SERVERREPORT& report);
     void GatherWindowEvent(const SDL_WindowEvent& event);
     void GatherDrop(const SDL_DropEvent& event);
     void Take(DISPLAYREC& record);
@@ -545,9 +643,8 @@ private:
     void TakePointing(const POINTING& pointing);
     void TakeButton(const POINTED& pointed);
     void TakeWheel(const POINTED& pointed);
-    // A button's event the server sent a window gone since goes where its point is;
-    // false for other messages.
-    bool GatherGoneButton(const SDL_SysWMmsg& message);
+    // A button's event the server sent a window gone since goes where its point is.
+    void GatherGoneButton(const GONEBUTTON& gone);
     void GatherKey(const SDL_KeyboardEvent& event);
     void GatherText(const SDL_TextInputEvent& event);
     // A mouse message for the window under a screen point, or for the capture.
@@ -558,8 +655,8 @@ private:
     // WM_CHAR for the key just queued, or on its own when typing follows no key.
     void QueueTyped(std::uint32_t displayId, WPARAM character, LPARAM lParam);
     void Queue(DISPLAYREC record);
-    // Whether the move joined one waiting.
-    bool MergeMove(const POINTING& move);
+    // Whether the pointer's event joined one waiting.
+    bool JoinWaiting(const POINTING& pointing);
     // The display holds the mouse while a window holds the capture.
     void FollowCapture();
     // Another window of the program is about to get the focus, as the events
@@ -577,6 +674,9 @@ private:
 
     const int m_wakeSignal;
     std::atomic<bool> m_wakePending{false};
+    std::atomic<std::thread::id> m_reader;
+    // What the display read, not gathered yet; only the reader touches it.
+    std::deque<READREC> m_read;
     // Set while the display runs its own pump, which may call back into the layer.
     bool m_inDisplay = false;
     bool m_mouseHeld = false;
@@ -605,12 +705,81 @@ bool WantsServerPoints() {
     return GetSource().WantsServerPoints();
 }
 
+// SDL's own queue holds 65,535 events, and one pump reads the whole backlog of the
+// X server into it: each event leaves it as it is read, on the thread that reads
+// the display, and waits in the layer's. An event pushed on another thread stays
+// in SDL's queue, and the reader is woken for it.
+int ReadDisplayEvent(void*, SDL_Event* event) {
+    DisplayEventSource& source = GetSource();
+    if (!source.IsReader()) {
+        source.Wake();
+        return 1;
+    }
+    if (event->type == SDL_SYSWMEVENT) {
+        if (event->syswm.msg && NoteServerMessage(*event->syswm.msg)) source.Keep(*event);
+        return 0;
+    }
+    StampDisplayEvent(*event);
+    source.Keep(*event);
+    return 0;
+}
+
 void DisplayEventSource::Pump(int timeout) {
     if (m_inDisplay) return;
     FollowCapture();
+    READREC record;
+    for (bool got = Wait(record, timeout); got; got = Wait(record, 0))
+        Gather(record);
+}
+
+void DisplayEventSource::SetReader(bool reading) {
+    m_reader = reading ? std::this_thread::get_id() : std::thread::id();
+}
+
+void DisplayEventSource::Keep(const SDL_Event& event) {
+    KeepQueued();
+    KeepRead(event);
+}
+
+void DisplayEventSource::KeepRead(const SDL_Event& event) {
+    READREC record;
+    record.event = event;
+    if (event.type == SDL_SYSWMEVENT) {
+        if (!event.syswm.msg || !ReadServerReport(*event.syswm.msg, record.report)) return;
+        record.event.syswm.msg = nullptr;
+        const SERVERREPORT& report = record.report;
+        if (report.point && !report.gone && !report.removed && !report.held)
+            record.event.type = SDL_FIRSTEVENT;
+    }
+    if (IsPlaceEvent(event)) {
+        // SDL's own queue kept only the newest of these; they stand for a state.
+        std::erase_if(m_read, [&](const READREC& waiting) {
+            return IsPlaceEvent(waiting.event) &&
+                   waiting.event.window.windowID == event.window.windowID &&
+                   waiting.event.window.event == event.window.event;
+        });
+    }
+    const auto eventOf = [](const READREC& waiting) { return &waiting.event; };
+    const auto join = [&](READREC& waiting) {
+        if (!JoinPointerEvent(waiting.event, record.event)) return false;
+        waiting.report = record.report;
+        return true;
+    };
+    if (!JoinNewest(m_read, record.event, eventOf, join)) m_read.push_back(std::move(record));
+}
+
+void DisplayEventSource::KeepQueued() {
     SDL_Event event;
-    for (bool got = Wait(event, timeout); got; got = Wait(event, 0))
-        Gather(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        KeepRead(event);
+}
+
+bool DisplayEventSource::TakeRead(READREC& record) {
+    KeepQueued();
+    if (m_read.empty()) return false;
+    record = std::move(m_read.front());
+    m_read.pop_front();
+    return true;
 }
 
 bool DisplayEventSource::TakeInput() {
@@ -661,23 +830,30 @@ bool IsMove(const DISPLAYREC& record) {
            (pointing->event.type == SDL_MOUSEMOTION || pointing->event.type == SDL_FIRSTEVENT);
 }
 
-// A move joins the last move waiting of the same window, kind, buttons and keys,
-// when only moves came after that one, as the pointer's path between says nothing
-// a window waits for. Keys, buttons and the windows' events are each kept.
-bool DisplayEventSource::MergeMove(const POINTING& move) {
-    for (auto record = m_input.rbegin(); record != m_input.rend() && IsMove(*record); ++record) {
-        POINTING& waiting = std::get<POINTING>(*record);
-        if (waiting.event.type == move.event.type && waiting.displayId == move.displayId &&
-            waiting.keys == move.keys) {
-            waiting = move;
-            return true;
-        }
-    }
-    return false;
+// A move joins the newest move waiting of the same window, buttons and keys, as
+// the pointer's path between says nothing a window waits for, and a wheel's turn
+// the newest turn the same way. Keys, buttons and the windows' events are each
+// kept, and nothing joins past them.
+bool DisplayEventSource::JoinWaiting(const POINTING& pointing) {
+    if (pointing.drag) return false;
+    const auto eventOf = [](const DISPLAYREC& record) -> const SDL_Event* {
+        const POINTING* waiting = std::get_if<POINTING>(&record);
+        return waiting && !waiting->drag ? &waiting->event : nullptr;
+    };
+    const auto join = [&](DISPLAYREC& record) {
+        POINTING& waiting = std::get<POINTING>(record);
+        if (waiting.displayId != pointing.displayId || waiting.keys != pointing.keys ||
+            !JoinPointerEvent(waiting.event, pointing.event))
+            return false;
+        waiting.x = pointing.x, waiting.y = pointing.y;
+        return true;
+    };
+    return JoinNewest(m_input, pointing.event, eventOf, join);
 }
 
 void DisplayEventSource::Queue(DISPLAYREC record) {
-    if (IsMove(record) && MergeMove(std::get<POINTING>(record))) return;
+    if (const POINTING* pointing = std::get_if<POINTING>(&record); pointing && JoinWaiting(*pointing))
+        return;
     // A thread that takes nothing for long makes the queue grow: its oldest moves go.
     if (m_input.size() >= kMaxWaitingInput) {
         const auto oldest = std::find_if(m_input.begin(), m_input.end(), IsMove);
@@ -802,14 +978,15 @@ void DisplayEventSource::RouteMouse(const POINTED& pointed, std::uint32_t client
     }
 }
 
-bool DisplayEventSource::Wait(SDL_Event& event, int timeout) {
+bool DisplayEventSource::Wait(READREC& record, int timeout) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(timeout, 0));
-    if (Poll(event, /*pump=*/false)) return true;
+    if (TakeRead(record)) return true;
     for (;;) {
-        if (timeout == 0) return false;
         // What the display read since the pass began is taken before sleeping.
-        if (Poll(event, /*pump=*/true)) return true;
+        ReadDisplay();
+        if (TakeRead(record)) return true;
+        if (timeout == 0) return false;
         int left = -1;
         if (timeout > 0) {
             left = int(std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count());
@@ -819,19 +996,14 @@ bool DisplayEventSource::Wait(SDL_Event& event, int timeout) {
     }
 }
 
-bool DisplayEventSource::Poll(SDL_Event& event, bool pump) {
+void DisplayEventSource::ReadDisplay() {
     m_inDisplay = true;
-    // The display's own requests as it reads the events of a window gone.
-    QuietDisplayErrors quiet;
-    bool got = false;
-    if (pump) {
+    {
+        // The display's own requests as it reads the events of a window gone.
+        QuietDisplayErrors quiet;
         SDL_PumpEvents();
-        got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
-    } else {
-        got = SDL_PollEvent(&event) == 1;
     }
     m_inDisplay = false;
-    return got;
 }
 
 bool DisplayEventSource::Sleep(int timeout) {
@@ -841,7 +1013,7 @@ bool DisplayEventSource::Sleep(int timeout) {
     const int connection = screen ? FlushDisplayConnection(screen->window, queued) : -1;
     // What the flush read off the connection, or an event pushed on this thread
     // since the display was last looked at, is taken before any sleep.
-    if (queued || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    if (queued || !m_read.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
     // Without a connection to wait on, or without the wake signal, the wait looks
     // again every interval.
     if (connection < 0 || m_wakeSignal < 0)
@@ -887,13 +1059,15 @@ void DisplayEventSource::FollowCapture() {
     m_mouseHeld = wanted;
 }
 
-void DisplayEventSource::Gather(const SDL_Event& event) {
+void DisplayEventSource::Gather(READREC& record) {
+    const SDL_Event& event = record.event;
     switch (event.type) {
     case SDL_WINDOWEVENT:
         GatherWindowEvent(event.window);
         break;
     case SDL_SYSWMEVENT:
-        if (event.syswm.msg) GatherSystemMessage(*event.syswm.msg);
+    case SDL_FIRSTEVENT:
+        GatherServerReport(record.report);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -911,24 +1085,29 @@ void DisplayEventSource::Gather(const SDL_Event& event) {
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPCOMPLETE:
-        GatherDrop(event.drop);
+        GatherDrop(record.event.drop);
         break;
     default:
         break;
     }
 }
 
-// The display's message lasts only until its next event is read: what is wanted
-// of it is read now.
-void DisplayEventSource::GatherSystemMessage(const SDL_SysWMmsg& message) {
-    if (unsigned long xwindow = 0; ReadWindowRemoval(message, xwindow)) {
-        if (REMOVALREC removal{RemoveLeftWindow(xwindow)}; removal.removal.window) Queue(removal);
+void DisplayEventSource::GatherServerReport(const SERVERREPORT& report) {
+    if (report.removed) {
+        if (REMOVALREC removal{RemoveLeftWindow(*report.removed)}; removal.removal.window)
+            Queue(removal);
         return;
     }
-    FollowHeldModifiers(message);
-    if (GatherGoneButton(message)) return;
+    if (report.held) FollowHeldModifiers(*report.held);
+    if (report.gone) {
+        GatherGoneButton(*report.gone);
+        return;
+    }
     POINTING point;
-    if (m_pressDragging && ReadPointerPoint(message, point.x, point.y)) Queue(point);
+    if (m_pressDragging && report.point) {
+        std::tie(point.x, point.y) = *report.point;
+        Queue(point);
+    }
 }
 
 // A part of the window lost on the screen is drawn again at once; everything else
@@ -1110,6 +1289,8 @@ bool DisplayEventSource::IsFocusComing() const {
         if (const SDL_WindowEvent* event = std::get_if<SDL_WindowEvent>(&record);
             event && isGain(*event))
             return true;
+    for (const READREC& record : m_read)
+        if (record.event.type == SDL_WINDOWEVENT && isGain(record.event.window)) return true;
     SDL_Event events[kFocusLookAhead];
     int count =
         SDL_PeepEvents(events, kFocusLookAhead, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
@@ -1162,10 +1343,8 @@ void DisplayEventSource::TakeButton(const POINTED& pointed) {
                second ? button->frameDoubleClick : button->frameDown, /*setCursor=*/true);
 }
 
-bool DisplayEventSource::GatherGoneButton(const SDL_SysWMmsg& message) {
-    GONEBUTTON gone;
-    if (!ReadGoneButton(message, gone)) return false;
-    if (!gone.button) return true;
+void DisplayEventSource::GatherGoneButton(const GONEBUTTON& gone) {
+    if (!gone.button) return;
     SDL_Event event{};
     event.type = gone.pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.timestamp = gone.time;
@@ -1176,14 +1355,11 @@ bool DisplayEventSource::GatherGoneButton(const SDL_SysWMmsg& message) {
     event.button.x = gone.x;
     event.button.y = gone.y;
     QueuePointing(event);
-    return true;
 }
 
 void DisplayEventSource::TakeWheel(const POINTED& pointed) {
     const SDL_MouseWheelEvent& event = pointed.event.wheel;
     if (event.y == 0) return;
-    // Far turns are cut to what the message can carry.
-    constexpr int kMaxNotches = std::numeric_limits<std::int16_t>::max() / kWheelNotch;
     int notches = std::clamp(event.y, -kMaxNotches, kMaxNotches);
     if (event.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
     const int x = pointed.x, y = pointed.y;
@@ -1272,7 +1448,8 @@ std::uint32_t GetPressTime() {
 
 bool StartDisplayEvents() {
     if (!InitVideo()) return false;
-    SDL_SetEventFilter(StampPressTime, nullptr);
+    GetSource().SetReader(true);
+    SDL_SetEventFilter(ReadDisplayEvent, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -1291,6 +1468,7 @@ void SetDisplayWaitSeams(const DISPLAYWAITSEAMS& seams) {
 
 void StopDisplayEvents() {
     SetMessageSource(nullptr);
+    GetSource().SetReader(false);
     GetSource().ReleaseMouse();
 }
 

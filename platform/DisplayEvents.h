@@ -4,7 +4,9 @@
 // reads them whenever it looks for messages and keeps them in the order the server
 // sent them, one stream; each is acted on when the thread takes it, after the
 // messages the one before it led to, and becomes the messages of the window it
-// concerns, posted to the queue of that window's thread. Only the state of the keys,
+// concerns, posted to the queue of that window's thread. No event is left out: each
+// leaves the display's own bounded queue as it is read, and a move or a wheel's turn
+// joins only the newest one waiting of its window. Only the state of the keys,
 // the buttons and the pointer follows an event as it is read, and a screen window
 // another program took away leaves the display at once:
 // - the window's moves, sizes, maximizing, minimizing and restoring by the user or

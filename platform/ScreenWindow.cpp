@@ -214,9 +214,7 @@ SCREENWINDOW::SCREENWINDOW(SDL_Window* made) : window(made), displayId(SDL_GetWi
 
 SCREENWINDOW::~SCREENWINDOW() {
     if (window) {
-        NoteWindowGone(window);
-        QuietDisplayErrors quiet;
-        SDL_DestroyWindow(window);
+        DestroyOwnWindow(window);
     }
     screenWindowCount--;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -147,8 +148,30 @@ void EndTrap(std::uint64_t id) {
     if (range->end == range->first) traps.ranges.erase(range);
 }
 
-// Whether the error's request was sent while a trap was set on its connection.
+// The X windows the program destroyed itself, each with the serial of the first
+// request sent after its end: a request from there on that names it is a fault of
+// the program's, never a race with another program.
+struct DESTROYEDWINDOWS {
+    std::mutex lock;
+    std::unordered_map<Window, unsigned long> after;
+};
+
+DESTROYEDWINDOWS& GetDestroyedWindows() {
+    static DESTROYEDWINDOWS destroyed;
+    return destroyed;
+}
+
+bool IsAfterOwnDestroy(const XErrorEvent& error) {
+    DESTROYEDWINDOWS& destroyed = GetDestroyedWindows();
+    std::lock_guard lock(destroyed.lock);
+    const auto found = destroyed.after.find(error.resourceid);
+    return found != destroyed.after.end() && error.serial >= found->second;
+}
+
+// Whether the error's request was sent while a trap was set on its connection, and
+// did not name a window the program had destroyed itself.
 bool IsTrapped(const XErrorEvent& error) {
+    if (IsAfterOwnDestroy(error)) return false;
     DISPLAYTRAPS& traps = GetDisplayTraps();
     std::lock_guard lock(traps.lock);
     const bool trapped =
@@ -506,23 +529,45 @@ bool RequestKeyboard(SDL_Window* window) {
     return true;
 }
 
+// Whether the display takes the report of a focus change: it leaves out those of
+// a grab's start and end (a manager's hot key) and of the focus within a window.
+bool IsTakenFocusChange(const XFocusChangeEvent& event) {
+    return event.mode != NotifyGrab && event.mode != NotifyUngrab &&
+           event.detail != NotifyInferior && event.detail != NotifyPointer;
+}
+
+// An idle program sends nothing, so the reports of the manager's later changes
+// carry the serial of the program's last request: a request's range stands for one
+// report that gives its window the keyboard, and none once the window lost it
+// since the request (it had it already, and no report came).
 bool ReadKeyboardGiven(const SDL_SysWMmsg& message, unsigned long& xwindow, bool& ownRequest) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
-    if (event.type != FocusIn) return false;
-    xwindow = event.xfocus.window;
-    const unsigned long serial = event.xfocus.serial;
     std::deque<KEYBOARDREQUESTS>& requests = GetKeyboardRequests();
+    const XFocusChangeEvent& focus = event.xfocus;
+    if (event.type == FocusOut && IsTakenFocusChange(focus)) {
+        std::erase_if(requests, [&](const KEYBOARDREQUESTS& r) {
+            return r.display == focus.display && r.window == focus.window && r.first <= focus.serial;
+        });
+        return false;
+    }
+    if (event.type != FocusIn) return false;
+    xwindow = focus.window;
+    const unsigned long serial = focus.serial;
+    const auto own = [&](const KEYBOARDREQUESTS& r) {
+        return r.display == focus.display && r.window == xwindow && serial >= r.first &&
+               serial < r.end;
+    };
     // Another program's report, sent as if from the server, is never the program's own.
-    ownRequest = !event.xfocus.send_event &&
-                 std::any_of(requests.begin(), requests.end(), [&](const KEYBOARDREQUESTS& r) {
-                     return r.display == event.xfocus.display && r.window == xwindow &&
-                            serial >= r.first && serial < r.end;
-                 });
+    const auto request = focus.send_event || !IsTakenFocusChange(focus)
+                             ? requests.end()
+                             : std::find_if(requests.begin(), requests.end(), own);
+    ownRequest = request != requests.end();
+    if (ownRequest) requests.erase(request);
     // Reports come in the order of the requests: those of requests before this
     // serial came already.
     std::erase_if(requests, [&](const KEYBOARDREQUESTS& r) {
-        return r.display == event.xfocus.display && r.end <= serial;
+        return r.display == focus.display && r.end <= serial;
     });
     return true;
 }
@@ -724,6 +769,21 @@ void NoteWindowMade(SDL_Window* window) {
 
 void NoteWindowGone(SDL_Window* window) {
     NoteXWindow(GetGoneWindows(), window);
+}
+
+void DestroyOwnWindow(SDL_Window* window) {
+    NoteWindowGone(window);
+    XWINDOW found;
+    const bool x = FindXWindow(window, found);
+    {
+        // Another program may have destroyed it before.
+        QuietDisplayErrors quiet;
+        SDL_DestroyWindow(window);
+    }
+    if (!x) return;
+    DESTROYEDWINDOWS& destroyed = GetDestroyedWindows();
+    std::lock_guard lock(destroyed.lock);
+    destroyed.after[found.window] = NextRequest(found.display);
 }
 
 bool IsGoneKey(const SDL_SysWMmsg& message) {

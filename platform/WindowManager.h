@@ -135,6 +135,9 @@ void NoteWindowMade(SDL_Window* window);
 // sent it before it learned so still comes, and the display drops what it can no
 // longer address.
 void NoteWindowGone(SDL_Window* window);
+// Destroys a window of the program's own, noting it gone: from then on a request
+// that names it is written as an error, trapped or not.
+void DestroyOwnWindow(SDL_Window* window);
 // Whether the message is a key the server sent a window noted gone.
 bool IsGoneKey(const SDL_SysWMmsg& message);
 // The key's message comes again for the display to read in its place, addressed

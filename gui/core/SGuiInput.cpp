@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 enum Button { kLeft, kMiddle, kRight, kNoButton = -1 };
 enum Phase { kDown, kUp, kClick, kDoubleClick };
 constexpr int kCodesPerButton = 4;
+// The wheel's turn of one notch, in WM_MOUSEWHEEL's delta.
+constexpr int kWheelNotch = 120;
 constexpr int32_t kClickButtonBits[] = {GUICLICK::kLeft, GUICLICK::kMiddle, GUICLICK::kRight};
 
 struct MOUSEMESSAGE {
@@ -210,9 +213,15 @@ bool SGui::OnMouseMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     const VEC2 point{content.x - cell.x, content.y - cell.y};
 
     if (message == WM_MOUSEWHEEL) {
-        const WPARAM towardUser = int16_t(wParam >> 16) < 0 ? 1 : 0;
-        control->OnMessage(kCtrlWheel, towardUser, 0, nullptr);
-        control->NotifyOwner(kNotifyWheel, towardUser, 0, nullptr);
+        // A message may carry several notches: the turns made while the program was
+        // behind come together.
+        const int delta = int16_t(wParam >> 16);
+        const WPARAM towardUser = delta < 0 ? 1 : 0;
+        for (int notch = 0, notches = std::max(1, std::abs(delta) / kWheelNotch); notch < notches;
+             notch++) {
+            control->OnMessage(kCtrlWheel, towardUser, 0, nullptr);
+            control->NotifyOwner(kNotifyWheel, towardUser, 0, nullptr);
+        }
         return true;
     }
     if (message == WM_MOUSEMOVE) {

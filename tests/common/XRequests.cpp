@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -96,9 +97,42 @@ bool SendCloseRequest(unsigned long window) {
 bool MovePointerThrough(const std::vector<std::pair<int, int>>& points) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    const Window root = DefaultRootWindow(display);
     for (const auto& [x, y] : points)
-        XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
+        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool TurnWheel(int steps, bool down) {
+    // The server's buttons 4 and 5 are the wheel's turns away and toward the person.
+    constexpr unsigned int kWheelAway = 4, kWheelToward = 5;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    for (int step = 0; step < steps; step++) {
+        XTestFakeButtonEvent(display, down ? kWheelToward : kWheelAway, True, CurrentTime);
+        XTestFakeButtonEvent(display, down ? kWheelToward : kWheelAway, False, CurrentTime);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool GiveKeyboardAwayAndBack(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    // Left alone by a window manager, in a corner of the screen.
+    XSetWindowAttributes unmanaged{};
+    unmanaged.override_redirect = True;
+    const Window other =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect, &unmanaged);
+    XMapWindow(display, other);
+    XSync(display, False);
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    XDestroyWindow(display, other);
     XSync(display, False);
     XCloseDisplay(display);
     return true;

@@ -32,6 +32,14 @@ bool SendCloseRequest(unsigned long window);
 // Moves the pointer, as a hand moves it, to each screen point in turn (x, y
 // pairs), and waits until the server has done it. False without a server.
 bool MovePointerThrough(const std::vector<std::pair<int, int>>& points);
+// Turns the wheel that many steps toward the person (down) or away, at the
+// pointer, as a device does, and waits until the server has done it. False
+// without a server.
+bool TurnWheel(int steps, bool down);
+// Gives the keyboard to a window of a connection of its own, then back to the
+// window of that X id, as a window manager does on Alt+Tab away and back, and
+// waits until the server has done it. False without a server.
+bool GiveKeyboardAwayAndBack(unsigned long window);
 
 // Puts a close request (WM_DELETE_WINDOW) for the screen window in front of its
 // display connection's own queue, as if the connection had read it off the socket:

@@ -1031,9 +1031,10 @@ TEST_F(ScreenWindowDesktopTest, AClickLandsWhereItWasMadeThoughTheBoxWentBeforeI
 
 // A flood of moves made while the program is behind loses nothing else: the keys,
 // the click, and the box another program takes away among them all come, while
-// the moves join one another into few, the last where the pointer stopped.
+// the moves join one another into few, the last where the pointer stopped. The
+// moves are more than the display's own queue holds.
 TEST_F(ScreenWindowDesktopTest, AFloodOfMovesLosesNoKeyClickOrRemoval) {
-    constexpr int kMoves = 12000, kRow = 100;
+    constexpr int kMoves = 100000, kRow = 100;
     HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
     HWND box = MakeShown("Varnok box", {360, 100, 120, 80}, owner);
     platform::SetForegroundWindow(owner);
@@ -1047,7 +1048,7 @@ TEST_F(ScreenWindowDesktopTest, AFloodOfMovesLosesNoKeyClickOrRemoval) {
     });
     std::vector<std::pair<int, int>> path;
     for (int move = 0; move < kMoves; move++)
-        path.emplace_back(60 + move % kRow, 60 + move / kRow);
+        path.emplace_back(60 + move % kRow, 60 + move / kRow % kRow);
     const std::vector<std::pair<int, int>> firstHalf(path.begin(), path.begin() + kMoves / 2);
     const std::vector<std::pair<int, int>> secondHalf(path.begin() + kMoves / 2, path.end());
     testing::internal::CaptureStderr();
@@ -1069,11 +1070,52 @@ TEST_F(ScreenWindowDesktopTest, AFloodOfMovesLosesNoKeyClickOrRemoval) {
     EXPECT_EQ(ReceivedBy(owner, WM_LBUTTONUP).size(), 1u);
     EXPECT_EQ(ReceivedBy(box, WM_CLOSE).size(), 1u);
     const std::vector<MSG> moves = ReceivedBy(owner, WM_MOUSEMOVE);
-    EXPECT_LT(moves.size(), size_t(kMoves / kRow));
+    EXPECT_LT(moves.size(), size_t(kRow));
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.back().lParam, MakePointParam(path.back().first - 40, path.back().second - 40));
     EXPECT_FALSE(Holds(written, "fell behind")) << written;
     SetHandler(AnswerFrame);
+}
+
+// Wheel steps turned while the program is behind come as few messages, each of as
+// many notches as it can carry, all of them counted, and the key after them comes.
+TEST_F(ScreenWindowDesktopTest, ManyWheelStepsComeAsFewMessagesAndNoneIsLost) {
+    constexpr int kSteps = 10000;
+    constexpr int kNotch = 120;
+    HWND owner = MakeShown("Varnok owner", {40, 40, 300, 200});
+    platform::SetForegroundWindow(owner);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == owner; }));
+    Xdotool({"mousemove", "200", "150"});
+    PumpFor(300);
+    Mark();
+    ASSERT_TRUE(TurnWheel(kSteps, /*down=*/true));
+    Xdotool({"key", "a"});
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedBy(owner, WM_KEYDOWN).empty(); }));
+    const std::vector<MSG> turns = ReceivedBy(owner, WM_MOUSEWHEEL);
+    long notches = 0;
+    for (const MSG& turn : turns)
+        notches += std::int16_t(std::uint16_t(turn.wParam >> 16)) / kNotch;
+    EXPECT_EQ(notches, -kSteps);
+    EXPECT_LT(turns.size(), size_t(kSteps / 100));
+}
+
+// The manager gives the keyboard away and back after the program's own request for
+// it, while the program sends nothing: the two reports carry the serial of that
+// request, and the one giving it back is the manager's, followed as such.
+TEST_F(ScreenWindowDesktopTest, TheManagersFocusAfterTheProgramsOwnRequestIsFollowed) {
+    HWND a = MakeShown("Varnok a", {40, 40, 200, 120});
+    PumpFor(300);
+    platform::SetForegroundWindow(a);
+    ASSERT_TRUE(PumpUntil([&] { return platform::GetFocus() == a; }));
+    PumpFor(300);
+    // The program lets go of the keys, asking nothing of the server.
+    platform::SetFocus(nullptr);
+    Mark();
+    ASSERT_TRUE(GiveKeyboardAwayAndBack(FindXWindowId("Varnok a")));
+    EXPECT_TRUE(PumpUntil([&] { return platform::GetFocus() == a; }))
+        << "the window given the keyboard back has no focus";
+    EXPECT_EQ(ReceivedBy(a, WM_SETFOCUS).size(), 1u);
+    EXPECT_TRUE(AwaitKey(a));
 }
 
 // A click on one window, then a double click on another's caption, all made while
@@ -1114,7 +1156,8 @@ TEST_F(ScreenWindowDesktopTest, AnXErrorIsWrittenOnceForItsKindAndTheProgramGoes
 
 // The program's requests about a box that another program destroyed before the
 // program took it raced the box's end: nothing is written. A request about a
-// window the program destroyed itself is a fault of the program's: it is written.
+// window the program destroyed itself is a fault of the program's: it is written,
+// though a part of the layer expects errors around it.
 TEST_F(ScreenWindowDesktopTest, OnlyARequestThatRacedAWindowsEndIsQuiet) {
     constexpr int kBoxWidth = 120, kBoxHeight = 80;
     HWND main = MakeShown("Varnok main", {40, 40, 300, 200});
@@ -1144,7 +1187,10 @@ TEST_F(ScreenWindowDesktopTest, OnlyARequestThatRacedAWindowsEndIsQuiet) {
     platform::DestroyWindow(own);
     PumpFor(100);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(MoveXWindowOver(FindScreenWindow(main), ownId));
+    {
+        platform::QuietDisplayErrors quiet;
+        ASSERT_TRUE(MoveXWindowOver(FindScreenWindow(main), ownId));
+    }
     PumpFor(100);
     const std::string fault = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(fault, kXErrorLine), 1) << fault;
