@@ -671,6 +671,54 @@ TEST_F(DisplayEventsTest, InputIsHandedOnInTheOrderItCame) {
     EXPECT_EQ(got, expected);
 }
 
+// Moves and wheel turns made while the program is behind join only the newest one
+// waiting of their window: the pointer's last point, in the window it is in, comes
+// last, and every notch is counted, in its direction.
+TEST_F(DisplayEventsTest, MovesAndTurnsJoinOnlyTheNewestWaiting) {
+    const struct {
+        const char* what;
+        std::vector<STEP> steps;
+        std::vector<GOT> expected;
+    } cases[] = {
+        {"moves of two windows",
+         {{STEP::Move, 0, 10, 50}, {STEP::Move, 1, 10, 50}, {STEP::Move, 0, 20, 60}},
+         {{0, WM_MOUSEMOVE, 0, Point(10, 50)},
+          {1, WM_MOUSEMOVE, 0, Point(10, 50)},
+          {0, WM_MOUSEMOVE, 0, Point(20, 60)}}},
+        {"moves of one window",
+         {{STEP::Move, 0, 10, 50}, {STEP::Move, 0, 15, 55}, {STEP::Move, 0, 20, 60}},
+         {{0, WM_MOUSEMOVE, 0, Point(20, 60)}}},
+        {"turns both ways",
+         {{STEP::Move, 0, 10, 50},
+          {STEP::Wheel, 0, 0, -1},
+          {STEP::Wheel, 0, 0, -1},
+          {STEP::Wheel, 0, 0, 1},
+          {STEP::Wheel, 0, 0, -1}},
+         {{0, WM_MOUSEMOVE, 0, Point(10, 50)},
+          {0, WM_MOUSEWHEEL, WPARAM(std::uint16_t(-240)) << 16, Point(110, 150)},
+          {0, WM_MOUSEWHEEL, WPARAM(120) << 16, Point(110, 150)},
+          {0, WM_MOUSEWHEEL, WPARAM(std::uint16_t(-120)) << 16, Point(110, 150)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t seen = Received().size();
+        for (const STEP& step : c.steps) {
+            if (step.kind == STEP::Move)
+                PushMotion(m_windows[step.window], step.x, step.y);
+            else
+                PushWheel(m_windows[step.window], step.y, /*flipped=*/false);
+        }
+        DispatchWaiting();
+        std::vector<GOT> got;
+        const std::vector<MSG> all = Received();
+        for (size_t i = seen; i < all.size(); i++)
+            if (all[i].message == WM_MOUSEMOVE || all[i].message == WM_MOUSEWHEEL)
+                got.push_back({all[i].hwnd == m_windows[0] ? 0 : 1, all[i].message,
+                               all[i].wParam, all[i].lParam});
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // A window holds the capture from its press to its release; a click on another
 // window made before the release was handled still goes to the window clicked.
 TEST_F(DisplayEventsTest, AClickMadeAheadGoesWhereTheCaptureLetsItWhenTaken) {
