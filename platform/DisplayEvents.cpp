@@ -491,8 +491,8 @@ bool IsUnder(HWND window, int x, int y) {
 
 // The shown screen window under a screen point: a box or popup of the event's own
 // window, kept above it, shown there since, as one a key typed before the click
-// opened; else the event's own when it is there; else the newest, as a newer
-// window shows over those before it.
+// opened, but never one the program showed unasked; else the event's own when it
+// is there; else the newest, as a newer window shows over those before it.
 HWND FindWindowUnder(HWND named, int x, int y) {
     std::vector<HWND> windows;
     {
@@ -502,7 +502,8 @@ HWND FindWindowUnder(HWND named, int x, int y) {
     }
     if (named)
         for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-            if (*window != named && IsWithin(*window, named) && IsUnder(*window, x, y))
+            if (*window != named && IsWithin(*window, named) && !IsShownUnasked(*window) &&
+                IsUnder(*window, x, y))
                 return *window;
     if (IsUnder(named, x, y)) return named;
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
@@ -810,6 +811,7 @@ void DisplayEventSource::Take(DISPLAYREC& record) {
 // manager's close request does, in the key's turn behind the keys typed before it.
 // A manager that takes the key sends its own request instead, and the key never comes.
 void DisplayEventSource::TakeKey(KEYREC& key) {
+    EndPressCount(key.msg);
     const HWND window = FindKeyWindow(key.displayId, key.focusThen);
     if (!window) return;
     if (key.msg.message == WM_SYSKEYDOWN && key.msg.wParam == kCloseKey) {

@@ -225,6 +225,21 @@ int CountPress(HWND window, int button, int x, int y, std::uint32_t time, bool n
     return count;
 }
 
+void EndPressCount(const MSG& key) {
+    if (key.message != WM_KEYDOWN && key.message != WM_SYSKEYDOWN) return;
+    switch (key.wParam) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+        return;
+    default:
+        break;
+    }
+    INPUTSTATE& state = GetState();
+    std::lock_guard lock(state.lock);
+    state.lastPress.count = 0;
+}
+
 void SetPointerWindow(HWND window, LRESULT hit) {
     INPUTSTATE& state = GetState();
     LEAVES leaves;

@@ -58,6 +58,8 @@ struct WINDOWREC {
     std::uint32_t exStyle = 0;
     std::string text;
     bool destroying = false;
+    // Shown of the program's own accord (MarkShownUnasked).
+    bool unasked = false;
     std::shared_ptr<SCREENWINDOW> screen; // null: the window is not on the display
     // In the parent's client coordinates; on the screen for a window without parent.
     WINDOWRECT rect;

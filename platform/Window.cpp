@@ -146,6 +146,19 @@ bool IsWithin(HWND window, HWND ancestor) {
     return false;
 }
 
+void MarkShownUnasked(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    if (WINDOWREC* record = system.FindWindow(window)) record->unasked = true;
+}
+
+bool IsShownUnasked(HWND window) {
+    MessageSystem& system = MessageSystem::Get();
+    std::lock_guard lock(system.GetLock());
+    const WINDOWREC* record = system.FindWindow(window);
+    return record && record->unasked;
+}
+
 bool SetWindowText(HWND window, const char* text) {
     MessageSystem& system = MessageSystem::Get();
     std::shared_ptr<SCREENWINDOW> screen;

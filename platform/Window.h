@@ -47,6 +47,10 @@ HWND GetParent(HWND window);
 // Whether the window is the ancestor or one of its children, boxes or popups, at
 // any depth.
 bool IsWithin(HWND window, HWND ancestor);
+// Marks a window that the program shows of its own accord, not at a key or click of
+// the person (a completion list): a click made before it showed never goes to it.
+void MarkShownUnasked(HWND window);
+bool IsShownUnasked(HWND window);
 // UTF-8 text; a screen window shows it as its title.
 bool SetWindowText(HWND window, const char* text);
 std::string GetWindowText(HWND window); // "" for no window

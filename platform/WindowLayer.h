@@ -91,6 +91,10 @@ bool PostInputMessage(HWND window, MSG msg);
 // kDoubleClickTime and kDoubleClickDistance of the first (a third quick press
 // counts 1 again). With note false nothing is remembered.
 int CountPress(HWND window, int button, int x, int y, std::uint32_t time, bool note);
+// A key pressed, other than Shift, Ctrl or Alt, makes the next press a first one:
+// a person who typed between two clicks clicked twice, and the keys may have moved
+// what the first click chose.
+void EndPressCount(const MSG& key);
 // The time of the press the display handles now, for counting it: when the person
 // made it, as the X server tells, else when the display took it.
 std::uint32_t GetPressTime();

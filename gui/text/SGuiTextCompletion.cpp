@@ -8,6 +8,7 @@
 #include "gui/text/SGuiText.h"
 #include "gui/text/SGuiTextPopups.h"
 #include "platform/Messages.h"
+#include "platform/Window.h"
 #include "platform/WindowPosition.h"
 
 namespace {
@@ -109,10 +110,14 @@ bool SGuiText::ShowCompletion(const SStringArray* candidates, int index, const S
                        /*offscreenWindow=*/false))
         return false;
     popup->borderWidth = kPopupFrame;
+    // Opened by the program as the person types: a click aimed at the text before
+    // it showed stays with the text.
+    platform::MarkShownUnasked(popup->handle);
 
     auto made = std::make_unique<SGuiList>();
     SGuiList* list = made.get();
-    list->Create(0);
+    // A click on the list picks a word and leaves the keys with the text.
+    list->Create(SGuiList::kStyleNoFocus);
     popup->rootCell.SetControl(std::move(made));
     popup->list = list;
     list->vScroll = true;

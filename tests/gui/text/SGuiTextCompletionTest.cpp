@@ -212,6 +212,51 @@ TEST_F(SGuiTextCompletionTest, AnOwnerMayDropThePopupWhileToldOfADoubleClickedWo
     EXPECT_TRUE(m_text->IsCompletionVisible());
 }
 
+// A left click at a point of a window's content, as the display gives it.
+void Click(const SGui& window, VEC2 point) {
+    const int x = point.x + window.contentOrigin.x, y = point.y + window.contentOrigin.y;
+    PushButton(window.handle, SDL_BUTTON_LEFT, /*down=*/true, x, y);
+    PushButton(window.handle, SDL_BUTTON_LEFT, /*down=*/false, x, y);
+}
+
+TEST_F(SGuiTextCompletionTest, AClickOnTheListPicksAWordAndLeavesTheKeysToTheText) {
+    Type(".");
+    SGui* popup = m_text->GetCompletionWindow();
+    ASSERT_NE(popup, nullptr);
+    SGuiList* list = m_text->GetCompletionList();
+    const int pitch = list->GetRowPitch();
+    Click(*popup, {4, pitch + pitch / 2});
+    DispatchWaiting();
+    EXPECT_EQ(Current(), "beta");
+    EXPECT_TRUE(m_text->HasFocus());
+    // A letter typed next goes on with the word in the text.
+    Type("a");
+    EXPECT_EQ(Text(), "x.a");
+    EXPECT_EQ(Current(), "alpha");
+    // Enter takes the word chosen.
+    Click(*popup, {4, pitch * 2 + pitch / 2});
+    DispatchWaiting();
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Text(), "x.gamma");
+}
+
+TEST_F(SGuiTextCompletionTest, AClickMadeBeforeTheListShowedGoesToTheTextUnderIt) {
+    m_text->LoadFromString("x\nyy\nzz");
+    m_text->Select(0, 1, -1, -1, -1);
+    // The list opens under the caret's line, over line 1: the person clicked
+    // there at the end of "yy" before the program took the trigger.
+    const int lineHeight = int(m_text->font->lineHeight);
+    VEC2 point = m_text->PositionToPoint(1, 2);
+    point.x += m_text->cell->rect.x + 2;
+    point.y += m_text->cell->rect.y + lineHeight / 2;
+    PushText(".");
+    Click(m_window, point);
+    PushText("q");
+    DispatchWaiting();
+    EXPECT_EQ(Text(), "x.\r\nyyq\r\nzz");
+    EXPECT_FALSE(m_text->IsCompletionVisible());
+}
+
 TEST_F(SGuiTextCompletionTest, ThePopupIsSizedForTenRows) {
     struct CASE {
         int count;
