@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "gui/core/DpiScale.h"
 #include "gui/text/SGuiText.h"
 #include "platform/MessageLoop.h"
 
 bool PDlgSplash::Open(uint32_t start) {
     startTime = start;
     if (!Create(kStyle, nullptr, 0, /*offscreenWindow=*/false)) return false;
-    SetClientSize(kWidth, kHeight);
+    SetClientSize(ScaleByDpi(kWidth), ScaleByDpi(kHeight));
     CenterOnParent(nullptr);
     Show(true);
-    SetRoundRegion(kCornerSize);
+    SetRoundRegion(ScaleByDpi(kCornerSize));
     Redraw(/*force=*/true);
     return true;
 }
@@ -48,10 +49,11 @@ int64_t PDlgSplash::OnNotify(SGuiBase*, uint32_t code, WPARAM wParam, LPARAM lPa
 void PDlgSplash::DrawBar(SGpu* gpu, const REC2& rect) {
     const uint32_t elapsed = platform::GetMessageClock() - startTime;
     if (elapsed >= kFillTime) platform::KillTimer(handle, kTimer);
-    const REC2 bar{rect.x + rect.w / 2 - kBarWidth / 2, kBarTop, GetBarWidth(elapsed), kBarHeight};
+    const int width = ScaleByDpi(kBarWidth), height = ScaleByDpi(kBarHeight);
+    const REC2 bar{rect.x + rect.w / 2 - width / 2, ScaleByDpi(kBarTop),
+                   ScaleByDpi(GetBarWidth(elapsed)), height};
     gpu->FillRoundRect(bar, kBarRadius, kBarRadius, kBarColor);
-    gpu->DrawRoundRect({bar.x, bar.y, kBarWidth, kBarHeight}, kBarRadius, kBarRadius,
-                       kBarFrameColor, 1.0f);
+    gpu->DrawRoundRect({bar.x, bar.y, width, height}, kBarRadius, kBarRadius, kBarFrameColor, 1.0f);
 }
 
 int PDlgSplash::GetBarWidth(uint32_t elapsed) {

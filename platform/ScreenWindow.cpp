@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/DesktopScale.h"
 #include "platform/MessageLoop.h"
 #include "platform/MessageSystem.h"
 #include "platform/Window.h"
@@ -18,7 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr float kDefaultDpi = 96;
 constexpr size_t kCanvasPixelBytes = 4;
 
 // A window surface whose pixels are laid out as the canvas's takes them row by
@@ -261,11 +261,8 @@ bool SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
 }
 
 float GetDisplayDpi() {
-    float diagonal = 0, horizontal = 0, vertical = 0;
-    if (!InitVideo() || SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0 ||
-        !(vertical > 0))
-        return kDefaultDpi;
-    return vertical;
+    // The screen's physical size says nothing of the scale its user chose.
+    return InitVideo() ? ReadDesktopDpi() : kBaseDpi;
 }
 
 bool CreateScreenWindow(HWND window) {

@@ -31,7 +31,7 @@ void SelectOffscreenDisplay();
 // The picture of the screen windows made from now on, as R, G, B, A rows of
 // 4 x width bytes (straight alpha). False for a picture of no pixels.
 bool SetWindowIcon(const std::uint8_t* pixels, int width, int height);
-// The display's vertical dots per inch; 96 when it does not tell.
+// The desktop's logical dots per inch (Xft.dpi); 96 when it does not tell.
 float GetDisplayDpi();
 
 // A hidden screen window at the window's rectangle with its extended style. A

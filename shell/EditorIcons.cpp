@@ -3,6 +3,7 @@
 #include "core/containers/SArray.h"
 #include "core/io/SMem.h"
 #include "graphics/SGpu.h"
+#include "gui/core/DpiScale.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void LoadIconSurfaces(SGpu* gpu, bool load) {
         SSurface* surface = nullptr;
         if (icons.gpu) {
             SMem picture("PNG", kFirstEditorIcon + i);
-            if (picture.GetSize() > 0) surface = icons.gpu->LoadSurface(&picture);
+            if (picture.GetSize() > 0) surface = LoadScaledSurface(icons.gpu, &picture);
         }
         icons.surfaces.Add(surface);
     }

@@ -1,6 +1,7 @@
 #include "shell/PQuestion.h"
 
 #include "gui/controls/SGuiButton.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
@@ -8,7 +9,7 @@
 
 void PQuestion::Init() {
     const char* face = AppState ? AppState->defaultFontFace : "";
-    font.Create(face, kFontSize, 0);
+    font.Create(face, kFontSize * GetDpiScale(), 0);
     text = nullptr;
     if (window) window->controlsById.Find(ID(kTextId), text);
     if (text) text->SetFonts(&font, &font);

@@ -1,5 +1,6 @@
 #include "shell/PSheet.h"
 
+#include "gui/core/DpiScale.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiBase.h"
 #include "gui/core/SGuiCell.h"
@@ -10,7 +11,7 @@ void PSheet::OnClose() {
 }
 
 void PSheet::ShowOkCancel() {
-    if (GetCancelWidth() == 0) SetCancelWidth(kCancelWidth);
+    if (GetCancelWidth() == 0) SetCancelWidth(ScaleByDpi(kCancelWidth));
     m_hasOkButton = true;
     SGuiBase* ok = FindControl(PShell::kSheetOkId);
     SGuiBase* cancel = FindControl(PShell::kSheetCancelId);
@@ -28,7 +29,7 @@ void PSheet::ShowOkCancel() {
 void PSheet::ShowCancel(bool show) {
     const int width = GetCancelWidth();
     if (show && width == 0) {
-        SetCancelWidth(kCancelWidth);
+        SetCancelWidth(ScaleByDpi(kCancelWidth));
     } else if (!show && width > 0) {
         if (SGuiBase* ok = FindControl(PShell::kSheetOkId)) ok->SetText("Close");
         SetCancelWidth(0);

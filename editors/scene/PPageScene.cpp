@@ -55,7 +55,7 @@ constexpr uint32_t kThumbBackground = 0x3C3C3C;
 constexpr uint32_t kPanelBackground = 0x464646;
 constexpr int kPanelIconSize = 24;
 constexpr int kPropertyLabelWidth = 160;
-constexpr int kTabWidth = 55;
+constexpr DPISIZE kTabWidth{55};
 constexpr int kModeIcon = 173;
 constexpr int kUpIcon = 225;
 constexpr int kDownIcon = 169;

@@ -31,9 +31,9 @@ constexpr uint32_t kInvalidColor = 0x303080;
 constexpr uint32_t kSelectedMarkColor = 0x91603D;
 constexpr uint32_t kHoverLineColor = 0xF8F8F8;
 constexpr uint32_t kHandleHoverColor = 0x5C554F;
-constexpr int kBoxRadius = 5;
+constexpr DPISIZE kBoxRadius{5};
 constexpr int kMarkRadius = 2;
-constexpr int kStarWidth = 16;
+constexpr DPISIZE kStarWidth{16};
 constexpr int kCentred = SFont::kAlignCentre | SFont::kAlignMiddle;
 constexpr const char* kTypeName = "ZelVisualCode";
 
@@ -467,22 +467,25 @@ void PGuiVisual::DrawColumns(SGpu* gpu, const REC2& view, const VISUAL_HIT& hove
     gpu->FillRect({0, view.y, kStripWidth, view.h}, kStripColor);
     if (mode == kModeNormal)
         gpu->FillRect({kStripWidth, view.y, kHandleRight - kStripWidth, view.h}, kBackground);
-    constexpr int kRowToMark = 17;
+    // The row's marks, from the row's top, as at 96 dots per inch.
+    const int toMark = ScaleByDpi(17), markHeight = ScaleByDpi(24);
     for (int k = std::max(0, scroll.y); k < int(m_blocks.size()); k++) {
-        const int mark = margin + kRowToMark + kRowHeight * (k - scroll.y);
-        if (mark - kRowToMark >= view.y + view.h) break;
+        const int mark = margin + toMark + kRowHeight * (k - scroll.y);
+        if (mark - toMark >= view.y + view.h) break;
         const PVisualInstruction* block = m_blocks[size_t(k)].get();
         if (m_openBlock || block == m_firstInvalid)
-            gpu->FillRect({0, mark - 17, kStripWidth, 24}, kInvalidColor);
-        gpu->FillRoundRect({5, mark - 15, 6, 20}, kMarkRadius, kMarkRadius,
+            gpu->FillRect({0, mark - toMark, kStripWidth, markHeight}, kInvalidColor);
+        gpu->FillRoundRect({ScaleByDpi(5), mark - ScaleByDpi(15), ScaleByDpi(6), ScaleByDpi(20)},
+                           kMarkRadius, kMarkRadius,
                            block->selected ? kSelectedMarkColor : kBackground);
         if (mode != kModeNormal) continue;
         const bool overRow = hover.row == k;
         if (overRow) {
-            gpu->FillRect({7, mark - 11, 1, 11}, kHoverLineColor);
-            gpu->FillRect({8, mark - 11, 1, 11}, kHoverLineColor);
+            const int line = ScaleByDpi(11);
+            gpu->FillRect({ScaleByDpi(7), mark - line, 1, line}, kHoverLineColor);
+            gpu->FillRect({ScaleByDpi(7) + 1, mark - line, 1, line}, kHoverLineColor);
         }
-        gpu->FillRoundRect({20, mark - 17, 20, 24}, kBoxRadius, kBoxRadius,
-                           overRow && hover.onHandle ? kHandleHoverColor : kStripColor);
+        gpu->FillRoundRect({ScaleByDpi(20), mark - toMark, ScaleByDpi(20), markHeight}, kBoxRadius,
+                           kBoxRadius, overRow && hover.onHandle ? kHandleHoverColor : kStripColor);
     }
 }

@@ -21,17 +21,17 @@ public:
     static constexpr int kModeNormal = 0;
     static constexpr int kModeInstruction = 1;
     static constexpr int kModeCondition = 2;
-    static constexpr int kDefaultMargin = 2;
-    static constexpr int kRowHeight = 28;
-    static constexpr int kBoxHeight = 24;
-    static constexpr int kBoxPadding = 12;
-    static constexpr int kBoxGap = 4;
-    static constexpr int kIndentStep = 20;
-    static constexpr int kStripWidth = 16;
-    static constexpr int kHandleRight = 42;
-    static constexpr int kMarkerWidth = 16;
-    static constexpr int kAddButtonWidth = 22;
-    static constexpr int kViewInset = 8;
+    static constexpr DPISIZE kDefaultMargin{2};
+    static constexpr DPISIZE kRowHeight{28};
+    static constexpr DPISIZE kBoxHeight{24};
+    static constexpr DPISIZE kBoxPadding{12};
+    static constexpr DPISIZE kBoxGap{4};
+    static constexpr DPISIZE kIndentStep{20};
+    static constexpr DPISIZE kStripWidth{16};
+    static constexpr DPISIZE kHandleRight{42};
+    static constexpr DPISIZE kMarkerWidth{16};
+    static constexpr DPISIZE kAddButtonWidth{22};
+    static constexpr DPISIZE kViewInset{8};
     static constexpr int kMaxUndo = 256;
     // Notification to the hosting page after every change.
     static constexpr uint32_t kNotifyBlocksChanged = 4041;

@@ -1,6 +1,7 @@
 #include "gui/controls/SGuiButton.h"
 
 #include "graphics/SGpu.h"
+#include "gui/core/DpiScale.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ uint32_t Or(uint32_t color, uint32_t fallback) {
 
 // The check box's place: its left inset, its box and gap before the text, and the
 // room a right-aligned box keeps.
-constexpr int kCheckBoxLeft = 4;
-constexpr int kCheckBoxStep = 16;
-constexpr int kRightTextGap = 20;
+constexpr DPISIZE kCheckBoxLeft{4};
+constexpr DPISIZE kCheckBoxStep{16};
+constexpr DPISIZE kRightTextGap{20};
 
 } // namespace
 

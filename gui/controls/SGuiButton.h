@@ -37,7 +37,7 @@ public:
     static constexpr uint32_t kBoxDisabled = 0x292872;
     static constexpr int kRoundRadius = 16;
     static constexpr int kDefaultPadding = 2;
-    static constexpr int kBoxSize = 12;
+    static constexpr DPISIZE kBoxSize{12};
 
     void GetType(SString& type) const override;
     // The base Create, then the colours of the variant (style bit 0x2: the check box).

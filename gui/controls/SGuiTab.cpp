@@ -6,6 +6,7 @@
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "graphics/SSurface.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/FrameworkCursor.h"
 #include "gui/core/MouseLoop.h"
 #include "gui/core/SGui.h"
@@ -18,17 +19,17 @@ constexpr ID kRootTab{31};
 constexpr ID kLastReserved{30};
 constexpr uint32_t kFirstFree = 32;
 // Sizes of the row and its buttons.
-constexpr int kButtonSide = 12;
-constexpr int kButtonMargin = 4;
-constexpr int kGlyphSide = 6;
-constexpr int kLabelPadding = 8;
-constexpr int kIconPadding = 28;
-constexpr int kIconShift = 20;
-constexpr int kIconColumn = 16;
-constexpr int kIconInset = 4;
+constexpr DPISIZE kButtonSide{12};
+constexpr DPISIZE kButtonMargin{4};
+constexpr DPISIZE kGlyphSide{6};
+constexpr DPISIZE kLabelPadding{8};
+constexpr DPISIZE kIconPadding{28};
+constexpr DPISIZE kIconShift{20};
+constexpr DPISIZE kIconColumn{16};
+constexpr DPISIZE kIconInset{4};
 constexpr int kSeparatorInset = 2;
 // A tab of no label centres its icon in the minimum width when that is wider.
-constexpr int kIconCentringWidth = 15;
+constexpr DPISIZE kIconCentringWidth{15};
 constexpr int kSampleTabs = 40;
 
 // The button's glyph box: 6 x 6 in its middle when it is larger.

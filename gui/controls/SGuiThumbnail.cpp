@@ -8,6 +8,7 @@
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "graphics/SImage.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/LayoutValues.h"
 #include "gui/core/SGui.h"
 #include "platform/Canvas.h"
@@ -554,7 +555,8 @@ void ReadThumbnailMembers(SGuiBase* control, SJsonObj* ctrl) {
     auto* browser = dynamic_cast<SGuiThumbnail*>(control);
     if (!browser) return;
     auto read = [ctrl](const char* key, int maximum) {
-        return int(std::clamp<int64_t>(ReadLayoutInt(ctrl, key), 0, maximum));
+        return std::min(ScaleByDpi(int(std::clamp<int64_t>(ReadLayoutInt(ctrl, key), 0, maximum))),
+                        maximum);
     };
     browser->space = read("space", SGuiThumbnail::kMaxSpace);
     browser->labelHeight = read("labelHeight", SGuiThumbnail::kMaxSide);

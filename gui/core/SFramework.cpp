@@ -9,6 +9,7 @@
 #include "core/time/STimer.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
+#include "platform/DesktopScale.h"
 #include "platform/DisplayEvents.h"
 #include "platform/FileSystem.h"
 #include "platform/Heap.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr uint32_t kReservedValues[kReservedIdCount] = {0, 1, 2, 3, 4, 5, 31, 32};
-constexpr float kBaseDpi = 96.0f;
 constexpr const char* kDefaultFace = "Segoe UI";
 constexpr float kDefaultFaceSize = 12.0f;
 constexpr const char* kFixedFace = "Consolas";
@@ -62,12 +62,12 @@ void CreateGpu() {
 }
 
 void CreateFonts() {
-    float size = AppState->defaultFontSize;
     if (!AppState->defaultFontFace[0]) {
         std::snprintf(AppState->defaultFontFace, sizeof AppState->defaultFontFace, "%s",
                       kDefaultFace);
-        size = kDefaultFaceSize;
+        AppState->defaultFontSize = kDefaultFaceSize;
     }
+    const float size = AppState->defaultFontSize;
     const struct {
         const char* face;
         float size;
@@ -76,9 +76,11 @@ void CreateFonts() {
                            {AppState->defaultFontFace, size, SFont::kBold},
                            {kFixedFace, kFixedFaceSize, 0},
                            {kFixedFace, kFixedFaceSize, SFont::kBold}};
+    // Remade in place: windows keep pointers to them.
     for (int i = 0; i < kFontCount; i++) {
-        AppState->fonts[i] = std::make_unique<SFont>();
-        AppState->fonts[i]->Create(fonts[i].face, fonts[i].size, fonts[i].style);
+        if (!AppState->fonts[i]) AppState->fonts[i] = std::make_unique<SFont>();
+        AppState->fonts[i]->Create(fonts[i].face, fonts[i].size * AppState->dpiScale,
+                                   fonts[i].style);
     }
 }
 
@@ -116,7 +118,7 @@ void InitFrameworkWindows() {
     ReadCommandLine();
     std::copy(std::begin(kReservedValues), std::end(kReservedValues), AppState->reservedIds);
     AppState->clock = std::make_unique<STimer>();
-    AppState->dpiScale = platform::GetDisplayDpi() / kBaseDpi;
+    AppState->dpiScale = platform::GetDisplayDpi() / platform::kBaseDpi;
     // Without a display the framework runs on; it shows no windows.
     platform::StartDisplayEvents();
     SWnd::RegisterWindowClass();
@@ -131,6 +133,13 @@ void InitFrameworkWindows() {
     CreateGpu();
     CreateFonts();
     AppState->audio.OpenWhenUsed();
+}
+
+void SetDpiScale(float scale) {
+    if (!AppState) return;
+    AppState->dpiScale = scale > 0 ? scale : 1.0f;
+    if (AppState->gpu) AppState->gpu->dpiScale = AppState->dpiScale;
+    if (AppState->gpu) CreateFonts();
 }
 
 void ShutdownFrameworkWindows() {

@@ -25,6 +25,10 @@ private:
 // The start-up and shutdown steps, in the framework's order, on the current record.
 void InitFrameworkWindows();
 void ShutdownFrameworkWindows();
+// Sets the desktop's scale and remakes the framework's fonts at it: windows, icons
+// and layouts made from then on follow. A scale of 0 or less, or not a number, is
+// taken as 1.
+void SetDpiScale(float scale);
 
 // Modifier bits of GetKeyModifiers.
 constexpr uint32_t kModifierShift = 0x1;

@@ -7,6 +7,7 @@
 #include "core/desktop/FileDialogs.h"
 #include "core/threads/SThreadMap.h"
 #include "graphics/SGpuApp.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGuiBase.h"
@@ -85,7 +86,8 @@ bool SGui::Create(uint64_t styleWord, HWND parentWindow, LPARAM parameter, bool 
     if (GpuApp) creating.emplace(GpuApp->layoutLock);
     ClearControls();
     offscreen = offscreenWindow;
-    borderWidth = kBorderWidth;
+    borderWidth = ScaleByDpi(kBorderWidth);
+    captionHeight = ScaleByDpi(kCaptionHeight);
     style = styleWord;
 
     const bool child = (style & kStyleChild) != 0;
@@ -144,8 +146,8 @@ void SGui::ClearControls() {
     cellColor = kCellColor;
     backgroundColor = kBackgroundColor;
     focusMarkColor = kFocusMarkColor;
-    borderWidth = kBorderWidth;
-    captionHeight = kCaptionHeight;
+    borderWidth = ScaleByDpi(kBorderWidth);
+    captionHeight = ScaleByDpi(kCaptionHeight);
     closed = true;
     style = 0;
     restored = closable = enabled = true;
@@ -272,8 +274,16 @@ void SGui::CenterOnParent(SGui* reference) {
         area = {work.x, work.y, work.w, work.h};
     }
     if (!platform::GetWindowRect(handle, own)) return;
-    platform::SetWindowPos(handle, area.x + area.width / 2 - (own.width >> 1),
-                           area.y + area.height / 2 - (own.height >> 1), 0, 0,
+    int x = area.x + area.width / 2 - (own.width >> 1);
+    int y = area.y + area.height / 2 - (own.height >> 1);
+    // At a large desktop scale a box may outgrow its owner: it is kept on the work area,
+    // its caption first, so that it can be moved and closed.
+    const REC2 work = GetMonitorWorkArea();
+    if (work.w > 0 && work.h > 0) {
+        x = std::max(std::min(x, work.x + work.w - own.width), work.x);
+        y = std::max(std::min(y, work.y + work.h - own.height), work.y);
+    }
+    platform::SetWindowPos(handle, x, y, 0, 0,
                            platform::SWP_NOSIZE | platform::SWP_NOZORDER |
                                platform::SWP_NOACTIVATE);
 }

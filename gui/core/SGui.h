@@ -18,6 +18,7 @@
 #include "core/threads/CRITICAL_LOCK.h"
 #include "graphics/GUID.h"
 #include "graphics/SGpu.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "gui/core/SGuiCell.h"
@@ -65,8 +66,8 @@ public:
     static constexpr int kPreviewFrameWidth = 8;
     static constexpr int kPreviewFrameHeight = 26;
     // Caption buttons, from the right edge leftwards.
-    static constexpr int kCaptionButtonStep = 26;
-    static constexpr int kCaptionButtonWidth = 18;
+    static constexpr DPISIZE kCaptionButtonStep{26};
+    static constexpr DPISIZE kCaptionButtonWidth{18};
     // The size grip of a resizable window's text control.
     static constexpr int kSizeGrip = 16;
     // Hit-test code of the close button.

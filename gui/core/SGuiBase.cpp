@@ -4,6 +4,7 @@
 
 #include "core/formats/SJsonObj.h"
 #include "graphics/SGpu.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "gui/core/SGui.h"
@@ -266,7 +267,7 @@ SSurface* SGuiBase::SetImageCopy(SImage* picture) {
 
 SSurface* SGuiBase::SetImageResource(int resourceId) {
     SGpu* gpu = GetGpu();
-    return ReplaceImage(gpu ? gpu->CreateSurfaceFromResource(resourceId) : nullptr);
+    return ReplaceImage(LoadScaledResource(gpu, resourceId));
 }
 
 SSurface* SGuiBase::LoadImage(SStream* stream) {

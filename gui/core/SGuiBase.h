@@ -10,6 +10,7 @@
 #include "core/text/SString.h"
 #include "graphics/Forward.h"
 #include "graphics/SFont.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/Forward.h"
 #include "gui/core/GUIWM.h"
 #include "platform/Messages.h"
@@ -29,7 +30,7 @@ public:
     static constexpr uint32_t kAccentColor = 0x91603D;
     static constexpr uint32_t kDisabledColor = 0x505050;
     static constexpr uint32_t kCaretColor = 0xE0E0E0;
-    static constexpr int kScrollBarThickness = 8;
+    static constexpr DPISIZE kScrollBarThickness{8};
     static constexpr int kMinThumbLength = 8;
     static constexpr int kImageModeCentred = 8;
     // Drag states of the scroll bars.

@@ -6,6 +6,7 @@
 #include "core/formats/SJsonValue.h"
 #include "graphics/SGpuApp.h"
 #include "gui/core/ControlFactory.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/LayoutValues.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SGui.h"
@@ -39,6 +40,11 @@ int ReadKind(const SJsonObj* object) {
 int ReadClientSide(const SJsonObj* object, const char* key, int fallback) {
     const int64_t side = ReadLayoutInt(object, key);
     return side < 1 ? fallback : int(std::min<int64_t>(side, SGuiCell::kMaxSize));
+}
+
+// A size at the desktop's scale, within what a layout holds.
+int ScaleLayoutSize(int size) {
+    return std::min(ScaleByDpi(size), SGuiCell::kMaxSize);
 }
 
 bool IsLineOrPages(int kind) {
@@ -89,12 +95,14 @@ bool SGui::LoadCells(SJsonObj* object, SGuiCell* cell, bool design) {
     if (!cell) {
         style = uint64_t(ReadLayoutInt(object, "style"));
         UpdateContentOrigin();
-        minWidth = ReadLayoutLimit(object, "minWidth");
-        minHeight = ReadLayoutLimit(object, "minHeight");
-        maxWidth = ReadLayoutLimit(object, "maxWidth");
-        maxHeight = ReadLayoutLimit(object, "maxHeight");
-        SetClientSize(ReadClientSide(object, "width", kDefaultWidth),
-                      ReadClientSide(object, "height", kDefaultHeight));
+        // The designer edits the sizes as written; a window shows them at the desktop's scale.
+        const auto scale = [design](int size) { return design ? size : ScaleLayoutSize(size); };
+        minWidth = scale(ReadLayoutLimit(object, "minWidth"));
+        minHeight = scale(ReadLayoutLimit(object, "minHeight"));
+        maxWidth = scale(ReadLayoutLimit(object, "maxWidth"));
+        maxHeight = scale(ReadLayoutLimit(object, "maxHeight"));
+        SetClientSize(scale(ReadClientSide(object, "width", kDefaultWidth)),
+                      scale(ReadClientSide(object, "height", kDefaultHeight)));
         CenterOnParent(nullptr);
         SetCaption(object->GetString("caption").GetText());
         return LoadCells(object->GetObj("root"), &rootCell, design);
@@ -130,9 +138,12 @@ bool SGui::LoadCells(SJsonObj* object, SGuiCell* cell, bool design) {
     for (int i = 0; i < entries->GetCount(); i++) {
         SJsonObj* entry = entries->GetObjAt(i);
         SGuiPage* page = kind == SGuiCell::kPages ? GetPage(cell, i) : nullptr;
-        const int size = ReadLayoutSize(entry, "size");
+        const int read = ReadLayoutSize(entry, "size");
+        const int size = design ? read : ScaleLayoutSize(read);
         const bool flexibleChild = size == SGuiCell::kFlexible;
-        const int minimum = design || flexibleChild ? ReadLayoutLimit(entry, "minSize") : 0;
+        const int minimum = design          ? ReadLayoutLimit(entry, "minSize")
+                            : flexibleChild ? ScaleLayoutSize(ReadLayoutLimit(entry, "minSize"))
+                                            : 0;
         const bool shrinks = (design || !flexibleChild) && entry->GetBool("flexible");
         SGuiCell* child = cell->AppendChild(size, minimum, shrinks, page);
         if (page) {

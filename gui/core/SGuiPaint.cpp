@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "gui/core/DpiScale.h"
 #include "gui/core/FitText.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
@@ -25,20 +26,20 @@ constexpr uint32_t kVeilLight = 0x80FFFFFF;
 constexpr uint32_t kVeilDark = 0xC0000000;
 
 // Caption glyphs, inside the 18-pixel box of each caption button.
-constexpr int kGlyphInsetTop = 2;
-constexpr int kCloseInset = 6;
-constexpr int kMaximizeInset = 4;
-constexpr int kMaximizedInset = 6;
-constexpr int kBarRise = 6; // the bars' top above the caption's bottom
-constexpr int kBarHeight = 2;
-constexpr int kMinimizeBarLeft = 5;
-constexpr int kMinimizeBarWidth = 8;
-constexpr int kTrayBarLeft = 10;
-constexpr int kTrayBarWidth = 6;
-constexpr int kTitleInset = 2;
-constexpr int kTitleGap = 16; // between the title's two parts
-constexpr int kHintPadding = 6;
-constexpr int kHintRadius = 8;
+constexpr DPISIZE kGlyphInsetTop{2};
+constexpr DPISIZE kCloseInset{6};
+constexpr DPISIZE kMaximizeInset{4};
+constexpr DPISIZE kMaximizedInset{6};
+constexpr DPISIZE kBarRise{6}; // the bars' top above the caption's bottom
+constexpr DPISIZE kBarHeight{2};
+constexpr DPISIZE kMinimizeBarLeft{5};
+constexpr DPISIZE kMinimizeBarWidth{8};
+constexpr DPISIZE kTrayBarLeft{10};
+constexpr DPISIZE kTrayBarWidth{6};
+constexpr DPISIZE kTitleInset{2};
+constexpr DPISIZE kTitleGap{16}; // between the title's two parts
+constexpr DPISIZE kHintPadding{6};
+constexpr DPISIZE kHintRadius{8};
 constexpr int kFocusTick = 5;
 
 // The cell's rectangle grown by one pixel on each side whose separator is off.

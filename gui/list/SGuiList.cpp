@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "graphics/SFont.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/ListWalk.h"
@@ -139,7 +140,11 @@ SGuiListCol* SGuiList::GetCol(ID column) const {
 
 int SGuiList::GetRowPitch() const {
     const int fontHeight = font ? int(std::ceil(font->lineHeight)) : 0;
-    return std::max(rowHeight, std::max(imageSize, fontHeight) + 2) + 1;
+    return std::max(ScaleByDpi(rowHeight), std::max(GetImageSide(), fontHeight) + 2) + 1;
+}
+
+int SGuiList::GetImageSide() const {
+    return ScaleByDpi(imageSize);
 }
 
 int SGuiList::GetRowsHeight(int rows) const {
@@ -163,11 +168,12 @@ std::vector<int> SGuiList::GetColumnWidths(int available) const {
     if (style & kStyleRowHeader) available -= gutterWidth + 1;
     int fixedSum = 0, flexible = 0;
     for (const auto& column : columns) {
-        widths.push_back(column->width);
-        if (column->width == SGuiListCol::kFlexible)
+        const int width = ScaleByDpi(column->width);
+        widths.push_back(width);
+        if (width == SGuiListCol::kFlexible)
             flexible++;
         else
-            fixedSum += column->width;
+            fixedSum += width;
     }
     if (flexible == 0) return widths;
     const int count = int(columns.size());

@@ -156,6 +156,8 @@ public:
     std::vector<int> GetColumnWidths(int available) const;
     // Pixels of a row with the separator line under it.
     int GetRowPitch() const;
+    // The side of the row images, at the desktop's scale.
+    int GetImageSide() const;
     int GetRowsHeight(int rows) const;
     int GetVisibleRowCount(bool wholeOnly) const;
 

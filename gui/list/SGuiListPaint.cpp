@@ -6,6 +6,7 @@
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
 #include "graphics/SSurface.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/FitText.h"
 #include "gui/core/SGui.h"
 #include "gui/list/SGuiList.h"
@@ -17,17 +18,17 @@
 namespace {
 
 constexpr uint32_t kChoiceUnderline = 0x385441;
-constexpr int kTextInset = 2;
-constexpr int kButtonGap = 2;
-constexpr int kSwatchInset = 2;
+constexpr DPISIZE kTextInset{2};
+constexpr DPISIZE kButtonGap{2};
+constexpr DPISIZE kSwatchInset{2};
 constexpr int kSwatchRadius = 2;
-constexpr int kCheckBoxSide = 12;
-constexpr int kExpanderBox = 9;
-constexpr int kExpanderSign = 5;
-constexpr int kLeafDot = 3;
-constexpr int kButtonFrameInset = 3;
+constexpr DPISIZE kCheckBoxSide{12};
+constexpr DPISIZE kExpanderBox{9};
+constexpr DPISIZE kExpanderSign{5};
+constexpr DPISIZE kLeafDot{3};
+constexpr DPISIZE kButtonFrameInset{3};
 // Room kept at the right for a menu row's marker.
-constexpr int kMarkerRoom = 10;
+constexpr DPISIZE kMarkerRoom{10};
 constexpr char kMarkerSubmenu = '\xBC';
 constexpr char kMarkerCommand = '\xBD';
 constexpr const char* kResetGlyph = "\xD7";
@@ -86,7 +87,7 @@ bool EndsWithMarker(const SString& text) {
 class SGuiList::CellPainter {
 public:
     CellPainter(SGuiList& list, SGpu* gpu, const REC2& cellRect, int rowRight, SGuiListItem* row,
-                 SGuiListSub* cell, int level)
+                SGuiListSub* cell, int level)
         : m_list(list), m_gpu(gpu), m_rect(cellRect), m_row(row), m_cell(cell), m_level(level),
           m_hit(std::make_unique<SGuiListHit>()) {
         m_hit->row = row;
@@ -132,7 +133,7 @@ private:
             return;
         const bool noRootIcon = (style & (kStyleExpandIcon | kStyleNoRootIcon)) ==
                                 (kStyleExpandIcon | kStyleNoRootIcon);
-        m_left += (m_level - (noRootIcon ? 1 : 0)) * m_list.indentStep;
+        m_left += (m_level - (noRootIcon ? 1 : 0)) * ScaleByDpi(m_list.indentStep);
     }
 
     void DecorateValue() {
@@ -160,7 +161,7 @@ private:
     void DrawTreeLines() {
         const uint64_t style = m_list.style;
         if (!(style & kStyleTreeLines) || (style & kStyleNoIndent)) return;
-        const int step = m_list.indentStep;
+        const int step = ScaleByDpi(m_list.indentStep);
         const int levels = m_level + ((style & kStyleNoRootIcon) ? 0 : 1) - 2;
         if (levels < 0) return;
         const uint32_t color = m_list.colors[kColorTreeLines];
@@ -179,7 +180,7 @@ private:
 
     void DrawExpander() {
         if (m_level == 0 && (m_list.style & kStyleNoRootIcon)) return;
-        const int step = m_list.indentStep;
+        const int step = ScaleByDpi(m_list.indentStep);
         m_hit->expanderArea = {m_left, m_rect.y, std::min(step, Available()), m_rect.h};
         const int centre = m_left + step / 2, middle = Middle();
         if (m_list.style & kStyleTreeLines)
@@ -199,10 +200,10 @@ private:
     }
 
     void DrawCheckBox() {
-        const int size = m_list.imageSize;
+        const int size = m_list.GetImageSide();
         const REC2 area{m_left, m_rect.y, std::min(size, Available()), m_rect.h};
         m_hit->checkBoxArea = area;
-        const int side = std::min({kCheckBoxSide, area.w, area.h});
+        const int side = std::min({int(kCheckBoxSide), area.w, area.h});
         const REC2 box{area.x + (area.w - side) / 2, area.y + (area.h - side) / 2, side, side};
         m_gpu->FillRect(box, m_list.colors[kColorCheckFrame]);
         m_gpu->FillRect({box.x + 1, box.y + 1, side - 2, side - 2},
@@ -211,7 +212,7 @@ private:
     }
 
     void DrawParts(const SGuiListCol& column) {
-        const int size = m_list.imageSize;
+        const int size = m_list.GetImageSide();
         int x = m_left;
         for (int part = 0; part < m_cell->GetPartCount(); part++) {
             const REC2 place{x, m_rect.y, std::min(size, std::max(m_right - x, 0)), m_rect.h};
@@ -267,7 +268,7 @@ private:
 
     // Answers the left edge of the button drawn.
     int DrawButton(int right, const char* glyph, REC2& area, int areaCode) {
-        const int size = m_list.imageSize;
+        const int size = m_list.GetImageSide();
         area = {right - kButtonGap - size, m_rect.y, size, m_rect.h};
         const bool bold = m_cell->type & SGuiListSub::kTypeBold;
         m_list.DrawCellText(m_gpu, area, glyph, m_textColor, SFont::kAlignCentre, bold, m_selected,

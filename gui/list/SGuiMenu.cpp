@@ -4,6 +4,7 @@
 
 #include "graphics/SFont.h"
 #include "graphics/SGpu.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/LiveControl.h"
 #include "gui/core/SGui.h"
 #include "gui/core/SGuiCell.h"
@@ -26,12 +27,12 @@ constexpr int kRowHeight = 22;
 constexpr int kLeadWidth = 16;
 constexpr uint64_t kLeadFlags = SGuiListCol::kFlagFirstPartOnly;
 // Popup width: the widest row text and these.
-constexpr int kTextPadding = 4;
-constexpr int kCheckBoxRoom = 24;
-constexpr int kRowPadding = 19;
-constexpr int kSubmenuRoom = 32;
+constexpr DPISIZE kTextPadding{4};
+constexpr DPISIZE kCheckBoxRoom{24};
+constexpr DPISIZE kRowPadding{19};
+constexpr DPISIZE kSubmenuRoom{32};
 // A title of the bar is its text and this.
-constexpr int kTitlePadding = 16;
+constexpr DPISIZE kTitlePadding{16};
 // ShowAtCursor opens the menu this far up and left of the pointer.
 constexpr int kCursorOffset = 4;
 
@@ -307,7 +308,7 @@ int SGuiMenu::GetPopupWidth() const {
     int width =
         widest + kTextPadding + ((style & kStyleCheckBoxes) ? kCheckBoxRoom : 0) + kRowPadding;
     if (wide) width += kSubmenuRoom;
-    return std::max(width, kMinWidth);
+    return std::max(width, int(kMinWidth));
 }
 
 void SGuiMenu::ShowAt(int x, int y, SGuiMenu* parent) {

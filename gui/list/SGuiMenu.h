@@ -37,7 +37,7 @@ public:
     static constexpr uint32_t kRowColor = 0x464646;
     // The popup window's style: a border, a tool window, a menu popup.
     static constexpr uint64_t kPopupStyle = 0x441;
-    static constexpr int kMinWidth = 70;
+    static constexpr DPISIZE kMinWidth{70};
 
     class _SGui;
     class _SList;

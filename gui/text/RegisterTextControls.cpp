@@ -5,6 +5,7 @@
 
 #include "core/formats/SJsonObj.h"
 #include "gui/core/ControlFactory.h"
+#include "gui/core/DpiScale.h"
 #include "gui/core/LayoutValues.h"
 #include "gui/core/SGuiCell.h"
 #include "gui/list/ValueEditors.h"
@@ -18,7 +19,7 @@ void ReadTextControlMembers(SGuiBase* control, SJsonObj* ctrl) {
     control->expandPage = int(ReadLayoutInt(ctrl, "expandPage"));
     auto* text = dynamic_cast<SGuiText*>(control);
     if (!text) return;
-    const int margin = ReadLayoutLimit(ctrl, "margin");
+    const int margin = ScaleByDpi(ReadLayoutLimit(ctrl, "margin"));
     for (int& side : text->margins)
         side = margin;
     text->UpdateLayout();
