@@ -141,14 +141,14 @@ void SGuiTab::LayoutButtons() {
     const REC2 content = GetViewRect();
     const int cy = content.y + content.h / 2 - kButtonSide / 2;
     int x = content.x + content.w;
-    if (option & (kOptionClose | kOptionScroll)) x -= kButtonMargin;
+    if ((option & kOptionClose) || IsScrolling()) x -= kButtonMargin;
     if (option & kOptionClose) {
         x -= kButtonSide;
         closeRect = {x, cy, kButtonSide, kButtonSide};
     } else {
         closeRect = {x, cy, 0, kButtonSide};
     }
-    if (option & kOptionScroll) {
+    if (IsScrolling()) {
         nextRect = {x - kButtonSide, cy, kButtonSide, kButtonSide};
         previousRect = {x - 2 * kButtonSide, cy, kButtonSide, kButtonSide};
     } else {
@@ -157,21 +157,48 @@ void SGuiTab::LayoutButtons() {
     UpdateLayout();
 }
 
+bool SGuiTab::IsScrolling() const {
+    return (option & kOptionScroll) || m_crowded;
+}
+
+int SGuiTab::MeasureTab(const _SItem& tab) const {
+    const int labelWidth = GetNormalFont()->MeasureText(GetShownLabel(tab).GetText(), -1).x;
+    const int padding = tab.image >= 0 && imageList ? kIconPadding : kLabelPadding;
+    return std::max(labelWidth + padding, minimumTabWidth);
+}
+
+// The row ends at the close button, or at the control's right edge without one.
+bool SGuiTab::FitsWhole() const {
+    const REC2 content = GetViewRect();
+    int end = content.x + content.w;
+    if (option & kOptionClose) end -= kButtonMargin + kButtonSide;
+    int placed = 0;
+    for (const auto& tab : tabs) {
+        placed += MeasureTab(*tab);
+        if (content.x + placed >= end) return false;
+    }
+    return true;
+}
+
 void SGuiTab::UpdateLayout() {
+    // A row that cannot show its tabs together takes the arrows; one that can again
+    // drops them and shows its tabs from the first.
+    const bool crowded = !(option & kOptionScroll) && !FitsWhole();
+    if (crowded != m_crowded) {
+        m_crowded = crowded;
+        if (!crowded) firstVisible = 0;
+        LayoutButtons();
+        return;
+    }
     hintIndex = -1;
     const int count = int(tabs.size());
     tabRects.assign(size_t(count), REC2{});
     visibleCount = 0;
     const REC2 content = GetViewRect();
     const int limit = std::max(previousRect.x, 0);
-    SFont* measure = GetNormalFont();
-    const bool icons = imageList != nullptr;
     int x = content.x, placed = 0;
     for (int i = std::max(firstVisible, 0); i < count; i++) {
-        const _SItem& tab = *tabs[size_t(i)];
-        const int labelWidth = measure->MeasureText(GetShownLabel(tab).GetText(), -1).x;
-        const int padding = tab.image >= 0 && icons ? kIconPadding : kLabelPadding;
-        const int width = std::max(labelWidth + padding, minimumTabWidth);
+        const int width = MeasureTab(*tabs[size_t(i)]);
         placed += width;
         if (content.x + placed >= limit) break;
         tabRects[size_t(i)] = {x, content.y, width, content.h};
@@ -191,11 +218,11 @@ bool SGuiTab::IsCloseShown() const {
 }
 
 bool SGuiTab::IsNextShown() const {
-    return (option & kOptionScroll) && firstVisible + visibleCount < int(tabs.size());
+    return IsScrolling() && firstVisible + visibleCount < int(tabs.size());
 }
 
 bool SGuiTab::IsPreviousShown() const {
-    return (option & kOptionScroll) && firstVisible > 0;
+    return IsScrolling() && firstVisible > 0;
 }
 
 void SGuiTab::Draw(SGpu* gpu, const REC2& view) {
@@ -322,16 +349,18 @@ void SGuiTab::OnClick(VEC2 point) {
         RemoveTab(selectedId);
         return;
     }
-    if (!(option & kOptionScroll)) return;
-    if (previousRect.Contains(point.x, point.y) && firstVisible >= 1) {
-        firstVisible--;
-    } else if (nextRect.Contains(point.x, point.y) && IsNextShown()) {
-        firstVisible++;
-    } else {
-        return;
-    }
+    if (previousRect.Contains(point.x, point.y))
+        ScrollBy(/*forward=*/false);
+    else if (nextRect.Contains(point.x, point.y))
+        ScrollBy(/*forward=*/true);
+}
+
+bool SGuiTab::ScrollBy(bool forward) {
+    if (forward ? !IsNextShown() : !IsPreviousShown()) return false;
+    firstVisible += forward ? 1 : -1;
     UpdateLayout();
     Invalidate();
+    return true;
 }
 
 int64_t SGuiTab::OnMouse(uint32_t code, const GUIMOUSE& mouse) {
@@ -360,6 +389,10 @@ int64_t SGuiTab::OnMessage(uint32_t code, WPARAM wParam, LPARAM lParam, XPARAM* 
         break;
     case kCtrlLaidOut:
         LayoutButtons();
+        break;
+    case kCtrlWheel:
+        // Towards the user shows the tabs further on, as a list scrolls down.
+        ScrollBy(/*forward=*/wParam != 0);
         break;
     default:
         break;

@@ -11,9 +11,10 @@
 // A row of tabs (type "TAB") that a page switches its sub-views with. A tab has a
 // label, a hint shown in the window's caption, an icon of the control's image
 // list and a modified mark. Options add a close button for the selected tab, two
-// arrows that scroll the row by one tab, and reordering by dragging. Selecting a
-// tab notifies 4027 (by user, the selected ID). IDs: 1 and 31 the first tab, 4
-// the last, above 30 a tab's own.
+// arrows that scroll the row by one tab, and reordering by dragging. A row too
+// narrow for its tabs shows the arrows whatever its options, and the wheel scrolls
+// it, so that no tab is ever out of reach. Selecting a tab notifies 4027 (by user,
+// the selected ID). IDs: 1 and 31 the first tab, 4 the last, above 30 a tab's own.
 class SGuiTab : public SGuiBase {
 public:
     static constexpr uint32_t kTypeCode = 0x544142; // "TAB"
@@ -62,8 +63,10 @@ public:
     int64_t SelectTab(ID tab, bool byUser);
 
     // Places the tabs from the first visible one as far as they fit left of the
-    // previous arrow.
+    // previous arrow; the arrows come and go as the tabs need them.
     void UpdateLayout();
+    // Whether the arrows scroll the row: asked for, or the tabs need them.
+    bool IsScrolling() const;
 
     uint32_t selectedFill = kSelectedFill;
     uint32_t selectedTextColor = kSelectedText;
@@ -98,6 +101,13 @@ private:
     bool IsCloseShown() const;
     bool IsNextShown() const;
     bool IsPreviousShown() const;
+    // Whether every tab fits left of the close button without the arrows.
+    bool FitsWhole() const;
+    int MeasureTab(const _SItem& tab) const;
+    // One tab on (forward) or back, when the arrow of that way shows.
+    bool ScrollBy(bool forward);
+
+    bool m_crowded = false;
 };
 
 // The designer's sample: forty tabs, the second selected.

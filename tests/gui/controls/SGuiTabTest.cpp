@@ -171,6 +171,54 @@ TEST_F(SGuiTabTest, TheArrowsScrollByOneTabAndHideAtTheEnds) {
     EXPECT_EQ(strip->tabRects[0], REC2{});
 }
 
+// A row without the scroll option that is too narrow for its tabs cuts none: the
+// arrows show and scroll it, as does the wheel, and every tab is reached at its
+// full width. Wide enough again, it drops the arrows and shows every tab.
+TEST_F(SGuiTabTest, ARowTooNarrowForItsTabsScrollsWithoutTheOption) {
+    constexpr int kNarrow = 200, kWide = 400, kTabs = 6, kMinimum = 55;
+    SGuiTab* strip = Strip(0, kNarrow);
+    strip->minimumTabWidth = kMinimum;
+    for (int i = 0; i < kTabs; i++)
+        strip->AddTab(("T" + std::to_string(i)).c_str(), -1, ID(4));
+    ASSERT_TRUE(strip->IsScrolling());
+    ASSERT_LT(strip->visibleCount, kTabs);
+    Draw("tab-crowded");
+    EXPECT_TRUE(Marked(strip->nextRect));
+    EXPECT_FALSE(Marked(strip->previousRect));
+    std::vector<bool> reached(kTabs, false);
+    const auto note = [&] {
+        for (int i = 0; i < kTabs; i++) {
+            const REC2& tab = strip->tabRects[size_t(i)];
+            if (tab.w == kMinimum && tab.x + tab.w <= strip->previousRect.x)
+                reached[size_t(i)] = true;
+        }
+    };
+    note();
+    while (strip->firstVisible + strip->visibleCount < kTabs) {
+        const int first = strip->firstVisible;
+        Click(Middle(strip->nextRect), kTabHeight / 2);
+        ASSERT_EQ(strip->firstVisible, first + 1);
+        note();
+    }
+    EXPECT_EQ(reached, std::vector<bool>(kTabs, true));
+    // The wheel towards the user goes on, away from the user back.
+    Move(Middle(strip->tabRects[size_t(strip->firstVisible)]), kTabHeight / 2);
+    PushWheel(m_window.handle, 1, false);
+    DispatchWaiting();
+    EXPECT_EQ(strip->firstVisible, kTabs - strip->visibleCount - 1);
+    PushWheel(m_window.handle, -1, false);
+    DispatchWaiting();
+    EXPECT_EQ(strip->firstVisible, kTabs - strip->visibleCount);
+    // Wide enough: every tab from the first, no arrow.
+    ASSERT_TRUE(platform::MoveWindow(m_window.handle, 0, 0, kWide, kTabHeight));
+    DispatchWaiting();
+    EXPECT_FALSE(strip->IsScrolling());
+    EXPECT_EQ(strip->firstVisible, 0);
+    EXPECT_EQ(strip->visibleCount, kTabs);
+    Draw();
+    EXPECT_FALSE(Marked(strip->nextRect));
+}
+
 TEST_F(SGuiTabTest, ATabsHintShowsInTheCaptionWhileTheMouseIsOverIt) {
     SGuiTab* strip = Strip();
     strip->AddTab("LUM\tLuminance\tL", -1, ID(4));
