@@ -38,17 +38,22 @@ void PrintLine(const char* text, const char* suffix) {
 // The question is drawn in the main window, under every other window the
 // program shows (a find or replace box): those hide while it is asked, the
 // keyboard with the main window, and come back after with the keyboard where it was.
+// A box running over the main window (the rename box) leaves it disabled: it takes
+// the question's keys and clicks all the same.
 class WindowsOverQuestion {
 public:
-    explicit WindowsOverQuestion(SGui& main) : m_main(main), m_focus(platform::GetFocus()) {
+    explicit WindowsOverQuestion(SGui& main)
+        : m_main(main), m_focus(platform::GetFocus()), m_disabled(main.disabled) {
         AppState->windowMap.ForEach([this](HWND, SGui* window) {
             if (window != &m_main && window->shown) m_hidden.push_back(window);
         });
         for (SGui* window : m_hidden)
             window->Show(false);
         if (HadKeyboard()) platform::SetFocus(m_main.handle);
+        if (m_disabled) m_main.SetDisabled(false);
     }
     ~WindowsOverQuestion() {
+        if (m_disabled) m_main.SetDisabled(true);
         // A window that went during the question is not touched.
         for (SGui* window : m_hidden)
             if (AppState->windowMap.FindWindow(window)) window->Show(true);
@@ -63,6 +68,7 @@ private:
 
     SGui& m_main;
     const HWND m_focus;
+    const bool m_disabled;
     std::vector<SGui*> m_hidden;
 };
 

@@ -190,6 +190,11 @@ public:
                     bool disableAll);
     // False when no run is under way or event 1009 refuses with -1.
     bool EndModal(int64_t result);
+    // The result of a run ended because its owner went.
+    static constexpr int64_t kModalAbandoned = -1;
+    // Ends the modal runs of the boxes this window owns, at any depth, which its
+    // end would delete under their own loops; true when any ran.
+    bool EndOwnedModalRuns();
 
     // Placement, as one JSON text under HKEY_CURRENT_USER\Software\<application
     // key>\<sub-key>, in the named value. Loading fits the saved rectangle into the
@@ -294,8 +299,13 @@ private:
     // and the answer.
     bool OnFocusMessage(uint32_t message, WPARAM wParam, LRESULT& answer);
     // The window got the focus: the keys go back to the control that had them when
-    // it lost it, unless a control of the window has them already.
+    // it lost it, unless a control of the window has them already. A control since
+    // hidden by a page or disabled gives way to the shown page's own remembered one.
     void GiveFocusBack();
+    // Shown on the window's current pages and enabled: a control a person can type in.
+    bool IsReachable(const SGuiBase* control) const;
+    // The remembered control of the page shown over the hidden control's, if reachable.
+    SGuiBase* FindShownPageFocus(const SGuiBase* hidden) const;
     bool OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
     void ApplyShortcut(SGuiBase* focused, int virtualKey);
     // A box: a window owned by another that is neither a child nor a tool window

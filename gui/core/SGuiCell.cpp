@@ -155,13 +155,21 @@ SGuiCell* SGuiCell::AddPage() {
 void SGuiCell::SetPage(int index) {
     if (kind != kPages || children.empty()) return;
     SGuiBase* focus = GetFocusControl();
-    const bool focusInside = focus && ContainsControl(focus);
+    // A window whose keys are elsewhere (another window, another program) keeps
+    // the control to give them back to: the page switch moves that one instead.
+    const bool keysAway =
+        window && ((focus && focus->GetWindow() != window) || (!focus && window->focusBack));
+    SGuiBase* held = keysAway ? window->focusBack : focus;
+    const bool heldInside = held && ContainsControl(held);
     if (currentPage >= 0 && currentPage < GetChildCount())
-        pageFocus[currentPage] = focusInside ? focus : nullptr;
+        pageFocus[currentPage] = heldInside ? held : nullptr;
     currentPage = index < 0 ? 0 : std::min(index, GetChildCount() - 1);
     // A focus in another part of the window stays where it is.
+    if (held && !heldInside) return;
     SGuiBase* remembered = pageFocus[currentPage];
-    if ((focusInside || !focus) && remembered != focus && window)
+    if (keysAway)
+        window->focusBack = remembered;
+    else if (remembered != focus && window)
         window->SetFocusControl(remembered, /*notify=*/true);
 }
 

@@ -116,7 +116,26 @@ void SGui::GiveFocusBack() {
     if (!back) return;
     if (const SGuiBase* focused = GetFocusControl(); focused && focused->GetWindow() == this)
         return;
-    SetFocusControl(back, /*notify=*/true);
+    if (!IsReachable(back)) back = FindShownPageFocus(back);
+    if (back) SetFocusControl(back, /*notify=*/true);
+}
+
+bool SGui::IsReachable(const SGuiBase* control) const {
+    return control && control->GetWindow() == this && control->visible && control->enabled &&
+           rootCell.ContainsControl(control);
+}
+
+SGuiBase* SGui::FindShownPageFocus(const SGuiBase* hidden) const {
+    // The outermost pages cell that shows another page than the control's.
+    const SGuiCell* covering = nullptr;
+    for (const SGuiCell* cell = hidden->cell; cell && cell->parent; cell = cell->parent) {
+        const SGuiCell* pages = cell->parent;
+        if (pages->kind == SGuiCell::kPages && pages->GetChild(pages->currentPage) != cell)
+            covering = pages;
+    }
+    if (!covering || covering->currentPage >= covering->pageFocus.GetCount()) return nullptr;
+    SGuiBase* remembered = covering->pageFocus[covering->currentPage];
+    return IsReachable(remembered) ? remembered : nullptr;
 }
 
 bool SGui::OnKeyMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {

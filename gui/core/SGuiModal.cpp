@@ -7,6 +7,7 @@
 #include "gui/core/SGuiCell.h"
 #include "platform/Focus.h"
 #include "platform/MessageLoop.h"
+#include "platform/Window.h"
 #include "platform/WindowPosition.h"
 
 namespace {
@@ -109,6 +110,27 @@ bool SGui::EndModal(int64_t result) {
     modalRunning = 0;
     platform::PostMessage(handle, WM_NULL, 0, 0);
     return true;
+}
+
+bool SGui::EndOwnedModalRuns() {
+    if (!AppState || !handle) return false;
+    std::vector<SGui*> running;
+    AppState->windowMap.ForEach([&](HWND, SGui* window) {
+        if (!window->modalRunning) return;
+        for (HWND owner = platform::GetParent(window->handle); owner;
+             owner = platform::GetParent(owner))
+            if (owner == handle) {
+                running.push_back(window);
+                return;
+            }
+    });
+    // Ended whatever the box would answer: its owner is going.
+    for (SGui* box : running) {
+        box->modalResult = kModalAbandoned;
+        box->modalRunning = 0;
+        platform::PostMessage(box->handle, WM_NULL, 0, 0);
+    }
+    return !running.empty();
 }
 
 int64_t PumpMessagesUntilUser() {

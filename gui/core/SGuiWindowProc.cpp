@@ -49,9 +49,14 @@ LRESULT SGui::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // A disabled window refuses a close, save one that lost its screen window to
         // another program: it counts as closed whatever box runs over it.
-        if (!handle || (!enabled && (offscreen || platform::HasScreenWindow(handle))) ||
-            OnMessage(kGuiCloseRequest, 0, 0, nullptr) == -1)
+        if (!handle || (!enabled && (offscreen || platform::HasScreenWindow(handle)))) return 1;
+        // The boxes the window's controls run go with it: their runs end first, and
+        // the window closes once their loops have returned.
+        if (EndOwnedModalRuns()) {
+            platform::PostMessage(handle, WM_CLOSE, wParam, lParam);
             return 1;
+        }
+        if (OnMessage(kGuiCloseRequest, 0, 0, nullptr) == -1) return 1;
         closed = true;
         break;
     case WM_MOVE: {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "app/AppTest.h"
 #include "editors/project/PPageProject.h"
@@ -10,6 +12,7 @@
 #include "editors/script/ProcessInterpreter.h"
 #include "gui/boxes/BoxTest.h"
 #include "gui/controls/SGuiTab.h"
+#include "gui/text/SGuiText.h"
 #include "platform/Focus.h"
 #include "platform/WindowPosition.h"
 #include "project/PProjectModel.h"
@@ -75,7 +78,55 @@ protected:
 };
 
 using CloseKeyBoxTest = BoxTestOn<AppTest>;
-using CloseQuestionTest = BoxTestOn<CloseKeyTest>;
+
+// Questions asked over the script while a box holds the keys.
+class CloseQuestionTest : public BoxTestOn<CloseKeyTest> {
+protected:
+    // Runs the press; once a question shows, the action runs inside its loop to read
+    // what shows and push what a person types during it. Answers whether one came.
+    bool DuringQuestion(const LoopInput::STEP& press, const std::function<void()>& during) {
+        // The question may still be on its way when the look first runs: it waits
+        // this many turns of the loop for it.
+        constexpr int kQuestionWaits = 10000;
+        m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
+        bool asked = false;
+        int waits = 0;
+        std::function<void(SGui&)> look = [&](SGui&) {
+            if (!m_app->IsMessageShown() && m_app->handle && ++waits < kQuestionWaits)
+                return DuringRun(look);
+            if (!m_app->IsMessageShown()) return;
+            asked = true;
+            during();
+        };
+        m_driver.actions.push_back(look);
+        const HWND driver = m_driver.handle;
+        LoopInput::Run(press, {[driver] { platform::PostMessage(driver, WM_TASK_DONE, 0, 0); }});
+        return asked;
+    }
+    // A line typed at the end of the script, then the box of the shortcut opened with
+    // the keys; answers the box, null for none.
+    SGui* OpenBoxAfterLine(SDL_Keycode shortcut) {
+        PushPressOf(SDLK_RETURN);
+        PushText("//line");
+        DispatchWaiting();
+        PressKey(shortcut, {SDLK_LCTRL});
+        SGui* box = FindGuiWindow(platform::GetFocus());
+        return box != m_app.get() ? box : nullptr;
+    }
+    // The build's question after a release build, put from a thread of its own while
+    // the action runs; answers the build's answer.
+    bool AskAsTheBuildDoes(const std::function<void()>& during) {
+        bool confirmed = false;
+        std::thread builder;
+        EXPECT_TRUE(DuringQuestion(
+            [&] {
+                builder = std::thread([&] { confirmed = m_app->ConfirmAfterBuildCommand("make"); });
+            },
+            during));
+        builder.join();
+        return confirmed;
+    }
+};
 
 } // namespace
 
@@ -115,40 +166,73 @@ TEST_F(CloseKeyBoxTest, AltF4ClosesTheBoxAsItsCloseButtonDoes) {
 
 // The save question is drawn in the main window: an open Replace box, which
 // would cover part of it, hides while it is asked, and the question's keys reach
-// it. Cancelled, the box comes back with the keyboard.
+// it; a letter typed during it reaches no text, neither the script on the page it
+// hides nor the box. Cancelled, the box comes back with the keyboard.
 TEST_F(CloseQuestionTest, AnOpenReplaceBoxHidesWhileTheSaveQuestionShows) {
-    // The close request may still be on its way when the look first runs: it
-    // waits this many turns of the loop for the question.
-    constexpr int kQuestionWaits = 10000;
-    m_driver.onWatchdog = [this] { EndWaitingQuestion(); };
-    PushPressOf(SDLK_RETURN);
-    PushText("//line");
-    DispatchWaiting();
-    PressKey(SDLK_h, {SDLK_LCTRL});
-    SGui* box = FindGuiWindow(platform::GetFocus());
-    ASSERT_NE(box, nullptr);
-    ASSERT_NE(box, m_app.get()) << "Ctrl+H opened the Replace box";
+    SGui* box = OpenBoxAfterLine(SDLK_h);
+    ASSERT_NE(box, nullptr) << "Ctrl+H opened the Replace box";
     ASSERT_TRUE(platform::IsWindowVisible(box->handle));
-
-    bool asked = false;
-    int waits = 0;
-    std::function<void(SGui&)> look = [&](SGui&) {
-        if (!m_app->IsMessageShown() && m_app->handle && ++waits < kQuestionWaits)
-            return DuringRun(look);
-        if (!m_app->IsMessageShown()) return;
-        asked = true;
-        EXPECT_FALSE(platform::IsWindowVisible(box->handle)) << "the box covers the question";
-        EXPECT_EQ(platform::GetFocus(), m_app->handle);
-        Picture(*m_app, "save-question-over-replace-box");
-        PushPressOf(SDLK_ESCAPE);
-    };
-    // The look runs inside the question's loop, once the close request was taken.
-    m_driver.actions.push_back(look);
-    const HWND driver = m_driver.handle;
-    LoopInput::Run([this] { PushWindowEvent(m_app->handle, SDL_WINDOWEVENT_CLOSE); },
-                   {[driver] { platform::PostMessage(driver, WM_TASK_DONE, 0, 0); }});
+    const bool asked =
+        DuringQuestion([this] { PushWindowEvent(m_app->handle, SDL_WINDOWEVENT_CLOSE); },
+                       [&] {
+                           EXPECT_FALSE(platform::IsWindowVisible(box->handle))
+                               << "the box covers the question";
+                           EXPECT_EQ(platform::GetFocus(), m_app->handle);
+                           Picture(*m_app, "save-question-over-replace-box");
+                           PushText("z");
+                           PushPressOf(SDLK_ESCAPE);
+                       });
     ASSERT_TRUE(asked);
     ASSERT_NE(m_app->handle, nullptr) << "cancelled: the program goes on";
     EXPECT_TRUE(platform::IsWindowVisible(box->handle)) << "the box came back";
     EXPECT_EQ(platform::GetFocus(), box->handle);
+    ASSERT_TRUE(m_app->SaveProject());
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("//line"), std::string::npos);
+    EXPECT_EQ(saved.find("//linez"), std::string::npos) << "the letter reached the script";
+}
+
+// A build's question comes while the find box holds the keys: Enter answers it, and
+// the letters typed during it reach no text, neither the script on the page it
+// hides nor the box's field; after it the box has the keys again.
+TEST_F(CloseQuestionTest, ABuildsQuestionOverTheFindBoxTakesTheKeys) {
+    SGui* box = OpenBoxAfterLine(SDLK_f);
+    ASSERT_NE(box, nullptr) << "Ctrl+F opened the find box";
+    PushText("qq");
+    DispatchWaiting();
+    EXPECT_TRUE(AskAsTheBuildDoes([] {
+        PushText("zz");
+        PushPressOf(SDLK_RETURN);
+        PushText("ff");
+    }));
+    DispatchWaiting();
+    SString field;
+    if (auto* find = dynamic_cast<SGuiBox*>(box); find && find->textControl)
+        find->textControl->GetText(field);
+    EXPECT_STREQ(field.GetText(), "qqff");
+    const std::string script = TextOf(PPageProject::kCodeId).GetText();
+    EXPECT_NE(script.find("//line"), std::string::npos);
+    EXPECT_EQ(script.find("zz"), std::string::npos) << "the letters reached the script";
+}
+
+// A build's question comes while the rename box runs over the main window: the
+// question takes the keys there, and after it the box has them again.
+TEST_F(CloseQuestionTest, ABuildsQuestionOverTheRenameBoxTakesTheKeys) {
+    bool confirmed = false;
+    DuringRun([&](SGui&) {
+        PushText("AB");
+        DispatchWaiting();
+        confirmed = AskAsTheBuildDoes([] {
+            PushText("zz");
+            PushPressOf(SDLK_RETURN);
+            PushText("CD");
+            PushPressOf(SDLK_RETURN);
+        });
+    });
+    SString name("HOME");
+    EXPECT_TRUE(m_app->ShowInputBox("Name", name, -1, 0));
+    EXPECT_TRUE(confirmed);
+    EXPECT_STREQ(name.GetText(), "HOMEABCD");
+    EXPECT_EQ(std::string(TextOf(PPageProject::kCodeId).GetText()).find("zz"), std::string::npos)
+        << "the letters reached the script";
 }

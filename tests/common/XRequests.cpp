@@ -68,20 +68,31 @@ bool RemoveXWindow(unsigned long window, bool destroy) {
     return true;
 }
 
-bool ShowXDesktop(bool showing) {
+namespace {
+
+// A client message of the type to the window manager, about the window (the root
+// for the whole desktop), as EWMH asks: sent to the root. False without a server.
+bool SendManagerMessage(const char* type, unsigned long window, long first, long second) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     const Window root = DefaultRootWindow(display);
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = root;
-    event.xclient.message_type = XInternAtom(display, "_NET_SHOWING_DESKTOP", False);
+    event.xclient.window = window ? window : root;
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = showing ? 1 : 0;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+} // namespace
+
+bool ShowXDesktop(bool showing) {
+    return SendManagerMessage("_NET_SHOWING_DESKTOP", 0, showing ? 1 : 0, 0);
 }
 
 bool SendCloseRequest(unsigned long window) {
@@ -92,6 +103,12 @@ bool SendCloseRequest(unsigned long window) {
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+bool AskManagerToClose(unsigned long window) {
+    // From a pager, at no time in particular.
+    constexpr long kFromPager = 2;
+    return SendManagerMessage("_NET_CLOSE_WINDOW", window, CurrentTime, kFromPager);
 }
 
 bool MovePointerThrough(const std::vector<std::pair<int, int>>& points) {

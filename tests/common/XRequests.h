@@ -28,6 +28,9 @@ bool ShowXDesktop(bool showing);
 // Asks the window of that X id to close (WM_DELETE_WINDOW), as a window manager
 // does, and waits until the server has sent it. False without a server.
 bool SendCloseRequest(unsigned long window);
+// Asks the window manager to close the window of that X id (_NET_CLOSE_WINDOW to
+// the root), as a task bar or pager does. False without a server.
+bool AskManagerToClose(unsigned long window);
 
 // Moves the pointer, as a hand moves it, to each screen point in turn (x, y
 // pairs), and waits until the server has done it. False without a server.

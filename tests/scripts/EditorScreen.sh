@@ -193,3 +193,35 @@ find_field() {
     [ "$copied" != "$kClipboardMark" ] || copied="nothing copied"
     printf '%s' "$copied"
 }
+# Sends the window focus changes ("in" for FocusIn, "out" for FocusOut, in the order
+# given) as another client can, by XSendEvent, and waits until the server has them.
+send_focus() {
+    python3 - "$@" <<'EOF'
+import ctypes, ctypes.util, sys
+x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class FOCUSCHANGE(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("mode", ctypes.c_int),
+                ("detail", ctypes.c_int)]
+class XEVENT(ctypes.Union):
+    _fields_ = [("focus", FOCUSCHANGE), ("pad", ctypes.c_long * 24)]
+FOCUS_IN, FOCUS_OUT, NOTIFY_NORMAL, NOTIFY_NONLINEAR, FOCUS_CHANGE_MASK = 9, 10, 0, 3, 1 << 21
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("no X server at DISPLAY")
+event = XEVENT()
+event.focus.window = int(sys.argv[1], 0)
+event.focus.mode = NOTIFY_NORMAL
+event.focus.detail = NOTIFY_NONLINEAR
+for change in sys.argv[2:]:
+    event.focus.type = FOCUS_IN if change == "in" else FOCUS_OUT
+    x11.XSendEvent(display, event.focus.window, 0, FOCUS_CHANGE_MASK, ctypes.byref(event))
+x11.XSync(display, 0)
+x11.XCloseDisplay(display)
+EOF
+}

@@ -109,3 +109,26 @@ slow_core() {
     allowed=${allowed%%,*}
     echo "${VARNOK_SERIES_CORE:-${allowed%%-*}}"
 }
+
+# The script's lines as saved, one a line.
+saved_lines() {
+    python3 -c 'import json, sys
+print(json.load(open(sys.argv[1]))["project"]["game"]["scripts"]["init"].replace("\r\n", "\n"))' \
+        "$project"
+}
+# The program ended by its own close and wrote nothing to standard error.
+ended_quietly() {
+    ended "$pid"
+    [ ! -s "$tree/err" ] || fail "the program wrote to standard error: $(head -5 "$tree/err")"
+}
+
+# The save question's Yes button, from the main window's bottom middle, and its colour.
+readonly kQuestionYesFromMiddle=-173 kQuestionYesFromBottom=139 kQuestionButtonColour=415438
+# The main window shows the save question's Yes button.
+asking() {
+    local left top width height
+    read -r left top width height < <(geometry "$window")
+    [ "$(pixel $((left + width / 2 + kQuestionYesFromMiddle)) $((top + height - kQuestionYesFromBottom)))" = \
+        "$kQuestionButtonColour" ]
+}
+not_asking() { ! asking; }
