@@ -538,7 +538,13 @@ bool PApp::SaveProject() {
 // Start page.
 
 bool PApp::OpenSample(const char* relativePath) {
-    return GetProject().OpenProject(GetUserSample(relativePath).GetText(), /*addToRecent=*/false);
+    SString failure;
+    const SString project = GetUserSample(relativePath, &failure);
+    if (project.IsEmpty()) {
+        ShowMessage(failure.GetText());
+        return false;
+    }
+    return GetProject().OpenProject(project.GetText(), /*addToRecent=*/false);
 }
 
 void PApp::CreateNewProject() {

@@ -191,15 +191,17 @@ void PApp::OnPostCreate(PStartup* startup) {
         librariesNeedReload = false;
         m_libraryLoader.SetCallback([this] { LoadLibraries(); });
         m_libraryLoader.Start();
-        startup->End();
     }
-    // Placed first: a refusal of the project shows the window on the screen.
+    // Placed first: the window takes the splash's place where it will stay, and a
+    // refusal of the project shows it on the screen. The find panel's results belong
+    // to a project, so it is closed before one opens or is refused.
     if (startup && !LoadPlacement(kPreferencesMaker, kPreferencesProduct, kPlacementName))
         FitInWorkArea(*this);
+    ShowCell(kFindPanelCell, false);
+    if (startup) startup->End(*this);
     const SString project = GetCommandLineArg(0);
     if (!project.IsEmpty())
         m_project->OpenProject(project.GetText(), /*addToRecent=*/startup != nullptr);
-    ShowCell(kFindPanelCell, false);
 }
 
 int64_t PApp::OnCloseRequest() {

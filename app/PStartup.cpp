@@ -1,6 +1,7 @@
 #include "app/PStartup.h"
 
 #include "app/PDlgSplash.h"
+#include "gui/core/SGui.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -35,11 +36,14 @@ void PStartup::Pump() {
     }
 }
 
-void PStartup::End() {
+void PStartup::End(SGui& successor) {
     if (!m_splash) return;
     while (platform::GetMessageClock() - m_startTime < kMinimumTime) {
         Pump();
         platform::WaitForEvents(kWaitSlice);
     }
+    successor.Show(true);
+    successor.Redraw(/*force=*/true);
     m_splash.reset();
+    Pump();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Forward.h"
+#include "gui/core/Forward.h"
 
 // The start-up context of the editor: the splash, shown on the main thread from
 // before the main window is built until the main window is ready and the splash
@@ -21,8 +22,10 @@ public:
     bool Start();
     // Runs the main thread's waiting messages, so that the splash keeps painting.
     static void Pump();
-    // Waits, pumping, until the splash has been up kMinimumTime, then destroys it.
-    void End();
+    // Waits, pumping, until the splash has been up kMinimumTime, then shows the
+    // window that follows it, drawn, and destroys the splash: a project opened next
+    // loads with a window on the screen.
+    void End(SGui& successor);
 
     uint32_t GetStartTime() const { return m_startTime; }
     bool IsShowing() const { return m_splash != nullptr; }

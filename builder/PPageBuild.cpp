@@ -5,6 +5,7 @@
 #include "builder/BUILD_PARAMS.h"
 #include "builder/BuildValues.h"
 #include "builder/PBuilder.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/SDisk.h"
 #include "core/formats/SJsonArray.h"
 #include "core/formats/SJsonObj.h"
@@ -288,7 +289,7 @@ void PPageBuild::RunBuiltProgram() {
     if (!SDisk::ShellRun(program.GetText(), "", /*wait=*/false, /*startInFolder=*/true,
                          SDisk::kShowNormal, "open") &&
         m_console)
-        m_console->AppendLines({"ERROR: cannot start " + program});
+        m_console->AppendLines({"ERROR: cannot start " + ShownPath(program)});
 }
 
 void PPageBuild::StopBuild() {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string_view>
 #include <sys/inotify.h>
@@ -807,6 +808,34 @@ FolderCreation CreateFolder(const char* path) {
     if (os.empty()) return FolderCreation::Failed;
     if (mkdir(os.c_str(), 0777) == 0) return FolderCreation::Created;
     return errno == ENOENT ? FolderCreation::ParentMissing : FolderCreation::Failed;
+}
+
+std::string CreateUniqueFolder(const char* pathPrefix) {
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kLength = 6;
+    constexpr int kAttempts = 100;
+    const std::string prefix = ToOsPath(pathPrefix);
+    if (prefix.empty()) {
+        errno = ENOENT;
+        return {};
+    }
+    std::random_device device;
+    std::uniform_int_distribution<size_t> letter(0, kLetters.size() - 1);
+    for (int attempt = 0; attempt < kAttempts; attempt++) {
+        std::string name = prefix;
+        for (int i = 0; i < kLength; i++)
+            name += kLetters[letter(device)];
+        if (mkdir(name.c_str(), 0777) == 0) {
+            std::string path = ToInternalPath(name.c_str());
+            if (path.empty()) {
+                rmdir(name.c_str());
+                errno = EILSEQ;
+            }
+            return path;
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
 bool RemoveFolder(const char* path) {

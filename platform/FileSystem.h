@@ -128,6 +128,10 @@ std::optional<FolderEntry> FindEntry(const char* path);
 enum class FolderCreation { Created, ParentMissing, Failed };
 // Makes one folder; Failed also when the name exists.
 FolderCreation CreateFolder(const char* path);
+// Makes a new folder named the path followed by characters of its own choosing, as
+// mkdir makes one (the user's mask applied), and answers its path; "" with errno
+// saying why when it cannot.
+std::string CreateUniqueFolder(const char* pathPrefix);
 // Removes an empty folder, or a link to a folder (the link only).
 bool RemoveFolder(const char* path);
 // Deletes a file; fails on a folder and on a read-only file, as Windows does.

@@ -58,7 +58,9 @@ void ReadOnlyFile::Open(const char* path) {
 void ReadOnlyFile::Adopt(int descriptor) {
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         close(descriptor);
+        errno = error;
         return;
     }
     m_descriptor = descriptor;

@@ -26,7 +26,8 @@ private:
 // fails on a folder, a named pipe, a socket or a device.
 class ReadOnlyFile {
 public:
-    // Opens path (an internal path); IsOpen tells the outcome.
+    // Opens path (an internal path); IsOpen tells the outcome, and errno why it
+    // failed (EISDIR for a folder).
     explicit ReadOnlyFile(const char* path);
     // Opens path, which lies in folder, by its last name in folder; by the
     // whole path when that fails, so the outcome is the one above.

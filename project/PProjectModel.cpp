@@ -95,13 +95,14 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     if (IsProjectOpen()) CloseProject();
     m_projectPath.Set("");
     m_host.UpdateTitle();
-    if (!ReadProjectFile(path)) {
+    if (int readError = 0; !ReadProjectFile(path, readError)) {
         // The author sees the path as the desktop writes it, and where its links go
-        // round when they do.
+        // round when they do, else why the system could not read it.
         SString shown = DescribeLinkLoop(SString(path ? path : ""));
         if (shown.IsEmpty()) {
             shown = path ? path : "";
             shown.ReplaceChar('\\', '/');
+            if (readError != 0) shown += ": " + DescribeError(readError);
         }
         m_host.ShowMessage((SString("The project file cannot be read:\r\n") + shown).GetText());
         m_document.Clear();
@@ -134,9 +135,17 @@ bool PProjectModel::OpenProject(const char* path, bool addToRecent) {
     return true;
 }
 
-bool PProjectModel::ReadProjectFile(const char* path) {
+bool PProjectModel::ReadProjectFile(const char* path, int& readError) {
+    readError = ENOENT;
+    if (!path || !*path) return false;
     SMem text;
-    return path && *path && text.LoadFile(path) && m_document.Read(&text, -1);
+    errno = 0;
+    if (!text.LoadFile(path)) {
+        readError = errno != 0 ? errno : EIO;
+        return false;
+    }
+    readError = 0;
+    return m_document.Read(&text, -1);
 }
 
 void PProjectModel::LoadCustomLanguages() {

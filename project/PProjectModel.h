@@ -379,7 +379,9 @@ private:
     bool RenameAssetFolder(const char* oldName, const char* newName);
     void RenamePreviewPicture(const char* oldName, const char* newName);
     // Project steps of opening.
-    bool ReadProjectFile(const char* path);
+    // False when the document was not read: readError holds the system's error
+    // number when the file could not be read, 0 when its bytes are no project.
+    bool ReadProjectFile(const char* path, int& readError);
     void LoadCustomLanguages();
     void LoadPalette();
     void RegisterAssets();

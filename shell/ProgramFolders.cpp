@@ -1,6 +1,7 @@
 #include "shell/ProgramFolders.h"
 
 #include "core/desktop/SRegistry.h"
+#include "core/disk/PathTexts.h"
 #include "core/disk/ProgramData.h"
 #include "core/disk/SDisk.h"
 #include "gui/core/SAPPSTATE.h"
@@ -13,6 +14,17 @@ namespace {
 // The placements whose layout changed with this generation of the preferences.
 constexpr const char* kResetPlacements[] = {"gui", "dlg_graph", "dlg_rename_box"};
 
+// Why the user's folder of a sample's name is left as it is, and what to do.
+SString DescribeFolderInTheWay(const SString& folder, const SString& projectFile) {
+    const SString shown = ShownPath(folder);
+    const SString what =
+        SDisk::IsLink(folder.GetText())
+            ? shown + " is a link that leads to no " + projectFile +
+                  ", and nothing is written through it"
+            : shown + " is there and holds no " + projectFile + ", and it is left as it is";
+    return what + "; rename or move it to get a fresh copy of the sample";
+}
+
 } // namespace
 
 SString GetProgramToolsFolder() {
@@ -20,7 +32,7 @@ SString GetProgramToolsFolder() {
     return folder + "Tools\\";
 }
 
-SString GetUserSample(const char* relativePath) {
+SString GetUserSample(const char* relativePath, SString* failure) {
     const SString sample =
         GetProgramDataFolder(AppState ? AppState->applicationFolder : SString()) + relativePath;
     const int fileAt = sample.ReverseFindChars(-1, {'\\'}) + 1;
@@ -31,9 +43,17 @@ SString GetUserSample(const char* relativePath) {
     const SString copy = copyFolder + sample.Mid(fileAt);
     SDisk disk;
     if (disk.FileExists(copy.GetText())) return copy;
-    if (!disk.FileExists(sample.GetText()) ||
-        !disk.CopyFolder(sampleFolder.GetText(), copyFolder.GetText(), /*onlyChanged=*/false))
-        return sample;
+    if (!disk.FileExists(sample.GetText())) return sample;
+    const SString cannot = "The sample " + name + " cannot be copied: ";
+    if (SDisk::IsLink(copyFolder.GetText()) || disk.Exists(copyFolder.GetText())) {
+        TellFailure(failure, cannot + DescribeFolderInTheWay(copyFolder, sample.Mid(fileAt)));
+        return SString();
+    }
+    if (!disk.CopyToNewFolder(sampleFolder.GetText(), copyFolder.GetText())) {
+        TellFailure(failure,
+                    cannot + DescribeCopyFailure(disk.GetCopyFailure(), sampleFolder.GetText()));
+        return SString();
+    }
     return copy;
 }
 

@@ -88,6 +88,12 @@ public:
     // recreates its empty folders. False when a path is no folder path, the
     // source is missing, or a file or folder could not be made.
     bool CopyFolder(const char* source, const char* destination, bool onlyChanged);
+    // Copies the tree as CopyFolder does into a folder that does not exist yet: the
+    // copy is made whole in a new folder beside it, which then takes the name. What
+    // has the name already, a link included, is never replaced nor written through:
+    // it fails the copy as a target in the way (EEXIST). A failure leaves nothing
+    // behind and is noted with the destination's paths.
+    bool CopyToNewFolder(const char* source, const char* destination);
     // The first failure of the last CopyFile, CopyChangedFiles or CopyFolder call, so
     // that its caller can say which file failed and why.
     const COPY_FAILURE& GetCopyFailure() const { return m_copyFailure; }
@@ -142,6 +148,7 @@ private:
     // The steps of the copying calls; each notes the call's first failure.
     bool CopyInto(const char* source, const char* destination, bool makeFolder);
     bool MakeCopyFolder(const SString& folder);
+    bool CopyIntoFresh(const SString& source, const SString& fresh, const SString& folder);
     void NoteCopyFailure(const char* source, const char* target, int error,
                          platform::CopyFault fault);
 

@@ -181,3 +181,46 @@ bool SDisk::CopyFolder(const char* source, const char* destination, bool onlyCha
     }
     return copied;
 }
+
+bool SDisk::CopyToNewFolder(const char* source, const char* destination) {
+    m_copyFailure = COPY_FAILURE();
+    SString folder(destination ? destination : "");
+    int nameAt = folder.ReverseFindChars(-1, {'\\'}) + 1;
+    while (nameAt > 0 && nameAt == folder.GetLength()) {
+        folder.SetLength(nameAt - 1);
+        nameAt = folder.ReverseFindChars(-1, {'\\'}) + 1;
+    }
+    if (nameAt == folder.GetLength()) {
+        NoteCopyFailure(nullptr, destination, ENOENT, platform::CopyFault::Target);
+        return false;
+    }
+    const SString parent = folder.Left(nameAt);
+    if (platform::FindEntry(folder.GetText()) || !MakeCopyFolder(parent)) {
+        if (m_copyFailure.target.IsEmpty())
+            NoteCopyFailure(nullptr, (folder + "\\").GetText(), EEXIST,
+                            platform::CopyFault::Target);
+        return false;
+    }
+    // A name no listing shows, so that nothing takes the unfinished copy for the folder.
+    const std::string fresh =
+        platform::CreateUniqueFolder((parent + "." + folder.Mid(nameAt) + "-").GetText());
+    if (fresh.empty()) {
+        NoteCopyFailure(nullptr, parent.GetText(), errno, platform::CopyFault::Target);
+        return false;
+    }
+    return CopyIntoFresh(SString(source ? source : ""), SString(fresh.c_str()), folder);
+}
+
+// Copies into the fresh folder and gives it the folder's name; a failure removes it
+// and names the file or folder as it would have been in the folder.
+bool SDisk::CopyIntoFresh(const SString& source, const SString& fresh, const SString& folder) {
+    const bool copied =
+        CopyFolder(source.GetText(), (fresh + "\\").GetText(), /*onlyChanged=*/false);
+    if (copied && platform::RenamePath(fresh.GetText(), folder.GetText())) return true;
+    if (copied)
+        NoteCopyFailure(nullptr, (folder + "\\").GetText(), errno, platform::CopyFault::Target);
+    DeleteFolder(fresh.GetText(), /*deleteContents=*/true, /*removeFolder=*/true);
+    if (m_copyFailure.target.Left(fresh.GetLength()).Equals(fresh.GetText()))
+        m_copyFailure.target = folder + m_copyFailure.target.Mid(fresh.GetLength());
+    return false;
+}

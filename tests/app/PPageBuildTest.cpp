@@ -440,7 +440,7 @@ TEST_F(PPageBuildTest, AProgramThatCannotStartIsLoggedAfterTheBuild) {
     };
     const CASE cases[] = {
         {"Started", true, "ALRIGHT!"},
-        {"Stuck", false, "ERROR: cannot start " + Path("Stuck\\BINARIES\\play_windows\\Tiny.exe")},
+        {"Stuck", false, "ERROR: cannot start " + Os("Stuck/BINARIES/play_windows/Tiny.exe")},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -1,10 +1,16 @@
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "common/WritesFail.h"
+#include "gui/core/SAPPSTATE.h"
 #include "platform/MessageLoop.h"
 #include "shell/PBusy.h"
+#include "shell/PQuestion.h"
 #include "tests/app/AppTest.h"
 
 namespace {
@@ -52,4 +58,117 @@ TEST_F(AppTest, FixingAFreshSampleChangesNothing) {
         for (const std::string& file : files)
             EXPECT_EQ(ReadData(Os(copy + "/" + file)), ReadData(shipped + "/" + file)) << file;
     }
+}
+
+namespace {
+
+// The application whose messages a person reads and answers with Enter.
+class EnterAnsweringApp : public TestApp {
+public:
+    void ShowMessage(const char* text) override {
+        platform::PostMessage(handle, WM_KEYDOWN, WPARAM(VK_RETURN), 0);
+        TestApp::ShowMessage(text);
+    }
+};
+
+// The start page over a program folder of the test's own that holds the point-and-click
+// sample as shipped, and a documents folder of the user's.
+class StartPageSampleTest : public AppTest {
+protected:
+    static constexpr const char* kSamples = "home/Documents/VarnokStudio/Samples";
+    static constexpr const char* kUsersCursor = "the cursor the user drew";
+
+    void SetUp() override {
+        AppTest::SetUp();
+        UseApp<EnterAnsweringApp>();
+        m_programFolder = AppState->applicationFolder;
+        AppState->applicationFolder = Path("program\\").c_str();
+        MakeFolder("program/Demo");
+        std::filesystem::copy(TestDataPath("../../samples/Demo/Gadabout"),
+                              Os("program/Demo/Gadabout"),
+                              std::filesystem::copy_options::recursive);
+        MakeFolder("home/Documents");
+    }
+    void TearDown() override {
+        AppState->applicationFolder = m_programFolder;
+        AppTest::TearDown();
+    }
+    // POINT & CLICK pressed; the message it showed, empty when none showed.
+    std::string PressPointAndClick() {
+        Control(PQuestion::kTextId)->SetText("");
+        ClickControl(Control(PApp::kExamplePointAndClickId));
+        return TextOf(PQuestion::kTextId).GetText();
+    }
+
+private:
+    SString m_programFolder;
+};
+
+} // namespace
+
+// The user's own folder of the sample's name, or a link of that name, is never copied
+// over or through, nor is a copy that the disk could not hold left for the next start:
+// POINT & CLICK says why and opens nothing.
+TEST_F(StartPageSampleTest, TheSamplesCopyNeverTouchesTheUsersFiles) {
+    ASSERT_TRUE(Build());
+    m_app->Show(true);
+    const std::string samples = kSamples;
+    const std::string folder = Os(samples + "/Gadabout/");
+    struct CASE {
+        const char* name;
+        std::function<void()> make;
+        bool diskFull;
+        std::string said;
+        const char* cursor; // the user's cursor, where the case has one
+    } cases[] = {
+        {"a game made of the sample, its project file renamed",
+         [&] {
+             MakeFolder(samples + "/Gadabout/IMAGE");
+             MakeFile(samples + "/Gadabout/Mine.varnok", "the user's game");
+             MakeFile(samples + "/Gadabout/IMAGE/CURSOR.png", kUsersCursor);
+         },
+         false, folder + " is there and holds no Gadabout.varnok, and it is left as it is",
+         "/Gadabout/IMAGE/CURSOR.png"},
+        {"a link to a folder elsewhere",
+         [&] {
+             MakeFolder(samples);
+             MakeFolder("elsewhere/IMAGE");
+             MakeFile("elsewhere/IMAGE/CURSOR.png", kUsersCursor);
+             std::filesystem::create_directory_symlink(Os("elsewhere"), Os(samples + "/Gadabout"));
+         },
+         false,
+         folder + " is a link that leads to no Gadabout.varnok, and nothing is written through it",
+         "elsewhere/IMAGE/CURSOR.png"},
+        {"a disk that fills up", [] {}, true, "cannot write " + folder, nullptr},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("home/Documents/VarnokStudio"));
+        std::filesystem::remove_all(Os("elsewhere"));
+        c.make();
+        std::optional<WritesFail> full;
+        if (c.diskFull) full.emplace();
+        const std::string said = PressPointAndClick();
+        full.reset();
+        EXPECT_EQ(said.rfind("The sample Gadabout cannot be copied: " + c.said, 0), 0u) << said;
+        EXPECT_FALSE(m_app->GetProject().IsProjectOpen());
+        if (c.cursor) {
+            const std::string cursor =
+                c.cursor[0] == '/' ? samples + c.cursor : std::string(c.cursor);
+            EXPECT_EQ(ReadFile(cursor), kUsersCursor);
+            EXPECT_EQ(OsNames(cursor.substr(0, cursor.rfind('/'))),
+                      std::vector<std::string>{"CURSOR.png"});
+        } else {
+            EXPECT_TRUE(OsNames(samples).empty()) << "a part of the copy was left";
+        }
+    }
+    // With the way clear the copy is made whole and opens.
+    std::filesystem::remove_all(Os("home/Documents/VarnokStudio"));
+    EXPECT_EQ(PressPointAndClick(), "");
+    ASSERT_TRUE(m_app->GetProject().IsProjectOpen());
+    EXPECT_EQ(Slashed(m_app->GetProject().GetProjectFilePath().GetFullPath().GetText()),
+              Os(samples + "/Gadabout/Gadabout.varnok"));
+    EXPECT_EQ(FilesBelow(Os(samples + "/Gadabout")),
+              FilesBelow(TestDataPath("../../samples/Demo/Gadabout")));
+    m_app->GetProject().CloseProject();
 }

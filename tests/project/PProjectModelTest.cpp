@@ -155,10 +155,28 @@ TEST_F(ProjectOpening, RefusesUnreadableFilesWithAMessage) {
         EXPECT_EQ(project.GetProjectDocument().GetCount(), 0);
         EXPECT_EQ(ReadFile(ProjectFile("Demo")), c.bytes) << "the file is left as it was";
     }
-    std::string missing = Path("Nowhere\\Nowhere.varnok");
-    EXPECT_FALSE(project.OpenProject(missing.c_str(), true));
-    EXPECT_EQ(project.CallsOf("ShowMessage"),
-              Calls{"ShowMessage The project file cannot be read:\r\n" + Slashed(missing)});
+}
+
+// A file the system cannot read is refused with the system's reason after its path.
+TEST_F(ProjectOpening, AProjectFileTheSystemCannotReadSaysWhy) {
+    MakeFolder("Folder/Folder.varnok");
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"missing", Path("Nowhere\\Nowhere.varnok"), "no such file or directory"},
+        {"a folder", Path("Folder\\Folder.varnok"), "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(project.OpenProject(c.path.c_str(), true));
+        EXPECT_EQ(project.CallsOf("ShowMessage"),
+                  Calls{"ShowMessage The project file cannot be read:\r\n" + Slashed(c.path) +
+                        ": " + c.reason});
+        EXPECT_FALSE(project.IsProjectOpen());
+        project.calls.clear();
+    }
 }
 
 // A project file whose links lead round, or run on past the system's limit, says so

@@ -1,9 +1,14 @@
 #include "shell/ProgramFolders.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/ProgramFolderTree.h"
 #include "common/UserFoldersTree.h"
+#include "common/WritesFail.h"
 #include "gui/core/SAPPSTATE.h"
 #include "gui/core/SFramework.h"
 #include "platform/FileSystem.h"
@@ -35,21 +40,107 @@ protected:
 // opens from the user's own copy, made whole the first time and kept after.
 TEST_F(UserSampleTest, SampleOpensFromTheUsersCopy) {
     const std::string copy = Path("home\\Documents\\VarnokStudio\\Samples\\Game\\Game.varnok");
-    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(), copy);
+    SString failure;
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok", &failure).GetText(), copy);
+    EXPECT_TRUE(failure.IsEmpty()) << failure.GetText();
     EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/Game.varnok"), "{\"general\":{}}");
     EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/SCENE/S_ONE.json"), "scene");
+    EXPECT_EQ(OsNames("home/Documents/VarnokStudio/Samples"), std::vector<std::string>{"Game"});
     MakeFile("home/Documents/VarnokStudio/Samples/Game/SCENE/S_ONE.json", "the user's scene");
-    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(), copy);
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok", &failure).GetText(), copy);
     EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/SCENE/S_ONE.json"),
               "the user's scene");
 }
 
-// Without a copy to open, the program's own sample opens, or the missing one is told.
-TEST_F(UserSampleTest, SampleThatCannotBeCopiedOpensWhereItIs) {
+// A folder of the sample's name without its project file is the user's (a sample made
+// their own game, its project file renamed), and so is a link of that name: nothing is
+// copied over it or through it, and the author is told why and what to do.
+TEST_F(UserSampleTest, AUsersFolderOfTheSamplesNameIsLeftAsItIs) {
+    const std::string samples = "home/Documents/VarnokStudio/Samples";
+    const std::string shown = Os(samples + "/Game/");
+    struct CASE {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"the project file renamed",
+         [&] {
+             MakeFolder(samples + "/Game/SCENE");
+             MakeFile(samples + "/Game/Mine.varnok", "the user's game");
+             MakeFile(samples + "/Game/SCENE/S_ONE.json", "the user's scene");
+         },
+         shown + " is there and holds no Game.varnok, and it is left as it is"},
+        {"a link to a folder elsewhere",
+         [&] {
+             MakeFolder(samples);
+             MakeFolder("elsewhere/SCENE");
+             MakeFile("elsewhere/SCENE/S_ONE.json", "the user's scene");
+             std::filesystem::create_directory_symlink(Os("elsewhere"), Os(samples + "/Game"));
+         },
+         shown + " is a link that leads to no Game.varnok, and nothing is written through it"},
+        {"a link that leads nowhere",
+         [&] {
+             MakeFolder(samples);
+             std::filesystem::create_directory_symlink(Os("nowhere"), Os(samples + "/Game"));
+         },
+         shown + " is a link that leads to no Game.varnok, and nothing is written through it"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Os("home/Documents"));
+        std::filesystem::remove_all(Os("elsewhere"));
+        c.make();
+        SString failure;
+        EXPECT_TRUE(GetUserSample("Demo\\Game\\Game.varnok", &failure).IsEmpty());
+        EXPECT_EQ(failure.GetText(), "The sample Game cannot be copied: " + c.reason +
+                                         "; rename or move it to get a fresh copy of the sample");
+        EXPECT_EQ(OsNames(samples), std::vector<std::string>{"Game"});
+        EXPECT_FALSE(OsExists("nowhere"));
+        if (OsExists("elsewhere"))
+            EXPECT_EQ(OsNames("elsewhere"), std::vector<std::string>{"SCENE"});
+        const std::string scene =
+            OsExists("elsewhere") ? "elsewhere/SCENE" : samples + "/Game/SCENE";
+        if (OsExists(scene)) {
+            EXPECT_EQ(OsNames(scene), std::vector<std::string>{"S_ONE.json"});
+            EXPECT_EQ(ReadFile(scene + "/S_ONE.json"), "the user's scene");
+        }
+    }
+}
+
+// A copy that fails half-way (the disk full) leaves nothing that a later start would
+// take for the sample, and says which file failed and why; the next try makes it whole.
+TEST_F(UserSampleTest, ACopyThatFailsLeavesNothingAndSaysWhy) {
+    const std::string samples = "home/Documents/VarnokStudio/Samples";
+    SString failure;
+    {
+        const WritesFail full;
+        EXPECT_TRUE(GetUserSample("Demo\\Game\\Game.varnok", &failure).IsEmpty());
+    }
+    const std::string text = failure.GetText();
+    EXPECT_EQ(
+        text.rfind("The sample Game cannot be copied: cannot write " + Os(samples + "/Game/"), 0),
+        0u)
+        << text;
+    EXPECT_NE(text.find(": file too large; "), std::string::npos) << text;
+    EXPECT_TRUE(OsNames(samples).empty());
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok", &failure).GetText(),
+              Path("home\\Documents\\VarnokStudio\\Samples\\Game\\Game.varnok"));
+    EXPECT_EQ(ReadFile(samples + "/Game/SCENE/S_ONE.json"), "scene");
+}
+
+// Where no copy can be made nothing opens and the author is told; a sample the
+// program lacks is given as it is, for its opening to say what is missing.
+TEST_F(UserSampleTest, SampleThatCannotBeCopiedIsToldAndNothingOpens) {
     MakeFile("home/Documents/VarnokStudio", "a file where the folder would be");
-    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(),
-              Path("program\\Demo\\Game\\Game.varnok"));
-    EXPECT_EQ(GetUserSample("Demo\\Other\\Other.varnok").GetText(),
+    SString failure;
+    EXPECT_TRUE(GetUserSample("Demo\\Game\\Game.varnok", &failure).IsEmpty());
+    EXPECT_EQ(std::string(failure.GetText())
+                  .rfind("The sample Game cannot be copied: cannot create " +
+                             Os("home/Documents/VarnokStudio/Samples/"),
+                         0),
+              0u)
+        << failure.GetText();
+    EXPECT_EQ(GetUserSample("Demo\\Other\\Other.varnok", &failure).GetText(),
               Path("program\\Demo\\Other\\Other.varnok"));
     EXPECT_FALSE(OsExists("home/Documents/VarnokStudio/Samples"));
 }
@@ -61,8 +152,10 @@ TEST_F(UserSampleTest, InstalledSampleIsCopiedFromTheSharedFolder) {
     MakeFolder("prefix/share/varnokstudio/Demo/Game");
     MakeFile("prefix/share/varnokstudio/Demo/Game/Game.varnok", "{\"installed\":{}}");
     AppState->applicationFolder = Path("prefix\\lib\\varnokstudio\\").c_str();
-    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok").GetText(),
-              Path("home\\Documents\\VarnokStudio\\Samples\\Game\\Game.varnok"));
+    SString failure;
+    EXPECT_EQ(GetUserSample("Demo\\Game\\Game.varnok", &failure).GetText(),
+              Path("home\\Documents\\VarnokStudio\\Samples\\Game\\Game.varnok"))
+        << failure.GetText();
     EXPECT_EQ(ReadFile("home/Documents/VarnokStudio/Samples/Game/Game.varnok"),
               "{\"installed\":{}}");
 }
