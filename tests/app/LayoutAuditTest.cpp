@@ -26,9 +26,6 @@ struct AUDITSCREEN {
     float scale;
 };
 
-// The screens above a scale of 1 lay out as they should once the framework scales
-// the layout's sizes with its fonts; until then they stay off.
-constexpr bool kScaledScreensOn = false;
 constexpr AUDITSCREEN kAuditScreens[] = {
     {"1024x768", 1024, 768, 1.0f},          {"1280x800", 1280, 800, 1.0f},
     {"1920x1080", 1920, 1080, 1.0f},        {"2560x1600 at 1.5", 2560, 1600, 1.5f},
@@ -143,11 +140,8 @@ class LayoutAuditTest : public AppTest, public testing::WithParamInterface<AUDIT
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        if (GetParam().scale != 1.0f && !kScaledScreensOn)
-            GTEST_SKIP() << "the layout's sizes do not follow the desktop's scale yet";
         // The desktop's scale, before the main window is made.
-        AppState->dpiScale = GetParam().scale;
-        AppState->gpu->dpiScale = GetParam().scale;
+        SetDpiScale(GetParam().scale);
         ASSERT_TRUE(Build());
         m_app->Show(true);
         const std::string shipped = TestDataPath(std::string("../../samples/Demo/") + kAuditSample);
