@@ -22,6 +22,8 @@ namespace {
 
 // Rows up to this identifier are the list's own (root, titles), never assets.
 constexpr uint32_t kLastReservedRow = 30;
+// What a property grid's values keep when its column is narrow: the labels give way.
+constexpr int kLeastValueWidth = 80;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyRename = 113;   // F2
@@ -343,6 +345,7 @@ SGuiList* PPageAsset::MakePropertyGrid(uint32_t controlId, int labelWidth) {
     if (!grid) return nullptr;
     grid->AddCol("", -1, 0, SGuiList::kLast);
     if (SGuiListCol* first = grid->GetCol(SGuiList::kFirst)) first->width = labelWidth;
+    grid->leastFlexibleWidth = kLeastValueWidth;
     grid->UpdateLayout();
     return grid;
 }

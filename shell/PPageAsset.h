@@ -102,7 +102,8 @@ public:
     // A text of the id in the colours given (0xBBGGRR); null without one.
     SGuiBase* MakeColoredText(uint32_t controlId, uint32_t background, uint32_t textColor);
     // A property grid of the id: a value column beside the labels' column, which
-    // takes the width given; null without one.
+    // takes the width given where the grid has room for the values too; null
+    // without one.
     SGuiList* MakePropertyGrid(uint32_t controlId, int labelWidth);
     // The navigator's list, filter input and thumbnail of those ids.
     void MakeNavigator(uint32_t listId, uint32_t inputId, uint32_t previewId);

@@ -177,7 +177,20 @@ std::vector<int> SGuiList::GetColumnWidths(int available) const {
     }
     if (flexible == 0) return widths;
     const int count = int(columns.size());
-    const int rest = std::max(available, 0) - fixedSum - (count - 1);
+    const int room = std::max(available, 0) - (count - 1);
+    const int least = ScaleByDpi(leastFlexibleWidth) * flexible;
+    if (least > 0 && fixedSum > 0 && room - fixedSum < least) {
+        // The fixed columns give up width in proportion, so the flexible ones show.
+        const int kept = std::max(room - least, 0);
+        const int64_t declared = fixedSum;
+        fixedSum = 0;
+        for (int& width : widths) {
+            if (width == SGuiListCol::kFlexible) continue;
+            width = int(int64_t(width) * kept / declared);
+            fixedSum += width;
+        }
+    }
+    const int rest = room - fixedSum;
     const int share = rest / flexible, extra = rest % flexible;
     bool first = true;
     for (int& width : widths) {

@@ -305,6 +305,9 @@ public:
     int indentStep = 12;
     int imageSize = 16;
     int gutterWidth = 50;
+    // At 96 dots per inch; above 0, a list too narrow for its fixed columns narrows
+    // them until each flexible one keeps this much, rather than showing nothing of it.
+    int leastFlexibleWidth = 0;
     ID nextColumnId;
     ID nextItemId;
     ID mainColumn; // its cell stands for the row in removal records

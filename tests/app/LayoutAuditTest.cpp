@@ -12,6 +12,8 @@
 #include "gui/controls/SGuiButton.h"
 #include "gui/controls/SGuiTab.h"
 #include "gui/core/SAPPSTATE.h"
+#include "gui/list/SGuiList.h"
+#include "gui/list/SGuiListCol.h"
 #include "gui/text/SGuiText.h"
 #include "platform/WindowPosition.h"
 #include "tests/app/AppTest.h"
@@ -115,6 +117,17 @@ std::string FindButtonCut(const SGuiButton& button) {
     return {};
 }
 
+// Each column of a list shows something, a property grid's values too; a column
+// made with no width is hidden on purpose.
+std::string FindColumnCut(const SGuiList& list) {
+    if (list.columns.size() < 2) return {};
+    const std::vector<int> widths = list.GetColumnWidths(list.cell->laidOutSize.x);
+    for (size_t i = 0; i < widths.size(); i++)
+        if (widths[i] <= 0 && list.columns[i]->width != 0)
+            return "shows nothing of its column " + std::to_string(i + 1);
+    return {};
+}
+
 // Every tab shows, or the strip scrolls and each tab shows whole in its turn.
 std::string FindTabCut(SGuiTab& strip) {
     if (strip.visibleCount == int(strip.tabs.size()) && strip.firstVisible == 0) return {};
@@ -210,6 +223,8 @@ protected:
                     problem = FindButtonCut(*button);
             if (problem.empty())
                 if (auto* strip = dynamic_cast<SGuiTab*>(control)) problem = FindTabCut(*strip);
+            if (problem.empty())
+                if (auto* list = dynamic_cast<SGuiList*>(control)) problem = FindColumnCut(*list);
             if (!problem.empty()) Note(where, *control, problem);
             if (at.w > 0 && at.h > 0) shown.push_back(control);
         }

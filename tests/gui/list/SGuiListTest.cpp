@@ -105,6 +105,32 @@ TEST_F(SGuiListTest, FlexibleColumnsShareWhatTheFixedOnesLeave) {
     EXPECT_TRUE(m_list->GetColumnWidths(100).empty());
 }
 
+// A list that keeps its values in sight (a property grid) narrows its labels first.
+TEST_F(SGuiListTest, FixedColumnsGiveWayToTheLeastWidthOfTheFlexibleOnes) {
+    const struct {
+        const char* name;
+        std::vector<int> declared;
+        int least;
+        int available;
+        std::vector<int> widths;
+    } cases[] = {
+        {"room for both", {160, -1}, 80, 400, {160, 239}},
+        {"exactly the least left", {160, -1}, 80, 241, {160, 80}},
+        {"labels narrow", {160, -1}, 80, 145, {64, 80}},
+        {"two fixed narrow in proportion", {100, 50, -1}, 40, 102, {40, 20, 40}},
+        {"no room at all", {160, -1}, 80, 0, {0, -1}},
+        {"without a least width the fixed ones keep theirs", {160, -1}, 0, 145, {160, -16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list->RemoveAllColumns();
+        for (int width : c.declared)
+            m_list->AddCol("", width, 0, SGuiList::kLast);
+        m_list->leastFlexibleWidth = c.least;
+        EXPECT_EQ(m_list->GetColumnWidths(c.available), c.widths);
+    }
+}
+
 TEST_F(SGuiListTest, TheContentIsAsWideAsTheListAndAsHighAsItsShownRows) {
     const ID a = Add("a");
     Add("b", a);
