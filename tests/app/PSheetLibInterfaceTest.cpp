@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "project/ProjectPaths.h"
 
 namespace {
+
+constexpr auto kLibraryLoadLimit = std::chrono::seconds(20);
 
 // A picture of the size and colour as PNG bytes at the path.
 std::string WritePicture(const SString& path, int w, int h, uint32_t color) {
@@ -84,10 +87,14 @@ protected:
         ASSERT_NE(thumbs, nullptr);
         imageFolder = GetProjectImageFolder(project);
     }
-    // The Images tab's Library button, as the author clicks it.
+    // The Images tab's Library button, as the author clicks it. Libraries found stale
+    // (a picture the sheet wrote, seen by the folder watch) load in a busy task
+    // first, and the sheet shows when it ends.
     void OpenSheet() {
         m_app->GetPageProject()->OnNotify(Control(PPageProject::kImageLibraryId),
                                           SGuiButton::kNotifyClicked, 0, 0, nullptr);
+        ASSERT_TRUE(WaitForIdleBusy(kLibraryLoadLimit));
+        ASSERT_TRUE(IsSheetShown());
     }
     bool IsSheetShown() const {
         return m_app->GetMainStackIndex() == PApp::kMainSheet &&
